@@ -12,13 +12,18 @@ class WxPrompts : public UserPrompts {
   explicit WxPrompts(wxWindow* parent = nullptr) : parent_(parent) {}
   void SetParent(wxWindow* parent) { parent_ = parent; }
 
-  void ShowMessage(std::string_view text, MessageKind kind) override;
-  Answer Ask(std::string_view text, Buttons buttons, MessageKind kind) override;
+  void ShowMessage(std::string_view text, MessageKind kind, std::string_view caption) override;
+  Answer Ask(std::string_view text, Buttons buttons, MessageKind kind, std::string_view caption) override;
   void Beep(BeepKind kind) override;
-  std::optional<std::string> PromptOpenFile(std::string_view title, std::string_view pattern) override;
+  std::optional<std::string> PromptOpenFile(std::string_view title, std::string_view pattern,
+                                            std::string_view initialFolder) override;
   std::optional<std::string> PromptSaveFile(std::string_view title, std::string_view pattern,
-                                            std::string_view suggestedName) override;
-  std::optional<std::string> PromptText(std::string_view prompt, std::string_view initial) override;
+                                            std::string_view suggestedName, std::string_view initialFolder) override;
+  std::optional<std::string> PromptFolder(std::string_view title, std::string_view initialFolder) override;
+  std::optional<std::string> PromptText(std::string_view prompt, std::string_view initial,
+                                        std::string_view caption) override;
+  std::optional<long> PromptNumber(std::string_view caption, std::string_view prompt, long minimum, long maximum,
+                                   long value) override;
 
  private:
   wxWindow* parent_;
