@@ -1,0 +1,176 @@
+// The facsimile commands headless: names resolved beside the document, the ".pdf" rule, web
+// addresses, removal with its question, the list dialog and the image-list import.
+
+#include <gtest/gtest.h>
+
+#include "document/CVornelTabDoc.h"
+#include "model/CSystemArray.h"
+#include "support/Bytes.h"
+#include "support/RecordingFramePanes.h"
+#include "support/RecordingLauncher.h"
+#include "support/ScriptedPrompts.h"
+#include "view/facsimile/FacsimileCommands.h"
+
+namespace vornel::view {
+namespace {
+
+class ScriptedFacsimileWindows : public FacsimileWindows {
+ public:
+  ScriptedFacsimileWindows() : scope_(*this) {}
+  bool EditFacsimileList(CFacsimileListDlg& list) override {
+    log.push_back("dialog " + std::to_string(list.size()));
+    if (dialogAdds.empty()) return false;
+    list.AddImage(dialogAdds);
+    return true;
+  }
+  bool ShowInViewer(CBriotabDoc&, const std::string& path) override {
+    log.push_back("show " + path);
+    return true;
+  }
+  std::string FetchWebImage(const std::string& url, bool printing) override {
+    log.push_back(std::string(printing ? "fetch printing " : "fetch ") + url);
+    return fetched;
+  }
+  std::vector<std::string> log;
+  std::string dialogAdds;  // empty: the dialog is cancelled
+  std::string fetched;
+
+ private:
+  ScopedFacsimileWindows scope_;
+};
+
+struct Fixture {
+  Fixture() {
+    doc.OnNewDocument();
+    table.SetGuard(ReportCommandFailures);
+    RegisterFacsimileCommands(table, doc);
+  }
+  CFacsimileListDlg& List() { return doc.GetActiveSection()->facsimiles; }
+  CVornelTabDoc doc;
+  CommandTable table;
+  testing::ScriptedPrompts prompts;
+  testing::RecordingFramePanes panes;
+  testing::RecordingLauncher launcher;
+  ScriptedFacsimileWindows windows;
+  testing::TempDir dir;
+};
+
+TEST(FacsimileCommands, TheTableCarriesTheDocumentsIds) {
+  Fixture f;
+  EXPECT_EQ(f.table.Ids(), (std::vector<int>{33023, 33117, 33118, 33838, 34120}));
+}
+
+TEST(FacsimileCommands, ShowTellsPdfByItsLowerCaseExtensionAndFindsFilesBesideTheDocument) {
+  Fixture f;
+  f.doc.SetPathName(f.dir.File("piece.btxml"));
+  testing::WriteText(f.dir.File("f1.jpg"), "x");
+  ShowFacsimileFile(f.doc, "C:\\Scans\\notes.pdf");
+  EXPECT_EQ(f.launcher.opened, (std::vector<std::string>{"C:\\Scans\\notes.pdf"}));
+  // ".PDF" takes the image route: nothing by that name exists, so the message.
+  ShowFacsimileFile(f.doc, "notes.PDF");
+  EXPECT_EQ(f.launcher.opened.size(), 1u);
+  EXPECT_EQ(f.prompts.messages, (std::vector<std::string>{kCannotLocateFacsimile}));
+  // A relative name missing here but present beside the document's file.
+  ShowFacsimileFile(f.doc, "f1.jpg");
+  EXPECT_EQ(f.windows.log, (std::vector<std::string>{"show " + f.dir.File("f1.jpg")}));
+}
+
+TEST(FacsimileCommands, WebAddressesAreFetchedOnlyForImageNames) {
+  Fixture f;
+  f.windows.fetched = f.dir.File("cached.jpg");
+  std::string name = "http://host/dir/p1.JPG";
+  EXPECT_TRUE(ResolveFacsimile(f.doc, name, false));
+  EXPECT_EQ(name, f.dir.File("cached.jpg"));
+  // ".jpeg" is no image name: the browser, but not while printing.
+  name = "http://host/dir/p1.jpeg";
+  EXPECT_FALSE(ResolveFacsimile(f.doc, name, true));
+  EXPECT_TRUE(f.launcher.opened.empty());
+  ShowFacsimileFile(f.doc, "http://host/page.html");
+  EXPECT_EQ(f.launcher.opened, (std::vector<std::string>{"http://host/page.html"}));
+  EXPECT_EQ(f.prompts.messages, (std::vector<std::string>{kCannotLocateFacsimile}));
+  f.windows.fetched.clear();
+  name = "http://host/dir/p2.png";
+  EXPECT_FALSE(ResolveFacsimile(f.doc, name, false));
+  EXPECT_EQ(name, "http://host/dir/p2.png");
+}
+
+TEST(FacsimileCommands, RemovingAsksAndMarksTheDocumentModified) {
+  Fixture f;
+  AddFacsimileFile(f.doc, "a.jpg");
+  f.doc.SetModifiedFlag(false);
+  f.prompts.QueueAnswer(Answer::kNo);
+  RemoveFacsimile(f.doc, 0);
+  EXPECT_EQ(f.List().size(), 1u);
+  EXPECT_FALSE(f.doc.IsModified());
+  f.prompts.QueueAnswer(Answer::kYes);
+  RemoveFacsimile(f.doc, 0);
+  EXPECT_EQ(f.prompts.questions, (std::vector<std::string>(2, "OK to remove this facsimile: a.jpg")));
+  EXPECT_EQ(f.List().size(), 0u);
+  EXPECT_EQ(f.List().captions.size(), 0u);
+  EXPECT_TRUE(f.doc.IsModified());
+  EXPECT_EQ(f.panes.log.back(), "facsimiles 0");
+  EXPECT_THROW(RemoveFacsimile(f.doc, 0), std::out_of_range);
+}
+
+TEST(FacsimileCommands, DialogAndUrlCommandsRefreshThePane) {
+  Fixture f;
+  // The list command refreshes whatever the dialog returned; AddFacsimile only after OK.
+  f.table.Execute(CommandEvent{kAddFacsimileImageCommand, std::nullopt, ""});
+  EXPECT_EQ(f.panes.log, (std::vector<std::string>{"facsimiles 0"}));
+  AddFacsimile(f.doc);
+  EXPECT_EQ(f.panes.log.size(), 1u);
+  f.windows.dialogAdds = "b.png";
+  AddFacsimile(f.doc);
+  EXPECT_EQ(f.panes.log.back(), "facsimiles 1");
+  f.prompts.QueueText(std::nullopt);
+  f.table.Execute(CommandEvent{kFacsimileUrlCommand, std::nullopt, ""});
+  EXPECT_EQ(f.List().size(), 1u);
+  f.prompts.QueueText("http://host/f2.jpg");
+  f.table.Execute(CommandEvent{kFacsimileUrlCommand, std::nullopt, ""});
+  EXPECT_EQ(f.List().imagePaths, (std::vector<std::string>{"b.png", "http://host/f2.jpg"}));
+  EXPECT_EQ(f.List().captions, (std::vector<std::string>{"", ""}));
+  EXPECT_EQ(f.prompts.textPrompts.back(), std::string(kAddImageUrlPrompt) + "|");
+}
+
+TEST(FacsimileCommands, ImageListAddsSectionsSkipsShortLinesAndRenumbers) {
+  Fixture f;
+  const size_t before = f.doc.sections.size();
+  const std::string longName(3000, 'n');
+  testing::WriteText(f.dir.File("list.txt"),
+                     "Anon\tPlate 1\tFantasia\tfrom a manuscript\ta.jpg;b.jpg \r\n"
+                     "\n"
+                     "too\tfew\tfields\n"
+                     "ignored\tLute\tPlate 2\tPavan\t\t" + longName + ".jpg\n");
+  f.doc.SetModifiedFlag(false);
+  f.prompts.QueueFile(f.dir.File("list.txt"));
+  f.table.Execute(CommandEvent{kImportImageListCommand, std::nullopt, ""});
+  ASSERT_EQ(f.doc.sections.size(), before + 2);
+  const CSystemArray& first = *f.doc.sections.items()[before];
+  EXPECT_EQ(first.Title().text, "Fantasia");
+  EXPECT_EQ(first.Author().text, "Anon");
+  EXPECT_EQ(first.Comments().text, "from a manuscript");
+  EXPECT_EQ(first.facsimiles.imagePaths, (std::vector<std::string>{"a.jpg", "b.jpg"}));
+  EXPECT_EQ(first.facsimiles.captions, (std::vector<std::string>{"Plate 1", "Plate 1"}));
+  // Only the last five fields count; no line is too long.
+  const CSystemArray& second = *f.doc.sections.items()[before + 1];
+  EXPECT_EQ(second.Author().text, "Lute");
+  EXPECT_EQ(second.Title().text, "Pavan");
+  EXPECT_EQ(second.facsimiles.imagePaths, (std::vector<std::string>{longName + ".jpg"}));
+  for (size_t i = 0; i < f.doc.sections.size(); ++i) EXPECT_EQ(f.doc.sections.items()[i]->index, int32_t(i));
+  EXPECT_TRUE(f.doc.IsModified());
+  ASSERT_EQ(f.prompts.messages.size(), 1u);
+  EXPECT_NE(f.prompts.messages[0].find("2 line(s)"), std::string::npos);
+}
+
+TEST(FacsimileCommands, TheImageListPrefixGoesBeforeEachName) {
+  Fixture f;
+  ImageListPrefix() = "http://www.example.org/facsimiles/";
+  testing::WriteText(f.dir.File("list.txt"), "A\tC\tT\tX\tp1.jpg\n");
+  ImportImageList(f.doc, f.dir.File("list.txt"));
+  ImageListPrefix().clear();
+  EXPECT_EQ(f.doc.sections.items().back()->facsimiles.imagePaths,
+            (std::vector<std::string>{"http://www.example.org/facsimiles/p1.jpg"}));
+}
+
+}  // namespace
+}  // namespace vornel::view

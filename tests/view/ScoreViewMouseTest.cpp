@@ -1,0 +1,204 @@
+// The score view's mouse without a window: placing the cursor, rubber bands snapped to chord
+// columns, Shift + click, double clicks, the context menus, middle-button panning and the
+// view's timers.
+
+#include <gtest/gtest.h>
+
+#include "ViewFixtures.h"
+#include "view/core/MSJSuperView.h"
+
+namespace vornel {
+namespace {
+
+using testing::ViewDocument;
+using testing::ViewRig;
+using view::MouseEvent;
+
+MouseEvent Left(Point p, uint32_t modifiers = 0) { return {p, view::kLeftButton, modifiers}; }
+
+TEST(ScoreViewMouse, SelectionSnapsToChordColumns) {
+  ViewRig rig(ViewDocument(1, 4, 4));
+  const Rect line = rig.view.LineRect();
+  const int32_t w = rig.Stave().columnWidth;
+  const int32_t L = line.left;
+  ASSERT_GT(w, 6);
+  ASSERT_GT(line.Height(), 0);
+  struct Case {
+    const char* name;
+    int32_t left;   // from the line's left
+    int32_t right;
+    int32_t snappedLeft;  // 0 and 0: no selection
+    int32_t snappedRight;
+  };
+  const Case cases[] = {
+      {"narrower than half a column", 10, 10 + w / 2 - 1, 0, 0},
+      {"left edge a quarter into a column", w + w / 4, 3 * w + w / 2, w - w / 3, 3 * w + w / 3},
+      {"left edge three quarters in", w + 3 * w / 4, 3 * w + w / 2, 2 * w - w / 3, 3 * w + w / 3},
+      {"left edge half way goes right", w + (w + 1) / 2, 2 * w + 1, 2 * w - w / 3, 2 * w + w / 3},
+      {"the line's left edge keeps it", 0, w, 0, w + w / 3},
+  };
+  for (const Case& c : cases) {
+    rig.view.State().selection = {L + c.left, line.top, L + c.right, line.bottom};
+    const Rect snapped = rig.view.GetSelectionRect();
+    if (c.snappedLeft == 0 && c.snappedRight == 0) {
+      EXPECT_TRUE(snapped.IsEmpty()) << c.name;
+      EXPECT_TRUE(rig.view.State().selection.IsEmpty()) << c.name;
+      continue;
+    }
+    // Whole columns give or take a third, and 12 pixels above and below the line.
+    EXPECT_EQ(snapped, (Rect{L + c.snappedLeft, line.top - 12, L + c.snappedRight, line.bottom + 12})) << c.name;
+  }
+}
+
+TEST(ScoreViewMouse, RubberBandBecomesTheSelection) {
+  ViewRig rig(ViewDocument(1, 4, 4));
+  const Rect line = rig.view.LineRect();
+  const int32_t w = rig.Stave().columnWidth;
+  const Point from{line.left + w + w / 4, line.top - 5};
+  const Point to{line.left + 4 * w + w / 2, line.bottom + 5};
+  rig.view.OnLButtonDown(Left(from));
+  rig.view.OnMouseMove(Left(to));
+  ASSERT_TRUE(rig.view.Band().has_value());
+  EXPECT_NE(rig.Draw().find("Rectangle"), std::string::npos);
+  rig.view.OnLButtonUp(Left(to));
+  EXPECT_FALSE(rig.view.Band().has_value());
+  EXPECT_EQ(rig.view.State().selection,
+            (Rect{line.left + w - w / 3, line.top - 12, line.left + 4 * w + w / 3, line.bottom + 12}));
+
+  // A band that misses the active line leaves the selection alone (here: none after the
+  // click that started it).
+  rig.view.OnLButtonDown(Left({5, 5}));
+  rig.view.OnMouseMove(Left({40, 30}));
+  rig.view.OnLButtonUp(Left({40, 30}));
+  EXPECT_TRUE(rig.view.State().selection.IsEmpty());
+}
+
+TEST(ScoreViewMouse, ClickPlacesTheCursorAndShiftClickExtends) {
+  ViewRig rig(ViewDocument(1, 4, 4));
+  const Rect line = rig.view.LineRect();
+  const int32_t w = rig.Stave().columnWidth;
+  rig.view.OnLButtonDown(Left({line.left + 2 * w + 2, line.top + 2}));
+  rig.view.OnLButtonUp(Left({line.left + 2 * w + 2, line.top + 2}));
+  EXPECT_EQ(rig.Stave().cursorColumn, 2);
+  EXPECT_TRUE(rig.view.State().selection.IsEmpty());
+  const Point before = *rig.view.CursorPoint();
+
+  const Point there{line.left + 6 * w + 2, line.top + 2};
+  rig.view.OnLButtonDown(Left(there, view::kShiftKey));
+  rig.view.OnLButtonUp(Left(there, view::kShiftKey));
+  EXPECT_EQ(rig.Stave().cursorColumn, 6);
+  const Rect& s = rig.view.State().selection;
+  ASSERT_FALSE(s.IsEmpty());
+  // From the cursor before the click to the clicked column, whole columns.
+  EXPECT_LE(s.left, before.x);
+  EXPECT_GE(s.right, there.x);
+  EXPECT_EQ(s.top, line.top - 12);
+}
+
+TEST(ScoreViewMouse, DoubleClickLeavesNoBand) {
+  ViewRig rig(ViewDocument(1, 4, 4));
+  const Rect line = rig.view.LineRect();
+  const Point p{line.left + 30, line.top + 2};
+  // As the window system sends it: press, release, press, double click, release.
+  rig.view.OnLButtonDown(Left(p));
+  rig.view.OnLButtonUp(Left(p));
+  rig.view.OnLButtonDown(Left(p));
+  rig.view.OnLButtonDblClk(Left(p));
+  rig.view.OnMouseMove(Left({p.x + 200, p.y + 40}));
+  rig.view.OnLButtonUp(Left({p.x + 200, p.y + 40}));
+  EXPECT_FALSE(rig.view.Band().has_value());
+  EXPECT_TRUE(rig.view.State().selection.IsEmpty());
+  EXPECT_FALSE(rig.view.State().doubleClicked);
+
+  // On nothing that can be edited: the point comes to the window's centre.
+  rig.window.client = {600, 500};
+  rig.view.UpdateScrollSizes();
+  rig.window.Forget();
+  rig.view.OnLButtonDblClk(Left({500, 450}));
+  rig.view.OnLButtonUp(Left({500, 450}));
+  EXPECT_EQ(rig.window.scrolledTo, (std::vector<Point>{{200, 200}}));
+}
+
+TEST(ScoreViewMouse, ContextMenus) {
+  ViewRig rig(ViewDocument(1, 4, 4));
+  const Rect system0 = rig.Section().System(0)->area;
+  rig.view.State().selection = {system0.left + 10, system0.top + 2, system0.left + 100, system0.top + 30};
+  // Inside the selection: the selection menu, even when the point lies outside the active
+  // system.
+  rig.Section().activeSystem = 1;
+  rig.view.OnContextMenu({system0.left + 20, system0.top + 10});
+  // Inside the active system: the score menu; elsewhere none.
+  const Rect system1 = rig.Section().System(1)->area;
+  rig.view.OnContextMenu({system1.left + 20, system1.top + 5});
+  rig.view.OnContextMenu({2, 2});
+  EXPECT_EQ(rig.window.log, (std::vector<std::string>{"menu 702", "menu 695"}));
+  EXPECT_FALSE(view::CBriotabView::ContextMenu(view::kScoreMenu).empty());
+}
+
+TEST(ScoreViewMouse, PanDirections) {
+  using view::MSJSuperView;
+  using view::PointerShape;
+  struct Case {
+    Point offset;
+    int direction;
+    int amount;
+    PointerShape shape;
+  };
+  const Case cases[] = {
+      {{0, 0}, MSJSuperView::kUp, 0, PointerShape::kPanNeutral},
+      {{4, 3}, MSJSuperView::kRight, 0, PointerShape::kPanNeutral},   // within 4 both ways
+      {{7, 0}, MSJSuperView::kRight, 0, PointerShape::kPanRight},     // a direction, no step yet
+      {{16, 3}, MSJSuperView::kRight, 2, PointerShape::kPanRight},
+      {{-16, 3}, MSJSuperView::kLeft, 2, PointerShape::kPanLeft},
+      {{3, -40}, MSJSuperView::kUp, 5, PointerShape::kPanUp},
+      {{0, 9}, MSJSuperView::kDown, 1, PointerShape::kPanDown},
+      {{10, 10}, MSJSuperView::kDown, 1, PointerShape::kPanDown},     // a tie goes up or down
+  };
+  for (const Case& c : cases) {
+    const MSJSuperView::PanStep step = MSJSuperView::PanStepFor(c.offset);
+    EXPECT_EQ(step.direction, c.direction) << c.offset.x << "," << c.offset.y;
+    EXPECT_EQ(step.amount, c.amount) << c.offset.x << "," << c.offset.y;
+    EXPECT_EQ(step.shape, c.shape) << c.offset.x << "," << c.offset.y;
+  }
+}
+
+TEST(ScoreViewMouse, PanScrollsEveryTickAlongTheAxisThereIs) {
+  ViewRig rig(ViewDocument(1, 4, 4));
+  rig.window.client = {600, 500};
+  rig.view.UpdateScrollSizes();
+  rig.window.horizontalBar = false;
+  // Middle with Ctrl, or with another button, starts nothing.
+  EXPECT_FALSE(rig.view.OnMButtonDown({{100, 100}, view::kMiddleButton, view::kControlKey}));
+  EXPECT_FALSE(rig.view.OnMButtonDown({{100, 100}, view::kMiddleButton | view::kLeftButton, 0}));
+
+  ASSERT_TRUE(rig.view.OnMButtonDown({{100, 100}, view::kMiddleButton, 0}));
+  EXPECT_EQ(rig.window.timers.at(view::kPanTimer), 10);
+  EXPECT_TRUE(rig.view.PanMark().has_value());
+  // Sideways: there is no horizontal bar, so nothing moves.
+  rig.view.OnMouseMove({{180, 100}, view::kMiddleButton, 0});
+  rig.view.OnTimer(view::kPanTimer);
+  EXPECT_EQ(rig.window.scroll, (Point{0, 0}));
+  // Down: 80 pixels from the mark scroll 10 a tick, tick after tick.
+  rig.view.OnMouseMove({{100, 180}, view::kMiddleButton, 0});
+  rig.view.OnTimer(view::kPanTimer);
+  rig.view.OnTimer(view::kPanTimer);
+  EXPECT_EQ(rig.window.scroll, (Point{0, 20}));
+  EXPECT_EQ(rig.window.pointer, view::PointerShape::kPanDown);
+  EXPECT_EQ(rig.window.timers.count(view::kPanTimer), 1u);
+  rig.view.OnMButtonUp({{100, 180}, 0, 0});
+  EXPECT_EQ(rig.window.timers.count(view::kPanTimer), 0u);
+  EXPECT_FALSE(rig.view.PanMark().has_value());
+  EXPECT_EQ(rig.window.pointer, view::PointerShape::kDefault);
+}
+
+TEST(ScoreViewMouse, OnlyTheTimerThatFiredStops) {
+  ViewRig rig(ViewDocument(1, 4, 4));
+  rig.window.StartTimer(view::kEchoTimer, 1000);
+  rig.view.ShowTip("tip", {50, 50});
+  rig.view.OnTimer(view::kTipTimer);
+  EXPECT_EQ(rig.window.timers.count(view::kTipTimer), 0u);
+  EXPECT_EQ(rig.window.timers.count(view::kEchoTimer), 1u);
+}
+
+}  // namespace
+}  // namespace vornel
