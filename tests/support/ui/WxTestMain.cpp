@@ -1,6 +1,7 @@
 // The main of every test binary that needs the window system: registers the shipped fonts,
-// starts wxWidgets with only the program name (test options are not its business), runs the
-// tests and shuts the window system down.
+// starts wxWidgets with only the program name (test options are not its business), guards
+// against modal dialogs no test drives and failed checks of the window system, runs the tests
+// and shuts the window system down.
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -9,6 +10,7 @@
 #include <cstdio>
 
 #include "platform/fonts/FontRegistration.h"
+#include "ModalDialogs.h"
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
@@ -21,7 +23,17 @@ int main(int argc, char** argv) {
     return 1;
   }
   wxTheApp->CallOnInit();
-  const int result = RUN_ALL_TESTS();
+  // A failed check of the window system fails the test instead of waiting in a dialog.
+  wxSetAssertHandler([](const wxString& file, int line, const wxString& function, const wxString& condition,
+                        const wxString& message) {
+    ADD_FAILURE() << "wx check failed in " << function << " (" << file << ":" << line << "): " << condition << " "
+                  << message;
+  });
+  int result = 0;
+  {
+    vornel::testing::ModalDialogGuard guard;
+    result = RUN_ALL_TESTS();
+  }
   wxEntryCleanup();
   return result;
 }
