@@ -1,0 +1,212 @@
+#include "view/render/tablature/TabColumns.h"
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "model/instrument/CInstrumentDlg.h"
+#include "model/instrument/CTabInstrument.h"
+#include "model/ornament/COrnamentTable.h"
+#include "model/score/StaveRenderer.h"
+#include "model/score/nChord.h"
+#include "model/score/nChordArray.h"
+#include "platform/draw/MulDiv.h"
+#include "view/render/NotationGlyphs.h"
+#include "view/render/StaffRenderer.h"
+#include "view/render/TabFonts.h"
+#include "view/render/tablature/TabNotes.h"
+
+namespace vornel {
+
+namespace {
+
+// How far a chord's ink reaches left and right of its column x.
+struct Reach {
+  int32_t left = 0;
+  int32_t right = 0;
+};
+
+class ChordMeasure {
+ public:
+  ChordMeasure(DeviceContext& dc, CInstrumentDlg& definition, int32_t zoom, int32_t columnWidth)
+      : dc_(dc), definition_(definition), tab_(definition.tabInstrument),
+        spacing_(MeasureTablatureSpacing(dc, tab_, zoom)),
+        courses_(std::clamp(tab_.tuning.lines, 0, static_cast<int32_t>(nTuning::kMaxCourses))),
+        columnWidth_(columnWidth), gapOfMarks_(MulDiv(6, dc.LogPixelsX(), 254)) {
+    flags_ = CreateFlagsFont(tab_, dc, zoom);
+  }
+
+  int32_t Spacing() const { return spacing_; }
+
+  Reach Of(const nChord& chord) {
+    Reach reach;
+    if (chord.ChordMark() == nChord::kRhythmMark) return reach;
+    for (const auto& note : chord.notes) {
+      if (note == nullptr) continue;
+      std::string text;
+      if (!tab_.GetFretText(note->pitch - 23, note->string, text) || text.empty()) continue;
+      const Size size = dc_.GetTextExtent(text);
+      reach.left = std::max(reach.left, size.cx / 2);
+      reach.right = std::max(reach.right, size.cx - size.cx / 2);
+      AddOrnament(*note, size.cx, reach);
+      const int past = note->string - courses_;
+      if (past <= 0 || past >= 4) continue;
+      // A bourdon "d" stands half its width left, its strokes before it.
+      const int32_t shift = text == "d" ? size.cx / 2 : 0;
+      reach.left = std::max(reach.left, shift + size.cx / 2);
+      // The strokes keep at least as far from the letter before as from their own letter, so
+      // that they are read with theirs.
+      const int kind = tab_.diapasonStyle;
+      const Point first = DiapasonStrokePoint(kind, 0, past, size.cy, size.cx, spacing_, {0, 0});
+      const int32_t own = std::max(-first.x - size.cx / 2, 0);
+      reach.left = std::max(reach.left, shift + own +
+                                            DiapasonStrokesReach(dc_, flags_, past, kind, size.cy, size.cx, spacing_));
+    }
+    return reach;
+  }
+
+ private:
+  // An ornament written beside its letter (left of it, or right of it) widens the chord as the
+  // ornament drawing places it: half the ornament's width and 0.6 mm from the letter's middle.
+  void AddOrnament(const nNotes& note, int32_t letterWidth, Reach& reach) {
+    const uint32_t code = note.ornament & 0x7F;
+    if ((note.ornament & 0x80) != 0 || code == 0 || definition_.hideOrnaments != 0 || !flags_) return;
+    const COrnamentProps& row = definition_.ornaments.table.GetOrnament(code, 0, true);
+    const uint32_t glyph = row.glyph & 0xFFFF;
+    const bool left = row.alignment == 1 || row.alignment == 5 || row.alignment == 7;
+    const bool right = row.alignment == 0 || row.alignment == 6 || row.alignment == 8;
+    if (glyph == 0 || glyph == 0x20 || (!left && !right)) return;
+    int32_t w = note.fingering != 0 ? letterWidth * 3 / 2 : 0;
+    if (w == 0) {
+      w = dc_.GetTextExtent("tr").cx;
+      if (2 * w < columnWidth_) w = w * 3 / 2;
+    }
+    const int32_t gap = 2 * gapOfMarks_ < columnWidth_ && row.alignment != 0 ? gapOfMarks_ : 0;
+    const FontSpec previous = dc_.SelectFont(*flags_);
+    const int32_t glyphWidth = dc_.GetTextExtent(GlyphText(glyph)).cx;
+    dc_.SelectFont(previous);
+    const int32_t extent = w / 2 + gap + glyphWidth;
+    if (left) reach.left = std::max(reach.left, extent);
+    if (right) reach.right = std::max(reach.right, extent);
+  }
+
+  DeviceContext& dc_;
+  CInstrumentDlg& definition_;
+  CTabInstrument& tab_;
+  int32_t spacing_;
+  int courses_;
+  int32_t columnWidth_;
+  int32_t gapOfMarks_;  // 0.6 mm
+  std::optional<FontSpec> flags_;
+};
+
+// What the elements of each voice reach, measured once for every column width tried.
+struct Element {
+  bool chord = false;
+  Reach reach;
+  int32_t halvesAfter = 0;  // the room the columns give after a bar line or event
+};
+using VoiceElements = std::vector<Element>;
+
+// The room each element needs before its column when columns stand `width` apart: the most any
+// voice needs at that index.
+std::vector<int64_t> RoomFor(const std::vector<VoiceElements>& voices, int32_t width, int32_t gap) {
+  std::vector<int64_t> room;
+  for (const VoiceElements& voice : voices) {
+    if (room.size() < voice.size()) room.resize(voice.size(), 0);
+    for (size_t i = 1; i < voice.size(); ++i) {
+      if (!voice[i].chord) continue;
+      const Element& before = voice[i - 1];
+      const int64_t distance = before.chord ? width : int64_t{width} + int64_t{before.halvesAfter} * (width / 2);
+      const int64_t need = int64_t{voice[i].reach.left} + (before.chord ? before.reach.right : 0) + gap - distance;
+      room[i] = std::max(room[i], need);
+    }
+  }
+  return room;
+}
+
+// Where the last column of the voices ends, without room, for columns `width` apart.
+int64_t EndFor(const std::vector<VoiceElements>& voices, int32_t width) {
+  int64_t end = 0;
+  for (const VoiceElements& voice : voices) {
+    int64_t halves = 0;
+    for (const Element& e : voice) halves += e.halvesAfter;
+    end = std::max(end, static_cast<int64_t>(voice.size()) * width + halves * (width / 2));
+  }
+  return end;
+}
+
+int64_t Total(const std::vector<int64_t>& room) {
+  int64_t total = 0;
+  for (const int64_t r : room) total += r;
+  return total;
+}
+
+}  // namespace
+
+BourdonColumns LayBourdonColumns(DeviceContext& dc, CInstrumentDlg& definition, int32_t zoom,
+                                 const std::vector<const nChordArray*>& voices, int32_t columnWidth,
+                                 bool halfColumnBars, int64_t left, int64_t right) {
+  BourdonColumns columns{columnWidth, {}};
+  CTabInstrument& tab = definition.tabInstrument;
+  // Only French tablature writes strokes before its bourdons.
+  if ((tab.tabStyle & 7) != CTabInstrument::kFrench || columnWidth <= 0) return columns;
+  const int courses = std::clamp(tab.tuning.lines, 0, static_cast<int32_t>(nTuning::kMaxCourses));
+  bool anyStrokes = false;
+  for (const nChordArray* voice : voices) {
+    if (voice == nullptr) continue;
+    for (const auto& e : *voice) {
+      if (e == nullptr || !e->IsChord()) continue;
+      for (const auto& note : e->notes) {
+        if (note != nullptr && note->string > courses && note->string < courses + 4) anyStrokes = true;
+      }
+    }
+  }
+  if (!anyStrokes) return columns;
+
+  // Measured on a device of its own: the drawing device keeps its state and records nothing.
+  const std::unique_ptr<DeviceContext> device = CreateMeasuringDevice(&dc);
+  SelectTabFont(tab, *device, true, zoom);
+  std::vector<VoiceElements> measured;
+  ChordMeasure measure(*device, definition, zoom, columnWidth);
+  const int32_t gap = std::max(measure.Spacing() / 8, 1);
+  for (const nChordArray* voice : voices) {
+    if (voice == nullptr) continue;
+    VoiceElements elements(voice->size());
+    for (size_t i = 0; i < voice->size(); ++i) {
+      const nChord* e = voice->at(i);
+      if (e == nullptr) continue;
+      if (e->IsChord()) {
+        elements[i].chord = true;
+        elements[i].reach = measure.Of(*e);
+      } else {
+        elements[i].halvesAfter = ExtraHalfColumnsAfter(*e, halfColumnBars);
+      }
+    }
+    measured.push_back(std::move(elements));
+  }
+
+  std::vector<int64_t> room = RoomFor(measured, columnWidth, gap);
+  if (Total(room) == 0) return columns;
+  // Columns stand closer when the room would carry the line past its end; by a quarter at most,
+  // then the room itself shrinks to what is left.
+  const auto fits = [&](int32_t width, const std::vector<int64_t>& r) {
+    return left + EndFor(measured, width) + Total(r) <= right;
+  };
+  int32_t width = columnWidth;
+  const int32_t narrowest = std::max(columnWidth - columnWidth / 4, 1);
+  while (!fits(width, room) && width > narrowest) room = RoomFor(measured, --width, gap);
+  const int64_t total = Total(room);
+  const int64_t slack = std::max<int64_t>(right - left - EndFor(measured, width), 0);
+  columns.columnWidth = width;
+  columns.shifts.assign(room.size(), 0);
+  int64_t sum = 0;
+  for (size_t i = 0; i < room.size(); ++i) {
+    sum += room[i];
+    columns.shifts[i] = static_cast<int32_t>(total <= slack ? sum : sum * slack / total);
+  }
+  return columns;
+}
+
+}  // namespace vornel
