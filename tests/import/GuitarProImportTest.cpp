@@ -421,6 +421,47 @@ TEST(GuitarProImportTest, NoteEffects) {
   }
 }
 
+// A bend's height stands over its chord as the player reads it: from the bend's own height,
+// or from its highest point when it gives none, rounded to quarter tones.
+TEST(GuitarProImportTest, BendsShowTheirHeight) {
+  struct Case {
+    int32_t height;               // hundredths of a tone
+    std::vector<int32_t> points;  // the points' heights
+    const char* text;             // over the chord; "" none
+  };
+  const Case cases[] = {
+      {100, {0, 100}, "full"}, {50, {0, 50}, "1/2"},     {25, {}, "1/4"},  {0, {0, 75, 50}, "3/4"},
+      {150, {}, "1 1/2"},      {200, {0, 200}, "2"},     {5, {}, ""},      {100000, {}, "4"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.height);
+    testing::GpBytes effects;
+    effects.Byte(0x01);  // a bend
+    effects.Byte(0x00);
+    effects.Byte(1);
+    effects.Int(c.height);
+    effects.Int(static_cast<int32_t>(c.points.size()));
+    for (size_t i = 0; i < c.points.size(); ++i) {
+      effects.Int(static_cast<int32_t>(i * 6));
+      effects.Int(c.points[i]);
+      effects.Byte(0);
+    }
+    GpBeat beat = NoteBeat(0, 1);
+    beat.notes[0].flags = 0x20 | 0x08;
+    beat.notes[0].effects = effects.bytes;
+    const auto section = Import(OneTrackSong(4, {{beat}, {NoteBeat(0, 2)}}));
+    const nChord& chord = *section->Definition(0)->gathered[0][2];
+    EXPECT_EQ(chord.notes.at(0)->slur, 0x500u);
+    const CMetaEvent* caption = chord.metaEvents.Find(CMetaEvent::kCaption);
+    EXPECT_EQ(caption != nullptr ? caption->text : "", c.text);
+    // The next bar's note bends nothing: the caption is the bend's alone.
+    const nChordArray& voice = section->Definition(0)->gathered[0];
+    EXPECT_EQ(std::count_if(voice.begin(), voice.end(),
+                            [](const auto& e) { return e != nullptr && e->metaEvents.Find(CMetaEvent::kCaption) != nullptr; }),
+              *c.text != 0 ? 1 : 0);
+  }
+}
+
 TEST(GuitarProImportTest, NoteAttributes) {
   GpNote a;
   a.string = 0;

@@ -340,7 +340,7 @@ TEST(GuitarProReaderTest, NoteFlagsAndAttributes) {
   // The trill byte after the harmonic's is the period; the fret before it.
   const std::map<int, int> attributes = {{TabNote::kDuration, 0x143}, {TabNote::kDynamic, 7},
                                          {TabNote::kLeftFingering, 2}, {TabNote::kGraceNote, 0x5612},
-                                         {TabNote::kTrill, 0xF2},      {TabNote::kBend, 1}};
+                                         {TabNote::kTrill, 0xF2},      {TabNote::kBend, 50}};
   EXPECT_EQ(note.attributes, attributes);
 }
 

@@ -60,7 +60,7 @@ struct TabNote {
     kRightFingering = 5,
     kGraceNote = 6,        // fret << 12 | dynamic << 8 | transition << 4 | duration
     kTrill = 7,            // fret << 4 | period
-    kBend = 8,             // 1
+    kBend = 8,             // the height in hundredths of a tone (100: a whole tone), at least 1
   };
 
   uint8_t string = 0;  // 0 = the highest string of the track

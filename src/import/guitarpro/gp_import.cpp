@@ -28,6 +28,8 @@ constexpr Signature kSignatures[] = {
 };
 
 constexpr std::string_view kIntegerEof = "readDelphiInteger: EOF";
+// The highest bend kept, in hundredths of a tone: four tones.
+constexpr int32_t kMostBend = 400;
 
 // Notes the reader reads to stay in step with the file but cannot keep.
 constexpr ImportLoss kNoteOnNoString{"note on no string of its track", "notes on no string of their tracks"};
@@ -187,12 +189,19 @@ std::string gp_import::readIntString() {
   return TextOf(in_->ReadBytes(static_cast<size_t>(n), "readIntString: EOF"));
 }
 
-void gp_import::skipBendPoints() {
+int32_t gp_import::skipBendPoints() {
   const int32_t count = readDelphiInteger();
   if (count < 0 || static_cast<uint64_t>(count) * 9 > in_->Remaining()) {
     in_->Fail(FormatText("Insane number of bend points: %d", count));
   }
-  in_->Skip(static_cast<size_t>(count) * 9);
+  // Each point: its position, its height, a vibrato byte.
+  int32_t highest = 0;
+  for (int32_t i = 0; i < count; ++i) {
+    readDelphiInteger();
+    highest = std::max(highest, readDelphiInteger());
+    in_->ReadByte();
+  }
+  return highest;
 }
 
 void gp_import::LogPart(std::string_view text) { log_->append(text); }
@@ -566,9 +575,10 @@ void gp_import::readNoteEffects(TabNote& note) {
   const uint8_t e2 = in_->ReadByte();
   if (e1 & 0x01) {
     in_->ReadByte();
-    readDelphiInteger();
-    skipBendPoints();
-    note.attributes[TabNote::kBend] = 1;
+    // The bend's height in hundredths of a tone, or its highest point's when it gives none.
+    const int32_t height = readDelphiInteger();
+    const int32_t highest = skipBendPoints();
+    note.attributes[TabNote::kBend] = std::clamp(height > 0 ? height : highest, 1, kMostBend);
   }
   if (e1 & 0x02) note.flags |= TabNote::kLegato;
   if (e1 & 0x08) note.flags |= TabNote::kLetRing;

@@ -83,7 +83,8 @@ class gp_import {
   std::string readPascalString(int width);
   std::string readIntString();
   // Counted bend points (9 bytes each), checked against what remains.
-  void skipBendPoints();
+  // Reads a bend's points and gives the highest of them.
+  int32_t skipBendPoints();
 
   template <class... Parts>
   void Log(const Parts&... parts);
