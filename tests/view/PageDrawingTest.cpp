@@ -406,6 +406,50 @@ TEST(SystemDrawing, InstrumentNames) {
   EXPECT_NE(dc.Log().find("\"Lute\""), std::string::npos);
 }
 
+// A name wider than the quarter of the system the names may take is broken into lines that
+// fit it: its ink starts inside the system's left edge, and the stored name is left as it was.
+TEST(SystemDrawing, ALongNameIsBrokenIntoLinesInsideTheMargin) {
+  PageScope scope;
+  CPageDlg page;
+  struct Case {
+    const char* name;
+    const char* shortName;
+    size_t system;
+  };
+  const Case cases[] = {
+      {"Soprano solo with a very long name indeed for testing the margin", "", 0},
+      {"Soprano", "Soprano solo, shortened yet still far too long for the room", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto section = StaffSection(2, 2, 4);
+    CInstrumentDlg& voice = *section->Definition(0);
+    voice.nameText.text = c.name;
+    voice.shortName = c.shortName;
+    CStaveArray& system = *section->System(c.system);
+    system.nameInstruments = 1;
+    if (c.system > 0) system.positionWord = 1;  // a later system: shortened names
+    RecordingDevice dc(96, true);
+    const DrawContext context = scope.On(dc);
+    InkExtent names;
+    struct NameInk : InkObserver {
+      InkExtent* extent;
+      void OnInk(const InkItem& item) override {
+        if (item.source == InkSource::kInstrumentName) extent->OnInk(item);
+      }
+    } filter;
+    filter.extent = &names;
+    dc.SetInkObserver(&filter);
+    DrawSystem(system, dc, page, 0, 100, 100, 700, 1000);
+    dc.SetInkObserver(nullptr);
+    ASSERT_FALSE(names.Empty());
+    EXPECT_GE(names.Left(), 100);
+    EXPECT_NE(dc.Log().find("\\u{A}"), std::string::npos) << "the name is broken into lines";
+    EXPECT_EQ(voice.nameText.text, c.name);
+    EXPECT_EQ(voice.shortName, c.shortName);
+  }
+}
+
 TEST(SystemDrawing, TheStartHoldsTheSignatureATransposingInstrumentDraws) {
   PageScope scope;
   auto section = StaffSection(1, 1, 4);

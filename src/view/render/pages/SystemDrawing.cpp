@@ -5,6 +5,7 @@
 #include <exception>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "document/CPageDlg.h"
@@ -113,6 +114,42 @@ double InkTopOfLine(CInstrument& line, DeviceContext& dc, Rect rect, int32_t cod
   return ink.Empty() ? rect.top : ink.Top() - measuring->GetViewportOrg().y;
 }
 
+// While a system is drawn, the instruments' names wider than the room the names may take (a
+// quarter of the system's width, less the gap before the staves) are broken at spaces into
+// lines that fit it: written whole they would run past the page's left edge.
+class NameWrapOverride {
+ public:
+  NameWrapOverride(const CStaveArray& system, DeviceContext& dc, int32_t zoom, bool shortened, int64_t width) {
+    Size gap{CInstrument::kNameGapHundredths, CInstrument::kNameGapHundredths};
+    dc.HimetricToDevice(gap);
+    const int64_t room = width / 4 - gap.cx;
+    if (room <= 0) return;
+    const std::unique_ptr<DeviceContext> measuring = CreateMeasuringDevice(&dc);
+    for (const auto& line : system.lines.items()) {
+      if (!LineShown(line.get()) || line->definition == nullptr) continue;
+      CInstrumentDlg& d = *line->definition;
+      std::string* field = shortened && !d.shortName.empty() ? &d.shortName : &d.nameText.text;
+      if (std::any_of(saved_.begin(), saved_.end(), [field](const auto& s) { return s.first == field; })) continue;
+      CTrackText text = d.nameText;
+      text.text = *field;
+      text.lastZoom = zoom;
+      if (InstrumentNameSize(*measuring, text, zoom).cx <= room) continue;
+      std::string wrapped = WrapToWidth(text, *measuring, static_cast<int32_t>(room));
+      if (wrapped == *field) continue;
+      saved_.emplace_back(field, std::move(*field));
+      *field = std::move(wrapped);
+    }
+  }
+  ~NameWrapOverride() {
+    for (auto& [field, text] : saved_) *field = std::move(text);
+  }
+  NameWrapOverride(const NameWrapOverride&) = delete;
+  NameWrapOverride& operator=(const NameWrapOverride&) = delete;
+
+ private:
+  std::vector<std::pair<std::string*, std::string>> saved_;
+};
+
 // The room the instruments' names take before the staves: the widest name the system writes
 // (shortened after the first system where a definition has a shortened one) and the gap between
 // the names and the staves, at most a quarter of the system's width.
@@ -207,8 +244,11 @@ void DrawSystemContent(CStaveArray& system, DeviceContext& dc, CPageDlg& page, u
   // shortened after it.
   const bool names = (system.nameInstruments & 1) != 0;
   const bool shortNames = (system.positionWord & 0xFFFF) != 0;
+  std::optional<NameWrapOverride> wrappedNames;
   if (names && system.hidden == 0) {
-    left = Sum(left, NamesRoom(system, dc, dc.IsPrinting() ? 100 : appZoom, shortNames, int64_t{right} - left));
+    const int32_t nameZoom = dc.IsPrinting() ? 100 : appZoom;
+    wrappedNames.emplace(system, dc, nameZoom, shortNames, int64_t{right} - left);
+    left = Sum(left, NamesRoom(system, dc, nameZoom, shortNames, int64_t{right} - left));
   }
   const int32_t leftEdge = left;
   left = Sum(left, system.nameWidth);

@@ -1,6 +1,7 @@
 #include "view/render/pages/TrackTextDrawing.h"
 
 #include <algorithm>
+#include <string>
 
 #include "document/CPageDlg.h"
 #include "model/text/CTextStack.h"
@@ -76,6 +77,41 @@ void DrawAt(CTextStack& texts, DeviceContext& dc, int32_t zoom, Point origin) {
     if (text == nullptr || text->IsPicture() || text->flags == 0 || text->text.empty()) continue;
     DrawAt(*text, dc, zoom, origin.x, origin.y);
   }
+}
+
+std::string WrapToWidth(const CTrackText& text, DeviceContext& dc, int32_t width) {
+  if (text.text.find('@') != std::string::npos || width <= 0) return text.text;
+  dfLogFont font = text.font;
+  const FontSpec previous = CreateScaledFont(font, static_cast<float>(SaneZoom(text.lastZoom)), dc);
+  std::string wrapped;
+  size_t start = 0;
+  while (start <= text.text.size()) {
+    // A line ends at a line feed, at a carriage return with one, or at a carriage return alone.
+    size_t end = text.text.find_first_of("\r\n", start);
+    if (end == std::string::npos) end = text.text.size();
+    const bool carriageReturn = end + 1 < text.text.size() && text.text[end] == '\r' && text.text[end + 1] == '\n';
+    const std::string line = text.text.substr(start, end - start);
+    std::string current;
+    size_t word = 0;
+    while (word <= line.size()) {
+      size_t space = line.find(' ', word);
+      if (space == std::string::npos) space = line.size();
+      const std::string piece = line.substr(word, space - word);
+      const std::string candidate = current.empty() ? piece : current + " " + piece;
+      if (!current.empty() && dc.GetTextExtent(candidate).cx > width) {
+        wrapped += current + "\n";
+        current = piece;
+      } else {
+        current = candidate;
+      }
+      word = space + 1;
+    }
+    wrapped += current;
+    if (end < text.text.size()) wrapped += carriageReturn ? "\r\n" : "\n";
+    start = end + (carriageReturn ? 2 : 1);
+  }
+  dc.SelectFont(previous);
+  return wrapped;
 }
 
 }  // namespace vornel

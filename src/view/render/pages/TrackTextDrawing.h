@@ -5,6 +5,7 @@
 // that the editing view recorded in the page settings.
 
 #include <cstdint>
+#include <string>
 
 #include "platform/draw/DeviceContext.h"
 
@@ -33,6 +34,10 @@ Rect DrawScaled(CTrackText& text, DeviceContext& dc, int32_t zoom);
 Rect DrawAt(CTrackText& text, DeviceContext& dc, int32_t zoom, int32_t x, int32_t y);
 // The rectangle the text takes in its font at its last zoom, from (0, 0).
 Rect CalcTextRect(const CTrackText& text, DeviceContext& dc);
+// The text broken at spaces into lines no wider than `width` in its font at its last zoom; a
+// line without a space that is still wider stays whole, and a justified block ('@') is left as
+// it is.
+std::string WrapToWidth(const CTrackText& text, DeviceContext& dc, int32_t width);
 // Draws every visible text of the stack with content at its position from `origin`.
 void DrawAt(CTextStack& texts, DeviceContext& dc, int32_t zoom, Point origin);
 
