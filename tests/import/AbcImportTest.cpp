@@ -245,6 +245,27 @@ TEST_F(AbcImportTest, TablatureLines) {
   EXPECT_TRUE(chords[11]->notes.empty());
 }
 
+// The bar lines of tablature lines stand where the file puts them, as on note lines: one
+// written at the end of a line (before the "\\" that continues it, too) or doubled, and in a
+// tune without meter, whose bars would else run together into one bar as wide as its lines.
+TEST_F(AbcImportTest, TablatureBarLinesStandWhereTheFilePutsThem) {
+  struct Case {
+    std::string meter;
+    std::string music;
+    std::string layout;  // "c" a chord, "|" a bar line
+  };
+  for (const Case& c : {Case{"none", "a b |\\\n\tc d || e :|\n", "cc|cc|c|"},
+                        Case{"none", "|a b c d e f g a b c d e f g a b c d e f g a b c d e f g |\n",
+                             "|cccccccccccccccccccccccccccc|"},
+                        Case{"4/4", "a b c | d e f g |\nab |\n", "ccc|cccc|cc|"}}) {
+    SCOPED_TRACE(c.music);
+    ASSERT_EQ(Import("X:1\nM:" + c.meter + "\nL:1/4\nK:frenchtab\n" + c.music), 1u);
+    std::string layout;
+    for (const nChord* e : Events(Last())) layout += e->IsChord() ? 'c' : e->IsBarLine() ? '|' : '?';
+    EXPECT_EQ(layout, c.layout);
+  }
+}
+
 TEST_F(AbcImportTest, BourdonsOnAnInstrumentThatHasThem) {
   CAbcImport abc(doc);
   ASSERT_EQ(abc.ReadAbcText("X:1\nK:frenchtab\n{7 {, {,,,,\n", Theorbo()), 1u);
