@@ -228,7 +228,6 @@ class PlainPngSource : public LargeImageSource {
 
  protected:
   void DoRead(const ImageRegion& region, int factor, PLBmp& out, IProgressNotification* progress) override {
-    BoxSampler sampler(out, region, factor);
     const int64_t end = int64_t(region.y) + region.height;
     // The kept states the reading starts from: the nearest above the region, and those in it.
     std::vector<std::shared_ptr<const Resume>> starts;
@@ -239,6 +238,7 @@ class PlainPngSource : public LargeImageSource {
     }
     const unsigned readers = std::min<unsigned>({std::max(1u, std::thread::hardware_concurrency()), kMaxReaders,
                                                  static_cast<unsigned>(starts.size())});
+    BoxSampler sampler(out, region, factor, readers <= 1);
     if (readers <= 1) {
       ReadRows(*starts.front(), end, region, sampler, progress, nullptr);
     } else {
