@@ -253,6 +253,19 @@ TEST(TagWalk, StavesClefsAndParts) {
   EXPECT_EQ(DumpVoice(lute.gathered[0]), "q 3 [60 c2 i35]\n");
 }
 
+TEST(TagWalk, OctaveClefsAndTheirShapes) {
+  // Only a G clef an octave down is the G8 clef; the piccolo's octave up is the plain G clef,
+  // at the start and as a change. Imported staves draw today's clef shapes.
+  auto section = SectionOfParts({"Guitar", "Piccolo"});
+  WalkText(*section, "staff 1 1 1 0 0\nclef 0 2 -1 g2-8\n" + N(48) + "clef 0 2 1 g2+8\n" + N(50) +
+                         "endstaff\nstaff 2 1 1 0 1\nclef 0 2 1 g2+8\n" + N(72) + "endstaff\n");
+  const CInstrumentDlg& guitar = *section->Definition(0);
+  EXPECT_EQ(guitar.staves.at(0)->clefId, CClef::kG8Clef);
+  EXPECT_EQ(guitar.staves.at(0)->oldStyle, 0);
+  EXPECT_NE(DumpVoice(guitar.gathered[0]).find("{9 '' 65537 0 0}"), std::string::npos) << DumpVoice(guitar.gathered[0]);
+  EXPECT_EQ(section->Definition(1)->staves.at(0)->clefId, CClef::kGClef);
+}
+
 TEST(TagWalk, HostileListsDoNoHarm) {
   auto section = SectionOfParts({"Lute"});
   WalkText(*section,

@@ -26,6 +26,8 @@ void AddPartDefinitions(CSystemArray& section, const std::vector<PartRecord>& pa
       stave->type = CClef::kStaff;
       stave->enabledVoices = CClef::kUpperVoice;
       stave->spaceBelow = 3;
+      // A score of our times: its clefs in today's shapes, not the older ones.
+      stave->oldStyle = 0;
     }
     definition->voiceSelector = 0;
     definition->clefPage = CClef::kGClef;

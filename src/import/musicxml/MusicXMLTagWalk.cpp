@@ -325,12 +325,14 @@ void MusicXMLTagWalk::SelectDefinition(int part, int staffCount, int voiceIndex)
       upper->type = CClef::kStaff;
       upper->enabledVoices = CClef::kUpperVoice;
       upper->spaceBelow = 3;
+      upper->oldStyle = 0;
     }
     if (lower != nullptr) {
       lower->clefId = CClef::kFClef;
       lower->type = CClef::kStaff;
       lower->enabledVoices = CClef::kLowerVoice;
       lower->spaceBelow = 1;
+      lower->oldStyle = 0;
       // Each staff has a voice of its own, whose dynamics, pedals and words it shows.
       lower->hideMetaEvents = 0;
     }
@@ -467,7 +469,9 @@ void MusicXMLTagWalk::Clef(const vornelelement& e) {
     CClef& stave = *definition_->staves.at(selected);
     if (stave.enabledVoices == CClef::kBothVoices) return;
     switch (kind) {
-      case 0: stave.clefId = octaveChange == 0 ? CClef::kGClef : CClef::kG8Clef; break;
+      // Only a G clef an octave down has a clef of its own; one an octave up (the piccolo's)
+      // is drawn as the plain G clef.
+      case 0: stave.clefId = octaveChange < 0 ? CClef::kG8Clef : CClef::kGClef; break;
       case 1: stave.clefId = CClef::kFClef; break;
       case 2:
         stave.clefId = CClef::kCClef;
@@ -484,7 +488,7 @@ void MusicXMLTagWalk::Clef(const vornelelement& e) {
   // A change of clef; one without a clef that staff notation draws is not marked.
   int code = 0;
   switch (kind) {
-    case 0: code = octaveChange == 0 ? 1 : 0; break;
+    case 0: code = octaveChange < 0 ? 0 : 1; break;
     case 1: code = 2; break;
     case 2: code = 3; break;
     default: return;
