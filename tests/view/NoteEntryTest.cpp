@@ -277,7 +277,7 @@ TEST(NoteEntryTest, TypingWithoutALineBeeps) {
 
 TEST(NoteEntryTest, PitchesOfTheSpecialEventsAreRefused) {
   EntryRig rig(false);
-  rig.Voice().push_back(std::make_unique<nChord>(uint16_t{0x12}));
+  rig.Voice().push_back(std::make_unique<nChord>(static_cast<uint16_t>((nChord::kStaticSpace << 4) | nChord::kSpecialEvent)));
   rig.Stave().cursorColumn = 0;
   EXPECT_EQ(rig.Line().InputPitch(60, 3), nullptr);
   EXPECT_TRUE(rig.Voice().at(0)->notes.empty());
@@ -1037,4 +1037,39 @@ TEST(NoteEntryTest, AStaticSpaceKeepsTheCaretOnItsChord) {
 }
 
 }  // namespace
+// Typing on past the end of a system with "Automatic advance to next system" goes to the next
+// system; when the entry just before the end is a special event (here a static space), the bar
+// it stands in goes down too, so the typing carries on in that bar.
+TEST(NoteEntryTest, TypingPastASystemsEndAfterASpecialEventTakesItsBarDown) {
+  constexpr auto kStaticSpace = static_cast<uint16_t>((nChord::kStaticSpace << 4) | nChord::kSpecialEvent);
+  for (const bool special : {false, true}) {
+    SCOPED_TRACE(special ? "after a special event" : "after a chord");
+    EntryRig rig(false);
+    rig.Run("char a\nchar c\n");
+    rig.Voice().push_back(std::make_unique<nChord>(uint16_t{nChord::kBarLine}));
+    rig.Voice().push_back(std::make_unique<nChord>(nChord::kChord, uint16_t{3}));
+    if (special) rig.Voice().push_back(std::make_unique<nChord>(kStaticSpace));
+    rig.Draw();
+    rig.view.State().autoAdvanceToNextSystem = true;
+    rig.Stave().cursorColumn = rig.Stave().columnCount;
+    const size_t steps = rig.doc->undoStack.size();
+    rig.Run("char d\n");
+    EXPECT_EQ(rig.Section().activeSystem, 1);
+    const nChordArray& first = rig.Section().System(0)->Line(0)->firstVoice;
+    const nChordArray& next = rig.Section().System(1)->Line(0)->firstVoice;
+    if (special) {
+      // The two typed chords stay; the last bar's chord, now holding the typed note, and the
+      // static space open the next system. The move and the note are an undo step each.
+      EXPECT_EQ(first.size(), 2u);
+      ASSERT_EQ(next.size(), 2u);
+      EXPECT_EQ(next.at(0)->notes.size(), 1u);
+      EXPECT_TRUE(next.at(1)->IsSpecialEvent());
+    } else {
+      EXPECT_EQ(first.size(), 4u);
+      ASSERT_EQ(next.size(), 1u);
+      EXPECT_EQ(next.at(0)->notes.size(), 1u);
+    }
+    EXPECT_EQ(rig.doc->undoStack.size(), steps + (special ? 2u : 1u));
+  }
+}
 }  // namespace vornel::testing
