@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 
@@ -276,7 +277,7 @@ TEST(NoteEntryTest, TypingWithoutALineBeeps) {
 
 TEST(NoteEntryTest, PitchesOfTheSpecialEventsAreRefused) {
   EntryRig rig(false);
-  rig.Voice().push_back(std::make_unique<nChord>(uint16_t{0x12}));
+  rig.Voice().push_back(std::make_unique<nChord>(static_cast<uint16_t>((nChord::kStaticSpace << 4) | nChord::kSpecialEvent)));
   rig.Stave().cursorColumn = 0;
   EXPECT_EQ(rig.Line().InputPitch(60, 3), nullptr);
   EXPECT_TRUE(rig.Voice().at(0)->notes.empty());
@@ -604,6 +605,80 @@ TEST(NoteEntryTest, DynamicLegatoClampsItsBand) {
   EXPECT_EQ(lines >> 4, 15u);
   EXPECT_LE(lines & 0x0F, 15u);
   EXPECT_EQ(legato->value >> 24, 0u);
+}
+
+// "Dynamic legato" as the palette and the menus send it, with no band: the pointer goes to the
+// caret and the band the user draws from there (a press on the way moves nothing) gives the
+// legato its columns and lines when the button is let go. A band drawn leftwards is refused
+// with a beep; Escape drops the band.
+TEST(NoteEntryTest, DynamicLegatoWithoutABandTakesTheOneDrawnFromTheCaret) {
+  enum class End { kRelease, kEscape };
+  struct Case {
+    const char* name;
+    int columns;      // the band's width from the caret, in column widths (and a third)
+    int halfSpacings;  // its height, in half line spacings
+    End end;
+    bool placed;
+  };
+  const Case cases[] = {
+      {"three columns down two lines", 3, 4, End::kRelease, true},
+      {"one column, level", 1, 0, End::kRelease, true},
+      {"leftwards", -2, 2, End::kRelease, false},
+      {"escaped", 3, 4, End::kEscape, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EntryRig rig(false);
+    Prepare(rig, Place::kChord);
+    rig.Draw();
+    const Point caret = *rig.view.CursorPoint();
+    const Point caretClient = rig.view.LogicalToClient(caret);
+    const int32_t w = rig.Stave().columnWidth;
+    const int32_t half = rig.Stave().lineSpacing / 2;
+    const int32_t column = rig.Stave().cursorColumn;
+    rig.window.log.clear();
+
+    ASSERT_TRUE(rig.Run(33352));
+    EXPECT_TRUE(rig.view.LegatoBandPending());
+    EXPECT_EQ(rig.window.log, (std::vector<std::string>{
+                                  "focus", "pointer " + std::to_string(caretClient.x) + "," + std::to_string(caretClient.y),
+                                  "capture"}));
+    EXPECT_EQ(rig.Voice().at(0)->metaEvents.Find(CMetaEvent::kLegato), nullptr);
+
+    const Point end{caretClient.x + c.columns * w + w / 3, caretClient.y + c.halfSpacings * half};
+    rig.view.OnMouseMove(view::MouseEvent{{caretClient.x + w, caretClient.y}, 0, 0});
+    rig.view.OnLButtonDown(view::MouseEvent{{caretClient.x + w, caretClient.y}, view::kLeftButton, 0});
+    rig.view.OnMouseMove(view::MouseEvent{end, view::kLeftButton, 0});
+    ASSERT_TRUE(rig.view.Band().has_value());
+    EXPECT_EQ(rig.view.Band()->top, caret.y);
+    EXPECT_EQ(rig.Stave().cursorColumn, column);  // the press moved nothing
+    const size_t steps = rig.doc->undoStack.size();
+    if (c.end == End::kEscape) {
+      EXPECT_TRUE(rig.view.CancelLegatoBand());
+    } else {
+      rig.view.OnLButtonUp(view::MouseEvent{end, 0, 0});
+    }
+    EXPECT_FALSE(rig.view.LegatoBandPending());
+    EXPECT_FALSE(rig.view.Band().has_value());
+    EXPECT_NE(std::find(rig.window.log.begin(), rig.window.log.end(), "release"), rig.window.log.end());
+    const CMetaEvent* legato = rig.Voice().at(0)->metaEvents.Find(CMetaEvent::kLegato);
+    EXPECT_EQ(rig.prompts.beeps.size(), c.columns < 0 ? 1u : 0u);
+    if (!c.placed) {
+      EXPECT_EQ(legato, nullptr);
+      EXPECT_EQ(rig.doc->undoStack.size(), steps);
+      continue;
+    }
+    ASSERT_NE(legato, nullptr);
+    EXPECT_EQ(rig.doc->undoStack.size(), steps + 1);
+    EXPECT_EQ(legato->value & 0xFF, static_cast<uint32_t>(c.columns));
+    const uint32_t lines = (legato->value >> 16) & 0xFF;  // on a tablature
+    const uint32_t first = static_cast<uint32_t>((caret.y - rig.Stave().area.top) / half);
+    EXPECT_EQ(lines & 0x0F, first);
+    // A band no higher than a line spacing is level: one line, flagged as such.
+    const uint32_t last = first + (c.halfSpacings > 2 ? static_cast<uint32_t>(c.halfSpacings) : 0);
+    EXPECT_EQ(lines >> 4, last);
+    EXPECT_EQ((legato->cx & 2) != 0, first == last);
+  }
 }
 
 // Forms that answer every form the commands open, counting what they were asked.
@@ -962,4 +1037,39 @@ TEST(NoteEntryTest, AStaticSpaceKeepsTheCaretOnItsChord) {
 }
 
 }  // namespace
+// Typing on past the end of a system with "Automatic advance to next system" goes to the next
+// system; when the entry just before the end is a special event (here a static space), the bar
+// it stands in goes down too, so the typing carries on in that bar.
+TEST(NoteEntryTest, TypingPastASystemsEndAfterASpecialEventTakesItsBarDown) {
+  constexpr auto kStaticSpace = static_cast<uint16_t>((nChord::kStaticSpace << 4) | nChord::kSpecialEvent);
+  for (const bool special : {false, true}) {
+    SCOPED_TRACE(special ? "after a special event" : "after a chord");
+    EntryRig rig(false);
+    rig.Run("char a\nchar c\n");
+    rig.Voice().push_back(std::make_unique<nChord>(uint16_t{nChord::kBarLine}));
+    rig.Voice().push_back(std::make_unique<nChord>(nChord::kChord, uint16_t{3}));
+    if (special) rig.Voice().push_back(std::make_unique<nChord>(kStaticSpace));
+    rig.Draw();
+    rig.view.State().autoAdvanceToNextSystem = true;
+    rig.Stave().cursorColumn = rig.Stave().columnCount;
+    const size_t steps = rig.doc->undoStack.size();
+    rig.Run("char d\n");
+    EXPECT_EQ(rig.Section().activeSystem, 1);
+    const nChordArray& first = rig.Section().System(0)->Line(0)->firstVoice;
+    const nChordArray& next = rig.Section().System(1)->Line(0)->firstVoice;
+    if (special) {
+      // The two typed chords stay; the last bar's chord, now holding the typed note, and the
+      // static space open the next system. The move and the note are an undo step each.
+      EXPECT_EQ(first.size(), 2u);
+      ASSERT_EQ(next.size(), 2u);
+      EXPECT_EQ(next.at(0)->notes.size(), 1u);
+      EXPECT_TRUE(next.at(1)->IsSpecialEvent());
+    } else {
+      EXPECT_EQ(first.size(), 4u);
+      ASSERT_EQ(next.size(), 1u);
+      EXPECT_EQ(next.at(0)->notes.size(), 1u);
+    }
+    EXPECT_EQ(rig.doc->undoStack.size(), steps + (special ? 2u : 1u));
+  }
+}
 }  // namespace vornel::testing

@@ -68,6 +68,7 @@ class TestWindow : public view::ViewWindow {
   void CaptureMouse() override { log.push_back("capture"); }
   void ReleaseMouse() override { log.push_back("release"); }
   void SetPointer(view::PointerShape shape) override { pointer = shape; }
+  void MovePointer(Point p) override { log.push_back("pointer " + std::to_string(p.x) + "," + std::to_string(p.y)); }
   void ShowContextMenu(int id, const std::vector<view::MenuItem>&, Point) override {
     log.push_back("menu " + std::to_string(id));
   }

@@ -9,6 +9,7 @@
 #include "platform/UserPrompts.h"
 #include "view/commands/ScoreCommandSupport.h"
 #include "view/core/CBriotabView.h"
+#include "view/core/ViewIds.h"
 
 namespace vornel::view {
 
@@ -21,14 +22,12 @@ constexpr int kGlobalStavesPerPage = 33047;
 constexpr int kShiftLastBarsDown = 33004;
 constexpr int kShiftFirstBarsUp = 33005;
 constexpr int kMoveFirstBarUp = 33006;
-constexpr int kMoveLastBarDown = 33007;
 constexpr int kInsertSpaceAcrossSystem = 32787;
 constexpr int kInsertRightSpaceAcrossSystem = 32788;
 constexpr int kShowHiddenStaves = 33254;
 constexpr int kSpaceAtTop = 33255;
 constexpr int kInitialTimeSignature = 33295;
 constexpr int kResetMetaEventPositions = 33283;
-constexpr int kMetaEventsTracing = 33284;
 constexpr int kProportionalSpacing = 33115;
 constexpr int kClearForcedBarlines = 33105;
 

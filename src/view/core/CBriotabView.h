@@ -165,6 +165,14 @@ class CBriotabView : public MSJSuperView, private DocumentObserver {
   void DrawSelection(bool recompute);
   // The rubber band being dragged (logical), if any.
   std::optional<Rect> Band() const;
+  // "Dynamic legato" asked for without its band: the pointer goes to the caret and a band
+  // follows it from there, with or without a button held; the release of the left button
+  // gives the legato at the cursor that band ("Dynamic legato" runs only with a chord there).
+  // False without a caret.
+  bool StartLegatoBand();
+  bool LegatoBandPending() const { return legatoBand_; }
+  // Escape or a lost capture: the band goes and nothing is placed. False when none was pending.
+  bool CancelLegatoBand();
   // The meta-event of the active line under the pointer, framed while the pointer rests on it
   // (logical); nothing when there is none.
   std::optional<Rect> HoveredMetaEvent() const;
@@ -300,8 +308,9 @@ class CBriotabView : public MSJSuperView, private DocumentObserver {
   // edge, in column widths) it waits to be put on once the page is laid out at a new zoom.
   int32_t selectionZoom_ = 0;
   std::optional<std::pair<double, double>> selectionColumns_;
-  // The rubber band while the left button drags.
+  // The rubber band while the left button drags, or while a legato's band is drawn.
   bool banding_ = false;
+  bool legatoBand_ = false;
   Point bandStart_;
   Point bandEnd_;
   // The meta-event the left button drags, from where it was taken to where it is now.

@@ -32,6 +32,7 @@ class HeadlessViewWindow : public ViewWindow {
   void CaptureMouse() override {}
   void ReleaseMouse() override {}
   void SetPointer(PointerShape) override {}
+  void MovePointer(Point) override {}
   void ShowContextMenu(int, const std::vector<MenuItem>&, Point) override {}
   void RunPrint(bool, bool) override {}
 

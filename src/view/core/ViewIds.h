@@ -35,6 +35,11 @@ inline constexpr int kFindBar = 32768;          // "Find bar number..."
 inline constexpr int kPreviousSystem = 32790;   // "Previous system (SHIFT+Enter)"
 inline constexpr int kNextSystem = 32791;       // "Next system (Enter)"
 inline constexpr int kEndOfPiece = 32765;
+// The active line's last bar goes to the next system (also when typing runs past a system's end
+// just after a special event).
+inline constexpr int kMoveLastBarDown = 33007;  // "Move last bar down"
+// A legato over the band the user draws from the caret (the band may come with the command).
+inline constexpr int kDynamicLegato = 33352;  // "Dynamic legato"
 // The editing ids the keyboard console and the ribbon send.
 inline constexpr int kFormatSystem = 32784;         // "Format system" (F12)
 inline constexpr int kDeleteChord = 32785;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <string>
 
 #include "document/CPageDlg.h"
 #include "model/instrument/CClef.h"
@@ -43,6 +44,9 @@ Rect Normalized(Point a, Point b) {
 }  // namespace
 
 void CBriotabView::OnLButtonDown(const MouseEvent& event) {
+  // The press while a legato's band is drawn neither moves the cursor nor starts a selection:
+  // the band ends where the button is let go.
+  if (legatoBand_) return;
   if ((event.modifiers & kShiftKey) != 0) entry_->ShiftUsed();
   CPageDlg& page = doc_.settings.pageSettings;
   if (page.proportionalSpacing != 0) {
@@ -183,6 +187,16 @@ void CBriotabView::OnMouseMove(const MouseEvent& event) {
 
 void CBriotabView::OnLButtonUp(const MouseEvent& event) {
   Window().ReleaseMouse();
+  if (legatoBand_) {
+    bandEnd_ = ClientToLogical(event.point);
+    if (const std::optional<Rect> band = Band()) InvalidateLogical(*band, 2);
+    banding_ = false;
+    legatoBand_ = false;
+    // The band as drawn from the caret, not normalised: leftwards it is refused with a beep.
+    const CBriotabDoc::ActionName name(doc_, "Dynamic legato");
+    commands_.Execute(CommandEvent{kDynamicLegato, bandEnd_.x - bandStart_.x, std::to_string(bandEnd_.y - bandStart_.y)});
+    return;
+  }
   if (dragged_) FinishEventDrag(ClientToLogical(event.point));
   if (banding_) {
     bandEnd_ = ClientToLogical(event.point);
@@ -206,6 +220,27 @@ void CBriotabView::FinishBand(bool drawn) {
   }
   DrawSelection(false);
   state_.doubleClicked = false;
+}
+
+bool CBriotabView::StartLegatoBand() {
+  const std::optional<Point> caret = CursorPoint();
+  if (!caret) return false;
+  CancelLegatoBand();
+  dragged_.reset();
+  Window().TakeFocus();
+  Window().MovePointer(LogicalToClient(*caret));
+  StartBandAt(*caret);
+  legatoBand_ = true;
+  return true;
+}
+
+bool CBriotabView::CancelLegatoBand() {
+  if (!legatoBand_) return false;
+  if (const std::optional<Rect> band = Band()) InvalidateLogical(*band, 2);
+  banding_ = false;
+  legatoBand_ = false;
+  Window().ReleaseMouse();
+  return true;
 }
 
 std::optional<Rect> CBriotabView::Band() const {

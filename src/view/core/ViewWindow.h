@@ -89,6 +89,8 @@ class ViewWindow {
   virtual void CaptureMouse() = 0;
   virtual void ReleaseMouse() = 0;
   virtual void SetPointer(PointerShape shape) = 0;
+  // Puts the pointer at a client point (where a band the user is to draw starts).
+  virtual void MovePointer(Point client) = 0;
   // Shows a menu at the client point; its items are dispatched as commands.
   virtual void ShowContextMenu(int menuId, const std::vector<MenuItem>& items, Point client) = 0;
   // The print dialog (with its choices) or the preview window; the printing itself is the

@@ -19,6 +19,7 @@
 #include "platform/text/NumberText.h"
 #include "view/core/CBriotabView.h"
 #include "view/entry/ChordClipboard.h"
+#include "view/core/ViewIds.h"
 #include "view/entry/NoteEntry.h"
 
 namespace vornel::view {
@@ -34,7 +35,6 @@ constexpr int kCopy = 57634;
 constexpr int kCut = 57635;
 constexpr int kPaste = 57637;
 constexpr int kNameChord = 33342;
-constexpr int kDynamicLegato = 33352;
 constexpr int kDeleteMetaEvents = 33360;
 constexpr int kDeletePedals = 33160;
 constexpr int kMarkersFirst = 33385;
@@ -231,7 +231,12 @@ void NoteEntry::AddEventCommands(CommandTable& t) {
   t.Add(kDynamicLegato,
         [this](const CommandEvent& e) {
           // The band arrives with the command: its width and height in logical units from the
-          // caret, as the window tracked it (value: width, text: height).
+          // caret, as the window tracked it (value: width, text: height). Without one the
+          // user draws it first, and its end runs the command again with it.
+          if (!e.value) {
+            view_.StartLegatoBand();
+            return;
+          }
           nChord* c = CursorChord();
           CClef* stave = Stave();
           const int32_t width = static_cast<int32_t>(e.value.value_or(0));

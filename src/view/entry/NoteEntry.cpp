@@ -352,6 +352,12 @@ void NoteEntry::OnCharChecked(char32_t character) {
     return;
   }
   if (state.autoAdvanceToNextSystem && stave->cursorColumn >= stave->columnCount) {
+    // Typing on past the system's end just after a special event (a change of clef or time):
+    // the bar it opened goes down with the cursor, so the change stands with its music.
+    const nChord* twoBefore = Line() != nullptr ? Line()->GetChordTwoBeforeCursor() : nullptr;
+    if (twoBefore != nullptr && twoBefore->IsSpecialEvent()) {
+      view_.Commands().Execute(CommandEvent{kMoveLastBarDown, std::nullopt, {}});
+    }
     view_.Window().Invalidate();
     view_.GoToSystem(view_.ActiveSection()->activeSystem + 1);
   }

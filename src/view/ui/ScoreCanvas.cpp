@@ -151,7 +151,8 @@ ScoreCanvas::ScoreCanvas(wxWindow* parent, CBriotabDoc& doc, ScoreCanvasOptions 
   Bind(wxEVT_CONTEXT_MENU, &ScoreCanvas::OnContextMenu, this);
   Bind(wxEVT_SET_FOCUS, &ScoreCanvas::OnFocus, this);
   Bind(wxEVT_KILL_FOCUS, &ScoreCanvas::OnFocus, this);
-  Bind(wxEVT_MOUSE_CAPTURE_LOST, [](wxMouseCaptureLostEvent&) {});
+  // A legato's band drawn while another window takes the pointer away is dropped.
+  Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) { Guarded([this] { view_->CancelLegatoBand(); }); });
   Bind(wxEVT_KEY_DOWN, &ScoreCanvas::OnKey, this);
   Bind(wxEVT_KEY_UP, &ScoreCanvas::OnKey, this);
   Bind(wxEVT_CHAR, &ScoreCanvas::OnCharEvent, this);
@@ -254,7 +255,9 @@ void ScoreCanvas::OnKey(wxKeyEvent& event) {
   if (key.key == 0 && typed == 0) return;
   bool taken = false;
   Guarded([&] {
-    if (down) {
+    if (down && code == WXK_ESCAPE && view_->CancelLegatoBand()) {
+      taken = true;
+    } else if (down) {
       taken = view_->Entry().PressKey(key, typed);
     } else if (key.key != 0) {
       view_->Entry().OnKeyUp(key);

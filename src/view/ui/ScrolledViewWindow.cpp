@@ -66,6 +66,8 @@ void ScrolledViewWindow::CaptureMouse() {
   if (!canvas_.HasCapture()) canvas_.CaptureMouse();
 }
 
+void ScrolledViewWindow::MovePointer(Point client) { canvas_.WarpPointer(client.x, client.y); }
+
 void ScrolledViewWindow::ReleaseMouse() {
   if (canvas_.HasCapture()) canvas_.ReleaseMouse();
 }

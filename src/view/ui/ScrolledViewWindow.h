@@ -36,6 +36,7 @@ class ScrolledViewWindow : public ViewWindow {
   void CaptureMouse() override;
   void ReleaseMouse() override;
   void SetPointer(PointerShape) override {}
+  void MovePointer(Point client) override;
   void ShowContextMenu(int, const std::vector<MenuItem>&, Point) override {}
   void RunPrint(bool, bool) override {}
 

@@ -12,12 +12,16 @@
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "document/CVornelTabDoc.h"
 #include "document/DocumentFiles.h"
+#include "model/events/CMetaEvent.h"
+#include "model/instrument/CClef.h"
+#include "model/voice/nChord.h"
 #include "platform/ui/WxPrompts.h"
 #include "shell/ShellFixtures.h"
 #include "shell/commands/CommandIds.h"
@@ -29,6 +33,8 @@
 #include "shell/ui/bars/ToolBarEx.h"
 #include "shell/ui/RealInput.h"
 #include "shell/ui/console/OutputPane.h"
+#include "shell/ui/panes/FramePaneContents.h"
+#include "shell/ui/panes/PaletteWindows.h"
 #include "shell/ui/RibbonInput.h"
 #include "shell/ui/SilentClipboardOwner.h"
 #include "support/Bytes.h"
@@ -245,6 +251,55 @@ TEST_F(EverydayWindow, DeleteBlankStavesKeepsTypedMusic) {
   EXPECT_EQ(section.systems.size(), 2u);
   EXPECT_EQ(typed(), chords);
   EXPECT_FALSE(section.System(1)->Line(0)->firstVoice.empty());
+}
+
+// "Dynamic legato" from the meta-events palette puts the pointer on the caret; the band the
+// user then draws with the mouse gives the legato on the chord at the cursor its columns.
+TEST_F(EverydayWindow, TheDynamicLegatoOfThePaletteTakesTheBandDrawnFromTheCaret) {
+  EditorRun run(home, {WriteDocument(home.Path() + "Suite.btxml")});
+  CMainFrame& frame = run.Frame();
+  CVornelTabDoc& doc = frame.ActiveChild()->Document();
+  view::ScoreCanvas& canvas = Score(frame);
+  TypeText("acdf");
+  for (int i = 0; i < 4; ++i) PressKey(WXK_LEFT);
+  view::CBriotabView& view = canvas.View();
+  const CClef& stave = *view.ActiveStave();
+  ASSERT_EQ(stave.cursorColumn, 0);
+  nChord& chord = *doc.GetActiveSection()->ActiveLine()->firstVoice.at(0);
+
+  wxAuiNotebook& left = *frame.LeftGroup();
+  left.SetSelection(static_cast<size_t>(left.GetPageIndex(frame.PaneHost(CMainFrame::kPalettes))));
+  SplitPalettePane& palettes = *frame.PaneContents()->Palettes();
+  palettes.SelectPalette(33821);  // the meta-events
+  Pump();
+  PalettePanel& panel = *palettes.Upper()->Current();
+  const auto& buttons = panel.Model().Buttons();
+  const auto legatoButton = std::find_if(buttons.begin(), buttons.end(), [](const auto& b) { return b.command == 33352; });
+  ASSERT_NE(legatoButton, buttons.end());
+  const wxSize size = panel.GetClientSize();
+  const Rect place = panel.Model().LayOut(Rect{0, 0, size.x, size.y}).buttons.at(static_cast<size_t>(legatoButton - buttons.begin()));
+  ClickAt(panel, wxPoint((place.left + place.right) / 2, (place.top + place.bottom) / 2));
+  ASSERT_TRUE(view.LegatoBandPending());
+  const Point caret = view.LogicalToClient(*view.CursorPoint());
+  EXPECT_EQ(canvas.ScreenToClient(wxGetMousePosition()), wxPoint(caret.x, caret.y));
+  EXPECT_EQ(chord.metaEvents.Find(CMetaEvent::kLegato), nullptr);
+
+  const int32_t w = stave.columnWidth;
+  wxUIActionSimulator input;
+  for (int step = 1; step <= 3; ++step) {
+    input.MouseMove(canvas.ClientToScreen(wxPoint(caret.x + step * w + w / 3, caret.y)));
+    Pump();
+  }
+  input.MouseDown();
+  Pump();
+  input.MouseUp();
+  Pump();
+  EXPECT_FALSE(view.LegatoBandPending());
+  const CMetaEvent* legato = chord.metaEvents.Find(CMetaEvent::kLegato);
+  ASSERT_NE(legato, nullptr);
+  EXPECT_EQ(legato->value & 0xFF, 3u);
+  EXPECT_EQ(stave.cursorColumn, 0);
+  EXPECT_TRUE(doc.IsModified());
 }
 
 // Every box of the "Print elements" panel toggles the print option it names, also from the

@@ -132,11 +132,13 @@ void DrawFermataOrSign(EventDrawing& d) {
   // reach higher and above texts drawn before it; texts drawn after it keep clear of it.
   const Point offset = d.Offset();
   const int32_t em = SignEm(d);
-  Point at{d.rect.left + offset.x - em / 2, d.rect.top + offset.y - em};
+  Point at{d.rect.left + offset.x - em / 2, d.rect.top - em};
   // The glyph's ink is centred in its em square and takes about its middle half. Over a
-  // tablature the sign keeps its place above the letters.
+  // tablature the sign keeps its place above the letters. A drag moves the sign from the place
+  // it is raised to, by as much as the pointer moved.
   const int32_t inkBottom = HighestInkOver(d) + d.Spacing() / 2;
   if (!tab && at.y + 3 * em / 4 > inkBottom) at.y = inkBottom - 3 * em / 4;
+  at.y += offset.y;
   const Rect ink{at.x + em / 4, at.y + em / 4, at.x + 3 * em / 4, at.y + 3 * em / 4};
   at.y += KeepClearOfTexts(d, ink, true, std::max(d.Spacing(), 1));
   DrawSymbolGlyph(d, code, em, at);

@@ -298,6 +298,8 @@ void DrawStaffDynamic(EventDrawing& d, int index, const Rect& frame, int32_t end
     const int32_t ceiling = std::max(d.BottomLine() + s, music ? music->bottom + gap : INT32_MIN);
     y = std::max(y, ceiling - ink.top);
   }
+  // A drag moves the marking from where it is placed clear, by as much as the pointer moved.
+  y += d.Offset().y;
   Rect box{x + ink.left, y + ink.top, x + ink.right, y + ink.bottom};
   // The texts drawn after it keep clear of its line too.
   const int32_t moved =
@@ -327,7 +329,10 @@ void DrawEnding(EventDrawing& d) {
   const Point offset = d.Offset();
   const int32_t u = d.u;
   const int32_t ax = d.rect.left + offset.x;
-  const int32_t ay = d.rect.top + offset.y - u * d.LineByte();
+  // A dynamic is placed clear of the music first and then moved by the user's drag; the
+  // other kinds stand at the dragged place.
+  const bool placedClear = e.kind == CMetaEvent::kDynamics;
+  const int32_t ay = d.rect.top + (placedClear ? 0 : offset.y) - u * d.LineByte();
   const int32_t endX = EndColumnX(d, static_cast<int>(e.value & 0xFF));
 
   if (e.kind == CMetaEvent::kBarre) {
@@ -390,6 +395,7 @@ void DrawEnding(EventDrawing& d) {
       const int32_t ceiling = std::max(d.BottomLine() + d.Spacing(), music ? music->bottom + gap : INT32_MIN);
       if (glyph.top < ceiling) frame.Offset(0, ceiling - glyph.top);
     }
+    frame.Offset(0, offset.y);
     frame.Offset(0, KeepClearOfTexts(d, frame, over, std::max(height, 1)));
   }
   d.Store(DrawEndingShape(d, style, frame, endX));
@@ -406,7 +412,8 @@ void DrawCrescendo(EventDrawing& d) {
   const Point offset = d.Offset();
   const int32_t x0 = d.rect.left + offset.x;
   const int32_t x1 = EndColumnX(d, static_cast<int>(e.value & 0xFF));
-  int32_t y = d.stave.Top() - (tab ? 4 : 2) * s - 3 * h + offset.y + d.LineByte() * h;
+  // Placed clear of the music where it stands undragged, then moved by the user's drag.
+  int32_t y = d.stave.Top() - (tab ? 4 : 2) * s - 3 * h + d.LineByte() * h;
   // Once the stave's music is drawn, a hairpin over or under the staff keeps clear of it and
   // of the texts drawn before it.
   const bool over = 2 * y < d.stave.Top() + d.BottomLine();
@@ -416,6 +423,7 @@ void DrawCrescendo(EventDrawing& d) {
     if (!over && y - h < music->bottom + gap) y = music->bottom + gap + h;
   }
   if (!tab && !over) y = std::max(y, d.BottomLine() + s + h);
+  y += offset.y;
   y += KeepClearOfTexts(d, {std::min(x0, x1), y - h, std::max(x0, x1), y + h}, over, std::max(h, 1));
   // A positive cy opens from the event's own column; otherwise the hairpin closes at the end.
   const int32_t closed = e.cy > 0 ? x0 : x1;

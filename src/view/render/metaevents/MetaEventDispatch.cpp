@@ -115,9 +115,12 @@ Point PlaceTextClear(EventDrawing& d, size_t fontIndex, std::string_view text, u
   const int32_t left = (alignment & TA_CENTER) == TA_CENTER ? at.x - width / 2
                        : (alignment & TA_CENTER) == TA_RIGHT ? at.x - width
                                                              : at.x;
-  // The text's box from `at`: its baseline, or its top.
+  // The text's box from `at`: its baseline, or its top. The room it keeps clear in is found
+  // where it stands without the user's vertical drag, which is added after: a dragged text
+  // stands where it was dropped, wherever that is.
   const int32_t above = (alignment & TA_BASELINE) == TA_BASELINE ? metrics.tmAscent : 0;
-  Rect box{left, at.y - above, left + width, at.y - above + height};
+  const int32_t dragged = d.Offset().y;
+  Rect box{left, at.y - dragged - above, left + width, at.y - dragged - above + height};
   // A text near the end of a line (a last syllable, a closing word) ends where the line ends
   // rather than running past the closing bar line and the paper's margin.
   const int32_t lineStart = stave.Stave().area.left - stave.Indent();
@@ -152,7 +155,7 @@ Point PlaceTextClear(EventDrawing& d, size_t fontIndex, std::string_view text, u
   int32_t shift = 0;
   if (over && box.bottom > highestMusic - gap) shift = highestMusic - gap - box.bottom;
   if (!over && box.top < lowest + gap) shift = lowest + gap - box.top;
-  box.Offset(0, shift);
+  box.Offset(0, shift + dragged);
   shift += KeepClearOfTexts(d, box, over, line);
   return {at.x + back, at.y + shift};
 }
@@ -180,10 +183,15 @@ int32_t KeepClearOfTexts(EventDrawing& d, Rect box, bool upward, int32_t step) {
   std::vector<Rect>& texts = d.stave.Marks().texts;
   int32_t shift = 0;
   step = std::max(step, 1);
+  // The moves are found where the box stands without the user's vertical drag, so that the
+  // drag moves it by as much as the pointer did.
+  const int32_t dragged = d.Offset().y;
+  box.Offset(0, -dragged);
   for (int moves = 0; moves < kMostTextMoves && std::any_of(texts.begin(), texts.end(), meets); ++moves) {
     box.Offset(0, upward ? -step : step);
     shift += upward ? -step : step;
   }
+  box.Offset(0, dragged);
   texts.push_back(box);
   return shift;
 }

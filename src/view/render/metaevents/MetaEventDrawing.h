@@ -57,6 +57,8 @@ Rect DrawTimeSignatureIn(StaffRenderer& stave, CMetaEvent& event, const nChord& 
 // Where a text of the event goes clear of what the chord draws over or under the stave and of
 // the texts drawn before it on the stave: from `at` (its baseline or top, as `alignment`
 // says) up when it stands over the stave's middle, down otherwise, by whole lines of its font.
+// The room is found where the text stands without the event's vertical offset (a drag), which
+// then moves it as far as it says.
 // `measured`, when given, receives the text's width.
 Point PlaceTextClear(EventDrawing& d, size_t fontIndex, std::string_view text, uint32_t style, unsigned alignment,
                      Point at, int32_t* measured = nullptr);
@@ -64,7 +66,8 @@ Point PlaceTextClear(EventDrawing& d, size_t fontIndex, std::string_view text, u
 // with a spacing of air.
 int32_t HighestInkOver(const EventDrawing& d);
 // How far `box` moves (up or down by `step`) until it meets no text drawn before it on the
-// stave; the moved box is then noted so that later texts and signs keep clear of it.
+// stave, found where it stands without the event's vertical offset; the moved box is then
+// noted so that later texts and signs keep clear of it.
 int32_t KeepClearOfTexts(EventDrawing& d, Rect box, bool upward, int32_t step);
 // Text placement: x = left + offset; y = bottom + offset + (base + line byte) × u, base 2
 // (-4 for captions).
