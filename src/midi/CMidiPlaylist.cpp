@@ -31,8 +31,14 @@ bool CMidiPlaylist::PlayFile() const {
 namespace {
 
 bool PlayerIsSet(const std::vector<std::string>& words) {
-  if (!words.empty() && FindProgram(words[0])) return true;
-  Prompts().ShowMessage(CMidiPlaylist::kPlayerNotSet, MessageKind::kWarning);
+  if (words.empty()) {
+    Prompts().ShowMessage(CMidiPlaylist::kPlayerNotSet, MessageKind::kWarning);
+    return false;
+  }
+  if (FindProgram(words[0])) return true;
+  Prompts().ShowMessage(std::string(CMidiPlaylist::kPlayerNotFound) + words[0] + "\n" +
+                            std::string(CMidiPlaylist::kPlayerSetting),
+                        MessageKind::kWarning);
   return false;
 }
 

@@ -16,6 +16,9 @@ class CMidiPlaylist {
  public:
   static constexpr std::string_view kPlayerNotSet =
       "MIDI to WAV player not set.\nPlease set the path to your player in Preferences.";
+  // A player set but not there: the message names the program it looked for.
+  static constexpr std::string_view kPlayerNotFound = "The MIDI to WAV player was not found: ";
+  static constexpr std::string_view kPlayerSetting = "Please set the path to your player in Preferences.";
   static constexpr std::string_view kNoDocument = "Cannot access document";
   static constexpr std::string_view kDeleteAllQuestion = "Delete every file of the play list from the disk?";
 
@@ -34,7 +37,7 @@ class CMidiPlaylist {
   bool PlayFile() const;
   // "PLAY ALL": the MIDI-to-WAVE player (the command line of the preferences) started on the
   // bundle, which is made first (asking for its name) when there is none yet or its file is
-  // gone. A player that is not set or not found shows kPlayerNotSet.
+  // gone. A player that is not set shows kPlayerNotSet, one not found kPlayerNotFound.
   bool PlayAll(const std::string& playerCommand, const std::string& documentFolder);
   // "Zip Bundle": the listed files packed into a zip file chosen in the document's folder;
   // its path is kept.
@@ -48,8 +51,8 @@ class CMidiPlaylist {
 
   // The words of the MIDI-to-WAVE command for a file: the preferences' command line with "{in}"
   // replaced by the file (appended when the line has no "{in}") and "{out}" by the file with
-  // the extension ".wav"; nothing (after kPlayerNotSet) when the program is not set or not
-  // found.
+  // the extension ".wav"; nothing (after kPlayerNotSet or kPlayerNotFound) when the program is
+  // not set or not found.
   static std::optional<std::vector<std::string>> MidiToWaveCommand(const std::string& playerCommand,
                                                                    const std::string& file);
 

@@ -72,10 +72,13 @@ TEST(MidiPlaylistTest, PlayAllMakesTheBundleThenStartsThePlayer) {
   list.AddFile(dir.File("a.mid"));
   list.AddFile(dir.File("b.mid"));
 
-  // No player: the message, no bundle asked for.
+  // No player, or one that is not there: the message says which, no bundle asked for.
   EXPECT_FALSE(list.PlayAll("", dir.path()));
   EXPECT_FALSE(list.PlayAll(dir.File("no-player") + " -Ow", dir.path()));
-  EXPECT_EQ(prompts.messages, (std::vector<std::string>(2, std::string(CMidiPlaylist::kPlayerNotSet))));
+  EXPECT_EQ(prompts.messages,
+            (std::vector<std::string>{std::string(CMidiPlaylist::kPlayerNotSet),
+                                      std::string(CMidiPlaylist::kPlayerNotFound) + dir.File("no-player") + "\n" +
+                                          std::string(CMidiPlaylist::kPlayerSetting)}));
 
   // With a player: the bundle's name is asked for in the document's folder, then the player
   // starts on it.

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 
 #include "document/CBriotabDoc.h"
 #include "midi/MidiImport.h"
@@ -358,7 +359,53 @@ TEST_F(MidiCommandsTest, MidiToWaveWritesIntoATemporaryFolder) {
   EXPECT_NE(midi.parent_path(), std::filesystem::path(dir.path()));
   EXPECT_EQ(words[3], (midi.parent_path() / "output.wav").string());
   EXPECT_EQ(testing::ReadText(midi.string()).substr(0, 4), "MThd");
-  std::filesystem::remove_all(midi.parent_path());
+  // The player's end removes the folder; a failing player says so.
+  ASSERT_TRUE(launcher.exits[0]);
+  launcher.exits[0](0);
+  EXPECT_FALSE(std::filesystem::exists(midi.parent_path()));
+  EXPECT_EQ(prompts.messages.size(), 1u);
+  EXPECT_TRUE(playing.Execute({kMidiToWave, {}, {}}));
+  ASSERT_EQ(launcher.started.size(), 2u);
+  launcher.exits[1](2);
+  EXPECT_FALSE(std::filesystem::exists(launcher.folders[1]));
+  ASSERT_EQ(prompts.messages.size(), 2u);
+  EXPECT_NE(prompts.messages[1].find("/bin/true failed (exit code 2)"), std::string::npos) << prompts.messages[1];
+}
+
+// "MIDI to WAV" with a chosen program that cannot run: each way of failing says what is wrong,
+// and no temporary folder stays behind.
+TEST_F(MidiCommandsTest, MidiToWaveSaysWhatIsWrongAndLeavesNoFolder) {
+  const auto folders = [] {
+    std::set<std::string> found;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::temp_directory_path())) {
+      if (entry.path().filename().string().rfind("vornel-wave-", 0) == 0) found.insert(entry.path().string());
+    }
+    return found;
+  };
+  const std::set<std::string> before = folders();
+  struct Case {
+    const char* commandLine;
+    bool starts;
+    const char* said;
+  };
+  for (const Case& each : {Case{"/no/such/player -Ow {in}", true, "was not found: /no/such/player"},
+                           Case{"/bin/true {in}", false, "could not be started: /bin/true"}}) {
+    struct WithPlayer : TestContext {
+      std::string line;
+      std::string MidiToWaveCommandLine() override { return line; }
+    } withPlayer;
+    withPlayer.line = each.commandLine;
+    withPlayer.document = doc.get();
+    CommandTable playing;
+    AddMidiCommands(playing, withPlayer);
+    launcher.starts = each.starts;
+    prompts.messages.clear();
+    EXPECT_TRUE(playing.Execute({kMidiToWave, {}, {}}));
+    ASSERT_EQ(prompts.messages.size(), 1u) << each.commandLine;
+    EXPECT_NE(prompts.messages[0].find(each.said), std::string::npos) << prompts.messages[0];
+    EXPECT_TRUE(launcher.started.empty());
+    EXPECT_EQ(folders(), before) << each.commandLine;
+  }
 }
 
 }  // namespace

@@ -60,7 +60,7 @@ MidiControlsPage::MidiControlsPage(wxWindow* parent, MIDIControlsDlg& data) : wx
   patchRow->Add(new wxStaticText(this, wxID_ANY, "MIDI Patch:"), 0, wxALIGN_CENTER_VERTICAL | wxALL, 3);
   patchName_ = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(220, -1), wxTE_READONLY);
   patchRow->Add(patchName_, 1, wxALL, 3);
-  auto* choose = new wxButton(this, wxID_ANY, "...", wxDefaultPosition, wxSize(32, -1));
+  auto* choose = new wxButton(this, wxID_ANY, "...", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
   patchRow->Add(choose, 0, wxALL, 3);
   top->Add(patchRow, 0, wxEXPAND);
 
@@ -144,7 +144,7 @@ MoreMidiControlsDialog::MoreMidiControlsDialog(wxWindow* parent, CMoreMidiContro
   fields_.Slider(echoParent, echo, "Volume", 0, 127, data_.echoVolume);
   fields_.Number(echoParent, echo, "Octave", -1, 1, data_.echoOctave);
   echoBox->Add(echo, 0, wxEXPAND);
-  auto* choosePatch = new wxButton(echoParent, wxID_ANY, "...", wxDefaultPosition, wxSize(32, -1));
+  auto* choosePatch = new wxButton(echoParent, wxID_ANY, "...", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
   echoBox->Add(choosePatch, 0, wxALIGN_RIGHT | wxALL, 3);
   top->Add(echoBox, 0, wxEXPAND | wxALL, 6);
 

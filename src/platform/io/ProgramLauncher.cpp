@@ -54,6 +54,16 @@ std::vector<std::string> SplitCommandLine(std::string_view line) {
   return words;
 }
 
+std::string CommandWord(std::string_view path) {
+  if (path.find_first_of(" \t") == std::string_view::npos) return std::string(path);
+  std::string word;
+  word.reserve(path.size() + 2);
+  word.push_back('"');
+  word.append(path);
+  word.push_back('"');
+  return word;
+}
+
 ProgramLauncher& Programs() { return g_launcher.Get(); }
 
 ScopedPrograms::ScopedPrograms(ProgramLauncher& launcher) : previous_(g_launcher.Exchange(&launcher)) {}

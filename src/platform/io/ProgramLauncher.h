@@ -34,6 +34,8 @@ bool FindProgram(const std::string& program);
 
 // The words of a command line: blanks separate them, double quotes group blanks into one.
 std::vector<std::string> SplitCommandLine(std::string_view line);
+// A path as one word of such a command line: in double quotes when it holds blanks.
+std::string CommandWord(std::string_view path);
 
 // The launcher in force.
 ProgramLauncher& Programs();

@@ -1,6 +1,7 @@
 #include "shell/commands/ProgramCommands.h"
 
 #include "platform/UserPrompts.h"
+#include "platform/io/ProgramLauncher.h"
 #include "shell/app/CVornelTabApp.h"
 #include "shell/commands/ExternalPrograms.h"
 #include "shell/app/Profile.h"
@@ -46,7 +47,11 @@ void RunAbcSoftware(CVornelTabApp& app) {
 }
 
 bool ChooseMidiToWavProgram(CVornelTabApp& app) {
-  return ChooseProgram(app, "MIDI to WAV executable program", app.midiToWavePath, "TimidityPath");
+  // The setting is a command line: a chosen path with blanks stays one word of it.
+  if (!ChooseProgram(app, "MIDI to WAV executable program", app.midiToWavePath, "TimidityPath")) return false;
+  app.midiToWavePath = CommandWord(app.midiToWavePath);
+  app.Profile().WriteText(kSessionProfile, "TimidityPath", app.midiToWavePath);
+  return true;
 }
 
 std::string GetMidiToWavProgramPath(CVornelTabApp& app) {

@@ -14,6 +14,7 @@
 
 #include "model/score/SectionEditor.h"
 #include "platform/UserPrompts.h"
+#include "platform/io/ProgramLauncher.h"
 #include "shell/files/PathHelpers.h"
 #include "view/draw/FontChooser.h"
 
@@ -53,6 +54,16 @@ SessionOptionsDialog::SessionOptionsDialog(wxWindow* parent, CSessionOptionsDlg&
   instrumentDatabase = AddPath(this, grid, "Instrument database", false, false, "*.btix");
   textureFile = AddPath(this, grid, "Paper texture:", false, false, "*.bmp");
   midiToWave = AddPath(this, grid, "MIDI2Wave program", false, false, "*");
+  // The setting is a command line; its placeholders said under it.
+  const char* placeholders =
+      "The program and its arguments: {in} stands for the MIDI file (put last when missing), {out} for\n"
+      "a WAV file beside it. Both are in a temporary folder, removed when the program ends.";
+  midiToWave->SetToolTip(placeholders);
+  grid->AddSpacer(0);
+  auto* placeholderText = new wxStaticText(this, wxID_ANY, placeholders);
+  placeholderText->SetName("MIDI2Wave placeholders");
+  grid->Add(placeholderText, 0, wxBOTTOM, 4);
+  grid->AddSpacer(0);
   soundFont = AddPath(this, grid, "SoundFont:", false, false, "*.sf2;*.sf3");
 
   label("HTML URL (css/js)");
@@ -63,7 +74,7 @@ SessionOptionsDialog::SessionOptionsDialog(wxWindow* parent, CSessionOptionsDlg&
   label("Default instrument");
   instrumentName = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxTE_READONLY);
   grid->Add(instrumentName, 1, wxEXPAND);
-  auto* instrumentButton = new wxButton(this, wxID_ANY, "...", wxDefaultPosition, wxSize(40, -1));
+  auto* instrumentButton = new wxButton(this, wxID_ANY, "...", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
   instrumentButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EditDefaultInstrument(); });
   grid->Add(instrumentButton);
 
@@ -73,7 +84,7 @@ SessionOptionsDialog::SessionOptionsDialog(wxWindow* parent, CSessionOptionsDlg&
   titleFace = new wxChoice(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, faces);
   titleFace->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { OnFaceChosen(); });
   grid->Add(titleFace, 1, wxEXPAND);
-  auto* fontButton = new wxButton(this, wxID_ANY, "...", wxDefaultPosition, wxSize(40, -1));
+  auto* fontButton = new wxButton(this, wxID_ANY, "...", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
   fontButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EditTitleFont(); });
   grid->Add(fontButton);
 
@@ -135,7 +146,7 @@ wxTextCtrl* SessionOptionsDialog::AddPath(wxWindow* parent, wxFlexGridSizer* gri
   auto* field = new wxTextCtrl(parent, wxID_ANY);
   field->SetName(label);
   grid->Add(field, 1, wxEXPAND);
-  auto* button = new wxButton(parent, wxID_ANY, "...", wxDefaultPosition, wxSize(40, -1));
+  auto* button = new wxButton(parent, wxID_ANY, "...", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
   button->Bind(wxEVT_BUTTON, [this, field, folder, warn, pattern](wxCommandEvent&) {
     if (folder) {
       BrowseFolder(field, warn);
@@ -164,7 +175,8 @@ void SessionOptionsDialog::BrowseFile(wxTextCtrl* field, const char* pattern) {
   // A texture starts in the data folder's backgrounds when there is none yet.
   if (folder.empty() && field == textureFile) folder = WithTrailingSeparator(options_.dataFolder) + "Backgrounds";
   if (const auto chosen = Prompts().PromptOpenFile(ToUtf8(field->GetName()), pattern, folder)) {
-    field->SetValue(FromUtf8(*chosen));
+    // The player's field holds a command line: a path with blanks stays one word of it.
+    field->SetValue(FromUtf8(field == midiToWave ? CommandWord(*chosen) : *chosen));
   }
 }
 

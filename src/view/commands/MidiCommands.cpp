@@ -114,7 +114,8 @@ void ImportMidiFolder(MidiCommandContext& context) {
 }
 
 // "MIDI to WAV": the active section written to a file of its own temporary folder, which the
-// player of the preferences turns into a wave file beside it.
+// player of the preferences turns into a wave file beside it (or plays). The folder goes when
+// the player ends, or at once when it could not start; a player that fails says so.
 void PlayThroughWavePlayer(MidiCommandContext& context) {
   CBriotabDoc* doc = context.ActiveDocument();
   if (doc == nullptr) return;
@@ -129,15 +130,37 @@ void PlayThroughWavePlayer(MidiCommandContext& context) {
                           MessageKind::kError);
     return;
   }
+  const auto removeFolder = [folder] {
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+  };
   const std::string path = (std::filesystem::path(folder) / "output.mid").string();
   MidiExportOptions options;
   options.metronome = context.MetronomeOn();
   options.metronomeChannel = context.MetronomeChannel();
   options.metronomeKey = context.MetronomeKey();
-  if (!WriteSectionMidiFile(*doc->GetActiveSection(), doc->settings.midiExport, options, path)) return;
+  // Each step that fails has said why.
+  if (!WriteSectionMidiFile(*doc->GetActiveSection(), doc->settings.midiExport, options, path)) {
+    removeFolder();
+    return;
+  }
   const auto command = CMidiPlaylist::MidiToWaveCommand(commandLine, path);
-  if (command && Programs().Start(*command, folder, {})) return;
-  if (command) Prompts().ShowMessage("The MIDI to WAV player could not be started: " + (*command)[0], MessageKind::kError);
+  if (!command) {
+    removeFolder();
+    return;
+  }
+  const std::string program = (*command)[0];
+  const auto ended = [removeFolder, program](int exitCode) {
+    removeFolder();
+    if (exitCode != 0) {
+      Prompts().ShowMessage("The MIDI to WAV player " + program + " failed (exit code " + std::to_string(exitCode) +
+                                ").\nCheck its command line in Preferences.",
+                            MessageKind::kWarning);
+    }
+  };
+  if (Programs().Start(*command, folder, ended)) return;
+  removeFolder();
+  Prompts().ShowMessage("The MIDI to WAV player could not be started: " + program, MessageKind::kError);
 }
 
 void ImportMidi(MidiCommandContext& context) {

@@ -217,7 +217,7 @@ void CBriotabView::AddCommands() {
           CInstrumentDlg& definition = *section.ActiveDefinition();
           int program = definition.midi.patch;
           std::string name;
-          if (!ChooseGMPatch(program, name, player_.get(), PatchChooserChannel(definition))) return;
+          if (!ChooseGMPatch(program, name, player_.get(), PatchChooserChannel(definition.family))) return;
           definition.midi.patch = static_cast<uint8_t>(std::clamp(program, 0, 127));
           doc_.SetModifiedFlag(true);
         },

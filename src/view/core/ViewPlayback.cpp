@@ -155,7 +155,7 @@ void CBriotabView::EchoChord(const nChord& chord) {
     if (note != nullptr && note->pitch != 0) pitches.push_back(note->pitch);
   }
   // The echo sounds where playback sounds the line: percussion on the drum channel.
-  const auto channel = static_cast<uint8_t>(PatchChooserChannel(definition));
+  const auto channel = static_cast<uint8_t>(PatchChooserChannel(definition.family));
   services_.echo->Sound(channel, static_cast<uint8_t>(definition.midi.patch), pitches);
   // The timer ends the echo, and tells of an output that could not be opened.
   ReportEchoFailure();

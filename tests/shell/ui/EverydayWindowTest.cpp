@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/aui/auibook.h>
+#include <wx/button.h>
+#include <wx/choice.h>
 #include <wx/listbox.h>
 #include <wx/menu.h>
 #include <wx/statusbr.h>
@@ -22,6 +24,9 @@
 #include "model/events/CMetaEvent.h"
 #include "model/instrument/CClef.h"
 #include "model/voice/nChord.h"
+#include "midi/GeneralMidiNames.h"
+#include "midi/MidiChannels.h"
+#include "midi/ui/MidiSettingsDialogs.h"
 #include "platform/ui/WxPrompts.h"
 #include "shell/ShellFixtures.h"
 #include "shell/commands/CommandIds.h"
@@ -44,6 +49,7 @@
 #include "view/core/CBriotabView.h"
 #include "view/ui/ScoreCanvas.h"
 #include "view/ui/facsimile/ImageView.h"
+#include "view/ui/instrument/InstrumentSheetWindows.h"
 
 namespace vornel {
 namespace {
@@ -428,6 +434,64 @@ TEST_F(EverydayWindow, TheStatusBarShowsTheNoteValueInForce) {
   constexpr const char* kNames[] = {"Breve",  "Semibreve",  "Minim",          "Crotchet",
                                     "Quaver", "Semiquaver", "Demisemiquaver", "Hemidemisemiquaver"};
   EXPECT_EQ(first, kNames[typed->rhythm & 7]);
+}
+
+// The instrument sheet: the family changed to percussion on its first page, the MIDI page's
+// "..." (its label shown whole) opens the chooser of the percussion keys, not of the patches.
+TEST_F(EverydayWindow, TheMidiPagesPatchChooserFollowsTheFamilyChosenInTheSheet) {
+  EditorRun run(home, {WriteDocument(home.Path() + "Suite.btxml")});
+  CMainFrame& frame = run.Frame();
+  std::vector<std::string> listed;
+  wxSize button;
+  wxSize needed;
+  testing::DialogDriver driver([&](wxDialog& dialog) {
+    Pump();
+    if (auto* patches = dynamic_cast<GMPatchDialog*>(&dialog)) {
+      for (unsigned i = 0; i < 3 && i < patches->List()->GetCount(); ++i) {
+        listed.push_back(patches->List()->GetString(i).utf8_string());
+      }
+      ClickCentre(*dialog.FindWindow(wxID_CANCEL));
+      return;
+    }
+    auto& sheet = dynamic_cast<InstrumentSheetDialog&>(dialog);
+    // The family box opened with a click, its last entry ("Percussions") chosen with the keys.
+    std::vector<wxChoice*> choices;
+    FindAll(sheet.NamePage(), choices);
+    wxChoice* family = nullptr;
+    for (wxChoice* choice : choices) {
+      if (choice->GetCount() > 0 && choice->GetString(choice->GetCount() - 1) == "Percussions") family = choice;
+    }
+    ASSERT_NE(family, nullptr);
+    ClickCentre(*family);
+    for (int i = family->GetSelection(); i < static_cast<int>(family->GetCount()) - 1; ++i) PressKey(WXK_DOWN);
+    PressKey(WXK_RETURN);
+    ASSERT_EQ(family->GetStringSelection(), "Percussions");
+    // To the MIDI page with the keys.
+    while (sheet.GetBookCtrl()->GetCurrentPage() != sheet.MidiPage() && sheet.GetBookCtrl()->GetSelection() < 6) {
+      const int before = sheet.GetBookCtrl()->GetSelection();
+      PressKey(WXK_PAGEDOWN, wxMOD_CONTROL);
+      ASSERT_NE(sheet.GetBookCtrl()->GetSelection(), before);
+    }
+    wxButton* choose = nullptr;
+    std::vector<wxButton*> buttons;
+    FindAll(sheet.MidiPage(), buttons);
+    for (wxButton* each : buttons) {
+      if (each->GetLabel() == "...") choose = each;
+    }
+    ASSERT_NE(choose, nullptr);
+    button = choose->GetSize();
+    needed = choose->GetBestSize();
+    ClickCentre(*choose);
+    ClickCentre(*dialog.FindWindow(wxID_CANCEL));
+  });
+  ClickRibbonButton(frame, 33181);
+  ASSERT_EQ(driver.opened.size(), 2u);
+  EXPECT_EQ(driver.opened[1], "General MIDI instruments");
+  EXPECT_GE(button.x, needed.x);
+  EXPECT_GE(button.y, needed.y);
+  ASSERT_FALSE(listed.empty());
+  EXPECT_EQ(listed[0], GMName(kMidiPercussionChannel, 0));
+  EXPECT_NE(listed[0], GMName(0, 0));
 }
 
 // A document opened goes into the recent files on the disk at once, not only at exit: a run

@@ -7,7 +7,9 @@
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/display.h>
+#include <wx/aui/auibar.h>
 #include <wx/ribbon/bar.h>
+#include <wx/ribbon/toolbar.h>
 #include <wx/ribbon/page.h>
 #include <wx/ribbon/panel.h>
 #include <wx/utils.h>
@@ -18,10 +20,12 @@
 #include <vector>
 
 #include "shell/ShellFixtures.h"
+#include "shell/bars/ToolbarTable.h"
 #include "shell/ui/EditorRun.h"
 #include "shell/ui/MainFrame.h"
 #include "shell/ui/RealInput.h"
 #include "shell/ui/RibbonInput.h"
+#include "shell/ui/bars/ToolBarEx.h"
 #include "support/ScriptedPrompts.h"
 
 namespace vornel {
@@ -86,6 +90,56 @@ TEST(RibbonPopups, EveryCollapsedPanelOpensAtItsSize) {
                              std::to_string(p) + ".png");
     }
   }
+}
+
+// Every button that shows only a picture says what it does when the pointer rests on it: the
+// ribbon's small tool groups and the palettes' tools.
+TEST(RibbonPopups, EveryPictureOnlyButtonHasATip) {
+  testing::TemporaryHome home;
+  testing::ScriptedPrompts prompts;
+  fs::create_directories(home.Path() + "Documents/VornelFiles");
+  EditorRun run(home, {WriteDocument(home.Path() + "Suite.btxml")});
+  CMainFrame& frame = run.Frame();
+  CRibbonBar& ribbon = *frame.Bars().Ribbon();
+  std::vector<std::string> missing;
+  size_t ribbonTools = 0;
+  size_t paletteTools = 0;
+  for (size_t p = 0; p < ribbon.GetPageCount(); ++p) {
+    ribbon.SetActivePage(p);  // a page's panels are made when it first shows
+    Pump();
+    std::vector<wxRibbonToolBar*> tools;
+    FindAll(ribbon.GetPage(p), tools);
+    for (wxRibbonToolBar* bar : tools) {
+      for (size_t i = 0; i < bar->GetToolCount(); ++i) {
+        wxRibbonToolBarToolBase* tool = bar->GetToolByPos(i);
+        if (tool == nullptr) continue;  // a separator
+        const int id = bar->GetToolId(tool);
+        ++ribbonTools;
+        if (id != wxID_SEPARATOR && id != wxID_ANY && bar->GetToolHelpString(id).empty()) {
+          missing.push_back(ribbon.GetPage(p)->GetLabel().utf8_string() + " " + std::to_string(id));
+        }
+      }
+    }
+  }
+  std::vector<wxAuiToolBar*> palettes = {frame.Bars().QuickBar()};
+  for (int number = bars::kEditingOptionsBar; number <= bars::kConsoleBar; ++number) {
+    palettes.push_back(frame.Bars().Bar(number));
+  }
+  for (wxAuiToolBar* bar : palettes) {
+    if (bar == nullptr) continue;
+    for (size_t i = 0; i < bar->GetToolCount(); ++i) {
+      wxAuiToolBarItem* tool = bar->FindToolByIndex(static_cast<int>(i));
+      const int kind = tool->GetKind();
+      const bool button = kind == wxITEM_NORMAL || kind == wxITEM_CHECK || kind == wxITEM_RADIO;
+      const bool labelShown = bar->HasFlag(wxAUI_TB_TEXT) && !tool->GetLabel().empty();
+      if (!button || tool->GetWindow() != nullptr || labelShown) continue;
+      ++paletteTools;
+      if (tool->GetShortHelp().empty()) missing.push_back(bar->GetName().utf8_string() + " " + std::to_string(tool->GetId()));
+    }
+  }
+  EXPECT_GT(ribbonTools, 10u);
+  EXPECT_GT(paletteTools, 10u);
+  EXPECT_EQ(missing, std::vector<std::string>{});
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/button.h>
+#include <wx/stattext.h>
 #include <wx/aui/auibook.h>
 #include <wx/aui/dockart.h>
 #include <wx/checkbox.h>
@@ -20,6 +22,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -62,6 +65,7 @@
 #include "shell/ui/EditorRun.h"
 #include "shell/ui/console/OutputPane.h"
 #include "support/RecordingFramePanes.h"
+#include "platform/io/ProgramLauncher.h"
 #include "support/RecordingLauncher.h"
 #include "support/ScriptedPrompts.h"
 #include "view/commands/MidiCommands.h"
@@ -397,6 +401,41 @@ TEST_F(ShellWindows, PreferencesDialogExchangesTheOptionsAndOkWritesTheKeys) {
   EXPECT_EQ(profile.writes[0].substr(0, profile.writes[0].find('=')), "SessionProfile/XMLPath");
   EXPECT_EQ(profile.writes[6], "SessionProfile/HTMLRootPath=example.org/tabs");
   EXPECT_EQ(profile.writes[8], "SessionProfile/PlayJingle=1");
+  app.CleanUp();
+}
+
+// The MIDI to WAV player's field is a command line: the dialog says what its placeholders stand
+// for, and a program chosen with its "..." button in a folder with blanks stays one word.
+TEST_F(ShellWindows, PreferencesMidiToWaveFieldSaysItsPlaceholdersAndQuotesAChosenPath) {
+  MemoryProfile profile;
+  CVornelTabApp app(profile);
+  app.InitFolders();
+  app.LoadSessionProfile();
+  app.PreparePreferences();
+  wxFrame owner(nullptr, wxID_ANY, "Owner");
+  owner.Show();
+  SessionOptionsDialog dialog(&owner, app.options, &app, {"Built-in synthesizer"});
+  ASSERT_TRUE(dialog.TransferDataToWindow());
+  dialog.Show();
+  testing::Pump();
+  auto* placeholders = dynamic_cast<wxStaticText*>(dialog.FindWindow("MIDI2Wave placeholders"));
+  ASSERT_NE(placeholders, nullptr);
+  EXPECT_NE(placeholders->GetLabel().Find("{in}"), wxNOT_FOUND);
+  EXPECT_NE(placeholders->GetLabel().Find("{out}"), wxNOT_FOUND);
+  EXPECT_EQ(dialog.midiToWave->GetToolTipText(), placeholders->GetLabel());
+  // The field's "..." button, the next control after it.
+  wxWindowList& children = dialog.GetChildren();
+  auto field = std::find(children.begin(), children.end(), dialog.midiToWave);
+  ASSERT_NE(field, children.end());
+  auto* browse = dynamic_cast<wxButton*>(*std::next(field));
+  ASSERT_NE(browse, nullptr);
+  EXPECT_GE(browse->GetSize().x, browse->GetBestSize().x);
+  prompts.QueueFile("/opt/My Players/midi2wav");
+  testing::ClickCentre(*browse);
+  EXPECT_EQ(dialog.midiToWave->GetValue(), "\"/opt/My Players/midi2wav\"");
+  EXPECT_EQ(SplitCommandLine(dialog.midiToWave->GetValue().utf8_string() + " {in}"),
+            (std::vector<std::string>{"/opt/My Players/midi2wav", "{in}"}));
+  dialog.Hide();
   app.CleanUp();
 }
 

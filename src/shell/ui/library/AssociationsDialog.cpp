@@ -47,7 +47,7 @@ CAssociationsDlg::CAssociationsDlg(wxWindow* parent, DocumentAssociationFields& 
     grid->Add(new wxStaticText(this, wxID_ANY, look.label), 0, wxALIGN_CENTER_VERTICAL);
     edits[f] = new wxTextCtrl(this, wxID_ANY, "", wxDefaultPosition, wxSize(320, -1));
     grid->Add(edits[f], 1, wxEXPAND);
-    browseButtons[f] = new wxButton(this, wxID_ANY, "...", wxDefaultPosition, wxSize(32, -1));
+    browseButtons[f] = new wxButton(this, wxID_ANY, "...", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
     previewButtons[f] = new wxButton(this, wxID_ANY, "Preview");
     clearButtons[f] = new wxButton(this, wxID_ANY, "Clear");
     previewButtons[f]->SetToolTip(look.previewTip);

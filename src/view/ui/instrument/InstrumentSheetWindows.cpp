@@ -644,7 +644,7 @@ InstrumentSheetDialog::InstrumentSheetDialog(wxWindow* parent, CInstrumentDlg& w
   tablature_ = new TablaturePanel(book, working_, actions_);
   fonts_ = new TabFontsPanel(book, working_);
   midiFields_.ExchangeSettings(working_.midi, true);
-  midiFields_.channel = PatchChooserChannel(working_);
+  midiFields_.channel = PatchChooserChannel(working_.familyPage);
   midi_ = new MidiControlsPage(book, midiFields_);
   pedals_ = new PedalsPanel(book, working_);
   wxWindow* pages[] = {name_, staves_, tablature_, fonts_, midi_, pedals_};
@@ -661,9 +661,11 @@ InstrumentSheetDialog::InstrumentSheetDialog(wxWindow* parent, CInstrumentDlg& w
   });
   book->Bind(wxEVT_BOOKCTRL_PAGE_CHANGED, [this](wxBookCtrlEvent& e) {
     e.Skip();
-    if (e.GetSelection() != wxNOT_FOUND && GetBookCtrl()->GetPage(static_cast<size_t>(e.GetSelection())) == name_) {
-      RunGuarded([&] { name_->ShowPreview(); });
-    }
+    if (e.GetSelection() == wxNOT_FOUND) return;
+    const wxWindow* shown = GetBookCtrl()->GetPage(static_cast<size_t>(e.GetSelection()));
+    if (shown == name_) RunGuarded([&] { name_->ShowPreview(); });
+    // The patch chooser names the keys or the programs of the family the name page holds now.
+    if (shown == midi_) midiFields_.channel = PatchChooserChannel(working_.familyPage);
   });
 }
 
