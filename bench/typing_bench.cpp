@@ -204,4 +204,45 @@ void KeystrokeInALongSection(benchmark::State& state) {
 }
 BENCHMARK(KeystrokeInALongSection)->ArgName("chords")->Arg(1000)->Arg(47000)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
+// The other keys in the middle of a long section, each with the paint of what it invalidated:
+// the cursor moved right and back ("keys" 0), or a chord inserted and deleted again ("keys" 1,
+// the undo stack full). Goal: the long section within 1.2 times the short one.
+void EditingKeysInALongSection(benchmark::State& state) {
+  std::unique_ptr<CVornelTabDoc> doc = testing::LongSectionDocument(static_cast<size_t>(state.range(0)));
+  if (doc == nullptr) {
+    state.SkipWithError("the import gave no section");
+    return;
+  }
+  const int middle = static_cast<int>(doc->sections.at(0)->systems.size() / 2);
+  TypingRig rig(false, std::move(doc));
+  rig.view.GoToSystem(middle);
+  rig.Paint(nullptr);
+  if (!rig.Ready()) {
+    state.SkipWithError("no stave to type into");
+    return;
+  }
+  rig.view.State().autoAdvance = false;
+  const auto press = [&](int code) {
+    view::KeyEvent key;
+    key.key = code;
+    rig.view.Entry().PressKey(key, 0);
+    rig.view.Entry().OnKeyUp(key);
+    rig.Paint(&rig.window.last);
+  };
+  const bool editing = state.range(1) != 0;
+  const auto pair = [&] {
+    press(editing ? view::keys::kInsert : view::keys::kRight);
+    press(editing ? view::keys::kDelete : view::keys::kLeft);
+    rig.Ready();
+  };
+  for (int32_t i = 0; editing && i <= rig.doc->undoStack.limit; ++i) pair();
+  for (auto _ : state) pair();
+  state.counters["systems"] = static_cast<double>(rig.doc->sections.at(0)->systems.size());
+}
+BENCHMARK(EditingKeysInALongSection)
+    ->ArgNames({"chords", "keys"})
+    ->ArgsProduct({{1000, 47000}, {0, 1}})
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
+
 }  // namespace
