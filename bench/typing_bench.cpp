@@ -205,8 +205,9 @@ void KeystrokeInALongSection(benchmark::State& state) {
 BENCHMARK(KeystrokeInALongSection)->ArgName("chords")->Arg(1000)->Arg(47000)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 // The other keys in the middle of a long section, each with the paint of what it invalidated:
-// the cursor moved right and back ("keys" 0), or a chord inserted and deleted again ("keys" 1,
-// the undo stack full). Goal: the long section within 1.2 times the short one.
+// the cursor moved right and back ("keys" 0), or a chord inserted and deleted again (Insert,
+// Ctrl+Delete: "keys" 1, the undo stack full). Goal: the long section within 1.2 times the
+// short one.
 void EditingKeysInALongSection(benchmark::State& state) {
   std::unique_ptr<CVornelTabDoc> doc = testing::LongSectionDocument(static_cast<size_t>(state.range(0)));
   if (doc == nullptr) {
@@ -222,17 +223,18 @@ void EditingKeysInALongSection(benchmark::State& state) {
     return;
   }
   rig.view.State().autoAdvance = false;
-  const auto press = [&](int code) {
+  const auto press = [&](int code, bool ctrl) {
     view::KeyEvent key;
     key.key = code;
+    key.ctrl = ctrl;
     rig.view.Entry().PressKey(key, 0);
     rig.view.Entry().OnKeyUp(key);
     rig.Paint(&rig.window.last);
   };
   const bool editing = state.range(1) != 0;
   const auto pair = [&] {
-    press(editing ? view::keys::kInsert : view::keys::kRight);
-    press(editing ? view::keys::kDelete : view::keys::kLeft);
+    press(editing ? view::keys::kInsert : view::keys::kRight, false);
+    press(editing ? view::keys::kDelete : view::keys::kLeft, editing);
     rig.Ready();
   };
   for (int32_t i = 0; editing && i <= rig.doc->undoStack.limit; ++i) pair();
