@@ -175,24 +175,33 @@ void TwentyNotes(benchmark::State& state) {
 }
 BENCHMARK(TwentyNotes)->ArgName("echo")->Arg(0)->Arg(1)->Iterations(3)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
+// The rig on the middle system of one long section of `state.range(0)` chords, the cursor
+// staying where a key leaves it; null, the benchmark skipped, when there is nothing to type in.
+std::unique_ptr<TypingRig> LongSectionRig(benchmark::State& state) {
+  std::unique_ptr<CVornelTabDoc> doc = testing::LongSectionDocument(static_cast<size_t>(state.range(0)));
+  if (doc == nullptr) {
+    state.SkipWithError("the import gave no section");
+    return nullptr;
+  }
+  const int middle = static_cast<int>(doc->sections.at(0)->systems.size() / 2);
+  auto rig = std::make_unique<TypingRig>(false, std::move(doc));
+  rig->view.GoToSystem(middle);
+  rig->Paint(nullptr);
+  if (!rig->Ready()) {
+    state.SkipWithError("no stave to type into");
+    return nullptr;
+  }
+  rig->view.State().autoAdvance = false;
+  return rig;
+}
+
 // Typing one key after the other into the middle system of a long section: each key changes
 // the fret of the cursor's chord, the cursor stays, and the undo stack is full (its oldest
 // entry goes with every key).
 void KeystrokeInALongSection(benchmark::State& state) {
-  std::unique_ptr<CVornelTabDoc> doc = testing::LongSectionDocument(static_cast<size_t>(state.range(0)));
-  if (doc == nullptr) {
-    state.SkipWithError("the import gave no section");
-    return;
-  }
-  const int middle = static_cast<int>(doc->sections.at(0)->systems.size() / 2);
-  TypingRig rig(false, std::move(doc));
-  rig.view.GoToSystem(middle);
-  rig.Paint(nullptr);
-  if (!rig.Ready()) {
-    state.SkipWithError("no stave to type into");
-    return;
-  }
-  rig.view.State().autoAdvance = false;
+  const std::unique_ptr<TypingRig> held = LongSectionRig(state);
+  if (held == nullptr) return;
+  TypingRig& rig = *held;
   size_t typed = 0;
   const auto key = [&] {
     rig.Type(kLetters[typed++ % 4]);
@@ -209,20 +218,9 @@ BENCHMARK(KeystrokeInALongSection)->ArgName("chords")->Arg(1000)->Arg(47000)->Me
 // Ctrl+Delete: "keys" 1, the undo stack full). Goal: the long section within 1.2 times the
 // short one.
 void EditingKeysInALongSection(benchmark::State& state) {
-  std::unique_ptr<CVornelTabDoc> doc = testing::LongSectionDocument(static_cast<size_t>(state.range(0)));
-  if (doc == nullptr) {
-    state.SkipWithError("the import gave no section");
-    return;
-  }
-  const int middle = static_cast<int>(doc->sections.at(0)->systems.size() / 2);
-  TypingRig rig(false, std::move(doc));
-  rig.view.GoToSystem(middle);
-  rig.Paint(nullptr);
-  if (!rig.Ready()) {
-    state.SkipWithError("no stave to type into");
-    return;
-  }
-  rig.view.State().autoAdvance = false;
+  const std::unique_ptr<TypingRig> held = LongSectionRig(state);
+  if (held == nullptr) return;
+  TypingRig& rig = *held;
   const auto press = [&](int code, bool ctrl) {
     view::KeyEvent key;
     key.key = code;
