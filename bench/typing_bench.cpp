@@ -175,24 +175,33 @@ void TwentyNotes(benchmark::State& state) {
 }
 BENCHMARK(TwentyNotes)->ArgName("echo")->Arg(0)->Arg(1)->Iterations(3)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
+// The rig on the middle system of one long section of `state.range(0)` chords, the cursor
+// staying where a key leaves it; null, the benchmark skipped, when there is nothing to type in.
+std::unique_ptr<TypingRig> LongSectionRig(benchmark::State& state) {
+  std::unique_ptr<CVornelTabDoc> doc = testing::LongSectionDocument(static_cast<size_t>(state.range(0)));
+  if (doc == nullptr) {
+    state.SkipWithError("the import gave no section");
+    return nullptr;
+  }
+  const int middle = static_cast<int>(doc->sections.at(0)->systems.size() / 2);
+  auto rig = std::make_unique<TypingRig>(false, std::move(doc));
+  rig->view.GoToSystem(middle);
+  rig->Paint(nullptr);
+  if (!rig->Ready()) {
+    state.SkipWithError("no stave to type into");
+    return nullptr;
+  }
+  rig->view.State().autoAdvance = false;
+  return rig;
+}
+
 // Typing one key after the other into the middle system of a long section: each key changes
 // the fret of the cursor's chord, the cursor stays, and the undo stack is full (its oldest
 // entry goes with every key).
 void KeystrokeInALongSection(benchmark::State& state) {
-  std::unique_ptr<CVornelTabDoc> doc = testing::LongSectionDocument(static_cast<size_t>(state.range(0)));
-  if (doc == nullptr) {
-    state.SkipWithError("the import gave no section");
-    return;
-  }
-  const int middle = static_cast<int>(doc->sections.at(0)->systems.size() / 2);
-  TypingRig rig(false, std::move(doc));
-  rig.view.GoToSystem(middle);
-  rig.Paint(nullptr);
-  if (!rig.Ready()) {
-    state.SkipWithError("no stave to type into");
-    return;
-  }
-  rig.view.State().autoAdvance = false;
+  const std::unique_ptr<TypingRig> held = LongSectionRig(state);
+  if (held == nullptr) return;
+  TypingRig& rig = *held;
   size_t typed = 0;
   const auto key = [&] {
     rig.Type(kLetters[typed++ % 4]);
@@ -203,5 +212,37 @@ void KeystrokeInALongSection(benchmark::State& state) {
   state.counters["systems"] = static_cast<double>(rig.doc->sections.at(0)->systems.size());
 }
 BENCHMARK(KeystrokeInALongSection)->ArgName("chords")->Arg(1000)->Arg(47000)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+
+// The other keys in the middle of a long section, each with the paint of what it invalidated:
+// the cursor moved right and back ("keys" 0), or a chord inserted and deleted again (Insert,
+// Ctrl+Delete: "keys" 1, the undo stack full). Goal: the long section within 1.2 times the
+// short one.
+void EditingKeysInALongSection(benchmark::State& state) {
+  const std::unique_ptr<TypingRig> held = LongSectionRig(state);
+  if (held == nullptr) return;
+  TypingRig& rig = *held;
+  const auto press = [&](int code, bool ctrl) {
+    view::KeyEvent key;
+    key.key = code;
+    key.ctrl = ctrl;
+    rig.view.Entry().PressKey(key, 0);
+    rig.view.Entry().OnKeyUp(key);
+    rig.Paint(&rig.window.last);
+  };
+  const bool editing = state.range(1) != 0;
+  const auto pair = [&] {
+    press(editing ? view::keys::kInsert : view::keys::kRight, false);
+    press(editing ? view::keys::kDelete : view::keys::kLeft, editing);
+    rig.Ready();
+  };
+  for (int32_t i = 0; editing && i <= rig.doc->undoStack.limit; ++i) pair();
+  for (auto _ : state) pair();
+  state.counters["systems"] = static_cast<double>(rig.doc->sections.at(0)->systems.size());
+}
+BENCHMARK(EditingKeysInALongSection)
+    ->ArgNames({"chords", "keys"})
+    ->ArgsProduct({{1000, 47000}, {0, 1}})
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "document/XmlDocumentReader.h"
 #include "document/zip/ZipBundle.h"
 #include "model/StoredPath.h"
+#include "model/undo/SystemsSnapshot.h"
 #include "platform/BuildBudget.h"
 #include "platform/UserPrompts.h"
 #include "platform/archive/ArchiveReader.h"
@@ -570,7 +571,7 @@ int CBriotabDoc::SaveSnapshot(bool toUndo) {
   return stack.SaveSnapshot(*GetActiveSection(), actionName_, state_);
 }
 
-int CBriotabDoc::SaveActivePageSnapshot() {
+int CBriotabDoc::SaveActivePageSnapshot(bool renumbersBars) {
   CSystemArray& section = *GetActiveSection();
   const int32_t active = section.activeSystem;
   const size_t count = section.systems.size();
@@ -583,7 +584,11 @@ int CBriotabDoc::SaveActivePageSnapshot() {
     first = system;
     end = system + 1;
   }
-  return undoStack.SaveSystemsSnapshot(section, first, end - first, actionName_, state_);
+  const int saved = undoStack.SaveSystemsSnapshot(section, first, end - first, actionName_, state_);
+  if (!undoStack.empty() && undoStack.front()->systemsOnly != nullptr) {
+    undoStack.front()->systemsOnly->renumbersBars = renumbersBars;
+  }
+  return saved;
 }
 
 void CBriotabDoc::BeginSectionEdit(std::shared_ptr<SnapshotExtra> extra) {

@@ -217,8 +217,10 @@ class CBriotabDoc {
   // for an edit that changes nothing of the active section but the active system (a fret typed
   // or a note deleted at the cursor): the drawing after it may move the other systems of the
   // page, which an undo then puts back too. It costs what that page holds, however long the
-  // section. A section without systems is snapshotted whole.
-  int SaveActivePageSnapshot();
+  // section. A section without systems is snapshotted whole. With `renumbersBars`, the edit
+  // may change the numbers of the bars after the page (a chord inserted or deleted): the
+  // exchange that undoes or redoes it counts them again.
+  int SaveActivePageSnapshot(bool renumbersBars = false);
   // The start of an edit of the active section: its snapshot onto the undo stack, keeping
   // `extra` (document state outside the section the edit changes) with it, and no redo.
   void BeginSectionEdit(std::shared_ptr<SnapshotExtra> extra = nullptr);

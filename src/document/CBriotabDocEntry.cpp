@@ -109,7 +109,8 @@ void RebarActive(CBriotabDoc& doc) {
 int CBriotabDoc::InsertChordAtCursor(std::unique_ptr<nChord> chord) {
   CInstrument* line = GetActiveInstrument();
   if (line == nullptr) return 0;
-  SaveSnapshot();
+  // Only the active system changes, and the numbers of the bars after it.
+  SaveActivePageSnapshot(true);
   CClef* stave = line->GetCurrentStave();
   if (stave->cursorColumn < 0) stave->cursorColumn = 0;
   nChordArray& voice = line->GetSelectedVoice();
@@ -651,8 +652,14 @@ int CBriotabDoc::DeleteChordAtCursor() {
   if (line == nullptr) return 0;
   nChord* c = line->GetCursorChord();
   if (c == nullptr) return 0;
-  SaveSnapshot();
+  // A time signature deleted recalculates the whole section; any other chord changes only
+  // the active system, and the numbers of the bars after it.
   const bool signature = c->metaEvents.Find(CMetaEvent::kTimeSignature) != nullptr;
+  if (signature) {
+    SaveSnapshot();
+  } else {
+    SaveActivePageSnapshot(true);
+  }
   nChordArray& voice = line->GetSelectedVoice();
   voice.erase(static_cast<size_t>(line->GetCurrentStave()->cursorColumn));
   if (signature) GetActiveSection()->RecalculateSection(false);

@@ -240,10 +240,12 @@ TEST(ExactUndo, EditsInTheMiddleOfALongSectionAreUndoneAndRedoneExactly) {
       {"char c\n", true},                   // a fret typed over the cursor's
       {"key Down\nchar e\n", true},        // a fret on another course
       {"key Delete\n", true},               // that note deleted
-      {"key Right\nkey Ctrl+Delete\n", false},  // a chord deleted: the whole section's entry
-      {"key Right\nkey Right\nchar a\n", true},  // a fret after it, bound to the copy the undo brings
-      {"key Left\nkey Ctrl+Delete\n", false},  // a chord deleted
+      {"key Right\nkey Ctrl+Delete\n", true},  // a chord deleted: the bars after it numbered anew
+      {"key Right\nkey Right\nchar a\n", true},  // a fret after it
+      {"key Left\nkey Ctrl+Delete\n", true},  // a chord deleted
       {"char b\n", true},
+      {"key Insert\n", true},  // a chord inserted
+      {"key Right\nkey Right\nkey Insert\n", true},  // another further on
   };
   std::vector<std::string> states = {DumpDocument(doc)};
   for (const Step& step : steps) {
@@ -274,6 +276,30 @@ TEST(ExactUndo, EditsInTheMiddleOfALongSectionAreUndoneAndRedoneExactly) {
     EXPECT_EQ(FirstDifference(DumpDocument(doc), states[i]), "") << "redo to " << i;
   }
   EXPECT_FALSE(doc.CanRedo());
+}
+
+// Chords deleted up to and with a bar line: each entry holds the cursor's page alone, and the
+// bars after it, numbered anew by the deletion of the bar line, get their numbers back with
+// the undo.
+TEST(ExactUndo, ABarLineDeletedInALongSectionGivesTheBarsAfterItTheirNumbersBackOnUndo) {
+  LongSectionRig rig;
+  CBriotabDoc& doc = *rig.doc;
+  const auto lastFirstBar = [&] { return rig.Section().systems.back()->firstBar; };
+  const uint32_t numbered = lastFirstBar();
+  const std::string before = DumpDocument(doc);
+  int deleted = 0;
+  while (lastFirstBar() == numbered && deleted < 8) {
+    rig.Run("key Ctrl+Delete\n");
+    ASSERT_EQ(doc.undoStack.size(), size_t(++deleted));
+    EXPECT_NE(doc.undoStack.at(0)->systemsOnly, nullptr) << deleted;
+  }
+  ASSERT_EQ(lastFirstBar(), numbered - 1) << "no bar line among the chords deleted";
+  for (int i = 0; i < deleted; ++i) {
+    doc.OnEditUndo();
+    rig.Draw();
+  }
+  EXPECT_EQ(lastFirstBar(), numbered);
+  EXPECT_EQ(FirstDifference(DumpDocument(doc), before), "");
 }
 
 TEST(ExactUndo, TypedFretsKeepTheUndoDepthAndHalfOfItForRedo) {

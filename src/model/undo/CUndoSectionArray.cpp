@@ -149,6 +149,7 @@ std::unique_ptr<CSystemArray> ExchangeSystems(CSystemArray& section, CSystemArra
   auto live = std::make_unique<SystemsSnapshot>();
   live->first = held->first;
   live->sectionSystems = section.systems.size();
+  live->renumbersBars = held->renumbersBars;
   for (size_t i = 0; i < held->systems.size(); ++i) {
     std::unique_ptr<CStaveArray> system = held->systems.replace(i, nullptr);
     // The definitions may be other objects now than when the copy was taken (an undo of a
@@ -159,6 +160,7 @@ std::unique_ptr<CSystemArray> ExchangeSystems(CSystemArray& section, CSystemArra
   held->systems.clear();
   // A copy of the whole section would have no gathered voices: none holds the chords let go.
   section.ClearGatheredVoices();
+  if (live->renumbersBars) section.NumberBars(static_cast<int>(section.ActiveInstrumentIndex()));
   return std::make_unique<CSystemArray>(std::move(live));
 }
 

@@ -14,6 +14,9 @@ namespace vornel {
 struct SystemsSnapshot {
   size_t first = 0;           // the index of the first system held
   size_t sectionSystems = 0;  // the section's systems when they were taken
+  // The edit may have changed the bar numbers after these systems (their bar lines are
+  // numbered on through the section): they are counted again after the exchange.
+  bool renumbersBars = false;
   OwnedArray<CStaveArray> systems;
 };
 
