@@ -853,13 +853,7 @@ bool MusicXMLTagWalk::JoinShortRest(TickLength length) {
       !RhythmsForLength(unfinishedLength_).empty()) {
     return false;
   }
-  constexpr int64_t kLargest = int64_t{1} << 40;
-  const int64_t denominator = std::lcm(unfinishedLength_.denominator, length.denominator);
-  if (denominator > kLargest || unfinishedLength_.numerator > kLargest || length.numerator > kLargest) return false;
-  const int64_t numerator = unfinishedLength_.numerator * (denominator / unfinishedLength_.denominator) +
-                            length.numerator * (denominator / length.denominator);
-  const int64_t g = std::gcd(numerator, denominator);
-  unfinishedLength_ = TickLength{numerator / g, denominator / g};
+  unfinishedLength_ = AddLengths(unfinishedLength_, length, false);
   ++joinedRests_;
   return true;
 }
