@@ -24,6 +24,8 @@ using testing::StaffLine;
 // Line offsets under the staff (value bits 8-15, sign and magnitude): a caption's, a dynamic's.
 constexpr uint32_t kCaptionUnder = 7u << 8;
 constexpr uint32_t kDynamicUnder = (0x80u | 7u) << 8;
+// An ending two lines over a staff (value bits 8-15), five over a tablature (bits 16-23).
+constexpr uint32_t kEndingOverStaff = 0x50200;
 
 void Mark(nChord& chord, uint8_t kind, const std::string& text, uint32_t value, int32_t cy) {
   chord.metaEvents.push_back(std::make_unique<CMetaEvent>(kind, text, value, 0, cy));
@@ -89,6 +91,20 @@ const std::vector<testing::NamedStave>& DirectionStaves() {
          Mark(*v.back(), CMetaEvent::kLyrics, "mmm-", 0, 0);
          v.push_back(Chord(2, {72}));
          Mark(*v.back(), CMetaEvent::kLyrics, "mm", 0, 0);
+       }},
+      // Two volta endings over high notes, each reaching to its measure's second chord: the
+      // bracket stands over the stems, its number under its line and clear of it.
+      {"volta endings",
+       [](nChordArray& v) {
+         v.push_back(Chord(3, {72}));
+         for (const char* number : {"1.", "2."}) {
+           v.push_back(testing::Bar());
+           Mark(*v.back(), CMetaEvent::kEnding, number, kEndingOverStaff | 2, 0);
+           v.push_back(Chord(3, {79}));
+           v.push_back(Chord(3, {81}));
+         }
+         v.push_back(testing::Bar());
+         v.push_back(Chord(3, {72}));
        }},
   };
   return staves;

@@ -60,7 +60,10 @@ void DrawLyricEvent(StaffRenderer& stave, CMetaEvent& event, const nChord& chord
 }
 
 Rect DrawMetaEvent(StaffRenderer& stave, CMetaEvent& event, nChord& chord, int32_t x) {
-  DrawEventIn(stave, event, chord, ColumnRect(stave, x), stave.Spacing());
+  const Rect rect = ColumnRect(stave, x);
+  // An ending over a staff waits with the directions to stand clear of the notes under it.
+  const bool deferred = event.kind == CMetaEvent::kEnding && stave.DeferDirection(event, chord, rect, stave.Spacing());
+  if (!deferred) DrawEventIn(stave, event, chord, rect, stave.Spacing());
   return event.location.Rect(stave.IsTablature() ? EventLocation::kTablature : EventLocation::kNotation);
 }
 

@@ -27,7 +27,7 @@ void DrawLyricEvent(StaffRenderer& stave, CMetaEvent& event, const nChord& chord
 void DrawLyricHyphen(StaffRenderer& stave, const CMetaEvent& syllable, const PlacedSyllable& from,
                      const PlacedSyllable* to);
 // One meta-event at x (the ending of a bar line, the caption of a time-signature element);
-// returns the rectangle it covered.
+// returns the rectangle it covered (an ending on a staff is drawn with the directions later).
 Rect DrawMetaEvent(StaffRenderer& stave, CMetaEvent& event, nChord& chord, int32_t x);
 // The figures of a time signature fitted into `box`.
 Rect DrawTimeSignature(StaffRenderer& stave, CMetaEvent& event, const Rect& box);

@@ -216,7 +216,10 @@ Rect DrawEndingShape(EventDrawing& d, int style, Rect frame, int32_t endX) {
       if (e.text.empty()) e.text = "1.";
       head = text(frame.left + u / 3);
       if (style == 0) {
-        g.DrawTwoSegmentLine(20, frame.left, frame.bottom, frame.left, frame.top, endX, frame.top);
+        // The bracket's line stands over the number, never through it.
+        const int32_t top = std::min(frame.top, head.top - std::max(u / 3, 1));
+        g.DrawTwoSegmentLine(20, frame.left, frame.bottom, frame.left, top, endX, top);
+        head.top = std::min(head.top, top);
         line = false;
       }
       break;
@@ -358,6 +361,13 @@ void DrawEnding(EventDrawing& d) {
   }
   const int32_t height = d.View() == EventLocation::kTablature ? u * 2 / 3 : u;
   Rect frame{ax, ay - height, std::max(endX, ax), ay};
+  if (e.kind == CMetaEvent::kEnding && !d.stave.IsTablature()) {
+    // Over a staff an ending's hook and number stand above the notes it spans.
+    const int32_t gap = std::max(d.Spacing() / 2, 1);
+    if (const auto music = d.stave.MusicInkBetween(frame.left, frame.right)) {
+      if (frame.bottom > music->top - gap) frame.Offset(0, music->top - gap - frame.bottom);
+    }
+  }
   if (style == 9) frame.Offset(0, u / 2);
   if (style == 2) frame.left -= u;
   if (e.kind == CMetaEvent::kDynamics) {
