@@ -157,6 +157,27 @@ q 5
 q 4
 )",
        "", true, "warning: part 1, measure 1: 2 rests adding up to 1/64 are written as 1/64\n"},
+      {"notes shorter than any value: the chords after them give the time back",
+       testing::Measures({"<attributes><divisions>32</divisions><time><beats>1</beats><beat-type>4</beat-type></time>"
+                          "</attributes>" +
+                              PitchedNote("C4", 1, 1, "<type>128th</type>") +
+                              PitchedNote("D4", 1, 1, "<type>128th</type>") +
+                              PitchedNote("E4", 14, 1, "<type>eighth</type><dot/><dot/>") +
+                              PitchedNote("F4", 16, 1, "<type>eighth</type>"),
+                          PitchedNote("G4", 32, 1, "<type>quarter</type>")}),
+       // 6 + 6 + 84 + 96 ticks written 12 + 12 + 72 + 96: the bar keeps its quarter.
+       R"(s 18 {1 'true' 1 1 4}
+q 7 [60 c2 i35]
+q 7 [62 c1 i36]
+q 13 [64 c1 i37]
+q 4 [65 c1 i38]
+| 1
+q 3 [67 c0 i39]
+)",
+       "", true,
+       "warning: part 1, measure 1: a note of 1/128 is played as 1/64\n"
+       "warning: part 1, measure 1: a note of 1/128 is played as 1/64\n"
+       "warning: part 1, measure 1: a note of 7/64 is played as 3/32\n"},
       {"a second voice starting inside a chord of the first",
        testing::Measures({kFourFour + PitchedNote("C5", 4) + Rest(4) + "<backup><duration>8</duration></backup>" +
                           Rest(2, 2) + PitchedNote("E4", 2, 2) + Rest(4, 2)}),

@@ -19,14 +19,14 @@ function(expect_contains text part what)
   endif()
 endfunction()
 
-# The fixture taken to XML, its first instrument given a second (tablature) staff and its
-# quarters dotted.
+# The fixture taken to XML, its first instrument given a second (tablature) staff and the
+# quarters that end a beat group dotted.
 run(resave "${source}" "${WORK_DIR}/base.btxml")
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "resave: rc=${rc} ${err}")
 endif()
 file(READ "${WORK_DIR}/base.btxml" xml)
-string(REPLACE "flag=\"3\"" "flag=\"11\"" xml "${xml}")
+string(REPLACE "status=\"8\" flag=\"3\"" "status=\"8\" flag=\"11\"" xml "${xml}")
 string(REPLACE "<clefs count=\"1\">" "<clefs count=\"2\">" xml "${xml}")
 string(REPLACE "</clefs>" "<clef type=\"1\" clef-id=\"0\" lines=\"6\" space-below=\"1\" enabled-voices=\"0\"><max-moves cx=\"0\" cy=\"0\"/><styles old-style=\"1\" square-notes=\"0\"/><options stem-direction=\"0\" hide-metaevents=\"0\" hide-flags=\"0\" linked-flags=\"1\"/></clef></clefs>" xml "${xml}")
 file(WRITE "${WORK_DIR}/two.btxml" "${xml}")

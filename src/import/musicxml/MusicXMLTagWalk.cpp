@@ -94,6 +94,29 @@ TickLength NoteLength(long long n, long long d, long long dots) {
   return TickLength{768 * n * ((2LL << k) - 1), d << k};
 }
 
+// a + b, or a - b, reduced. Terms that grow too large for the arithmetic are rounded to whole
+// ticks, and those held within 2^40.
+TickLength AddLengths(TickLength a, TickLength b, bool subtract) {
+  using Wide = __int128;
+  constexpr int64_t kLargest = int64_t{1} << 40;
+  const Wide product = static_cast<Wide>(b.numerator) * a.denominator;
+  Wide n = static_cast<Wide>(a.numerator) * b.denominator + (subtract ? -product : product);
+  Wide d = static_cast<Wide>(a.denominator) * b.denominator;
+  if (d <= 0) return TickLength{};
+  Wide x = n < 0 ? -n : n;
+  Wide y = d;
+  while (y != 0) x = std::exchange(y, x % y);
+  if (x > 1) {
+    n /= x;
+    d /= x;
+  }
+  if (d > kLargest || n > kLargest || n < -kLargest) {
+    n = (2 * n + (n < 0 ? -d : d)) / (2 * d);
+    d = 1;
+  }
+  return TickLength{static_cast<int64_t>(std::clamp<Wide>(n, -kLargest, kLargest)), static_cast<int64_t>(d)};
+}
+
 // "7/16": a length in ticks as a fraction of a whole note.
 std::string WholeNoteText(TickLength length) {
   const long long numerator = length.numerator;
@@ -281,6 +304,7 @@ void MusicXMLTagWalk::ResetStaffState() {
   clefSeen_ = false;
   meterSeen_ = false;
   transposeSemitones_ = transposeSteps_ = 0;
+  ahead_ = TickLength{};
 }
 
 void MusicXMLTagWalk::Staff(const vornelelement& e) {
@@ -833,13 +857,7 @@ bool MusicXMLTagWalk::JoinShortRest(TickLength length) {
       !RhythmsForLength(unfinishedLength_).empty()) {
     return false;
   }
-  constexpr int64_t kLargest = int64_t{1} << 40;
-  const int64_t denominator = std::lcm(unfinishedLength_.denominator, length.denominator);
-  if (denominator > kLargest || unfinishedLength_.numerator > kLargest || length.numerator > kLargest) return false;
-  const int64_t numerator = unfinishedLength_.numerator * (denominator / unfinishedLength_.denominator) +
-                            length.numerator * (denominator / length.denominator);
-  const int64_t g = std::gcd(numerator, denominator);
-  unfinishedLength_ = TickLength{numerator / g, denominator / g};
+  unfinishedLength_ = AddLengths(unfinishedLength_, length, false);
   ++joinedRests_;
   return true;
 }
@@ -847,9 +865,15 @@ bool MusicXMLTagWalk::JoinShortRest(TickLength length) {
 void MusicXMLTagWalk::FinishChord() {
   nChord* chord = std::exchange(unfinished_, nullptr);
   if (chord == nullptr || currentVoice_ == nullptr) return;
-  std::vector<uint16_t> words = RhythmsForLength(unfinishedLength_);
-  const bool exact = !words.empty();
-  if (!exact) words = NearestRhythms(unfinishedLength_);
+  // After values that ran past the score's time the chord is shorter by what they took (at
+  // least the shortest value), so that the notes after it start where the score puts them.
+  const TickLength wanted = ahead_.numerator == 0 ? unfinishedLength_ : AddLengths(unfinishedLength_, ahead_, true);
+  std::vector<uint16_t> words;
+  if (wanted.numerator > 0) words = RhythmsForLength(wanted);
+  const bool exact = !words.empty() && ahead_.numerator == 0;
+  if (words.empty()) words = NearestRhythms(wanted);
+  for (const uint16_t word : words) ahead_ = AddLengths(ahead_, RhythmLength(word), false);
+  ahead_ = AddLengths(ahead_, unfinishedLength_, true);
   chord->rhythm = words.front();
   // The values after the first hold the chord's notes on.
   for (size_t k = 1; k < words.size(); ++k) currentVoice_->push_back(HeldContinuation(*chord, words[k]));

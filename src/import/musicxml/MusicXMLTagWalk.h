@@ -154,6 +154,9 @@ class MusicXMLTagWalk {
   nChord* unfinished_ = nullptr;
   TickLength unfinishedLength_;
   int joinedRests_ = 1;  // the rests of the source the unfinished rest stands for
+  // How far the values written so far run past the score's time (before it where negative):
+  // a note that no value holds takes the nearest, and the chords after it give the time back.
+  TickLength ahead_;
   int measure_ = 1;  // of the staff, counted by its bar lines, for the warnings
   nNotes* lastNote_ = nullptr;
   bool inChord_ = false;

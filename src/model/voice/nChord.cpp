@@ -72,18 +72,21 @@ uint32_t nChord::TupletNumber(uint16_t rhythmWord) {
   return selector < std::size(kTupletNumbers) ? kTupletNumbers[selector] : kTupletNumbers[0];
 }
 
-uint32_t nChord::DurationTicks(uint16_t rhythmWord) {
+nChord::ExactTicks nChord::ExactDuration(uint16_t rhythmWord) {
   const uint32_t base = PlainTicks(rhythmWord);
   const uint32_t n = TupletNumber(rhythmWord);
-  if (n == 2) return base;  // no tuplet: what the division below gives, without dividing
-  if (n == 6) return 2 * base / 3;
+  if (n == 2) return {base, 0};  // no tuplet
+  // The value times 2/n (4/n for 6, 7, 9, 11 and 13; 8/n for 15).
   uint32_t c = 2 * base;
+  if (n == 6) c = 4 * base;
   if (n == 7 || n == 9 || n == 11 || n == 13) c *= 2;
   if (n == 15) c *= 4;
-  uint32_t result = c / n;
-  // The first chord of a group takes what the division leaves.
-  if (n != 2 && n != 3 && (rhythmWord & kTakesRemainder)) result += c % n;
-  return result;
+  return {c / n, c % n * (kTickParts / n)};
+}
+
+uint32_t nChord::DurationTicks(uint16_t rhythmWord) {
+  const ExactTicks exact = ExactDuration(rhythmWord);
+  return exact.ticks + (exact.parts != 0 && (rhythmWord & kTakesRemainder) ? 1 : 0);
 }
 
 uint32_t nChord::PlainTicks(uint16_t rhythmWord) {

@@ -50,8 +50,12 @@ class nChord : public Persistent {
   static constexpr uint16_t kSectionOwned = 0x18;
   // Bar-line rhythm word of a bar that the numbering skips.
   static constexpr uint16_t kSkipNumber = 128;
-  // Rhythm word bit of the chord that takes its tuplet group's rounding remainder.
+  // Rhythm word bit of a tuplet chord that lasts one tick more than its value's whole ticks:
+  // the bar cutting sets it where the exact time, rounded to ticks, passes one more tick, so
+  // that every onset stands within half a tick of its exact time and a group never drifts.
   static constexpr uint16_t kTakesRemainder = 0x1000;
+  // A common multiple of every tuplet number: the fractions of a tick the bar cutting counts in.
+  static constexpr uint32_t kTickParts = 2u * 9u * 5u * 7u * 11u * 13u * 17u;
   // Ticks of a whole note.
   static constexpr uint32_t kWholeTicks = 768;
   static constexpr uint32_t kBreveTicks = 1536;
@@ -97,6 +101,13 @@ class nChord : public Persistent {
 
   // Rhythm arithmetic. Tuplet selectors beyond the table read as the plain value.
   static uint32_t TupletNumber(uint16_t rhythmWord);
+  // The whole ticks of the value (the extra tick of kTakesRemainder left out) and what it
+  // lasts beyond them, in kTickParts of a tick.
+  struct ExactTicks {
+    uint32_t ticks = 0;
+    uint32_t parts = 0;
+  };
+  static ExactTicks ExactDuration(uint16_t rhythmWord);
   static uint32_t DurationTicks(uint16_t rhythmWord);
   uint32_t GetTupletNumber() const { return TupletNumber(rhythm); }
   uint32_t GetDurationTicks() const { return DurationTicks(rhythm); }

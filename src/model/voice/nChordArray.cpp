@@ -300,8 +300,9 @@ uint32_t nChordArray::RebarVoice(int32_t numerator, int32_t denominator, uint32_
   beat_ = BeatState{};
   beat_.timeInBar = startInBar;
   uint32_t t = 0;
-  uint32_t previousTuplet = 0;
-  uint32_t inTuplet = 0;
+  // The exact time's fraction of a tick, in kTickParts, half a tick ahead: a chord starts on
+  // the tick nearest to its exact time.
+  uint64_t parts = nChord::kTickParts / 2;
   bool stopped = false;
   // A plain bar line was just taken out: the bar it ended is made again where it ends, even
   // before a placed bar line (a freed fixed bar line would otherwise join two bars into one).
@@ -374,14 +375,13 @@ uint32_t nChordArray::RebarVoice(int32_t numerator, int32_t denominator, uint32_
 
     if (e->IsChord()) {
       const uint32_t tuplet = e->GetTupletNumber();
-      if (tuplet != previousTuplet || inTuplet == tuplet) {
+      parts += nChord::ExactDuration(e->rhythm).parts;
+      if (parts >= nChord::kTickParts) {
         e->rhythm |= nChord::kTakesRemainder;
-        inTuplet = 0;
+        parts -= nChord::kTickParts;
       } else {
         e->rhythm &= static_cast<uint16_t>(~nChord::kTakesRemainder);
       }
-      ++inTuplet;
-      previousTuplet = tuplet;
       e->status &= static_cast<uint16_t>(~0x0Bu);
       const uint16_t code = e->rhythm & 7;
       e->beamIndex = JoinBeatGroup(tuplet, code, meter);

@@ -39,13 +39,13 @@ INSTANTIATE_TEST_SUITE_P(
                       DurationCase{0x0B, 288},    // dotted quarter
                       DurationCase{0x14, 64},     // triplet eighth
                       DurationCase{0x25, 19},     // quintuplet sixteenth
-                      DurationCase{0x1025, 20},   // ... taking its group's remainder
+                      DurationCase{0x1025, 20},   // ... one tick longer where the exact time passes one more
                       DurationCase{0x1014, 64},   // triplets have no remainder to take
                       DurationCase{0x00, 1536},   // breve
                       DurationCase{0x07, 12},     // sixty-fourth
                       DurationCase{0x44, 64},     // sextuplet eighth: two thirds
                       DurationCase{0x34, 54},     // septuplet eighth: 384 / 7
-                      DurationCase{0x1034, 60},   // ... with the remainder, 6
+                      DurationCase{0x1034, 55},   // ... one tick longer
                       DurationCase{0x83, 102},    // 15 in the time of 8: 1536 / 15
                       DurationCase{0x93, 22},     // 17 in the time of 2: 384 / 17
                       DurationCase{0xA3, 192},    // selectors beyond the table read as plain

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <numeric>
+
 #include "model/score/CVoicesArray.h"
 #include "model/events/MetaEventEditor.h"
+#include "model/voice/RhythmValues.h"
 #include "model/voice/nChordArray.h"
 #include "platform/archive/ArchiveReader.h"
 #include "platform/archive/ArchiveWriter.h"
@@ -189,16 +192,56 @@ INSTANTIATE_TEST_SUITE_P(Signatures, VoiceBeams,
 TEST(VoiceRebar, TupletGroupsAndTheirRemainder) {
   nChordArray voice;
   for (int i = 0; i < 3; ++i) voice.push_back(Chord(0x14));  // triplet eighths
-  voice[1]->rhythm |= nChord::kTakesRemainder;               // stale: only a group's first keeps it
-  for (int i = 0; i < 5; ++i) voice.push_back(Chord(0x25));  // quintuplet sixteenths
+  voice[1]->rhythm |= nChord::kTakesRemainder;               // stale: the cutting sets it anew
+  for (int i = 0; i < 5; ++i) voice.push_back(Chord(0x25));  // five sixteenths in the time of two
   voice.push_back(Chord(0x14));
   voice.RebarVoice(4, 4);
-  std::string firsts;
-  for (const auto& e : voice) firsts += (e->rhythm & nChord::kTakesRemainder) ? '1' : '0';
-  EXPECT_EQ(firsts, "100100001");
-  EXPECT_EQ(Times(voice), (std::vector<uint32_t>{0, 64, 128, 192, 212, 231, 250, 269, 288}));
+  std::string longer;
+  for (const auto& e : voice) longer += (e->rhythm & nChord::kTakesRemainder) ? '1' : '0';
+  EXPECT_EQ(longer, "000001000");
+  // 192 + k * 19.2, each on its nearest tick.
+  EXPECT_EQ(Times(voice), (std::vector<uint32_t>{0, 64, 128, 192, 211, 230, 250, 269, 288}));
   EXPECT_EQ(voice.Shortest(), 19u);
   EXPECT_EQ(voice.Longest(), 64u);
+}
+
+// Runs of tuplet values of every kind, whole groups or not, nested ones as a score writes
+// them (fifteen in the time of eight within a triplet): each chord starts on the tick nearest
+// to its exact onset, however long the run, and the groups that fill their time end on it.
+TEST(VoiceRebar, TupletOnsetsStayOnTheirExactTimes) {
+  struct Run {
+    uint16_t rhythm;
+    int count;
+  };
+  const std::vector<std::vector<Run>> cases = {
+      {{0x13, 1}, {0x85, 5}, {0x14, 2}, {0x85, 5}, {0x14, 2}, {0x85, 5}, {0x13, 2}, {0x54, 3}},  // nested
+      {{0x9C, 13}, {0x03, 1}, {0x9C, 4}, {0x03, 1}},          // seventeen dotted eighths, cut short
+      {{0x34, 7}, {0x34, 3}, {0x65, 11}, {0x75, 13}, {0x45, 6}},  // sevens, elevens, thirteens, sixes
+      {{0x25, 3}, {0x03, 1}, {0x25, 4}, {0x83, 15}, {0x8B, 2}}};  // broken fives, dotted fifteens
+  for (size_t c = 0; c < cases.size(); ++c) {
+    nChordArray voice;
+    for (const Run& run : cases[c]) {
+      for (int i = 0; i < run.count; ++i) voice.push_back(Chord(run.rhythm));
+    }
+    voice.RebarVoice(64, 4);  // one long bar: the voice is the runs alone
+    TickLength exact{0, 1};
+    uint64_t reached = 0;
+    for (const auto& e : voice) {
+      ASSERT_NE(e, nullptr);
+      if (!e->IsChord()) continue;
+      // The nearest tick, halves rounded up.
+      const int64_t nearest = (2 * exact.numerator + exact.denominator) / (2 * exact.denominator);
+      EXPECT_EQ(e->time, nearest) << "case " << c << ", onset " << exact.numerator << "/" << exact.denominator;
+      const TickLength length = RhythmLength(e->rhythm);
+      exact = {exact.numerator * length.denominator + length.numerator * exact.denominator,
+               exact.denominator * length.denominator};
+      const int64_t g = std::gcd(exact.numerator, exact.denominator);
+      exact = {exact.numerator / g, exact.denominator / g};
+      reached = e->time + e->GetDurationTicks();
+    }
+    EXPECT_EQ(reached, static_cast<uint64_t>((2 * exact.numerator + exact.denominator) / (2 * exact.denominator)))
+        << "case " << c;
+  }
 }
 
 TEST(VoiceRebar, RightRepeatThenLeftRepeatBecomeOneBothSides) {
