@@ -272,6 +272,8 @@ class CClef : public Persistent {
       size_t voice = 0;
     };
     std::vector<RunningSpan> runningSpans;
+    // The same line of the next system takes up what runs past this one's end.
+    bool goesOn = false;
   };
   // The stave's own, made when it has none: what drawing writes.
   DrawnPlaces& Drawn();

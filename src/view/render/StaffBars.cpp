@@ -91,7 +91,7 @@ int32_t StaffRenderer::GetColumnXAfter(int n) const {
 }
 
 bool StaffRenderer::ReachesPastLine(int n) const {
-  if (voice_ == nullptr || n <= 0) return false;
+  if (voice_ == nullptr || n <= 0 || !stave_.LastDrawn().goesOn) return false;
   int found = 0;
   for (size_t i = elementIndex_ + 1; i < voice_->size() && found < n; ++i) {
     const nChord* e = voice_->at(i);

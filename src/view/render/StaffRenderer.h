@@ -182,7 +182,8 @@ class StaffRenderer {
   int32_t GetPrevColumnX() const;
   int32_t GetNextColumnX() const;
   int32_t GetColumnXAfter(int n) const;
-  // Fewer than n chords follow the current element on this line: a span of n runs on.
+  // Fewer than n chords follow the current element on this line, and the next system takes
+  // up the line: a span of n runs on.
   bool ReachesPastLine(int n) const;
   // The x of the element n columns after the one being drawn; the staff's right edge past the
   // line's last.

@@ -47,8 +47,11 @@ void CollectSpansRunningOut(const nChordArray& voice, size_t voiceIndex, std::ve
 
 void CarryRunningSpans(CStaveArray& system, const CSystemArray& section) {
   const CStaveArray* before = nullptr;
-  for (size_t s = 1; s < section.systems.size(); ++s) {
-    if (section.systems.at(s) == &system) before = section.systems.at(s - 1);
+  const CStaveArray* after = nullptr;
+  for (size_t s = 0; s < section.systems.size(); ++s) {
+    if (section.systems.at(s) != &system) continue;
+    if (s > 0) before = section.systems.at(s - 1);
+    if (s + 1 < section.systems.size()) after = section.systems.at(s + 1);
   }
   for (size_t l = 0; l < system.lines.size(); ++l) {
     CInstrument* line = system.lines.at(l);
@@ -61,10 +64,13 @@ void CarryRunningSpans(CStaveArray& system, const CSystemArray& section) {
         if (voices.at(v) != nullptr) CollectSpansRunningOut(*voices.at(v), v, spans);
       }
     }
+    const bool goesOn = after != nullptr && l < after->lines.size() && after->lines.at(l) != nullptr;
     for (size_t k = 0; k < line->staves.size(); ++k) {
       CClef* stave = line->staves.at(k);
-      if (stave != nullptr && (!spans.empty() || !stave->LastDrawn().runningSpans.empty())) {
+      if (stave == nullptr) continue;
+      if (!spans.empty() || goesOn || !stave->LastDrawn().runningSpans.empty() || stave->LastDrawn().goesOn) {
         stave->Drawn().runningSpans = spans;
+        stave->Drawn().goesOn = goesOn;
       }
     }
   }
