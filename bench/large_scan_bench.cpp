@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <filesystem>
@@ -47,15 +48,25 @@ void FillRow(int y, std::vector<uint8_t>& row) {
   }
 }
 
+// VORNEL_SCAN_DIR names a folder that keeps the scans between runs (for profiling the reading
+// alone); otherwise they are written into a temporary folder and removed after.
+const char* KeptFolder() { return std::getenv("VORNEL_SCAN_DIR"); }
+
 fs::path Folder() {
-  static const fs::path dir = fs::temp_directory_path() / ("vornel-scan-bench-" + std::to_string(::getpid()));
+  static const fs::path dir = KeptFolder() != nullptr
+                                  ? fs::path(KeptFolder())
+                                  : fs::temp_directory_path() / ("vornel-scan-bench-" + std::to_string(::getpid()));
   fs::create_directories(dir);
   return dir;
 }
 
+// A scan written by an earlier run into the kept folder.
+bool Kept(const fs::path& p) { return KeptFolder() != nullptr && fs::exists(p); }
+
 const fs::path& JpegScan() {
   static const fs::path path = [] {
     const fs::path p = Folder() / "scan.jpg";
+    if (Kept(p)) return p;
     jpeg_compress_struct cinfo{};
     jpeg_error_mgr error{};
     cinfo.err = jpeg_std_error(&error);
@@ -121,6 +132,7 @@ void WriteTiles(TIFF* tiff, uint32_t width, uint32_t height, const Fill& fill) {
 // box of 8 x 8), as the files of image servers hold them.
 fs::path TiledScan(const char* name, bool pyramid) {
   const fs::path p = Folder() / name;
+  if (Kept(p)) return p;
   TIFF* tiff = TIFFOpen(p.c_str(), "w");
   WriteTiles(tiff, kWidth, kHeight, FillRow);
   if (pyramid) {
@@ -163,6 +175,7 @@ bool Ink(int x, int y) {
 // Grey or black and white, in strips of the library's default size.
 fs::path StripTiff(const char* name, bool bilevel) {
   const fs::path p = Folder() / name;
+  if (Kept(p)) return p;
   TIFF* tiff = TIFFOpen(p.c_str(), "w");
   TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, uint32_t(kWidth));
   TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, uint32_t(kHeight));
@@ -201,6 +214,7 @@ const fs::path& GreyTiffScan() {
 const fs::path& PngScan() {
   static const fs::path path = [] {
     const fs::path p = Folder() / "scan.png";
+    if (Kept(p)) return p;
     FILE* file = std::fopen(p.c_str(), "wb");
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
@@ -225,6 +239,7 @@ const fs::path& PngScan() {
 const fs::path& BmpScan() {
   static const fs::path path = [] {
     const fs::path p = Folder() / "scan.bmp";
+    if (Kept(p)) return p;
     const uint32_t stride = (uint32_t(kWidth) * 3 + 3) & ~3u;
     uint8_t header[54] = {'B', 'M'};
     const auto put32 = [&](int at, uint32_t v) { std::memcpy(header + at, &v, 4); };
@@ -334,6 +349,7 @@ BENCHMARK(BM_BmpScan)->Iterations(2)->Unit(benchmark::kMillisecond);
 struct Cleanup {
   Cleanup() { Folder(); }  // made first, so the folder's path outlives this object
   ~Cleanup() {
+    if (KeptFolder() != nullptr) return;
     std::error_code ignored;
     fs::remove_all(Folder(), ignored);
   }

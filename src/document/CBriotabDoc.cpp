@@ -321,6 +321,19 @@ bool CBriotabDoc::LoadBinary(std::span<const uint8_t> bytes, std::string_view pa
   return true;
 }
 
+std::vector<std::string> CBriotabDoc::BinaryRecordLosses() const {
+  std::vector<std::string> lost = settings.BinaryRecordLosses();
+  for (size_t i = 0; i < sections.size(); ++i) {
+    if (sections.at(i) == nullptr) continue;
+    std::vector<std::string> sectionLost = sections.at(i)->BinaryRecordLosses();
+    if (sectionLost.empty()) continue;
+    // Named with their section where there are several.
+    const std::string where = sections.size() > 1 ? " in section " + std::to_string(i + 1) : "";
+    for (std::string& field : sectionLost) lost.push_back(std::move(field) + where);
+  }
+  return lost;
+}
+
 void CBriotabDoc::Store(ArchiveWriter& ar) const {
   ar.WriteText(kMagic);
   ar.WriteText(versionText_);
@@ -342,6 +355,8 @@ std::optional<std::string> CBriotabDoc::SaveBinaryTo(const std::string& requeste
   if (!confirmed) return std::nullopt;
   const std::string& path = *confirmed;
   SyncHeadingFonts();
+  // Counted before the record's own normalising below takes what it would lose.
+  const std::vector<std::string> lost = BinaryRecordLosses();
   for (const auto& section : sections.items()) {
     if (section != nullptr) section->TakeDefinitionStaves();
   }
@@ -360,7 +375,6 @@ std::optional<std::string> CBriotabDoc::SaveBinaryTo(const std::string& requeste
     Prompts().ShowMessage("Unable to save " + path + ":\n" + error, MessageKind::kError);
     return std::nullopt;
   }
-  const std::vector<std::string> lost = settings.BinaryRecordLosses();
   if (!lost.empty()) {
     std::string message = path + "\n" + std::string(kBinaryLossMessage) + " ";
     for (size_t i = 0; i < lost.size(); ++i) {

@@ -163,6 +163,9 @@ class CBriotabDoc {
   // The binary document: magic, version, settings and the section list.
   void Store(ArchiveWriter& ar) const;
   std::vector<uint8_t> StoreBinary() const;
+  // What the binary document has no place for, named for the save's warning: the settings'
+  // losses, then each section's (with its number where there are several).
+  std::vector<std::string> BinaryRecordLosses() const;
   // Writes the binary document to `path` through a temporary file; false (after a message)
   // when that fails, the old file untouched. A document holding what the binary form has no
   // place for is saved without it, and a warning says what was left out. A read-only file is

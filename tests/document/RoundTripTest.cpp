@@ -312,6 +312,78 @@ TEST(RoundTrip, TheBinaryFormKeepsWhatItCanHold) {
                                       "without them."}));
 }
 
+// A section holding what its binary record has no place for is saved as a binary document with
+// a warning that counts and names each field: the XML form keeps the field, the binary form
+// reads back without it (so the document read back has nothing left to lose). A document
+// without such fields saves silently.
+TEST(RoundTrip, TheBinarySaveNamesTheSectionFieldsItLoses) {
+  struct Case {
+    const char* what;
+    std::function<std::unique_ptr<CVornelTabDoc>()> make;
+    std::string lost;  // the warning's list; empty: no warning
+  };
+  const auto lute = [] {
+    // One definition on one stave that shows one voice: its record keeps the space 1 below.
+    auto doc = NewDocument();
+    doc->sections.at(0)->definitions.at(0)->voicesShownPage = CClef::kUpperVoice;
+    return doc;
+  };
+  const std::vector<Case> cases = {
+      {"a new document", NewDocument, ""},
+      {"the rich document", Rich, ""},
+      {"a lone staff at its space", lute, ""},
+      {"a lone staff further down",
+       [&] {
+         auto doc = lute();
+         doc->sections.at(0)->definitions.at(0)->staves.at(0)->spaceBelow = 4;
+         return doc;
+       },
+       "the space below the staff"},
+      {"short names and hiding",
+       [] {
+         auto doc = Rich();
+         for (const auto& definition : doc->sections.at(0)->definitions.items()) definition->shortName = "Lt.";
+         doc->sections.at(0)->definitions.at(1)->visible = 0;
+         return doc;
+       },
+       "the short names of 2 instruments and the hiding of an instrument"},
+      {"beaming and tablature across the line",
+       [] {
+         auto doc = Rich();
+         doc->sections.at(0)->definitions.at(0)->beamMode = 2;
+         doc->sections.at(0)->definitions.at(0)->tabAcrossLine = 1;
+         return doc;
+       },
+       "the beaming of an instrument and the tablature across the line of an instrument"},
+      {"with the system titles, in the second of two sections",
+       [] {
+         auto doc = Rich();
+         doc->sections.at(0)->definitions.at(0)->shortName = "Lt.";
+         doc->settings.Text(CDocumentSettings::kSystemTitles).text = "Superius";
+         doc->sections.push_back(std::make_unique<CSystemArray>());
+         std::swap(doc->sections.items()[0], doc->sections.items()[1]);
+         return doc;
+       },
+       "the system titles and the short name of an instrument in section 2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto doc = c.make();
+    const std::string before = testing::XmlText(*doc);
+    EXPECT_EQ(testing::XmlText(*testing::ThroughXml(*doc)), before);
+    EXPECT_TRUE(testing::ThroughBinary(*doc)->BinaryRecordLosses().empty());
+    ScriptedPrompts prompts;
+    testing::TempDir dir;
+    ASSERT_TRUE(doc->SaveBinary(dir.File("saved.btb")));
+    if (c.lost.empty()) {
+      EXPECT_TRUE(prompts.messages.empty());
+    } else {
+      EXPECT_EQ(prompts.messages, (std::vector<std::string>{dir.File("saved.btb") + "\n" + std::string(CBriotabDoc::kBinaryLossMessage) +
+                                                            " " + c.lost + ": it was saved without them."}));
+    }
+  }
+}
+
 // A font stored with a negative height (an em height) keeps it through a resave and through
 // the binary form: the sections' heading fonts, copied from the document's at every open and
 // save, among them.

@@ -404,7 +404,10 @@ TEST(LargeImageSource, PlainPngsOfEveryKindAndFilterReadAsTheyDecodeWhole) {
       const fs::path path = TempFile("plain.png");
       WritePngOf(path, 37, 1300, colour, 8, false, filter);
       CheckParts(path,
-                 {{{0, 0, 37, 1300}, 1, 37, 1300}, {{3, 700, 30, 600}, 1, 30, 600}, {{0, 0, 37, 1300}, 4, 10, 325},
+                 // a narrow read first: the rows it passes are unfiltered only up to its right
+                 // edge, and no later read may start from them
+                 {{{2, 900, 10, 300}, 1, 10, 300}, {{0, 0, 37, 1300}, 1, 37, 1300}, {{3, 700, 30, 600}, 1, 30, 600},
+                  {{0, 0, 37, 1300}, 4, 10, 325},
                   {{5, 1100, 20, 100}, 2, 10, 50}, {{0, 1030, 37, 200}, 16, 3, 13}},
                  0);
       fs::remove(path);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <memory>
 #include <sstream>
 #include <string>
@@ -19,6 +21,7 @@
 #include "model/score/CStaveArray.h"
 #include "model/score/CSystemArray.h"
 #include "model/voice/nChord.h"
+#include "platform/draw/Ink.h"
 #include "platform/draw/InkCollisions.h"
 #include "platform/draw/MulDiv.h"
 #include "platform/draw/RecordingDevice.h"
@@ -266,6 +269,65 @@ TEST(SystemDrawing, LinesKeepClearOfTheInkAboveWhenScrolledOrClipped) {
   EXPECT_EQ(secondLineTop(*crowded, {0, -400}, nullptr), pushed);
   EXPECT_EQ(secondLineTop(*crowded, {0, 0}, &lowerHalf), pushed);
   EXPECT_EQ(secondLineTop(*crowded, {0, 250}, &lowerHalf), pushed);
+}
+
+// Collects the ink of the lines, brackets and braces that join staves.
+class SystemLineInk : public InkObserver {
+ public:
+  void OnInk(const InkItem& item) override {
+    if (item.source == InkSource::kSystemLine) boxes.push_back(item);
+  }
+  std::vector<InkItem> boxes;
+};
+
+// The bracket joining lines of one stave is sized to their staves at every resolution: its
+// hooks curl about two staff spaces over the start of the outer staves (clear of the clefs
+// standing there) and its bar stands just left of the system's line.
+TEST(SystemDrawing, TheBracketIsSizedToTheStaves) {
+  PageScope scope;
+  CPageDlg page;
+  for (const int32_t dpi : {96, 300, 600}) {
+    SCOPED_TRACE(dpi);
+    RecordingDevice dc(dpi, true);
+    const DrawContext context = scope.On(dc);
+    auto section = StaffSection(3, 1, 4);
+    CStaveArray& system = *section->System(0);
+    SystemLineInk ink;
+    dc.SetInkObserver(&ink);
+    DrawSystem(system, dc, page, 0, 100, 100, 100 + 8 * dpi, 100 + 10 * dpi);
+    dc.SetInkObserver(nullptr);
+    const CClef& top = *system.Line(0)->staves.at(0);
+    const double space = top.lineSpacing;
+    const double staffStart = top.area.left;
+    // The system's line runs from the top staff's top line to the bottom staff's bottom line.
+    const double staffHeight = 4.0 * space;
+    // The system's line: the rightmost item as tall as the staves left of them; the bracket is
+    // the rest but the closing lines.
+    const InkItem* line = nullptr;
+    for (const InkItem& item : ink.boxes) {
+      if (item.left < staffStart && item.Height() >= 3 * staffHeight &&
+          (line == nullptr || item.left > line->left)) {
+        line = &item;
+      }
+    }
+    ASSERT_NE(line, nullptr);
+    const double topLine = line->top;
+    const double bottomLine = line->bottom;
+    double left = 1e300, right = -1e300, high = 1e300, low = -1e300;
+    for (const InkItem& item : ink.boxes) {
+      if (item.left >= line->left && item.Height() >= 3 * staffHeight) continue;  // the closing lines
+      left = std::min(left, item.left);
+      right = std::max(right, item.right);
+      high = std::min(high, item.top);
+      low = std::max(low, item.bottom);
+    }
+    ASSERT_LT(left, line->left) << "no bracket drawn";
+    EXPECT_LE(line->left - left, 1.5 * space);
+    EXPECT_LE(right - staffStart, 1.8 * space);
+    EXPECT_GE(topLine - high, 0.8 * space);
+    EXPECT_LE(topLine - high, 2.0 * space);
+    EXPECT_LE(low - bottomLine, 2.0 * space);
+  }
 }
 
 TEST(SystemDrawing, IndentsAndColumns) {

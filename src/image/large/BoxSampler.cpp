@@ -5,12 +5,13 @@
 
 namespace vornel {
 
-BoxSampler::BoxSampler(PLBmp& out, const ImageRegion& region, int factor)
+BoxSampler::BoxSampler(PLBmp& out, const ImageRegion& region, int factor, bool rowsInOrder)
     : out_(out), factor_(factor), step_(std::max(1, factor / 4)) {
   // Pixels beyond what the bitmap holds (a region cut at other boundaries) are dropped.
   limitX_ = std::min<int64_t>(region.width, int64_t(out.GetWidth()) * factor);
   limitY_ = std::min<int64_t>(region.height, int64_t(out.GetHeight()) * factor);
-  outRows_ = out.GetHeight();
+  rolling_ = rowsInOrder && factor_ > 1 && out.GetHeight() > 1;
+  outRows_ = rolling_ ? 1 : out.GetHeight();
   outColumns_ = out.GetWidth();
   if (factor_ > 1) sums_.assign(size_t(outColumns_) * size_t(outRows_) * 4, 0);
 }
@@ -34,6 +35,12 @@ void BoxSampler::Add(int64_t y, int64_t x, const PLPixel32* pixels, int32_t coun
   if (factor_ == 1) {
     std::memcpy(out_.GetLineArray()[y] + size_t(x) * 4, pixels + from, size_t(to - from) * 4);
     return;
+  }
+  if (rolling_ && y / factor_ != firstOutRow_) {
+    // The rows of the output row held are all in: its means go into the bitmap.
+    Finish();
+    firstOutRow_ = static_cast<int32_t>(y / factor_);
+    std::fill(sums_.begin(), sums_.end(), uint16_t(0));
   }
   const int64_t outRow = y / factor_ - firstOutRow_;
   const int64_t outColumn = x / factor_ - firstOutColumn_;

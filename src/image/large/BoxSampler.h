@@ -20,8 +20,11 @@ namespace vornel {
 class BoxSampler {
  public:
   // `region` is the part of the picture being read, clipped to it; `out` has been created at
-  // its reduced size.
-  BoxSampler(PLBmp& out, const ImageRegion& region, int factor);
+  // its reduced size. With `rowsInOrder`, the caller adds rows from the top down by one thread
+  // and makes no parts: the sums are then held for one row of output pixels at a time, each
+  // written into the bitmap as the rows move past it (a reduced picture costs its bitmap and
+  // not eight bytes more per pixel).
+  BoxSampler(PLBmp& out, const ImageRegion& region, int factor, bool rowsInOrder = false);
 
   // The rows and columns (relative to the region) that count: multiples of Step().
   int Step() const { return step_; }
@@ -63,6 +66,7 @@ class BoxSampler {
   int32_t outRows_ = 0;
   int32_t firstOutColumn_ = 0;
   int32_t outColumns_ = 0;
+  bool rolling_ = false;  // the sums of one output row at a time, rows added in order
   std::vector<uint16_t> sums_;  // blue, green, red, alpha per output pixel held, row by row
 };
 

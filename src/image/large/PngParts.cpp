@@ -228,7 +228,6 @@ class PlainPngSource : public LargeImageSource {
 
  protected:
   void DoRead(const ImageRegion& region, int factor, PLBmp& out, IProgressNotification* progress) override {
-    BoxSampler sampler(out, region, factor);
     const int64_t end = int64_t(region.y) + region.height;
     // The kept states the reading starts from: the nearest above the region, and those in it.
     std::vector<std::shared_ptr<const Resume>> starts;
@@ -239,6 +238,7 @@ class PlainPngSource : public LargeImageSource {
     }
     const unsigned readers = std::min<unsigned>({std::max(1u, std::thread::hardware_concurrency()), kMaxReaders,
                                                  static_cast<unsigned>(starts.size())});
+    BoxSampler sampler(out, region, factor, readers <= 1);
     if (readers <= 1) {
       ReadRows(*starts.front(), end, region, sampler, progress, nullptr);
     } else {
@@ -258,15 +258,18 @@ class PlainPngSource : public LargeImageSource {
     std::vector<uint8_t> prior = from.prior;
     std::vector<uint8_t> current(png_.stride);
     const int64_t first = from.inflater->row;
+    // The rows are unfiltered only up to the region's right edge: nothing left of it depends
+    // on what lies right of it. States are kept only where the row above stands whole.
+    const size_t wanted = std::min(png_.stride, size_t(int64_t(region.x) + region.width) * size_t(png_.channels));
     RowFeed feed(*from.inflater, png_.stride + 1, end, spacing_, end - first > 64);
     for (int64_t y = first; y < end; ++y) {
       if (stop != nullptr && stop->load(std::memory_order_relaxed)) return;
       if (progress != nullptr && (y - first) % 256 == 0) ReportDecodeProgress(progress, double(y - first) / double(end - first));
       std::unique_ptr<RowInflater> kept;
       const uint8_t* filtered = feed.Next(kept);
-      if (kept != nullptr) Keep(std::move(kept), prior);
+      if (kept != nullptr && wanted == png_.stride) Keep(std::move(kept), prior);
       uint8_t* row = current.data();
-      if (!UnfilterPngRow(filtered[0], filtered + 1, row, prior.data(), png_.stride, png_.channels)) RaiseDamaged();
+      if (!UnfilterPngRow(filtered[0], filtered + 1, row, prior.data(), wanted, png_.channels)) RaiseDamaged();
       const int64_t inRegion = y - region.y;
       if (inRegion >= 0 && sampler.WantsRow(inRegion) && count > 0) {
         ConvertPngPixels(png_, row, region.x, step, count, pixels.data());

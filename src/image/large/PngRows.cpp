@@ -43,23 +43,33 @@ uint8_t Paeth(int a, int b, int c) {
   return static_cast<uint8_t>(pa <= pb && pa <= pc ? a : pb <= pc ? b : c);
 }
 
-// Byte by byte: the compiler keeps the chain from one pixel to the next in registers, which
-// beats working a pixel at a time in vector lanes.
-void UnfilterChained(int type, const uint8_t* in, uint8_t* out, const uint8_t* prior, size_t stride, size_t bpp) {
-  const size_t head = std::min(bpp, stride);
+// Byte by byte with the bytes per pixel known: the left pixel (and for Paeth the one above it)
+// stays in registers, so each of its bytes is a chain of its own that the processor runs side
+// by side with the others, without a store and load between one pixel and the next.
+template <size_t Bpp>
+void UnfilterChained(int type, const uint8_t* in, uint8_t* out, const uint8_t* prior, size_t bytes) {
+  uint8_t left[Bpp] = {};
+  uint8_t upLeft[Bpp] = {};
   switch (type) {
     case 1:
-      std::memcpy(out, in, head);
-      for (size_t i = bpp; i < stride; ++i) out[i] = static_cast<uint8_t>(in[i] + out[i - bpp]);
+      for (size_t i = 0; i < bytes; i += Bpp) {
+        for (size_t k = 0; k < Bpp; ++k) out[i + k] = left[k] = static_cast<uint8_t>(in[i + k] + left[k]);
+      }
       break;
     case 3:
-      for (size_t i = 0; i < head; ++i) out[i] = static_cast<uint8_t>(in[i] + (prior[i] >> 1));
-      for (size_t i = bpp; i < stride; ++i) out[i] = static_cast<uint8_t>(in[i] + ((out[i - bpp] + prior[i]) >> 1));
+      for (size_t i = 0; i < bytes; i += Bpp) {
+        for (size_t k = 0; k < Bpp; ++k) {
+          out[i + k] = left[k] = static_cast<uint8_t>(in[i + k] + ((left[k] + prior[i + k]) >> 1));
+        }
+      }
       break;
     default:
-      for (size_t i = 0; i < head; ++i) out[i] = static_cast<uint8_t>(in[i] + prior[i]);
-      for (size_t i = bpp; i < stride; ++i) {
-        out[i] = static_cast<uint8_t>(in[i] + Paeth(out[i - bpp], prior[i], prior[i - bpp]));
+      for (size_t i = 0; i < bytes; i += Bpp) {
+        for (size_t k = 0; k < Bpp; ++k) {
+          const uint8_t up = prior[i + k];
+          out[i + k] = left[k] = static_cast<uint8_t>(in[i + k] + Paeth(left[k], up, upLeft[k]));
+          upLeft[k] = up;
+        }
       }
       break;
   }
@@ -117,19 +127,33 @@ bool FindPlainPng(const uint8_t* bytes, size_t size, PlainPng& png) {
   return true;
 }
 
-bool UnfilterPngRow(int type, const uint8_t* in, uint8_t* out, const uint8_t* prior, size_t stride, int bpp) {
+bool UnfilterPngRow(int type, const uint8_t* in, uint8_t* out, const uint8_t* prior, size_t bytes, int bpp) {
   switch (type) {
     case 0:
-      std::memcpy(out, in, stride);
+      std::memcpy(out, in, bytes);
       return true;
     case 2:
-      for (size_t i = 0; i < stride; ++i) out[i] = static_cast<uint8_t>(in[i] + prior[i]);
+      for (size_t i = 0; i < bytes; ++i) out[i] = static_cast<uint8_t>(in[i] + prior[i]);
       return true;
     case 1:
     case 3:
     case 4:
-      UnfilterChained(type, in, out, prior, stride, static_cast<size_t>(bpp));
-      return true;
+      switch (bpp) {
+        case 1:
+          UnfilterChained<1>(type, in, out, prior, bytes);
+          return true;
+        case 2:
+          UnfilterChained<2>(type, in, out, prior, bytes);
+          return true;
+        case 3:
+          UnfilterChained<3>(type, in, out, prior, bytes);
+          return true;
+        case 4:
+          UnfilterChained<4>(type, in, out, prior, bytes);
+          return true;
+        default:
+          return false;
+      }
     default:
       return false;
   }

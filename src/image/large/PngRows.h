@@ -30,9 +30,11 @@ struct PlainPng {
 // file are left out: their rows then fail as the data runs out.
 bool FindPlainPng(const uint8_t* bytes, size_t size, PlainPng& png);
 
-// Undoes filter `type` (0 … 4) of row `in` into `out` against the unfiltered row above it,
-// `prior` (zeros for the first row); `bpp` is the bytes per pixel. False for an unknown filter.
-bool UnfilterPngRow(int type, const uint8_t* in, uint8_t* out, const uint8_t* prior, size_t stride, int bpp);
+// Undoes filter `type` (0 … 4) of the first `bytes` of row `in` (whole pixels) into `out`
+// against the unfiltered row above it, `prior` (zeros for the first row); `bpp` is the bytes
+// per pixel (1 … 4). As each byte depends only on those left of it and above, a row may be
+// unfiltered up to where it is wanted. False for an unknown filter.
+bool UnfilterPngRow(int type, const uint8_t* in, uint8_t* out, const uint8_t* prior, size_t bytes, int bpp);
 
 // `count` pixels of an unfiltered row, the first at column `x`, the others `step` columns
 // apart, as blue, green, red, alpha (opaque without alpha; grey as all three).

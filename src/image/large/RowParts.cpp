@@ -37,7 +37,7 @@ class RawRowSource : public LargeImageSource {
 
  protected:
   void DoRead(const ImageRegion& region, int factor, PLBmp& out, IProgressNotification* progress) override {
-    BoxSampler sampler(out, region, factor);
+    BoxSampler sampler(out, region, factor, true);
     const int32_t count = sampler.ColumnCount(0, region.width);
     pixels_.resize(size_t(std::max(count, 1)));
     // The bytes of the region's columns within a row.

@@ -1,7 +1,8 @@
 // ABC music lines in a tablature clef: every token is one chord of fret letters on courses.
 //
-// A token begins after blanks, "|" and "\" (a "|" before it marks the chord with status bit
-// 0x1000). Decoration prefixes, a quoted lyric and "!name!" marks may open it. Inside
+// A token begins after blanks, bar lines and "\" (a bar line is kept as one, and marks the
+// chord after it with status bit 0x1000). Decoration prefixes, a quoted lyric and "!name!"
+// marks may open it. Inside
 // brackets ("[a,,c1]") every letter takes the current course and moves to the next one, as
 // does every comma; the token ends at "]". Outside brackets the commas before a letter choose
 // its course and the token ends after the letter and its length, so "a,d,c" is three chords.
@@ -84,8 +85,10 @@ void CAbcImport::ReadTablatureToken(std::string_view line, size_t& pos) {
     if (IsBlank(c) || c == '\\') {
       ++pos;
     } else if (c == '|') {
+      // The file's bar line, kept where it stands as on note lines; the chord after it is
+      // marked too.
       barMark = true;
-      ++pos;
+      ReadBar(line, pos);
     } else if (c == ':' && pos + 1 < n && line[pos + 1] == ':') {
       voice_->push_back(std::make_shared<nChord>(0x31));
       pos += 2;

@@ -115,8 +115,7 @@ nNotes* SetFretOnCourse(nChord& chord, const CTabInstrument& instrument, int cou
 }
 
 void FinishTextImportSection(CSystemArray& section, size_t current, const CKey& key) {
-  // Systems are cut after runs of this many events.
-  constexpr size_t kRunLength = 24;
+  constexpr size_t kRunLength = kImportSystemRun;
   section.couplets.TextToRtf(section.Title().text, section.Comments().text);
   section.Comments().text.clear();
   if (current < section.definitions.size()) section.definitions.at(current)->key = key;

@@ -97,6 +97,8 @@ nNotes* SetFretOnCourse(nChord& chord, const CTabInstrument& instrument, int cou
 // section's time signature (the bar lines read standing where they are, and counted),
 // numbered, respelled, given their stems and reflowed into systems that end at bar lines.
 void FinishTextImportSection(CSystemArray& section, size_t current, const CKey& key);
+// The finishing cuts systems after runs of this many events.
+inline constexpr size_t kImportSystemRun = 24;
 
 // What the instrument chooser is offered: a copy of the active section's first definition,
 // else a new default one.

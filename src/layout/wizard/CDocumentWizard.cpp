@@ -64,8 +64,9 @@ bool CDocumentWizard::LoadDocumentTemplate() {
   // A template that cannot be opened leaves the document and the pages as they were.
   if (!file->OpenDocumentInFolder(*path)) return false;
   sectionPage.Init(doc_);
-  doc_.settings.Text(CDocumentSettings::kTitle).text = kTemplateTitle;
-  doc_.settings.Text(CDocumentSettings::kAuthor).text = kTemplateAuthor;
+  // The template's own title and author are not this document's: the boxes show hints.
+  doc_.settings.Text(CDocumentSettings::kTitle).text.clear();
+  doc_.settings.Text(CDocumentSettings::kAuthor).text.clear();
   doc_.settings.Text(CDocumentSettings::kSource).text.clear();
   doc_.settings.Text(CDocumentSettings::kComments).text.clear();
   documentPage.ExchangeWithDocument(doc_, true);

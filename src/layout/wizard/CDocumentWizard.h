@@ -24,8 +24,10 @@ class CDocumentWizard {
   // The pages take their values from the document.
   CDocumentWizard(CBriotabDoc& doc, bool addSection);
 
-  static constexpr std::string_view kTemplateTitle = "Document title";
-  static constexpr std::string_view kTemplateAuthor = "Document author";
+  // What the "Book Title" and "Book Author" boxes show while empty: hints, never the
+  // document's text.
+  static constexpr std::string_view kTitleHint = "Document title";
+  static constexpr std::string_view kAuthorHint = "Document author";
 
   std::string_view Caption() const { return addSection_ ? kAddSectionCaption : kNewDocumentCaption; }
   bool AddsSection() const { return addSection_; }

@@ -16,7 +16,7 @@ namespace vornel {
 namespace {
 
 // The working section of a section that exists: its instruments, its first system's layout
-// values and its key and text settings, under default heading texts.
+// values and its key and text settings, with no heading texts.
 void InitFromTemplate(CSystemArray& section, const CSystemArray& model) {
   section.DeleteAllSystems();
   section.definitions.clear();
@@ -38,10 +38,11 @@ void InitFromTemplate(CSystemArray& section, const CSystemArray& model) {
   section.key.bemol = model.key.bemol;
   section.key.mode = model.key.mode;
   section.texts.CopyFormatFrom(model.texts);
-  section.Title().text = "Section title";
-  section.Author().text = "Section author";
-  section.Comments().text = "Comments";
-  section.EndText().text.clear();
+  // The new section's headings start empty: the page's boxes show what goes there as hints,
+  // so nothing the user did not type is printed or stored.
+  for (CTrackText* text : {&section.Title(), &section.Author(), &section.Comments(), &section.EndText()}) {
+    text->text.clear();
+  }
 }
 
 }  // namespace

@@ -26,6 +26,9 @@ class CWizardSection {
   static constexpr std::string_view kCaption = "Section wizard";
   static constexpr std::string_view kUnnamedInstrument = "Unnamed instrument";
   static constexpr std::string_view kInvalidIndexMessage = "Instrument index invalid: %d";
+  // What the name and author boxes show while empty: hints, never the section's text.
+  static constexpr std::string_view kNameHint = "Section title";
+  static constexpr std::string_view kAuthorHint = "Section author";
   // The spacing below every stave of a section the wizard builds.
   static constexpr uint32_t kBuiltStaveSpacing = 3;
 
@@ -50,7 +53,7 @@ class CWizardSection {
   CWizardSection& operator=(const CWizardSection&) = delete;
 
   // Remembers the document and makes the working section: from the document's active section
-  // (its instruments, its first system's layout, default heading texts) when there is one.
+  // (its instruments, its first system's layout, empty heading texts) when there is one.
   // Then LoadInstruments.
   void Init(CBriotabDoc& doc);
   // Puts a copy of each of the working section's definitions (at most eight) at the head of

@@ -164,10 +164,16 @@ void CSystemArray::BindLinesAfterXml() {
   ClampActiveIndexes();
 }
 
+const CInstrumentDlg* CSystemArray::LoneDefinitionSpaced() const {
+  if (definitions.size() != 1) return nullptr;
+  const CInstrumentDlg& only = *definitions.at(0);
+  if (only.voicesShownPage == CClef::kBothVoices || only.staves.size() != 1) return nullptr;
+  return &only;
+}
+
 bool CSystemArray::ApplyLoneDefinitionSpacing() {
-  if (definitions.size() != 1) return false;
+  if (LoneDefinitionSpaced() == nullptr) return false;
   CInstrumentDlg& only = *definitions.at(0);
-  if (only.voicesShownPage == CClef::kBothVoices || only.staves.size() != 1) return false;
   only.spacingBelowPage = 1;
   only.staves.at(0)->spaceBelow = 1;
   return true;
@@ -245,6 +251,45 @@ void CSystemArray::Store(ArchiveWriter& ar) const {
   }
   ar.WriteText(midiFilePath);
   ar.WriteI32(flags);
+}
+
+namespace {
+
+// `one` for a single loss, else `many` with its "#" replaced by the count.
+std::string CountedLoss(size_t count, std::string_view one, std::string_view many) {
+  if (count == 1) return std::string(one);
+  std::string text(many);
+  text.replace(text.find('#'), 1, std::to_string(count));
+  return text;
+}
+
+}  // namespace
+
+std::vector<std::string> CSystemArray::BinaryRecordLosses() const {
+  std::vector<std::string> lost;
+  if (const CInstrumentDlg* lone = LoneDefinitionSpaced(); lone != nullptr && lone->staves.at(0)->spaceBelow != 1) {
+    lost.emplace_back("the space below the staff");
+  }
+  size_t shortNames = 0;
+  size_t hidden = 0;
+  size_t beamModes = 0;
+  size_t acrossLine = 0;
+  for (const auto& definition : definitions.items()) {
+    shortNames += definition->shortName.empty() ? 0 : 1;
+    hidden += definition->visible == 0 ? 1 : 0;
+    beamModes += definition->beamMode != 0 ? 1 : 0;
+    acrossLine += definition->tabAcrossLine != 0 ? 1 : 0;
+  }
+  const std::pair<size_t, std::pair<std::string_view, std::string_view>> counted[] = {
+      {shortNames, {"the short name of an instrument", "the short names of # instruments"}},
+      {hidden, {"the hiding of an instrument", "the hiding of # instruments"}},
+      {beamModes, {"the beaming of an instrument", "the beaming of # instruments"}},
+      {acrossLine, {"the tablature across the line of an instrument", "the tablature across the line of # instruments"}},
+  };
+  for (const auto& [count, forms] : counted) {
+    if (count != 0) lost.push_back(CountedLoss(count, forms.first, forms.second));
+  }
+  return lost;
 }
 
 void CSystemArray::Load(ArchiveReader& ar) {

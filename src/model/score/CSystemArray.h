@@ -296,6 +296,9 @@ class CSystemArray : public Persistent {
   std::string_view ClassName() const override { return kClassName; }
   void Store(ArchiveWriter& ar) const override;
   void Load(ArchiveReader& ar) override;
+  // What the binary record has no place for, counted and named ("the short names of 2
+  // instruments"): the record is read back without them. Empty when it keeps everything.
+  std::vector<std::string> BinaryRecordLosses() const;
 
   // "section"; the list adds the section's position as "index".
   tinyxml2::XMLElement* WriteXml(tinyxml2::XMLDocument& doc, std::optional<int32_t> position = std::nullopt) const;
@@ -321,6 +324,8 @@ class CSystemArray : public Persistent {
   // A section of one definition with one stave that shows a single voice keeps the space 1
   // below it (as the binary reader gives it); true when that applied.
   bool ApplyLoneDefinitionSpacing();
+  // The definition whose spacing that would set, when one would.
+  const CInstrumentDlg* LoneDefinitionSpaced() const;
   // Lines of every system bound to the definitions of the same index.
   void BindLinesAfterXml();
   void BindLinesAfterArchive(bool normalise = true);

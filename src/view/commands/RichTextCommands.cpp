@@ -9,13 +9,12 @@
 #include "view/core/CBriotabView.h"
 #include "view/render/pages/DocumentPages.h"
 #include "view/render/pages/TitlePagePrinting.h"
+#include "view/titlepage/TitlePageCommands.h"
 
 namespace vornel::view {
 
 namespace {
 
-constexpr int kEditPreface = 33425;
-constexpr int kEditFormattedTitle = 33426;
 constexpr int kEditSectionNotes = 33427;
 constexpr int kLoadContents = 33501;
 
@@ -30,13 +29,7 @@ void AddRichTextCommands(CommandTable& t, CBriotabView& view) {
   CTitlePage& titlePage = doc.settings.titlePage;
   const auto hasSection = [&view] { return view.ActiveSection() != nullptr; };
 
-  // The title page's texts belong to the document, not to a section: no undo step.
-  t.Add(kEditPreface, [&doc, &titlePage](const CommandEvent&) {
-    if (EditBlock(titlePage.preface)) doc.NotifyChanged(kHintRepaintAll);
-  });
-  t.Add(kEditFormattedTitle, [&doc, &titlePage](const CommandEvent&) {
-    if (titlePage.formattedTitle.EditRtf()) doc.NotifyChanged(kHintRepaintAll);
-  });
+  AddTitlePageTextCommands(t, doc);
   t.Add(kEditSectionNotes,
         [&doc](const CommandEvent&) {
           SnapshotEditIf(doc, kHintRepaintAll, [&doc] { return EditBlock(doc.GetActiveSection()->couplets); });

@@ -14,6 +14,7 @@
 #include "view/render/pages/DocumentPages.h"
 #include "view/render/pages/DocumentSettingsDrawing.h"
 #include "view/render/pages/TrackTextDrawing.h"
+#include "view/titlepage/TitlePageCommands.h"
 
 namespace vornel::view {
 
@@ -68,6 +69,7 @@ void CTitlePageView::AddCommands() {
   commands_.Add(kCenterTitleElementsCommand, [this](const CommandEvent&) { CenterAllElements(); });
   commands_.Add(kAddTitlePageImageCommand, [this](const CommandEvent&) { AddTitlePageImage(); });
   commands_.Add(kTitlePageFrameCommand, [this](const CommandEvent& event) { SetFrameStyle(event.value); });
+  AddTitlePageTextCommands(commands_, doc_);
 }
 
 void CTitlePageView::OnInitialUpdate() {

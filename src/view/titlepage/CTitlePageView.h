@@ -5,8 +5,9 @@
 // tracker rectangle follows the pointer while the button is held; the text takes its new place
 // when it is let go), opens the editor of what a double click lands on, and carries the title
 // page's commands: 33178 centres every element across the page, 34076 adds a picture, 34078
-// takes a frame style from the ribbon's gallery. "Title page settings" (32970) and "Print all
-// sections" (33520) are the document's commands, reached through the routing.
+// takes a frame style from the ribbon's gallery, 33425 and 33426 open the rich-text editor on
+// the preface and the formatted title. "Title page settings" (32970) and "Print all sections"
+// (33520) are the document's commands, reached through the routing.
 //
 // Points arrive as client points of the window; elements are kept in the page's logical
 // pixels (client + scroll position), where the drawing put them.

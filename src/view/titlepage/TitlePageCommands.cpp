@@ -2,6 +2,7 @@
 
 #include "document/CBriotabDoc.h"
 #include "document/CPageDlg.h"
+#include "document/CTitlePage.h"
 #include "view/FramePanes.h"
 #include "view/titlepage/CTitlePageView.h"
 
@@ -12,6 +13,19 @@ void RegisterTitlePageCommands(CommandTable& table, CBriotabDoc& doc) {
     doc.settings.pageSettings.zoom = 100;
     Panes().ShowTitlePageView(doc);
     doc.NotifyChanged(kHintRepaintAll);
+  });
+}
+
+void AddTitlePageTextCommands(CommandTable& table, CBriotabDoc& doc) {
+  constexpr int kEditPreface = 33425;
+  constexpr int kEditFormattedTitle = 33426;
+  CTitlePage& titlePage = doc.settings.titlePage;
+  table.Add(kEditPreface, [&doc, &titlePage](const CommandEvent&) {
+    // A read-only preface opens for reading; nothing is kept.
+    if (titlePage.preface.Edit() != 0 && titlePage.preface.readOnly == 0) doc.NotifyChanged(kHintRepaintAll);
+  });
+  table.Add(kEditFormattedTitle, [&doc, &titlePage](const CommandEvent&) {
+    if (titlePage.formattedTitle.EditRtf()) doc.NotifyChanged(kHintRepaintAll);
   });
 }
 

@@ -14,5 +14,11 @@ namespace view {
 // `doc` must outlive the table's use of the entry.
 void RegisterTitlePageCommands(CommandTable& table, CBriotabDoc& doc);
 
+// "Edit preface" (33425) and "Document formatted title" (33426): the rich-text editor on the
+// title page's preface or formatted title; OK keeps the text and repaints, Cancel changes
+// nothing. The texts belong to the document, not to a section, so there is no undo step. Both
+// the score view and the title-page view carry them.
+void AddTitlePageTextCommands(CommandTable& table, CBriotabDoc& doc);
+
 }  // namespace view
 }  // namespace vornel

@@ -52,6 +52,12 @@ TEST(WizardWindow, PagesExchangeTheirFields) {
   EXPECT_EQ(boxes[2]->GetSelection(), wxNOT_FOUND);
   EXPECT_EQ(window.sectionPage->tempo->GetValue(), 100);
 
+  // The empty heading boxes say what goes there; the hints are not their values.
+  EXPECT_EQ(window.sectionPage->name->GetValue(), "");
+  EXPECT_EQ(window.sectionPage->name->GetHint(), "Section title");
+  EXPECT_EQ(window.sectionPage->author->GetHint(), "Section author");
+  EXPECT_EQ(window.documentPage->title->GetHint(), "Document title");
+  EXPECT_EQ(window.documentPage->author->GetHint(), "Document author");
   window.sectionPage->name->SetValue("Passacaille");
   window.sectionPage->stavesPerPage->SetValue(6);
   window.sectionPage->sharp->SetValue(true);

@@ -195,6 +195,33 @@ TEST_F(SectionWizardTest, AddSectionStoresOnFinishOnlyAndCancelAddsNothing) {
   EXPECT_EQ(doc->settings.pageSettings.printAllSections, 1);
 }
 
+// The headings of a section the wizard adds are what the user typed and nothing else: the
+// hints its boxes show are neither printed nor stored, and no comment is made up.
+TEST_F(SectionWizardTest, TheHeadingsOfAnAddedSectionAreOnlyWhatWasTyped) {
+  struct Case {
+    std::string name, author;
+  };
+  for (const Case& c : {Case{"", ""}, Case{"Courante", ""}, Case{"", "Mouton"}}) {
+    auto doc = TwoInstrumentDocument();
+    doc->GetActiveSection()->Comments().text = "Allemande's comment";
+    ScriptedRunner runner;
+    RunnerSectionWizard wizard(runner);
+    ScopedSectionWizard scoped(wizard);
+    runner.change = [&](CDocumentWizard& w) {
+      EXPECT_EQ(w.sectionPage.fields.name, "");
+      EXPECT_EQ(w.sectionPage.fields.author, "");
+      w.sectionPage.fields.name = c.name;
+      w.sectionPage.fields.author = c.author;
+    };
+    const CSystemArray* added = AddSectionWithWizard(*doc);
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->Title().text, c.name);
+    EXPECT_EQ(added->Author().text, c.author);
+    EXPECT_EQ(added->Comments().text, "");
+    EXPECT_EQ(added->EndText().text, "");
+  }
+}
+
 TEST_F(SectionWizardTest, CreateModeKeepsTheFirstPageEvenWhenCancelled) {
   CVornelTabDoc doc;
   doc.OnNewDocument();
@@ -308,8 +335,9 @@ TEST_F(SectionWizardTest, LoadDocumentTemplateStartsTheDocumentAgainFromIt) {
   ASSERT_TRUE(wizard.LoadDocumentTemplate());
   EXPECT_EQ(DefinitionNames(*doc->GetActiveSection()), std::vector<std::string>{theorbo});
   EXPECT_TRUE(doc->GetPathName().empty());
-  EXPECT_EQ(wizard.documentPage.title, "Document title");
-  EXPECT_EQ(wizard.documentPage.author, "Document author");
+  // The template's title and author are not the new document's; its boxes show hints.
+  EXPECT_EQ(wizard.documentPage.title, "");
+  EXPECT_EQ(wizard.documentPage.author, "");
   EXPECT_EQ(doc->settings.Text(CDocumentSettings::kSource).text, "");
   EXPECT_EQ(wizard.sectionPage.RefreshInstrumentNames().front(), theorbo);
   EXPECT_EQ(wizard.sectionPage.fields.selections[1], -1);

@@ -30,6 +30,7 @@
 #include "shell/ui/RealInput.h"
 #include "shell/ui/console/OutputPane.h"
 #include "shell/ui/RibbonInput.h"
+#include "shell/ui/SilentClipboardOwner.h"
 #include "support/Bytes.h"
 #include "support/ScriptedPrompts.h"
 #include "support/ui/ModalDialogs.h"
@@ -84,15 +85,25 @@ class EscapeWhileAlive {
   wxTimer timer_;
 };
 
-// A path typed into the file chooser in a folder that does not exist: the chooser says so in
+// Chords copied, then another program takes the clipboard and hangs, answering no request for
+// it. A path typed into the file chooser in a folder that does not exist: the chooser says so in
 // a message box of its own while the editor's tool bars refresh their enable states, Paste's
-// among them with chords on the clipboard. The message box takes its answer, the chooser is
-// cancelled, and the editor goes on taking keys.
+// among them. The message box takes its answer, the chooser is cancelled, and the editor goes on
+// taking keys: at no point did it wait on the hung program.
 TEST_F(EverydayWindow, AFileChooserGivenAMissingFolderAnswersAndTheEditorGoesOn) {
   EditorRun run(home, {WriteDocumentWithANote(home.Path() + "Suite.btxml")});
   CMainFrame& frame = run.Frame();
   view::ScoreCanvas& score = Score(frame);
   PressKey('c', wxMOD_CONTROL);  // the chord at the caret copied
+  testing::SilentClipboardOwner hung;
+  ASSERT_TRUE(hung.Holds());
+  Pump();
+  // Idle refreshes with the hung program holding the clipboard.
+  for (int i = 0; i < 3; ++i) {
+    frame.UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    wxTheApp->ProcessIdle();
+    Pump();
+  }
   WxPrompts chooser(&frame);
   ScopedPrompts real(chooser);
   bool choosing = false;
@@ -119,6 +130,8 @@ TEST_F(EverydayWindow, AFileChooserGivenAMissingFolderAnswersAndTheEditorGoesOn)
   PressKey(WXK_END);
   PressKey('d');
   EXPECT_GT(doc.GetActiveSection()->ActiveLine()->Voice(0).size(), chords);
+  EXPECT_GT(hung.Requests(), 0);  // the editor learnt of the new owner
+  EXPECT_FALSE(hung.EditorWaited());
 }
 
 // An image shown in the tab's viewer and added to the score from the viewer's menu: the

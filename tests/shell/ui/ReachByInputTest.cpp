@@ -309,6 +309,48 @@ TEST_F(ReachByInput, EditPrefaceOpensTheRichTextEditorOnThePrefaceAndOkKeepsIt) 
   EXPECT_NE(titlePage.preface.text.find("Dedication to the reader"), std::string::npos) << titlePage.preface.text;
 }
 
+// In the title-page view, opened from the ribbon, "Edit preface" and "Document formatted
+// title" open the rich-text editor on the text they name; OK keeps what was typed, Cancel
+// keeps the text as it was.
+TEST_F(ReachByInput, TheTitlePageViewsRibbonOpensThePrefaceAndTheFormattedTitle) {
+  EditorRun run(home, {WriteDocument(home.Path() + "Suite.btxml")});
+  CMainFrame& frame = run.Frame();
+  CTitlePage& titlePage = frame.ActiveChild()->Document().settings.titlePage;
+  ClickRibbonButton(frame, 32966);
+  Pump();
+  ASSERT_TRUE(frame.ActiveChild()->TitlePageView());
+  struct Case {
+    int command;
+    std::string* text;
+    int button;
+    bool kept;
+  };
+  const std::vector<Case> cases = {{33425, &titlePage.preface.text, wxID_OK, true},
+                                   {33426, &titlePage.formattedTitle.text, wxID_OK, true},
+                                   {33426, &titlePage.formattedTitle.text, wxID_CANCEL, false}};
+  for (const Case& c : cases) {
+    *c.text = "{\\rtf1\\ansi {\\fonttbl{\\f0 Times New Roman;}}\\f0 Dedication}";
+    const std::string before = *c.text;
+    testing::DialogDriver driver([&](wxDialog& dialog) {
+      auto* editor = dynamic_cast<CRichTextDlg*>(&dialog);
+      ASSERT_NE(editor, nullptr);
+      Pump();
+      ClickCentre(editor->Control());
+      PressKey(WXK_END, wxMOD_CONTROL);
+      TypeText(" to the reader");
+      ClickCentre(*dynamic_cast<wxWindow*>(dialog.FindWindow(c.button)));
+    });
+    ClickRibbonButton(frame, c.command);
+    EXPECT_EQ(driver.opened, std::vector<std::string>{"Rich Text Editor"}) << c.command;
+    if (c.kept) {
+      EXPECT_NE(c.text->find("Dedication to the reader"), std::string::npos) << c.command << ": " << *c.text;
+    } else {
+      EXPECT_EQ(*c.text, before) << c.command;
+    }
+    EXPECT_TRUE(frame.ActiveChild()->TitlePageView()) << c.command;
+  }
+}
+
 // The first point of a list's entry `index`.
 wxPoint EntryPoint(wxListBox& list, int index) {
   for (int y = 0; y < list.GetClientSize().y; ++y) {

@@ -61,6 +61,8 @@ DocumentWizardPageWindow::DocumentWizardPageWindow(wxWizard* parent, CDocumentWi
   };
   heading("Book Title", title, false);
   heading("Book Author", author, true);
+  title->SetHint(Wx(CDocumentWizard::kTitleHint));
+  author->SetHint(Wx(CDocumentWizard::kAuthorHint));
   imagePath = new wxTextCtrl(this, wxID_ANY);
   auto* browse = new wxButton(this, wxID_ANY, "...", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
   browse->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
@@ -176,6 +178,8 @@ SectionWizardPageWindow::SectionWizardPageWindow(wxWizard* parent, CWizardSectio
   };
   textRow("Name:", name, false);
   textRow("Author", author, true);
+  name->SetHint(Wx(CWizardSection::kNameHint));
+  author->SetHint(Wx(CWizardSection::kAuthorHint));
   grid->AddGrowableCol(1);
   top->Add(grid, 0, wxEXPAND);
 

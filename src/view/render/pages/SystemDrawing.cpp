@@ -143,8 +143,23 @@ struct DrawnLine {
   int32_t top = 0;
   int32_t bottom = 0;
   size_t staves = 0;
+  int32_t spacing = 0;  // the line spacing of its first stave
   bool closed = false;
 };
+
+// The bracket joining lines of one stave, sized to their staves: its bar about a third of a
+// staff space thick and its hooks two spaces long, so that they curl over the start of the
+// top and bottom staves without reaching the clefs; its bar stands a quarter of a space left of
+// the system's line at `lineX`.
+void DrawLinesBracket(GraphicUtil& g, int32_t lineX, int32_t top, int32_t bottom, int32_t spacing) {
+  const int32_t dpi = std::max(g.dc.LogPixelsY(), 1);
+  const int64_t spacingHundredths = int64_t{std::max(spacing, 1)} * 2540 / dpi;
+  // The bracket's unit is 0.08 mm times its thickness: a fifth of a staff space.
+  const int32_t thickness = static_cast<int32_t>(std::clamp<int64_t>((spacingHundredths + 20) / 40, 1, 10));
+  const int32_t unit = std::max(g.HundredthMmToDeviceY(8 * thickness), 1);
+  const int32_t x = Sum(int64_t{lineX} - std::max(spacing / 4, 1), -int64_t{unit} / 2);
+  g.DrawThickBracket(3, thickness, 0, x, top, bottom - top);
+}
 
 // The lines that close a system: left of the staves of a system of several lines (`left` is the
 // edge the system was given) and at the right end of every system whose lines do not end with
@@ -174,10 +189,7 @@ void DrawClosingLines(CStaveArray& system, GraphicUtil& g, const CPageDlg& page,
   for (size_t first = 0; first < lines.size();) {
     size_t end = first;
     while (end < lines.size() && lines[end].staves == 1) ++end;
-    if (end - first >= 2) {
-      const int32_t from = lines[first].top;
-      g.DrawThickBracket(3, 10, 0, x - g.HundredthMmToDeviceX(150), from, lines[end - 1].bottom - from);
-    }
+    if (end - first >= 2) DrawLinesBracket(g, x, lines[first].top, lines[end - 1].bottom, lines[first].spacing);
     first = std::max(end, first + 1);
   }
 }
@@ -311,7 +323,10 @@ void DrawSystemContent(CStaveArray& system, DeviceContext& dc, CPageDlg& page, u
     for (const auto& stave : line->staves.items()) {
       if (stave == nullptr) continue;
       if (firstStave == nullptr) firstStave = stave.get();
-      if (placed.staves++ == 0) placed.top = line->lineRect.top;
+      if (placed.staves++ == 0) {
+        placed.top = line->lineRect.top;
+        placed.spacing = stave->lineSpacing;
+      }
       placed.bottom = Sum(stave->area.top, int64_t{std::max(stave->DrawnLineCount() - 1, 0)} * stave->lineSpacing);
     }
     if (placed.staves > 0) drawnLines.push_back(placed);
