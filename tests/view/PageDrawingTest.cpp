@@ -15,12 +15,14 @@
 #include "document/CBriotabDoc.h"
 #include "document/CPageDlg.h"
 #include "document/CTitlePage.h"
+#include "model/events/CMetaEvent.h"
 #include "model/instrument/CInstrument.h"
 #include "model/instrument/CInstrumentDlg.h"
 #include "model/score/CStaveArray.h"
 #include "model/score/CSystemArray.h"
 #include "model/voice/nChord.h"
 #include "platform/draw/Ink.h"
+#include "platform/draw/InkCollisions.h"
 #include "platform/draw/MulDiv.h"
 #include "platform/draw/RecordingDevice.h"
 #include "support/ScriptedPrompts.h"
@@ -464,6 +466,53 @@ TEST(SystemDrawing, TheStartHoldsTheSignatureATransposingInstrumentDraws) {
   section->Definition(0)->key.transpose = 0;
   EXPECT_GT(transposed, plain);
   EXPECT_EQ(transposed, SystemStartWidth(dc, system, 100));
+}
+
+// A diminuendo and a pedal line that reach past the end of a system are drawn to its end, the
+// diminuendo a little open there, and resume at the next system's start to its second chord:
+// the hairpin from wide open to its close, the pedal's line without its sign. On the last
+// system, which no system takes up, a diminuendo reaching past its end closes there.
+TEST(SystemDrawing, SpansRunOnIntoTheNextSystem) {
+  PageScope scope;
+  auto section = StaffSection(1, 3, 4);
+  nChordArray& voice = section->System(0)->Line(0)->firstVoice;
+  // The chords of each system are elements 0, 1, 2 and 3, a bar line after the fourth.
+  voice.at(2)->metaEvents.push_back(std::make_unique<CMetaEvent>(CMetaEvent::kCrescendo, "", 3, 0, 0));
+  voice.at(3)->metaEvents.push_back(
+      std::make_unique<CMetaEvent>(CMetaEvent::kDynamics, "", ((0x80u | 7u) << 8) | 2, 0, 10 << 16));
+  section->System(2)->Line(0)->firstVoice.at(2)->metaEvents.push_back(
+      std::make_unique<CMetaEvent>(CMetaEvent::kCrescendo, "", 3, 0, 0));
+  CPageDlg page;
+  std::string log;
+  size_t lines[3] = {};
+  for (size_t s = 0; s < 3; ++s) {
+    CStaveArray& system = *section->System(s);
+    RecordingDevice dc(96, true);
+    InkCollisions ink;
+    dc.SetInkObserver(&ink);
+    const DrawContext context = scope.On(dc);
+    PrepareSystemVoices(system, *section);
+    DrawSystem(system, dc, page, 0, 100, 100, 700, 1000);
+    dc.SetInkObserver(nullptr);
+    for (const auto& c : ink.Find(0.3 * 96 / 25.4)) ADD_FAILURE() << s << ": " << InkCollisions::Describe(c);
+    const std::string drawn = dc.Log();
+    log += "system " + std::to_string(s) + "\n" + drawn;
+    for (size_t at = drawn.find("MoveTo"); at != std::string::npos; at = drawn.find("MoveTo", at + 1)) ++lines[s];
+  }
+  // The two lines of the hairpin and the pedal's line on the first two systems; the last
+  // hairpin's two lines meet at the line's end.
+  EXPECT_EQ(lines[0], lines[1]);
+  EXPECT_EQ(lines[1], lines[2] + 1);
+  const std::string last = log.substr(log.find("system 2"));
+  const size_t end = last.rfind("LineTo 700 ");
+  ASSERT_NE(end, std::string::npos);
+  const std::string y = last.substr(end + 11, last.find('\n', end) - end - 11);
+  EXPECT_NE(last.find("MoveTo 700 " + y + "\n", end), std::string::npos) << y;
+  const auto& running = section->System(1)->Line(0)->staves.at(0)->LastDrawn().runningSpans;
+  ASSERT_EQ(running.size(), 2u);
+  EXPECT_EQ(running[0].chords, 2);
+  EXPECT_EQ(running[1].chords, 2);
+  testing::ExpectGoldenLog("running_spans", log);
 }
 
 TEST(SystemDrawing, BarNumberFilter) {

@@ -24,6 +24,7 @@
 
 namespace vornel {
 
+class CMetaEvent;
 class CInstrumentDlg;
 class CTabInstrument;
 
@@ -263,6 +264,16 @@ class CClef : public Persistent {
     std::array<std::vector<int32_t>, 2> gridPlaces;
     std::vector<uint32_t> chordPositions;
     std::array<CVoiceGroup, 2> voiceGroups;
+    // A hairpin or pedal line that a voice of the system before leaves running: a copy of its
+    // event and the chords of this system it still reaches over. Set before each drawing.
+    struct RunningSpan {
+      std::shared_ptr<const CMetaEvent> event;
+      int32_t chords = 0;
+      size_t voice = 0;
+    };
+    std::vector<RunningSpan> runningSpans;
+    // The same line of the next system takes up what runs past this one's end.
+    bool goesOn = false;
   };
   // The stave's own, made when it has none: what drawing writes.
   DrawnPlaces& Drawn();

@@ -90,6 +90,16 @@ int32_t StaffRenderer::GetColumnXAfter(int n) const {
   return stave_.area.left + static_cast<int32_t>(index) * stave_.columnWidth;
 }
 
+bool StaffRenderer::ReachesPastLine(int n) const {
+  if (voice_ == nullptr || n <= 0 || !stave_.LastDrawn().goesOn) return false;
+  int found = 0;
+  for (size_t i = elementIndex_ + 1; i < voice_->size() && found < n; ++i) {
+    const nChord* e = voice_->at(i);
+    if (e != nullptr && e->IsChord()) ++found;
+  }
+  return found < n;
+}
+
 int32_t StaffRenderer::ElementColumnX(int n) const {
   const auto& xs = stave_.Drawn().chordPositions;
   const int64_t index = static_cast<int64_t>(elementIndex_) + std::max(n, 0);

@@ -212,6 +212,7 @@ void StaffRenderer::Draw(int32_t zoom, const CVoicesArray& voices, Rect& rect, i
     DrawDeferredSlurs(music.Obstacles());
     music.CountAll(true);
     DrawDeferredDirections(music.Obstacles());
+    if (!IsTablature()) DrawRunningSpans(music.Obstacles(), shown);
     music.CountAll(false);
     dc.SetInkObserver(outer);
     deferLyrics_ = false;
@@ -296,6 +297,40 @@ void StaffRenderer::DrawDeferredDirections(const std::vector<StaffInk>& ink) {
   elementIndex_ = savedElement;
   highestY_ = INT32_MAX;
   lowestY_ = INT32_MIN;
+}
+
+void StaffRenderer::DrawRunningSpans(const std::vector<StaffInk>& ink, int shown) {
+  const std::vector<CClef::DrawnPlaces::RunningSpan> spans = stave_.Drawn().runningSpans;
+  if (spans.empty() || voices_ == nullptr) return;
+  const nChordArray* savedVoice = voice_;
+  const size_t savedElement = elementIndex_;
+  musicInk_ = &ink;
+  static const nChord kNoChord;
+  for (const auto& span : spans) {
+    const bool voiceShown = span.voice == 0 ? shown != 1 : shown != 0;
+    if (span.event == nullptr || span.voice >= voices_->size() || !voiceShown) continue;
+    const nChordArray* voice = voices_->at(span.voice);
+    if (voice == nullptr || voice->empty()) continue;
+    // From the first element, the span's last chord is its n-th chord ahead, the first
+    // element itself counted when it is a chord.
+    CMetaEvent event(*span.event);
+    const bool firstIsChord = voice->at(0) != nullptr && voice->at(0)->IsChord();
+    const int32_t ahead = std::max(span.chords - (firstIsChord ? 1 : 0), 0);
+    event.value = (event.value & ~0xFFu) | static_cast<uint32_t>(std::min(ahead, 255));
+    voice_ = voice;
+    elementIndex_ = 0;
+    highestY_ = INT32_MAX;
+    lowestY_ = INT32_MIN;
+    const auto& xs = stave_.Drawn().chordPositions;
+    const int32_t x = xs.empty() ? stave_.area.left : static_cast<int32_t>(xs.front()) - Spacing();
+    resumingSpan_ = true;
+    DrawLyricEvent(*this, event, kNoChord, {x, Top(), x + stave_.columnWidth, Top() + (LineCount() - 1) * Spacing()},
+                   Spacing());
+    resumingSpan_ = false;
+  }
+  musicInk_ = nullptr;
+  voice_ = savedVoice;
+  elementIndex_ = savedElement;
 }
 
 bool StaffRenderer::DeferSlur(const DeferredSlur& slur) {

@@ -182,6 +182,9 @@ class StaffRenderer {
   int32_t GetPrevColumnX() const;
   int32_t GetNextColumnX() const;
   int32_t GetColumnXAfter(int n) const;
+  // Fewer than n chords follow the current element on this line, and the next system takes
+  // up the line: a span of n runs on.
+  bool ReachesPastLine(int n) const;
   // The x of the element n columns after the one being drawn; the staff's right edge past the
   // line's last.
   int32_t ElementColumnX(int n) const;
@@ -228,6 +231,9 @@ class StaffRenderer {
   // The highest and lowest y the chord's notes reached (INT32_MAX and INT32_MIN without).
   int32_t ChordTop() const { return highestY_; }
   int32_t ChordBottom() const { return lowestY_; }
+  // The span being drawn is the rest of one the system before left running: it starts at the
+  // staff's first column.
+  bool ResumingSpan() const { return resumingSpan_; }
   // The length of the stems of the voice being drawn, and whether they point down.
   int32_t StemLength() const { return stemLength_; }
   bool StemsDown() const { return stave_.currentStemsDown != 0; }
@@ -289,6 +295,8 @@ class StaffRenderer {
   void DrawDeferredLyrics(int32_t floor);
   void DrawDeferredSlurs(const std::vector<StaffInk>& ink);
   void DrawDeferredDirections(const std::vector<StaffInk>& ink);
+  // The hairpins and pedal lines the system before left running, from the first column on.
+  void DrawRunningSpans(const std::vector<StaffInk>& ink, int shown);
 
   CClef& stave_;
   GraphicUtil& g_;
@@ -367,6 +375,7 @@ class StaffRenderer {
   std::vector<DeferredEvent> directions_;
   // The ink of the stave's music while the events that wait for it are drawn.
   const std::vector<StaffInk>* musicInk_ = nullptr;
+  bool resumingSpan_ = false;
   int32_t lyricFloor_ = INT32_MIN;
   bool lyricHyphenApart_ = false;
   std::optional<PlacedSyllable> placedSyllable_;

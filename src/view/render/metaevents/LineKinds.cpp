@@ -306,16 +306,21 @@ void DrawStaffDynamic(EventDrawing& d, int index, const Rect& frame, int32_t end
       KeepClearOfTexts(d, {box.left, box.top, std::max(box.right, endX), box.bottom}, over, std::max(s, 1));
   y += moved;
   box.Offset(0, moved);
-  const unsigned align = dc.SetTextAlign(TA_BASELINE | TA_LEFT);
-  const COLORREF colour = dc.SetTextColor(e.drawColour);
-  dc.TextOut(x, y, text);
-  dc.SetTextColor(colour);
-  dc.SetTextAlign(align);
+  // The rest of a span the line before left running is its line alone, from the line's start.
+  const bool resumed = stave.ResumingSpan();
+  if (!resumed) {
+    const unsigned align = dc.SetTextAlign(TA_BASELINE | TA_LEFT);
+    const COLORREF colour = dc.SetTextColor(e.drawColour);
+    dc.TextOut(x, y, text);
+    dc.SetTextColor(colour);
+    dc.SetTextAlign(align);
+  }
   dc.SelectFont(previous);
   Rect covered = box;
-  if (endX > box.right + s) {
+  const int32_t lineStart = resumed ? box.left : box.right + s / 2;
+  if (endX > lineStart + s / 2) {
     const int32_t lineY = (box.top + box.bottom) / 2;
-    d.G().DrawDashedGreyLine(10, box.right + s / 2, lineY, endX, lineY);
+    d.G().DrawDashedGreyLine(10, lineStart, lineY, endX, lineY);
     covered.right = endX;
   }
   d.Store(covered);
@@ -428,9 +433,14 @@ void DrawCrescendo(EventDrawing& d) {
   // A positive cy opens from the event's own column; otherwise the hairpin closes at the end.
   const int32_t closed = e.cy > 0 ? x0 : x1;
   const int32_t open = e.cy > 0 ? x1 : x0;
+  // Broken by the end of a line, a diminuendo stays a little open at the line's end and a
+  // crescendo starts a little open on the next line.
+  const bool resumed = d.stave.ResumingSpan() && e.cy > 0;
+  const bool cut = e.cy <= 0 && !d.stave.ResumingSpan() && d.stave.ReachesPastLine(static_cast<int>(e.value & 0xFF));
+  const int32_t gap = resumed || cut ? h / 3 : 0;
   GraphicUtil& g = d.G();
-  g.DrawThinLine(15, 0, open, y + h, closed, y);
-  g.DrawThinLine(20, 0, closed, y, open, y - h);
+  g.DrawThinLine(15, 0, open, y + h, closed, y + gap);
+  g.DrawThinLine(20, 0, closed, y - gap, open, y - h);
   d.Store({std::min(x0, x1), y - std::abs(h), std::max(x0, x1), y + std::abs(h)});
 }
 

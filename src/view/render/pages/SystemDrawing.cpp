@@ -25,6 +25,7 @@
 #include "view/render/LabelDrawing.h"
 #include "view/render/PictureText.h"
 #include "view/render/StaffRenderer.h"
+#include "view/render/pages/RunningSpans.h"
 #include "view/render/pages/SystemGrid.h"
 #include "view/render/pages/TrackTextDrawing.h"
 
@@ -460,6 +461,7 @@ void DrawSystem(CStaveArray& system, DeviceContext& dc, CPageDlg& page, uint32_t
 }
 
 void PrepareSystemVoices(CStaveArray& system, const CSystemArray& section) {
+  CarryRunningSpans(system, section);
   for (const auto& line : system.lines.items()) {
     if (line == nullptr) continue;
     for (nChordArray* voice : line->Voices()) {

@@ -30,7 +30,7 @@ void DrawSystem(CStaveArray& system, DeviceContext& dc, CPageDlg& page, uint32_t
                 int32_t top, int32_t right, int32_t bottom);
 
 // What a system needs before it is drawn: the beam groups of its voices, in the section's
-// time signature.
+// time signature, and the hairpins and pedal lines the system before leaves running.
 void PrepareSystemVoices(CStaveArray& system, const CSystemArray& section);
 
 }  // namespace vornel

@@ -1,0 +1,79 @@
+#include "view/render/pages/RunningSpans.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "model/events/CMetaEvent.h"
+#include "model/instrument/CClef.h"
+#include "model/instrument/CInstrument.h"
+#include "model/score/CStaveArray.h"
+#include "model/score/CSystemArray.h"
+#include "model/voice/nChord.h"
+#include "model/voice/nChordArray.h"
+
+namespace vornel {
+
+namespace {
+
+using RunningSpan = CClef::DrawnPlaces::RunningSpan;
+
+// A hairpin, or a dynamic drawn with a line over the chords it reaches (a pedal's).
+bool SpansChords(const CMetaEvent& event) {
+  return (event.kind == CMetaEvent::kCrescendo || event.kind == CMetaEvent::kDynamics) && (event.value & 0xFF) != 0;
+}
+
+// The spans of `voice` that reach more chords than follow them: the end of a span is its n-th
+// chord ahead, as the stave draws it.
+void CollectSpansRunningOut(const nChordArray& voice, size_t voiceIndex, std::vector<RunningSpan>& spans) {
+  int32_t chordsAfter = 0;
+  for (size_t i = 0; i < voice.size(); ++i) {
+    const nChord* e = voice.at(i);
+    if (e != nullptr && e->IsChord()) ++chordsAfter;
+  }
+  for (size_t i = 0; i < voice.size(); ++i) {
+    const nChord* e = voice.at(i);
+    if (e == nullptr) continue;
+    if (e->IsChord()) --chordsAfter;
+    for (const auto& event : e->metaEvents) {
+      if (event == nullptr || !SpansChords(*event)) continue;
+      const auto reach = static_cast<int32_t>(event->value & 0xFF);
+      if (reach > chordsAfter) spans.push_back({std::make_shared<CMetaEvent>(*event), reach - chordsAfter, voiceIndex});
+    }
+  }
+}
+
+}  // namespace
+
+void CarryRunningSpans(CStaveArray& system, const CSystemArray& section) {
+  const CStaveArray* before = nullptr;
+  const CStaveArray* after = nullptr;
+  for (size_t s = 0; s < section.systems.size(); ++s) {
+    if (section.systems.at(s) != &system) continue;
+    if (s > 0) before = section.systems.at(s - 1);
+    if (s + 1 < section.systems.size()) after = section.systems.at(s + 1);
+  }
+  for (size_t l = 0; l < system.lines.size(); ++l) {
+    CInstrument* line = system.lines.at(l);
+    if (line == nullptr) continue;
+    std::vector<RunningSpan> spans;
+    const CInstrument* previous = before != nullptr && l < before->lines.size() ? before->lines.at(l) : nullptr;
+    if (previous != nullptr) {
+      const CVoicesArray& voices = previous->Voices();
+      for (size_t v = 0; v < voices.size(); ++v) {
+        if (voices.at(v) != nullptr) CollectSpansRunningOut(*voices.at(v), v, spans);
+      }
+    }
+    const bool goesOn = after != nullptr && l < after->lines.size() && after->lines.at(l) != nullptr;
+    for (size_t k = 0; k < line->staves.size(); ++k) {
+      CClef* stave = line->staves.at(k);
+      if (stave == nullptr) continue;
+      if (!spans.empty() || goesOn || !stave->LastDrawn().runningSpans.empty() || stave->LastDrawn().goesOn) {
+        stave->Drawn().runningSpans = spans;
+        stave->Drawn().goesOn = goesOn;
+      }
+    }
+  }
+}
+
+}  // namespace vornel
