@@ -278,6 +278,9 @@ TEST(TagWalk, HostileListsDoNoHarm) {
                "staff 1 1 1 0 2147483647\n" + N(48, "", 0, 1, 7) + "endstaff\nstaff 1 1 1 0 -2147483648\n" +
                N(48, "", 0, 1, 7) + "endstaff\n");
   EXPECT_EQ(DumpVoice(section->Definition(0)->gathered[0]), "");
+  // A slur begun after its staff ended and ended past the events that are left.
+  auto again = SectionOfParts({"Lute", "Viol"});
+  WalkText(*again, "staff\nchord\nnote\nendstaff\nslurBegin\nnote 4\nrepeatEnd\nslurEnd");
 }
 
 }  // namespace

@@ -785,8 +785,10 @@ void MusicXMLTagWalk::FinishSlur(SlurSlot& slot) {
   const int b = slot.endInterval;
   const bool above = SlurAbove(slot);
   int chords = 0;
-  if (slot.startNote != nullptr && e > s) {
-    for (int i = s; i < e && chords <= 8; ++i) {
+  if (slot.startNote != nullptr && e > s && s >= 0) {
+    // The indexes were taken on the way; a hostile list may have cut the events since.
+    const int last = static_cast<int>(std::min<size_t>(static_cast<size_t>(e), working_.size()));
+    for (int i = s; i < last && chords <= 8; ++i) {
       const nChord* event = working_.at(static_cast<size_t>(i));
       if (event != nullptr && event->IsChord()) ++chords;
     }
