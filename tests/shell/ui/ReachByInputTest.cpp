@@ -22,6 +22,7 @@
 #include <wx/statusbr.h>
 
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -29,6 +30,7 @@
 #include "document/CVornelTabDoc.h"
 #include "document/DocumentFiles.h"
 #include "document/SectionWizard.h"
+#include "document/dialogs/TitlePageSettings.h"
 #include "layout/ui/CRichTextDlg.h"
 #include "layout/ui/dialogs/SectionDialogWindows.h"
 #include "model/text/CFacsimileListDlg.h"
@@ -62,6 +64,7 @@
 #include "view/FramePanes.h"
 #include "view/ui/ScoreCanvas.h"
 #include "view/ui/facsimile/ImageView.h"
+#include "view/ui/titlepage/TitlePageCanvas.h"
 #include "support/ScriptedPrompts.h"
 #include "support/ui/ModalDialogs.h"
 
@@ -349,6 +352,47 @@ TEST_F(ReachByInput, TheTitlePageViewsRibbonOpensThePrefaceAndTheFormattedTitle)
     }
     EXPECT_TRUE(frame.ActiveChild()->TitlePageView()) << c.command;
   }
+}
+
+// Title and author filled in through the title page's settings, then the view opened from the
+// ribbon: they are drawn apart, well inside the page where the settings placed them, not both
+// stacked in the page's corner.
+TEST_F(ReachByInput, TheTitlePageViewDrawsTitleAndAuthorApartWhereTheirSettingsPlaceThem) {
+  EditorRun run(home, {WriteDocument(home.Path() + "Suite.btxml")});
+  CMainFrame& frame = run.Frame();
+  CTitlePage& titlePage = frame.ActiveChild()->Document().settings.titlePage;
+  CTitlePageDlg settings;
+  settings.Load(titlePage);
+  settings.printTitlePage = true;
+  settings.title = "Pieces for the lute";
+  settings.author = "A. Lutenist";
+  ASSERT_TRUE(settings.Store(titlePage));
+  ClickRibbonButton(frame, 32966);
+  Pump();
+  ASSERT_TRUE(frame.ActiveChild()->TitlePageView());
+  auto* canvas = dynamic_cast<view::TitlePageCanvas*>(frame.ActiveChild()->Canvas());
+  ASSERT_NE(canvas, nullptr);
+  testing::Expose(*canvas);
+  Pump();
+  const view::CTitlePageView& shown = canvas->View();
+  const Rect page = shown.LastDrawing();
+  ASSERT_FALSE(page.IsEmpty());
+  std::optional<Rect> title;
+  std::optional<Rect> author;
+  for (const view::CTitlePageView::Element& element : shown.Elements()) {
+    if (element.kind != view::CTitlePageView::Element::Kind::kTitlePageText) continue;
+    if (element.index == CTitlePage::kTitle) title = element.rect;
+    if (element.index == CTitlePage::kAuthor) author = element.rect;
+  }
+  ASSERT_TRUE(title && author) << "title and author are not drawn";
+  for (const Rect* text : {&*title, &*author}) {
+    EXPECT_GE(text->left, page.left);
+    EXPECT_LE(text->right, page.right);
+    EXPECT_GT(text->top, page.top + page.Height() / 5) << "drawn at the page's top";
+    EXPECT_LT(text->bottom, page.bottom);
+    EXPECT_GT(text->left, page.left + page.Width() / 4) << "drawn at the page's left edge";
+  }
+  EXPECT_GE(author->top, title->bottom) << "the author overprints the title";
 }
 
 // The first point of a list's entry `index`.
