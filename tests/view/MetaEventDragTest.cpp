@@ -21,18 +21,7 @@ namespace {
 
 // Four chords of one note on the first line, on a tablature or on a treble staff.
 std::unique_ptr<CBriotabDoc> FourChords(bool staff) {
-  auto doc = std::make_unique<CBriotabDoc>();
-  auto section = std::make_unique<CSystemArray>();
-  if (staff) {
-    section->Definition(0)->ApplyNotationPreset(1);
-    section->Definition(0)->staves.at(0)->clefId = CClef::kGClef;
-    section->DeleteAllSystems();
-    for (int s = 0; s < 4; ++s) section->NewSystem(CSystemArray::kAppend);
-  }
-  doc->AppendSection(std::move(section));
-  doc->settings.pageSettings.paperFormat = 9;
-  doc->sections.activeSection = 0;
-  doc->GetActiveSection()->activeSystem = 0;
+  auto doc = testing::EmptyDocument(staff);
   CInstrument& line = *doc->GetActiveSection()->ActiveLine();
   for (int i = 0; i < 4; ++i) {
     auto chord = std::make_unique<nChord>(nChord::kChord, uint16_t{3});

@@ -25,24 +25,6 @@
 namespace vornel::testing {
 namespace {
 
-// A document of one empty section: eight systems of one line, a French lute tablature (the
-// section's default definition), or a G-clef staff.
-std::unique_ptr<CBriotabDoc> EmptyDocument(bool staff) {
-  auto doc = std::make_unique<CBriotabDoc>();
-  auto section = std::make_unique<CSystemArray>();
-  if (staff) {
-    section->Definition(0)->ApplyNotationPreset(1);
-    section->Definition(0)->staves.at(0)->clefId = CClef::kGClef;
-    section->DeleteAllSystems();
-    for (int s = 0; s < 4; ++s) section->NewSystem(CSystemArray::kAppend);
-  }
-  doc->AppendSection(std::move(section));
-  doc->settings.pageSettings.paperFormat = 9;
-  doc->sections.activeSection = 0;
-  doc->GetActiveSection()->activeSystem = 0;
-  return doc;
-}
-
 // The first voice of a system's line, one event a line: status, rhythm, and each note's
 // pitch/string/interval.
 std::string VoiceText(const CBriotabDoc& doc, size_t system = 0) {
@@ -62,7 +44,7 @@ std::string VoiceText(const CBriotabDoc& doc, size_t system = 0) {
 }
 
 struct EntryRig : ViewRig {
-  explicit EntryRig(bool staff) : ViewRig(EmptyDocument(staff)) { view.OnSetFocus(); }
+  explicit EntryRig(bool staff) : ViewRig(testing::EmptyDocument(staff)) { view.OnSetFocus(); }
   void Run(const std::string& script) { ASSERT_TRUE(view::ReplayKeyScript(view, script)); }
   CInstrument& Line() { return *view.ActiveLine(); }
   nChordArray& Voice() { return Line().firstVoice; }
@@ -952,7 +934,7 @@ TEST(NoteEntryTest, FullBarPauseTakesColumnsInTheOtherLine) {
     int runs = 0;
   } editor;
   ScopedMetaEventEditor scoped(editor);
-  auto doc = EmptyDocument(false);
+  auto doc = testing::EmptyDocument(false);
   CSystemArray& section = *doc->GetActiveSection();
   auto second = std::make_unique<CInstrumentDlg>();
   second->CopyFrom(*section.Definition(0));

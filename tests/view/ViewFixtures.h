@@ -173,4 +173,22 @@ inline void ExpectOneUndoStep(ViewRig& rig, int id) {
   EXPECT_TRUE(DumpDocument(*rig.doc) == before) << "not undone " << id;
 }
 
+// A document of one empty section: eight systems of one line, a French lute tablature (the
+// section's default definition), or a G-clef staff.
+inline std::unique_ptr<CBriotabDoc> EmptyDocument(bool staff) {
+  auto doc = std::make_unique<CBriotabDoc>();
+  auto section = std::make_unique<CSystemArray>();
+  if (staff) {
+    section->Definition(0)->ApplyNotationPreset(1);
+    section->Definition(0)->staves.at(0)->clefId = CClef::kGClef;
+    section->DeleteAllSystems();
+    for (int s = 0; s < 4; ++s) section->NewSystem(CSystemArray::kAppend);
+  }
+  doc->AppendSection(std::move(section));
+  doc->settings.pageSettings.paperFormat = 9;
+  doc->sections.activeSection = 0;
+  doc->GetActiveSection()->activeSystem = 0;
+  return doc;
+}
+
 }  // namespace vornel::testing
