@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -104,6 +105,58 @@ TEST(SystemGrid, LongSyllablesPushTheirChordsApart) {
   EXPECT_GT(apart, plain);
   // The other line keeps in step.
   EXPECT_EQ(GridPlaces(system, 1)[1], GridPlaces(system, 0)[6]);
+}
+
+// Where the staff lines and the bar lines end on the right.
+struct RightmostInk : InkObserver {
+  void OnInk(const InkItem& item) override {
+    if (item.source == InkSource::kStaffLine) lines = std::max(lines, item.right);
+    if (item.source == InkSource::kBarLine || item.source == InkSource::kSystemLine) bars = std::max(bars, item.right);
+  }
+  double lines = -1;
+  double bars = -1;
+};
+
+// The section's last system ends its staves and its closing bar line just after its music when
+// that takes clearly less than its width; any other system, and a last system nearly full, runs
+// them to the right edge.
+TEST(SystemGrid, TheSectionsLastSystemEndsWhereItsMusicEnds) {
+  struct Case {
+    const char* name;
+    int bars;
+    bool sectionEnd;
+    bool shortened;
+  };
+  const Case cases[] = {
+      {"a short last system", 1, true, true},
+      {"a short system before the last", 1, false, false},
+      {"a nearly full last system", 4, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GridScope scope;
+    CPageDlg page;
+    auto section = ShortOverLong(c.bars);
+    CStaveArray& system = *section->System(0);
+    RecordingDevice dc(96, true);
+    const DrawContext context(dc, scope.settings);
+    RightmostInk ink;
+    dc.SetInkObserver(&ink);
+    DrawSystem(system, dc, page, 0, 100, 100, 1000, 1500, c.sectionEnd);
+    dc.SetInkObserver(nullptr);
+    const std::vector<uint32_t>& places = GridPlaces(system, 0);
+    ASSERT_EQ(places.size(), 9u * c.bars + 1);
+    const double lastChord = places[places.size() - 3];
+    if (c.shortened) {
+      // Just after the last chord: the room of an eighth and the bar line's.
+      EXPECT_GT(ink.lines, lastChord + 10);
+      EXPECT_LT(ink.lines, lastChord + 60);
+    } else {
+      EXPECT_NEAR(ink.lines, 1000, 2.0);
+    }
+    // The closing bar line stands at the end of the lines.
+    EXPECT_NEAR(ink.bars, ink.lines, 3.0);
+  }
 }
 
 }  // namespace

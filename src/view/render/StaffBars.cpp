@@ -160,7 +160,8 @@ void StaffRenderer::DrawBarLine(nChord& barToLocate, int32_t x) {
   const uint16_t style = bar.status & 0x70;
   const uint16_t special = bar.status & 0x0C;
   const bool last = voice_ != nullptr && elementIndex_ + 1 == voice_->size();
-  const int32_t width = stave_.area.right - stave_.area.left;
+  const int32_t linesRight = LinesRight();
+  const int32_t width = linesRight - stave_.area.left;
   bool final = false;
   if (last && special == 0 && x > stave_.area.left + width * 6 / 7) {
     final = true;
@@ -169,7 +170,7 @@ void StaffRenderer::DrawBarLine(nChord& barToLocate, int32_t x) {
       const int32_t s = g_.HundredthMmToDeviceX(75);
       g_.DrawTriangle(0, 0x005A00, x, Top() + (lineCount_ - 1) * Spacing() + 2, s, s);
     }
-    x = stave_.area.right - w / 2;
+    x = linesRight - w / 2;
     if (variant == kThickBetweenThin) {
       x += 2 * w;
     } else if (styled) {
@@ -240,7 +241,7 @@ void StaffRenderer::DrawBarLine(nChord& barToLocate, int32_t x) {
   if (variant == kDoubleBar) {
     if (lineStart) x += w;
     DrawThinBar(x - w);
-    x = final ? stave_.area.right : x + w / 2;
+    x = final ? linesRight : x + w / 2;
   }
   if (CMetaEvent* ending = bar.metaEvents.Find(CMetaEvent::kEnding)) {
     DrawMetaEvent(*this, *ending, barToLocate, x);

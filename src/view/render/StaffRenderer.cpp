@@ -588,6 +588,12 @@ void StaffRenderer::ComputeColumns(const nChordArray& voice, int32_t columnWidth
   }
 }
 
+int32_t StaffRenderer::LinesRight() const {
+  const int32_t end = stave_.LastDrawn().linesEnd;
+  if (end < 0) return stave_.area.right;
+  return static_cast<int32_t>(std::clamp<int64_t>(int64_t{stave_.area.left} + end, stave_.area.left, stave_.area.right));
+}
+
 void StaffRenderer::LayoutStave(const nChordArray& voice, int32_t columnWidth) {
   voice_ = &voice;
   stave_.highlightStart = 0;
@@ -711,7 +717,7 @@ void StaffRenderer::DrawStaffFrame(Rect& rect, int32_t columnWidth) {
 
   const int32_t top = Top();
   const int32_t left = stave_.area.left;
-  const int32_t right = stave_.area.right;
+  const int32_t right = LinesRight();
   if (lineCount_ > 0) {
     const InkSourceScope lines(dc, InkSource::kStaffLine);
     if (stave_.highlightStart != 0 || stave_.highlightEnd != 0) {

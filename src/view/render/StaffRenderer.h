@@ -220,6 +220,9 @@ class StaffRenderer {
   void SetLastDrawnString(int string);
   int32_t Spacing() const { return stave_.lineSpacing; }
   int32_t Top() const { return stave_.area.top; }
+  // Where the staff lines end: the stave's right edge, or where the system ends them just after
+  // its music.
+  int32_t LinesRight() const;
   int32_t LineCount() const { return lineCount_; }
   bool IsTablature() const { return drawType_ != 0; }
   bool OnScreen() const { return !g_.dc.IsPrinting(); }

@@ -567,7 +567,7 @@ int DrawPageSlots(DeviceContext& dc, CPageDlg& page, int32_t pageIndex, const st
     std::optional<ScaledDevice> reduced;
     if (p.dpi != 0) reduced.emplace(dc, p.dpi);
     DrawSystem(system, reduced ? *reduced : dc, page, p.placement, printable.left, ScaleTruncated(y, 1, 1),
-               printable.right, printable.bottom);
+               printable.right, printable.bottom, p.last);
     reduced.reset();
     section.clefsRecordedThrough = slot.system + 1;
     ++drawn;

@@ -203,7 +203,7 @@ void DrawLinesBracket(GraphicUtil& g, int32_t lineX, int32_t top, int32_t bottom
 // a bar line of their own. The bracket joins each run of two or more lines of one stave; a line
 // of several staves has its own brace.
 void DrawClosingLines(CStaveArray& system, GraphicUtil& g, const CPageDlg& page, int32_t startWidth, int32_t left,
-                      const std::vector<DrawnLine>& lines, int32_t step) {
+                      int32_t right, const std::vector<DrawnLine>& lines) {
   if (lines.empty()) return;
   DeviceContext& dc = g.dc;
   const int32_t top = lines.front().top;
@@ -213,7 +213,6 @@ void DrawClosingLines(CStaveArray& system, GraphicUtil& g, const CPageDlg& page,
   if (!several && !open) return;
   const int32_t gap = MulDiv(system.printTuning != 0 ? 12 : 8, dc.LogPixelsX(), 254);
   const int32_t x = Sum(int64_t{left} - system.nameWidth - gap, startWidth);
-  const int32_t right = Sum(system.area.right, -int64_t{system.rightIndents} * step);
   const Pen old = dc.SelectPen(Pen::Create(PS_SOLID, std::max(1, MulDiv(2, dc.LogPixelsX(), 254)), 0));
   if (several) {
     dc.MoveTo(x, top);
@@ -232,7 +231,7 @@ void DrawClosingLines(CStaveArray& system, GraphicUtil& g, const CPageDlg& page,
 }
 
 void DrawSystemContent(CStaveArray& system, DeviceContext& dc, CPageDlg& page, uint32_t placement, int32_t left,
-                       int32_t top, int32_t right, int32_t bottom) {
+                       int32_t top, int32_t right, int32_t bottom, bool sectionEnd) {
   StaveRenderer& renderer = StaveRenderers();
   const bool onScreen = !dc.IsPrinting();
   const int32_t appZoom = SaneZoom(renderer.ApplicationZoom(dc).value_or(100));
@@ -284,13 +283,22 @@ void DrawSystemContent(CStaveArray& system, DeviceContext& dc, CPageDlg& page, u
   const bool proportional = drawSettings != nullptr && drawSettings->timeProportional;
   const std::optional<SystemGrid> grid =
       proportional ? std::nullopt : LayOutSystemGrid(system, dc, dc.IsPrinting() ? 100 : appZoom, columnWidth);
+  // The section's last system, when its music takes clearly less than its width, ends its lines
+  // just after its music rather than leaving its notes at the left of empty staves.
+  int32_t linesRight = right;
   if (grid) {
     const double width = std::max<double>(int64_t{right} - left, 1);
     const double end = static_cast<double>(grid->slots.end);
     double unit = double(columnWidth) / SystemSlots::kUnitsPerColumn;
-    if (end * unit > width || 4 * end * unit >= 3 * width) unit = width / end;
+    int32_t linesEnd = -1;
+    if (end * unit > width || 4 * end * unit >= 3 * width) {
+      unit = width / end;
+    } else if (sectionEnd) {
+      linesEnd = static_cast<int32_t>(std::lround(end * unit));
+      linesRight = Sum(left, linesEnd);
+    }
     columnWidth = std::max<int32_t>(1, static_cast<int32_t>(std::lround(unit * SystemSlots::kUnitsPerColumn)));
-    PlaceGrid(system, &*grid, unit);
+    PlaceGrid(system, &*grid, unit, linesEnd);
   } else {
     PlaceGrid(system, nullptr, 0);
     const int64_t halves = HalfColumns(system);
@@ -375,7 +383,7 @@ void DrawSystemContent(CStaveArray& system, DeviceContext& dc, CPageDlg& page, u
 
   GraphicUtil g(dc, pageZoom);
   std::optional<InkSourceScope> ink(std::in_place, dc, InkSource::kSystemLine);
-  DrawClosingLines(system, g, page, startWidth, leftEdge, drawnLines, step);
+  DrawClosingLines(system, g, page, startWidth, leftEdge, linesRight, drawnLines);
 
   const PageDrawSettings* settings = PageSettingsOf(dc);
   const bool filter = settings != nullptr && settings->barNumbers;
@@ -448,12 +456,12 @@ int32_t SystemStartWidth(DeviceContext& dc, const CStaveArray& system, int32_t z
 }
 
 void DrawSystem(CStaveArray& system, DeviceContext& dc, CPageDlg& page, uint32_t placement, int32_t left,
-                int32_t top, int32_t right, int32_t bottom) {
+                int32_t top, int32_t right, int32_t bottom, bool sectionEnd) {
   if (right < 0) return;
   const InkSourceScope ink(dc, InkSource::kOther);
   const int saved = dc.SaveDC();
   try {
-    DrawSystemContent(system, dc, page, placement, left, top, right, bottom);
+    DrawSystemContent(system, dc, page, placement, left, top, right, bottom, sectionEnd);
   } catch (const std::exception&) {
     Prompts().ShowMessage(kSystemDrawingError, MessageKind::kError);
   }

@@ -184,11 +184,13 @@ std::optional<SystemGrid> LayOutSystemGrid(const CStaveArray& system, DeviceCont
   return grid;
 }
 
-void PlaceGrid(const CStaveArray& system, const SystemGrid* grid, double unit) {
+void PlaceGrid(const CStaveArray& system, const SystemGrid* grid, double unit, int32_t linesEnd) {
   for (const auto& line : system.lines.items()) {
     if (line == nullptr) continue;
     for (const auto& stave : line->staves.items()) {
-      if (stave != nullptr) stave->Drawn().gridPlaces = {};
+      if (stave == nullptr) continue;
+      stave->Drawn().gridPlaces = {};
+      stave->Drawn().linesEnd = grid != nullptr ? linesEnd : -1;
     }
   }
   if (grid == nullptr) return;

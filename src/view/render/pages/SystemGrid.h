@@ -35,7 +35,7 @@ std::optional<SystemGrid> LayOutSystemGrid(const CStaveArray& system, DeviceCont
 
 // Puts the grid's places on the staves of its lines at `unit` device units to a unit of the
 // grid; every other voice of the system (all of them without a grid) keeps its stave's own
-// columns.
-void PlaceGrid(const CStaveArray& system, const SystemGrid* grid, double unit);
+// columns. `linesEnd`, when not negative, is where every stave's lines end, from its left.
+void PlaceGrid(const CStaveArray& system, const SystemGrid* grid, double unit, int32_t linesEnd = -1);
 
 }  // namespace vornel
