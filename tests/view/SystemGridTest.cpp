@@ -17,6 +17,7 @@
 #include "model/score/CStaveArray.h"
 #include "model/score/CSystemArray.h"
 #include "model/voice/nChord.h"
+#include "platform/draw/InkCollisions.h"
 #include "platform/draw/RecordingDevice.h"
 #include "view/draw/DrawContext.h"
 #include "view/render/DrawingStaveRenderer.h"
@@ -157,6 +158,41 @@ TEST(SystemGrid, TheSectionsLastSystemEndsWhereItsMusicEnds) {
     // The closing bar line stands at the end of the lines.
     EXPECT_NEAR(ink.bars, ink.lines, 3.0);
   }
+}
+
+// A clef changed between chords and one changed at a bar line stand in columns of their own:
+// neither meets the notes, stems or beams around it.
+TEST(SystemGrid, ChangedClefsKeepClearOfTheNotesAroundThem) {
+  GridScope scope;
+  CPageDlg page;
+  auto section = ShortOverLong(2);
+  CStaveArray& system = *section->System(0);
+  nChordArray& eighths = system.Line(0)->firstVoice;
+  // After the third eighth of the first bar, a bass clef; the first bar line turns back to the
+  // treble clef.
+  auto bass = std::make_unique<nChord>(0x92);
+  bass->metaEvents.push_back(std::make_unique<CMetaEvent>(CMetaEvent::kClef, "", 0x10002u, 0, 0));
+  eighths.insert(3, std::move(bass));
+  nChord& bar = *eighths.at(9);
+  ASSERT_TRUE(bar.IsBarLine());
+  bar.status = 0x19;
+  bar.metaEvents.push_back(std::make_unique<CMetaEvent>(CMetaEvent::kClef, "", 0x10001u, 0, 0));
+  for (size_t i = 0; i < eighths.size(); ++i) {
+    if (eighths.at(i)->IsChord()) eighths.at(i)->notes.at(0)->pitch = 55;
+  }
+  section->NumberBars(0);
+  RecordingDevice dc(96, true);
+  dc.SetRecording(false);
+  const DrawContext context(dc, scope.settings);
+  InkCollisions ink;
+  dc.SetInkObserver(&ink);
+  DrawSystem(system, dc, page, 0, 100, 100, 1000, 1500, false);
+  dc.SetInkObserver(nullptr);
+  int clefs = 0;
+  for (const InkCollisions::Collision& c : ink.Find(0.3 * 96 / 25.4)) {
+    if (c.first.source == InkSource::kClef || c.second.source == InkSource::kClef) ++clefs;
+  }
+  EXPECT_EQ(clefs, 0);
 }
 
 }  // namespace

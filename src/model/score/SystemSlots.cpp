@@ -193,9 +193,11 @@ SystemSlots LaySystemSlots(const std::vector<SlotVoice>& voices, SlotSpacing spa
       const nChord* e = voices[v].events[i];
       if (e == nullptr || e->IsChord()) continue;
       const size_t s = slotOf(walked[v].keys[i]);
-      const int32_t own = e->IsBarLine() && engraved
-                              ? BarColumnUnits(*e)
-                              : kColumn + ExtraHalfColumnsAfter(*e, voices[v].halfColumnBars) * (kColumn / 2);
+      int32_t own = e->IsBarLine() && engraved
+                        ? BarColumnUnits(*e)
+                        : kColumn + ExtraHalfColumnsAfter(*e, voices[v].halfColumnBars) * (kColumn / 2);
+      // What the entry draws after its place (a clef after its bar line) stays in its column.
+      if (voices[v].reach.size() == voices[v].events.size()) own = std::max(own, voices[v].reach[i].second);
       widths[s] = std::max(widths[s], own);
     }
   }
@@ -240,7 +242,10 @@ SystemSlots LaySystemSlots(const std::vector<SlotVoice>& voices, SlotSpacing spa
     for (size_t i = 0; i < events.size(); ++i) {
       const nChord* e = events[i];
       if (e == nullptr) continue;
-      places[i] = result.starts[slotOf(walked[v].keys[i])] + (e->IsBarLine() ? BarOffsetUnits(*e) : 0);
+      // A clef changed between chords is drawn half a column before its entry's place: the place
+      // stands half a column into the entry's column, so that the clef stays inside it.
+      places[i] = result.starts[slotOf(walked[v].keys[i])] + (e->IsBarLine() ? BarOffsetUnits(*e) : 0) +
+                  (e->IsSpecialEvent() && e->metaEvents.Find(CMetaEvent::kClef) != nullptr ? kColumn / 2 : 0);
     }
     // Blank entries are spread between the events around them; no place goes back.
     int64_t previous = -1;

@@ -14,6 +14,7 @@
 #include "model/instrument/CTabInstrument.h"
 #include "model/score/CStaveArray.h"
 #include "model/score/StaveRenderer.h"
+#include "model/text/CNotationFont.h"
 #include "platform/draw/MulDiv.h"
 #include "view/draw/DrawContext.h"
 #include "view/draw/FontDrawing.h"
@@ -70,6 +71,26 @@ class ChordInk {
       right = std::max(right, Units(centredLyrics_ ? w - w / 2 + gap_ / 2 : w + gap_));
     }
     return {left, right};
+  }
+
+  // How far right of a bar line's place the clef it changes to reaches, with room for the note
+  // head after it: the clef stands a millimetre after the line, a little smaller than the
+  // staff's own clef, which this measures.
+  int32_t ClefChange(const nChord& bar, const CInstrument& line) {
+    if (!bar.IsBarLine() || bar.BarChange() != 2) return 0;
+    const CMetaEvent* clef = bar.metaEvents.Find(CMetaEvent::kClef);
+    if (clef == nullptr || line.definition == nullptr || (clef->value & 0xFF) > 4) return 0;
+    const CNotationFont& font = line.definition->notationFont;
+    FontSpec spec;
+    spec.lfHeight = font.ScaledHeight(measuring_->LogPixelsY(), zoom_);
+    if (spec.lfHeight == 0 || font.face.empty()) return 0;
+    spec.lfWeight = font.logFont.lfWeight;
+    spec.lfCharSet = font.logFont.lfCharSet;
+    spec.lfFaceName = font.face;
+    const FontSpec previous = measuring_->SelectFont(spec);
+    const int32_t width = measuring_->GetCharWidth(0x21 + (clef->value & 0xFF));
+    measuring_->SelectFont(previous);
+    return Units(MulDiv(100, measuring_->LogPixelsX(), 2540) + width + 2 * gap_);
   }
 
  private:
@@ -175,7 +196,9 @@ std::optional<SystemGrid> LayOutSystemGrid(const CStaveArray& system, DeviceCont
       voice.reach.assign(voice.events.size(), {0, 0});
       for (size_t i = 0; i < voice.events.size(); ++i) {
         const nChord* e = voice.events[i];
-        if (e != nullptr && e->IsChord()) voice.reach[i] = ink.Of(*e, tablature);
+        if (e == nullptr) continue;
+        if (e->IsChord()) voice.reach[i] = ink.Of(*e, tablature);
+        if (e->IsBarLine()) voice.reach[i] = {0, ink.ClefChange(*e, *grid.voices[k].first)};
       }
     }
   }
