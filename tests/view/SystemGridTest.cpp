@@ -195,5 +195,35 @@ TEST(SystemGrid, ChangedClefsKeepClearOfTheNotesAroundThem) {
   EXPECT_EQ(clefs, 0);
 }
 
+// A time signature at the start of a line of notation takes the room it draws and a little
+// more, not a column and a half: the first chord stands less than a column after it, clear of it.
+TEST(SystemGrid, ATimeSignatureTakesTheRoomItDraws) {
+  GridScope scope;
+  CPageDlg page;
+  auto section = ShortOverLong(1);
+  CStaveArray& system = *section->System(0);
+  for (size_t line = 0; line < 2; ++line) {
+    auto signature = std::make_unique<nChord>(0x12);
+    signature->metaEvents.push_back(std::make_unique<CMetaEvent>(CMetaEvent::kTimeSignature, "", 9u, 4, 4));
+    system.Line(line)->firstVoice.insert(0, std::move(signature));
+  }
+  section->NumberBars(0);
+  RecordingDevice dc(96, true);
+  dc.SetRecording(false);
+  const DrawContext context(dc, scope.settings);
+  InkCollisions ink;
+  dc.SetInkObserver(&ink);
+  DrawSystem(system, dc, page, 0, 100, 100, 1000, 1500, false);
+  dc.SetInkObserver(nullptr);
+  const std::vector<uint32_t>& places = GridPlaces(system, 0);
+  const int32_t column = system.Line(0)->staves.at(0)->columnWidth;
+  EXPECT_LT(int64_t{places[1]} - places[0], column);
+  EXPECT_GT(int64_t{places[1]} - places[0], 3 * system.Line(0)->staves.at(0)->lineSpacing);
+  for (const InkCollisions::Collision& c : ink.Find(0.3 * 96 / 25.4)) {
+    EXPECT_NE(c.first.source, InkSource::kTimeSignature);
+    EXPECT_NE(c.second.source, InkSource::kTimeSignature);
+  }
+}
+
 }  // namespace
 }  // namespace vornel

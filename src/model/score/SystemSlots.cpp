@@ -196,8 +196,12 @@ SystemSlots LaySystemSlots(const std::vector<SlotVoice>& voices, SlotSpacing spa
       int32_t own = e->IsBarLine() && engraved
                         ? BarColumnUnits(*e)
                         : kColumn + ExtraHalfColumnsAfter(*e, voices[v].halfColumnBars) * (kColumn / 2);
-      // What the entry draws after its place (a clef after its bar line) stays in its column.
-      if (voices[v].reach.size() == voices[v].events.size()) own = std::max(own, voices[v].reach[i].second);
+      // What the entry draws after its place (a clef after its bar line) stays in its column; a
+      // special event that measured what it draws (a time signature) takes just that room.
+      if (voices[v].reach.size() == voices[v].events.size() && voices[v].reach[i].second > 0) {
+        const int32_t measured = voices[v].reach[i].second;
+        own = e->IsSpecialEvent() ? measured : std::max(own, measured);
+      }
       widths[s] = std::max(widths[s], own);
     }
   }

@@ -31,8 +31,9 @@ struct SlotVoice {
   bool halfColumnBars = true;
   // How far each event's ink reaches left and right of its place, in units (empty: nothing
   // to keep clear). A chord stands far enough from the chord before it in its voice for their
-  // ink not to meet (a lyric's syllable, the digits of a fret); any other entry's column is at
-  // least as wide as its reach to the right.
+  // ink not to meet (a lyric's syllable, the digits of a fret); a bar line's column is at least
+  // as wide as its reach to the right, and a special event's as wide as that reach when it has
+  // one.
   std::vector<std::pair<int32_t, int32_t>> reach;
 };
 

@@ -79,18 +79,25 @@ class ChordInk {
   int32_t ClefChange(const nChord& bar, const CInstrument& line) {
     if (!bar.IsBarLine() || bar.BarChange() != 2) return 0;
     const CMetaEvent* clef = bar.metaEvents.Find(CMetaEvent::kClef);
-    if (clef == nullptr || line.definition == nullptr || (clef->value & 0xFF) > 4) return 0;
-    const CNotationFont& font = line.definition->notationFont;
-    FontSpec spec;
-    spec.lfHeight = font.ScaledHeight(measuring_->LogPixelsY(), zoom_);
-    if (spec.lfHeight == 0 || font.face.empty()) return 0;
-    spec.lfWeight = font.logFont.lfWeight;
-    spec.lfCharSet = font.logFont.lfCharSet;
-    spec.lfFaceName = font.face;
-    const FontSpec previous = measuring_->SelectFont(spec);
-    const int32_t width = measuring_->GetCharWidth(0x21 + (clef->value & 0xFF));
-    measuring_->SelectFont(previous);
-    return Units(MulDiv(100, measuring_->LogPixelsX(), 2540) + width + 2 * gap_);
+    if (clef == nullptr || (clef->value & 0xFF) > 4) return 0;
+    const int32_t width = NotationCharWidth(line, 0x21 + (clef->value & 0xFF));
+    return width > 0 ? Units(MulDiv(100, measuring_->LogPixelsX(), 2540) + width + 2 * gap_) : 0;
+  }
+
+  // The room a time signature of its own takes on staves of notation: it is drawn about its
+  // place, two staff spaces either side, and the next chord keeps three spaces clear of its
+  // place (room for an accidental before its head). Nothing (the column's own width) for other
+  // special events and on lines with a tablature, whose signatures are drawn otherwise.
+  int32_t TimeSignature(const nChord& event, const CInstrument& line) {
+    if (!event.IsSpecialEvent() || (event.status & 0xFF0) != 0x10 ||
+        event.metaEvents.Find(CMetaEvent::kTimeSignature) == nullptr) {
+      return 0;
+    }
+    for (const auto& stave : line.staves.items()) {
+      if (stave != nullptr && stave->IsTablature()) return 0;
+    }
+    const int32_t space = NotationCharWidth(line, U' ');
+    return space > 0 ? Units(5 * space) : 0;
   }
 
  private:
@@ -123,6 +130,22 @@ class ChordInk {
       widest = std::max(widest, found->second);
     }
     return widest;
+  }
+
+  // The width of a character of the line's notation font, as its staves draw it; 0 without one.
+  int32_t NotationCharWidth(const CInstrument& line, char32_t code) {
+    if (line.definition == nullptr) return 0;
+    const CNotationFont& font = line.definition->notationFont;
+    FontSpec spec;
+    spec.lfHeight = font.ScaledHeight(measuring_->LogPixelsY(), zoom_);
+    if (spec.lfHeight == 0 || font.face.empty()) return 0;
+    spec.lfWeight = font.logFont.lfWeight;
+    spec.lfCharSet = font.logFont.lfCharSet;
+    spec.lfFaceName = font.face;
+    const FontSpec previous = measuring_->SelectFont(spec);
+    const int32_t width = measuring_->GetCharWidth(code);
+    measuring_->SelectFont(previous);
+    return width;
   }
 
   std::unique_ptr<DeviceContext> measuring_;
@@ -199,6 +222,7 @@ std::optional<SystemGrid> LayOutSystemGrid(const CStaveArray& system, DeviceCont
         if (e == nullptr) continue;
         if (e->IsChord()) voice.reach[i] = ink.Of(*e, tablature);
         if (e->IsBarLine()) voice.reach[i] = {0, ink.ClefChange(*e, *grid.voices[k].first)};
+        if (e->IsSpecialEvent()) voice.reach[i] = {0, ink.TimeSignature(*e, *grid.voices[k].first)};
       }
     }
   }
