@@ -160,11 +160,24 @@ TEST(SystemGrid, TheSectionsLastSystemEndsWhereItsMusicEnds) {
   }
 }
 
+// The ink drawn over other ink when the system is drawn 900 pixels wide, with the collision
+// listing's tolerance of 0.3 mm.
+std::vector<InkCollisions::Collision> DrawnCollisions(CStaveArray& system) {
+  GridScope scope;
+  CPageDlg page;
+  RecordingDevice dc(96, true);
+  dc.SetRecording(false);
+  const DrawContext context(dc, scope.settings);
+  InkCollisions ink;
+  dc.SetInkObserver(&ink);
+  DrawSystem(system, dc, page, 0, 100, 100, 1000, 1500, false);
+  dc.SetInkObserver(nullptr);
+  return ink.Find(0.3 * 96 / 25.4);
+}
+
 // A clef changed between chords and one changed at a bar line stand in columns of their own:
 // neither meets the notes, stems or beams around it.
 TEST(SystemGrid, ChangedClefsKeepClearOfTheNotesAroundThem) {
-  GridScope scope;
-  CPageDlg page;
   auto section = ShortOverLong(2);
   CStaveArray& system = *section->System(0);
   nChordArray& eighths = system.Line(0)->firstVoice;
@@ -181,15 +194,8 @@ TEST(SystemGrid, ChangedClefsKeepClearOfTheNotesAroundThem) {
     if (eighths.at(i)->IsChord()) eighths.at(i)->notes.at(0)->pitch = 55;
   }
   section->NumberBars(0);
-  RecordingDevice dc(96, true);
-  dc.SetRecording(false);
-  const DrawContext context(dc, scope.settings);
-  InkCollisions ink;
-  dc.SetInkObserver(&ink);
-  DrawSystem(system, dc, page, 0, 100, 100, 1000, 1500, false);
-  dc.SetInkObserver(nullptr);
   int clefs = 0;
-  for (const InkCollisions::Collision& c : ink.Find(0.3 * 96 / 25.4)) {
+  for (const InkCollisions::Collision& c : DrawnCollisions(system)) {
     if (c.first.source == InkSource::kClef || c.second.source == InkSource::kClef) ++clefs;
   }
   EXPECT_EQ(clefs, 0);
@@ -198,8 +204,6 @@ TEST(SystemGrid, ChangedClefsKeepClearOfTheNotesAroundThem) {
 // A time signature at the start of a line of notation takes the room it draws and a little
 // more, not a column and a half: the first chord stands less than a column after it, clear of it.
 TEST(SystemGrid, ATimeSignatureTakesTheRoomItDraws) {
-  GridScope scope;
-  CPageDlg page;
   auto section = ShortOverLong(1);
   CStaveArray& system = *section->System(0);
   for (size_t line = 0; line < 2; ++line) {
@@ -208,18 +212,12 @@ TEST(SystemGrid, ATimeSignatureTakesTheRoomItDraws) {
     system.Line(line)->firstVoice.insert(0, std::move(signature));
   }
   section->NumberBars(0);
-  RecordingDevice dc(96, true);
-  dc.SetRecording(false);
-  const DrawContext context(dc, scope.settings);
-  InkCollisions ink;
-  dc.SetInkObserver(&ink);
-  DrawSystem(system, dc, page, 0, 100, 100, 1000, 1500, false);
-  dc.SetInkObserver(nullptr);
+  const std::vector<InkCollisions::Collision> collisions = DrawnCollisions(system);
   const std::vector<uint32_t>& places = GridPlaces(system, 0);
   const int32_t column = system.Line(0)->staves.at(0)->columnWidth;
   EXPECT_LT(int64_t{places[1]} - places[0], column);
   EXPECT_GT(int64_t{places[1]} - places[0], 3 * system.Line(0)->staves.at(0)->lineSpacing);
-  for (const InkCollisions::Collision& c : ink.Find(0.3 * 96 / 25.4)) {
+  for (const InkCollisions::Collision& c : collisions) {
     EXPECT_NE(c.first.source, InkSource::kTimeSignature);
     EXPECT_NE(c.second.source, InkSource::kTimeSignature);
   }
