@@ -140,6 +140,28 @@ TEST_F(AbcImportTest, BarsAndEndings) {
   EXPECT_EQ(endings, (std::vector<std::string>{"1", "2"}));
 }
 
+TEST_F(AbcImportTest, EndingsReachOverTheChordsOfTheirBars) {
+  // The reach counts chords up to the bar line that closes the ending: a repeat, a double or
+  // final bar, or the next ending; one that nothing closes covers its first bar.
+  const struct {
+    const char* music;
+    std::vector<uint32_t> reaches;
+  } cases[] = {
+      {"|: AB | cd |1 AB | cd :|2 ef | g2 |]\n", {4, 3}},
+      {"|: AB |1 cd | ef :|2 g4 ||\n", {4, 1}},
+      {"|: AB :|2 cd | ef | ga\n", {2}},
+      {"|: AB :|2 cd ef\n", {4}},
+  };
+  for (const auto& c : cases) {
+    ASSERT_EQ(Import(std::string("X:1\nL:1/4\nM:2/4\nK:C\n") + c.music), 1u) << c.music;
+    std::vector<uint32_t> reaches;
+    for (const nChord* e : Events(Last())) {
+      if (const CMetaEvent* ending = MetaOfKind(*e, CMetaEvent::kEnding)) reaches.push_back(ending->value & 0xFF);
+    }
+    EXPECT_EQ(reaches, c.reaches) << c.music;
+  }
+}
+
 TEST_F(AbcImportTest, BrokenRhythmsAndTuplets) {
   ASSERT_EQ(Import("X:1\nL:1/8\nK:C\nA>B c<d (3efg a\n"), 1u);
   std::vector<uint16_t> rhythms;
