@@ -175,9 +175,9 @@ TEST_F(AbcImportTest, TheTupletCountEndsWithItsTune) {
 }
 
 TEST_F(AbcImportTest, SlursTiesAndDecorations) {
-  ASSERT_EQ(Import("X:1\nK:C\n(G,c) d- d !trill!e \"Am\"f \"Fine\"g Hg !accent!a\n"), 1u);
+  ASSERT_EQ(Import("X:1\nK:C\n(G,c) d- d !trill!e \"Am\"f \"Fine\"g Hg !accent!a Sb !coda!c Oc\n"), 1u);
   const std::vector<const nChord*> chords = Chords(Last());
-  ASSERT_EQ(chords.size(), 9u);
+  ASSERT_EQ(chords.size(), 12u);
   // G, lies on course 4 (fret 2), c on course 1 (fret 5): a span of three, two notes, upwards.
   const nNotes& start = *chords[0]->notes.front();
   EXPECT_EQ(start.string, 3);
@@ -195,6 +195,10 @@ TEST_F(AbcImportTest, SlursTiesAndDecorations) {
   EXPECT_EQ(MetaOfKind(*chords[6], CMetaEvent::kCaption)->text, "Fine");
   EXPECT_NE(MetaOfKind(*chords[7], CMetaEvent::kFermata), nullptr);
   EXPECT_EQ(chords[8]->dy, 0x1542);
+  // The segno and coda signs stand over the stave, as the fermata does.
+  EXPECT_NE(MetaOfKind(*chords[9], CMetaEvent::kSegno), nullptr);
+  EXPECT_NE(MetaOfKind(*chords[10], CMetaEvent::kCoda), nullptr);
+  EXPECT_NE(MetaOfKind(*chords[11], CMetaEvent::kCoda), nullptr);
 }
 
 TEST_F(AbcImportTest, AnnotationLinesAreStacked) {
