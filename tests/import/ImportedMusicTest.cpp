@@ -297,6 +297,14 @@ q 2
        R"(s 18 {1 'true' 1 4 4}
 q 1 [62 c1 i36] {34 'mf' 0 0 262244} {5 'dolce' 0 0 0} {16 'Bb' 0 0 0}
 )"},
+      {"a rehearsal mark is words, a segno its sign",
+       testing::Measures({kFourFour +
+                          "<direction><direction-type><rehearsal enclosure=\"square\">B</rehearsal></direction-type>"
+                          "<direction-type><segno/></direction-type></direction>" +
+                          PitchedNote("D4", 8)}),
+       R"(s 18 {1 'true' 1 4 4}
+q 1 [62 c1 i36] {5 'B' 0 0 0} {40 '' 0 0 0}
+)"},
   };
 }
 

@@ -226,6 +226,8 @@ void MusicXMLTagWalk::Walk(const vornelelement& list) {
       AddPending(CMetaEvent::kFermata, "");
     } else if (name == "coda") {
       AddPending(kCodaKind, "");
+    } else if (name == "segno") {
+      AddPending(CMetaEvent::kSegno, "");
     } else if (name == "chord_name") {
       pendingChordName_ = TextParam(e, 0);
     }
