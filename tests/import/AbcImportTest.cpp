@@ -140,6 +140,28 @@ TEST_F(AbcImportTest, BarsAndEndings) {
   EXPECT_EQ(endings, (std::vector<std::string>{"1", "2"}));
 }
 
+TEST_F(AbcImportTest, EndingsReachOverTheChordsOfTheirBars) {
+  // The reach counts chords up to the bar line that closes the ending: a repeat, a double or
+  // final bar, or the next ending; one that nothing closes covers its first bar.
+  const struct {
+    const char* music;
+    std::vector<uint32_t> reaches;
+  } cases[] = {
+      {"|: AB | cd |1 AB | cd :|2 ef | g2 |]\n", {4, 3}},
+      {"|: AB |1 cd | ef :|2 g4 ||\n", {4, 1}},
+      {"|: AB :|2 cd | ef | ga\n", {2}},
+      {"|: AB :|2 cd ef\n", {4}},
+  };
+  for (const auto& c : cases) {
+    ASSERT_EQ(Import(std::string("X:1\nL:1/4\nM:2/4\nK:C\n") + c.music), 1u) << c.music;
+    std::vector<uint32_t> reaches;
+    for (const nChord* e : Events(Last())) {
+      if (const CMetaEvent* ending = MetaOfKind(*e, CMetaEvent::kEnding)) reaches.push_back(ending->value & 0xFF);
+    }
+    EXPECT_EQ(reaches, c.reaches) << c.music;
+  }
+}
+
 TEST_F(AbcImportTest, BrokenRhythmsAndTuplets) {
   ASSERT_EQ(Import("X:1\nL:1/8\nK:C\nA>B c<d (3efg a\n"), 1u);
   std::vector<uint16_t> rhythms;
@@ -153,9 +175,9 @@ TEST_F(AbcImportTest, TheTupletCountEndsWithItsTune) {
 }
 
 TEST_F(AbcImportTest, SlursTiesAndDecorations) {
-  ASSERT_EQ(Import("X:1\nK:C\n(G,c) d- d !trill!e \"Am\"f \"Fine\"g Hg !accent!a\n"), 1u);
+  ASSERT_EQ(Import("X:1\nK:C\n(G,c) d- d !trill!e \"Am\"f \"Fine\"g Hg !accent!a Sb !coda!c Oc\n"), 1u);
   const std::vector<const nChord*> chords = Chords(Last());
-  ASSERT_EQ(chords.size(), 9u);
+  ASSERT_EQ(chords.size(), 12u);
   // G, lies on course 4 (fret 2), c on course 1 (fret 5): a span of three, two notes, upwards.
   const nNotes& start = *chords[0]->notes.front();
   EXPECT_EQ(start.string, 3);
@@ -173,6 +195,10 @@ TEST_F(AbcImportTest, SlursTiesAndDecorations) {
   EXPECT_EQ(MetaOfKind(*chords[6], CMetaEvent::kCaption)->text, "Fine");
   EXPECT_NE(MetaOfKind(*chords[7], CMetaEvent::kFermata), nullptr);
   EXPECT_EQ(chords[8]->dy, 0x1542);
+  // The segno and coda signs stand over the stave, as the fermata does.
+  EXPECT_NE(MetaOfKind(*chords[9], CMetaEvent::kSegno), nullptr);
+  EXPECT_NE(MetaOfKind(*chords[10], CMetaEvent::kCoda), nullptr);
+  EXPECT_NE(MetaOfKind(*chords[11], CMetaEvent::kCoda), nullptr);
 }
 
 TEST_F(AbcImportTest, AnnotationLinesAreStacked) {

@@ -297,6 +297,14 @@ q 2
        R"(s 18 {1 'true' 1 4 4}
 q 1 [62 c1 i36] {34 'mf' 0 0 262244} {5 'dolce' 0 0 0} {16 'Bb' 0 0 0}
 )"},
+      {"a rehearsal mark is words, a segno its sign",
+       testing::Measures({kFourFour +
+                          "<direction><direction-type><rehearsal enclosure=\"square\">B</rehearsal></direction-type>"
+                          "<direction-type><segno/></direction-type></direction>" +
+                          PitchedNote("D4", 8)}),
+       R"(s 18 {1 'true' 1 4 4}
+q 1 [62 c1 i36] {5 'B' 0 0 0} {40 '' 0 0 0}
+)"},
   };
 }
 
@@ -393,20 +401,28 @@ TEST(ImportedMusic, VoltaEndingsStandOnTheBarLinesThatOpenThem) {
            "\"><ending number=\"" + number + "\" type=\"" + type + "\"/>" +
            (std::string(type) == "stop" ? "<repeat direction=\"backward\"/>" : "") + "</barline>";
   };
+  // Two endings of two measures each, of two and three chords.
   std::string warnings;
   const auto doc = ImportedDocument(
       testing::OnePartScore(testing::Measures(
-          {kFourFour + PitchedNote("C4", 8), ending("1", "start") + PitchedNote("D4", 8) + ending("1", "stop"),
-           ending("2", "start") + PitchedNote("E4", 8) + ending("2", "discontinue"), PitchedNote("F4", 8)})),
+          {kFourFour + PitchedNote("C4", 8), ending("1", "start") + PitchedNote("D4", 4) + PitchedNote("E4", 4),
+           PitchedNote("F4", 8) + ending("1", "stop"), ending("2", "start") + PitchedNote("E4", 8),
+           PitchedNote("D4", 4) + PitchedNote("C4", 4) + ending("2", "discontinue"), PitchedNote("F4", 8)})),
       warnings);
-  // The text, the events reached over up to the bar line after the ending, and 1 for an
+  // The text, the chords reached over up to the bar line after the ending, and 1 for an
   // ending left open.
   EXPECT_EQ(ImportedVoice(*doc->GetActiveSection(), 0, 0), R"(s 18 {1 'true' 1 4 4}
 q 1 [60 c2 i35]
-| 17 {12 '1.' 328194 0 0}
-q 1 [62 c1 i36]
-| 129 {12 '2.' 328194 1 0}
+| 17 {12 '1.' 328195 0 0}
+q 2 [62 c1 i36]
+q 2 [64 c1 i37]
+| 1
+q 1 [65 c1 i38]
+| 129 {12 '2.' 328195 1 0}
 q 1 [64 c1 i37]
+| 1
+q 2 [62 c1 i36]
+q 2 [60 c2 i35]
 | 1
 q 1 [65 c1 i38]
 )");

@@ -348,21 +348,29 @@ TEST(MusicXmlExport, VoltaEndingsOpenTheirMeasuresAndStopWhereTheyReach) {
     bar->metaEvents.push_back(std::make_unique<CMetaEvent>(CMetaEvent::kEnding, text, reach, open, 0));
     return bar;
   };
+  // Two endings of two measures each: the reach counts chords, the bar lines between them not.
   voice.push_back(ChordOf(1, {{60, 2}}));
   voice.push_back(ending(0x11, 2, "1.", 2, 0));
   voice.push_back(ChordOf(1, {{62, 1}}));
-  voice.push_back(ending(0x81, 3, "2.", 2, 1));  // a backward repeat ends the first ending
+  voice.push_back(Bar(0x11, 3));
+  voice.push_back(ChordOf(1, {{63, 1}}));
+  voice.push_back(ending(0x81, 4, "2.", 3, 1));  // a backward repeat ends the first ending
   voice.push_back(ChordOf(1, {{64, 1}}));
-  voice.push_back(Bar(1, 4));
-  voice.push_back(ChordOf(1, {{65, 1}}));
+  voice.push_back(Bar(1, 5));
+  voice.push_back(ChordOf(2, {{65, 1}}));
+  voice.push_back(ChordOf(2, {{67, 1}}));
+  voice.push_back(Bar(1, 6));
+  voice.push_back(ChordOf(1, {{69, 1}}));
   const std::string text = *SectionMusicXmlText(*doc, 0, kDate);
   EXPECT_TRUE(Contains(text, "<measure number=\"2\">\n            <barline location=\"left\">\n"
                              "                <ending number=\"1\" type=\"start\">1.</ending>"));
+  EXPECT_EQ(text.find("<ending number=\"1\" type=\"stop\"/>"), text.rfind("<ending number=\"1\" type=\"stop\"/>"));
   EXPECT_TRUE(Contains(text, "<bar-style>light-heavy</bar-style>\n                <ending number=\"1\" type=\"stop\"/>\n"
-                             "                <repeat direction=\"backward\"/>"));
+                             "                <repeat direction=\"backward\"/>\n            </barline>\n        </measure>\n"
+                             "        <measure number=\"4\">"));
   EXPECT_TRUE(Contains(text, "<ending number=\"2\" type=\"start\">2.</ending>"));
   EXPECT_TRUE(Contains(text, "<bar-style>regular</bar-style>\n                <ending number=\"2\" type=\"discontinue\"/>"
-                             "\n            </barline>\n        </measure>\n        <measure number=\"4\">"));
+                             "\n            </barline>\n        </measure>\n        <measure number=\"6\">"));
 }
 
 TEST(MusicXmlExport, MissingSectionWritesNothing) {

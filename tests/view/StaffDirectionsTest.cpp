@@ -92,8 +92,9 @@ const std::vector<testing::NamedStave>& DirectionStaves() {
          v.push_back(Chord(2, {72}));
          Mark(*v.back(), CMetaEvent::kLyrics, "mm", 0, 0);
        }},
-      // Two volta endings over high notes, each reaching to its measure's second chord: the
-      // bracket stands over the stems, its number under its line and clear of it.
+      // Two volta endings over high notes, each over the two chords of its measure: the
+      // bracket stands over the stems, its number under its line and clear of it, and its line
+      // stops a little before the bar line that closes it, where the next one starts.
       {"volta endings",
        [](nChordArray& v) {
          v.push_back(Chord(3, {72}));
@@ -105,6 +106,21 @@ const std::vector<testing::NamedStave>& DirectionStaves() {
          }
          v.push_back(testing::Bar());
          v.push_back(Chord(3, {72}));
+       }},
+      // Endings of two measures each: each bracket runs over the bar line inside it.
+      {"volta endings of two measures",
+       [](nChordArray& v) {
+         v.push_back(Chord(3, {67}));
+         for (const char* number : {"1.", "2."}) {
+           v.push_back(testing::Bar());
+           Mark(*v.back(), CMetaEvent::kEnding, number, kEndingOverStaff | 3, 0);
+           v.push_back(Chord(3, {69}));
+           v.push_back(testing::Bar());
+           v.push_back(Chord(4, {71}));
+           v.push_back(Chord(4, {72}));
+         }
+         v.push_back(testing::Bar());
+         v.push_back(Chord(3, {67}));
        }},
   };
   return staves;

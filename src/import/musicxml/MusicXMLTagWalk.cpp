@@ -226,6 +226,8 @@ void MusicXMLTagWalk::Walk(const vornelelement& list) {
       AddPending(CMetaEvent::kFermata, "");
     } else if (name == "coda") {
       AddPending(kCodaKind, "");
+    } else if (name == "segno") {
+      AddPending(CMetaEvent::kSegno, "");
     } else if (name == "chord_name") {
       pendingChordName_ = TextParam(e, 0);
     }
@@ -681,7 +683,7 @@ void MusicXMLTagWalk::EndVolta() {
   nChord* bar = std::exchange(voltaBar_, nullptr);
   if (bar == nullptr) return;
   FinishChord();  // the last chord's length counts
-  // Its length in ticks: its reach in events is counted once the voices are merged.
+  // Its length in ticks: its reach in chords is counted once the voices are merged.
   uint64_t ticks = 0;
   for (size_t i = voltaStart_ + 1; i < working_.size(); ++i) {
     const nChord* e = working_.at(i);
@@ -695,8 +697,8 @@ void MusicXMLTagWalk::EndVolta() {
 }
 
 void MusicXMLTagWalk::ReachEndings() {
-  // Per voice, each ending reaches over the events up to the first bar line at or after its
-  // length, that bar line included (at most 255).
+  // Per voice, each ending reaches over the chords up to the first bar line at or after its
+  // length (at most 255): the page closes its line just past the last of them, on that bar line.
   std::vector<nChordArray*> voices;
   std::unordered_map<const CMetaEvent*, uint64_t> lengths;
   for (const auto& [voice, ending] : endings_) {
@@ -707,18 +709,18 @@ void MusicXMLTagWalk::ReachEndings() {
     struct Reaching {
       CMetaEvent* mark;
       uint64_t ticksLeft;
-      uint32_t events;
+      uint32_t chords;
     };
     std::vector<Reaching> open;
     for (const auto& e : *voice) {
       if (e == nullptr) continue;
       for (Reaching& r : open) {
-        ++r.events;
-        if (e->IsChord() && e->ChordMark() != nChord::kTimelessMark) {
-          r.ticksLeft -= std::min<uint64_t>(r.ticksLeft, e->GetDurationTicks());
+        if (e->IsChord()) {
+          ++r.chords;
+          if (e->ChordMark() != nChord::kTimelessMark) r.ticksLeft -= std::min<uint64_t>(r.ticksLeft, e->GetDurationTicks());
         }
-        if ((e->IsBarLine() && r.ticksLeft == 0) || r.events == 255) {
-          r.mark->value = (r.mark->value & ~0xFFu) | r.events;
+        if ((e->IsBarLine() && r.ticksLeft == 0) || r.chords == 255) {
+          r.mark->value = (r.mark->value & ~0xFFu) | r.chords;
           r.mark = nullptr;
         }
       }
@@ -730,7 +732,7 @@ void MusicXMLTagWalk::ReachEndings() {
       }
     }
     // An ending that runs to the end of the voice reaches over all of it.
-    for (Reaching& r : open) r.mark->value = (r.mark->value & ~0xFFu) | std::max<uint32_t>(r.events, 1);
+    for (Reaching& r : open) r.mark->value = (r.mark->value & ~0xFFu) | std::max<uint32_t>(r.chords, 1);
   }
   endings_.clear();
 }

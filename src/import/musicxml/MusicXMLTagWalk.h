@@ -83,7 +83,7 @@ class MusicXMLTagWalk {
   std::unique_ptr<CMetaEvent> LongSlur(const SlurSlot& slot, bool above) const;
   void TieEnd();
   // A volta ending: an ending mark on the bar line that opens its measure (text "1.", value
-  // the events it reaches over to the bar line after it, cx 1 for an ending left open), made
+  // the chords it reaches over to the bar line after them, cx 1 for an ending left open), made
   // when the ending closes; its reach is counted at the end of the walk (ReachEndings).
   void Volta(const vornelelement& e);
   void EndVolta();

@@ -149,12 +149,16 @@ Svornelelement xmlpart2vornel::lyricTag(const std::string& text, const std::stri
   return lyric;
 }
 
-void xmlpart2vornel::visitEnd(Swords& elt) {
+void xmlpart2vornel::visitEnd(Swords& elt) { addWords(elt->getValue()); }
+
+void xmlpart2vornel::visitEnd(Srehearsal& elt) { addWords(elt->getValue()); }
+
+void xmlpart2vornel::addWords(const std::string& text) {
   // The words of a direction belong to the staff it names, once: not to the other staves of
   // its part nor to a second voice of its own.
   if (skipDirection_) return;
   Svornelelement words = vorneltag::create("words");
-  words->add(vornelparam::create(elt->getValue(), true));
+  words->add(vornelparam::create(text, true));
   addPlacement(words);
   add(words);
 }

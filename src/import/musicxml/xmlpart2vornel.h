@@ -46,6 +46,7 @@ class xmlpart2vornel : public MusicXML2::clefvisitor,
                        public MusicXML2::visitor<XmlHandle<MusicXML2::ElementType("measure")>>,
                        public MusicXML2::visitor<XmlHandle<MusicXML2::ElementType("part")>>,
                        public MusicXML2::visitor<XmlHandle<MusicXML2::ElementType("pedal")>>,
+                       public MusicXML2::visitor<XmlHandle<MusicXML2::ElementType("rehearsal")>>,
                        public MusicXML2::visitor<XmlHandle<MusicXML2::ElementType("repeat")>>,
                        public MusicXML2::visitor<XmlHandle<MusicXML2::ElementType("segno")>>,
                        public MusicXML2::visitor<XmlHandle<MusicXML2::ElementType("sound")>>,
@@ -67,6 +68,7 @@ class xmlpart2vornel : public MusicXML2::clefvisitor,
   using Smeasure = XmlHandle<MusicXML2::ElementType("measure")>;
   using Spart = XmlHandle<MusicXML2::ElementType("part")>;
   using Spedal = XmlHandle<MusicXML2::ElementType("pedal")>;
+  using Srehearsal = XmlHandle<MusicXML2::ElementType("rehearsal")>;
   using Srepeat = XmlHandle<MusicXML2::ElementType("repeat")>;
   using Ssegno = XmlHandle<MusicXML2::ElementType("segno")>;
   using Ssound = XmlHandle<MusicXML2::ElementType("sound")>;
@@ -139,6 +141,9 @@ class xmlpart2vornel : public MusicXML2::clefvisitor,
   // A "lyric" tag of a syllable: one that begins or goes on with a word ends in a hyphen.
   static Svornelelement lyricTag(const std::string& text, const std::string& syllabic);
   void visitEnd(Swords& elt) override;
+  // A rehearsal mark is words of its direction: its letter or name over the staff.
+  void visitEnd(Srehearsal& elt) override;
+  void addWords(const std::string& text);
   void visitStart(Spedal& elt) override;
 
   // --- notes and notations (PartConverterNotes.cpp)

@@ -228,7 +228,9 @@ bool CAbcImport::ReadNotePrefix(std::string_view line, size_t& pos, NotePrefix& 
       } else if (name == "accent" || name == "emphasis" || name == ">") {
         prefix.accent = true;
       } else if (name == "segno") {
-        prefix.reprise = true;
+        prefix.segno = true;
+      } else if (name == "coda") {
+        prefix.coda = true;
       } else {
         for (const DecorationName& decoration : kDecorationNames) {
           if (decoration.name == name) prefix.decoration = decoration.code;
@@ -240,8 +242,8 @@ bool CAbcImport::ReadNotePrefix(std::string_view line, size_t& pos, NotePrefix& 
     } else if (c == 'H') {
       prefix.fermata = true;
       ++pos;
-    } else if (c == 'S') {
-      prefix.reprise = true;
+    } else if (c == 'S' || c == 'O') {
+      (c == 'S' ? prefix.segno : prefix.coda) = true;
       ++pos;
     } else if (c == '^' || c == '_') {
       prefix.accidental += c == '^' ? 1 : -1;
@@ -375,7 +377,9 @@ void CAbcImport::ApplyPrefixToChord(const NotePrefix& prefix, nChord& chord) {
   }
   if (prefix.accent) chord.dy = kAccentedChord;
   if (prefix.fermata) chord.metaEvents.SetMetaEvent(CMetaEvent::kFermata, "", 1, 0, 0);
-  if (prefix.reprise) chord.metaEvents.SetMetaEvent(CMetaEvent::kReprise, "", 0, 0, 0);
+  // The signs stand over the stave, as the fermata does.
+  if (prefix.segno) chord.metaEvents.SetMetaEvent(CMetaEvent::kSegno, "", 0, 0, 0);
+  if (prefix.coda) chord.metaEvents.SetMetaEvent(CMetaEvent::kCoda, "", 0, 0, 0);
 }
 
 void CAbcImport::CloseSlur() {

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 
 #include "document/CBriotabDoc.h"
 #include "import/text/TextImportSupport.h"
 #include "model/instrument/CInstrumentDlg.h"
 #include "model/instrument/CTabInstrument.h"
+#include "model/events/CMetaEvent.h"
 #include "model/score/CSystemArray.h"
 #include "model/voice/nChordArray.h"
 
@@ -107,6 +109,31 @@ void BreakWideBars(nChordArray& voice) {
   }
 }
 
+// Each numbered ending reaches over the chords up to the bar line that closes it: the next one
+// that is more than a plain bar (a repeat, a double or final bar, another ending). An ending
+// that nothing closes covers its first bar, or what remains of the voice after its bar line.
+void ReachEndings(nChordArray& voice) {
+  constexpr uint16_t kPlainBar = 0x11;
+  for (size_t i = 0; i < voice.size(); ++i) {
+    const nChord* bar = voice.at(i);
+    CMetaEvent* ending = bar != nullptr && bar->IsBarLine() ? bar->metaEvents.Find(CMetaEvent::kEnding) : nullptr;
+    if (ending == nullptr) continue;
+    uint32_t chords = 0;
+    std::optional<uint32_t> firstBar;
+    std::optional<uint32_t> closed;
+    for (size_t j = i + 1; j < voice.size() && !closed; ++j) {
+      const nChord* e = voice.at(j);
+      if (e == nullptr) continue;
+      if (e->IsChord()) ++chords;
+      if (!e->IsBarLine()) continue;
+      if (!firstBar) firstBar = chords;
+      if (e->status != kPlainBar) closed = chords;
+    }
+    const uint32_t reach = closed.value_or(firstBar.value_or(chords));
+    ending->value = (ending->value & ~0xFFu) | std::min<uint32_t>(reach, 255);
+  }
+}
+
 }  // namespace
 
 void CAbcImport::FinishSection() {
@@ -119,6 +146,7 @@ void CAbcImport::FinishSection() {
                                       std::to_string(last) + " added to the instrument for the notes on them");
     coursesAdded_ = {};
   }
+  for (const auto& definition : section_->definitions.items()) ReachEndings(definition->gathered[0]);
   if (unmetered_) {
     for (const auto& definition : section_->definitions.items()) BreakWideBars(definition->gathered[0]);
   }

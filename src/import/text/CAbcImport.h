@@ -107,7 +107,8 @@ class CAbcImport {
     std::string annotation;
     int decoration = -1;  // a note decoration code, -1 none
     bool fermata = false;
-    bool reprise = false;
+    bool segno = false;
+    bool coda = false;
     bool accent = false;
     int accidental = 0;   // semitones, from "^" and "_"
     bool natural = false;

@@ -105,7 +105,7 @@ void CMusicXMLChordPrinter::BeginStaff(const tinyxml2::XMLElement* sectionSettin
   transposeSteps_ = -CKey::DiatonicSteps(-transpose_);
   pendingEnding_.reset();
   openEnding_.reset();
-  endingEventsLeft_ = 0;
+  endingChordsLeft_ = 0;
   endingOpenEnd_ = false;
   measureOpen_ = false;
   nextNumber_.reset();
@@ -230,8 +230,9 @@ bool CMusicXMLChordPrinter::VisitEnter(const tinyxml2::XMLElement& element, cons
   }
   if (Named(element, "event")) {
     metaEvents_ = ChildNamed(&element, "meta-events");
-    if (openEnding_ || pendingEnding_) --endingEventsLeft_;
     const std::string_view type = element.Attribute("type") != nullptr ? element.Attribute("type") : "";
+    // An ending reaches over its chords and stops at the first bar line after them.
+    if ((openEnding_ || pendingEnding_) && type == "chord") --endingChordsLeft_;
     if (type == "bar") {
       WriteBar(element);
       TakeTimeSignature();
@@ -376,7 +377,7 @@ void CMusicXMLChordPrinter::WriteBar(const tinyxml2::XMLElement& event) {
   }
   // The open ending stops here: where its reach ends, at a backward repeat, or before the next
   // ending.
-  if (openEnding_ && (endingEventsLeft_ <= 0 || backward || ending != nullptr)) {
+  if (openEnding_ && (endingChordsLeft_ <= 0 || backward || ending != nullptr)) {
     EnsureMeasureOpen();
     StopEnding(hidden ? "none" : rightStyle, backward ? "backward" : nullptr);
   } else {
@@ -419,7 +420,7 @@ void CMusicXMLChordPrinter::TakeEnding(const tinyxml2::XMLElement&) {
   if (number.empty()) number.push_back('1');
   Ending ending{number, text.empty() ? number + "." : text, "start"};
   pendingEnding_ = ending;
-  endingEventsLeft_ = static_cast<int>(ReadUnsignedAttribute(mark, "value") & 0xFF);
+  endingChordsLeft_ = static_cast<int>(ReadUnsignedAttribute(mark, "value") & 0xFF);
   endingOpenEnd_ = (ReadIntAttribute(mark, "cx") & 1) != 0;
 }
 

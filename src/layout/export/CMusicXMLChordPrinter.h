@@ -135,10 +135,10 @@ class CMusicXMLChordPrinter : public MusicXmlPrinterBase {
   // Written less sounding pitch of the instrument, and the diatonic steps of that interval.
   int transpose_ = 0;
   int transposeSteps_ = 0;
-  // The ending waiting for its measure, and the one open with the events left to its end.
+  // The ending waiting for its measure, and the one open with the chords left to its end.
   std::optional<Ending> pendingEnding_;
   std::optional<Ending> openEnding_;
-  int endingEventsLeft_ = 0;
+  int endingChordsLeft_ = 0;
   bool endingOpenEnd_ = false;  // it stops without a hook ("discontinue")
 
   bool measureOpen_ = false;

@@ -83,11 +83,22 @@ int32_t StaffRenderer::GetColumnXAfter(int n) const {
   } else {
     index += n;
   }
+  return ColumnXAt(index);
+}
+
+int32_t StaffRenderer::GetColumnXPast(int n) const {
+  if (voice_ == nullptr || n <= 0) return ColumnXAt(static_cast<int64_t>(elementIndex_) + std::max(n, 0));
+  int index = static_cast<int>(elementIndex_);
+  voice_->NextNthChord(n, index);
+  return ColumnXAt(index);
+}
+
+int32_t StaffRenderer::ColumnXAt(int64_t index) const {
   const auto& xs = stave_.Drawn().chordPositions;
   if (index <= 0) return stave_.area.left;
   if (xs.empty() || index >= static_cast<int64_t>(xs.size()) - 1) return stave_.area.right;
-  if (proportional_ || onGrid_) return static_cast<int32_t>(xs[static_cast<size_t>(index)]);
-  return stave_.area.left + static_cast<int32_t>(index) * stave_.columnWidth;
+  // The columns where the elements were drawn, bars' room and shifts included.
+  return static_cast<int32_t>(xs[static_cast<size_t>(index)]);
 }
 
 bool StaffRenderer::ReachesPastLine(int n) const {

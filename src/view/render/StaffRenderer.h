@@ -182,6 +182,12 @@ class StaffRenderer {
   int32_t GetPrevColumnX() const;
   int32_t GetNextColumnX() const;
   int32_t GetColumnXAfter(int n) const;
+  // The x of the column just past the n-th chord from the current element, the current one
+  // counted when it is a chord: a span from a bar line over the chords of its bars ends on the
+  // bar line that closes them.
+  int32_t GetColumnXPast(int n) const;
+  // The x of the element at `index` on this line: the left edge before it, the right past it.
+  int32_t ColumnXAt(int64_t index) const;
   // Fewer than n chords follow the current element on this line, and the next system takes
   // up the line: a span of n runs on.
   bool ReachesPastLine(int n) const;

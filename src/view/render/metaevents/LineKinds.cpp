@@ -338,7 +338,15 @@ void DrawEnding(EventDrawing& d) {
   // other kinds stand at the dragged place.
   const bool placedClear = e.kind == CMetaEvent::kDynamics;
   const int32_t ay = d.rect.top + (placedClear ? 0 : offset.y) - u * d.LineByte();
-  const int32_t endX = EndColumnX(d, static_cast<int>(e.value & 0xFF));
+  // An ending's reach counts the chords it stands over and its line closes just past the last
+  // of them; on a bar line (a volta) a little before the bar line after its bars, where the
+  // next ending may start. The other kinds end at the column of their last chord.
+  const int reach = static_cast<int>(e.value & 0xFF);
+  int32_t endX = EndColumnX(d, reach);
+  if (e.kind == CMetaEvent::kEnding) {
+    endX = d.stave.GetColumnXPast(reach);
+    if (d.chord.IsBarLine() && reach > 0) endX = std::max(ax, endX - std::max(d.Spacing() / 2, 1));
+  }
 
   if (e.kind == CMetaEvent::kBarre) {
     // A barré: 'C' (or the half barré) and the fret, framed, with a dashed line over the span.
