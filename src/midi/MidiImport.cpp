@@ -1,9 +1,12 @@
 #include "midi/MidiImport.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <filesystem>
 
 #include "midi/GeneralMidiNames.h"
+#include "midi/MidiChannels.h"
 #include "midi/MidiTime.h"
 #include "model/instrument/CInstrumentDlg.h"
 #include "model/score/CSystemArray.h"
@@ -27,7 +30,60 @@ struct ImportUnit {
   int32_t program = -1;
   int32_t choice = -1;
   std::vector<uint16_t> coursePitches;
+  bool percussion = false;  // the notes of the percussion channel: a drum kit's line
 };
+
+constexpr uint8_t kProgramChange = 0xC;
+
+// A track's records parted into those of the pitched channels and those of the percussion
+// channel, each in time order.
+std::array<strMidiBuffer, 2> SplitPercussion(strMidiBuffer&& records) {
+  std::array<strMidiBuffer, 2> parts;
+  for (strMidiNote& r : records) parts[r.channel == kMidiPercussionChannel ? 1 : 0].push_back(std::move(r));
+  records.clear();
+  return parts;
+}
+
+// The first program change of the records, else `fallback`.
+int32_t FirstProgram(const strMidiBuffer& records, int32_t fallback) {
+  const auto found = std::find_if(records.begin(), records.end(),
+                                  [](const strMidiNote& r) { return r.kind == kProgramChange; });
+  return found != records.end() ? found->key : fallback;
+}
+
+// The row of a drum's mark on a percussion stave, top down: cymbals and hi-hats, then the snare
+// drums and high toms, then the bass drums and low toms on the lowest line; the kit's other
+// instruments below the lines.
+uint8_t DrumRow(int key) {
+  switch (key) {
+    case 42: case 44: case 46: case 49: case 51: case 52: case 53: case 55: case 57: case 59:
+      return 0;
+    case 37: case 38: case 39: case 40: case 48: case 50:
+      return 1;
+    case 35: case 36: case 41: case 43: case 45: case 47:
+      return 2;
+    default:
+      return 3;
+  }
+}
+
+// Each drum of a percussion line's chords on its row; two struck together that share a row
+// take the next free rows below, so that both marks show.
+void PlaceDrumNotes(nChordArray& voice) {
+  for (size_t i = 0; i < voice.size(); ++i) {
+    nChord* chord = voice.at(i);
+    if (chord == nullptr || !chord->IsChord()) continue;
+    uint32_t taken = 0;  // rows of this chord, as bits
+    for (size_t n = 0; n < chord->notes.size(); ++n) {
+      nNotes* note = chord->notes.at(n);
+      if (note == nullptr) continue;
+      uint8_t row = DrumRow(note->pitch);
+      while (row < 31 && (taken & (1u << row)) != 0) ++row;
+      taken |= 1u << row;
+      note->string = row;
+    }
+  }
+}
 
 }  // namespace
 
@@ -102,22 +158,30 @@ size_t ImportMidiTracks(CIMidiDoc& doc, const MidiImportOptions& options, const 
   std::stable_sort(metas.begin(), metas.end(), [](const auto& a, const auto& b) { return a.time < b.time; });
   RescaleMidiMetaRecords(metas, doc.division);
 
+  // A track's notes on the percussion channel make a line of their own, played there again; in
+  // a merge, the pitched notes of every track make one line and the drums another.
   std::vector<ImportUnit> units;
+  std::array<size_t, 2> mergedInto = {SIZE_MAX, SIZE_MAX};
   for (const auto& t : doc.tracks) {
     if (t->mark != TrackInfo::kImport || !t->HasNotes()) continue;
-    if (options.mergeTracks && !units.empty()) {
-      ImportUnit& u = units.front();
-      t->notes.Sort();
-      u.notes.Merge(std::move(t->notes));
-      continue;
+    t->notes.Sort();
+    std::array<strMidiBuffer, 2> parts = SplitPercussion(std::move(t->notes));
+    for (size_t p = 0; p < parts.size(); ++p) {
+      if (!HasNoteOn(parts[p])) continue;
+      if (options.mergeTracks && mergedInto[p] != SIZE_MAX) {
+        units[mergedInto[p]].notes.Merge(std::move(parts[p]));
+        continue;
+      }
+      if (options.mergeTracks) mergedInto[p] = units.size();
+      ImportUnit& u = units.emplace_back();
+      u.notes = std::move(parts[p]);
+      u.name = t->name;
+      u.program = FirstProgram(u.notes, p == 1 ? 0 : -1);
+      u.choice = options.mergeTracks ? -1 : t->choice;
+      u.percussion = p == 1;
+      // A drum kit's keys are not course pitches.
+      if (!u.percussion) u.coursePitches = t->values;
     }
-    ImportUnit& u = units.emplace_back();
-    u.notes = std::move(t->notes);
-    u.notes.Sort();
-    u.name = t->name;
-    u.program = t->program;
-    u.choice = options.mergeTracks ? -1 : t->choice;
-    u.coursePitches = t->values;
   }
 
   size_t added = 0;
@@ -138,6 +202,10 @@ size_t ImportMidiTracks(CIMidiDoc& doc, const MidiImportOptions& options, const 
     definition->key = section.key;
     definition->key.transpose = transposition;
     ConvertMidiTrackToVoice(u.notes, metas, u.coursePitches, *definition);
+    if (u.percussion) {
+      definition->MakePercussion();
+      PlaceDrumNotes(definition->gathered[0]);
+    }
     section.AddInstrumentWithVoices(std::move(definition));
     ++added;
   }

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
+#include <utility>
 
 #include "MidiTestSupport.h"
 #include "midi/MidiImport.h"
@@ -242,6 +244,59 @@ TEST(MidiImportTest, MergedTracksMakeOneLine) {
   ASSERT_NE(section, nullptr);
   ASSERT_EQ(section->definitions.size(), 1u);
   EXPECT_EQ(LineChords(*section).front(), "67,60,/192");
+}
+
+TEST(MidiImportTest, PercussionChannelBecomesADrumLineThatPlaysThereAgain) {
+  testing::ScriptedPrompts prompts;
+  testing::TempDir dir;
+  // One track: a lute's C on channel 1 and, on channel 10 with kit 0, a bass drum and a closed
+  // hi-hat struck with it, then the two bass drums struck together.
+  const std::string path = WriteFile(
+      dir, "band.mid",
+      Smf(0, 1, 96,
+          {"00 FF 03 04 42 61 6E 64 00 C0 18 00 C9 00 "
+           "00 90 3C 40 00 99 24 40 00 99 2A 40 60 80 3C 00 00 89 24 00 00 89 2A 00 "
+           "00 99 24 40 00 99 23 40 60 89 24 00 00 89 23 00 00 FF 2F 00"}));
+  AllTracksChooser chooser;
+  CInstrumentDlg defaultDefinition;
+  defaultDefinition.EnsureStave();
+  auto section = ImportMidiFile(path, chooser, nullptr, defaultDefinition);
+  ASSERT_NE(section, nullptr);
+  ASSERT_EQ(section->definitions.size(), 2u);
+  EXPECT_FALSE(section->Definition(0)->IsPercussion());
+  EXPECT_EQ(section->Definition(0)->midi.patch, 24);
+  const CInstrumentDlg& drums = *section->Definition(1);
+  EXPECT_TRUE(drums.IsPercussion());
+  EXPECT_EQ(drums.nameText.text, "Band");
+  EXPECT_EQ(drums.midi.patch, 0);
+  EXPECT_EQ(LineChords(*section, 0).front(), "60,/192");
+  // The drums keep their keys, the hi-hat above the bass drum; two drums of one row struck
+  // together take two rows.
+  std::vector<std::set<std::pair<int, int>>> strokes;  // key and row of each note, per chord
+  for (const auto& system : section->systems) {
+    for (const auto& e : system->Line(1)->Voice(0)) {
+      if (e == nullptr || !e->IsChord()) continue;
+      auto& chord = strokes.emplace_back();
+      for (const auto& n : e->notes) chord.emplace(n->pitch, n->string);
+    }
+  }
+  ASSERT_EQ(strokes.size(), 2u);
+  EXPECT_EQ(strokes[0], (std::set<std::pair<int, int>>{{36, 2}, {42, 0}}));
+  std::set<int> rows;
+  for (const auto& [key, row] : strokes[1]) rows.insert(row);
+  EXPECT_EQ(rows, (std::set<int>{2, 3}));
+
+  // Exported, the drums play on the percussion channel, and import as drums again.
+  MidiFile file;
+  EXPECT_EQ(WriteSectionMidi(*section, CMIDIExportDlg{}, MidiExportOptions{}, file), (std::vector<int>{0, 9}));
+  ASSERT_TRUE(WriteSectionMidiFile(*section, CMIDIExportDlg{}, MidiExportOptions{}, dir.File("again.mid")));
+  section = ImportMidiFile(dir.File("again.mid"), chooser, nullptr, defaultDefinition);
+  ASSERT_NE(section, nullptr);
+  ASSERT_EQ(section->definitions.size(), 2u);
+  EXPECT_FALSE(section->Definition(0)->IsPercussion());
+  EXPECT_TRUE(section->Definition(1)->IsPercussion());
+  EXPECT_EQ(CountNotes(*section), 5u);
+  EXPECT_TRUE(prompts.messages.empty());
 }
 
 TEST(MidiImportTest, CoursePitchesOfTheFileTuneTheInstrument) {
