@@ -85,6 +85,32 @@ void PlaceDrumNotes(nChordArray& voice) {
   }
 }
 
+// The tempo changes of the file after its start (which the section's tempo holds), each where
+// the tempo in force from `start` beats per minute changes.
+std::vector<MidiMetaRecord> TempoChanges(const std::vector<MidiMetaRecord>& metas, int32_t start) {
+  std::vector<MidiMetaRecord> changes;
+  int32_t inForce = start;
+  for (const MidiMetaRecord& m : metas) {
+    if (m.type != MidiMetaRecord::kTempo || m.time == 0 || m.a == inForce) continue;
+    changes.push_back(m);
+    inForce = m.a;
+  }
+  return changes;
+}
+
+// Each tempo change as a tempo meta-event on the first chord (or rest) that starts at or after
+// it. Times are the voice's ticks.
+void PlaceTempoChanges(nChordArray& voice, const std::vector<MidiMetaRecord>& changes, const CSystemArray& section) {
+  voice.UpdateTickPositions(4, 4);
+  size_t i = 0;
+  for (const MidiMetaRecord& m : changes) {
+    while (i < voice.size() && (voice.at(i) == nullptr || !voice.at(i)->IsChord() || voice.at(i)->delta < m.time)) ++i;
+    if (i >= voice.size()) break;
+    const uint32_t bpm = static_cast<uint32_t>(std::clamp(m.a, 1, 0xFFF));
+    voice.at(i)->metaEvents.SetMetaEvent(CMetaEvent::kTempo, "", section.TempoEventValue(bpm), 0, 0);
+  }
+}
+
 }  // namespace
 
 bool AllTracksChooser::Choose(CIMidiDoc& doc, MidiImportOptions&) {
@@ -184,6 +210,8 @@ size_t ImportMidiTracks(CIMidiDoc& doc, const MidiImportOptions& options, const 
     }
   }
 
+  // The tempo is the file's, for every line: its changes go with the first line.
+  const std::vector<MidiMetaRecord> tempoChanges = TempoChanges(metas, options.tempo);
   size_t added = 0;
   for (ImportUnit& u : units) {
     PrepareImportedMidiNotes(u.notes, doc.division, options.quantizeLevel, meter.barTicks);
@@ -206,6 +234,7 @@ size_t ImportMidiTracks(CIMidiDoc& doc, const MidiImportOptions& options, const 
       definition->MakePercussion();
       PlaceDrumNotes(definition->gathered[0]);
     }
+    if (added == 0) PlaceTempoChanges(definition->gathered[0], tempoChanges, section);
     section.AddInstrumentWithVoices(std::move(definition));
     ++added;
   }

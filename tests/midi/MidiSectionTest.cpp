@@ -299,6 +299,44 @@ TEST(MidiImportTest, PercussionChannelBecomesADrumLineThatPlaysThereAgain) {
   EXPECT_TRUE(prompts.messages.empty());
 }
 
+TEST(MidiImportTest, TempoChangesPlayAgainWhereTheyFall) {
+  testing::ScriptedPrompts prompts;
+  testing::TempDir dir;
+  // 90 beats per minute (666,667 microseconds a beat) from the start, 60 from the second bar
+  // and 60 again, no change, from the third; a note at the start of each bar.
+  const std::string path = WriteFile(
+      dir, "slower.mid",
+      Smf(1, 2, 96,
+          {"00 FF 51 03 0A 2C 2B 83 00 FF 51 03 0F 42 40 83 00 FF 51 03 0F 42 40 00 FF 2F 00",
+           "00 90 3C 40 60 80 3C 00 82 20 90 40 40 60 80 40 00 82 20 90 43 40 60 80 43 00 00 FF 2F 00"}));
+  AllTracksChooser chooser;
+  CInstrumentDlg defaultDefinition;
+  defaultDefinition.EnsureStave();
+  const auto section = ImportMidiFile(path, chooser, nullptr, defaultDefinition);
+  ASSERT_NE(section, nullptr);
+  EXPECT_EQ(section->tempo & 0xFFF, 90);
+  std::vector<std::pair<std::string, uint32_t>> tempi;  // the chord's notes, the tempo
+  for (const auto& system : section->systems) {
+    for (const auto& e : system->Line(0)->Voice(0)) {
+      if (e == nullptr || !e->IsChord()) continue;
+      for (const auto& m : e->metaEvents) {
+        if (m->kind != CMetaEvent::kTempo) continue;
+        std::string notes;
+        for (const auto& n : e->notes) notes += std::to_string(n->pitch);
+        tempi.emplace_back(notes, m->value & 0xFFF);
+      }
+    }
+  }
+  EXPECT_EQ(tempi, (std::vector<std::pair<std::string, uint32_t>>{{"64", 60}}));
+  // Written again: 90 at the start, 60 from the second bar's note.
+  MidiFile file;
+  WriteSectionMidi(*section, CMIDIExportDlg{}, MidiExportOptions{}, file);
+  const std::string hex = ToHex(file.Bytes());
+  EXPECT_NE(hex.find("FF 51 03 0A 2C 2A"), std::string::npos);
+  EXPECT_NE(hex.find("FF 51 03 0F 42 40"), std::string::npos);
+  EXPECT_TRUE(prompts.messages.empty());
+}
+
 TEST(MidiImportTest, CoursePitchesOfTheFileTuneTheInstrument) {
   testing::ScriptedPrompts prompts;
   testing::TempDir dir;
