@@ -13,17 +13,21 @@ both read with mido:
 
 Per file: the notes of the source; of those, the ones found at their onset and pitch in the
 output (onsets agree within two ticks of 192 to the quarter), the ones found that last their
-duration, and the ones found that keep their sound (a drum stays a drum, a program stays its
+duration, the ones found that last what a line of tablature can hold of it ("held": a chord
+lasts until the next chord of its line, within its bar, so a note held past either ends
+there; a track's notes and its notes on the percussion channel are two lines), and the ones
+found that keep their sound (a drum stays a drum, a program stays its
 program); the notes the output holds that the source does not; whether the tempo changes (in
 beats per minute) and the time-signature changes of the source are found at their times in the
 output. A file that the import refuses (no note, not a MIDI file) or that mido cannot read is
 named with the reason.
 
 usage: midi_compare.py TOOL CORPUS_DIR WORK_DIR [FILE...] [--list] [--markdown]
-  --list      print the notes the output misses or times or sounds otherwise, after its row
+  --list      print the notes the output misses, holds otherwise or sounds otherwise, after its row
   --markdown  the table as Markdown
 """
 
+import bisect
 import collections
 import os
 import subprocess
@@ -37,13 +41,14 @@ PERCUSSION = 9
 
 
 class Note:
-    __slots__ = ("onset", "pitch", "duration", "sound")
+    __slots__ = ("onset", "pitch", "duration", "sound", "line")
 
-    def __init__(self, onset, pitch, duration, sound):
+    def __init__(self, onset, pitch, duration, sound, line=None):
         self.onset = onset
         self.pitch = pitch
         self.duration = duration
         self.sound = sound
+        self.line = line  # the track, and whether on the percussion channel: a line of tablature
 
     def __repr__(self):
         length = "?" if self.duration is None else str(self.duration)
@@ -66,7 +71,7 @@ def read_midi(path):
     messages.sort(key=lambda m: (m[0], m[1], m[2]))
     programs = [0] * 16
     sounding = collections.defaultdict(list)
-    for now, _, _, message in messages:
+    for now, number, _, message in messages:
         at = Fraction(now, division)
         if message.type == "set_tempo":
             tempi[at] = round(mido.tempo2bpm(message.tempo))
@@ -76,7 +81,7 @@ def read_midi(path):
             programs[message.channel] = message.program
         elif message.type == "note_on" and message.velocity > 0:
             sound = "drum" if message.channel == PERCUSSION else f"p{programs[message.channel]}"
-            note = Note(at, message.note, None, sound)
+            note = Note(at, message.note, None, sound, (number, message.channel == PERCUSSION))
             sounding[(message.channel, message.note)].append(note)
             notes.append(note)
         elif message.type in ("note_off", "note_on"):
@@ -85,6 +90,38 @@ def read_midi(path):
                 note = struck.pop(0)
                 note.duration = at - note.onset
     return notes, tempi, meters
+
+
+def held_lengths(source, meters):
+    """What of each source note a line of tablature can hold: a chord lasts until the next chord
+    of its line and no longer than its bar; a note held past either is cut there. None for a
+    note of no duration."""
+    bars = sorted(meters.items()) or [(Fraction(0), (4, 4))]
+    if bars[0][0] != 0:
+        bars.insert(0, (Fraction(0), (4, 4)))
+
+    def next_bar_line(t):
+        for k, (start, (numerator, denominator)) in enumerate(bars):
+            end = bars[k + 1][0] if k + 1 < len(bars) else None
+            if end is not None and t >= end:
+                continue
+            length = Fraction(4 * numerator, denominator)
+            return start + ((t - start) // length + 1) * length
+        return None
+
+    onsets = collections.defaultdict(set)
+    for note in source:
+        onsets[note.line].add(note.onset)
+    ordered = {line: sorted(times) for line, times in onsets.items()}
+    held = {}
+    for note in source:
+        if note.duration is None:
+            continue
+        times = ordered[note.line]
+        later = [t for t in times[bisect.bisect_right(times, note.onset):][:1]]
+        end = min([note.onset + note.duration, next_bar_line(note.onset)] + later)
+        held[id(note)] = end - note.onset
+    return held
 
 
 def compare(source, output):
@@ -139,7 +176,7 @@ def main():
     tool, corpus, work = arguments[:3]
     names = arguments[3:] or sorted(n for n in os.listdir(corpus) if n.lower().endswith((".mid", ".midi", ".kar")))
     os.makedirs(work, exist_ok=True)
-    header = ["file", "notes", "found %", "lasting %", "sound %", "extra", "tempi", "meters", "note"]
+    header = ["file", "notes", "found %", "lasting %", "held %", "sound %", "extra", "tempi", "meters", "note"]
     rows = []
     totals = collections.Counter()
     for name in names:
@@ -153,43 +190,45 @@ def main():
         try:
             source, tempi, meters = read_midi(path)
         except Exception as error:  # noqa: BLE001 - any reading fault of mido names the file
-            rows.append([name, "-", "-", "-", "-", "-", "-", "-", f"mido: {str(error)[:40]}"])
+            rows.append([name, "-", "-", "-", "-", "-", "-", "-", "-", f"mido: {str(error)[:40]}"])
             continue
         imported = run(tool, "midi-import", path, document)
         if imported.returncode != 0 or not os.path.exists(document):
             reason = (imported.stderr or imported.stdout).strip().splitlines()
-            rows.append([name, str(len(source)), "-", "-", "-", "-", "-", "-",
-                         "not imported: " + (reason[-1][:50] if reason else "?")])
+            rows.append([name, str(len(source)), "-", "-", "-", "-", "-", "-", "-",
+                         "not imported: " + (reason[-1].split(": ")[-1][:50] if reason else "?")])
             continue
         exported = run(tool, "midi", document, written)
         if exported.returncode != 0 or not os.path.exists(written):
-            rows.append([name, str(len(source)), "-", "-", "-", "-", "-", "-", "not written"])
+            rows.append([name, str(len(source)), "-", "-", "-", "-", "-", "-", "-", "not written"])
             continue
         output, output_tempi, output_meters = read_midi(written)
         pairs, extra = compare(source, output)
         found = [(s, o) for s, o in pairs if o is not None]
         timed = [(s, o) for s, o in found if s.duration is not None]
         lasting = [(s, o) for s, o in timed if o.duration is not None and abs(s.duration - o.duration) <= TOLERANCE]
+        held = held_lengths(source, meters)
+        holding = [(s, o) for s, o in timed if o.duration is not None and abs(held[id(s)] - o.duration) <= TOLERANCE]
         sounding = [(s, o) for s, o in found if s.sound == o.sound]
         totals.update(notes=len(source), found=len(found), timed=len(timed), lasting=len(lasting),
-                      sounding=len(sounding), extra=len(extra))
+                      holding=len(holding), sounding=len(sounding), extra=len(extra))
         rows.append([name, str(len(source)), percent(len(found), len(source)), percent(len(lasting), len(timed)),
-                     percent(len(sounding), len(found)), str(len(extra)), changes_kept(tempi, output_tempi),
-                     changes_kept(meters, output_meters), ""])
+                     percent(len(holding), len(timed)), percent(len(sounding), len(found)), str(len(extra)),
+                     changes_kept(tempi, output_tempi), changes_kept(meters, output_meters), ""])
         if listing:
             lines = []
             for s, o in pairs:
                 if o is None:
                     lines.append(f"    missing {s}")
-                elif s.duration is not None and (o.duration is None or abs(s.duration - o.duration) > TOLERANCE):
-                    lines.append(f"    timed   {s} -> {o}")
+                elif s.duration is not None and (o.duration is None or abs(held[id(s)] - o.duration) > TOLERANCE):
+                    lines.append(f"    held    {s} -> {o} (holds {held[id(s)]})")
                 elif s.sound != o.sound:
                     lines.append(f"    sound   {s} -> {o}")
             lines += [f"    extra   {o}" for o in extra]
             rows[-1].append(lines)
     rows.append(["total", str(totals["notes"]), percent(totals["found"], totals["notes"]),
-                 percent(totals["lasting"], totals["timed"]), percent(totals["sounding"], totals["found"]),
-                 str(totals["extra"]), "", "", ""])
+                 percent(totals["lasting"], totals["timed"]), percent(totals["holding"], totals["timed"]),
+                 percent(totals["sounding"], totals["found"]), str(totals["extra"]), "", "", ""])
     widths = [max(len(r[i]) for r in rows + [header]) for i in range(len(header))]
     if markdown:
         print("| " + " | ".join(header) + " |")

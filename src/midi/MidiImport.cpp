@@ -34,6 +34,8 @@ struct ImportUnit {
 };
 
 constexpr uint8_t kProgramChange = 0xC;
+// A note's slur word for a tie to the note of its key before it.
+constexpr uint32_t kTiedSlurWord = 0x800;
 
 // A track's records parted into those of the pitched channels and those of the percussion
 // channel, each in time order.
@@ -111,6 +113,27 @@ void PlaceTempoChanges(nChordArray& voice, const std::vector<MidiMetaRecord>& ch
   }
 }
 
+// The empty events between `chord` and `end` (the pieces its length was cut into) take tied
+// copies of its notes, so that the notes sound through them.
+void TieContinuations(nChordArray& voice, size_t chord, size_t end) {
+  const nChord* held = voice.at(chord);
+  if (held == nullptr || !held->IsChord() || held->notes.empty()) return;
+  for (size_t i = chord + 1; i < end && i < voice.size(); ++i) {
+    nChord* piece = voice.at(i);
+    if (piece == nullptr || !piece->IsChord() || !piece->notes.empty()) continue;
+    for (const auto& note : held->notes) {
+      if (note == nullptr) continue;
+      auto tied = std::make_unique<nNotes>();
+      tied->pitch = note->pitch;
+      tied->string = note->string;
+      tied->interval = note->interval;
+      tied->name = note->name;
+      tied->slur = kTiedSlurWord;
+      piece->notes.push_back(std::move(tied));
+    }
+  }
+}
+
 }  // namespace
 
 bool AllTracksChooser::Choose(CIMidiDoc& doc, MidiImportOptions&) {
@@ -131,10 +154,25 @@ void ConvertMidiTrackToVoice(const strMidiBuffer& records, const std::vector<Mid
   nChordArray& voice = definition.gathered[0];
   voice = nChordArray();
   const CTabInstrument& tab = definition.tabInstrument;
+  // Gives the last event `ticks` and starts the next; a chord longer than one rhythm value
+  // goes on in tied copies of itself.
+  const auto append = [&voice, &definition](uint32_t ticks, int pitch, uint8_t course) {
+    const size_t last = voice.size();
+    if (!voice.AppendTimedNote(ticks, pitch, course, definition.key, "")) return false;
+    if (ticks > 0 && last > 0) TieContinuations(voice, last - 1, voice.size() - 1);
+    return true;
+  };
   uint32_t gap = 0;
   int32_t lastLength = 0;  // the longest note of the last chord
   for (const strMidiNote& r : records) {
     gap += r.time;
+    if (gap > 0 && lastLength > 0 && static_cast<uint32_t>(lastLength) < gap) {
+      // The last chord's notes end before the next time: it lasts as long as they do, and a
+      // rest takes the rest of the time. (Notes held past the next time end there: a chord of
+      // tablature lasts until the next.)
+      if (!append(static_cast<uint32_t>(lastLength), 0, nNotes::kNoCourse)) break;
+      gap -= static_cast<uint32_t>(lastLength);
+    }
     if (gap > 0) lastLength = 0;
     int pitch = 0;
     uint8_t course = nNotes::kNoCourse;
@@ -144,12 +182,14 @@ void ConvertMidiTrackToVoice(const strMidiBuffer& records, const std::vector<Mid
       if (found >= 0) course = static_cast<uint8_t>(found);
       lastLength = std::max(lastLength, r.duration);
     }
-    if (!voice.AppendTimedNote(gap, pitch, course, definition.key, "")) break;
+    if (!append(gap, pitch, course)) break;
     gap = 0;
   }
   if (voice.empty()) return;
   // The last chord lasts as long as its longest note (a quarter when none says).
-  voice.back()->SetRhythmFromTicks(lastLength > 0 ? static_cast<uint32_t>(lastLength) : kMidiTicksPerQuarter);
+  const size_t last = voice.size() - 1;
+  voice.ExpandTicks(lastLength > 0 ? static_cast<uint32_t>(lastLength) : kMidiTicksPerQuarter, last);
+  TieContinuations(voice, last, voice.size());
   voice.RespellAndRestring(0, voice.size(), definition.key, tab);
 
   // Later signatures go in front of the chord that starts at or after them.

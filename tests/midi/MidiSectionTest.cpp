@@ -337,6 +337,33 @@ TEST(MidiImportTest, TempoChangesPlayAgainWhereTheyFall) {
   EXPECT_TRUE(prompts.messages.empty());
 }
 
+TEST(MidiImportTest, NotesLastTheirDurationsThroughTiesAndRests) {
+  testing::ScriptedPrompts prompts;
+  testing::TempDir dir;
+  // C for five eighths (a half and a tied eighth), then an eighth's rest; E an eighth and an
+  // eighth's rest; G a quarter in the next bar.
+  const std::string path = WriteFile(dir, "detached.mid",
+                                     Smf(0, 1, 96,
+                                         {"00 90 3C 40 81 70 80 3C 00 30 90 40 40 30 80 40 00 "
+                                          "30 90 43 40 60 80 43 00 00 FF 2F 00"}));
+  AllTracksChooser chooser;
+  CInstrumentDlg defaultDefinition;
+  defaultDefinition.EnsureStave();
+  const auto section = ImportMidiFile(path, chooser, nullptr, defaultDefinition);
+  ASSERT_NE(section, nullptr);
+  EXPECT_EQ(LineChords(*section),
+            (std::vector<std::string>{"60,/384", "60,/96", "/96", "64,/96", "/96", "67,/192"}));
+  // Played: each note as long as it was in the file.
+  std::vector<std::string> played;  // key@time+duration
+  for (const strMidiNote& r : BuildPlayRecords(*section, MidiPlayOptions{})) {
+    if (r.kind == strMidiNote::kNoteOn) {
+      played.push_back(std::to_string(r.key) + "@" + std::to_string(r.time) + "+" + std::to_string(r.duration));
+    }
+  }
+  EXPECT_EQ(played, (std::vector<std::string>{"60@0+480", "64@576+96", "67@768+192"}));
+  EXPECT_TRUE(prompts.messages.empty());
+}
+
 TEST(MidiImportTest, CoursePitchesOfTheFileTuneTheInstrument) {
   testing::ScriptedPrompts prompts;
   testing::TempDir dir;
