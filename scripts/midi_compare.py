@@ -14,8 +14,8 @@ both read with mido:
 Per file: the notes of the source; of those, the ones found at their onset and pitch in the
 output (onsets agree within two ticks of 192 to the quarter), the ones found that last their
 duration, the ones found that last what a line of tablature can hold of it ("held": a chord
-lasts until the next chord of its line, within its bar, so a note held past either ends
-there; a track's notes and its notes on the percussion channel are two lines), and the ones
+lasts until the next chord of its line, so a note held past that ends there; a track's notes
+and its notes on the percussion channel are two lines), and the ones
 found that keep their sound (a drum stays a drum, a program stays its
 program); the notes the output holds that the source does not; whether the tempo changes (in
 beats per minute) and the time-signature changes of the source are found at their times in the
@@ -92,23 +92,9 @@ def read_midi(path):
     return notes, tempi, meters
 
 
-def held_lengths(source, meters):
+def held_lengths(source):
     """What of each source note a line of tablature can hold: a chord lasts until the next chord
-    of its line and no longer than its bar; a note held past either is cut there. None for a
-    note of no duration."""
-    bars = sorted(meters.items()) or [(Fraction(0), (4, 4))]
-    if bars[0][0] != 0:
-        bars.insert(0, (Fraction(0), (4, 4)))
-
-    def next_bar_line(t):
-        for k, (start, (numerator, denominator)) in enumerate(bars):
-            end = bars[k + 1][0] if k + 1 < len(bars) else None
-            if end is not None and t >= end:
-                continue
-            length = Fraction(4 * numerator, denominator)
-            return start + ((t - start) // length + 1) * length
-        return None
-
+    of its line, so a note held past that is cut there. None for a note of no duration."""
     onsets = collections.defaultdict(set)
     for note in source:
         onsets[note.line].add(note.onset)
@@ -118,9 +104,8 @@ def held_lengths(source, meters):
         if note.duration is None:
             continue
         times = ordered[note.line]
-        later = [t for t in times[bisect.bisect_right(times, note.onset):][:1]]
-        end = min([note.onset + note.duration, next_bar_line(note.onset)] + later)
-        held[id(note)] = end - note.onset
+        later = times[bisect.bisect_right(times, note.onset):][:1]
+        held[id(note)] = min([note.onset + note.duration] + later) - note.onset
     return held
 
 
@@ -207,7 +192,7 @@ def main():
         found = [(s, o) for s, o in pairs if o is not None]
         timed = [(s, o) for s, o in found if s.duration is not None]
         lasting = [(s, o) for s, o in timed if o.duration is not None and abs(s.duration - o.duration) <= TOLERANCE]
-        held = held_lengths(source, meters)
+        held = held_lengths(source)
         holding = [(s, o) for s, o in timed if o.duration is not None and abs(held[id(s)] - o.duration) <= TOLERANCE]
         sounding = [(s, o) for s, o in found if s.sound == o.sound]
         totals.update(notes=len(source), found=len(found), timed=len(timed), lasting=len(lasting),

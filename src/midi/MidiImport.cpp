@@ -172,8 +172,13 @@ void ConvertMidiTrackToVoice(const strMidiBuffer& records, const std::vector<Mid
       // tablature lasts until the next.)
       if (!append(static_cast<uint32_t>(lastLength), 0, nNotes::kNoCourse)) break;
       gap -= static_cast<uint32_t>(lastLength);
+      lastLength = 0;
     }
-    if (gap > 0) lastLength = 0;
+    // The empty record of a bar line that the last chord's notes outlast: they go on past it
+    // in a tied chord.
+    const bool heldOver = !r.IsNoteOn() && gap > 0 && lastLength > 0 && static_cast<uint32_t>(lastLength) > gap;
+    const size_t held = voice.size() - 1;
+    if (gap > 0 && !heldOver) lastLength = 0;
     int pitch = 0;
     uint8_t course = nNotes::kNoCourse;
     if (r.IsNoteOn()) {
@@ -183,6 +188,10 @@ void ConvertMidiTrackToVoice(const strMidiBuffer& records, const std::vector<Mid
       lastLength = std::max(lastLength, r.duration);
     }
     if (!append(gap, pitch, course)) break;
+    if (heldOver) {
+      TieContinuations(voice, held, voice.size());
+      lastLength -= static_cast<int32_t>(gap);
+    }
     gap = 0;
   }
   if (voice.empty()) return;

@@ -208,7 +208,8 @@ TEST(MidiImportTest, TracksBecomeInstrumentLines) {
   EXPECT_EQ(lute.nameText.text, "Lute");
   EXPECT_EQ(lute.midi.patch, 24);
   EXPECT_EQ(lute.midi.name, "25. Acoustic Guitar (nylon)");
-  EXPECT_EQ(CountNotes(*section), 5u);
+  // The half note of G and G below outlasts its bar: it goes on tied in the next.
+  EXPECT_EQ(CountNotes(*section), 7u);
   const std::vector<std::string> chords = LineChords(*section);
   ASSERT_GE(chords.size(), 4u);
   EXPECT_EQ(chords[0], "60,/192");
@@ -361,6 +362,21 @@ TEST(MidiImportTest, NotesLastTheirDurationsThroughTiesAndRests) {
     }
   }
   EXPECT_EQ(played, (std::vector<std::string>{"60@0+480", "64@576+96", "67@768+192"}));
+
+  // A note held over a bar line goes on tied in the next bar: D from the fourth beat for a
+  // half, then F after an eighth's rest.
+  const auto over = ImportMidiFile(
+      WriteFile(dir, "over.mid", Smf(0, 1, 96, {"82 20 90 3E 40 81 40 80 3E 00 30 90 41 40 60 80 41 00 00 FF 2F 00"})),
+      chooser, nullptr, defaultDefinition);
+  ASSERT_NE(over, nullptr);
+  EXPECT_EQ(LineChords(*over), (std::vector<std::string>{"/576", "62,/192", "62,/192", "/96", "65,/192"}));
+  played.clear();
+  for (const strMidiNote& r : BuildPlayRecords(*over, MidiPlayOptions{})) {
+    if (r.kind == strMidiNote::kNoteOn) {
+      played.push_back(std::to_string(r.key) + "@" + std::to_string(r.time) + "+" + std::to_string(r.duration));
+    }
+  }
+  EXPECT_EQ(played, (std::vector<std::string>{"62@576+384", "65@1056+192"}));
   EXPECT_TRUE(prompts.messages.empty());
 }
 
