@@ -381,8 +381,7 @@ int CBriotabDoc::InsertMetaEvent(uint8_t kind) {
   uint32_t value = 0;
   if (kind == CMetaEvent::kTempo) {
     const CSystemArray& section = *GetActiveSection();
-    const uint32_t tempo = static_cast<uint32_t>(section.tempo);
-    value = ((tempo >> 8) & 0xFFFF0000u) | (static_cast<uint32_t>(section.numerator & 0xFF) << 24) | (tempo & 0xFFF);
+    value = section.TempoEventValue(static_cast<uint32_t>(section.tempo));
   }
   const CMetaEvent* edited = c->metaEvents.EditMetaEvent(kind, value, line->GetCurrentStave()->IsTablature() ? 1 : 0);
   NotifyChanged(kHintRepaintSystem);

@@ -333,7 +333,8 @@ bool CIMidiDoc::ReadMeta(uint8_t type, std::span<const uint8_t> data, TrackInfo&
       if (data.size() != 3) return true;
       const uint32_t us = BigEndian(data, 0, 3);
       if (us == 0) return true;  // no tempo; never divided by
-      const int32_t bpm = static_cast<int32_t>(std::max<uint32_t>(60000000u / us, 1));
+      // Rounded: 666,667 microseconds a beat is 90 beats per minute, not 89.
+      const int32_t bpm = static_cast<int32_t>(std::max<uint32_t>((60000000u + us / 2) / us, 1));
       if (track.tempo == 0) track.tempo = bpm;
       if (!TakeRecord(recordBudget)) return false;
       track.metaRecords.push_back({MidiMetaRecord::kTempo, time, bpm, 0});

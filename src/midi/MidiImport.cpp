@@ -1,9 +1,12 @@
 #include "midi/MidiImport.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <filesystem>
 
 #include "midi/GeneralMidiNames.h"
+#include "midi/MidiChannels.h"
 #include "midi/MidiTime.h"
 #include "model/instrument/CInstrumentDlg.h"
 #include "model/score/CSystemArray.h"
@@ -27,7 +30,109 @@ struct ImportUnit {
   int32_t program = -1;
   int32_t choice = -1;
   std::vector<uint16_t> coursePitches;
+  bool percussion = false;  // the notes of the percussion channel: a drum kit's line
 };
+
+constexpr uint8_t kProgramChange = 0xC;
+// A note's slur word for a tie to the note of its key before it.
+constexpr uint32_t kTiedSlurWord = 0x800;
+
+// A track's records parted into those of the pitched channels and those of the percussion
+// channel, each in time order.
+std::array<strMidiBuffer, 2> SplitPercussion(strMidiBuffer&& records) {
+  std::array<strMidiBuffer, 2> parts;
+  for (strMidiNote& r : records) parts[r.channel == kMidiPercussionChannel ? 1 : 0].push_back(std::move(r));
+  records.clear();
+  return parts;
+}
+
+// The first program change of the records, else `fallback`.
+int32_t FirstProgram(const strMidiBuffer& records, int32_t fallback) {
+  const auto found = std::find_if(records.begin(), records.end(),
+                                  [](const strMidiNote& r) { return r.kind == kProgramChange; });
+  return found != records.end() ? found->key : fallback;
+}
+
+// The row of a drum's mark on a percussion stave, top down: cymbals and hi-hats, then the snare
+// drums and high toms, then the bass drums and low toms on the lowest line; the kit's other
+// instruments below the lines.
+uint8_t DrumRow(int key) {
+  switch (key) {
+    case 42: case 44: case 46: case 49: case 51: case 52: case 53: case 55: case 57: case 59:
+      return 0;
+    case 37: case 38: case 39: case 40: case 48: case 50:
+      return 1;
+    case 35: case 36: case 41: case 43: case 45: case 47:
+      return 2;
+    default:
+      return 3;
+  }
+}
+
+// Each drum of a percussion line's chords on its row; two struck together that share a row
+// take the next free rows below, so that both marks show.
+void PlaceDrumNotes(nChordArray& voice) {
+  for (size_t i = 0; i < voice.size(); ++i) {
+    nChord* chord = voice.at(i);
+    if (chord == nullptr || !chord->IsChord()) continue;
+    uint32_t taken = 0;  // rows of this chord, as bits
+    for (size_t n = 0; n < chord->notes.size(); ++n) {
+      nNotes* note = chord->notes.at(n);
+      if (note == nullptr) continue;
+      uint8_t row = DrumRow(note->pitch);
+      while (row < 31 && (taken & (1u << row)) != 0) ++row;
+      taken |= 1u << row;
+      note->string = row;
+    }
+  }
+}
+
+// The tempo changes of the file after its start (which the section's tempo holds), each where
+// the tempo in force from `start` beats per minute changes.
+std::vector<MidiMetaRecord> TempoChanges(const std::vector<MidiMetaRecord>& metas, int32_t start) {
+  std::vector<MidiMetaRecord> changes;
+  int32_t inForce = start;
+  for (const MidiMetaRecord& m : metas) {
+    if (m.type != MidiMetaRecord::kTempo || m.time == 0 || m.a == inForce) continue;
+    changes.push_back(m);
+    inForce = m.a;
+  }
+  return changes;
+}
+
+// Each tempo change as a tempo meta-event on the first chord (or rest) that starts at or after
+// it. Times are the voice's ticks.
+void PlaceTempoChanges(nChordArray& voice, const std::vector<MidiMetaRecord>& changes, const CSystemArray& section) {
+  voice.UpdateTickPositions(4, 4);
+  size_t i = 0;
+  for (const MidiMetaRecord& m : changes) {
+    while (i < voice.size() && (voice.at(i) == nullptr || !voice.at(i)->IsChord() || voice.at(i)->delta < m.time)) ++i;
+    if (i >= voice.size()) break;
+    const uint32_t bpm = static_cast<uint32_t>(std::clamp(m.a, 1, 0xFFF));
+    voice.at(i)->metaEvents.SetMetaEvent(CMetaEvent::kTempo, "", section.TempoEventValue(bpm), 0, 0);
+  }
+}
+
+// The empty events between `chord` and `end` (the pieces its length was cut into) take tied
+// copies of its notes, so that the notes sound through them.
+void TieContinuations(nChordArray& voice, size_t chord, size_t end) {
+  const nChord* held = voice.at(chord);
+  if (held == nullptr || !held->IsChord() || held->notes.empty()) return;
+  for (size_t i = chord + 1; i < end && i < voice.size(); ++i) {
+    nChord* piece = voice.at(i);
+    if (piece == nullptr || !piece->IsChord() || !piece->notes.empty()) continue;
+    for (const auto& note : held->notes) {
+      if (note == nullptr) continue;
+      auto tied = std::make_unique<nNotes>();
+      tied->pitch = note->pitch;
+      tied->string = note->string;
+      tied->interval = note->interval;
+      tied->name = note->name;
+      tied->slur = kTiedSlurWord;
+      piece->notes.push_back(std::move(tied));
+    }
+  }
+}
 
 }  // namespace
 
@@ -49,11 +154,31 @@ void ConvertMidiTrackToVoice(const strMidiBuffer& records, const std::vector<Mid
   nChordArray& voice = definition.gathered[0];
   voice = nChordArray();
   const CTabInstrument& tab = definition.tabInstrument;
+  // Gives the last event `ticks` and starts the next; a chord longer than one rhythm value
+  // goes on in tied copies of itself.
+  const auto append = [&voice, &definition](uint32_t ticks, int pitch, uint8_t course) {
+    const size_t last = voice.size();
+    if (!voice.AppendTimedNote(ticks, pitch, course, definition.key, "")) return false;
+    if (ticks > 0 && last > 0) TieContinuations(voice, last - 1, voice.size() - 1);
+    return true;
+  };
   uint32_t gap = 0;
   int32_t lastLength = 0;  // the longest note of the last chord
   for (const strMidiNote& r : records) {
     gap += r.time;
-    if (gap > 0) lastLength = 0;
+    if (gap > 0 && lastLength > 0 && static_cast<uint32_t>(lastLength) < gap) {
+      // The last chord's notes end before the next time: it lasts as long as they do, and a
+      // rest takes the rest of the time. (Notes held past the next time end there: a chord of
+      // tablature lasts until the next.)
+      if (!append(static_cast<uint32_t>(lastLength), 0, nNotes::kNoCourse)) break;
+      gap -= static_cast<uint32_t>(lastLength);
+      lastLength = 0;
+    }
+    // The empty record of a bar line that the last chord's notes outlast: they go on past it
+    // in a tied chord.
+    const bool heldOver = !r.IsNoteOn() && gap > 0 && lastLength > 0 && static_cast<uint32_t>(lastLength) > gap;
+    const size_t held = voice.size() - 1;
+    if (gap > 0 && !heldOver) lastLength = 0;
     int pitch = 0;
     uint8_t course = nNotes::kNoCourse;
     if (r.IsNoteOn()) {
@@ -62,12 +187,18 @@ void ConvertMidiTrackToVoice(const strMidiBuffer& records, const std::vector<Mid
       if (found >= 0) course = static_cast<uint8_t>(found);
       lastLength = std::max(lastLength, r.duration);
     }
-    if (!voice.AppendTimedNote(gap, pitch, course, definition.key, "")) break;
+    if (!append(gap, pitch, course)) break;
+    if (heldOver) {
+      TieContinuations(voice, held, voice.size());
+      lastLength -= static_cast<int32_t>(gap);
+    }
     gap = 0;
   }
   if (voice.empty()) return;
   // The last chord lasts as long as its longest note (a quarter when none says).
-  voice.back()->SetRhythmFromTicks(lastLength > 0 ? static_cast<uint32_t>(lastLength) : kMidiTicksPerQuarter);
+  const size_t last = voice.size() - 1;
+  voice.ExpandTicks(lastLength > 0 ? static_cast<uint32_t>(lastLength) : kMidiTicksPerQuarter, last);
+  TieContinuations(voice, last, voice.size());
   voice.RespellAndRestring(0, voice.size(), definition.key, tab);
 
   // Later signatures go in front of the chord that starts at or after them.
@@ -102,24 +233,34 @@ size_t ImportMidiTracks(CIMidiDoc& doc, const MidiImportOptions& options, const 
   std::stable_sort(metas.begin(), metas.end(), [](const auto& a, const auto& b) { return a.time < b.time; });
   RescaleMidiMetaRecords(metas, doc.division);
 
+  // A track's notes on the percussion channel make a line of their own, played there again; in
+  // a merge, the pitched notes of every track make one line and the drums another.
   std::vector<ImportUnit> units;
+  std::array<size_t, 2> mergedInto = {SIZE_MAX, SIZE_MAX};
   for (const auto& t : doc.tracks) {
     if (t->mark != TrackInfo::kImport || !t->HasNotes()) continue;
-    if (options.mergeTracks && !units.empty()) {
-      ImportUnit& u = units.front();
-      t->notes.Sort();
-      u.notes.Merge(std::move(t->notes));
-      continue;
+    t->notes.Sort();
+    std::array<strMidiBuffer, 2> parts = SplitPercussion(std::move(t->notes));
+    for (size_t p = 0; p < parts.size(); ++p) {
+      if (!HasNoteOn(parts[p])) continue;
+      if (options.mergeTracks && mergedInto[p] != SIZE_MAX) {
+        units[mergedInto[p]].notes.Merge(std::move(parts[p]));
+        continue;
+      }
+      if (options.mergeTracks) mergedInto[p] = units.size();
+      ImportUnit& u = units.emplace_back();
+      u.notes = std::move(parts[p]);
+      u.name = t->name;
+      u.program = FirstProgram(u.notes, p == 1 ? 0 : -1);
+      u.choice = options.mergeTracks ? -1 : t->choice;
+      u.percussion = p == 1;
+      // A drum kit's keys are not course pitches.
+      if (!u.percussion) u.coursePitches = t->values;
     }
-    ImportUnit& u = units.emplace_back();
-    u.notes = std::move(t->notes);
-    u.notes.Sort();
-    u.name = t->name;
-    u.program = t->program;
-    u.choice = options.mergeTracks ? -1 : t->choice;
-    u.coursePitches = t->values;
   }
 
+  // The tempo is the file's, for every line: its changes go with the first line.
+  const std::vector<MidiMetaRecord> tempoChanges = TempoChanges(metas, options.tempo);
   size_t added = 0;
   for (ImportUnit& u : units) {
     PrepareImportedMidiNotes(u.notes, doc.division, options.quantizeLevel, meter.barTicks);
@@ -138,6 +279,11 @@ size_t ImportMidiTracks(CIMidiDoc& doc, const MidiImportOptions& options, const 
     definition->key = section.key;
     definition->key.transpose = transposition;
     ConvertMidiTrackToVoice(u.notes, metas, u.coursePitches, *definition);
+    if (u.percussion) {
+      definition->MakePercussion();
+      PlaceDrumNotes(definition->gathered[0]);
+    }
+    if (added == 0) PlaceTempoChanges(definition->gathered[0], tempoChanges, section);
     section.AddInstrumentWithVoices(std::move(definition));
     ++added;
   }

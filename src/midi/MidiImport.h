@@ -44,10 +44,12 @@ class AllTracksChooser : public MidiTrackChooser {
 };
 
 // The voice of a definition's first gathered list from prepared records (delta times, note
-// durations): a chord for each time, the rest of the time as rests, notes on the courses the
-// tablature instrument finds for them (none below its lowest course), the later signatures
-// of `metas` (in the same time) as time-signature events where they fall. The definition's
-// tuning comes from the track's list of course pitches when it has a usable one.
+// durations): a chord for each time, lasting until the next time or as long as its longest
+// note when that ends earlier (a rest then takes the rest of the time); a chord longer than one
+// rhythm value, or held past a bar line, goes on in tied copies of itself. Notes go on the
+// courses the tablature instrument finds for them (none below its lowest course), the later
+// signatures of `metas` (in the same time) as time-signature events where they fall. The
+// definition's tuning comes from the track's list of course pitches when it has a usable one.
 void ConvertMidiTrackToVoice(const strMidiBuffer& records, const std::vector<MidiMetaRecord>& metas,
                              const std::vector<uint16_t>& coursePitches, CInstrumentDlg& definition);
 

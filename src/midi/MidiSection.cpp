@@ -16,8 +16,6 @@ namespace vornel {
 
 namespace {
 
-constexpr size_t kPercussionFamily = 10;  // "Percussions"
-
 uint8_t Value(int64_t v) { return static_cast<uint8_t>(std::clamp<int64_t>(v, 0, 127)); }
 
 bool HasChords(const nChordArray& voice) {
@@ -67,7 +65,7 @@ std::vector<MidiLineNeeds> LineNeeds(const CSystemArray& section, const std::vec
   std::vector<MidiLineNeeds> needs;
   for (size_t d : lines) {
     const CInstrumentDlg& def = *section.Definition(d);
-    needs.push_back({def.family == kPercussionFamily, def.midi.mergeVoices == 0 && HasChords(def.gathered[1])});
+    needs.push_back({def.IsPercussion(), def.midi.mergeVoices == 0 && HasChords(def.gathered[1])});
   }
   return needs;
 }
@@ -84,7 +82,7 @@ MidiVoiceSettings MidiVoiceSettingsOf(const CInstrumentDlg& d) {
   s.ornamentsPlayed = m.ornamentsPlayed != 0;
   s.mergeVoices = m.mergeVoices != 0;
   s.mute = m.mute != 0;
-  s.percussion = d.family == kPercussionFamily;
+  s.percussion = d.IsPercussion();
   s.currentVoice = 0;
   s.octaveOn = m.octaveDoublingOn != 0;
   s.octaveString = m.octaveString;
@@ -284,11 +282,11 @@ strMidiBuffer BuildPlay(CSystemArray& section, const MidiPlayOptions& options, s
 
 }  // namespace
 
-int PatchChooserChannel(int family) { return family == kPercussionFamily ? kMidiPercussionChannel : 0; }
+int PatchChooserChannel(int family) { return family == CInstrumentDlg::kPercussionFamily ? kMidiPercussionChannel : 0; }
 
 uint8_t ActiveLinePlayChannel(CSystemArray& section, int mode) {
   const size_t active = section.ActiveInstrumentIndex();
-  if (section.Definition(active)->family == kPercussionFamily) return kMidiPercussionChannel;
+  if (section.Definition(active)->IsPercussion()) return kMidiPercussionChannel;
   if (mode < MIDIVoiceStream::kModeAll) return 0;
   GatheredVoices gathered(section, static_cast<size_t>(std::max(section.activeSystem, 0)));
   const std::vector<size_t> lines = PlayedLines(section, mode, active);

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
+#include <utility>
 
 #include "MidiTestSupport.h"
 #include "midi/MidiImport.h"
@@ -206,7 +208,8 @@ TEST(MidiImportTest, TracksBecomeInstrumentLines) {
   EXPECT_EQ(lute.nameText.text, "Lute");
   EXPECT_EQ(lute.midi.patch, 24);
   EXPECT_EQ(lute.midi.name, "25. Acoustic Guitar (nylon)");
-  EXPECT_EQ(CountNotes(*section), 5u);
+  // The half note of G and G below outlasts its bar: it goes on tied in the next.
+  EXPECT_EQ(CountNotes(*section), 7u);
   const std::vector<std::string> chords = LineChords(*section);
   ASSERT_GE(chords.size(), 4u);
   EXPECT_EQ(chords[0], "60,/192");
@@ -242,6 +245,139 @@ TEST(MidiImportTest, MergedTracksMakeOneLine) {
   ASSERT_NE(section, nullptr);
   ASSERT_EQ(section->definitions.size(), 1u);
   EXPECT_EQ(LineChords(*section).front(), "67,60,/192");
+}
+
+TEST(MidiImportTest, PercussionChannelBecomesADrumLineThatPlaysThereAgain) {
+  testing::ScriptedPrompts prompts;
+  testing::TempDir dir;
+  // One track: a lute's C on channel 1 and, on channel 10 with kit 0, a bass drum and a closed
+  // hi-hat struck with it, then the two bass drums struck together.
+  const std::string path = WriteFile(
+      dir, "band.mid",
+      Smf(0, 1, 96,
+          {"00 FF 03 04 42 61 6E 64 00 C0 18 00 C9 00 "
+           "00 90 3C 40 00 99 24 40 00 99 2A 40 60 80 3C 00 00 89 24 00 00 89 2A 00 "
+           "00 99 24 40 00 99 23 40 60 89 24 00 00 89 23 00 00 FF 2F 00"}));
+  AllTracksChooser chooser;
+  CInstrumentDlg defaultDefinition;
+  defaultDefinition.EnsureStave();
+  auto section = ImportMidiFile(path, chooser, nullptr, defaultDefinition);
+  ASSERT_NE(section, nullptr);
+  ASSERT_EQ(section->definitions.size(), 2u);
+  EXPECT_FALSE(section->Definition(0)->IsPercussion());
+  EXPECT_EQ(section->Definition(0)->midi.patch, 24);
+  const CInstrumentDlg& drums = *section->Definition(1);
+  EXPECT_TRUE(drums.IsPercussion());
+  EXPECT_EQ(drums.nameText.text, "Band");
+  EXPECT_EQ(drums.midi.patch, 0);
+  EXPECT_EQ(LineChords(*section, 0).front(), "60,/192");
+  // The drums keep their keys, the hi-hat above the bass drum; two drums of one row struck
+  // together take two rows.
+  std::vector<std::set<std::pair<int, int>>> strokes;  // key and row of each note, per chord
+  for (const auto& system : section->systems) {
+    for (const auto& e : system->Line(1)->Voice(0)) {
+      if (e == nullptr || !e->IsChord()) continue;
+      auto& chord = strokes.emplace_back();
+      for (const auto& n : e->notes) chord.emplace(n->pitch, n->string);
+    }
+  }
+  ASSERT_EQ(strokes.size(), 2u);
+  EXPECT_EQ(strokes[0], (std::set<std::pair<int, int>>{{36, 2}, {42, 0}}));
+  std::set<int> rows;
+  for (const auto& [key, row] : strokes[1]) rows.insert(row);
+  EXPECT_EQ(rows, (std::set<int>{2, 3}));
+
+  // Exported, the drums play on the percussion channel, and import as drums again.
+  MidiFile file;
+  EXPECT_EQ(WriteSectionMidi(*section, CMIDIExportDlg{}, MidiExportOptions{}, file), (std::vector<int>{0, 9}));
+  ASSERT_TRUE(WriteSectionMidiFile(*section, CMIDIExportDlg{}, MidiExportOptions{}, dir.File("again.mid")));
+  section = ImportMidiFile(dir.File("again.mid"), chooser, nullptr, defaultDefinition);
+  ASSERT_NE(section, nullptr);
+  ASSERT_EQ(section->definitions.size(), 2u);
+  EXPECT_FALSE(section->Definition(0)->IsPercussion());
+  EXPECT_TRUE(section->Definition(1)->IsPercussion());
+  EXPECT_EQ(CountNotes(*section), 5u);
+  EXPECT_TRUE(prompts.messages.empty());
+}
+
+TEST(MidiImportTest, TempoChangesPlayAgainWhereTheyFall) {
+  testing::ScriptedPrompts prompts;
+  testing::TempDir dir;
+  // 90 beats per minute (666,667 microseconds a beat) from the start, 60 from the second bar
+  // and 60 again, no change, from the third; a note at the start of each bar.
+  const std::string path = WriteFile(
+      dir, "slower.mid",
+      Smf(1, 2, 96,
+          {"00 FF 51 03 0A 2C 2B 83 00 FF 51 03 0F 42 40 83 00 FF 51 03 0F 42 40 00 FF 2F 00",
+           "00 90 3C 40 60 80 3C 00 82 20 90 40 40 60 80 40 00 82 20 90 43 40 60 80 43 00 00 FF 2F 00"}));
+  AllTracksChooser chooser;
+  CInstrumentDlg defaultDefinition;
+  defaultDefinition.EnsureStave();
+  const auto section = ImportMidiFile(path, chooser, nullptr, defaultDefinition);
+  ASSERT_NE(section, nullptr);
+  EXPECT_EQ(section->tempo & 0xFFF, 90);
+  std::vector<std::pair<std::string, uint32_t>> tempi;  // the chord's notes, the tempo
+  for (const auto& system : section->systems) {
+    for (const auto& e : system->Line(0)->Voice(0)) {
+      if (e == nullptr || !e->IsChord()) continue;
+      for (const auto& m : e->metaEvents) {
+        if (m->kind != CMetaEvent::kTempo) continue;
+        std::string notes;
+        for (const auto& n : e->notes) notes += std::to_string(n->pitch);
+        tempi.emplace_back(notes, m->value & 0xFFF);
+      }
+    }
+  }
+  EXPECT_EQ(tempi, (std::vector<std::pair<std::string, uint32_t>>{{"64", 60}}));
+  // Written again: 90 at the start, 60 from the second bar's note.
+  MidiFile file;
+  WriteSectionMidi(*section, CMIDIExportDlg{}, MidiExportOptions{}, file);
+  const std::string hex = ToHex(file.Bytes());
+  EXPECT_NE(hex.find("FF 51 03 0A 2C 2A"), std::string::npos);
+  EXPECT_NE(hex.find("FF 51 03 0F 42 40"), std::string::npos);
+  EXPECT_TRUE(prompts.messages.empty());
+}
+
+TEST(MidiImportTest, NotesLastTheirDurationsThroughTiesAndRests) {
+  testing::ScriptedPrompts prompts;
+  testing::TempDir dir;
+  // C for five eighths (a half and a tied eighth), then an eighth's rest; E an eighth and an
+  // eighth's rest; G a quarter in the next bar.
+  const std::string path = WriteFile(dir, "detached.mid",
+                                     Smf(0, 1, 96,
+                                         {"00 90 3C 40 81 70 80 3C 00 30 90 40 40 30 80 40 00 "
+                                          "30 90 43 40 60 80 43 00 00 FF 2F 00"}));
+  AllTracksChooser chooser;
+  CInstrumentDlg defaultDefinition;
+  defaultDefinition.EnsureStave();
+  const auto section = ImportMidiFile(path, chooser, nullptr, defaultDefinition);
+  ASSERT_NE(section, nullptr);
+  EXPECT_EQ(LineChords(*section),
+            (std::vector<std::string>{"60,/384", "60,/96", "/96", "64,/96", "/96", "67,/192"}));
+  // Played: each note as long as it was in the file.
+  std::vector<std::string> played;  // key@time+duration
+  for (const strMidiNote& r : BuildPlayRecords(*section, MidiPlayOptions{})) {
+    if (r.kind == strMidiNote::kNoteOn) {
+      played.push_back(std::to_string(r.key) + "@" + std::to_string(r.time) + "+" + std::to_string(r.duration));
+    }
+  }
+  EXPECT_EQ(played, (std::vector<std::string>{"60@0+480", "64@576+96", "67@768+192"}));
+
+  // A note held over a bar line goes on tied in the next bar: D from the fourth beat for a
+  // half, then F after an eighth's rest.
+  const auto over = ImportMidiFile(
+      WriteFile(dir, "over.mid", Smf(0, 1, 96, {"82 20 90 3E 40 81 40 80 3E 00 30 90 41 40 60 80 41 00 00 FF 2F 00"})),
+      chooser, nullptr, defaultDefinition);
+  ASSERT_NE(over, nullptr);
+  EXPECT_EQ(LineChords(*over), (std::vector<std::string>{"/576", "62,/192", "62,/192", "/96", "65,/192"}));
+  played.clear();
+  for (const strMidiNote& r : BuildPlayRecords(*over, MidiPlayOptions{})) {
+    if (r.kind == strMidiNote::kNoteOn) {
+      played.push_back(std::to_string(r.key) + "@" + std::to_string(r.time) + "+" + std::to_string(r.duration));
+    }
+  }
+  EXPECT_EQ(played, (std::vector<std::string>{"62@576+384", "65@1056+192"}));
+  EXPECT_TRUE(prompts.messages.empty());
 }
 
 TEST(MidiImportTest, CoursePitchesOfTheFileTuneTheInstrument) {

@@ -44,9 +44,6 @@ constexpr uint32_t kBendSlur = 5;
 constexpr uint32_t kSlideSlurWord = 0x2400;
 constexpr uint32_t kTiedSlurWord = 0x800;
 
-// The family of the definitions the MIDI side plays on the percussion channel.
-constexpr uint8_t kPercussionFamily = 10;
-
 // Notes of the file the section cannot hold.
 constexpr ImportLoss kUntiedNote{"tied note without a note before it on its string",
                                  "tied notes without a note before them on their strings"};
@@ -225,12 +222,7 @@ std::unique_ptr<CInstrumentDlg> GuitarProDoc::MakeDefinition(const TabTrack& tra
   tab.tuningText = tab.tuning.GetTuningText();
   tab.SetImportDefaults();
   tab.tabFont.staveAdjust = {kTrackLineSpacing, kTrackLineSpacing / 2};
-  if (track.percussion) {
-    // Played on the percussion channel, its notes the drums' keys.
-    definition->family = kPercussionFamily;
-    tab.tabStyle = CTabInstrument::kOwnFlags;
-    tab.tuning.lines = 3;
-  }
+  if (track.percussion) definition->MakePercussion();
   return definition;
 }
 

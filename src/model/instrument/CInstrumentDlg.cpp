@@ -53,6 +53,14 @@ std::string_view CInstrumentDlg::GetFamilyName() {
   return FamilyName(family);
 }
 
+void CInstrumentDlg::MakePercussion() {
+  family = kPercussionFamily;
+  tabInstrument.tabStyle = CTabInstrument::kOwnFlags;
+  tabInstrument.tuning.lines = 3;
+  // The stave's clef is a glyph of the tablature face.
+  tabInstrument.tabFont.logFont.lfFaceName = "Vornelfg";
+}
+
 // ---------------------------------------------------------------------------------------------
 // Staves
 

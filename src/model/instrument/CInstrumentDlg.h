@@ -41,6 +41,8 @@ class CInstrumentDlg : public Persistent {
   // What reading builds for one definition: its default tables and fonts, beyond the object.
   static constexpr size_t kBuildWeight = 12 * 1024;
   static constexpr size_t kFamilyCount = 11;
+  // The family whose lines play on the percussion channel ("Percussions").
+  static constexpr uint8_t kPercussionFamily = 10;
   // The descriptor of the name font's "track-font" element.
   static constexpr std::string_view kNameFontDescriptor = "name-font";
   static constexpr std::array<std::string_view, kFamilyCount> kFamilyNames = {
@@ -147,6 +149,11 @@ class CInstrumentDlg : public Persistent {
   static std::string_view FamilyName(uint32_t index);
   // The family's name; an index beyond the table is reset to 0 first.
   std::string_view GetFamilyName();
+  bool IsPercussion() const { return family == kPercussionFamily; }
+  // Makes the definition a drum kit's: played on the percussion channel, its notes the drums'
+  // keys, written on three lines with its own flags and the percussion clef. After the tuning
+  // and the tablature font are set.
+  void MakePercussion();
 
   // --- staves
   // Adds one stave when there is none; points every stave to the definition.

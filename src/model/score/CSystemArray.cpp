@@ -533,4 +533,9 @@ tinyxml2::XMLElement* CSystemArray::WriteSectionFontsXml(tinyxml2::XMLDocument& 
   return element;
 }
 
+uint32_t CSystemArray::TempoEventValue(uint32_t bpm) const {
+  const uint32_t word = static_cast<uint32_t>(tempo);
+  return ((word >> 8) & 0xFFFF0000u) | (static_cast<uint32_t>(numerator & 0xFF) << 24) | (bpm & 0xFFF);
+}
+
 }  // namespace vornel

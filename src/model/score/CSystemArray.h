@@ -128,6 +128,9 @@ class CSystemArray : public Persistent {
   const std::shared_ptr<nChord>& SystemBreak() const { return systemBreak_; }
   // The movement's name; empty for a movement outside the table.
   static std::string_view MovementName(int32_t movement);
+  // The value of a tempo meta-event of `bpm` beats per minute in this section: its beat unit
+  // and numerator with the beats per minute in bits 0-11.
+  uint32_t TempoEventValue(uint32_t bpm) const;
 
   CStaveArray* System(size_t i) const { return systems.at(i); }
   CInstrumentDlg* Definition(size_t i) const { return definitions.at(i); }
