@@ -10,6 +10,11 @@
 namespace vornel {
 namespace {
 
+// Texts measured as ten pixels a letter.
+const CTitlePageDlg::TextWidth kTenPerLetter = [](const CTrackText& text) {
+  return static_cast<int32_t>(10 * text.text.size());
+};
+
 TEST(TitlePageSettings, FieldsGoInAndOutWithTheirBits) {
   CTitlePage page;
   page.printTitlepage = 1 | CTitlePage::kExcludeMetadataBit;
@@ -30,7 +35,7 @@ TEST(TitlePageSettings, FieldsGoInAndOutWithTheirBits) {
   dialog.printContents = false;
   dialog.publisher = "T. East";
   dialog.frameStyle = 2;
-  ASSERT_TRUE(dialog.Store(page));
+  ASSERT_TRUE(dialog.Store(page, kTenPerLetter));
   EXPECT_EQ(page.printTitlepage, 1);
   EXPECT_EQ(page.printContents, 0x10);
   EXPECT_EQ(page.Text(CTitlePage::kPublisher).text, "T. East");
@@ -39,7 +44,7 @@ TEST(TitlePageSettings, FieldsGoInAndOutWithTheirBits) {
   EXPECT_EQ(page.picture.mode, DIBornament::kModeLoaded);
 
   dialog.ClearImage();
-  ASSERT_TRUE(dialog.Store(page));
+  ASSERT_TRUE(dialog.Store(page, kTenPerLetter));
   EXPECT_EQ(page.picture.path, "");
   EXPECT_EQ(page.picture.sizePercent, 100u);
 }
@@ -52,7 +57,7 @@ TEST(TitlePageSettings, MaximumItemsPerPageOneTo999AndNothingStoredBefore) {
     dialog.Load(page);
     dialog.title = "changed";
     dialog.maxItems = items;
-    EXPECT_FALSE(dialog.Store(page)) << items;
+    EXPECT_FALSE(dialog.Store(page, kTenPerLetter)) << items;
     EXPECT_EQ(page.maxLines, 100);
     EXPECT_EQ(page.Text(CTitlePage::kTitle).text, "");
   }
@@ -61,7 +66,7 @@ TEST(TitlePageSettings, MaximumItemsPerPageOneTo999AndNothingStoredBefore) {
   CTitlePageDlg dialog;
   dialog.Load(page);
   dialog.maxItems = 1;
-  EXPECT_TRUE(dialog.Store(page));
+  EXPECT_TRUE(dialog.Store(page, kTenPerLetter));
   dialog.imageScale = 9;
   EXPECT_FALSE(dialog.Validate().empty());
 }
@@ -85,11 +90,13 @@ TEST(TitlePageSettings, NewTextsAreCentredApartAndPlacedTextsStay) {
   dialog.title = "Pieces for the lute";
   dialog.author = "A. Lutenist";
   dialog.publisher = "New";
-  ASSERT_TRUE(dialog.Store(page));
+  ASSERT_TRUE(dialog.Store(page, kTenPerLetter));
   const CTrackText& title = page.Text(CTitlePage::kTitle);
   const CTrackText& author = page.Text(CTitlePage::kAuthor);
-  EXPECT_EQ(title.x, 397);  // half an A4 page at 96 pixels an inch
-  EXPECT_EQ(author.x, 397);
+  // Half an A4 page at 96 pixels an inch, less half the text's width: a centred text keeps its
+  // left edge in x.
+  EXPECT_EQ(title.x, 397 - 19 * 10 / 2);
+  EXPECT_EQ(author.x, 397 - 11 * 10 / 2);
   EXPECT_GT(title.y, 200);
   EXPECT_GT(author.y, title.y + 60);  // room for a line of the title's size between them
   EXPECT_NE(title.flags & CTrackText::kCentered, 0u);
@@ -98,7 +105,7 @@ TEST(TitlePageSettings, NewTextsAreCentredApartAndPlacedTextsStay) {
   // Stored again with the same texts: nothing moves.
   CTitlePage before = page;
   dialog.Load(page);
-  ASSERT_TRUE(dialog.Store(page));
+  ASSERT_TRUE(dialog.Store(page, kTenPerLetter));
   EXPECT_EQ(page.Text(CTitlePage::kTitle).y, before.Text(CTitlePage::kTitle).y);
 }
 

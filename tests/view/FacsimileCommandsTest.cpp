@@ -208,7 +208,7 @@ TEST(FacsimileCommands, FacsimileListButtonsOfTheSectionAndDocumentDialogs) {
     titlePage.Load(f.doc.settings.titlePage);
     titlePage.facsimiles.Run();
     if (c.ok) {
-      EXPECT_TRUE(titlePage.Store(f.doc.settings.titlePage));
+      EXPECT_TRUE(titlePage.Store(f.doc.settings.titlePage, {}));
     }
     EXPECT_EQ(images.size(), c.added);
 

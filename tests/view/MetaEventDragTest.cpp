@@ -8,6 +8,7 @@
 #include <string>
 
 #include "ViewFixtures.h"
+#include "document/CPageDlg.h"
 #include "model/events/CMetaEvent.h"
 #include "model/instrument/CClef.h"
 #include "model/instrument/CInstrument.h"
@@ -77,6 +78,38 @@ TEST(MetaEventDrag, AnEventDraggedUpOrDownIsDrawnWhereItWasDropped) {
       }
     }
   }
+}
+
+// A system taller than its page is drawn smaller to fit: an event dragged on it by the pointer
+// moves by as far as the pointer did there, its offset measured at the resolution the system
+// is drawn at, not at the screen's (which moved it a fraction of the way).
+TEST(MetaEventDrag, AnEventDraggedOnASystemDrawnSmallerFollowsThePointer) {
+  testing::ViewRig rig(FourChords(false));
+  CPageDlg& page = rig.doc->settings.pageSettings;
+  // A page hardly taller than its margins: the system must shrink to fit it.
+  page.pageRect.bottom = page.pageRect.top + 240;
+  page.proportionalSpacing = 0;  // as the press leaves it
+  nChord& chord = *rig.view.ActiveLine()->firstVoice.at(1);
+  CMetaEvent& event = *chord.metaEvents.push_back(std::make_unique<CMetaEvent>(CMetaEvent::kCaption, "Text", 2u, 0, 0));
+  rig.Draw();
+  const int32_t dpi = rig.Section().systems.at(0)->reducedDpiY;
+  ASSERT_GT(dpi, 0) << "the system fits its page: nothing to look at";
+  ASSERT_LT(dpi, 96);
+  const int view = EventLocation::kTablature;
+  Rect drawn = event.location.Rect(view);
+  drawn.Normalize();
+  ASSERT_FALSE(drawn.IsEmpty());
+  ASSERT_EQ(event.location.tablatureCy, 0);
+  const Point grip{(drawn.left + drawn.right) / 2, (drawn.top + drawn.bottom) / 2};
+  const view::MouseEvent there{{grip.x, grip.y + 40}, view::kLeftButton, 0};
+  rig.view.OnMouseMove({grip, 0, 0});
+  rig.view.OnLButtonDown({grip, view::kLeftButton, 0});
+  rig.view.OnMouseMove(there);
+  ASSERT_TRUE(rig.view.DraggedMetaEvent().has_value()) << "the press took no event";
+  rig.view.OnLButtonUp(there);
+  // 40 pixels at the system's resolution, in hundredths of a millimetre.
+  EXPECT_NEAR(event.location.tablatureCy, 40 * 2540 / dpi, 2540 / dpi);
+  EXPECT_EQ(event.location.tablatureCx, 0);
 }
 
 }  // namespace

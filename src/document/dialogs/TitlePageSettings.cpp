@@ -1,5 +1,7 @@
 #include "document/dialogs/TitlePageSettings.h"
 
+#include <algorithm>
+
 #include "platform/UserPrompts.h"
 #include "platform/text/FieldRanges.h"
 
@@ -10,8 +12,11 @@ namespace {
 // A title, author or publisher written for the first time into a text never placed (at the
 // frame's corner) stands centred across the page: the title a third of the way down, the
 // author under it, the publisher near the foot. The page's frame as last shown gives the
-// size; before it was shown, an A4 page at the screen's 96 pixels an inch.
-void PlaceNewText(CTitlePage& page, CTitlePage::TextIndex index, const std::string& text) {
+// size; before it was shown, an A4 page at the screen's 96 pixels an inch. A centred text
+// keeps its left edge in x and centres its lines within its own width, so x is the page's
+// middle less half the text's width.
+void PlaceNewText(CTitlePage& page, CTitlePage::TextIndex index, const std::string& text,
+                  const CTitlePageDlg::TextWidth& textWidth) {
   CTrackText& track = page.Text(index);
   const bool unplaced = track.text.empty() && track.x == 0 && track.y == 0 &&
                         (track.flags & CTrackText::kPositionPending) == 0;
@@ -22,9 +27,10 @@ void PlaceNewText(CTitlePage& page, CTitlePage::TextIndex index, const std::stri
   const int64_t width = shown ? int64_t{page.frameRect.Width()} * 100 / zoom : 794;
   const int64_t height = shown ? int64_t{page.frameRect.Height()} * 100 / zoom : 1123;
   const int64_t down = index == CTitlePage::kTitle ? 30 : index == CTitlePage::kAuthor ? 42 : 85;
-  track.x = static_cast<int32_t>(width / 2);
-  track.y = static_cast<int32_t>(height * down / 100);
   track.flags |= CTrackText::kCentered;
+  const int64_t measured = textWidth ? std::clamp<int64_t>(textWidth(track), 0, width) : 0;
+  track.x = static_cast<int32_t>(width / 2 - measured / 2);
+  track.y = static_cast<int32_t>(height * down / 100);
 }
 
 }  // namespace
@@ -56,7 +62,7 @@ std::string CTitlePageDlg::Validate() const {
                            {"Maximum items per page", maxItems, kMinItems, kMaxItems}});
 }
 
-bool CTitlePageDlg::Store(CTitlePage& page) const {
+bool CTitlePageDlg::Store(CTitlePage& page, const TextWidth& width) const {
   const std::string message = Validate();
   if (!message.empty()) {
     Prompts().ShowMessage(message, MessageKind::kWarning);
@@ -68,9 +74,9 @@ bool CTitlePageDlg::Store(CTitlePage& page) const {
   page.dateStamp = dateStamp;
   page.sectionPosition = sectionPositions;
   page.pageNumbers = pageNumbers;
-  PlaceNewText(page, CTitlePage::kTitle, title);
-  PlaceNewText(page, CTitlePage::kAuthor, author);
-  PlaceNewText(page, CTitlePage::kPublisher, publisher);
+  PlaceNewText(page, CTitlePage::kTitle, title, width);
+  PlaceNewText(page, CTitlePage::kAuthor, author, width);
+  PlaceNewText(page, CTitlePage::kPublisher, publisher, width);
   page.Text(CTitlePage::kContentsHeader).text = contentsHeader;
   page.columns = twoColumns;
   page.maxLines = maxItems;

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -43,9 +44,12 @@ struct CTitlePageDlg {
 
   void Load(const CTitlePage& page);
   std::string Validate() const;
+  // The width of a text in its font at zoom 100 on the screen the title page is edited on.
+  using TextWidth = std::function<int32_t(const CTrackText&)>;
   // OK: every field into the title page (the picture taken from the path, to be loaded when
-  // next drawn). False, with nothing stored, when a field is out of range.
-  bool Store(CTitlePage& page) const;
+  // next drawn). A title, author or publisher written into a text never placed is centred
+  // across the page by its width. False, with nothing stored, when a field is out of range.
+  bool Store(CTitlePage& page, const TextWidth& width) const;
   // "CLEAR": no picture, full size.
   void ClearImage();
   // The three boxes that only mean something with a table of contents.

@@ -68,6 +68,10 @@ class CStaveArray : public Persistent {
   Rect optionsArea;
   std::array<uint32_t, 2> layoutWords = {0, 0};
   float scale = 0.0f;
+  // The vertical resolution the system was last drawn at on screen when it had to be drawn
+  // smaller to fit its page; 0 when drawn at the screen's own. Offsets dragged on it are
+  // measured at this resolution, as they are drawn.
+  int32_t reducedDpiY = 0;
   uint32_t firstBar = 0;  // set by the section's bar numbering
   uint32_t nextBar = 0;
   CBarArray bars;

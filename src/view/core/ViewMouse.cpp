@@ -17,6 +17,7 @@
 #include "model/voice/nChord.h"
 #include "model/score/CStaveArray.h"
 #include "model/score/CSystemArray.h"
+#include "platform/draw/MulDiv.h"
 #include "view/FramePanes.h"
 #include "view/core/CBriotabView.h"
 #include "view/entry/NoteEntry.h"
@@ -39,6 +40,17 @@ Rect Normalized(Point a, Point b) {
   Rect r{a.x, a.y, b.x, b.y};
   r.Normalize();
   return r;
+}
+
+// The resolution the section's active system was last drawn at when drawn smaller to fit its
+// page; 0 when drawn at the screen's own.
+int32_t ReducedDpiOfActiveSystem(const CSystemArray* section) {
+  if (section == nullptr || section->activeSystem < 0 ||
+      static_cast<size_t>(section->activeSystem) >= section->systems.size()) {
+    return 0;
+  }
+  const CStaveArray* system = section->systems.at(static_cast<size_t>(section->activeSystem));
+  return system != nullptr ? system->reducedDpiY : 0;
 }
 
 }  // namespace
@@ -151,8 +163,13 @@ void CBriotabView::FinishEventDrag(Point logical) {
   nChord& chord = *voice.at(spot.chord);
   if (spot.event >= chord.metaEvents.size() || chord.metaEvents[spot.event] == nullptr) return;
   CMetaEvent& event = *chord.metaEvents[spot.event];
-  // The offset grows by the distance moved at the page's zoom; one undo step puts it back.
-  const Size dpi = Window().Resolution();
+  // The offset grows by the distance moved at the page's zoom, measured at the resolution the
+  // system is drawn at (lower for a system drawn smaller to fit its page); one undo step puts
+  // it back.
+  Size dpi = Window().Resolution();
+  if (const int32_t reduced = ReducedDpiOfActiveSystem(ActiveSection()); reduced > 0 && dpi.cy > 0) {
+    dpi = {std::max(MulDiv(dpi.cx, reduced, dpi.cy), 1), reduced};
+  }
   doc_.SaveSnapshot();
   if (!event.location.Move(spot.view, drop, dpi.cx, dpi.cy, doc_.settings.pageSettings.zoom)) {
     doc_.undoStack.PopFront();

@@ -68,7 +68,11 @@ void RegisterSettingsCommands(CommandTable& table, CBriotabDoc& doc) {
     Panes().RefreshProperties();
   });
   table.Add(kTitlePageSettingsCommand, [&doc](const CommandEvent&) {
-    if (CurrentSettingsDialogs().EditTitlePage(doc.settings.titlePage)) doc.NotifyChanged(kRedrawHint);
+    // Texts placed for the first time are centred on the page's frame as last drawn; a title
+    // page never drawn yet has the document's paper for its frame.
+    CTitlePage& titlePage = doc.settings.titlePage;
+    if (titlePage.frameRect.IsEmpty()) titlePage.frameRect = doc.settings.pageSettings.pageRect;
+    if (CurrentSettingsDialogs().EditTitlePage(titlePage)) doc.NotifyChanged(kRedrawHint);
   });
 }
 

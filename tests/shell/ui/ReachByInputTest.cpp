@@ -30,7 +30,6 @@
 #include "document/CVornelTabDoc.h"
 #include "document/DocumentFiles.h"
 #include "document/SectionWizard.h"
-#include "document/dialogs/TitlePageSettings.h"
 #include "layout/ui/CRichTextDlg.h"
 #include "layout/ui/dialogs/SectionDialogWindows.h"
 #include "model/text/CFacsimileListDlg.h"
@@ -354,19 +353,38 @@ TEST_F(ReachByInput, TheTitlePageViewsRibbonOpensThePrefaceAndTheFormattedTitle)
   }
 }
 
-// Title and author filled in through the title page's settings, then the view opened from the
-// ribbon: they are drawn apart, well inside the page where the settings placed them, not both
-// stacked in the page's corner.
-TEST_F(ReachByInput, TheTitlePageViewDrawsTitleAndAuthorApartWhereTheirSettingsPlaceThem) {
+// Title and author typed into the title page's settings, then the view opened from the ribbon:
+// they are drawn apart, well below the page's top, each centred across the page.
+TEST_F(ReachByInput, TheTitlePageViewDrawsTitleAndAuthorCentredWhereTheirSettingsPlaceThem) {
   EditorRun run(home, {WriteDocument(home.Path() + "Suite.btxml")});
   CMainFrame& frame = run.Frame();
-  CTitlePage& titlePage = frame.ActiveChild()->Document().settings.titlePage;
-  CTitlePageDlg settings;
-  settings.Load(titlePage);
-  settings.printTitlePage = true;
-  settings.title = "Pieces for the lute";
-  settings.author = "A. Lutenist";
-  ASSERT_TRUE(settings.Store(titlePage));
+  testing::DialogDriver driver([&](wxDialog& dialog) {
+    Pump();
+    // The box after a label is where its text is typed.
+    const auto typeAfter = [&dialog](const char* label, const std::string& text) {
+      wxWindow* named = wxWindow::FindWindowByLabel(label, &dialog);
+      ASSERT_NE(named, nullptr) << label;
+      wxWindowList& children = named->GetParent()->GetChildren();
+      for (auto it = children.begin(); it != children.end(); ++it) {
+        if (*it != named || std::next(it) == children.end()) continue;
+        ClickCentre(**std::next(it));
+        TypeText(text);
+        return;
+      }
+      ADD_FAILURE() << "no box after " << label;
+    };
+    typeAfter("MainTitle", "Pieces for the lute");
+    typeAfter("Author", "A. Lutenist");
+    wxWindow* print = wxWindow::FindWindowByLabel("Print title page", &dialog);
+    ASSERT_NE(print, nullptr);
+    ClickCentre(*print);
+    ClickCentre(*dialog.FindWindow(wxID_OK));
+  });
+  ClickRibbonButton(frame, 32970);
+  ASSERT_EQ(driver.opened, std::vector<std::string>{"Title page & print settings"});
+  const CTitlePage& titlePage = frame.ActiveChild()->Document().settings.titlePage;
+  ASSERT_EQ(titlePage.Text(CTitlePage::kTitle).text, "Pieces for the lute");
+  ASSERT_EQ(titlePage.printTitlepage & 1, 1);
   ClickRibbonButton(frame, 32966);
   Pump();
   ASSERT_TRUE(frame.ActiveChild()->TitlePageView());
@@ -385,12 +403,14 @@ TEST_F(ReachByInput, TheTitlePageViewDrawsTitleAndAuthorApartWhereTheirSettingsP
     if (element.index == CTitlePage::kAuthor) author = element.rect;
   }
   ASSERT_TRUE(title && author) << "title and author are not drawn";
+  // The paper as the view drew it.
+  const Rect paper = titlePage.frameRect;
+  const int32_t middle = (paper.left + paper.right) / 2;
   for (const Rect* text : {&*title, &*author}) {
-    EXPECT_GE(text->left, page.left);
-    EXPECT_LE(text->right, page.right);
     EXPECT_GT(text->top, page.top + page.Height() / 5) << "drawn at the page's top";
     EXPECT_LT(text->bottom, page.bottom);
-    EXPECT_GT(text->left, page.left + page.Width() / 4) << "drawn at the page's left edge";
+    // The ink rectangle is the text's widened by a third of a letter on both sides.
+    EXPECT_NEAR((text->left + text->right) / 2, middle, 4) << "not centred across the page";
   }
   EXPECT_GE(author->top, title->bottom) << "the author overprints the title";
 }

@@ -142,5 +142,59 @@ TEST(RibbonPopups, EveryPictureOnlyButtonHasATip) {
   EXPECT_EQ(missing, std::vector<std::string>{});
 }
 
+// A panel squeezed to its picture on a narrow window keeps its title in the band at its top,
+// where the panels beside it show theirs: the band holds the title's letters, not only its
+// shading.
+TEST(RibbonPopups, ACollapsedPanelShowsItsTitleInItsBand) {
+  testing::TemporaryHome home;
+  testing::ScriptedPrompts prompts;
+  fs::create_directories(home.Path() + "Documents/VornelFiles");
+  EditorRun run(home, {WriteDocument(home.Path() + "Suite.btxml")});
+  CMainFrame& frame = run.Frame();
+  frame.SetSize(wxRect(0, 0, 1024, 700));
+  Pump();
+  CRibbonBar& ribbon = *frame.Bars().Ribbon();
+  wxRibbonPanel* instruments = nullptr;
+  for (size_t p = 0; p < ribbon.GetPageCount() && instruments == nullptr; ++p) {
+    if (ribbon.GetPage(p)->GetLabel() != "Sections") continue;
+    ribbon.SetActivePage(p);
+    Pump();
+    std::vector<wxRibbonPanel*> panels;
+    FindAll(ribbon.GetPage(p), panels);
+    for (wxRibbonPanel* panel : panels) {
+      if (panel->GetLabel() == "Instruments") instruments = panel;
+    }
+  }
+  ASSERT_NE(instruments, nullptr);
+  ASSERT_TRUE(instruments->IsMinimised()) << "the panel has room at 1024 px: nothing to look at";
+  // Drawn as it is and once more without its title: the band at the top is where they differ.
+  const wxSize size = instruments->GetSize();
+  wxRibbonArtProvider& art = *ribbon.GetArtProvider();
+  wxPoint offset;
+  auto draw = [&](const wxString& title) {
+    const wxString label = instruments->GetLabel();
+    instruments->SetLabel(title);
+    wxBitmap drawn(size);
+    {
+      wxMemoryDC dc(drawn);
+      wxBitmap icon = instruments->GetMinimisedIcon();
+      art.DrawMinimisedPanel(dc, instruments, wxRect(size), icon);
+      if (!title.empty()) art.GetPanelClientSize(dc, instruments, size, &offset);
+    }
+    instruments->SetLabel(label);
+    return drawn.ConvertToImage();
+  };
+  const wxImage titled = draw("Instruments");
+  const wxImage untitled = draw("");
+  ASSERT_GT(offset.y, 8) << "no band at the panel's top";
+  int letterPixels = 0;
+  for (int y = 0; y < offset.y; ++y) {
+    for (int x = 0; x < size.x; ++x) {
+      if (titled.GetRed(x, y) != untitled.GetRed(x, y) || titled.GetGreen(x, y) != untitled.GetGreen(x, y)) ++letterPixels;
+    }
+  }
+  EXPECT_GT(letterPixels, 20) << "the band at the panel's top is empty";
+}
+
 }  // namespace
 }  // namespace vornel

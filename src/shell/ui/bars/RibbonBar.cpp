@@ -21,6 +21,7 @@
 #include "shell/ui/bars/BarCommands.h"
 #include "shell/ui/bars/BarMenus.h"
 #include "shell/ui/bars/CommandBitmaps.h"
+#include "shell/ui/bars/RibbonPanelArt.h"
 
 namespace vornel {
 
@@ -116,6 +117,7 @@ CRibbonBar::CRibbonBar(wxWindow* parent, BarCommands& commands)
                   wxRIBBON_BAR_SHOW_PAGE_LABELS | wxRIBBON_BAR_SHOW_TOGGLE_BUTTON | wxRIBBON_BAR_SHOW_HELP_BUTTON |
                       wxRIBBON_BAR_FLOW_HORIZONTAL),
       commands_(commands) {
+  SetArtProvider(new RibbonPanelArt);
   Build();
   Bind(wxEVT_RIBBONBUTTONBAR_CLICKED, &CRibbonBar::OnButton, this);
   Bind(wxEVT_RIBBONBUTTONBAR_DROPDOWN_CLICKED, &CRibbonBar::OnButtonDropDown, this);

@@ -566,6 +566,7 @@ int DrawPageSlots(DeviceContext& dc, CPageDlg& page, int32_t pageIndex, const st
     dc.SetInkGroup(position + 1);
     std::optional<ScaledDevice> reduced;
     if (p.dpi != 0) reduced.emplace(dc, p.dpi);
+    if (!dc.IsPrinting()) system.reducedDpiY = p.dpi;
     DrawSystem(system, reduced ? *reduced : dc, page, p.placement, printable.left, ScaleTruncated(y, 1, 1),
                printable.right, printable.bottom, p.last);
     reduced.reset();

@@ -8,6 +8,8 @@
 #include "model/text/CTrackText.h"
 #include "model/Scaling.h"
 #include "platform/draw/MulDiv.h"
+#include "platform/draw/RecordingDevice.h"
+#include "platform/draw/TextFaces.h"
 #include "view/draw/DrawContext.h"
 #include "view/draw/FontDrawing.h"
 
@@ -70,6 +72,14 @@ Rect CalcTextRect(const CTrackText& text, DeviceContext& dc) {
   dc.DrawText(text.text, rect, DT_CALCRECT | DT_NOPREFIX);
   dc.SelectFont(previous);
   return rect;
+}
+
+int32_t TextWidthAt100(const CTrackText& text, int32_t dpi) {
+  RecordingDevice measuring(dpi > 0 ? dpi : 96, false, PangoTextEngine::Shared());
+  measuring.SetRecording(false);
+  CTrackText at100 = text;
+  at100.lastZoom = 100;
+  return CalcTextRect(at100, measuring).Width();
 }
 
 void DrawAt(CTextStack& texts, DeviceContext& dc, int32_t zoom, Point origin) {

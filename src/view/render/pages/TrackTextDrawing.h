@@ -34,6 +34,9 @@ Rect DrawScaled(CTrackText& text, DeviceContext& dc, int32_t zoom);
 Rect DrawAt(CTrackText& text, DeviceContext& dc, int32_t zoom, int32_t x, int32_t y);
 // The rectangle the text takes in its font at its last zoom, from (0, 0).
 Rect CalcTextRect(const CTrackText& text, DeviceContext& dc);
+// The width the text takes in its font at zoom 100 on a screen of `dpi` pixels an inch: the
+// unit its position is kept in.
+int32_t TextWidthAt100(const CTrackText& text, int32_t dpi);
 // The text broken at spaces into lines no wider than `width` in its font at its last zoom; a
 // line without a space that is still wider stays whole, and a justified block ('@') is left as
 // it is.

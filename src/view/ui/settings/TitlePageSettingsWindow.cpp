@@ -9,6 +9,7 @@
 #include "platform/UserPrompts.h"
 #include "layout/ui/dialogs/ImagePreview.h"
 #include "platform/ui/WxText.h"
+#include "view/render/pages/TrackTextDrawing.h"
 
 namespace vornel {
 
@@ -133,7 +134,9 @@ void TitlePageSettingsDialog::ReadControls() {
 
 bool TitlePageSettingsDialog::TransferDataFromWindow() {
   ReadControls();
-  return fields_.Store(page_);
+  // Positions are kept at zoom 100 in pixels of the screen the title page is shown on.
+  const int32_t dpi = GetDPI().x;
+  return fields_.Store(page_, [dpi](const CTrackText& text) { return TextWidthAt100(text, dpi); });
 }
 
 void TitlePageSettingsDialog::ClearImage() {
