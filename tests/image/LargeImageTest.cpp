@@ -448,6 +448,59 @@ TEST(LargeImageSource, DamagedPlainPngsFailAsErrors) {
   fs::remove(path);
 }
 
+// Damage far down a long PNG, below states kept by earlier reads: reads that start from a
+// kept state and meet the damage fail, whether one reader or several take them, and so does
+// a first read of the whole (its rows sampled on a stage of their own); reads above the
+// damage still give what the undamaged file gives.
+TEST(LargeImageSource, DamageBelowKeptStatesFailsOnlyTheReadsThatMeetIt) {
+  const fs::path clean = TempFile("clean.png");
+  const fs::path damaged = TempFile("damaged-late.png");
+  WritePngOf(clean, 64, 3000, PNG_COLOR_TYPE_RGB, 8, false);
+  std::vector<char> bytes(fs::file_size(clean));
+  std::FILE* file = std::fopen(clean.c_str(), "rb");
+  ASSERT_EQ(std::fread(bytes.data(), 1, bytes.size(), file), bytes.size());
+  std::fclose(file);
+  for (size_t i = bytes.size() * 3 / 4; i < bytes.size() * 3 / 4 + 64; ++i) bytes[i] = char(0xFF);
+  std::FILE* out = std::fopen(damaged.c_str(), "wb");
+  std::fwrite(bytes.data(), 1, bytes.size(), out);
+  std::fclose(out);
+
+  const auto read = [](LargeImageSource& source, const ImageRegion& region, int factor, PLAnyBmp& bmp) {
+    return testing::CodeOf([&] { source.Read(region, factor, bmp); });
+  };
+  const auto same = [](const PLAnyBmp& a, const PLAnyBmp& b) {
+    if (a.GetWidth() != b.GetWidth() || a.GetHeight() != b.GetHeight()) return false;
+    for (int y = 0; y < a.GetHeight(); ++y) {
+      if (std::memcmp(a.GetLineArray()[y], b.GetLineArray()[y], size_t(a.GetWidth()) * 4) != 0) return false;
+    }
+    return true;
+  };
+  const auto reference = OpenLargeImageSource(clean.string());
+  const ImageRegion above{0, 1100, 64, 1000};
+  PLAnyBmp want;
+  ASSERT_EQ(read(*reference, above, 1, want), 0);
+  {
+    const auto source = OpenLargeImageSource(damaged.string());
+    PLAnyBmp got;
+    EXPECT_EQ(read(*source, {0, 0, 64, 1300}, 1, got), 0);  // keeps states on the way
+    EXPECT_EQ(read(*source, above, 1, got), 0);
+    EXPECT_TRUE(same(got, want));
+    EXPECT_NE(read(*source, {0, 2000, 64, 1000}, 1, got), 0);
+    EXPECT_NE(read(*source, {0, 0, 64, 3000}, 2, got), 0);
+    EXPECT_EQ(read(*source, above, 1, got), 0);
+    EXPECT_TRUE(same(got, want));
+  }
+  {
+    const auto source = OpenLargeImageSource(damaged.string());
+    PLAnyBmp got;
+    EXPECT_NE(read(*source, {0, 0, 64, 3000}, 8, got), 0);
+    EXPECT_EQ(read(*source, above, 1, got), 0);
+    EXPECT_TRUE(same(got, want));
+  }
+  fs::remove(clean);
+  fs::remove(damaged);
+}
+
 // A picture of 256 x 192 with a copy reduced by 4 of one flat colour, in the chain of
 // directories or as a sub-directory of the first: reads reduced by 4 and more take the copy.
 void WritePyramid(const fs::path& path, bool subDirectory) {
