@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <unistd.h>
 #include <filesystem>
 #include <functional>
@@ -417,18 +418,22 @@ TEST(LargeImageSource, PlainPngsOfEveryKindAndFilterReadAsTheyDecodeWhole) {
 
 // A plain PNG cut short or with damaged data: the reads that need what is missing fail with
 // the decoder's error, those above it still read.
+// The bytes of a file, and the first `size` of them written to `path`.
+std::vector<char> BytesOf(const fs::path& path) {
+  std::vector<char> bytes(fs::file_size(path));
+  std::ifstream(path, std::ios::binary).read(bytes.data(), std::streamsize(bytes.size()));
+  return bytes;
+}
+
+void WriteBytes(const fs::path& path, const std::vector<char>& bytes, size_t size) {
+  std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(size));
+}
+
 TEST(LargeImageSource, DamagedPlainPngsFailAsErrors) {
   const fs::path path = TempFile("damaged.png");
   WritePngOf(path, 64, 900, PNG_COLOR_TYPE_RGB, 8, false);
-  std::vector<char> bytes(fs::file_size(path));
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  ASSERT_EQ(std::fread(bytes.data(), 1, bytes.size(), file), bytes.size());
-  std::fclose(file);
-  const auto rewrite = [&](size_t size) {
-    std::FILE* out = std::fopen(path.c_str(), "wb");
-    std::fwrite(bytes.data(), 1, size, out);
-    std::fclose(out);
-  };
+  std::vector<char> bytes = BytesOf(path);
+  const auto rewrite = [&](size_t size) { WriteBytes(path, bytes, size); };
   rewrite(bytes.size() / 2);
   {
     const auto source = OpenLargeImageSource(path.string());
@@ -456,14 +461,9 @@ TEST(LargeImageSource, DamageBelowKeptStatesFailsOnlyTheReadsThatMeetIt) {
   const fs::path clean = TempFile("clean.png");
   const fs::path damaged = TempFile("damaged-late.png");
   WritePngOf(clean, 64, 3000, PNG_COLOR_TYPE_RGB, 8, false);
-  std::vector<char> bytes(fs::file_size(clean));
-  std::FILE* file = std::fopen(clean.c_str(), "rb");
-  ASSERT_EQ(std::fread(bytes.data(), 1, bytes.size(), file), bytes.size());
-  std::fclose(file);
+  std::vector<char> bytes = BytesOf(clean);
   for (size_t i = bytes.size() * 3 / 4; i < bytes.size() * 3 / 4 + 64; ++i) bytes[i] = char(0xFF);
-  std::FILE* out = std::fopen(damaged.c_str(), "wb");
-  std::fwrite(bytes.data(), 1, bytes.size(), out);
-  std::fclose(out);
+  WriteBytes(damaged, bytes, bytes.size());
 
   const auto read = [](LargeImageSource& source, const ImageRegion& region, int factor, PLAnyBmp& bmp) {
     return testing::CodeOf([&] { source.Read(region, factor, bmp); });
