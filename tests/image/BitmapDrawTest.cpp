@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "image/bitmap/DeviceBitmapOf.h"
 #include "image/bitmap/PLWinBmp.h"
 #include "image/bitmap/PLWinBmpEx.h"
 #include "platform/draw/CairoDevice.h"
@@ -27,6 +28,31 @@ TEST(BitmapDraw, PalettesAndAlphaBecomeDevicePixels) {
   const DeviceBitmap a = ToDeviceBitmap(rgba);
   // Premultiplied: each channel times 128 / 255.
   EXPECT_EQ(a.Data()[0], (128u << 24) | (100u << 16) | (50u << 8) | 0u);
+}
+
+// A tile cut from a wide opaque 32-bit bitmap takes its own pixels, opaque whatever the
+// bitmap's unused alpha bytes hold; with alpha, the tile's pixels are premultiplied.
+TEST(BitmapDraw, TilesCutFromThirtyTwoBitBitmaps) {
+  for (const bool alpha : {false, true}) {
+    SCOPED_TRACE(alpha ? "alpha" : "opaque");
+    PLWinBmp wide;
+    wide.Create(37, 5, 32, alpha);
+    for (int y = 0; y < 5; ++y) {
+      auto* line = reinterpret_cast<PLPixel32*>(wide.GetLineArray()[y]);
+      for (int x = 0; x < 37; ++x) line[x] = PLPixel32::FromRgba(uint8_t(x * 7), uint8_t(y * 50), uint8_t(x + y), 51);
+    }
+    const DeviceBitmap tile = DeviceBitmapOf(wide, 3, 1, 33, 4);
+    ASSERT_EQ(tile.Width(), 33);
+    ASSERT_EQ(tile.Height(), 4);
+    for (int y = 0; y < 4; ++y) {
+      for (int x = 0; x < 33; ++x) {
+        const uint32_t r = uint32_t(x + 3) * 7, g = uint32_t(y + 1) * 50, b = uint32_t(x + 3 + y + 1);
+        const uint32_t want = alpha ? (51u << 24) | (r * 51 / 255 << 16) | (g * 51 / 255 << 8) | (b * 51 / 255)
+                                    : 0xFF000000u | (r << 16) | (g << 8) | b;
+        ASSERT_EQ(tile.Data()[y * 33 + x], want) << x << ", " << y;
+      }
+    }
+  }
 }
 
 TEST(BitmapDraw, WholeStretchedAndScaled) {

@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <unistd.h>
 #include <filesystem>
 #include <functional>
@@ -417,18 +418,22 @@ TEST(LargeImageSource, PlainPngsOfEveryKindAndFilterReadAsTheyDecodeWhole) {
 
 // A plain PNG cut short or with damaged data: the reads that need what is missing fail with
 // the decoder's error, those above it still read.
+// The bytes of a file, and the first `size` of them written to `path`.
+std::vector<char> BytesOf(const fs::path& path) {
+  std::vector<char> bytes(fs::file_size(path));
+  std::ifstream(path, std::ios::binary).read(bytes.data(), std::streamsize(bytes.size()));
+  return bytes;
+}
+
+void WriteBytes(const fs::path& path, const std::vector<char>& bytes, size_t size) {
+  std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(size));
+}
+
 TEST(LargeImageSource, DamagedPlainPngsFailAsErrors) {
   const fs::path path = TempFile("damaged.png");
   WritePngOf(path, 64, 900, PNG_COLOR_TYPE_RGB, 8, false);
-  std::vector<char> bytes(fs::file_size(path));
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  ASSERT_EQ(std::fread(bytes.data(), 1, bytes.size(), file), bytes.size());
-  std::fclose(file);
-  const auto rewrite = [&](size_t size) {
-    std::FILE* out = std::fopen(path.c_str(), "wb");
-    std::fwrite(bytes.data(), 1, size, out);
-    std::fclose(out);
-  };
+  std::vector<char> bytes = BytesOf(path);
+  const auto rewrite = [&](size_t size) { WriteBytes(path, bytes, size); };
   rewrite(bytes.size() / 2);
   {
     const auto source = OpenLargeImageSource(path.string());
@@ -446,6 +451,54 @@ TEST(LargeImageSource, DamagedPlainPngsFailAsErrors) {
     EXPECT_NE(testing::CodeOf([&] { source->Read({0, 0, 64, 900}, 4, out); }), 0);
   }
   fs::remove(path);
+}
+
+// Damage far down a long PNG, below states kept by earlier reads: reads that start from a
+// kept state and meet the damage fail, whether one reader or several take them, and so does
+// a first read of the whole (its rows sampled on a stage of their own); reads above the
+// damage still give what the undamaged file gives.
+TEST(LargeImageSource, DamageBelowKeptStatesFailsOnlyTheReadsThatMeetIt) {
+  const fs::path clean = TempFile("clean.png");
+  const fs::path damaged = TempFile("damaged-late.png");
+  WritePngOf(clean, 64, 3000, PNG_COLOR_TYPE_RGB, 8, false);
+  std::vector<char> bytes = BytesOf(clean);
+  for (size_t i = bytes.size() * 3 / 4; i < bytes.size() * 3 / 4 + 64; ++i) bytes[i] = char(0xFF);
+  WriteBytes(damaged, bytes, bytes.size());
+
+  const auto read = [](LargeImageSource& source, const ImageRegion& region, int factor, PLAnyBmp& bmp) {
+    return testing::CodeOf([&] { source.Read(region, factor, bmp); });
+  };
+  const auto same = [](const PLAnyBmp& a, const PLAnyBmp& b) {
+    if (a.GetWidth() != b.GetWidth() || a.GetHeight() != b.GetHeight()) return false;
+    for (int y = 0; y < a.GetHeight(); ++y) {
+      if (std::memcmp(a.GetLineArray()[y], b.GetLineArray()[y], size_t(a.GetWidth()) * 4) != 0) return false;
+    }
+    return true;
+  };
+  const auto reference = OpenLargeImageSource(clean.string());
+  const ImageRegion above{0, 1100, 64, 1000};
+  PLAnyBmp want;
+  ASSERT_EQ(read(*reference, above, 1, want), 0);
+  {
+    const auto source = OpenLargeImageSource(damaged.string());
+    PLAnyBmp got;
+    EXPECT_EQ(read(*source, {0, 0, 64, 1300}, 1, got), 0);  // keeps states on the way
+    EXPECT_EQ(read(*source, above, 1, got), 0);
+    EXPECT_TRUE(same(got, want));
+    EXPECT_NE(read(*source, {0, 2000, 64, 1000}, 1, got), 0);
+    EXPECT_NE(read(*source, {0, 0, 64, 3000}, 2, got), 0);
+    EXPECT_EQ(read(*source, above, 1, got), 0);
+    EXPECT_TRUE(same(got, want));
+  }
+  {
+    const auto source = OpenLargeImageSource(damaged.string());
+    PLAnyBmp got;
+    EXPECT_NE(read(*source, {0, 0, 64, 3000}, 8, got), 0);
+    EXPECT_EQ(read(*source, above, 1, got), 0);
+    EXPECT_TRUE(same(got, want));
+  }
+  fs::remove(clean);
+  fs::remove(damaged);
 }
 
 // A picture of 256 x 192 with a copy reduced by 4 of one flat colour, in the chain of

@@ -1,5 +1,7 @@
 #include "image/bitmap/DeviceBitmapOf.h"
 
+#include <bit>
+#include <cstring>
 #include <vector>
 
 namespace vornel {
@@ -11,7 +13,7 @@ DeviceBitmap DeviceBitmapOf(const PLBmp& bmp, int left, int top, int width, int 
       int64_t(left) + width > bmp.GetWidth() || int64_t(top) + height > bmp.GetHeight()) {
     return {};
   }
-  DeviceBitmap bitmap(width, height);
+  DeviceBitmap bitmap = DeviceBitmap::ToBeWritten(width, height);
   // Lines of 32-bit pixels are read where they are: a tile cut from a wide bitmap then costs
   // its own pixels, not the whole line's.
   const bool direct = bmp.GetBitsPerPixel() == 32;
@@ -27,6 +29,13 @@ DeviceBitmap DeviceBitmapOf(const PLBmp& bmp, int left, int top, int width, int 
       pixels = line.data();
     }
     uint32_t* out = bitmap.Data() + static_cast<size_t>(y) * static_cast<size_t>(width);
+    if (!alpha && std::endian::native == std::endian::little) {
+      // Blue, green, red, alpha in memory is the device's 0xAARRGGBB: the alpha byte set to
+      // opaque is all the conversion there is, a loop the compiler vectorises.
+      std::memcpy(out, pixels + left, static_cast<size_t>(width) * 4);
+      for (int x = 0; x < width; ++x) out[x] |= 0xFF000000u;
+      continue;
+    }
     for (int x = 0; x < width; ++x) {
       const PLPixel32 p = pixels[static_cast<size_t>(left + x)];
       const uint32_t a = alpha ? p.a : 255;

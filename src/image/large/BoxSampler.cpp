@@ -1,6 +1,7 @@
 #include "image/large/BoxSampler.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace vornel {
@@ -127,7 +128,13 @@ void BoxSampler::Finish() {
     const uint16_t* s = sums_.data() + size_t(oy) * size_t(outColumns_) * 4;
     for (int32_t ox = 0; ox < w; ++ox, s += 4) {
       const uint32_t n = std::max(1u, rows * samples(int64_t(ox) * factor_, limitX_));
-      for (int k = 0; k < 4; ++k) line[4 * ox + k] = static_cast<uint8_t>((s[k] + n / 2) / n);
+      if ((n & (n - 1)) == 0) {
+        // Whole boxes hold a power of two of samples: a shift instead of four divisions.
+        const int shift = std::countr_zero(n);
+        for (int k = 0; k < 4; ++k) line[4 * ox + k] = static_cast<uint8_t>((s[k] + n / 2) >> shift);
+      } else {
+        for (int k = 0; k < 4; ++k) line[4 * ox + k] = static_cast<uint8_t>((s[k] + n / 2) / n);
+      }
     }
   }
 }

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <exception>
+#include <limits>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -35,6 +36,10 @@ constexpr uint64_t kResumeBytes = uint64_t(32) << 20;
 constexpr int64_t kResumeRows = 512;
 // A zlib inflation's state with its window, roughly.
 constexpr uint64_t kInflateStateBytes = 48 << 10;
+// Reads of more rows than this by themselves sample on a thread of their own, through a ring
+// of unfiltered rows of about this size.
+constexpr int64_t kStagedRows = 1024;
+constexpr size_t kStageBytes = size_t(4) << 20;
 
 [[noreturn]] void RaiseDamaged() {
   PLPicDecoder::RaiseError(kPLErrFormatUnknown, "Damaged image data in the PNG file.");
@@ -94,6 +99,29 @@ class RowInflater {
 struct Resume {
   std::unique_ptr<RowInflater> inflater;
   std::vector<uint8_t> prior;
+};
+
+// The conversion and sampling of unfiltered rows, those of the region that the sampler wants.
+class RowSampling {
+ public:
+  RowSampling(const PlainPng& png, const ImageRegion& region, BoxSampler& sampler)
+      : png_(png), region_(region), sampler_(sampler), step_(sampler.Step()),
+        count_(sampler.ColumnCount(0, region.width)), pixels_(size_t(std::max(count_, 1))) {}
+
+  void Take(int64_t y, const uint8_t* row) {
+    const int64_t inRegion = y - region_.y;
+    if (inRegion < 0 || !sampler_.WantsRow(inRegion) || count_ <= 0) return;
+    ConvertPngPixels(png_, row, region_.x, step_, count_, pixels_.data());
+    sampler_.Add(inRegion, 0, pixels_.data(), count_);
+  }
+
+ private:
+  const PlainPng& png_;
+  ImageRegion region_;
+  BoxSampler& sampler_;
+  int step_;
+  int32_t count_;
+  std::vector<PLPixel32> pixels_;
 };
 
 // Filtered rows handed over one after the other, with the inflater as it stood before each row
@@ -249,15 +277,52 @@ class PlainPngSource : public LargeImageSource {
 
  private:
   // Rows from `from` up to `end`, those of the region into `sampler`, keeping the states met
-  // on the way. Stops early when `stop` is set.
+  // on the way. Stops early when `stop` is set. A long read by itself (no `stop`) runs in three
+  // stages side by side: rows inflated on the feed's thread, unfiltered on this one, converted
+  // and sampled on a third.
   void ReadRows(const Resume& from, int64_t end, const ImageRegion& region, BoxSampler& sampler,
                 IProgressNotification* progress, const std::atomic<bool>* stop) {
-    const int step = sampler.Step();
-    const int32_t count = sampler.ColumnCount(0, region.width);
-    std::vector<PLPixel32> pixels(size_t(std::max(count, 1)));
-    std::vector<uint8_t> prior = from.prior;
-    std::vector<uint8_t> current(png_.stride);
     const int64_t first = from.inflater->row;
+    const bool staged = stop == nullptr && end - first > kStagedRows;
+    // Unfiltered rows: two (the row and the one above it), or a ring that the sampling stage
+    // follows this one around.
+    const size_t slots = staged ? std::max<size_t>(8, kStageBytes / png_.stride) : 2;
+    std::vector<uint8_t> ring(slots * png_.stride);
+    const auto slot = [&](int64_t y) { return ring.data() + size_t(y - first) % slots * png_.stride; };
+    RowSampling sampling(png_, region, sampler);
+    std::atomic<int64_t> unfiltered{first};  // rows before this are in the ring
+    std::atomic<int64_t> sampled{first};     // rows before this are taken by the sampling stage
+    std::atomic<bool> abandoned{false};
+    std::jthread sampling_stage;
+    if (staged) {
+      sampling_stage = std::jthread([&] {
+        for (int64_t y = first; y < end; ++y) {
+          for (;;) {
+            const int64_t at = unfiltered.load(std::memory_order_acquire);
+            if (abandoned.load(std::memory_order_acquire)) return;
+            if (at > y) break;
+            unfiltered.wait(at, std::memory_order_acquire);
+          }
+          sampling.Take(y, slot(y));
+          sampled.store(y + 1, std::memory_order_release);
+          sampled.notify_one();
+        }
+      });
+    }
+    // The sampling stage is told to stop however this one ends.
+    struct Abandon {
+      std::atomic<bool>& abandoned;
+      std::atomic<int64_t>& unfiltered;
+      std::jthread& stage;
+      ~Abandon() {
+        if (!stage.joinable()) return;
+        // Moved on as well, so that a wait for the next row wakes.
+        abandoned.store(true, std::memory_order_release);
+        unfiltered.store(std::numeric_limits<int64_t>::max(), std::memory_order_release);
+        unfiltered.notify_one();
+        stage.join();
+      }
+    } abandon{abandoned, unfiltered, sampling_stage};
     // The rows are unfiltered only up to the region's right edge: nothing left of it depends
     // on what lies right of it. States are kept only where the row above stands whole.
     const size_t wanted = std::min(png_.stride, size_t(int64_t(region.x) + region.width) * size_t(png_.channels));
@@ -265,25 +330,34 @@ class PlainPngSource : public LargeImageSource {
     for (int64_t y = first; y < end; ++y) {
       if (stop != nullptr && stop->load(std::memory_order_relaxed)) return;
       if (progress != nullptr && (y - first) % 256 == 0) ReportDecodeProgress(progress, double(y - first) / double(end - first));
+      const uint8_t* prior = y == first ? from.prior.data() : slot(y - 1);
       std::unique_ptr<RowInflater> kept;
       const uint8_t* filtered = feed.Next(kept);
       if (kept != nullptr && wanted == png_.stride) Keep(std::move(kept), prior);
-      uint8_t* row = current.data();
-      if (!UnfilterPngRow(filtered[0], filtered + 1, row, prior.data(), wanted, png_.channels)) RaiseDamaged();
-      const int64_t inRegion = y - region.y;
-      if (inRegion >= 0 && sampler.WantsRow(inRegion) && count > 0) {
-        ConvertPngPixels(png_, row, region.x, step, count, pixels.data());
-        sampler.Add(inRegion, 0, pixels.data(), count);
+      // The slot's last row must have been taken (the one above this stays: slots > 2).
+      for (int64_t at; (at = sampled.load(std::memory_order_acquire)) + int64_t(slots) <= y && staged;) {
+        sampled.wait(at, std::memory_order_acquire);
       }
-      prior.swap(current);
+      uint8_t* row = slot(y);
+      if (!UnfilterPngRow(filtered[0], filtered + 1, row, prior, wanted, png_.channels)) RaiseDamaged();
+      if (staged) {
+        unfiltered.store(y + 1, std::memory_order_release);
+        unfiltered.notify_one();
+      } else {
+        sampling.Take(y, row);
+      }
+    }
+    if (staged) {
+      // All rows are handed over: the stage ends by itself once it has taken them.
+      sampling_stage.join();
     }
   }
 
-  void Keep(std::unique_ptr<RowInflater> inflater, const std::vector<uint8_t>& prior) {
+  void Keep(std::unique_ptr<RowInflater> inflater, const uint8_t* prior) {
     const int64_t row = inflater->row;
     std::lock_guard lock(mutex_);
     if (resumes_.contains(row)) return;
-    resumes_.emplace(row, std::make_shared<Resume>(Resume{std::move(inflater), prior}));
+    resumes_.emplace(row, std::make_shared<Resume>(Resume{std::move(inflater), {prior, prior + png_.stride}}));
   }
 
   // The parts between kept states read by `readers` threads, each into a part of the sampler

@@ -4,6 +4,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "image/bitmap/PLBmp.h"
 #include "image/bitmap/PLTextException.h"
 #include "image/codec/PLPicDecoder.h"
@@ -75,6 +79,34 @@ void UnfilterChained(int type, const uint8_t* in, uint8_t* out, const uint8_t* p
   }
 }
 
+#if defined(__SSE2__)
+// The average filter a pixel at a time in the lanes of a register. Kept inverted, the left
+// pixel's next value is one rounding-up average and one subtraction away (~a' = avg(~a, ~b) - x,
+// as the average rounded up of the inverses is the inverse of the mean rounded down), half the
+// chain of the byte by byte loop. Each step loads and stores four bytes, so the last pixel, for
+// which that would pass the row's end, goes through the loop above.
+template <size_t Bpp>
+void UnfilterAverageInLanes(const uint8_t* in, uint8_t* out, const uint8_t* prior, size_t bytes) {
+  const __m128i ones = _mm_set1_epi32(-1);
+  __m128i inverse = ones;  // of the zeros left of the row
+  size_t i = 0;
+  for (; i + 4 <= bytes; i += Bpp) {
+    uint32_t x = 0;
+    uint32_t up = 0;
+    std::memcpy(&x, in + i, 4);
+    std::memcpy(&up, prior + i, 4);
+    const __m128i upInverse = _mm_xor_si128(_mm_cvtsi32_si128(static_cast<int>(up)), ones);
+    inverse = _mm_sub_epi8(_mm_avg_epu8(inverse, upInverse), _mm_cvtsi32_si128(static_cast<int>(x)));
+    const auto value = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_xor_si128(inverse, ones)));
+    std::memcpy(out + i, &value, 4);  // a fourth byte of three is the next pixel's, written next
+  }
+  for (; i < bytes; ++i) {
+    const int left = i >= Bpp ? out[i - Bpp] : 0;
+    out[i] = static_cast<uint8_t>(in[i] + ((left + prior[i]) >> 1));
+  }
+}
+#endif
+
 }  // namespace
 
 bool FindPlainPng(const uint8_t* bytes, size_t size, PlainPng& png) {
@@ -138,6 +170,16 @@ bool UnfilterPngRow(int type, const uint8_t* in, uint8_t* out, const uint8_t* pr
     case 1:
     case 3:
     case 4:
+#if defined(__SSE2__)
+      if (type == 3 && bpp == 3) {
+        UnfilterAverageInLanes<3>(in, out, prior, bytes);
+        return true;
+      }
+      if (type == 3 && bpp == 4) {
+        UnfilterAverageInLanes<4>(in, out, prior, bytes);
+        return true;
+      }
+#endif
       switch (bpp) {
         case 1:
           UnfilterChained<1>(type, in, out, prior, bytes);

@@ -1,6 +1,9 @@
 #include "image/large/TiledPicture.h"
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
+#include <vector>
 #include <cmath>
 
 #include "image/bitmap/DeviceBitmapOf.h"
@@ -60,7 +63,14 @@ int TiledPicture::Prepare(const Rect& wanted, double scale, IProgressNotificatio
                            static_cast<int32_t>(std::min<int64_t>((missing.bottom + 1) * side, Height()) - missing.top * side)};
   PLAnyBmp bmp;
   source_->Read(region, factor, bmp, progress);
-  int made = 0;
+  // The tiles are cut from the region's bitmap on several threads: each is fresh memory whose
+  // first touch costs as much as its conversion.
+  struct Cut {
+    Key key;
+    int32_t x0, y0, w, h;
+    DeviceBitmap tile;
+  };
+  std::vector<Cut> cuts;
   for (int32_t ty = missing.top; ty <= missing.bottom; ++ty) {
     for (int32_t tx = missing.left; tx <= missing.right; ++tx) {
       if (tiles_.contains({factor, tx, ty})) continue;
@@ -68,13 +78,28 @@ int TiledPicture::Prepare(const Rect& wanted, double scale, IProgressNotificatio
       const int32_t y0 = (ty - missing.top) * kTileSize;
       const int32_t w = std::min(kTileSize, bmp.GetWidth() - x0);
       const int32_t h = std::min(kTileSize, bmp.GetHeight() - y0);
-      if (w <= 0 || h <= 0) continue;
-      DeviceBitmap tile = DeviceBitmapOf(bmp, x0, y0, w, h);
-      uses_.push_front({factor, tx, ty});
-      cachedBytes_ += uint64_t(w) * uint64_t(h) * 4;
-      tiles_.emplace(Key{factor, tx, ty}, Tile{std::move(tile), uses_.begin()});
-      ++made;
+      if (w > 0 && h > 0) cuts.push_back(Cut{Key{factor, tx, ty}, x0, y0, w, h, {}});
     }
+  }
+  std::atomic<size_t> next{0};
+  const auto cutTiles = [&] {
+    for (size_t i; (i = next.fetch_add(1)) < cuts.size();) {
+      cuts[i].tile = DeviceBitmapOf(bmp, cuts[i].x0, cuts[i].y0, cuts[i].w, cuts[i].h);
+    }
+  };
+  {
+    const size_t helpers = std::min<size_t>(std::min(std::max(1u, std::thread::hardware_concurrency()), 8u) - 1,
+                                            cuts.size() / 2);
+    std::vector<std::jthread> threads;
+    for (size_t k = 0; k < helpers; ++k) threads.emplace_back(cutTiles);
+    cutTiles();
+  }
+  int made = 0;
+  for (Cut& cut : cuts) {
+    uses_.push_front(cut.key);
+    cachedBytes_ += uint64_t(cut.w) * uint64_t(cut.h) * 4;
+    tiles_.emplace(cut.key, Tile{std::move(cut.tile), uses_.begin()});
+    ++made;
   }
   Evict();
   return made;

@@ -3,6 +3,9 @@
 // alpha (the layout Cairo uses, so the Cairo backend draws it without converting).
 
 #include <cstdint>
+#include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 #include "platform/draw/DrawTypes.h"
@@ -18,6 +21,9 @@ class DeviceBitmap {
   DeviceBitmap() = default;
   // An opaque bitmap filled with `fill`; an invalid size gives an empty bitmap.
   DeviceBitmap(int32_t width, int32_t height, COLORREF fill = 0xFFFFFF);
+  // A bitmap whose pixels the caller writes, every one, before it is drawn: large pictures
+  // are converted into it without first filling memory that is written again at once.
+  static DeviceBitmap ToBeWritten(int32_t width, int32_t height);
 
   int32_t Width() const { return width_; }
   int32_t Height() const { return height_; }
@@ -36,9 +42,26 @@ class DeviceBitmap {
   }
 
  private:
+  // Elements default-initialised: a fresh bitmap costs no pass over its memory before use.
+  template <typename T>
+  struct LeftUnset : std::allocator<T> {
+    template <typename U>
+    struct rebind {
+      using other = LeftUnset<U>;
+    };
+    template <typename U, typename... Args>
+    void construct(U* at, Args&&... args) {
+      if constexpr (sizeof...(Args) == 0) {
+        ::new (static_cast<void*>(at)) U;
+      } else {
+        ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
+      }
+    }
+  };
+
   int32_t width_ = 0;
   int32_t height_ = 0;
-  std::vector<uint32_t> pixels_;
+  std::vector<uint32_t, LeftUnset<uint32_t>> pixels_;
 };
 
 // 0xAARRGGBB opaque pixel from a COLORREF, and back.
