@@ -6,14 +6,28 @@
 
 namespace vornel {
 
+namespace {
+
+bool Inside(const PLBmp& bmp, int left, int top, int width, int height) {
+  return bmp.GetLineArray() != nullptr && left >= 0 && top >= 0 && int64_t(left) + width <= bmp.GetWidth() &&
+         int64_t(top) + height <= bmp.GetHeight();
+}
+
+}  // namespace
+
 DeviceBitmap DeviceBitmapOf(const PLBmp& bmp) { return DeviceBitmapOf(bmp, 0, 0, bmp.GetWidth(), bmp.GetHeight()); }
 
 DeviceBitmap DeviceBitmapOf(const PLBmp& bmp, int left, int top, int width, int height) {
-  if (!DeviceBitmap::ValidSize(width, height) || bmp.GetLineArray() == nullptr || left < 0 || top < 0 ||
-      int64_t(left) + width > bmp.GetWidth() || int64_t(top) + height > bmp.GetHeight()) {
-    return {};
-  }
+  if (!DeviceBitmap::ValidSize(width, height) || !Inside(bmp, left, top, width, height)) return {};
   DeviceBitmap bitmap = DeviceBitmap::ToBeWritten(width, height);
+  WriteDevicePixels(bmp, left, top, bitmap);
+  return bitmap;
+}
+
+bool WriteDevicePixels(const PLBmp& bmp, int left, int top, DeviceBitmap& bitmap) {
+  const int width = bitmap.Width();
+  const int height = bitmap.Height();
+  if (bitmap.IsEmpty() || !Inside(bmp, left, top, width, height)) return false;
   // Lines of 32-bit pixels are read where they are: a tile cut from a wide bitmap then costs
   // its own pixels, not the whole line's.
   const bool direct = bmp.GetBitsPerPixel() == 32;
@@ -50,7 +64,7 @@ DeviceBitmap DeviceBitmapOf(const PLBmp& bmp, int left, int top, int width, int 
       out[x] = (a << 24) | (r << 16) | (g << 8) | b;
     }
   }
-  return bitmap;
+  return true;
 }
 
 }  // namespace vornel

@@ -64,7 +64,8 @@ int TiledPicture::Prepare(const Rect& wanted, double scale, IProgressNotificatio
   PLAnyBmp bmp;
   source_->Read(region, factor, bmp, progress);
   // The tiles are cut from the region's bitmap on several threads: each is fresh memory whose
-  // first touch costs as much as its conversion.
+  // first touch costs as much as its conversion. They are made here, so that their memory
+  // comes from where the rest of the picture's does rather than from the helpers' own pools.
   struct Cut {
     Key key;
     int32_t x0, y0, w, h;
@@ -78,13 +79,13 @@ int TiledPicture::Prepare(const Rect& wanted, double scale, IProgressNotificatio
       const int32_t y0 = (ty - missing.top) * kTileSize;
       const int32_t w = std::min(kTileSize, bmp.GetWidth() - x0);
       const int32_t h = std::min(kTileSize, bmp.GetHeight() - y0);
-      if (w > 0 && h > 0) cuts.push_back(Cut{Key{factor, tx, ty}, x0, y0, w, h, {}});
+      if (w > 0 && h > 0) cuts.push_back(Cut{Key{factor, tx, ty}, x0, y0, w, h, DeviceBitmap::ToBeWritten(w, h)});
     }
   }
   std::atomic<size_t> next{0};
   const auto cutTiles = [&] {
     for (size_t i; (i = next.fetch_add(1)) < cuts.size();) {
-      cuts[i].tile = DeviceBitmapOf(bmp, cuts[i].x0, cuts[i].y0, cuts[i].w, cuts[i].h);
+      if (!WriteDevicePixels(bmp, cuts[i].x0, cuts[i].y0, cuts[i].tile)) cuts[i].tile = DeviceBitmap();
     }
   };
   {
