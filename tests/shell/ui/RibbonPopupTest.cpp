@@ -46,10 +46,14 @@ void SaveRibbon(wxWindow& ribbon, const std::string& path) {
   bitmap.SaveFile(wxString::FromUTF8(path), wxBITMAP_TYPE_PNG);
 }
 
-TEST(RibbonPopups, EveryCollapsedPanelOpensAtItsSize) {
+// The editor started in a temporary home on a document of its own.
+struct RibbonPopups : ::testing::Test {
   testing::TemporaryHome home;
   testing::ScriptedPrompts prompts;
-  fs::create_directories(home.Path() + "Documents/VornelFiles");
+  RibbonPopups() { fs::create_directories(home.Path() + "Documents/VornelFiles"); }
+};
+
+TEST_F(RibbonPopups, EveryCollapsedPanelOpensAtItsSize) {
   EditorRun run(home, {WriteDocument(home.Path() + "Suite.btxml")});
   CMainFrame& frame = run.Frame();
   frame.SetSize(wxDisplay(0u).GetClientArea());
@@ -94,10 +98,7 @@ TEST(RibbonPopups, EveryCollapsedPanelOpensAtItsSize) {
 
 // Every button that shows only a picture says what it does when the pointer rests on it: the
 // ribbon's small tool groups and the palettes' tools.
-TEST(RibbonPopups, EveryPictureOnlyButtonHasATip) {
-  testing::TemporaryHome home;
-  testing::ScriptedPrompts prompts;
-  fs::create_directories(home.Path() + "Documents/VornelFiles");
+TEST_F(RibbonPopups, EveryPictureOnlyButtonHasATip) {
   EditorRun run(home, {WriteDocument(home.Path() + "Suite.btxml")});
   CMainFrame& frame = run.Frame();
   CRibbonBar& ribbon = *frame.Bars().Ribbon();
@@ -145,10 +146,7 @@ TEST(RibbonPopups, EveryPictureOnlyButtonHasATip) {
 // A panel squeezed to its picture on a narrow window keeps its title in the band at its top,
 // where the panels beside it show theirs: the band holds the title's letters, not only its
 // shading.
-TEST(RibbonPopups, ACollapsedPanelShowsItsTitleInItsBand) {
-  testing::TemporaryHome home;
-  testing::ScriptedPrompts prompts;
-  fs::create_directories(home.Path() + "Documents/VornelFiles");
+TEST_F(RibbonPopups, ACollapsedPanelShowsItsTitleInItsBand) {
   EditorRun run(home, {WriteDocument(home.Path() + "Suite.btxml")});
   CMainFrame& frame = run.Frame();
   frame.SetSize(wxRect(0, 0, 1024, 700));
