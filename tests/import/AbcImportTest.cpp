@@ -125,15 +125,16 @@ TEST_F(AbcImportTest, ReadingStopsAfterAThousandTunes) {
 }
 
 TEST_F(AbcImportTest, BarsAndEndings) {
-  ASSERT_EQ(Import("X:1\nL:1/4\nM:4/4\nK:C\n|: ABcd :| ABcd :: ABcd || ABcd |1 ABcd :|[2 ABcd |]\n"), 1u);
+  ASSERT_EQ(Import("X:1\nL:1/4\nM:4/4\nK:C\n|: ABcd :| ABcd :: ABcd || ABcd |1 ABcd :| [2 ABcd |]\n"), 1u);
   const std::vector<uint16_t> bars = BarStatuses(Last());
-  for (const uint16_t status : {0x91, 0x81, 0xA1, 0x31, 0xB1, 0xCD}) {
+  for (const uint16_t status : {0x91, 0x81, 0xA1, 0x31, 0xB1}) {
     EXPECT_NE(std::find(bars.begin(), bars.end(), status), bars.end()) << std::hex << status;
   }
   std::vector<std::string> endings;
   for (const nChord* e : Events(Last())) {
     if (const CMetaEvent* ending = MetaOfKind(*e, CMetaEvent::kEnding)) {
-      EXPECT_EQ(e->status, 0xCD);
+      // The bar keeps its repeat: the first ending's bar is plain, the second's ends the repeat.
+      EXPECT_EQ(e->status, endings.empty() ? 0x11 : 0x81);
       endings.push_back(ending->text);
     }
   }
@@ -151,6 +152,7 @@ TEST_F(AbcImportTest, EndingsReachOverTheChordsOfTheirBars) {
       {"|: AB |1 cd | ef :|2 g4 ||\n", {4, 1}},
       {"|: AB :|2 cd | ef | ga\n", {2}},
       {"|: AB :|2 cd ef\n", {4}},
+      {"|: AB |[1 cd :| [2 ef |]\n", {2, 2}},
   };
   for (const auto& c : cases) {
     ASSERT_EQ(Import(std::string("X:1\nL:1/4\nM:2/4\nK:C\n") + c.music), 1u) << c.music;

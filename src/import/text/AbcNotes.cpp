@@ -139,9 +139,16 @@ void CAbcImport::ReadNoteLine(std::string_view line) {
 
 void CAbcImport::ReadBar(std::string_view line, size_t& pos) {
   uint16_t status = 0x11;
+  nChord* bar = nullptr;
   if (line[pos] == '[' && pos + 1 < line.size() && line[pos + 1] >= '0' && line[pos + 1] <= '9') {
-    // "[2": a numbered ending on a plain bar.
+    // "[2": a numbered ending, on the bar just read (":| [2") or on a plain bar of its own.
     ++pos;
+    for (size_t i = voice_->size(); i-- > 0 && bar == nullptr;) {
+      nChord* e = voice_->at(i);
+      if (e == nullptr) continue;
+      if (e->IsBarLine() && e->metaEvents.Find(CMetaEvent::kEnding) == nullptr) bar = e;
+      break;
+    }
   } else {
     const size_t start = pos;
     ++pos;
@@ -165,7 +172,7 @@ void CAbcImport::ReadBar(std::string_view line, size_t& pos) {
     // A numbered ending may follow as "[2" right after the bar.
     if (pos + 1 < line.size() && line[pos] == '[' && line[pos + 1] >= '0' && line[pos + 1] <= '9') ++pos;
   }
-  nChord* bar = voice_->push_back(std::make_shared<nChord>(status));
+  if (bar == nullptr) bar = voice_->push_back(std::make_shared<nChord>(status));
   if (pos < line.size() && line[pos] >= '0' && line[pos] <= '9') {
     const size_t start = pos;
     ReadBoundedNumber(line, pos);
@@ -174,10 +181,11 @@ void CAbcImport::ReadBar(std::string_view line, size_t& pos) {
       ++pos;
       ReadBoundedNumber(line, pos);
     }
-    // The ending keeps the repeat bits the bar had, as the "Repeat ending" command does.
-    bar->metaEvents.SetMetaEvent(CMetaEvent::kEnding, line.substr(start, pos - start),
-                                 static_cast<uint32_t>(bar->status & 0xF0) << 4, 0, 0);
-    bar->status = 0xCD;
+    // The bar keeps its own line and repeat; the ending stands over the staff where a new
+    // ending goes (two lines above a staff, five above a tablature), its reach counted when
+    // the voice is complete.
+    constexpr uint32_t kEndingLines = 0x50200;
+    bar->metaEvents.SetMetaEvent(CMetaEvent::kEnding, line.substr(start, pos - start), kEndingLines, 0, 0);
   }
 }
 

@@ -127,7 +127,7 @@ void ReachEndings(nChordArray& voice) {
       if (e->IsChord()) ++chords;
       if (!e->IsBarLine()) continue;
       if (!firstBar) firstBar = chords;
-      if (e->status != kPlainBar) closed = chords;
+      if (e->status != kPlainBar || e->metaEvents.Find(CMetaEvent::kEnding) != nullptr) closed = chords;
     }
     const uint32_t reach = closed.value_or(firstBar.value_or(chords));
     ending->value = (ending->value & ~0xFFu) | std::min<uint32_t>(reach, 255);
