@@ -16,6 +16,7 @@
 #include "model/instrument/CInstrumentDlg.h"
 #include "model/score/CStaveArray.h"
 #include "model/score/CSystemArray.h"
+#include "model/score/SystemSlots.h"
 #include "model/voice/nChord.h"
 #include "platform/draw/InkCollisions.h"
 #include "platform/draw/RecordingDevice.h"
@@ -35,12 +36,14 @@ std::unique_ptr<nChord> GridNote(uint16_t rhythm, uint8_t pitch = 67) {
   return chord;
 }
 
-// A section of one system of two staves of notation: the first runs in eighths, the second
-// holds a dotted half and a quarter, in each of `bars` bars.
-std::unique_ptr<CSystemArray> ShortOverLong(int bars) {
+// A section of one system of two staves of notation (or of the default tablature): the first
+// runs in eighths, the second holds a dotted half and a quarter, in each of `bars` bars.
+std::unique_ptr<CSystemArray> ShortOverLong(int bars, bool notation = true) {
   auto section = std::make_unique<CSystemArray>();
-  section->Definition(0)->ApplyNotationPreset(2);
-  section->Definition(0)->staves.at(0)->oldStyle = 0;
+  if (notation) {
+    section->Definition(0)->ApplyNotationPreset(2);
+    section->Definition(0)->staves.at(0)->oldStyle = 0;
+  }
   auto second = std::make_unique<CInstrumentDlg>();
   second->CopyFrom(*section->Definition(0));
   section->AddInstrument(std::move(second));
@@ -127,17 +130,20 @@ TEST(SystemGrid, TheSectionsLastSystemEndsWhereItsMusicEnds) {
     int bars;
     bool sectionEnd;
     bool shortened;
+    bool notation = true;
   };
   const Case cases[] = {
       {"a short last system", 1, true, true},
       {"a short system before the last", 1, false, false},
       {"a nearly full last system", 4, true, false},
+      {"a short last system of tablature written a column to a chord", 1, true, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     GridScope scope;
     CPageDlg page;
-    auto section = ShortOverLong(c.bars);
+    auto section = ShortOverLong(c.bars, c.notation);
+    ASSERT_EQ(SpacedAsEngraved(*section->Definition(0)->staves.at(0)), c.notation);
     CStaveArray& system = *section->System(0);
     RecordingDevice dc(96, true);
     const DrawContext context(dc, scope.settings);

@@ -283,8 +283,9 @@ void DrawSystemContent(CStaveArray& system, DeviceContext& dc, CPageDlg& page, u
   const bool proportional = drawSettings != nullptr && drawSettings->timeProportional;
   const std::optional<SystemGrid> grid =
       proportional ? std::nullopt : LayOutSystemGrid(system, dc, dc.IsPrinting() ? 100 : appZoom, columnWidth);
-  // The section's last system, when its music takes clearly less than its width, ends its lines
-  // just after its music rather than leaving its notes at the left of empty staves.
+  // The section's last system of engraved music, when that takes clearly less than its width,
+  // ends its lines just after it rather than leaving its notes at the left of empty staves;
+  // tablature written a column to a chord keeps its lines to the system's right edge.
   int32_t linesRight = right;
   if (grid) {
     const double width = std::max<double>(int64_t{right} - left, 1);
@@ -293,7 +294,7 @@ void DrawSystemContent(CStaveArray& system, DeviceContext& dc, CPageDlg& page, u
     int32_t linesEnd = -1;
     if (end * unit > width || 4 * end * unit >= 3 * width) {
       unit = width / end;
-    } else if (sectionEnd) {
+    } else if (sectionEnd && grid->engraved) {
       linesEnd = static_cast<int32_t>(std::lround(end * unit));
       linesRight = Sum(left, linesEnd);
     }

@@ -26,8 +26,8 @@ int32_t SystemStartWidth(DeviceContext& dc, const CStaveArray& system, int32_t z
 // 12 bits of `placement` go into each stave's position code. The system keeps its area, its
 // name width and, for a hidden system on screen, its options rectangle. A failure is reported
 // as kSystemDrawingError and ends the system. The section's last system (`sectionEnd`) whose
-// lines share their columns ends its staves just after its music when that takes clearly less
-// than its width.
+// lines share engraved columns ends its staves just after its music when that takes clearly
+// less than its width.
 void DrawSystem(CStaveArray& system, DeviceContext& dc, CPageDlg& page, uint32_t placement, int32_t left,
                 int32_t top, int32_t right, int32_t bottom, bool sectionEnd = false);
 

@@ -226,6 +226,7 @@ std::optional<SystemGrid> LayOutSystemGrid(const CStaveArray& system, DeviceCont
       }
     }
   }
+  grid.engraved = engraved;
   grid.slots = LaySystemSlots(voices, engraved ? SlotSpacing::kEngraved : SlotSpacing::kTablature);
   if (grid.slots.end <= 0) return std::nullopt;
   return grid;

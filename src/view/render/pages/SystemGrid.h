@@ -25,6 +25,7 @@ bool EndsWithBarLine(const CInstrument& line);
 struct SystemGrid {
   std::vector<std::pair<CInstrument*, size_t>> voices;  // the line and voice of each list of places
   SystemSlots slots;
+  bool engraved = false;  // spaced as engravers space notes, not a column to a chord
 };
 
 // The shared columns of the system's shown lines, their ink measured on `dc` at `zoom` with
