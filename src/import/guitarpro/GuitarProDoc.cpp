@@ -89,7 +89,6 @@ std::optional<int> DynamicOf(const TabColumn& column) {
   return best;
 }
 
-// The Dynamics meta-event of a level; one outside 1-8 plays at 110 and shows the first mark.
 // How a bend of `hundredths` of a tone is written over the tablature: "full" for a whole tone,
 // quarters as fractions ("1/4", "1/2", "3/4", "1 1/2"), whole tones as their number; nothing
 // for a bend of less than an eighth of a tone.
@@ -106,6 +105,7 @@ std::string BendHeightText(int hundredths) {
   return text;
 }
 
+// The Dynamics meta-event of a level; one outside 1-8 plays at 110 and shows the first mark.
 std::unique_ptr<CMetaEvent> DynamicsEvent(int value) {
   const bool known = value >= 1 && value <= 8;
   const int velocity = known ? kVelocities[value - 1] : 110;
