@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstddef>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -22,21 +23,35 @@
 namespace vornel::bench {
 
 // The section as the only one of a document on A4, its systems per page measured as the
-// editor measures them; an error for the benchmark when its systems take more than one page.
-inline std::unique_ptr<CBriotabDoc> OnePageDocument(benchmark::State& state, std::unique_ptr<CSystemArray> section) {
+// editor measures them.
+inline std::unique_ptr<CBriotabDoc> MeasuredDocument(std::unique_ptr<CSystemArray> section) {
   auto doc = std::make_unique<CBriotabDoc>();
-  CSystemArray& added = *doc->AppendSection(std::move(section));
+  doc->AppendSection(std::move(section));
   doc->sections.activeSection = 0;
   doc->settings.pageSettings.paperFormat = 9;  // A4
   doc->settings.pageSettings.zoom = 100;
   RecordingDevice measuring(96, false);
   measuring.SetRecording(false);
   RecomputeSystemsPerPage(*doc, measuring);
-  if (added.stavesPerPage < static_cast<int32_t>(added.systems.size())) {
-    state.SkipWithError(("only " + std::to_string(added.stavesPerPage) + " of the " +
+  return doc;
+}
+
+// How many of the section's systems its first page holds.
+inline size_t SystemsOnFirstPage(std::unique_ptr<CSystemArray> section) {
+  const auto doc = MeasuredDocument(std::move(section));
+  return doc->sections.at(0)->SystemsOnPage(0);
+}
+
+// The measured document; an error for the benchmark when its systems take more than one page.
+inline std::unique_ptr<CBriotabDoc> OnePageDocument(benchmark::State& state, std::unique_ptr<CSystemArray> section) {
+  auto doc = MeasuredDocument(std::move(section));
+  const CSystemArray& added = *doc->sections.at(0);
+  if (added.SystemsOnPage(0) < added.systems.size()) {
+    state.SkipWithError(("only " + std::to_string(added.SystemsOnPage(0)) + " of the " +
                          std::to_string(added.systems.size()) + " systems fit on the page")
                             .c_str());
   }
+  state.counters["systems"] = static_cast<double>(added.systems.size());
   return doc;
 }
 

@@ -268,6 +268,24 @@ TEST(TagWalk, OctaveClefsAndTheirShapes) {
   EXPECT_EQ(section->Definition(1)->staves.at(0)->clefId, CClef::kGClef);
 }
 
+TEST(TagWalk, ClefChangesKeepTheirLine) {
+  // A change to a clef off its usual line moves the notes after it by the half-spaces between:
+  // the mezzo-soprano and tenor C clefs, the French violin G clef, the baritone F clef.
+  struct Case {
+    const char* clef;
+    const char* stored;
+  };
+  for (const Case& c : {Case{"clef 2 3 0 c3", "{9 '' 65539 0 0}"}, Case{"clef 2 2 0 c2", "{9 '' 65539 -2 0}"},
+                        Case{"clef 2 4 0 c4", "{9 '' 65539 2 0}"}, Case{"clef 0 1 0 g1", "{9 '' 65537 -2 0}"},
+                        Case{"clef 1 3 0 f3", "{9 '' 65538 -2 0}"}, Case{"clef 2 0 0 c", "{9 '' 65539 0 0}"},
+                        Case{"clef 2 9 0 c9", "{9 '' 65539 0 0}"}}) {
+    auto section = SectionOfParts({"Viola"});
+    WalkText(*section, "staff 1 1 1 0 0\nclef 0 2 0 g2\n" + N(60) + c.clef + "\n" + N(62) + "endstaff\n");
+    const std::string voice = DumpVoice(section->Definition(0)->gathered[0]);
+    EXPECT_NE(voice.find(c.stored), std::string::npos) << c.clef << "\n" << voice;
+  }
+}
+
 TEST(TagWalk, HostileListsDoNoHarm) {
   auto section = SectionOfParts({"Lute"});
   WalkText(*section,

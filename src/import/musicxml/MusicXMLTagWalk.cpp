@@ -512,13 +512,17 @@ void MusicXMLTagWalk::Clef(const vornelelement& e) {
     return;
   }
   // A change of clef; one without a clef that staff notation draws is not marked.
+  // The change keeps its line as the half-spaces its clef stands above or below the clef's usual
+  // line (G on the second, F on the fourth, C on the third), the shift the notes after it take.
   int code = 0;
+  int usualLine = 0;
   switch (kind) {
-    case 0: code = octaveChange < 0 ? 0 : 1; break;
-    case 1: code = 2; break;
-    case 2: code = 3; break;
+    case 0: code = octaveChange < 0 ? 0 : 1; usualLine = 2; break;
+    case 1: code = 2; usualLine = 4; break;
+    case 2: code = 3; usualLine = 3; break;
     default: return;
   }
+  const int raise = line >= 1 && line <= 5 ? 2 * (line - usualLine) : 0;
   FinishChord();
   nChord* event = working_.empty() ? nullptr : working_.back();
   if (event != nullptr && event->IsBarLine()) {
@@ -527,7 +531,7 @@ void MusicXMLTagWalk::Clef(const vornelelement& e) {
     event = Append(std::make_unique<nChord>(kClefEvent));
   }
   event->rhythm = static_cast<uint16_t>((static_cast<uint32_t>(currentPart_) << 8) | selected);
-  event->metaEvents.push_back(std::make_unique<CMetaEvent>(CMetaEvent::kClef, "", 0x10000u | static_cast<uint32_t>(code), 0, 0));
+  event->metaEvents.push_back(std::make_unique<CMetaEvent>(CMetaEvent::kClef, "", 0x10000u | static_cast<uint32_t>(code), raise, 0));
 }
 
 // ---------------------------------------------------------------------------------------------
