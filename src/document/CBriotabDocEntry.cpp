@@ -290,6 +290,7 @@ void CBriotabDoc::OnChordAttributeCommand(int id) {
       changed = true;
     }
     if (!changed) return;
+    SettleRedoFront();
     undoStack.PushFront(std::move(before), actionName_, state_);
     NotifyChanged(kHintRepaintSystem);
     return;
