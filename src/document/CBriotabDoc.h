@@ -39,6 +39,9 @@ enum UpdateHint : int {
   kHintRepaintLine = 2,    // a strip of the active instrument line
   kHintSectionChanged = 3, // scroll to the top left and repaint
   kHintRepaintStrip = 4,
+  // The active system changed alone, and the bar numbers of systems after it moved: the view
+  // repaints what it shows, keeping where its pages start.
+  kHintRepaintNumbering = 5,
   kHintNothing = 657,
 };
 
