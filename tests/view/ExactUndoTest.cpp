@@ -371,6 +371,45 @@ TEST(ExactUndo, UndoAndRedoInALongSectionGiveBackTheStatesTheyHold) {
   }
 }
 
+// Bar lines typed and deleted in the middle of a long section, and their undos and redos,
+// number the bars after them as numbering the whole section again does.
+TEST(ExactUndo, BarLinesTypedAndDeletedNumberTheBarsAfterThemAsTheWholeSectionWould) {
+  LongSectionRig rig;
+  CVornelTabDoc& doc = static_cast<CVornelTabDoc&>(*rig.doc);
+  TempDir temp;
+  const uint32_t lastFirstBar = rig.Section().systems.back()->firstBar;
+  const struct {
+    const char* step;
+    int moved;  // how far the last system's first bar moves
+  } steps[] = {
+      {"cmd 32808\n", 1},         // a bar line typed before the cursor's chord
+      {"DELETE-BAR", 0},           // the next bar line after the cursor deleted
+      {"UNDO", 1},
+      {"UNDO", 0},
+      {"REDO", 1},
+      {"REDO", 0},
+  };
+  for (const auto& step : steps) {
+    if (std::string_view(step.step) == "UNDO") {
+      doc.OnEditUndo();
+    } else if (std::string_view(step.step) == "REDO") {
+      doc.OnEditRedo();
+    } else if (std::string_view(step.step) == "DELETE-BAR") {
+      rig.Run("key Home\n");
+      for (int i = 0; i < 8 && !doc.GetActiveChord()->IsBarLine(); ++i) rig.Run("key Right\n");
+      ASSERT_TRUE(doc.GetActiveChord()->IsBarLine());
+      rig.Run("key Ctrl+Delete\n");
+    } else {
+      rig.Run(step.step);
+    }
+    rig.Draw();
+    EXPECT_EQ(rig.Section().systems.back()->firstBar, lastFirstBar + static_cast<uint32_t>(step.moved)) << step.step;
+    const std::string numbered = SavedMusic(doc, temp);
+    rig.Section().NumberBars(0);
+    EXPECT_EQ(FirstDifference(SavedMusic(doc, temp), numbered), "") << step.step;
+  }
+}
+
 TEST(ExactUndo, TypedFretsKeepTheUndoDepthAndHalfOfItForRedo) {
   LongSectionRig rig;
   CBriotabDoc& doc = *rig.doc;
