@@ -26,6 +26,7 @@
 #include "model/instrument/CClef.h"
 #include "model/score/StaveRenderer.h"
 #include "platform/draw/CairoDevice.h"
+#include "view/commands/CommandTable.h"
 #include "view/core/CBriotabView.h"
 #include "view/core/ViewIds.h"
 #include "view/entry/KeyInput.h"
@@ -98,6 +99,8 @@ struct TypingRig {
 };
 
 constexpr char32_t kLetters[] = {U'a', U'c', U'd', U'b'};
+// The command of the first of the bar-line kinds: a forced bar line at the cursor.
+constexpr int kForcedBarLine = 32808;
 
 void KeystrokeAndRepaint(benchmark::State& state) {
   TypingRig rig(state.range(0) != 0);
@@ -215,8 +218,8 @@ BENCHMARK(KeystrokeInALongSection)->ArgName("chords")->Arg(1000)->Arg(47000)->Me
 
 // The other keys in the middle of a long section, each with the paint of what it invalidated:
 // the cursor moved right and back ("keys" 0), or a chord inserted and deleted again (Insert,
-// Ctrl+Delete: "keys" 1, the undo stack full). Goal: the long section within 1.2 times the
-// short one.
+// Ctrl+Delete: "keys" 1, the undo stack full), or a plain bar line typed and deleted again
+// ("keys" 2). Goal: the long section within 1.2 times the short one.
 void EditingKeysInALongSection(benchmark::State& state) {
   const std::unique_ptr<TypingRig> held = LongSectionRig(state);
   if (held == nullptr) return;
@@ -229,9 +232,16 @@ void EditingKeysInALongSection(benchmark::State& state) {
     rig.view.Entry().OnKeyUp(key);
     rig.Paint(&rig.window.last);
   };
-  const bool editing = state.range(1) != 0;
+  const int64_t keys = state.range(1);
+  const bool editing = keys != 0;
   const auto pair = [&] {
-    press(editing ? view::keys::kInsert : view::keys::kRight, false);
+    if (keys == 2) {
+      rig.view.Commands().Execute(view::CommandEvent{kForcedBarLine, std::nullopt, {}});
+      rig.Paint(&rig.window.last);
+      rig.Ready();
+    } else {
+      press(editing ? view::keys::kInsert : view::keys::kRight, false);
+    }
     press(editing ? view::keys::kDelete : view::keys::kLeft, editing);
     rig.Ready();
   };
@@ -241,7 +251,7 @@ void EditingKeysInALongSection(benchmark::State& state) {
 }
 BENCHMARK(EditingKeysInALongSection)
     ->ArgNames({"chords", "keys"})
-    ->ArgsProduct({{1000, 47000}, {0, 1}})
+    ->ArgsProduct({{1000, 47000}, {0, 1, 2}})
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
 

@@ -567,11 +567,30 @@ void CBriotabDoc::SetModifiedFlag(bool modified) {
 }
 
 int CBriotabDoc::SaveSnapshot(bool toUndo) {
+  if (toUndo) SettleRedoFront();
   CUndoSectionArray& stack = toUndo ? undoStack : redoStack;
   return stack.SaveSnapshot(*GetActiveSection(), actionName_, state_);
 }
 
+void CBriotabDoc::SettleRedoFront() {
+  // A redo entry of some systems alone brings them back into the section as it stands when
+  // the undo that made it ends. An edit moves the section on, so the front entry becomes the
+  // whole section it gives back: a redo after the edit then gives that state whole, as an
+  // entry of the whole section would, instead of mixing its systems into the edited section.
+  // The entries behind it hold systems of the state it gives back and stay as they are.
+  if (redoStack.empty() || redoStack.front()->systemsOnly == nullptr) return;
+  std::unique_ptr<CSystemArray> whole = CopySection(*GetActiveSection());
+  if (ExchangeSystems(*whole, *redoStack.front()) != nullptr) {
+    redoStack.replace(0, std::move(whole));
+    return;
+  }
+  // The section no longer has the systems the entry was taken from: neither it nor the
+  // entries of systems alone that build on it can be redone.
+  while (!redoStack.empty() && redoStack.front()->systemsOnly != nullptr) redoStack.PopFront();
+}
+
 int CBriotabDoc::SaveActivePageSnapshot(bool renumbersBars) {
+  SettleRedoFront();
   CSystemArray& section = *GetActiveSection();
   const int32_t active = section.activeSystem;
   const size_t count = section.systems.size();

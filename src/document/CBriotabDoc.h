@@ -39,6 +39,9 @@ enum UpdateHint : int {
   kHintRepaintLine = 2,    // a strip of the active instrument line
   kHintSectionChanged = 3, // scroll to the top left and repaint
   kHintRepaintStrip = 4,
+  // The active system changed alone, and the bar numbers of systems after it moved: the view
+  // repaints what it shows, keeping where its pages start.
+  kHintRepaintNumbering = 5,
   kHintNothing = 657,
 };
 
@@ -385,6 +388,9 @@ class CBriotabDoc {
   class FolderListings;
   bool ResolveFacsimilePath(std::string& name, FolderListings& listings) const;
   void PutSectionInPlace(std::unique_ptr<CSystemArray> section);
+  // Before an edit takes its undo entry: a redo entry in front that holds some systems alone
+  // becomes the whole section it gives back (one it can no longer apply to goes).
+  void SettleRedoFront();
   // Puts the newest snapshot of `from` in place of the active section, which goes to `to`.
   void RestoreSnapshot(CUndoSectionArray& from, CUndoSectionArray& to);
   // Declaration, root and settings; returns the root for the sections to follow.

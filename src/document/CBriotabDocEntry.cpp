@@ -87,8 +87,9 @@ CBriotabDoc::ChordRun CBriotabDoc::GetSelectedChords(const Rect& selection) cons
 void CBriotabDoc::ReflowActiveSystem(bool align) {
   CSystemArray& section = *GetActiveSection();
   if (section.systems.empty()) return;
-  section.RebarSystem(static_cast<size_t>(section.activeSystem), align);
-  section.NumberBars(static_cast<int>(section.ActiveInstrumentIndex()));
+  const size_t active = static_cast<size_t>(section.activeSystem);
+  section.RebarSystem(active, align);
+  section.NumberBarsAfterEdit(active, active + 1, static_cast<int>(section.ActiveInstrumentIndex()));
   if (CInstrument* line = GetActiveInstrument()) {
     line->GetCurrentStave()->cursorColumn = static_cast<int32_t>(line->GetSelectedVoice().size());
   }
@@ -97,11 +98,17 @@ void CBriotabDoc::ReflowActiveSystem(bool align) {
 
 namespace {
 
-void RebarActive(CBriotabDoc& doc) {
+// Re-bars the active system after an edit of it alone; the bars after it move on by what it
+// gained or lost. Returns the hint that repaints what changed: the system, or the systems
+// after it too when their numbers moved.
+int RebarActive(CBriotabDoc& doc, bool align = false) {
   CSystemArray& section = *doc.GetActiveSection();
-  if (section.systems.empty()) return;
-  section.RebarSystem(static_cast<size_t>(section.activeSystem), false);
-  section.NumberBars(static_cast<int>(section.ActiveInstrumentIndex()));
+  if (section.systems.empty()) return kHintRepaintSystem;
+  const size_t active = static_cast<size_t>(section.activeSystem);
+  section.RebarSystem(active, align);
+  const bool moved =
+      section.NumberBarsAfterEdit(active, active + 1, static_cast<int>(section.ActiveInstrumentIndex()));
+  return moved ? kHintRepaintNumbering : kHintRepaintSystem;
 }
 
 }  // namespace
@@ -117,8 +124,7 @@ int CBriotabDoc::InsertChordAtCursor(std::unique_ptr<nChord> chord) {
   const size_t at = std::min(static_cast<size_t>(stave->cursorColumn), voice.size());
   if (chord == nullptr) chord = std::make_unique<nChord>();
   voice.insert(at, std::move(chord));
-  RebarActive(*this);
-  NotifyChanged(kHintRepaintSystem);
+  NotifyChanged(RebarActive(*this));
   return 1;
 }
 
@@ -176,7 +182,8 @@ int CBriotabDoc::InsertAlfabetoChord(char letter, uint16_t rhythmWord, bool keep
 int CBriotabDoc::InsertForcedBarline(uint16_t code) {
   CInstrument* line = GetActiveInstrument();
   if (line == nullptr) return 0;
-  SaveSnapshot();
+  // Only the active system changes, and the numbers of the bars after it.
+  SaveActivePageSnapshot(true);
   nChord* chord = line->GetCursorChord();
   std::unique_ptr<nChord> made;
   if (chord == nullptr || !chord->IsBarLine()) {
@@ -199,8 +206,10 @@ int CBriotabDoc::InsertForcedBarline(uint16_t code) {
     nChordArray& voice = line->GetSelectedVoice();
     voice.insert(std::min(static_cast<size_t>(stave->cursorColumn), voice.size()), std::move(made));
   }
-  ReflowActiveSystem(true);
-  NotifyChanged(kHintRepaintSystem);
+  // The active system alone is cut into bars again, aligned; the cursor goes to its end.
+  const int hint = RebarActive(*this, true);
+  line->GetCurrentStave()->cursorColumn = static_cast<int32_t>(line->GetSelectedVoice().size());
+  NotifyChanged(hint);
   return 1;
 }
 
@@ -290,6 +299,7 @@ void CBriotabDoc::OnChordAttributeCommand(int id) {
       changed = true;
     }
     if (!changed) return;
+    SettleRedoFront();
     undoStack.PushFront(std::move(before), actionName_, state_);
     NotifyChanged(kHintRepaintSystem);
     return;
@@ -661,9 +671,13 @@ int CBriotabDoc::DeleteChordAtCursor() {
   }
   nChordArray& voice = line->GetSelectedVoice();
   voice.erase(static_cast<size_t>(line->GetCurrentStave()->cursorColumn));
-  if (signature) GetActiveSection()->RecalculateSection(false);
-  RebarActive(*this);
-  NotifyChanged(kHintRepaintSystem);
+  if (signature) {
+    GetActiveSection()->RecalculateSection(false);
+    RebarActive(*this);
+    NotifyChanged(kHintRepaintSystem);
+  } else {
+    NotifyChanged(RebarActive(*this));
+  }
   return 1;
 }
 

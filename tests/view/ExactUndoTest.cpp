@@ -302,6 +302,114 @@ TEST(ExactUndo, ABarLineDeletedInALongSectionGivesTheBarsAfterItTheirNumbersBack
   EXPECT_EQ(FirstDifference(DumpDocument(doc), before), "");
 }
 
+// A saved document without where the cursor stands and where each system was last drawn:
+// a whole-section undo or redo keeps the cursor, and drawing moves the systems it draws.
+std::string SavedMusic(CVornelTabDoc& doc, const TempDir& temp) {
+  const std::string file = temp.File("music.btxml");
+  EXPECT_TRUE(SaveDocumentFile(doc, file));
+  std::istringstream in(ReadText(file));
+  std::string music;
+  for (std::string line; std::getline(in, line);) {
+    if (line.find("active") != std::string::npos || line.find("cursor") != std::string::npos ||
+        line.find("<area ") != std::string::npos) {
+      continue;
+    }
+    music += line + "\n";
+  }
+  return music;
+}
+
+// Edits, undos and redos on the cursor's page of a long section and on another page: after
+// each undo and each redo the saved document is the one the two stacks say (an undo gives back
+// the state before the edit; a redo the state the undo left, even after another edit since).
+TEST(ExactUndo, UndoAndRedoInALongSectionGiveBackTheStatesTheyHold) {
+  const std::string toBarLine = "TO-BAR";
+  const std::string otherPage = "key Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\n";
+  const std::vector<std::vector<std::string>> runs = {
+      {toBarLine, "key Ctrl+Delete\n", "UNDO", "REDO", "UNDO", "REDO"},
+      {toBarLine, "key Ctrl+Delete\n", "key Ctrl+Delete\n", "UNDO", "UNDO", "REDO", "REDO", "UNDO"},
+      {toBarLine, "key Ctrl+Delete\n", "UNDO", "char c\n", "REDO", "UNDO", "REDO"},
+      {toBarLine, "key Ctrl+Delete\n", "UNDO", "key Insert\n", "REDO", "UNDO", "REDO"},
+      {toBarLine, "key Ctrl+Delete\n", "UNDO", otherPage + "char c\n", "REDO", "UNDO", "REDO"},
+      {toBarLine, "key Ctrl+Delete\n", "UNDO", otherPage + "key Ctrl+Delete\n", "REDO", "UNDO", "REDO"},
+      {"key Insert\n", "UNDO", otherPage + "key Insert\n", "REDO", "UNDO", "UNDO", "REDO", "REDO"},
+      {"cmd 32808\n", "UNDO", "REDO", "key Home\nkey Ctrl+Delete\n", "UNDO", "UNDO", "REDO", "REDO"},
+  };
+  TempDir temp;
+  for (size_t r = 0; r < std::size(runs); ++r) {
+    LongSectionRig rig;
+    CVornelTabDoc& doc = static_cast<CVornelTabDoc&>(*rig.doc);
+    std::vector<std::string> undo;
+    std::vector<std::string> redo;
+    std::string now = SavedMusic(doc, temp);
+    for (const std::string& step : runs[r]) {
+      if (step == toBarLine) {
+        for (int i = 0; i < 8 && !doc.GetActiveChord()->IsBarLine(); ++i) rig.Run("key Right\n");
+        ASSERT_TRUE(doc.GetActiveChord()->IsBarLine());
+      } else if (step == "UNDO" || step == "REDO") {
+        std::vector<std::string>& from = step == "UNDO" ? undo : redo;
+        std::vector<std::string>& to = step == "UNDO" ? redo : undo;
+        ASSERT_FALSE(from.empty()) << r << ": " << step;
+        if (step == "UNDO") {
+          doc.OnEditUndo();
+        } else {
+          doc.OnEditRedo();
+        }
+        rig.Draw();
+        to.insert(to.begin(), now);
+        now = from.front();
+        from.erase(from.begin());
+        EXPECT_EQ(FirstDifference(SavedMusic(doc, temp), now), "") << "run " << r << ", " << step;
+      } else {
+        const size_t entries = doc.undoStack.size();
+        rig.Run(step);
+        ASSERT_EQ(doc.undoStack.size(), entries + 1) << r << ": " << step;
+        undo.insert(undo.begin(), now);
+      }
+      now = SavedMusic(doc, temp);
+    }
+  }
+}
+
+// Bar lines typed and deleted in the middle of a long section, and their undos and redos,
+// number the bars after them as numbering the whole section again does.
+TEST(ExactUndo, BarLinesTypedAndDeletedNumberTheBarsAfterThemAsTheWholeSectionWould) {
+  LongSectionRig rig;
+  CVornelTabDoc& doc = static_cast<CVornelTabDoc&>(*rig.doc);
+  TempDir temp;
+  const uint32_t lastFirstBar = rig.Section().systems.back()->firstBar;
+  const struct {
+    const char* step;
+    int moved;  // how far the last system's first bar moves
+  } steps[] = {
+      {"cmd 32808\n", 1},         // a bar line typed before the cursor's chord
+      {"DELETE-BAR", 0},           // the next bar line after the cursor deleted
+      {"UNDO", 1},
+      {"UNDO", 0},
+      {"REDO", 1},
+      {"REDO", 0},
+  };
+  for (const auto& step : steps) {
+    if (std::string_view(step.step) == "UNDO") {
+      doc.OnEditUndo();
+    } else if (std::string_view(step.step) == "REDO") {
+      doc.OnEditRedo();
+    } else if (std::string_view(step.step) == "DELETE-BAR") {
+      rig.Run("key Home\n");
+      for (int i = 0; i < 8 && !doc.GetActiveChord()->IsBarLine(); ++i) rig.Run("key Right\n");
+      ASSERT_TRUE(doc.GetActiveChord()->IsBarLine());
+      rig.Run("key Ctrl+Delete\n");
+    } else {
+      rig.Run(step.step);
+    }
+    rig.Draw();
+    EXPECT_EQ(rig.Section().systems.back()->firstBar, lastFirstBar + static_cast<uint32_t>(step.moved)) << step.step;
+    const std::string numbered = SavedMusic(doc, temp);
+    rig.Section().NumberBars(0);
+    EXPECT_EQ(FirstDifference(SavedMusic(doc, temp), numbered), "") << step.step;
+  }
+}
+
 TEST(ExactUndo, TypedFretsKeepTheUndoDepthAndHalfOfItForRedo) {
   LongSectionRig rig;
   CBriotabDoc& doc = *rig.doc;

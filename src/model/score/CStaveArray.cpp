@@ -57,6 +57,19 @@ void CStaveArray::DropEmptyCaption() {
   }
 }
 
+void CStaveArray::ShiftBarNumbers(uint32_t shift) {
+  firstBar += shift;
+  nextBar += shift;
+  for (size_t j = 0; j < lines.size(); ++j) {
+    CInstrument& line = *Line(j);
+    for (size_t v = 0; v < 2; ++v) {
+      nChordArray& voice = line.Voice(v);
+      // The first line's selected voice filled the system's bar records.
+      voice.ShiftBarNumbers(shift, j == 0 && &voice == &line.GetSelectedVoice() ? &bars : nullptr);
+    }
+  }
+}
+
 void CStaveArray::RebuildLines(const std::vector<CInstrumentDlg*>& definitions) {
   lines.clear();
   for (CInstrumentDlg* definition : definitions) {

@@ -96,6 +96,10 @@ class CStaveArray : public Persistent {
   // Replaces the lines by one line per definition, in order.
   void RebuildLines(const std::vector<CInstrumentDlg*>& definitions);
   CInstrument* Line(size_t index) const { return lines.at(index); }
+  // Moves the numbers the bar numbering gave this system (its first and next bar, its voices'
+  // bar lines and its bar records) on by `shift`, modulo 2^32: what numbering it again from a
+  // first bar `shift` further on gives, without walking its music again.
+  void ShiftBarNumbers(uint32_t shift);
   // True when no line holds an event.
   bool HasNoMusic() const;
   // The largest event count over the voices of the lines (a voice ending in something other

@@ -192,6 +192,12 @@ class CSystemArray : public Persistent {
   // Numbers the bars of every shown system from the bar offset (hidden systems keep theirs);
   // with `keepBars` 0 the systems' bar lists are emptied first.
   void NumberBars(int keepBars);
+  // The same after an edit that changed systems [first, end) alone, each system keeping its
+  // place: those are numbered anew, and the later ones, numbered before, move their numbers by
+  // what the edit added or took away, up to the first that starts where it did (from there on
+  // nothing changes). What an edit costs then follows the bars it moves, not the section.
+  // True when numbers after the systems moved.
+  bool NumberBarsAfterEdit(size_t first, size_t end, int keepBars);
   // Each system's first bar number minus the previous one's, from the second system on;
   // returns the last bar number, 0 with fewer than two systems.
   int32_t GetSystemStartBars(std::vector<int32_t>& starts);
@@ -322,6 +328,9 @@ class CSystemArray : public Persistent {
   tinyxml2::XMLElement* WriteSectionFontsXml(tinyxml2::XMLDocument& doc) const;
 
  private:
+  // Numbers the bars of system `s` from `running` (the number the system before left) and
+  // sets its place; returns the number it leaves to the next.
+  uint32_t NumberSystemBars(size_t s, uint32_t running, int keepBars);
   // Index of the first shown system; a new system is appended when every system is hidden.
   size_t FirstShownSystem();
   // A section of one definition with one stave that shows a single voice keeps the space 1

@@ -446,31 +446,65 @@ void CSystemArray::RebarSystem(size_t s, bool align) {
   }
 }
 
-void CSystemArray::NumberBars(int keepBars) {
-  uint32_t running = static_cast<uint32_t>(barOffset);
+uint32_t CSystemArray::NumberSystemBars(size_t s, uint32_t running, int keepBars) {
+  CStaveArray& system = *systems.at(s);
   const uint32_t last = systems.empty() ? 0 : static_cast<uint32_t>(systems.size() - 1);
-  for (size_t s = 0; s < systems.size(); ++s) {
-    CStaveArray& system = *systems.at(s);
-    system.positionWord = (last << 16) | (static_cast<uint32_t>(s) & 0xFFFF);
-    if (keepBars == 0) system.bars.DeleteAll();
-    if (system.hidden != 0) continue;
-    const uint32_t first = system.barSequenceRestart != 0 ? 1 : running;
-    system.firstBar = first;
-    system.nextBar = system.lines.empty() ? first : system.Line(0)->GetSelectedVoice().NumberBars(first, system.bars);
-    running = system.nextBar;
-    // The other voices' bar lines take their numbers too, so that what a file holds does not
-    // depend on which line was aligned or which voice was selected when it was written.
-    // Their bar records are not kept: one scratch list serves them all.
-    CBarArray scratch;
-    for (size_t j = 0; j < system.lines.size(); ++j) {
-      CInstrument& line = *system.Line(j);
-      for (size_t v = 0; v < 2; ++v) {
-        nChordArray& voice = line.Voice(v);
-        if (j == 0 && &voice == &line.GetSelectedVoice()) continue;
-        voice.NumberBars(first, scratch);
-      }
+  system.positionWord = (last << 16) | (static_cast<uint32_t>(s) & 0xFFFF);
+  if (keepBars == 0) system.bars.DeleteAll();
+  if (system.hidden != 0) return running;
+  const uint32_t first = system.barSequenceRestart != 0 ? 1 : running;
+  system.firstBar = first;
+  system.nextBar = system.lines.empty() ? first : system.Line(0)->GetSelectedVoice().NumberBars(first, system.bars);
+  // The other voices' bar lines take their numbers too, so that what a file holds does not
+  // depend on which line was aligned or which voice was selected when it was written.
+  // Their bar records are not kept: one scratch list serves them all.
+  CBarArray scratch;
+  for (size_t j = 0; j < system.lines.size(); ++j) {
+    CInstrument& line = *system.Line(j);
+    for (size_t v = 0; v < 2; ++v) {
+      nChordArray& voice = line.Voice(v);
+      if (j == 0 && &voice == &line.GetSelectedVoice()) continue;
+      voice.NumberBars(first, scratch);
     }
   }
+  return system.nextBar;
+}
+
+void CSystemArray::NumberBars(int keepBars) {
+  uint32_t running = static_cast<uint32_t>(barOffset);
+  for (size_t s = 0; s < systems.size(); ++s) running = NumberSystemBars(s, running, keepBars);
+}
+
+bool CSystemArray::NumberBarsAfterEdit(size_t first, size_t end, int keepBars) {
+  end = std::min(end, systems.size());
+  first = std::min(first, end);
+  uint32_t running = static_cast<uint32_t>(barOffset);
+  for (size_t s = first; s-- > 0;) {
+    if (systems.at(s)->hidden == 0) {
+      running = systems.at(s)->nextBar;
+      break;
+    }
+  }
+  const uint32_t last = systems.empty() ? 0 : static_cast<uint32_t>(systems.size() - 1);
+  bool moved = false;
+  for (size_t s = first; s < systems.size(); ++s) {
+    CStaveArray& system = *systems.at(s);
+    const bool inPlace = system.positionWord == ((last << 16) | (static_cast<uint32_t>(s) & 0xFFFF));
+    if (s < end || !inPlace) {
+      moved = moved || s >= end;
+      running = NumberSystemBars(s, running, keepBars);
+      continue;
+    }
+    // A system the edit left alone, numbered before: its numbers move by what the edit added
+    // or took away, and once one starts where it did, it and those after it stand as they are.
+    if (system.hidden != 0) continue;
+    const uint32_t start = system.barSequenceRestart != 0 ? 1 : running;
+    if (start == system.firstBar) return moved;
+    system.ShiftBarNumbers(start - system.firstBar);
+    moved = true;
+    running = system.nextBar;
+  }
+  return moved;
 }
 
 int32_t CSystemArray::GetSystemStartBars(std::vector<int32_t>& starts) {

@@ -160,7 +160,10 @@ std::unique_ptr<CSystemArray> ExchangeSystems(CSystemArray& section, CSystemArra
   held->systems.clear();
   // A copy of the whole section would have no gathered voices: none holds the chords let go.
   section.ClearGatheredVoices();
-  if (live->renumbersBars) section.NumberBars(static_cast<int>(section.ActiveInstrumentIndex()));
+  if (live->renumbersBars) {
+    section.NumberBarsAfterEdit(live->first, live->first + live->systems.size(),
+                                static_cast<int>(section.ActiveInstrumentIndex()));
+  }
   return std::make_unique<CSystemArray>(std::move(live));
 }
 

@@ -522,6 +522,22 @@ uint32_t nChordArray::NumberBars(uint32_t firstNumber, CBarArray& bars) {
   return running;
 }
 
+void nChordArray::ShiftBarNumbers(uint32_t shift, CBarArray* bars) {
+  for (size_t i = 1; i < events_.size(); ++i) {
+    nChord* e = events_[i].get();
+    if (e != nullptr && e->IsBarLine() && e->rhythm != nChord::kSkipNumber) e->number += shift;
+  }
+  if (bars == nullptr || bars->empty()) return;
+  bars->at(0)->barNumber = static_cast<int32_t>(static_cast<uint32_t>(bars->at(0)->barNumber) + shift);
+  for (size_t r = 1; r < bars->size(); ++r) {
+    CBar* record = bars->at(r);
+    const size_t at = static_cast<size_t>(record->elementIndex);
+    if (record->elementIndex > 0 && at < events_.size() && events_[at] != nullptr && events_[at]->IsBarLine()) {
+      record->barNumber = static_cast<int32_t>(events_[at]->number);
+    }
+  }
+}
+
 nChord* nChordArray::NextEvent(bool chordsOnly) {
   for (; cursor < events_.size(); ++cursor) {
     nChord* e = events_[cursor].get();

@@ -184,6 +184,10 @@ class nChordArray : public Persistent {
   uint32_t BarPosition() const { return beat_.timeInBar; }
   // Numbers the bar lines from `firstNumber` + 1 and fills `bars`; returns the next number.
   uint32_t NumberBars(uint32_t firstNumber, CBarArray& bars);
+  // Moves the numbers NumberBars gave the bar lines on by `shift` (the first event and the
+  // bars it skips keep theirs, as it leaves them); `bars`, when given, is the list it filled
+  // from this voice and takes the moved numbers.
+  void ShiftBarNumbers(uint32_t shift, CBarArray* bars);
   // From the cursor: the next non-null event that is not a special event (only chords with
   // `chordsOnly`), the cursor left on it; null, with the cursor at the count, at the end.
   nChord* NextEvent(bool chordsOnly);

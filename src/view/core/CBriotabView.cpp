@@ -452,7 +452,8 @@ bool CBriotabView::ContinueLayout(size_t budget) {
 void CBriotabView::ForgetChangedClefRecords(int hint) {
   // An edit at the cursor changed the active system alone; anything else may have changed
   // any system.
-  if (hint == kHintRepaintSystem || hint == kHintRepaintLine || hint == kHintRepaintStrip) {
+  if (hint == kHintRepaintSystem || hint == kHintRepaintLine || hint == kHintRepaintStrip ||
+      hint == kHintRepaintNumbering) {
     if (CSystemArray* section = ActiveSection(); section != nullptr && section->activeSystem >= 0) {
       ForgetClefRecordsAfter(*section, static_cast<size_t>(section->activeSystem));
       return;
@@ -541,6 +542,10 @@ void CBriotabView::OnUpdate(const CBriotabDoc&, int hint, const CStaveArray* sys
     }
   }
   UpdateScrollSizes();
+  if (hint == kHintRepaintNumbering) {
+    Window().Invalidate();
+    return;
+  }
   if (hint <= kHintRepaintAll) {
     Window().Invalidate();
     Window().TakeFocus();
