@@ -509,11 +509,18 @@ TEST_F(EverydayWindow, RecentFilesAreWrittenWhenTheyChange) {
   EXPECT_NE(testing::ReadText(home.Path() + "vornel.ini").find("Suite.btxml"), std::string::npos);
 }
 
-// A MusicXML score imported through the ribbon's Import menu: note names typed at its end go in
+// A score imported through the ribbon's Import menu (MusicXML, MIDI): note names typed at its end go in
 // and mark the document modified, Ctrl+Z takes them away and Ctrl+Y brings them back, Ctrl+S
 // asks where to save, closing after a further change asks to save, and the file opened again
 // through Ctrl+O holds everything typed.
-TEST_F(EverydayWindow, AnImportedScoreTakesNotesUndoSaveCloseAndReopen) {
+struct ImportedFile {
+  const char* entry;
+  const char* file;
+};
+
+struct ImportedWalk : EverydayWindow, ::testing::WithParamInterface<ImportedFile> {};
+
+TEST_P(ImportedWalk, TakesNotesUndoSaveCloseAndReopen) {
   EditorRun run(home);
   CMainFrame& frame = run.Frame();
   testing::OnNextMenu pick([&](wxMenu& menu) {
@@ -521,12 +528,16 @@ TEST_F(EverydayWindow, AnImportedScoreTakesNotesUndoSaveCloseAndReopen) {
     for (const wxMenuItem* item : menu.GetMenuItems()) {
       if (item->IsSeparator()) continue;
       ++steps;
-      if (item->GetItemLabelText() == "Import a MusicXML file...") break;
+      if (item->GetItemLabelText() == GetParam().entry) break;
     }
     for (int i = 0; i < steps; ++i) PressKey(WXK_DOWN);
     PressKey(WXK_RETURN);
   });
-  prompts.QueueFile(std::string(VORNEL_CORPUS_DIR) + "/musicxml/01a-Pitches-Pitches.xml");
+  // A MIDI file's tracks are taken as the list offers them, with a click on its OK.
+  testing::DialogDriver tracks([](wxDialog& dialog) {
+    if (wxWindow* ok = dialog.FindWindow(wxID_OK)) ClickCentre(*ok);
+  });
+  prompts.QueueFile(std::string(VORNEL_CORPUS_DIR) + GetParam().file);
   ClickRibbonMenuButton(frame, "File", 2);
   Pump();
   ASSERT_TRUE(pick.Opened());
@@ -543,7 +554,7 @@ TEST_F(EverydayWindow, AnImportedScoreTakesNotesUndoSaveCloseAndReopen) {
     return count;
   };
   const size_t imported = notes();
-  ASSERT_GT(imported, 10u);
+  ASSERT_GE(imported, 8u);
   frame.ActiveChild()->Document().SetModifiedFlag(false);
   Score(frame);
   PressKey(WXK_END, wxMOD_CONTROL);
@@ -577,6 +588,10 @@ TEST_F(EverydayWindow, AnImportedScoreTakesNotesUndoSaveCloseAndReopen) {
   EXPECT_EQ(notes(), typed);
   EXPECT_FALSE(frame.ActiveChild()->Document().IsModified());
 }
+
+INSTANTIATE_TEST_SUITE_P(Files, ImportedWalk,
+                         ::testing::Values(ImportedFile{"Import a MusicXML file...", "/musicxml/01a-Pitches-Pitches.xml"},
+                                           ImportedFile{"Import a MIDI file...", "/midi/test-c-major-scale.mid"}));
 
 }  // namespace
 }  // namespace vornel
