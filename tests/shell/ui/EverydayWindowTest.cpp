@@ -509,5 +509,89 @@ TEST_F(EverydayWindow, RecentFilesAreWrittenWhenTheyChange) {
   EXPECT_NE(testing::ReadText(home.Path() + "vornel.ini").find("Suite.btxml"), std::string::npos);
 }
 
+// A score imported through the ribbon's Import menu (MusicXML, MIDI): note names typed at its end go in
+// and mark the document modified, Ctrl+Z takes them away and Ctrl+Y brings them back, Ctrl+S
+// asks where to save, closing after a further change asks to save, and the file opened again
+// through Ctrl+O holds everything typed.
+struct ImportedFile {
+  const char* entry;
+  const char* file;
+};
+
+struct ImportedWalk : EverydayWindow, ::testing::WithParamInterface<ImportedFile> {};
+
+TEST_P(ImportedWalk, TakesNotesUndoSaveCloseAndReopen) {
+  EditorRun run(home);
+  CMainFrame& frame = run.Frame();
+  testing::OnNextMenu pick([&](wxMenu& menu) {
+    int steps = 0;
+    for (const wxMenuItem* item : menu.GetMenuItems()) {
+      if (item->IsSeparator()) continue;
+      ++steps;
+      if (item->GetItemLabelText() == GetParam().entry) break;
+    }
+    for (int i = 0; i < steps; ++i) PressKey(WXK_DOWN);
+    PressKey(WXK_RETURN);
+  });
+  // A MIDI file's tracks are taken as the list offers them, with a click on its OK.
+  testing::DialogDriver tracks([](wxDialog& dialog) {
+    if (wxWindow* ok = dialog.FindWindow(wxID_OK)) ClickCentre(*ok);
+  });
+  prompts.QueueFile(std::string(VORNEL_CORPUS_DIR) + GetParam().file);
+  ClickRibbonMenuButton(frame, "File", 2);
+  Pump();
+  ASSERT_TRUE(pick.Opened());
+  ASSERT_EQ(frame.DocumentTabs()->GetPageCount(), 1u);
+  const auto notes = [&frame] {
+    size_t count = 0;
+    const CSystemArray& section = *frame.ActiveChild()->Document().GetActiveSection();
+    for (size_t s = 0; s < section.systems.size(); ++s) {
+      const nChordArray& voice = section.System(s)->Line(0)->firstVoice;
+      for (size_t i = 0; i < voice.size(); ++i) {
+        if (voice[i] != nullptr) count += voice[i]->notes.size();
+      }
+    }
+    return count;
+  };
+  const size_t imported = notes();
+  ASSERT_GE(imported, 8u);
+  frame.ActiveChild()->Document().SetModifiedFlag(false);
+  Score(frame);
+  PressKey(WXK_END, wxMOD_CONTROL);
+  TypeText("c d e");
+  const size_t typed = notes();
+  EXPECT_GE(typed, imported + 3);
+  EXPECT_TRUE(frame.ActiveChild()->Document().IsModified());
+  PressKey('z', wxMOD_CONTROL);
+  EXPECT_LT(notes(), typed);
+  for (int step = 0; step < 8 && notes() > imported; ++step) PressKey('z', wxMOD_CONTROL);
+  EXPECT_EQ(notes(), imported);
+  for (int step = 0; step < 8 && notes() < typed; ++step) PressKey('y', wxMOD_CONTROL);
+  EXPECT_EQ(notes(), typed);
+
+  const std::string saved = home.Path() + "Documents/VornelFiles/Walk.btxml";
+  prompts.QueueFile(saved);
+  PressKey('s', wxMOD_CONTROL);
+  ASSERT_TRUE(fs::exists(saved));
+  EXPECT_FALSE(frame.ActiveChild()->Document().IsModified());
+  TypeText("f");
+  EXPECT_TRUE(frame.ActiveChild()->Document().IsModified());
+  prompts.QueueAnswer(Answer::kNo);
+  EXPECT_TRUE(frame.DispatchCommand(commands::kClose));
+  wxTheApp->ProcessIdle();
+  EXPECT_EQ(prompts.questions, std::vector<std::string>{"Save changes to Walk.btxml?"});
+  ASSERT_EQ(frame.DocumentTabs()->GetPageCount(), 0u);
+
+  prompts.QueueFile(saved);
+  PressKey('o', wxMOD_CONTROL);
+  ASSERT_EQ(frame.DocumentTabs()->GetPageCount(), 1u);
+  EXPECT_EQ(notes(), typed);
+  EXPECT_FALSE(frame.ActiveChild()->Document().IsModified());
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ImportedWalk,
+                         ::testing::Values(ImportedFile{"Import a MusicXML file...", "/musicxml/01a-Pitches-Pitches.xml"},
+                                           ImportedFile{"Import a MIDI file...", "/midi/test-c-major-scale.mid"}));
+
 }  // namespace
 }  // namespace vornel
