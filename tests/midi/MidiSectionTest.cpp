@@ -380,6 +380,41 @@ TEST(MidiImportTest, NotesLastTheirDurationsThroughTiesAndRests) {
   EXPECT_TRUE(prompts.messages.empty());
 }
 
+TEST(MidiImportTest, ProgramChangesPlayAgainWhereTheyFall) {
+  testing::ScriptedPrompts prompts;
+  testing::TempDir dir;
+  // Program 24 for C; 40 from the next bar for E; 40 again, no change, for G.
+  const std::string path = WriteFile(dir, "violin.mid",
+                                     Smf(0, 1, 96,
+                                         {"00 C0 18 00 90 3C 40 60 80 3C 00 82 20 C0 28 00 90 40 40 60 80 40 00 "
+                                          "00 C0 28 00 90 43 40 60 80 43 00 00 FF 2F 00"}));
+  AllTracksChooser chooser;
+  CInstrumentDlg defaultDefinition;
+  defaultDefinition.EnsureStave();
+  const auto section = ImportMidiFile(path, chooser, nullptr, defaultDefinition);
+  ASSERT_NE(section, nullptr);
+  EXPECT_EQ(section->Definition(0)->midi.patch, 24);
+  std::vector<std::pair<std::string, uint32_t>> programs;  // the chord's notes, the event's value
+  for (const auto& system : section->systems) {
+    for (const auto& e : system->Line(0)->Voice(0)) {
+      for (const auto& m : e->metaEvents) {
+        if (m->kind != CMetaEvent::kMidiController) continue;
+        std::string notes;
+        for (const auto& n : e->notes) notes += std::to_string(n->pitch);
+        programs.emplace_back(notes, m->value);
+      }
+    }
+  }
+  EXPECT_EQ(programs, (std::vector<std::pair<std::string, uint32_t>>{{"64", PackMidiController(12, 40)}}));
+  MidiFile file;
+  WriteSectionMidi(*section, CMIDIExportDlg{}, MidiExportOptions{}, file);
+  const std::string hex = ToHex(file.Bytes());
+  const size_t first = hex.find("C0 18");
+  ASSERT_NE(first, std::string::npos);
+  EXPECT_NE(hex.find("C0 28", first), std::string::npos);
+  EXPECT_TRUE(prompts.messages.empty());
+}
+
 TEST(MidiImportTest, CoursePitchesOfTheFileTuneTheInstrument) {
   testing::ScriptedPrompts prompts;
   testing::TempDir dir;
