@@ -39,7 +39,7 @@ constexpr uint8_t kProgramChange = 0xC;
 // The code of a MIDI-controller meta-event that changes the program.
 constexpr int kProgramControllerCode = 12;
 // A note's slur word for a tie to the note of its key before it.
-constexpr uint32_t kTiedSlurWord = 0x800;
+constexpr uint32_t kTiedSlurWord = nNotes::kTieSlurType << 8;
 
 // A track's records parted into those of the pitched channels and those of the percussion
 // channel, each in time order.
