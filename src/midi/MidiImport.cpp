@@ -7,6 +7,7 @@
 
 #include "midi/GeneralMidiNames.h"
 #include "midi/MidiChannels.h"
+#include "midi/MIDIVoiceStream.h"
 #include "midi/MidiTime.h"
 #include "model/instrument/CInstrumentDlg.h"
 #include "model/score/CSystemArray.h"
@@ -31,11 +32,14 @@ struct ImportUnit {
   int32_t choice = -1;
   std::vector<uint16_t> coursePitches;
   bool percussion = false;  // the notes of the percussion channel: a drum kit's line
+  std::vector<MidiMetaRecord> programChanges;
 };
 
 constexpr uint8_t kProgramChange = 0xC;
+// The code of a MIDI-controller meta-event that changes the program.
+constexpr int kProgramControllerCode = 12;
 // A note's slur word for a tie to the note of its key before it.
-constexpr uint32_t kTiedSlurWord = 0x800;
+constexpr uint32_t kTiedSlurWord = nNotes::kTieSlurType << 8;
 
 // A track's records parted into those of the pitched channels and those of the percussion
 // channel, each in time order.
@@ -100,16 +104,30 @@ std::vector<MidiMetaRecord> TempoChanges(const std::vector<MidiMetaRecord>& meta
   return changes;
 }
 
-// Each tempo change as a tempo meta-event on the first chord (or rest) that starts at or after
-// it. Times are the voice's ticks.
-void PlaceTempoChanges(nChordArray& voice, const std::vector<MidiMetaRecord>& changes, const CSystemArray& section) {
+// The program changes of a line's records after its first, each where the program in force
+// changes, in the import's time.
+std::vector<MidiMetaRecord> ProgramChanges(const strMidiBuffer& records, uint32_t division) {
+  std::vector<MidiMetaRecord> changes;
+  int32_t inForce = -1;
+  for (const strMidiNote& r : records) {
+    if (r.kind != kProgramChange) continue;
+    if (inForce >= 0 && r.key != inForce) changes.push_back({0, r.time, r.key, 0});
+    inForce = r.key;
+  }
+  RescaleMidiMetaRecords(changes, division);
+  return changes;
+}
+
+// Each change as a meta-event of `kind` on the first chord (or rest) that starts at or after
+// it, with the value `value` gives it. Times are the voice's ticks.
+template <typename Value>
+void PlaceChanges(nChordArray& voice, const std::vector<MidiMetaRecord>& changes, uint8_t kind, Value&& value) {
   voice.UpdateTickPositions(4, 4);
   size_t i = 0;
   for (const MidiMetaRecord& m : changes) {
     while (i < voice.size() && (voice.at(i) == nullptr || !voice.at(i)->IsChord() || voice.at(i)->delta < m.time)) ++i;
     if (i >= voice.size()) break;
-    const uint32_t bpm = static_cast<uint32_t>(std::clamp(m.a, 1, 0xFFF));
-    voice.at(i)->metaEvents.SetMetaEvent(CMetaEvent::kTempo, "", section.TempoEventValue(bpm), 0, 0);
+    voice.at(i)->metaEvents.SetMetaEvent(kind, "", value(m), 0, 0);
   }
 }
 
@@ -263,6 +281,7 @@ size_t ImportMidiTracks(CIMidiDoc& doc, const MidiImportOptions& options, const 
   const std::vector<MidiMetaRecord> tempoChanges = TempoChanges(metas, options.tempo);
   size_t added = 0;
   for (ImportUnit& u : units) {
+    u.programChanges = ProgramChanges(u.notes, doc.division);
     PrepareImportedMidiNotes(u.notes, doc.division, options.quantizeLevel, meter.barTicks);
     if (!HasNoteOn(u.notes)) continue;
     const bool chosen = base != nullptr && u.choice >= 0 && static_cast<size_t>(u.choice) < base->size();
@@ -283,7 +302,17 @@ size_t ImportMidiTracks(CIMidiDoc& doc, const MidiImportOptions& options, const 
       definition->MakePercussion();
       PlaceDrumNotes(definition->gathered[0]);
     }
-    if (added == 0) PlaceTempoChanges(definition->gathered[0], tempoChanges, section);
+    nChordArray& voice = definition->gathered[0];
+    if (added == 0) {
+      PlaceChanges(voice, tempoChanges, CMetaEvent::kTempo, [&section](const MidiMetaRecord& m) {
+        return section.TempoEventValue(static_cast<uint32_t>(std::clamp(m.a, 1, 0xFFF)));
+      });
+    }
+    // A line's later programs play where they change (in a merge, the first track's holds).
+    if (!options.mergeTracks && options.retainPatches) {
+      PlaceChanges(voice, u.programChanges, CMetaEvent::kMidiController,
+                   [](const MidiMetaRecord& m) { return PackMidiController(kProgramControllerCode, m.a); });
+    }
     section.AddInstrumentWithVoices(std::move(definition));
     ++added;
   }

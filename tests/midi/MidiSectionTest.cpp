@@ -169,10 +169,51 @@ size_t CountNotes(const CSystemArray& section) {
   return n;
 }
 
+// The notes a play of every line sends, as "key@time+duration".
+std::vector<std::string> PlayedNotes(CSystemArray& section) {
+  std::vector<std::string> played;
+  for (const strMidiNote& r : BuildPlayRecords(section, MidiPlayOptions{})) {
+    if (r.kind == strMidiNote::kNoteOn) {
+      played.push_back(std::to_string(r.key) + "@" + std::to_string(r.time) + "+" + std::to_string(r.duration));
+    }
+  }
+  return played;
+}
+
+// The meta-events of one kind on the first line's chords: the chord's pitches and the value.
+std::vector<std::pair<std::string, uint32_t>> ChordEvents(const CSystemArray& section, uint8_t kind) {
+  std::vector<std::pair<std::string, uint32_t>> events;
+  for (const auto& system : section.systems) {
+    for (const auto& e : system->Line(0)->Voice(0)) {
+      if (e == nullptr || !e->IsChord()) continue;
+      for (const auto& m : e->metaEvents) {
+        if (m->kind != kind) continue;
+        std::string notes;
+        for (const auto& n : e->notes) notes += std::to_string(n->pitch);
+        events.emplace_back(notes, m->value);
+      }
+    }
+  }
+  return events;
+}
+
 std::string WriteFile(const testing::TempDir& dir, const std::string& name, const std::vector<uint8_t>& bytes) {
   const std::string path = dir.File(name);
   testing::WriteText(path, std::string(bytes.begin(), bytes.end()));
   return path;
+}
+
+// A file imported with every track and the default instrument.
+std::unique_ptr<CSystemArray> ImportPath(const std::string& path) {
+  AllTracksChooser chooser;
+  CInstrumentDlg defaultDefinition;
+  defaultDefinition.EnsureStave();
+  return ImportMidiFile(path, chooser, nullptr, defaultDefinition);
+}
+
+std::unique_ptr<CSystemArray> ImportBytes(const testing::TempDir& dir, const std::string& name,
+                                          const std::vector<uint8_t>& bytes) {
+  return ImportPath(WriteFile(dir, name, bytes));
 }
 
 TEST(MidiImportTest, TracksBecomeInstrumentLines) {
@@ -252,16 +293,11 @@ TEST(MidiImportTest, PercussionChannelBecomesADrumLineThatPlaysThereAgain) {
   testing::TempDir dir;
   // One track: a lute's C on channel 1 and, on channel 10 with kit 0, a bass drum and a closed
   // hi-hat struck with it, then the two bass drums struck together.
-  const std::string path = WriteFile(
-      dir, "band.mid",
-      Smf(0, 1, 96,
-          {"00 FF 03 04 42 61 6E 64 00 C0 18 00 C9 00 "
-           "00 90 3C 40 00 99 24 40 00 99 2A 40 60 80 3C 00 00 89 24 00 00 89 2A 00 "
-           "00 99 24 40 00 99 23 40 60 89 24 00 00 89 23 00 00 FF 2F 00"}));
-  AllTracksChooser chooser;
-  CInstrumentDlg defaultDefinition;
-  defaultDefinition.EnsureStave();
-  auto section = ImportMidiFile(path, chooser, nullptr, defaultDefinition);
+  auto section = ImportBytes(dir, "band.mid",
+                             Smf(0, 1, 96,
+                                 {"00 FF 03 04 42 61 6E 64 00 C0 18 00 C9 00 "
+                                  "00 90 3C 40 00 99 24 40 00 99 2A 40 60 80 3C 00 00 89 24 00 00 89 2A 00 "
+                                  "00 99 24 40 00 99 23 40 60 89 24 00 00 89 23 00 00 FF 2F 00"}));
   ASSERT_NE(section, nullptr);
   ASSERT_EQ(section->definitions.size(), 2u);
   EXPECT_FALSE(section->Definition(0)->IsPercussion());
@@ -291,7 +327,7 @@ TEST(MidiImportTest, PercussionChannelBecomesADrumLineThatPlaysThereAgain) {
   MidiFile file;
   EXPECT_EQ(WriteSectionMidi(*section, CMIDIExportDlg{}, MidiExportOptions{}, file), (std::vector<int>{0, 9}));
   ASSERT_TRUE(WriteSectionMidiFile(*section, CMIDIExportDlg{}, MidiExportOptions{}, dir.File("again.mid")));
-  section = ImportMidiFile(dir.File("again.mid"), chooser, nullptr, defaultDefinition);
+  section = ImportPath(dir.File("again.mid"));
   ASSERT_NE(section, nullptr);
   ASSERT_EQ(section->definitions.size(), 2u);
   EXPECT_FALSE(section->Definition(0)->IsPercussion());
@@ -305,30 +341,15 @@ TEST(MidiImportTest, TempoChangesPlayAgainWhereTheyFall) {
   testing::TempDir dir;
   // 90 beats per minute (666,667 microseconds a beat) from the start, 60 from the second bar
   // and 60 again, no change, from the third; a note at the start of each bar.
-  const std::string path = WriteFile(
+  const auto section = ImportBytes(
       dir, "slower.mid",
       Smf(1, 2, 96,
           {"00 FF 51 03 0A 2C 2B 83 00 FF 51 03 0F 42 40 83 00 FF 51 03 0F 42 40 00 FF 2F 00",
            "00 90 3C 40 60 80 3C 00 82 20 90 40 40 60 80 40 00 82 20 90 43 40 60 80 43 00 00 FF 2F 00"}));
-  AllTracksChooser chooser;
-  CInstrumentDlg defaultDefinition;
-  defaultDefinition.EnsureStave();
-  const auto section = ImportMidiFile(path, chooser, nullptr, defaultDefinition);
   ASSERT_NE(section, nullptr);
   EXPECT_EQ(section->tempo & 0xFFF, 90);
-  std::vector<std::pair<std::string, uint32_t>> tempi;  // the chord's notes, the tempo
-  for (const auto& system : section->systems) {
-    for (const auto& e : system->Line(0)->Voice(0)) {
-      if (e == nullptr || !e->IsChord()) continue;
-      for (const auto& m : e->metaEvents) {
-        if (m->kind != CMetaEvent::kTempo) continue;
-        std::string notes;
-        for (const auto& n : e->notes) notes += std::to_string(n->pitch);
-        tempi.emplace_back(notes, m->value & 0xFFF);
-      }
-    }
-  }
-  EXPECT_EQ(tempi, (std::vector<std::pair<std::string, uint32_t>>{{"64", 60}}));
+  EXPECT_EQ(ChordEvents(*section, CMetaEvent::kTempo),
+            (std::vector<std::pair<std::string, uint32_t>>{{"64", section->TempoEventValue(60)}}));
   // Written again: 90 at the start, 60 from the second bar's note.
   MidiFile file;
   WriteSectionMidi(*section, CMIDIExportDlg{}, MidiExportOptions{}, file);
@@ -343,40 +364,44 @@ TEST(MidiImportTest, NotesLastTheirDurationsThroughTiesAndRests) {
   testing::TempDir dir;
   // C for five eighths (a half and a tied eighth), then an eighth's rest; E an eighth and an
   // eighth's rest; G a quarter in the next bar.
-  const std::string path = WriteFile(dir, "detached.mid",
-                                     Smf(0, 1, 96,
-                                         {"00 90 3C 40 81 70 80 3C 00 30 90 40 40 30 80 40 00 "
-                                          "30 90 43 40 60 80 43 00 00 FF 2F 00"}));
-  AllTracksChooser chooser;
-  CInstrumentDlg defaultDefinition;
-  defaultDefinition.EnsureStave();
-  const auto section = ImportMidiFile(path, chooser, nullptr, defaultDefinition);
+  const auto section = ImportBytes(dir, "detached.mid",
+                                   Smf(0, 1, 96,
+                                       {"00 90 3C 40 81 70 80 3C 00 30 90 40 40 30 80 40 00 "
+                                        "30 90 43 40 60 80 43 00 00 FF 2F 00"}));
   ASSERT_NE(section, nullptr);
   EXPECT_EQ(LineChords(*section),
             (std::vector<std::string>{"60,/384", "60,/96", "/96", "64,/96", "/96", "67,/192"}));
   // Played: each note as long as it was in the file.
-  std::vector<std::string> played;  // key@time+duration
-  for (const strMidiNote& r : BuildPlayRecords(*section, MidiPlayOptions{})) {
-    if (r.kind == strMidiNote::kNoteOn) {
-      played.push_back(std::to_string(r.key) + "@" + std::to_string(r.time) + "+" + std::to_string(r.duration));
-    }
-  }
-  EXPECT_EQ(played, (std::vector<std::string>{"60@0+480", "64@576+96", "67@768+192"}));
+  EXPECT_EQ(PlayedNotes(*section), (std::vector<std::string>{"60@0+480", "64@576+96", "67@768+192"}));
 
   // A note held over a bar line goes on tied in the next bar: D from the fourth beat for a
   // half, then F after an eighth's rest.
-  const auto over = ImportMidiFile(
-      WriteFile(dir, "over.mid", Smf(0, 1, 96, {"82 20 90 3E 40 81 40 80 3E 00 30 90 41 40 60 80 41 00 00 FF 2F 00"})),
-      chooser, nullptr, defaultDefinition);
+  const auto over =
+      ImportBytes(dir, "over.mid", Smf(0, 1, 96, {"82 20 90 3E 40 81 40 80 3E 00 30 90 41 40 60 80 41 00 00 FF 2F 00"}));
   ASSERT_NE(over, nullptr);
   EXPECT_EQ(LineChords(*over), (std::vector<std::string>{"/576", "62,/192", "62,/192", "/96", "65,/192"}));
-  played.clear();
-  for (const strMidiNote& r : BuildPlayRecords(*over, MidiPlayOptions{})) {
-    if (r.kind == strMidiNote::kNoteOn) {
-      played.push_back(std::to_string(r.key) + "@" + std::to_string(r.time) + "+" + std::to_string(r.duration));
-    }
-  }
-  EXPECT_EQ(played, (std::vector<std::string>{"62@576+384", "65@1056+192"}));
+  EXPECT_EQ(PlayedNotes(*over), (std::vector<std::string>{"62@576+384", "65@1056+192"}));
+  EXPECT_TRUE(prompts.messages.empty());
+}
+
+TEST(MidiImportTest, ProgramChangesPlayAgainWhereTheyFall) {
+  testing::ScriptedPrompts prompts;
+  testing::TempDir dir;
+  // Program 24 for C; 40 from the next bar for E; 40 again, no change, for G.
+  const auto section = ImportBytes(dir, "violin.mid",
+                                   Smf(0, 1, 96,
+                                       {"00 C0 18 00 90 3C 40 60 80 3C 00 82 20 C0 28 00 90 40 40 60 80 40 00 "
+                                        "00 C0 28 00 90 43 40 60 80 43 00 00 FF 2F 00"}));
+  ASSERT_NE(section, nullptr);
+  EXPECT_EQ(section->Definition(0)->midi.patch, 24);
+  EXPECT_EQ(ChordEvents(*section, CMetaEvent::kMidiController),
+            (std::vector<std::pair<std::string, uint32_t>>{{"64", PackMidiController(12, 40)}}));
+  MidiFile file;
+  WriteSectionMidi(*section, CMIDIExportDlg{}, MidiExportOptions{}, file);
+  const std::string hex = ToHex(file.Bytes());
+  const size_t first = hex.find("C0 18");
+  ASSERT_NE(first, std::string::npos);
+  EXPECT_NE(hex.find("C0 28", first), std::string::npos);
   EXPECT_TRUE(prompts.messages.empty());
 }
 

@@ -55,11 +55,15 @@ int MidiImport(const CommandArguments& args) {
   section->InsertInitialTimeSignature();
   FinishImportedSection(*section, kMidiImportEventsPerSystem);
 
+  // The notes struck: a tied note goes on sounding the one before it.
   size_t notes = 0;
   for (const auto& system : section->systems) {
     for (const auto& line : system->lines) {
       for (size_t v = 0; v < 2; ++v) {
-        for (const auto& e : line->Voice(v)) notes += (e != nullptr && e->IsChord()) ? e->notes.size() : 0;
+        for (const auto& e : line->Voice(v)) {
+          if (e == nullptr || !e->IsChord()) continue;
+          for (const auto& n : e->notes) notes += (n != nullptr && !n->IsTied()) ? 1 : 0;
+        }
       }
     }
   }

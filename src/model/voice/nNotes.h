@@ -94,6 +94,9 @@ class nNotes : public Persistent {
   void ToggleDecoration(int code);
 
   // --- slurs
+  // The slur type of a tie to the note of the same key before it: the note is not struck again.
+  static constexpr uint32_t kTieSlurType = 8;
+  bool IsTied() const { return ((slur >> 8) & 0x0F) == kTieSlurType; }
   // Sets the slur type (bits 8-11), or clears it when it already holds it; the shape bits
   // 12-14 are cleared.
   void SetSlurType(uint32_t type);
