@@ -276,13 +276,13 @@ TEST_F(AbcImportTest, TablatureLines) {
 // The bar lines of tablature lines stand where the file puts them, as on note lines: one
 // written at the end of a line (before the "\\" that continues it, too) or doubled, and in a
 // tune without meter, whose bars would else run together into one bar as wide as its lines.
-// An unmetered bar of more chords than a system takes is cut into even parts by dotted bar
-// lines, where the systems may break; a metered tune's bars are left to the re-barring.
+// An unmetered bar of more chords than a system takes goes on in the next system at a chord,
+// no bar line added; a metered tune's bars are left to the re-barring.
 TEST_F(AbcImportTest, TablatureBarLinesStandWhereTheFilePutsThem) {
   struct Case {
     std::string meter;
     std::string music;
-    std::string layout;  // "c" a chord, "|" a bar line, ":" a dotted bar line
+    std::string layout;  // "c" a chord, "|" a bar line, "/" a system break
   };
   const auto letters = [](size_t n, std::string_view letter) {
     std::string music;
@@ -292,15 +292,18 @@ TEST_F(AbcImportTest, TablatureBarLinesStandWhereTheFilePutsThem) {
   const auto chords = [](size_t n) { return std::string(n, 'c'); };
   for (const Case& c : {Case{"none", "a b |\\\n\tc d || e :|\n", "cc|cc|c|"},
                         Case{"none", "|" + letters(24, "a") + "|" + letters(25, "b") + "|\n",
-                             "|" + chords(24) + "|" + chords(13) + ":" + chords(12) + "|"},
+                             "|" + chords(24) + "|/" + chords(25) + "|"},
                         Case{"none", letters(70, "[a,c]") + "|\n",
-                             chords(24) + ":" + chords(23) + ":" + chords(23) + "|"},
+                             chords(24) + "/" + chords(23) + "/" + chords(23) + "|"},
                         Case{"4/4", "a b c | d e f g |\nab |\n", "ccc|cccc|cc|"}}) {
     SCOPED_TRACE(c.music);
     ASSERT_EQ(Import("X:1\nM:" + c.meter + "\nL:1/4\nK:frenchtab\n" + c.music), 1u);
     std::string layout;
-    for (const nChord* e : Events(Last())) {
-      layout += e->IsChord() ? 'c' : !e->IsBarLine() ? '?' : e->status == 0xC1 ? ':' : '|';
+    for (const auto& system : Last().systems.items()) {
+      if (!layout.empty()) layout += '/';
+      for (const auto& e : system->Line(0)->firstVoice) {
+        if (e != nullptr) layout += e->IsChord() ? 'c' : e->IsBarLine() ? '|' : '?';
+      }
     }
     EXPECT_EQ(layout, c.layout);
   }

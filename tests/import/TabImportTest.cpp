@@ -126,12 +126,55 @@ TEST_F(TabImportTest, DecorationsAndSlurs) {
   nNotes sharp;
   sharp.ToggleDecoration(33);
   EXPECT_EQ(note(1).ornament, sharp.ornament);
-  // "{" opens a slur on its note, "}" on the same course closes it.
-  EXPECT_EQ(note(2).slur, 0x700u + 7);
-  // "U" opens one, the "X" decoration closes it with the end value.
-  EXPECT_EQ(note(4).slur, 0x747u);
+  // "{" opens a slur on its note, "}" on the same course of the next chord closes it: a line
+  // of one chord, level.
+  EXPECT_EQ(note(2).slur, 0x700u);
+  // "U" opens one, the "X" decoration closes it on the next chord, level with its start.
+  EXPECT_EQ(note(4).slur, 0x700u);
   EXPECT_EQ(note(6).slur, 0x40u);
   EXPECT_EQ((note(7).slur >> 12) & 7, 7u);
+}
+
+// A slur's line ends on the letter the file closes it on: its word counts the chords to it
+// (rests and chords without letters too) and the courses between the two letters, bit 6 set
+// when it ends on a higher course; one longer than a word can reach ends on its eighth chord
+// and is counted.
+TEST_F(TabImportTest, SlursEndOnTheLetterTheFileClosesThemOn) {
+  struct Case {
+    std::string lines;
+    uint32_t word;
+  };
+  for (const Case& c : {
+           Case{"2a{\nx b\nx  c}", 0x700u | (2u << 3) | 1u},
+           Case{"2  c{\nx\nb\nx b\nxa}", 0x700u | (2u << 3) | 0x40u | 2u},
+           Case{"2 a{\nx c\nx  c\nx   c\nx    c\nx   c\nx  c\nx c\nx d}", 0x700u | 7u},
+       }) {
+    SCOPED_TRACE(c.lines);
+    std::ostringstream warnings;
+    ScopedImportWarnings scope(warnings);
+    {
+      ImportReport report("test.tab");
+      ASSERT_EQ(Read("b\n" + c.lines + "\nb\n"), 1);
+    }
+    const nChord* first = nullptr;
+    for (const auto& e : raw.at(0)) {
+      if (e != nullptr && e->IsChord() && !e->notes.empty()) {
+        first = e.get();
+        break;
+      }
+    }
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->notes.front()->slur & 0xFF7Fu, c.word);
+    EXPECT_EQ(warnings.str(), "");
+  }
+  // Nine chords on: ended on the eighth, and said.
+  std::ostringstream warnings;
+  ScopedImportWarnings scope(warnings);
+  {
+    ImportReport report("test.tab");
+    ASSERT_EQ(Read("b\n2a{\nx\nx\nx\nx\nx\nx\nx\nx\nxa}\nb\n"), 1);
+  }
+  EXPECT_NE(warnings.str().find("1 slur over more than eight chords, ended on the eighth"), std::string::npos);
 }
 
 TEST_F(TabImportTest, ARejectedLineLeavesNoSlurOpen) {
@@ -159,6 +202,10 @@ TEST_F(TabImportTest, BarLines) {
            Case{"b\n1a\nbb\n1a\nB\n", {"bar 11", "bar 31", "bar B1"}},
            // "bX" and "bL" are not counted; music without a closing bar line gets a final one.
            Case{"b\n1a\nbX\n1a\nbL\n1a\nb\n1a\n", {"bar 11", "bar 11 skip", "bar 11 skip", "bar 11", "bar B1"}},
+           // The bar lines before the first chord open the piece: its heavy line is a thick
+           // one, and a bar line after it closes no music, so it is not counted; after music a
+           // "B" ends as before.
+           Case{"B\nb\nS3\n1a\nb\n1a\nb\nB\n", {"bar E1", "bar 11 skip", "bar 11", "bar 11", "bar B1"}},
        }) {
     SCOPED_TRACE(c.lines);
     ASSERT_EQ(Read(c.lines), 1);

@@ -46,8 +46,8 @@ inline std::string LongTabText(size_t chords) {
   return text;
 }
 
-// A new document holding only the imported section of `chords` chords, active.
-inline std::unique_ptr<CVornelTabDoc> LongSectionDocument(size_t chords) {
+// A new document holding only the sections imported from TAB `text`, the first active.
+inline std::unique_ptr<CVornelTabDoc> TabTextDocument(const std::string& text) {
   class Quiet : public ConsolePrompts {
    public:
     void ShowMessage(std::string_view, MessageKind, std::string_view) override {}
@@ -65,7 +65,7 @@ inline std::unique_ptr<CVornelTabDoc> LongSectionDocument(size_t chords) {
   const std::string folder = MakeTemporaryFolder();
   if (folder.empty()) return nullptr;
   const std::filesystem::path path = std::filesystem::path(folder) / "long.tab";
-  std::ofstream(path, std::ios::binary) << LongTabText(chords);
+  std::ofstream(path, std::ios::binary) << text;
   auto doc = std::make_unique<CVornelTabDoc>();
   doc->OnNewDocument();
   const CSystemArray* blank = doc->sections.at(0);
@@ -79,5 +79,8 @@ inline std::unique_ptr<CVornelTabDoc> LongSectionDocument(size_t chords) {
   doc->sections.Renumber();
   return doc;
 }
+
+// A new document holding only the imported section of `chords` chords, active.
+inline std::unique_ptr<CVornelTabDoc> LongSectionDocument(size_t chords) { return TabTextDocument(LongTabText(chords)); }
 
 }  // namespace vornel::testing

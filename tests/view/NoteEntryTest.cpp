@@ -15,6 +15,7 @@
 #include "model/events/MetaEventEditor.h"
 #include "model/voice/TabChordHelpers.h"
 #include "model/voice/nNotes.h"
+#include "model/score/StaveBreakPlaces.h"
 #include "support/Bytes.h"
 #include "view/charts/ChordChartDlg.h"
 #include "view/draw/FontChooser.h"
@@ -1053,5 +1054,27 @@ TEST(NoteEntryTest, TypingPastASystemsEndAfterASpecialEventTakesItsBarDown) {
     }
     EXPECT_EQ(rig.doc->undoStack.size(), steps + (special ? 2u : 1u));
   }
+}
+// Typing on at the end of a bar wider than a system holds (the section's meter cuts no bar of
+// it, as in an unmeasured prelude) goes on in a new system after it, from the next chord.
+TEST(NoteEntryTest, TypingOnAtTheEndOfAWideBarGoesOnInTheNextSystem) {
+  EntryRig rig(false);
+  rig.Section().numerator = 64;
+  rig.Section().denominator = 1;
+  const size_t systems = rig.Section().systems.size();
+  const size_t holds =
+      std::max(static_cast<size_t>(rig.doc->settings.GetCursorStepsPerPage()), static_cast<size_t>(kLeastSystemRun));
+  for (size_t i = 0; i + 1 < holds; ++i) rig.Run("char a\n");
+  EXPECT_EQ(rig.Section().activeSystem, 0);
+  EXPECT_EQ(rig.Section().systems.size(), systems);
+  rig.Run("char c\n");
+  EXPECT_EQ(rig.Section().systems.size(), systems + 1);
+  EXPECT_EQ(rig.Section().activeSystem, 1);
+  EXPECT_EQ(rig.Section().System(0)->Line(0)->firstVoice.size(), holds);
+  rig.Run("char d\n");
+  const nChordArray& next = rig.Section().System(1)->Line(0)->firstVoice;
+  ASSERT_FALSE(next.empty());
+  EXPECT_EQ(next.at(0)->notes.size(), 1u);
+  EXPECT_EQ(rig.Section().System(0)->Line(0)->firstVoice.size(), holds);
 }
 }  // namespace vornel::testing

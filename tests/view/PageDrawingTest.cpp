@@ -548,8 +548,8 @@ InkSpan InkOf(CSystemArray& section, size_t s, DeviceContext& dc, CPageDlg& page
   return {int64_t{area.top} - reach.above, int64_t{area.bottom} + reach.below};
 }
 
-// Systems stand below each other's ink: spread over the page with equal room between them,
-// or at least 6 mm apart.
+// Systems stand below each other's ink: spread over a nearly full page with equal room between
+// them, or at least 6 mm apart; a page that could take another system keeps them at the top.
 TEST(SectionPages, SpreadingFourSystems) {
   PageScope scope;
   auto section = StaffSection(1, 4, 4);
@@ -563,7 +563,8 @@ TEST(SectionPages, SpreadingFourSystems) {
   const InkSpan one = InkOf(*section, 0, dc, page);
   const int64_t room = one.bottom - one.top;
   ASSERT_GT(room, section->System(0)->area.Height());  // flags stand over the staves
-  page.pageRect.bottom = static_cast<int32_t>(4 * room + 1000);
+  // Nearly full: no room for a fifth system.
+  page.pageRect.bottom = static_cast<int32_t>(4 * room + 4 * Mm(60) + room / 2);
   DrawSystems(*section, dc, page, 0, 0, 4, false);
   // The first system's ink at the top, the last one's at the foot, equal room between.
   const int64_t gap = InkOf(*section, 1, dc, page).top - InkOf(*section, 0, dc, page).bottom;
@@ -581,6 +582,13 @@ TEST(SectionPages, SpreadingFourSystems) {
   EXPECT_EQ(InkOf(*section, 2, dc, page).top, page.printableRect.top);
   EXPECT_NEAR(static_cast<double>(InkOf(*section, 3, dc, page).top - InkOf(*section, 2, dc, page).bottom),
               static_cast<double>(gap), 3);
+  // A page with room for more: its systems at the top, 6 mm between one's ink and the next's.
+  page.pageRect.bottom = static_cast<int32_t>(10 * room);
+  EXPECT_EQ(DrawSystems(*section, dc, page, 0, 0, 4, false), 4);
+  EXPECT_EQ(InkOf(*section, 0, dc, page).top, page.printableRect.top);
+  for (size_t s = 1; s < 4; ++s) {
+    EXPECT_EQ(InkOf(*section, s, dc, page).top - InkOf(*section, s - 1, dc, page).bottom, Mm(60)) << s;
+  }
   // Systems taller than the page, or not spread: 6 mm between one's ink and the next's.
   for (const bool spread : {true, false}) {
     page.verticalJustification = spread ? 1 : 0;
@@ -808,6 +816,45 @@ TEST(DocumentPages, HeaderOfAMusicPage) {
   CBriotabDoc doc;
   doc.settings.Text(CDocumentSettings::kTitle).text = "Lessons\r\nfor  the lute";
   EXPECT_EQ(PageHeaderText(doc.settings, 2), "Lessonsfor the lute : p. 3");
+}
+
+// A collection's footer names what is on its page: the piece the page begins with when the
+// document's title only repeats the name of one of its pieces (as an import gives it), the
+// document's own title otherwise.
+TEST(DocumentPages, ACollectionsFooterNamesThePieceOnItsPage) {
+  struct Case {
+    std::string title;
+    std::vector<std::string> footers;
+  };
+  for (const Case& c : {Case{"Pavan", {"Pavan : p. 1", "Galliard : p. 2"}},
+                        Case{"", {"Pavan : p. 1", "Galliard : p. 2"}},
+                        Case{"Lessons for the Lute", {"Lessons for the Lute : p. 1", "Lessons for the Lute : p. 2"}}}) {
+    SCOPED_TRACE(c.title);
+    PageScope scope;
+    CBriotabDoc doc;
+    for (const char* piece : {"Pavan", "Galliard"}) {
+      auto section = StaffSection(1, 2, 4);
+      section->Title().text = piece;
+      doc.sections.push_back(std::move(section));
+    }
+    doc.sections.activeSection = 0;
+    doc.sections.Renumber();
+    doc.settings.Text(CDocumentSettings::kTitle).text = c.title;
+    CPageDlg& page = doc.settings.pageSettings;
+    page.printAllSections = 1;
+    page.newPageOnSection = 1;
+    RecordingDevice dc(96, true);
+    const DrawContext context = scope.On(dc);
+    const int32_t pages = BuildPrintPages(doc, 1);
+    ASSERT_EQ(pages, 2);
+    for (int32_t p = 0; p < pages; ++p) {
+      dc.ClearLog();
+      DrawPage(doc, dc, p);
+      EXPECT_NE(dc.Log().find("\"" + c.footers[static_cast<size_t>(p)] + "\""), std::string::npos)
+          << c.footers[static_cast<size_t>(p)];
+    }
+    BuildPrintPages(doc, 0);
+  }
 }
 
 TEST(DocumentPages, RecomputeSystemsPerPage) {

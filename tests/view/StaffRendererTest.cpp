@@ -468,13 +468,14 @@ TEST(StaffRenderer, TimeProportionalLayout) {
     EXPECT_EQ(xs.back(), 700u);
   }
   {
-    // A line of bar lines only has no time to spread: equal columns, no division by zero.
+    // A line of bar lines only has no time to spread: columns, no division by zero; bar lines
+    // with nothing between them share one.
     StaffLine staff;
     staff.Voice(0).push_back(Bar());
     staff.Voice(0).push_back(Bar());
     staff.Voice(0).push_back(Bar());
     staff.Draw("proportional_bars_only");
-    EXPECT_EQ(staff.Stave().LastDrawn().chordPositions, (std::vector<uint32_t>{100, 160, 220, 700}));
+    EXPECT_EQ(staff.Stave().LastDrawn().chordPositions, (std::vector<uint32_t>{100, 100, 100, 700}));
   }
 }
 

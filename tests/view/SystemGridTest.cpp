@@ -122,8 +122,8 @@ struct RightmostInk : InkObserver {
 };
 
 // The section's last system ends its staves and its closing bar line just after its music when
-// that takes clearly less than its width; any other system, and a last system nearly full, runs
-// them to the right edge.
+// that takes clearly less than its width (tablature written a column to a chord at its final
+// bar line); any other system, and a last system nearly full, runs them to the right edge.
 TEST(SystemGrid, TheSectionsLastSystemEndsWhereItsMusicEnds) {
   struct Case {
     const char* name;
@@ -136,7 +136,7 @@ TEST(SystemGrid, TheSectionsLastSystemEndsWhereItsMusicEnds) {
       {"a short last system", 1, true, true},
       {"a short system before the last", 1, false, false},
       {"a nearly full last system", 4, true, false},
-      {"a short last system of tablature written a column to a chord", 1, true, false, false},
+      {"a short last system of tablature written a column to a chord", 1, true, true, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -154,7 +154,11 @@ TEST(SystemGrid, TheSectionsLastSystemEndsWhereItsMusicEnds) {
     const std::vector<uint32_t>& places = GridPlaces(system, 0);
     ASSERT_EQ(places.size(), 9u * c.bars + 1);
     const double lastChord = places[places.size() - 3];
-    if (c.shortened) {
+    if (c.shortened && !c.notation) {
+      // At the final bar line, a column after the last chord.
+      EXPECT_GT(ink.lines, lastChord + 10);
+      EXPECT_LT(ink.lines, double(places[places.size() - 2]) + 10);
+    } else if (c.shortened) {
       // Just after the last chord: the room of an eighth and the bar line's.
       EXPECT_GT(ink.lines, lastChord + 10);
       EXPECT_LT(ink.lines, lastChord + 60);

@@ -198,6 +198,8 @@ void TabImport::StartVoice() {
   // The notes are spelled in the key of the instrument line they go to.
   key_ = definition_->key;
   ClearPieceTexts();
+  chordAppended_ = false;
+  openingBars_ = 0;
 }
 
 void TabImport::ClearPieceTexts() {
@@ -233,7 +235,7 @@ bool TabImport::DispatchLine() {
   std::optional<std::string_view> line = lines_->Next(kLineBuffer);
   if (!line) return false;
   if (line->front() == 'A') {
-    voice_->push_back(std::make_shared<nChord>(kThickBar));
+    AppendBarLine(kThickBar);
     return true;
   }
   if (line->front() == 'e') {
@@ -278,24 +280,24 @@ bool TabImport::DispatchFromMeter(std::string_view line, size_t offset) {
   }
   if (first == '[') return true;  // words over a system ("Da capo")
   if (content == "bb") {
-    voice_->push_back(std::make_shared<nChord>(kDoubleBar));
+    AppendBarLine(kDoubleBar);
     return true;
   }
   if (content == "B" || content == "B!") {
-    voice_->push_back(std::make_shared<nChord>(kEndBar));
+    AppendBarLine(kEndBar);
     return true;
   }
   if (first == 'b') {
     // "bX" and "bL" are bar lines the numbering passes over.
     const bool uncounted = content.size() > 1 && (content[1] == 'X' || content[1] == 'L');
-    voice_->push_back(std::make_shared<nChord>(kPlainBar, uncounted ? nChord::kSkipNumber : 0));
+    AppendBarLine(kPlainBar, uncounted ? nChord::kSkipNumber : 0);
   }
   if (line.starts_with(".bb.") || line.starts_with("b.b")) {
-    voice_->push_back(std::make_shared<nChord>(kThickBar));
+    AppendBarLine(kThickBar);
     return true;
   }
   if (first == '.') {
-    voice_->push_back(std::make_shared<nChord>(kDoubleBar));
+    AppendBarLine(kDoubleBar);
     return true;
   }
   if (first == 'b') return true;
@@ -498,7 +500,7 @@ bool TabImport::ReadChordLine(std::string_view line, size_t offset) {
     ++i;
   }
   if (i >= n) {
-    voice_->push_back(std::move(chord));
+    AppendChord(std::move(chord));
     return true;
   }
   if (line[i] == '-' || line[i] == '#') ++i;
@@ -514,8 +516,25 @@ bool TabImport::ReadChordLine(std::string_view line, size_t offset) {
                std::to_string(kPositions) + " positions)";
     return false;
   }
-  if (ConvertPositions(chord)) voice_->push_back(std::move(chord));
+  if (ConvertPositions(chord)) AppendChord(std::move(chord));
   return true;
+}
+
+void TabImport::AppendChord(std::shared_ptr<nChord> chord) {
+  if (slurChord_ != nullptr && chord != slurChord_) ++slurChords_;
+  chordAppended_ = true;
+  voice_->push_back(std::move(chord));
+}
+
+void TabImport::AppendBarLine(uint16_t status, uint16_t rhythm) {
+  // The bar lines before a piece's first chord are its opening bar line, such as a heavy line
+  // and a plain one: the heavy "B" stands as the thick line it is (a final bar only after
+  // music), and each after the first closes no music, so the numbering passes over it.
+  if (!chordAppended_) {
+    if (status == kEndBar) status = kThickBar;
+    if (openingBars_++ > 0) rhythm = nChord::kSkipNumber;
+  }
+  voice_->push_back(std::make_shared<nChord>(status, rhythm));
 }
 
 bool TabImport::ReadPositions(std::string_view line, size_t i, nChord& chord) {
@@ -657,7 +676,7 @@ bool TabImport::ConvertPositions(const std::shared_ptr<nChord>& handle) {
   for (size_t p = 0; p < last; ++p) {
     const Position& position = positions_[p];
     const int here = static_cast<int>(p);
-    if (position.slur == '}' && slurChord_ != nullptr) CloseSlur(here - slurCourse_, std::nullopt);
+    if (position.slur == '}' && slurChord_ != nullptr) CloseSlur(here - slurCourse_);
     if (position.fret == 0 || position.fret == ' ') continue;
     int course = position.course >= 0 ? position.course : here;
     int fret = 0;
@@ -697,10 +716,11 @@ void TabImport::ApplyDecoration(char decoration, const std::shared_ptr<nChord>& 
       StartSlur(chord, note);
       break;
     case 'X':
-      if (slurChord_ != nullptr) CloseSlur(0, 0x747u);
+      // The end of a held bass note's line, level with its start.
+      if (slurChord_ != nullptr) CloseSlur(0);
       break;
     case '}':
-      if (slurChord_ != nullptr) CloseSlur(slurCourse_ - position, std::nullopt);
+      if (slurChord_ != nullptr) CloseSlur(position - slurCourse_);
       break;
     default: break;
   }
@@ -710,6 +730,7 @@ void TabImport::StartSlur(const std::shared_ptr<nChord>& chord, nNotes& note) {
   // The chord is kept alive with the slur, whatever happens to the voice meanwhile.
   slurChord_ = chord;
   slurCourse_ = note.string;
+  slurChords_ = 0;
 }
 
 nNotes* TabImport::PendingSlurNote() const {
@@ -717,13 +738,18 @@ nNotes* TabImport::PendingSlurNote() const {
   return slurChord_->notes.NoteOnCourse(static_cast<uint8_t>(slurCourse_));
 }
 
-void TabImport::CloseSlur(int span, std::optional<uint32_t> endValue) {
+void TabImport::CloseSlur(int courses) {
+  // A straight line (slur type 7) from the letter that opened it to the letter of the chord
+  // being read: the chords it spans in bits 0-2, the courses between its letters in bits 3-5
+  // with bit 6 set when it ends on a lower one. The chord being read follows the ones
+  // counted; a slur the word cannot reach ends on the eighth chord.
   if (nNotes* start = PendingSlurNote()) {
-    if (endValue) {
-      start->slur = *endValue;
-    } else {
-      start->slur = 0x700u + static_cast<uint32_t>(std::abs(span) & 7) * 8 + 7 + (span < 0 ? 0x40u : 0u);
-    }
+    constexpr int kMostChords = 8;
+    const int chords = slurChords_ + 1;
+    if (chords > kMostChords) CountImportLoss(kLongSlur);
+    const auto reach = static_cast<uint32_t>(std::clamp(chords, 1, kMostChords) - 1);
+    const auto apart = static_cast<uint32_t>(std::min(std::abs(courses), 7));
+    start->slur = 0x700u | (apart << 3) | reach | (courses < 0 ? 0x40u : 0u);
   }
   ClearPendingSlur();
 }
@@ -731,6 +757,7 @@ void TabImport::CloseSlur(int span, std::optional<uint32_t> endValue) {
 void TabImport::ClearPendingSlur() {
   slurChord_.reset();
   slurCourse_ = -1;
+  slurChords_ = 0;
 }
 
 }  // namespace vornel

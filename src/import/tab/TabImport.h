@@ -43,6 +43,8 @@ class TabImport : public CAbcImport {
                                                "pieces whose first bar no two bar lines measure, and what follows them"};
   static constexpr ImportLoss kAfterOpenBass{"fret after an open bass course on its line",
                                              "frets after an open bass course on their lines"};
+  static constexpr ImportLoss kLongSlur{"slur over more than eight chords, ended on the eighth",
+                                        "slurs over more than eight chords, ended on the eighth"};
 
   explicit TabImport(CBriotabDoc& doc);
   ~TabImport() override;
@@ -103,7 +105,13 @@ class TabImport : public CAbcImport {
   bool ConvertPositions(const std::shared_ptr<nChord>& handle);
   void ApplyDecoration(char decoration, const std::shared_ptr<nChord>& chord, nNotes& note, int position);
   void StartSlur(const std::shared_ptr<nChord>& chord, nNotes& note);
-  void CloseSlur(int span, std::optional<uint32_t> endValue);
+  // Ends the pending slur on the chord being read, `courses` from its start (toward the higher
+  // courses when positive).
+  void CloseSlur(int courses);
+  // Appends a chord line's chord, counting it for the pending slur.
+  void AppendChord(std::shared_ptr<nChord> chord);
+  // Appends a bar line of a bar-line line.
+  void AppendBarLine(uint16_t status, uint16_t rhythm = 0);
   nNotes* PendingSlurNote() const;
   void ClearPendingSlur();
 
@@ -121,6 +129,11 @@ class TabImport : public CAbcImport {
   // The pending slur: the chord and course of the note where it began.
   std::shared_ptr<nChord> slurChord_;
   int slurCourse_ = -1;
+  // The chords appended after the pending slur's own.
+  int slurChords_ = 0;
+  // The current piece has a chord; the bar lines that open it before its first chord.
+  bool chordAppended_ = false;
+  size_t openingBars_ = 0;
   size_t chordLines_ = 0;
   size_t tupletChords_ = 0;
   // The "S" line that the meter detection has applied already.

@@ -113,7 +113,6 @@ size_t CAbcImport::ReadAbcText(std::string_view text, const CInstrumentDlg& inst
 void CAbcImport::ResetTune() {
   unitLog2_ = 2;
   lastCode_ = unitLog2_ + 1;
-  unmetered_ = false;
   key_ = CKey();
   clef_ = 0;
   voices_.clear();
@@ -245,7 +244,6 @@ void CAbcImport::ReadTempoField(std::string_view value) {
 void CAbcImport::ReadMeterField(std::string_view value) {
   int64_t numerator = section_->numerator;
   int64_t denominator = section_->denominator;
-  unmetered_ = value.starts_with("none");
   if (!value.empty() && value.front() == 'C') {
     denominator = 4;
   } else if (!value.empty() && value.front() >= '0' && value.front() <= '9') {

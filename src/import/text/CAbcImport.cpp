@@ -63,52 +63,6 @@ nNotes* CAbcImport::PlaceFret(nChord& chord, int course, int64_t fret) {
 
 namespace {
 
-// A dotted bar line: a place for the system to break inside a bar of the file.
-constexpr uint16_t kDottedBar = 0xC1;
-
-// An unmetered tune's bar too long for a system is cut by dotted bar lines where systems may
-// break, so that the pages show it over as many systems as it needs instead of squeezing it
-// into one.
-void BreakWideBars(nChordArray& voice) {
-  // The chords of each bar, in one pass; nothing is rebuilt when every bar fits.
-  std::vector<size_t> runs;
-  size_t run = 0;
-  for (size_t i = 0; i < voice.size(); ++i) {
-    const nChord* e = voice.at(i);
-    if (e != nullptr && e->IsBarLine()) {
-      runs.push_back(run);
-      run = 0;
-    } else if (e != nullptr && e->IsChord()) {
-      ++run;
-    }
-  }
-  runs.push_back(run);
-  if (std::none_of(runs.begin(), runs.end(), [](size_t n) { return n > kImportSystemRun; })) return;
-
-  std::vector<nChordArray::Handle> events;
-  events.reserve(voice.size());
-  for (size_t i = 0; i < voice.size(); ++i) events.push_back(voice.HandleAt(i));
-  voice.DeleteChords();
-  size_t bar = 0;
-  size_t chord = 0;
-  for (nChordArray::Handle& e : events) {
-    if (e != nullptr && e->IsBarLine()) {
-      ++bar;
-      chord = 0;
-    } else if (e != nullptr && e->IsChord()) {
-      // A bar of n chords is cut into the fewest parts of at most a system's run, as even
-      // as whole chords allow: the part p starts at chord p * n / parts.
-      const size_t n = runs[bar];
-      const size_t parts = (n + kImportSystemRun - 1) / kImportSystemRun;
-      if (chord > 0 && parts > 1 && chord * parts / n != (chord - 1) * parts / n) {
-        voice.push_back(std::make_shared<nChord>(kDottedBar));
-      }
-      ++chord;
-    }
-    voice.push_back(std::move(e));
-  }
-}
-
 // Each numbered ending reaches over the chords up to the bar line that closes it: the next one
 // that is more than a plain bar (a repeat, a double or final bar, another ending). An ending
 // that nothing closes covers its first bar, or what remains of the voice after its bar line.
@@ -147,9 +101,6 @@ void CAbcImport::FinishSection() {
     coursesAdded_ = {};
   }
   for (const auto& definition : section_->definitions.items()) ReachEndings(definition->gathered[0]);
-  if (unmetered_) {
-    for (const auto& definition : section_->definitions.items()) BreakWideBars(definition->gathered[0]);
-  }
   FinishTextImportSection(*section_, definitionIndex_, key_);
   voice_ = nullptr;
 }

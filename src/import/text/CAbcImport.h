@@ -158,7 +158,6 @@ class CAbcImport {
   int clef_ = 0;        // clef kind of the current voice: bit 0x10 a tablature
   int unitLog2_ = 2;    // the unit note length is 1 / 2^unitLog2_
   int lastCode_ = 3;    // the last rhythm code read
-  bool unmetered_ = false;  // "M:none": the tune's bars are as long as the file makes them
   bool tie_ = false;
   // The slur being read: the index of its first chord in the voice once a note came.
   bool slurOpen_ = false;

@@ -265,6 +265,9 @@ class CClef : public Persistent {
     // Where the system ends the stave's lines, from its left, when the music ends well short
     // of the system's width; negative: at the stave's right edge.
     int32_t linesEnd = -1;
+    // Without shared places: the lines end at the bar line the voice ends with, if it does (a
+    // section's last system).
+    bool linesAtFinalBar = false;
     std::vector<uint32_t> chordPositions;
     std::array<CVoiceGroup, 2> voiceGroups;
     // A hairpin or pedal line that a voice of the system before leaves running: a copy of its
@@ -275,6 +278,17 @@ class CClef : public Persistent {
       size_t voice = 0;
     };
     std::vector<RunningSpan> runningSpans;
+    // A slur of a voice of the system before that ends in this one: its slur word and the
+    // course it starts on, the chords of this system it still reaches over and those it passed
+    // before.
+    struct RunningSlur {
+      uint32_t slur = 0;
+      int32_t course = 0;
+      int32_t chords = 0;
+      int32_t passed = 0;
+      size_t voice = 0;
+    };
+    std::vector<RunningSlur> runningSlurs;
     // The same line of the next system takes up what runs past this one's end.
     bool goesOn = false;
   };

@@ -411,6 +411,17 @@ void CSystemArray::CarryTimeSignatures(size_t s) {
   }
 }
 
+bool CSystemArray::BarClosedAfter(size_t s, size_t line, size_t voice) const {
+  // A bar cut at a chord runs on into the systems after this one, up to a placed bar line.
+  for (size_t next = s + 1; next < systems.size(); ++next) {
+    const CStaveArray& system = *systems.at(next);
+    if (system.hidden != 0) continue;
+    if (line >= system.lines.size()) return false;
+    if (const std::optional<bool> placed = system.Line(line)->Voice(voice).OpensWithPlacedBar()) return *placed;
+  }
+  return false;
+}
+
 void CSystemArray::RebarSystem(size_t s, bool align) {
   CStaveArray& system = *systems.at(s);
   uint32_t start = 0;
@@ -422,16 +433,21 @@ void CSystemArray::RebarSystem(size_t s, bool align) {
   CarryTimeSignatures(s);
 
   if (!align) {
-    for (const auto& line : system.lines.items()) {
-      for (nChordArray* voice : line->Voices()) voice->RebarVoice(numerator, denominator, start);
-      line->barPosition = line->firstVoice.BarPosition();
+    for (size_t j = 0; j < system.lines.size(); ++j) {
+      CInstrument& line = *system.Line(j);
+      for (size_t v = 0; v < 2; ++v) line.Voice(v).RebarVoice(numerator, denominator, start, BarClosedAfter(s, j, v));
+      line.barPosition = line.firstVoice.BarPosition();
     }
     return;
   }
   CVoicesArray together;
-  for (const auto& line : system.lines.items()) {
-    for (nChordArray* voice : line->Voices()) {
-      if (!voice->empty()) together.push_back(voice);
+  std::vector<bool> closedAfter;
+  for (size_t j = 0; j < system.lines.size(); ++j) {
+    for (size_t v = 0; v < 2; ++v) {
+      nChordArray& voice = system.Line(j)->Voice(v);
+      if (voice.empty()) continue;
+      together.push_back(&voice);
+      closedAfter.push_back(BarClosedAfter(s, j, v));
     }
   }
   if (together.size() == 0) {
@@ -439,11 +455,37 @@ void CSystemArray::RebarSystem(size_t s, bool align) {
     return;
   }
   uint32_t barLength = 0;
-  for (nChordArray* voice : together) barLength = voice->RebarVoice(numerator, denominator, start);
+  for (size_t k = 0; k < together.size(); ++k) {
+    barLength = together.at(k)->RebarVoice(numerator, denominator, start, closedAfter[k]);
+  }
   together.AlignVoices(barLength);
   for (const auto& line : system.lines.items()) {
     if (!line->firstVoice.empty()) line->barPosition = line->firstVoice.BarPosition();
   }
+}
+
+bool CSystemArray::ContinuesBar(size_t s) const {
+  const CStaveArray& system = *systems.at(s);
+  if (system.lines.empty()) return false;
+  const auto firstEntry = [](const nChordArray& voice, bool fromEnd) -> const nChord* {
+    for (size_t k = 0; k < voice.size(); ++k) {
+      const nChord* e = voice.at(fromEnd ? voice.size() - 1 - k : k);
+      if (e != nullptr) return e;
+    }
+    return nullptr;
+  };
+  const CInstrument& line = *system.Line(0);
+  const size_t voice = line.selectedVoice != 0 ? 1 : 0;
+  const nChord* end = firstEntry(line.Voice(voice), true);
+  if (end == nullptr || end->IsBarLine()) return false;
+  for (size_t next = s + 1; next < systems.size(); ++next) {
+    const CStaveArray& after = *systems.at(next);
+    if (after.hidden != 0) continue;
+    if (after.lines.empty()) return false;
+    const nChord* start = firstEntry(after.Line(0)->Voice(voice), false);
+    return start != nullptr && !start->IsBarLine();
+  }
+  return false;
 }
 
 uint32_t CSystemArray::NumberSystemBars(size_t s, uint32_t running, int keepBars) {
@@ -455,6 +497,8 @@ uint32_t CSystemArray::NumberSystemBars(size_t s, uint32_t running, int keepBars
   const uint32_t first = system.barSequenceRestart != 0 ? 1 : running;
   system.firstBar = first;
   system.nextBar = system.lines.empty() ? first : system.Line(0)->GetSelectedVoice().NumberBars(first, system.bars);
+  // A bar that goes on in the next system is counted once, where it ends.
+  if (system.nextBar > first && ContinuesBar(s)) --system.nextBar;
   // The other voices' bar lines take their numbers too, so that what a file holds does not
   // depend on which line was aligned or which voice was selected when it was written.
   // Their bar records are not kept: one scratch list serves them all.

@@ -60,6 +60,16 @@ std::vector<std::vector<size_t>> SharedStaveBreakPlaces(const std::vector<SlotVo
     }
     std::sort(bars.begin(), bars.end());
     bars.erase(std::unique(bars.begin(), bars.end()), bars.end());
+    // The columns of the chords, where a bar too long for a system goes on in the next.
+    std::vector<int64_t> chords;
+    for (size_t v = 0; v < parts.size(); ++v) {
+      for (size_t i = 0; i < parts[v].events.size(); ++i) {
+        const nChord* e = parts[v].events[i];
+        if (e != nullptr && e->IsChord()) chords.push_back(slots.places[v][i]);
+      }
+    }
+    std::sort(chords.begin(), chords.end());
+    chords.erase(std::unique(chords.begin(), chords.end()), chords.end());
     std::vector<size_t> from(voices.size(), 0);
     const auto breakAt = [&](int64_t bar) {
       for (size_t v = 0; v < parts.size(); ++v) {
@@ -80,10 +90,25 @@ std::vector<std::vector<size_t>> SharedStaveBreakPlaces(const std::vector<SlotVo
     // Engraved, each system takes the bars that fit in the run (a bar longer than the run
     // stands alone); tablature, as a voice alone breaks, ends after the first bar line past it.
     const bool fit = spacing == SlotSpacing::kEngraved;
+    const int64_t longestUnits = std::max<int64_t>(runUnits, static_cast<int64_t>(kLeastSystemRun) * kColumn);
     int64_t last = 0;
     int64_t fitting = 0;
+    // Breaks before the chords of a bar between the columns of its bar lines wherever
+    // the system since the last break would hold more than the longest run.
+    const auto cutLongBar = [&](int64_t barStart, int64_t barEnd) {
+      if (barEnd - barStart <= longestUnits) return;
+      for (auto c = std::upper_bound(chords.begin(), chords.end(), barStart); c != chords.end() && *c < barEnd;
+           ++c) {
+        if (*c - last < longestUnits) continue;
+        breakAt(*c);
+        last = *c;
+      }
+    };
+    int64_t previousBar = 0;
     for (const int64_t bar : bars) {
       if (bar <= 0 || bar >= slots.end) continue;
+      cutLongBar(previousBar, bar);
+      previousBar = bar;
       if (fit && bar - last > runUnits && fitting > last) {
         breakAt(fitting);
         last = fitting;
@@ -94,6 +119,7 @@ std::vector<std::vector<size_t>> SharedStaveBreakPlaces(const std::vector<SlotVo
       }
       fitting = bar;
     }
+    cutLongBar(previousBar, slots.end);
   }
   return places;
 }

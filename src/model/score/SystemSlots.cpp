@@ -112,9 +112,15 @@ void NumberSharedKeys(WalkedVoice& w, const SlotVoice& voice) {
 
 }  // namespace
 
-int32_t ExtraHalfColumnsAfter(const nChord& e, bool halfColumnBars) {
+bool JoinsNextBarLine(const nChord& e, const nChord* next) {
+  return e.IsBarLine() && next != nullptr && next->IsBarLine() && !e.IsMultiBarRest() && !next->IsStaveBreak() &&
+         !e.IsStaveBreak();
+}
+
+int32_t ExtraHalfColumnsAfter(const nChord& e, bool halfColumnBars, const nChord* next) {
   if (e.IsSpecialEvent()) return 1;
   if (!e.IsBarLine()) return 0;
+  if (JoinsNextBarLine(e, next)) return -2;
   // A time signature shown after a bar line takes a column of its own.
   const int32_t signatureRoom = ShowsTimeSignature(e) ? 2 : 0;
   return (halfColumnBars ? 1 : 0) + (e.IsMultiBarRest() ? 2 : 0) + signatureRoom;
@@ -133,8 +139,9 @@ int32_t ChordColumnUnits(uint64_t ticks) {
 
 int32_t BarOffsetUnits(const nChord& bar) { return bar.IsMultiBarRest() ? SystemSlots::kUnitsPerColumn : 0; }
 
-int32_t BarColumnUnits(const nChord& bar) {
+int32_t BarColumnUnits(const nChord& bar, const nChord* next) {
   constexpr int32_t kColumn = SystemSlots::kUnitsPerColumn;
+  if (JoinsNextBarLine(bar, next)) return 0;
   return kColumn * 3 / 8 + BarOffsetUnits(bar) + (ShowsTimeSignature(bar) ? kColumn : 0);
 }
 
@@ -193,9 +200,10 @@ SystemSlots LaySystemSlots(const std::vector<SlotVoice>& voices, SlotSpacing spa
       const nChord* e = voices[v].events[i];
       if (e == nullptr || e->IsChord()) continue;
       const size_t s = slotOf(walked[v].keys[i]);
+      const nChord* next = i + 1 < voices[v].events.size() ? voices[v].events[i + 1] : nullptr;
       int32_t own = e->IsBarLine() && engraved
-                        ? BarColumnUnits(*e)
-                        : kColumn + ExtraHalfColumnsAfter(*e, voices[v].halfColumnBars) * (kColumn / 2);
+                        ? BarColumnUnits(*e, next)
+                        : kColumn + ExtraHalfColumnsAfter(*e, voices[v].halfColumnBars, next) * (kColumn / 2);
       // What the entry draws after its place (a clef after its bar line) stays in its column; a
       // special event that measured what it draws (a time signature) takes just that room.
       if (voices[v].reach.size() == voices[v].events.size() && voices[v].reach[i].second > 0) {

@@ -21,8 +21,12 @@ class nChord;
 // The room the columns give after an event beyond its own column, in half columns: half after
 // a bar line when the instrument shows bar lines, half after a special event, a whole column
 // more after a bar line standing for a rest of several bars and after one that shows a time
-// signature.
-int32_t ExtraHalfColumnsAfter(const nChord& e, bool halfColumnBars);
+// signature. A bar line that `next` joins gives its own column back (-2).
+int32_t ExtraHalfColumnsAfter(const nChord& e, bool halfColumnBars, const nChord* next = nullptr);
+
+// A bar line followed at once by another (an opening heavy line and a plain one, say) makes
+// no empty bar: the two stand in one column as one bar line of several strokes.
+bool JoinsNextBarLine(const nChord& e, const nChord* next);
 
 // One voice as the system shows it: its entries in order (null for a blank entry), and whether
 // its instrument shows bar lines.
@@ -70,8 +74,8 @@ int32_t ChordColumnUnits(uint64_t ticks);
 // The width in units of an engraved bar line's column: the room before the next bar's first
 // event (three eighths of a column), with a column more for a rest of several bars, which
 // stands a column after the column's start, and a column more when the bar line shows a time
-// signature.
-int32_t BarColumnUnits(const nChord& bar);
+// signature; none when `next` joins it.
+int32_t BarColumnUnits(const nChord& bar, const nChord* next = nullptr);
 // How far right of its column's start a bar line stands.
 int32_t BarOffsetUnits(const nChord& bar);
 

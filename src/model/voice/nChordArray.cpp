@@ -293,7 +293,17 @@ class CutList {
 
 }  // namespace
 
-uint32_t nChordArray::RebarVoice(int32_t numerator, int32_t denominator, uint32_t startInBar) {
+std::optional<bool> nChordArray::OpensWithPlacedBar() const {
+  for (const Handle& handle : events_) {
+    const nChord* a = handle.get();
+    if (a == nullptr) continue;
+    if (a->IsSpecialEvent() && a->SpecialSubtype() == nChord::kTimeSignatureChange) return false;
+    if (a->IsBarLine()) return a->BarChange() != 1 && ClosesItsBar(*a);
+  }
+  return std::nullopt;
+}
+
+uint32_t nChordArray::RebarVoice(int32_t numerator, int32_t denominator, uint32_t startInBar, bool closedAfter) {
   Meter meter = MeterInForce(numerator, denominator);
   shortest_ = 65535;
   longest_ = 0;
@@ -330,7 +340,7 @@ uint32_t nChordArray::RebarVoice(int32_t numerator, int32_t denominator, uint32_
         ++ahead;
       }
       const nChord* a = ahead < events_.size() ? events_[ahead].get() : nullptr;
-      aheadPlaced = a != nullptr && a->IsBarLine() && a->BarChange() != 1 && ClosesItsBar(*a);
+      aheadPlaced = a == nullptr ? closedAfter : a->IsBarLine() && a->BarChange() != 1 && ClosesItsBar(*a);
     }
     return aheadPlaced;
   };
@@ -643,7 +653,8 @@ void nChordArray::FoldSpecialEventsIntoBars() {
         }
         if (kind == CMetaEvent::kTimeSignature) copy->value |= 0x80;
         bar->MarkForMetaEvent(kind);
-        bar->rhythm = special->rhythm;
+        // A bar line the numbering passes over stays so under a change that brings no word.
+        if (special->rhythm != 0 || bar->rhythm != nChord::kSkipNumber) bar->rhythm = special->rhythm;
         continue;
       }
     }

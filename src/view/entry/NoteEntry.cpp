@@ -13,6 +13,7 @@
 #include "model/instrument/CInstrumentDlg.h"
 #include "model/score/CStaveArray.h"
 #include "model/score/CSystemArray.h"
+#include "model/score/StaveBreakPlaces.h"
 #include "model/voice/nChord.h"
 #include "platform/UserPrompts.h"
 #include "view/FramePanes.h"
@@ -75,6 +76,31 @@ void NoteEntry::StepCursorOn() {
   if (stave->MoveCursor(7, 0) != 0) AfterCursorMove();
 }
 
+void NoteEntry::ContinueWideBar() {
+  CInstrument* line = Line();
+  CClef* stave = Stave();
+  CSystemArray* section = view_.ActiveSection();
+  if (line == nullptr || stave == nullptr || section == nullptr) return;
+  const nChordArray& voice = line->GetSelectedVoice();
+  if (stave->cursorColumn < 0 || static_cast<size_t>(stave->cursorColumn) < voice.size()) return;
+  // The chords after the system's last bar line (its whole music when it has none).
+  size_t chords = 0;
+  for (size_t i = voice.size(); i-- > 0;) {
+    const nChord* e = voice.at(i);
+    if (e != nullptr && e->IsBarLine()) break;
+    if (e != nullptr && e->IsChord()) ++chords;
+  }
+  const size_t holds = std::max(static_cast<size_t>(std::max(Doc().settings.GetCursorStepsPerPage(), 1)),
+                                kLeastSystemRun);
+  if (chords < holds) return;
+  const int32_t active = section->activeSystem;
+  Doc().SaveSnapshot();
+  section->NewSystem(CSystemArray::kInsertAfterActive);
+  Doc().SetModifiedFlag(true);
+  Doc().UpdateAllViews(kHintRepaintAll);
+  view_.GoToSystem(active + 1);
+}
+
 void NoteEntry::Edit(int hint, const std::function<bool()>& change) {
   Doc().SaveSnapshot();
   if (change()) Doc().NotifyChanged(hint);
@@ -105,6 +131,7 @@ void NoteEntry::InputKeyCode(char code) {
     StepCursorOn();
   }
   if (chord->ChordMark() == kGhostMark) chord->ToggleGhost();
+  ContinueWideBar();
 }
 
 void NoteEntry::InputPianoKey(int pitch) {

@@ -77,6 +77,9 @@ class NoteEntry {
   // Moves the stave cursor one column on, as after a special event; beeps without a stave.
   void StepCursorOn();
   void AfterCursorMove();
+  // Typing on at the end of a system whose last bar is wider than a system holds (an
+  // unmeasured prelude): the bar goes on in a new system after it, from the next chord.
+  void ContinueWideBar();
   // A snapshot, the edit, and the common end when it changed something.
   void Edit(int hint, const std::function<bool()>& change);
   // The same for an edit that changes nothing outside the active system: its snapshot holds

@@ -49,12 +49,15 @@ void StaffRenderer::DrawThinBar(int32_t x, bool alignRight) {
   const int32_t top = Top();
   const int32_t height = std::max(lineCount_ - 1, 0) * Spacing();
   g_.DrawVerticalLine(width, colour, x, top, height, alignRight);
+  const int32_t drawn = std::max(g_.HundredthMmToDeviceY(width), 1);
+  barStrokesRight_ = std::max(barStrokesRight_, alignRight ? x + drawn : x);
 }
 
 void StaffRenderer::DrawThickBar(int32_t x) {
   const COLORREF colour = currentChord_ != nullptr ? BarColour(*currentChord_) : 0;
   const int32_t height = std::max(lineCount_ - 1, 0) * Spacing();
-  g_.DrawFilledRect(colour, ThickBarWidth(), 1, x, Top(), height);
+  const Rect drawn = g_.DrawFilledRect(colour, ThickBarWidth(), 1, x, Top(), height);
+  barStrokesRight_ = std::max(barStrokesRight_, drawn.right);
 }
 
 int32_t StaffRenderer::GetPrevColumnX() const {
@@ -164,6 +167,14 @@ void StaffRenderer::DrawBarLine(nChord& barToLocate, int32_t x) {
   nChord* const savedCurrent = currentChord_;
   currentChord_ = &barToLocate;
   const int32_t w = g_.HundredthMmToDeviceX(50);
+  // A bar line that follows another at once shares its column: its strokes stand after the
+  // other's, as one bar line (an opening heavy line and a plain one).
+  const nChord* before = voice_ != nullptr && elementIndex_ > 0 && elementIndex_ <= voice_->size()
+                             ? voice_->at(elementIndex_ - 1)
+                             : nullptr;
+  const bool joined = before != nullptr && JoinsNextBarLine(*before, &bar) && barStrokesRight_ != INT32_MIN;
+  if (joined) x = barStrokesRight_ + w + g_.HundredthMmToDeviceX(ThinBarWidth());
+  barStrokesRight_ = INT32_MIN;
   // A bar ends every beam group.
   FlushNoteGroup();
 

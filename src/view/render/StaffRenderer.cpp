@@ -87,22 +87,23 @@ constexpr std::array<InkKind, static_cast<size_t>(InkSource::kCount)> kInkKinds 
 }();
 
 // The lowest ink of a stave's music (not of its texts), passed on to the observer before it;
-// and, while `keepObstacles` is set, the boxes of the notes and their marks that slurs keep
-// clear of, in drawing coordinates.
+// and the boxes of the notes and their marks that slurs keep clear of, in drawing coordinates.
 class StaveMusicInk : public InkObserver {
  public:
-  StaveMusicInk(InkObserver* next, Point origin, bool keepObstacles)
-      : next_(next), origin_(origin), keepObstacles_(keepObstacles) {}
+  // On a tablature the letters are what its slurs go around, and stand for the heads.
+  StaveMusicInk(InkObserver* next, Point origin, bool tablature)
+      : next_(next), origin_(origin), tablature_(tablature) {}
   void OnInk(const InkItem& item) override {
     if (IsMusic(item.source) || (countAll_ && item.source != InkSource::kScreenMark)) {
       bottom_ = std::max(bottom_, item.bottom);
     }
-    if (keepObstacles_ && IsObstacle(item.source)) {
+    const bool letter = tablature_ && (item.source == InkSource::kTabLetter || item.source == InkSource::kBourdon);
+    if (IsObstacle(item.source) || letter) {
       obstacles_.push_back({{static_cast<int32_t>(std::floor(item.left)) - origin_.x,
                              static_cast<int32_t>(std::floor(item.top)) - origin_.y,
                              static_cast<int32_t>(std::ceil(item.right)) - origin_.x,
                              static_cast<int32_t>(std::ceil(item.bottom)) - origin_.y},
-                            item.source == InkSource::kNoteHead});
+                            item.source == InkSource::kNoteHead || letter});
     }
     if (next_ != nullptr) next_->OnInk(item);
   }
@@ -121,7 +122,7 @@ class StaveMusicInk : public InkObserver {
   static bool IsObstacle(InkSource source) { return KindOf(source).obstacle; }
   InkObserver* next_;
   Point origin_;
-  bool keepObstacles_;
+  bool tablature_;
   bool countAll_ = false;
   double bottom_ = -1e300;
   std::vector<StaffInk> obstacles_;
@@ -188,12 +189,13 @@ void StaffRenderer::Draw(int32_t zoom, const CVoicesArray& voices, Rect& rect, i
   const int shown = stave_.enabledVoices >= 0 && stave_.enabledVoices <= 3 ? stave_.enabledVoices : 0;
   Rect laidOut = rect;
   DeviceContext& dc = g_.dc;
-  StaveMusicInk music(dc.GetInkObserver(), dc.GetViewportOrg(), !IsTablature());
+  StaveMusicInk music(dc.GetInkObserver(), dc.GetViewportOrg(), IsTablature());
   InkObserver* const outer = dc.SetInkObserver(&music);
   lyrics_.clear();
   deferLyrics_ = true;
   slurs_.clear();
   deferSlurs_ = !IsTablature();
+  deferTabSlurs_ = IsTablature();
   try {
     if (shown == 1 || shown == 2 || shown == 3) {
       laidOut = rect;
@@ -209,6 +211,8 @@ void StaffRenderer::Draw(int32_t zoom, const CVoicesArray& voices, Rect& rect, i
       laidOut.bottom = stave_.area.bottom;
     }
     deferSlurs_ = false;
+    if (deferTabSlurs_) DeferRunningSlurs(shown);
+    deferTabSlurs_ = false;
     DrawDeferredSlurs(music.Obstacles());
     music.CountAll(true);
     DrawDeferredDirections(music.Obstacles());
@@ -227,6 +231,7 @@ void StaffRenderer::Draw(int32_t zoom, const CVoicesArray& voices, Rect& rect, i
   deferLyrics_ = false;
   lyrics_.clear();
   deferSlurs_ = false;
+  deferTabSlurs_ = false;
   slurs_.clear();
   directions_.clear();
   musicInk_ = nullptr;
@@ -333,8 +338,25 @@ void StaffRenderer::DrawRunningSpans(const std::vector<StaffInk>& ink, int shown
   elementIndex_ = savedElement;
 }
 
+void StaffRenderer::DeferRunningSlurs(int shown) {
+  if (voices_ == nullptr) return;
+  const auto& drawn = stave_.Drawn();
+  const std::vector<CClef::DrawnPlaces::RunningSlur> slurs = drawn.runningSlurs;
+  for (const auto& slur : slurs) {
+    const bool voiceShown = slur.voice == 0 ? shown != 1 : shown != 0;
+    if (slur.voice >= voices_->size() || voices_->at(slur.voice) == nullptr || !voiceShown) continue;
+    // The columns are those of the slur's voice.
+    auto& places = stave_.Drawn();
+    const size_t index = slur.voice == 1 ? 1 : 0;
+    const bool otherVoice = places.voicePositions[index] != places.chordPositions && !places.voicePositions[index].empty();
+    if (otherVoice) std::swap(places.chordPositions, places.voicePositions[index]);
+    DeferRunningTabSlur(*this, slur.slur, slur.course, slur.chords, slur.passed, *voices_->at(slur.voice));
+    if (otherVoice) std::swap(places.chordPositions, places.voicePositions[index]);
+  }
+}
+
 bool StaffRenderer::DeferSlur(const DeferredSlur& slur) {
-  if (!deferSlurs_) return false;
+  if (!deferSlurs_ && !(deferTabSlurs_ && slur.tablature)) return false;
   slurs_.push_back(slur);
   return true;
 }
@@ -418,13 +440,16 @@ void StaffRenderer::ComputeTimeLayout(const CVoicesArray& voices, Rect rect, int
     size_t barLines = 0;
     uint32_t ticks = 0;
     int64_t taken = 0;
-    for (const auto& e : *voice) {
+    for (size_t i = 0; i < voice->size(); ++i) {
+      const nChord* e = voice->at(i);
       if (e == nullptr) continue;
       if (e->IsBarLine()) ++barLines;
       if (e->IsChord()) {
         ticks += e->GetDurationTicks();
       } else {
-        taken += ColumnRoomAfter(*e, halfColumnBars, columnWidth);
+        // Time places the elements: a joined bar line has no column of its own to give back.
+        const nChord* next = i + 1 < voice->size() ? voice->at(i + 1) : nullptr;
+        taken += std::max<int64_t>(ColumnRoomAfter(*e, halfColumnBars, columnWidth, next), 0);
       }
     }
     bars = std::max(bars, barLines + 1);
@@ -529,10 +554,11 @@ void StaffRenderer::ComputeHighlight(const nChordArray& voice) {
   }
 }
 
-int64_t ColumnRoomAfter(const nChord& e, bool halfColumnBars, int32_t step) {
+int64_t ColumnRoomAfter(const nChord& e, bool halfColumnBars, int32_t step, const nChord* next) {
   // A whole column of a rest of several bars is added as one, since two halves of an odd
-  // width fall short of it.
+  // width fall short of it; so is the column a joined bar line gives back.
   const bool rest = e.IsMultiBarRest();
+  if (JoinsNextBarLine(e, next)) return -int64_t{step};
   return int64_t{ExtraHalfColumnsAfter(e, halfColumnBars) - (rest ? 2 : 0)} * (step / 2) + (rest ? step : 0);
 }
 
@@ -576,7 +602,9 @@ void StaffRenderer::ComputeColumns(const nChordArray& voice, int32_t columnWidth
       tick += e->GetDurationTicks();
     } else if (!onGrid_) {
       // A rest of several bars takes its whole extra column before its own x too.
-      base += ColumnRoomAfter(*e, halfColumnBars, step);
+      const nChord* next = i + 1 < voice.size() ? voice.at(i + 1) : nullptr;
+      const int64_t room = ColumnRoomAfter(*e, halfColumnBars, step, next);
+      base += proportional_ ? std::max<int64_t>(room, 0) : room;
       if (e->IsMultiBarRest()) x += step;
     }
     xs.push_back(static_cast<uint32_t>(std::clamp<int64_t>(x, 0, INT32_MAX)));
@@ -585,6 +613,20 @@ void StaffRenderer::ComputeColumns(const nChordArray& voice, int32_t columnWidth
   if (foundStart != foundEnd || (stave_.highlightStart != 0 && !foundEnd)) {
     if (stave_.highlightStart == 0) stave_.highlightStart = stave_.area.left;
     if (stave_.highlightEnd == 0) stave_.highlightEnd = stave_.area.right;
+  }
+}
+
+void StaffRenderer::EndLinesAtFinalBar(const nChordArray& voice) {
+  size_t last = voice.size();
+  while (last > 0 && voice.at(last - 1) == nullptr) --last;
+  const auto& xs = stave_.Drawn().chordPositions;
+  if (last == 0 || last > xs.size() || !voice.at(last - 1)->IsBarLine()) return;
+  const int64_t at = int64_t{xs[last - 1]} - stave_.area.left;
+  // A final bar line near the right edge is drawn at the edge, where the lines end anyway;
+  // another voice of the stave may end further right.
+  const int64_t width = int64_t{stave_.area.right} - stave_.area.left;
+  if (at > 0 && at <= width * 6 / 7) {
+    stave_.Drawn().linesEnd = std::max(stave_.Drawn().linesEnd, static_cast<int32_t>(at));
   }
 }
 
@@ -604,6 +646,7 @@ void StaffRenderer::LayoutStave(const nChordArray& voice, int32_t columnWidth) {
   stave_.area.right = page_.right;
   ComputeHighlight(voice);
   ComputeColumns(voice, columnWidth);
+  if (stave_.Drawn().linesAtFinalBar) EndLinesAtFinalBar(voice);
   Rect frame = page_;
   DrawStaffFrame(frame, columnWidth);
   MeasureNotationGlyphs();
@@ -613,6 +656,7 @@ void StaffRenderer::LayoutStave(const nChordArray& voice, int32_t columnWidth) {
   tupletNumber_ = 2;
   lastRhythm_ = -1;
   marks_ = {};
+  barStrokesRight_ = INT32_MIN;
   // One row for the bourdons of both voices, measured once the stave's geometry is known.
   if (IsTablature() && !bourdonDrop_ && voices_ != nullptr) bourdonDrop_ = MeasureBourdonDrop(*this, *voices_);
   previousStep_ = -1000;

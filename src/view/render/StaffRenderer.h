@@ -48,8 +48,8 @@ struct PlacedSyllable {
 };
 
 // The room a bar line or special event adds after itself to the columns that follow it (see
-// ExtraHalfColumnsAfter).
-int64_t ColumnRoomAfter(const nChord& e, bool halfColumnBars, int32_t step);
+// ExtraHalfColumnsAfter; `next` is the entry after it).
+int64_t ColumnRoomAfter(const nChord& e, bool halfColumnBars, int32_t step, const nChord* next = nullptr);
 
 // The message of a stave that failed to draw.
 inline constexpr const char* kStaffDrawingError = "Error drawing staff...";
@@ -105,6 +105,14 @@ struct DeferredSlur {
   COLORREF colour = 0;
   int number = 0;        // the number it shows at its middle; 0 none
   int32_t flag = 1;      // GraphicUtil::DrawSlur's flag: 0 pulls the control points out
+  // On a tablature: its ends belong to letters (the end's at endHeadX, endHeadY; none where
+  // it runs on past the system's end, or comes from the system before), and a straight line
+  // of `lineWidth` hundredths of a millimetre stands for a curve when it is not 0.
+  bool tablature = false;
+  bool openStart = false;
+  bool openEnd = false;
+  int32_t endHeadX = 0;
+  int32_t lineWidth = 0;
 };
 
 class StaffRenderer {
@@ -299,6 +307,8 @@ class StaffRenderer {
   void DrawThinBar(int32_t x, bool alignRight = false);
   void DrawThickBar(int32_t x);
   void DrawStyledBar(const nChord& bar, int32_t x, bool lineStart, bool final);
+  // A section's last system: the lines end at the bar line the voice ends with.
+  void EndLinesAtFinalBar(const nChordArray& voice);
   void SelectStaveFont();
   void RestoreFont();
   void DrawDeferredLyrics(int32_t floor);
@@ -306,6 +316,9 @@ class StaffRenderer {
   void DrawDeferredDirections(const std::vector<StaffInk>& ink);
   // The hairpins and pedal lines the system before left running, from the first column on.
   void DrawRunningSpans(const std::vector<StaffInk>& ink, int shown);
+  // The slurs the system before left running on a tablature wait, from the staff's start, with
+  // the stave's own.
+  void DeferRunningSlurs(int shown);
 
   CClef& stave_;
   GraphicUtil& g_;
@@ -334,6 +347,9 @@ class StaffRenderer {
   int32_t xBase_ = 0;
   int32_t highlightFirst_ = -1;
   int32_t highlightLast_ = 0;
+  // Where the strokes of the last bar line drawn end on the right: a bar line joined to it
+  // stands after them.
+  int32_t barStrokesRight_ = INT32_MIN;
   // Notes
   nChord* currentChord_ = nullptr;
   const nChord* lastDrawn_ = nullptr;
@@ -381,6 +397,8 @@ class StaffRenderer {
   bool deferLyrics_ = false;
   std::vector<DeferredSlur> slurs_;
   bool deferSlurs_ = false;
+  // A tablature's slurs wait for its letters too (its directions do not wait).
+  bool deferTabSlurs_ = false;
   std::vector<DeferredEvent> directions_;
   // The ink of the stave's music while the events that wait for it are drawn.
   const std::vector<StaffInk>* musicInk_ = nullptr;

@@ -493,6 +493,45 @@ TEST(SectionReflow, LinesOfShortAndLongNotesBreakTogether) {
   }
 }
 
+// An unmeasured bar of fifty chords between placed bar lines, then a bar of four: the long bar
+// goes on in the next systems at a chord, twenty entries to a system, with no bar line made in
+// it (the bar line that closes it stands in a later system), and it is numbered once. With a
+// second line holding the same music the two break together.
+TEST(SectionReflow, ABarWiderThanASystemGoesOnInTheNextAtAChord) {
+  constexpr uint16_t kFixedBar = 0x11;
+  for (const bool twoLines : {false, true}) {
+    SCOPED_TRACE(twoLines ? "two lines" : "one line");
+    auto section = Section(1);
+    if (twoLines) {
+      auto second = std::make_unique<CInstrumentDlg>();
+      second->CopyFrom(*section->Definition(0));
+      section->AddInstrument(std::move(second));
+    }
+    for (size_t l = 0; l < section->System(0)->lines.size(); ++l) {
+      nChordArray& voice = section->System(0)->Line(l)->firstVoice;
+      voice.push_back(std::make_unique<nChord>(kFixedBar));
+      for (int q = 0; q < 50; ++q) voice.push_back(QuarterNote());
+      voice.push_back(std::make_unique<nChord>(kFixedBar));
+      for (int q = 0; q < 4; ++q) voice.push_back(QuarterNote());
+      voice.push_back(std::make_unique<nChord>(kFixedBar));
+    }
+    section->ReflowSystems(false, 20, BreakAtBar::kAfter);
+    ASSERT_EQ(section->systems.size(), 3u);
+    const std::string twenty(19, 'q');
+    if (!twoLines) {
+      EXPECT_EQ(Shapes(*section), (std::vector<std::string>{"|" + twenty, twenty, std::string(12, 'q') + "|qqqq|"}));
+    } else {
+      EXPECT_EQ(Shapes(*section, 0), Shapes(*section, 1));
+    }
+    EXPECT_EQ(Chords(*section), 54u * section->System(0)->lines.size());
+    // The long bar is bar 1 on all three systems; the bar after it is bar 2.
+    const uint32_t first = section->System(0)->firstBar;
+    EXPECT_EQ(section->System(1)->firstBar, first);
+    EXPECT_EQ(section->System(2)->firstBar, first);
+    EXPECT_EQ(section->System(2)->nextBar, first + 2);
+  }
+}
+
 TEST(SectionReflow, RecalculationSpellsTheFirstVoiceInTheSectionKey) {
   auto section = Section(1);
   section->key.bemol = 0;

@@ -75,6 +75,27 @@ TEST(SystemSlots, WhatSoundsTogetherSharesAColumn) {
   }
 }
 
+// Two bar lines with nothing between them (an opening heavy line and a plain one) stand in one
+// column: no empty bar between them, whichever way the columns are measured.
+TEST(SystemSlots, BarLinesWithNothingBetweenShareAColumn) {
+  for (const SlotSpacing spacing : {SlotSpacing::kEngraved, SlotSpacing::kTablature}) {
+    Pattern joined("||44|44");
+    Pattern single("|44|44");
+    const SystemSlots a = Lay({&joined}, spacing);
+    const SystemSlots b = Lay({&single}, spacing);
+    EXPECT_EQ(a.places[0][0], a.places[0][1]);
+    EXPECT_EQ(a.end, b.end);
+    EXPECT_EQ(a.places[0][2], b.places[0][1]);
+  }
+  nChord bar(nChord::kBarLine);
+  nChord chord(nChord::kChord, uint16_t{3});
+  EXPECT_TRUE(JoinsNextBarLine(bar, &bar));
+  EXPECT_FALSE(JoinsNextBarLine(bar, &chord));
+  EXPECT_FALSE(JoinsNextBarLine(bar, nullptr));
+  EXPECT_EQ(ExtraHalfColumnsAfter(bar, true, &bar), -2);
+  EXPECT_EQ(ExtraHalfColumnsAfter(bar, true, &chord), 1);
+}
+
 TEST(SystemSlots, BlankEntriesStandBetweenTheirNeighbours) {
   Pattern a("4__4");
   Pattern b("8888888");

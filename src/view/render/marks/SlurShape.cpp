@@ -147,6 +147,63 @@ constexpr int kRounds = 4;
 
 }  // namespace
 
+bool SegmentMeetsBox(Point from, Point to, const Rect& box, int32_t margin) {
+  // The part of the segment within the box's x and y limits (Liang-Barsky): none when empty.
+  const double left = double(box.left) - margin;
+  const double right = double(box.right) + margin;
+  const double top = double(box.top) - margin;
+  const double bottom = double(box.bottom) + margin;
+  const double dx = double(to.x) - from.x;
+  const double dy = double(to.y) - from.y;
+  double t0 = 0;
+  double t1 = 1;
+  const auto clip = [&](double p, double q) {
+    if (std::abs(p) < 1e-12) return q >= 0;
+    const double t = q / p;
+    if (p < 0) {
+      if (t > t1) return false;
+      t0 = std::max(t0, t);
+    } else {
+      if (t < t0) return false;
+      t1 = std::min(t1, t);
+    }
+    return true;
+  };
+  return clip(-dx, from.x - left) && clip(dx, right - from.x) && clip(-dy, from.y - top) &&
+         clip(dy, bottom - from.y) && t0 <= t1;
+}
+
+StraightLine ClearStraightLine(const StraightLine& rule, std::span<const Rect> ink, const SlurClearance& c) {
+  const int32_t margin = std::max(c.gap, 0) + std::max(c.thickness, 0) / 2 + 1;
+  const int32_t step = std::max(c.step, 1);
+  const int32_t most = std::max(c.mostEndMove, 0);
+  const auto hits = [&](Point from, Point to) {
+    size_t count = 0;
+    for (const Rect& box : ink) count += SegmentMeetsBox(from, to, box, margin) ? 1 : 0;
+    return count;
+  };
+  StraightLine best = rule;
+  size_t fewest = hits(rule.from, rule.to);
+  if (fewest == 0) return rule;
+  double bestCost = 1e300;
+  // Ends moved alike cost what they move; ends moved unequally cost as much again for the
+  // difference, so that the line keeps its slope where it can.
+  for (int32_t d1 = -most; d1 <= most; d1 += step) {
+    for (int32_t d2 = -most; d2 <= most; d2 += step) {
+      const Point from{rule.from.x, rule.from.y + d1};
+      const Point to{rule.to.x, rule.to.y + d2};
+      const size_t count = hits(from, to);
+      const double cost = std::abs(d1) + std::abs(d2) + std::abs(d1 - d2);
+      if (count < fewest || (count == fewest && cost < bestCost)) {
+        fewest = count;
+        bestCost = cost;
+        best = {from, to};
+      }
+    }
+  }
+  return best;
+}
+
 SlurCurve ClearSlur(const SlurCurve& rule, std::span<const Rect> ink, const SlurClearance& c,
                     const std::optional<Rect>& startHead, const std::optional<Rect>& endHead) {
   const int sign = rule.height >= 0 ? 1 : -1;

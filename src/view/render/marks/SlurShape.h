@@ -41,4 +41,18 @@ SlurCurve ClearSlur(const SlurCurve& rule, std::span<const Rect> ink, const Slur
 // as a share of its height (0 at the ends, 3/4 in the middle).
 double SlurBulgeAt(double f);
 
+// A straight line (a hold line or a slide between two letters) as near its rule's ends as it
+// can stand while keeping `clearance.gap` clear of `ink`: its ends move up or down in steps
+// of `clearance.step`, at most `clearance.mostEndMove` each, the two as alike as they can
+// stay. `clearance.thickness` is the line's width. Where no such line clears the ink, the
+// one that meets the fewest boxes.
+struct StraightLine {
+  Point from;
+  Point to;
+};
+StraightLine ClearStraightLine(const StraightLine& rule, std::span<const Rect> ink, const SlurClearance& clearance);
+
+// Whether the segment from `from` to `to` passes through `box` grown by `margin` on every side.
+bool SegmentMeetsBox(Point from, Point to, const Rect& box, int32_t margin);
+
 }  // namespace vornel

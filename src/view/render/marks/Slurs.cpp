@@ -5,12 +5,14 @@
 #include "view/render/marks/Slurs.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <optional>
 #include <vector>
 
 #include "model/instrument/CInstrumentDlg.h"
 #include "model/instrument/CTabInstrument.h"
+#include "model/instrument/nTuning.h"
 #include "model/voice/nChord.h"
 #include "model/voice/nChordArray.h"
 #include "platform/text/NumberText.h"
@@ -105,18 +107,17 @@ std::optional<size_t> HeadAt(const std::vector<StaffInk>& ink, int32_t x, int32_
   return found;
 }
 
-void DrawShapedSlur(StaffRenderer& stave, const DeferredSlur& slur, const std::vector<StaffInk>& ink) {
+// The letter of a tablature drawn centred on x with its base line at y, among the ink.
+std::optional<size_t> LetterAt(const std::vector<StaffInk>& ink, int32_t x, int32_t y, int32_t spacing) {
+  return HeadAt(ink, x, y - spacing / 4, spacing / 2);
+}
+
+void DrawShapedSlur(StaffRenderer& stave, const DeferredSlur& slur, const std::vector<StaffInk>& ink,
+                    std::optional<size_t> startHead, std::optional<size_t> endHead) {
   const int32_t s = std::max(stave.Spacing(), 1);
   const int32_t thickness = SlurThickness(stave);
   SlurCurve rule = slur.curve;
   rule.height = DrawnHeight(slur.curve.height, thickness, rule.from, rule.to);
-  const int32_t w = slur.headWidth;
-  std::optional<size_t> startHead;
-  std::optional<size_t> endHead;
-  if (slur.anchored) {
-    startHead = HeadAt(ink, slur.head.x + w / 2, slur.head.y, 0);
-    endHead = HeadAt(ink, rule.to.x + w / 2, slur.endHeadY, s);
-  }
   std::vector<Rect> between;
   for (size_t i = 0; i < ink.size(); ++i) {
     const Rect& r = ink[i].box;
@@ -138,6 +139,152 @@ void DrawShapedSlur(StaffRenderer& stave, const DeferredSlur& slur, const std::v
   DrawSlurWithNumber(stave, shaped, slur.colour, slur.number, slur.flag);
 }
 
+void DrawShapedSlur(StaffRenderer& stave, const DeferredSlur& slur, const std::vector<StaffInk>& ink) {
+  const int32_t s = std::max(stave.Spacing(), 1);
+  const int32_t w = slur.headWidth;
+  std::optional<size_t> startHead;
+  std::optional<size_t> endHead;
+  if (slur.anchored) {
+    startHead = HeadAt(ink, slur.head.x + w / 2, slur.head.y, 0);
+    endHead = HeadAt(ink, slur.curve.to.x + w / 2, slur.endHeadY, s);
+  }
+  DrawShapedSlur(stave, slur, ink, startHead, endHead);
+}
+
+// A tablature slur between the letters it joins: a straight line from beside the one to beside
+// the other, at the middle of their height, or a curve from one to the other; moved as little
+// as it takes to keep clear of the letters and marks between.
+void DrawShapedTabSlur(StaffRenderer& stave, const DeferredSlur& slur, const std::vector<StaffInk>& ink) {
+  const int32_t s = std::max(stave.Spacing(), 1);
+  const std::optional<size_t> startLetter =
+      slur.openStart ? std::nullopt : LetterAt(ink, slur.head.x, slur.head.y, s);
+  const std::optional<size_t> endLetter = slur.openEnd ? std::nullopt : LetterAt(ink, slur.endHeadX, slur.endHeadY, s);
+  if (slur.lineWidth == 0) {
+    DrawShapedSlur(stave, slur, ink, startLetter, endLetter);
+    return;
+  }
+  const int32_t gap = std::max(s / 8, 1);
+  // Half a letter's height above its base line: the letters' own middle where they were found.
+  int32_t middle = s / 4;
+  for (const std::optional<size_t>& letter : {startLetter, endLetter}) {
+    if (letter) middle = (ink[*letter].box.bottom - ink[*letter].box.top) / 2;
+  }
+  StraightLine rule{slur.curve.from, slur.curve.to};
+  if (startLetter) {
+    const Rect& box = ink[*startLetter].box;
+    rule.from = {box.right + 2 * gap, (box.top + box.bottom) / 2};
+  } else if (!slur.openStart) {
+    rule.from = {slur.head.x + slur.headWidth, slur.head.y - middle};
+  } else {
+    rule.from.y -= middle;
+  }
+  if (endLetter) {
+    const Rect& box = ink[*endLetter].box;
+    rule.to = {box.left - 2 * gap, (box.top + box.bottom) / 2};
+  } else if (!slur.openEnd) {
+    rule.to = {slur.endHeadX - slur.headWidth, slur.endHeadY - middle};
+  } else {
+    rule.to.y -= middle;
+  }
+  if (rule.to.x <= rule.from.x) return;
+  std::vector<Rect> between;
+  for (size_t i = 0; i < ink.size(); ++i) {
+    const Rect& r = ink[i].box;
+    if (i == startLetter || i == endLetter || r.right < rule.from.x || r.left > rule.to.x) continue;
+    between.push_back(r);
+  }
+  GraphicUtil& g = stave.Graphics();
+  SlurClearance clearance;
+  clearance.thickness = g.HundredthMmToDeviceY(slur.lineWidth);
+  clearance.gap = gap;
+  clearance.step = gap;
+  // Within a spacing the ends still read as their letters' (a line under a letter, say).
+  clearance.mostEndMove = s;
+  const StraightLine line = ClearStraightLine(rule, between, clearance);
+  g.DrawThinLine(slur.lineWidth, slur.colour, line.from.x, line.from.y, line.to.x, line.to.y);
+}
+
+// The course a tablature slur ends on: its vertical offset counts courses, toward the higher
+// courses when positive, as the text imports write it.
+int EndCourse(int course, uint32_t slur) {
+  return std::clamp(course + SlurOffset(slur), 0, static_cast<int>(nTuning::kMaxCourses) - 1);
+}
+
+// The base line a slur from one course to another passes at the fraction f of its chords.
+int32_t BaselineBetween(const StaffRenderer& stave, int from, int to, double f) {
+  const int32_t a = GetLetterBaseline(stave, from);
+  const int32_t b = GetLetterBaseline(stave, to);
+  return a + static_cast<int32_t>(std::lround((b - a) * std::clamp(f, 0.0, 1.0)));
+}
+
+// The rule of a tablature slur of `slur` from `start` to `end` (letters' base lines, or the
+// staff's ends where it runs past one), waiting for the stave's letters.
+void DeferTabSlur(StaffRenderer& stave, uint32_t slur, int32_t w, Point start, bool openStart, Point end,
+                  bool openEnd) {
+  const uint32_t type = SlurType(slur);
+  const int32_t s = stave.Spacing();
+  const bool flagsUnder = stave.Stave().tabMode == 2;
+  DeferredSlur deferred;
+  deferred.tablature = true;
+  deferred.openStart = openStart;
+  deferred.openEnd = openEnd;
+  deferred.head = start;
+  deferred.endHeadX = end.x;
+  deferred.endHeadY = end.y;
+  deferred.headWidth = w;
+  deferred.colour = SlurColour(stave);
+  if (type == 7 || type == 12) {
+    deferred.lineWidth = type == 7 ? 25 : 10;
+    deferred.curve = {start, end, 0};
+    stave.DeferSlur(deferred);
+    return;
+  }
+  // A curve: under the letters, or over them with bit 7 (turned over above the letters when
+  // the flags hang below the staff).
+  const bool over = ((slur & 0x80) != 0) != flagsUnder;
+  const int n = static_cast<int>(slur & 7) + 1;
+  int32_t lift = s * 5 / 8 + (n > 1 ? s / 3 : 0);
+  const int32_t shift = over ? -(type == kWide ? s : s / 3) : s / 5;
+  if (over) lift = -lift;
+  Point from{start.x, start.y + shift};
+  Point to{end.x, end.y + shift};
+  if (type == kWide) {
+    if (!openStart) from.x -= w / 2;
+    if (!openEnd) to.x += w / 2;
+  } else if (n >= 5 || over) {
+    if (!openStart) from.x += w / 2;
+    if (!openEnd) to.x -= w / 2;
+  }
+  deferred.curve = {from, to, lift};
+  deferred.number = type == 1 || type == 2 ? n : 0;
+  stave.DeferSlur(deferred);
+}
+
+// A slur word's curve or line on a tablature, to the letter it ends on: the n-th chord ahead,
+// on the course its offset names; to the staff's end when the next system takes it up.
+void DrawTabSlurCurve(StaffRenderer& stave, uint32_t slur, int32_t w, const nNotes& note, int32_t x, int32_t y) {
+  const nChordArray* voice = stave.Voice();
+  const int index = static_cast<int>(stave.ElementIndex());
+  const int n = static_cast<int>(slur & 7) + 1;
+  const int endCourse = EndCourse(note.string, slur);
+  int after = index + 1;
+  const nChord* target = voice != nullptr ? voice->NextNthChord(n, after) : nullptr;
+  if (target != nullptr) {
+    const int32_t endX = ColumnX(stave, after - 1).value_or(x + stave.Stave().columnWidth * n);
+    DeferTabSlur(stave, slur, w, {x, y}, false, {endX, GetLetterBaseline(stave, endCourse)}, false);
+    return;
+  }
+  // Past the line's last chord: as far as the staff goes, at the height it has reached there.
+  int here = 0;
+  for (size_t i = static_cast<size_t>(index) + 1; voice != nullptr && i < voice->size(); ++i) {
+    if (voice->at(i) != nullptr && voice->at(i)->IsChord()) ++here;
+  }
+  const int32_t endX = std::min(x + stave.Stave().columnWidth * n, stave.LinesRight());
+  const double f = stave.ReachesPastLine(n) ? (here + 0.5) / n : 1.0;
+  DeferTabSlur(stave, slur, w, {x, y}, false, {std::max(endX, x), BaselineBetween(stave, note.string, endCourse, f)},
+               true);
+}
+
 }  // namespace
 
 void DrawStaffSlurs(StaffRenderer& stave, std::vector<DeferredSlur> slurs, const std::vector<StaffInk>& ink) {
@@ -146,7 +293,33 @@ void DrawStaffSlurs(StaffRenderer& stave, std::vector<DeferredSlur> slurs, const
     return a.curve.to.x - a.curve.from.x < b.curve.to.x - b.curve.from.x;
   });
   const InkSourceScope source(stave.Graphics().dc, InkSource::kSlur);
-  for (const DeferredSlur& slur : slurs) DrawShapedSlur(stave, slur, ink);
+  for (const DeferredSlur& slur : slurs) {
+    if (slur.tablature) {
+      DrawShapedTabSlur(stave, slur, ink);
+    } else {
+      DrawShapedSlur(stave, slur, ink);
+    }
+  }
+}
+
+void DeferRunningTabSlur(StaffRenderer& stave, uint32_t slur, int course, int chords, int passed,
+                         const nChordArray& voice) {
+  if (chords <= 0 || passed < 0) return;
+  const int n = chords + passed;
+  const int endCourse = EndCourse(course, slur);
+  const int32_t w = stave.Graphics().dc.GetTextExtent("a").cx;
+  // From where the staff's lines begin.
+  const Point start{stave.Stave().area.left - stave.Indent(),
+                    BaselineBetween(stave, course, endCourse, (passed + 0.5) / n)};
+  int after = 0;
+  const nChord* target = voice.NextNthChord(chords, after);
+  const auto& xs = stave.Stave().Drawn().chordPositions;
+  if (target != nullptr && static_cast<size_t>(after - 1) < xs.size()) {
+    const Point end{static_cast<int32_t>(xs[static_cast<size_t>(after - 1)]), GetLetterBaseline(stave, endCourse)};
+    DeferTabSlur(stave, slur, w, start, true, end, false);
+  } else {
+    DeferTabSlur(stave, slur, w, start, true, {stave.LinesRight(), GetLetterBaseline(stave, endCourse)}, true);
+  }
 }
 
 void DrawSlurMarks(StaffRenderer& stave, nNotes& note, Point head) {
@@ -239,13 +412,19 @@ void DrawSlurCurve(StaffRenderer& stave, uint32_t slur, int32_t w, const nNotes&
     DrawSlurArc(stave, begin, below, std::max(endX, std::min(begin + s, x)), y);
     return;
   }
-  if (type == 5 || type == 6 || (slur & 0xFF) == 0) return;
+  if (type == 5 || type == 6) return;
+  // A tablature's straight lines are drawn whatever their low byte (a line to the next chord on
+  // the same course has none).
+  if (tab && (type == 7 || type == 12 || (slur & 0xFF) != 0)) {
+    DrawTabSlurCurve(stave, slur, w, note, x, y);
+    return;
+  }
+  if ((slur & 0xFF) == 0) return;
 
-  // Bit 7 turns the curve over the notes.
-  const bool over = ((slur & 0x80) != 0) != flagsUnder;
-  const int32_t u = tab ? s : s / 2;
-  Point from{x, y};
-  if (!tab) from = {x + w / 3, y + w / 2};
+  // On a staff, bit 7 turns the curve over the notes.
+  const bool over = (slur & 0x80) != 0;
+  const int32_t u = s / 2;
+  Point from{x + w / 3, y + w / 2};
   const int n = static_cast<int>(slur & 7) + 1;
   int32_t endX = x + stave.Stave().columnWidth * n;
   const nChord* target = nullptr;
@@ -256,7 +435,7 @@ void DrawSlurCurve(StaffRenderer& stave, uint32_t slur, int32_t w, const nNotes&
       if (const auto column = ColumnX(stave, after - 1)) endX = *column;
     }
   }
-  int32_t lift = tab ? u * 5 / 8 : u * 9 / 4;
+  int32_t lift = u * 9 / 4;
   if (n > 1) lift += u / 3;
   if (over) {
     lift = -lift;
@@ -266,7 +445,7 @@ void DrawSlurCurve(StaffRenderer& stave, uint32_t slur, int32_t w, const nNotes&
   }
   // A slur to a chord of the next system ends where its staff ends.
   endX = std::min(endX, stave.Stave().area.right);
-  Point to{endX, from.y - (tab ? s / 3 : u) * SlurOffset(slur)};
+  Point to{endX, from.y - u * SlurOffset(slur)};
   GraphicUtil& g = stave.Graphics();
   const COLORREF colour = SlurColour(stave);
 
@@ -274,27 +453,19 @@ void DrawSlurCurve(StaffRenderer& stave, uint32_t slur, int32_t w, const nNotes&
     g.DrawThinLine(type == 7 ? 25 : 10, colour, from.x + w, from.y, to.x - w, to.y);
     return;
   }
-  if (!tab) {
-    from.x += w / 4;
-    if (target != nullptr) {
-      const nNotes* neighbour = target->notes.FindNeighbourNote(note.interval);
-      if (neighbour != nullptr && neighbour->pitch < note.pitch) to.y += over ? -s / 2 : s / 2;
-    }
-  } else if (type == kWide) {
-    from.x -= w / 2;
-    to.x += w / 2;
-  } else if (n >= 5 || over) {
-    from.x += w / 2;
-    to.x -= w / 2;
+  from.x += w / 4;
+  if (target != nullptr) {
+    const nNotes* neighbour = target->notes.FindNeighbourNote(note.interval);
+    if (neighbour != nullptr && neighbour->pitch < note.pitch) to.y += over ? -s / 2 : s / 2;
   }
   const int number = type == 1 || type == 2 ? n : 0;
-  // On a staff the curve waits for the notes between its ends, which it keeps clear of.
-  if (!tab && stave.DeferSlur({.curve = {from, to, lift},
-                               .head = {x, y},
-                               .endHeadY = y - u * SlurOffset(slur),
-                               .headWidth = w,
-                               .colour = colour,
-                               .number = number})) {
+  // The curve waits for the notes between its ends, which it keeps clear of.
+  if (stave.DeferSlur({.curve = {from, to, lift},
+                       .head = {x, y},
+                       .endHeadY = y - u * SlurOffset(slur),
+                       .headWidth = w,
+                       .colour = colour,
+                       .number = number})) {
     return;
   }
   DrawSlurWithNumber(stave, {from, to, lift}, colour, number);

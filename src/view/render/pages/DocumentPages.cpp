@@ -15,6 +15,7 @@
 #include "platform/draw/MulDiv.h"
 #include "platform/draw/RecordingDevice.h"
 #include "platform/draw/TextFaces.h"
+#include "platform/text/TextEdits.h"
 #include "view/draw/DrawContext.h"
 #include "view/facsimile/FacsimileCommands.h"
 #include "view/render/PictureText.h"
@@ -106,6 +107,23 @@ int32_t FitPrintedSections(CBriotabDoc& doc) {
   return fewest;
 }
 
+// The name a collection's page goes by when the document has no title of its own: that of
+// the piece the page begins with. A title that only repeats the name of one of several pieces
+// (as an import gives an untitled document) is that piece's, not the document's.
+const std::string* PieceNamedOnPage(const CBriotabDoc& doc, const std::vector<PageSlot>& slots) {
+  if (doc.sections.size() < 2) return nullptr;
+  const std::string& title = doc.settings.Text(CDocumentSettings::kTitle).text;
+  const auto& sections = doc.sections.items();
+  const bool borrowed = TrimBlanks(title).empty() || std::any_of(sections.begin(), sections.end(), [&](const auto& s) {
+                          return s != nullptr && s->Title().text == title;
+                        });
+  if (!borrowed) return nullptr;
+  for (const PageSlot& slot : slots) {
+    if (slot.section != nullptr) return &slot.section->Title().text;
+  }
+  return nullptr;
+}
+
 void DrawMusicPage(CBriotabDoc& doc, DeviceContext& dc, int32_t pageIndex, const PageSequencing::stPageSequence& entry) {
   CPageDlg& page = doc.settings.pageSettings;
   const bool headings = page.skipTitles == 0;
@@ -119,7 +137,8 @@ void DrawMusicPage(CBriotabDoc& doc, DeviceContext& dc, int32_t pageIndex, const
                          headings);
   }
   DrawPageSlots(dc, page, pageIndex, slots, perPage);
-  DrawPageHeader(doc.settings, dc, entry.position - page.pageSequence.base, page.printableRect);
+  const std::string* piece = PieceNamedOnPage(doc, slots);
+  DrawPageHeader(doc.settings, dc, entry.position - page.pageSequence.base, page.printableRect, piece);
 }
 
 void DrawSequencePage(CBriotabDoc& doc, DeviceContext& dc, int32_t pageIndex) {

@@ -47,18 +47,20 @@ Rect DrawTitlePage(CDocumentSettings& settings, DeviceContext& dc) {
   return frame;
 }
 
-std::string PageHeaderText(const CDocumentSettings& settings, int32_t pageIndex) {
-  std::string header = FormatText("%s : p. %d", settings.Text(CDocumentSettings::kTitle).text.c_str(), pageIndex + 1);
+std::string PageHeaderText(const CDocumentSettings& settings, int32_t pageIndex, const std::string* piece) {
+  const std::string& title = piece != nullptr ? *piece : settings.Text(CDocumentSettings::kTitle).text;
+  std::string header = FormatText("%s : p. %d", title.c_str(), pageIndex + 1);
   std::erase_if(header, [](char c) { return c == '\n' || c == '\r'; });
   for (size_t at = header.find("  "); at != std::string::npos; at = header.find("  ")) header.erase(at, 1);
   return header;
 }
 
-void DrawPageHeader(CDocumentSettings& settings, DeviceContext& dc, int32_t pageIndex, const Rect& printable) {
+void DrawPageHeader(CDocumentSettings& settings, DeviceContext& dc, int32_t pageIndex, const Rect& printable,
+                    const std::string* piece) {
   CPageDlg& page = settings.pageSettings;
   DrawPageText(page, dc, printable);
   const int32_t n = pageIndex + 1;
-  DrawPageNumber(page, dc, n, PageHeaderText(settings, pageIndex + page.pageOffset));
+  DrawPageNumber(page, dc, n, PageHeaderText(settings, pageIndex + page.pageOffset, piece));
 }
 
 void CenterTitleTexts(CDocumentSettings& settings, DeviceContext& dc, int32_t left, int32_t top, int32_t right,

@@ -22,10 +22,12 @@ class CSectionArray;
 // is not printed draws nothing and returns an empty rectangle.
 Rect DrawTitlePage(CDocumentSettings& settings, DeviceContext& dc);
 
-// The header of a music page: "<title> : p. <page + 1>", on one line with single blanks.
-std::string PageHeaderText(const CDocumentSettings& settings, int32_t pageIndex);
+// The header of a music page: "<title> : p. <page + 1>", on one line with single blanks; the
+// title is the document's, or `piece` when given.
+std::string PageHeaderText(const CDocumentSettings& settings, int32_t pageIndex, const std::string* piece = nullptr);
 // Draws the page text at the top of `printable` and the header as the page number.
-void DrawPageHeader(CDocumentSettings& settings, DeviceContext& dc, int32_t pageIndex, const Rect& printable);
+void DrawPageHeader(CDocumentSettings& settings, DeviceContext& dc, int32_t pageIndex, const Rect& printable,
+                    const std::string* piece = nullptr);
 
 // Centres the metadata and title-page texts, the formatted title and the picture between the
 // box's horizontal limits.

@@ -17,6 +17,7 @@ namespace vornel {
 namespace {
 
 using RunningSpan = CClef::DrawnPlaces::RunningSpan;
+using RunningSlur = CClef::DrawnPlaces::RunningSlur;
 
 // A hairpin, or a dynamic drawn with a line over the chords it reaches (a pedal's).
 bool SpansChords(const CMetaEvent& event) {
@@ -43,6 +44,35 @@ void CollectSpansRunningOut(const nChordArray& voice, size_t voiceIndex, std::ve
   }
 }
 
+// A slur word drawn as a curve or line to a later chord: not a tie, a legato line along its
+// course, a mark glyph or a hidden note.
+bool SpansChords(uint32_t slur) {
+  const uint32_t type = (slur >> 8) & 0x0F;
+  if (type == 3 || type == 4 || type == 5 || type == 6 || type == 8 || type == 9 || type == 10 || type == 11) {
+    return false;
+  }
+  return type == 7 || type == 12 || (slur & 0xFF) != 0;
+}
+
+// The slurs of `voice` that end past its last chord: a slur spans the chords its word counts.
+void CollectSlursRunningOut(const nChordArray& voice, size_t voiceIndex, std::vector<RunningSlur>& slurs) {
+  int32_t chordsAfter = 0;
+  for (size_t i = 0; i < voice.size(); ++i) {
+    const nChord* e = voice.at(i);
+    if (e != nullptr && e->IsChord()) ++chordsAfter;
+  }
+  for (size_t i = 0; i < voice.size(); ++i) {
+    const nChord* e = voice.at(i);
+    if (e == nullptr || !e->IsChord()) continue;
+    --chordsAfter;
+    for (const auto& note : e->notes) {
+      if (note == nullptr || !SpansChords(note->slur)) continue;
+      const auto reach = static_cast<int32_t>(note->slur & 7) + 1;
+      if (reach > chordsAfter) slurs.push_back({note->slur, note->string, reach - chordsAfter, chordsAfter, voiceIndex});
+    }
+  }
+}
+
 }  // namespace
 
 void CarryRunningSpans(CStaveArray& system, const CSystemArray& section) {
@@ -57,19 +87,25 @@ void CarryRunningSpans(CStaveArray& system, const CSystemArray& section) {
     CInstrument* line = system.lines.at(l);
     if (line == nullptr) continue;
     std::vector<RunningSpan> spans;
+    std::vector<RunningSlur> slurs;
     const CInstrument* previous = before != nullptr && l < before->lines.size() ? before->lines.at(l) : nullptr;
     if (previous != nullptr) {
       const CVoicesArray& voices = previous->Voices();
       for (size_t v = 0; v < voices.size(); ++v) {
-        if (voices.at(v) != nullptr) CollectSpansRunningOut(*voices.at(v), v, spans);
+        if (voices.at(v) == nullptr) continue;
+        CollectSpansRunningOut(*voices.at(v), v, spans);
+        CollectSlursRunningOut(*voices.at(v), v, slurs);
       }
     }
     const bool goesOn = after != nullptr && l < after->lines.size() && after->lines.at(l) != nullptr;
     for (size_t k = 0; k < line->staves.size(); ++k) {
       CClef* stave = line->staves.at(k);
       if (stave == nullptr) continue;
-      if (!spans.empty() || goesOn || !stave->LastDrawn().runningSpans.empty() || stave->LastDrawn().goesOn) {
+      const CClef::DrawnPlaces& last = stave->LastDrawn();
+      if (!spans.empty() || !slurs.empty() || goesOn || !last.runningSpans.empty() || !last.runningSlurs.empty() ||
+          last.goesOn) {
         stave->Drawn().runningSpans = spans;
+        stave->Drawn().runningSlurs = slurs;
         stave->Drawn().goesOn = goesOn;
       }
     }

@@ -1,7 +1,7 @@
 #pragma once
-// Hairpins and pedal lines that run past the end of a system: each line of the next system is
-// told what its voices carry on from the same line of the system before, so that its staves
-// resume them at their start.
+// Hairpins, pedal lines and slurs that run past the end of a system: each line of the next
+// system is told what its voices carry on from the same line of the system before, so that its
+// staves resume them at their start.
 
 namespace vornel {
 

@@ -544,8 +544,14 @@ int DrawPageSlots(DeviceContext& dc, CPageDlg& page, int32_t pageIndex, const st
   const int64_t average = systems > 0 ? content / systems : 200;
   total += int64_t{full - count} * average;
   int64_t gap = minimumGap;
-  if (page.SpreadSystems() && full > 1) {
-    gap = std::max<int64_t>(gap, (int64_t{printable.Height()} - total) / (full - 1));
+  // Only a page that is nearly full is spread to its foot: one that could take another
+  // system, or that its systems fill less than three quarters of, keeps them at the top at
+  // their normal distance.
+  const int64_t height = printable.Height();
+  const int64_t free = height - total - int64_t{full - 1} * minimumGap;
+  const bool nearlyFull = free < average + minimumGap || 4 * (height - free) >= 3 * height;
+  if (page.SpreadSystems() && full > 1 && nearlyFull) {
+    gap = std::max<int64_t>(gap, (height - total) / (full - 1));
   }
 
   int64_t y = printable.top;

@@ -85,7 +85,8 @@ int64_t HalfColumns(const CStaveArray& system) {
       int64_t halves = 2 * static_cast<int64_t>(count);
       for (size_t i = 0; i < count; ++i) {
         const nChord* e = voice->at(i);
-        if (e != nullptr) halves += ExtraHalfColumnsAfter(*e, halfColumnBars);
+        const nChord* next = i + 1 < voice->size() ? voice->at(i + 1) : nullptr;
+        if (e != nullptr) halves += ExtraHalfColumnsAfter(*e, halfColumnBars, next);
       }
       most = std::max(most, halves);
     }
@@ -200,10 +201,11 @@ void DrawLinesBracket(GraphicUtil& g, int32_t lineX, int32_t top, int32_t bottom
 
 // The lines that close a system: left of the staves of a system of several lines (`left` is the
 // edge the system was given) and at the right end of every system whose lines do not end with
-// a bar line of their own. The bracket joins each run of two or more lines of one stave; a line
-// of several staves has its own brace.
+// a bar line of their own; dotted where its bar goes on in the next system, as a lute book
+// marks a line that ends inside a bar. The bracket joins each run of two or more lines of one
+// stave; a line of several staves has its own brace.
 void DrawClosingLines(CStaveArray& system, GraphicUtil& g, const CPageDlg& page, int32_t startWidth, int32_t left,
-                      int32_t right, const std::vector<DrawnLine>& lines) {
+                      int32_t right, const std::vector<DrawnLine>& lines, bool sectionEnd) {
   if (lines.empty()) return;
   DeviceContext& dc = g.dc;
   const int32_t top = lines.front().top;
@@ -218,6 +220,7 @@ void DrawClosingLines(CStaveArray& system, GraphicUtil& g, const CPageDlg& page,
     dc.MoveTo(x, top);
     dc.LineTo(x, bottom);
   }
+  if (open && !sectionEnd) dc.SelectPen(Pen::Create(PS_DOT, std::max(1, MulDiv(2, dc.LogPixelsX(), 254)), 0));
   dc.MoveTo(right, top);
   dc.LineTo(right, bottom);
   dc.SelectPen(old);
@@ -283,25 +286,31 @@ void DrawSystemContent(CStaveArray& system, DeviceContext& dc, CPageDlg& page, u
   const bool proportional = drawSettings != nullptr && drawSettings->timeProportional;
   const std::optional<SystemGrid> grid =
       proportional ? std::nullopt : LayOutSystemGrid(system, dc, dc.IsPrinting() ? 100 : appZoom, columnWidth);
-  // The section's last system of engraved music, when that takes clearly less than its width,
-  // ends its lines just after it rather than leaving its notes at the left of empty staves;
-  // tablature written a column to a chord keeps its lines to the system's right edge.
+  // The section's last system, when its music takes clearly less than its width, ends its
+  // lines just after it (engraved music) or at its final bar line (tablature written a column
+  // to a chord) rather than leaving its notes at the left of empty staves.
   int32_t linesRight = right;
   if (grid) {
     const double width = std::max<double>(int64_t{right} - left, 1);
     const double end = static_cast<double>(grid->slots.end);
     double unit = double(columnWidth) / SystemSlots::kUnitsPerColumn;
     int32_t linesEnd = -1;
+    const std::optional<int64_t> finalBar = sectionEnd ? FinalBarPlace(*grid) : std::nullopt;
     if (end * unit > width || 4 * end * unit >= 3 * width) {
       unit = width / end;
     } else if (sectionEnd && grid->engraved) {
       linesEnd = static_cast<int32_t>(std::lround(end * unit));
       linesRight = Sum(left, linesEnd);
+    } else if (finalBar) {
+      // Tablature written a column to a chord ends the lines of a section's last system at
+      // its final bar line.
+      linesEnd = static_cast<int32_t>(std::lround(static_cast<double>(*finalBar) * unit));
+      linesRight = Sum(left, linesEnd);
     }
     columnWidth = std::max<int32_t>(1, static_cast<int32_t>(std::lround(unit * SystemSlots::kUnitsPerColumn)));
     PlaceGrid(system, &*grid, unit, linesEnd);
   } else {
-    PlaceGrid(system, nullptr, 0);
+    PlaceGrid(system, nullptr, 0, -1, sectionEnd);
     const int64_t halves = HalfColumns(system);
     if (halves > 0 && 2 * (int64_t{right} - left) / columnWidth < halves) {
       columnWidth = std::max<int32_t>(1, static_cast<int32_t>(2 * (int64_t{right} - left) / halves));
@@ -384,7 +393,7 @@ void DrawSystemContent(CStaveArray& system, DeviceContext& dc, CPageDlg& page, u
 
   GraphicUtil g(dc, pageZoom);
   std::optional<InkSourceScope> ink(std::in_place, dc, InkSource::kSystemLine);
-  DrawClosingLines(system, g, page, startWidth, leftEdge, linesRight, drawnLines);
+  DrawClosingLines(system, g, page, startWidth, leftEdge, linesRight, drawnLines, sectionEnd);
 
   const PageDrawSettings* settings = PageSettingsOf(dc);
   const bool filter = settings != nullptr && settings->barNumbers;

@@ -232,13 +232,26 @@ std::optional<SystemGrid> LayOutSystemGrid(const CStaveArray& system, DeviceCont
   return grid;
 }
 
-void PlaceGrid(const CStaveArray& system, const SystemGrid* grid, double unit, int32_t linesEnd) {
+std::optional<int64_t> FinalBarPlace(const SystemGrid& grid) {
+  std::optional<int64_t> place;
+  for (size_t k = 0; k < grid.voices.size() && k < grid.slots.places.size(); ++k) {
+    const nChordArray& voice = grid.voices[k].first->Voice(grid.voices[k].second);
+    size_t last = voice.size();
+    while (last > 0 && voice.at(last - 1) == nullptr) --last;
+    if (last == 0 || !voice.at(last - 1)->IsBarLine() || last > grid.slots.places[k].size()) return std::nullopt;
+    place = std::max(place.value_or(0), grid.slots.places[k][last - 1]);
+  }
+  return place;
+}
+
+void PlaceGrid(const CStaveArray& system, const SystemGrid* grid, double unit, int32_t linesEnd, bool atFinalBar) {
   for (const auto& line : system.lines.items()) {
     if (line == nullptr) continue;
     for (const auto& stave : line->staves.items()) {
       if (stave == nullptr) continue;
       stave->Drawn().gridPlaces = {};
       stave->Drawn().linesEnd = grid != nullptr ? linesEnd : -1;
+      stave->Drawn().linesAtFinalBar = grid == nullptr && atFinalBar;
     }
   }
   if (grid == nullptr) return;

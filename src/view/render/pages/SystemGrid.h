@@ -34,9 +34,16 @@ struct SystemGrid {
 std::optional<SystemGrid> LayOutSystemGrid(const CStaveArray& system, DeviceContext& dc, int32_t zoom,
                                            int32_t columnWidth);
 
+// The place in grid units of the bar line every voice of the grid ends with (the farthest);
+// nothing when a voice ends otherwise.
+std::optional<int64_t> FinalBarPlace(const SystemGrid& grid);
+
 // Puts the grid's places on the staves of its lines at `unit` device units to a unit of the
 // grid; every other voice of the system (all of them without a grid) keeps its stave's own
-// columns. `linesEnd`, when not negative, is where every stave's lines end, from its left.
-void PlaceGrid(const CStaveArray& system, const SystemGrid* grid, double unit, int32_t linesEnd = -1);
+// columns. `linesEnd`, when not negative, is where every stave's lines end, from its left;
+// `atFinalBar` ends each stave's lines at the bar line its voice ends with instead (a
+// section's last system, laid out by the stave).
+void PlaceGrid(const CStaveArray& system, const SystemGrid* grid, double unit, int32_t linesEnd = -1,
+               bool atFinalBar = false);
 
 }  // namespace vornel

@@ -253,7 +253,8 @@ TabColumnRoom LayTabColumnRoom(DeviceContext& dc, CInstrumentDlg& definition, in
         elements[i].chord = true;
         elements[i].reach = measure.Of(*e);
       } else {
-        elements[i].halvesAfter = ExtraHalfColumnsAfter(*e, halfColumnBars);
+        elements[i].halvesAfter =
+            ExtraHalfColumnsAfter(*e, halfColumnBars, i + 1 < voice->size() ? voice->at(i + 1) : nullptr);
         elements[i].reach = measure.OfEvent(*e);
       }
     }
