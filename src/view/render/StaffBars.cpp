@@ -167,12 +167,17 @@ void StaffRenderer::DrawBarLine(nChord& barToLocate, int32_t x) {
   nChord* const savedCurrent = currentChord_;
   currentChord_ = &barToLocate;
   const int32_t w = g_.HundredthMmToDeviceX(50);
-  // A bar line that follows another at once shares its column: its strokes stand after the
-  // other's, as one bar line (an opening heavy line and a plain one).
+  // A bar line that follows another at once shares its column (unless other voices hold music
+  // between them): its strokes stand after the other's, as one bar line (an opening heavy line
+  // and a plain one).
   const nChord* before = voice_ != nullptr && elementIndex_ > 0 && elementIndex_ <= voice_->size()
                              ? voice_->at(elementIndex_ - 1)
                              : nullptr;
-  const bool joined = before != nullptr && JoinsNextBarLine(*before, &bar) && barStrokesRight_ != INT32_MIN;
+  const auto& columns = stave_.Drawn().chordPositions;
+  const bool sameColumn =
+      elementIndex_ > 0 && elementIndex_ < columns.size() && columns[elementIndex_ - 1] == columns[elementIndex_];
+  const bool joined =
+      before != nullptr && sameColumn && JoinsNextBarLine(*before, &bar) && barStrokesRight_ != INT32_MIN;
   if (joined) x = barStrokesRight_ + w + g_.HundredthMmToDeviceX(ThinBarWidth());
   barStrokesRight_ = INT32_MIN;
   // A bar ends every beam group.

@@ -112,8 +112,11 @@ std::optional<size_t> LetterAt(const std::vector<StaffInk>& ink, int32_t x, int3
   return HeadAt(ink, x, y - spacing / 4, spacing / 2);
 }
 
+// The curve of `slur` raised or tilted as little as it takes to keep clear of the ink between
+// `left` and `right` (its heads or letters left out), its ends moving at most `mostEndMove`.
 void DrawShapedSlur(StaffRenderer& stave, const DeferredSlur& slur, const std::vector<StaffInk>& ink,
-                    std::optional<size_t> startHead, std::optional<size_t> endHead) {
+                    std::optional<size_t> startHead, std::optional<size_t> endHead, int32_t left, int32_t right,
+                    int32_t mostEndMove) {
   const int32_t s = std::max(stave.Spacing(), 1);
   const int32_t thickness = SlurThickness(stave);
   SlurCurve rule = slur.curve;
@@ -121,14 +124,14 @@ void DrawShapedSlur(StaffRenderer& stave, const DeferredSlur& slur, const std::v
   std::vector<Rect> between;
   for (size_t i = 0; i < ink.size(); ++i) {
     const Rect& r = ink[i].box;
-    if (i == startHead || i == endHead || r.right < rule.from.x || r.left > rule.to.x) continue;
+    if (i == startHead || i == endHead || r.right < left || r.left > right) continue;
     between.push_back(r);
   }
   SlurClearance clearance;
   clearance.thickness = thickness;
   clearance.gap = std::max(s / 3, 1);
   clearance.step = std::max(s / 3, 1);
-  clearance.mostEndMove = 8 * s;
+  clearance.mostEndMove = mostEndMove;
   clearance.mostHeight = std::min(std::max((rule.to.x - rule.from.x) / 3, 2 * s), 4 * s);
   const auto box = [&ink](std::optional<size_t> i) { return i ? std::optional<Rect>(ink[*i].box) : std::nullopt; };
   SlurCurve shaped = ClearSlur(rule, between, clearance, box(startHead), box(endHead));
@@ -148,7 +151,7 @@ void DrawShapedSlur(StaffRenderer& stave, const DeferredSlur& slur, const std::v
     startHead = HeadAt(ink, slur.head.x + w / 2, slur.head.y, 0);
     endHead = HeadAt(ink, slur.curve.to.x + w / 2, slur.endHeadY, s);
   }
-  DrawShapedSlur(stave, slur, ink, startHead, endHead);
+  DrawShapedSlur(stave, slur, ink, startHead, endHead, slur.curve.from.x, slur.curve.to.x, 8 * s);
 }
 
 // A tablature slur between the letters it joins: a straight line from beside the one to beside
@@ -160,7 +163,11 @@ void DrawShapedTabSlur(StaffRenderer& stave, const DeferredSlur& slur, const std
       slur.openStart ? std::nullopt : LetterAt(ink, slur.head.x, slur.head.y, s);
   const std::optional<size_t> endLetter = slur.openEnd ? std::nullopt : LetterAt(ink, slur.endHeadX, slur.endHeadY, s);
   if (slur.lineWidth == 0) {
-    DrawShapedSlur(stave, slur, ink, startLetter, endLetter);
+    // A curve keeps clear of the letters of the chords between its own, by its letters still.
+    const int32_t half = slur.headWidth / 2;
+    const int32_t left = startLetter ? ink[*startLetter].box.right : slur.openStart ? slur.head.x : slur.head.x + half;
+    const int32_t right = endLetter ? ink[*endLetter].box.left : slur.openEnd ? slur.endHeadX : slur.endHeadX - half;
+    DrawShapedSlur(stave, slur, ink, startLetter, endLetter, left + 1, right - 1, s / 2);
     return;
   }
   const int32_t gap = std::max(s / 8, 1);
