@@ -291,6 +291,8 @@ class CClef : public Persistent {
     std::vector<RunningSlur> runningSlurs;
     // The same line of the next system takes up what runs past this one's end.
     bool goesOn = false;
+    // The bar the line ends in goes on in the next system (neither has a bar line between).
+    bool barGoesOn = false;
   };
   // The stave's own, made when it has none: what drawing writes.
   DrawnPlaces& Drawn();

@@ -523,7 +523,7 @@ TEST(SectionReflow, ABarWiderThanASystemGoesOnInTheNextAtAChord) {
     } else {
       EXPECT_EQ(Shapes(*section, 0), Shapes(*section, 1));
     }
-    EXPECT_EQ(Chords(*section), 54u * section->System(0)->lines.size());
+    EXPECT_EQ(Chords(*section), 54u);
     // The long bar is bar 1 on all three systems; the bar after it is bar 2.
     const uint32_t first = section->System(0)->firstBar;
     EXPECT_EQ(section->System(1)->firstBar, first);

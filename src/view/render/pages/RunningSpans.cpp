@@ -73,6 +73,24 @@ void CollectSlursRunningOut(const nChordArray& voice, size_t voiceIndex, std::ve
   }
 }
 
+// The first entry of a voice, or its last; null when it has none.
+const nChord* EndEntry(const nChordArray& voice, bool last) {
+  for (size_t k = 0; k < voice.size(); ++k) {
+    const nChord* e = voice.at(last ? voice.size() - 1 - k : k);
+    if (e != nullptr) return e;
+  }
+  return nullptr;
+}
+
+// The bar `line` ends in goes on in `next`: no bar line ends the one or begins the other.
+bool BarGoesOn(const CInstrument& line, const CInstrument* next) {
+  if (next == nullptr) return false;
+  const size_t v = line.selectedVoice != 0 ? 1 : 0;
+  const nChord* end = EndEntry(line.Voice(v), true);
+  const nChord* start = EndEntry(next->Voice(v), false);
+  return end != nullptr && !end->IsBarLine() && start != nullptr && !start->IsBarLine();
+}
+
 }  // namespace
 
 void CarryRunningSpans(CStaveArray& system, const CSystemArray& section) {
@@ -97,7 +115,9 @@ void CarryRunningSpans(CStaveArray& system, const CSystemArray& section) {
         CollectSlursRunningOut(*voices.at(v), v, slurs);
       }
     }
-    const bool goesOn = after != nullptr && l < after->lines.size() && after->lines.at(l) != nullptr;
+    const CInstrument* next = after != nullptr && l < after->lines.size() ? after->lines.at(l) : nullptr;
+    const bool goesOn = next != nullptr;
+    const bool barGoesOn = BarGoesOn(*line, next);
     for (size_t k = 0; k < line->staves.size(); ++k) {
       CClef* stave = line->staves.at(k);
       if (stave == nullptr) continue;
@@ -107,6 +127,7 @@ void CarryRunningSpans(CStaveArray& system, const CSystemArray& section) {
         stave->Drawn().runningSpans = spans;
         stave->Drawn().runningSlurs = slurs;
         stave->Drawn().goesOn = goesOn;
+        stave->Drawn().barGoesOn = barGoesOn;
       }
     }
   }

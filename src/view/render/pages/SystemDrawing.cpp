@@ -183,6 +183,7 @@ struct DrawnLine {
   size_t staves = 0;
   int32_t spacing = 0;  // the line spacing of its first stave
   bool closed = false;
+  bool barGoesOn = false;  // its last bar goes on in the next system
 };
 
 // The bracket joining lines of one stave, sized to their staves: its bar about a third of a
@@ -201,11 +202,11 @@ void DrawLinesBracket(GraphicUtil& g, int32_t lineX, int32_t top, int32_t bottom
 
 // The lines that close a system: left of the staves of a system of several lines (`left` is the
 // edge the system was given) and at the right end of every system whose lines do not end with
-// a bar line of their own; dotted where its bar goes on in the next system, as a lute book
+// a bar line of their own; dotted where their bar goes on in the next system, as a lute book
 // marks a line that ends inside a bar. The bracket joins each run of two or more lines of one
 // stave; a line of several staves has its own brace.
 void DrawClosingLines(CStaveArray& system, GraphicUtil& g, const CPageDlg& page, int32_t startWidth, int32_t left,
-                      int32_t right, const std::vector<DrawnLine>& lines, bool sectionEnd) {
+                      int32_t right, const std::vector<DrawnLine>& lines) {
   if (lines.empty()) return;
   DeviceContext& dc = g.dc;
   const int32_t top = lines.front().top;
@@ -220,7 +221,10 @@ void DrawClosingLines(CStaveArray& system, GraphicUtil& g, const CPageDlg& page,
     dc.MoveTo(x, top);
     dc.LineTo(x, bottom);
   }
-  if (open && !sectionEnd) dc.SelectPen(Pen::Create(PS_DOT, std::max(1, MulDiv(2, dc.LogPixelsX(), 254)), 0));
+  const bool goesOn = std::any_of(lines.begin(), lines.end(), [](const DrawnLine& l) { return l.barGoesOn; });
+  if (goesOn) {
+    dc.SelectPen(Pen::Extended(PS_GEOMETRIC | PS_DOT | PS_ENDCAP_FLAT, std::max(1, MulDiv(2, dc.LogPixelsX(), 254)), 0));
+  }
   dc.MoveTo(right, top);
   dc.LineTo(right, bottom);
   dc.SelectPen(old);
@@ -386,6 +390,7 @@ void DrawSystemContent(CStaveArray& system, DeviceContext& dc, CPageDlg& page, u
         placed.spacing = stave->lineSpacing;
       }
       placed.bottom = Sum(stave->area.top, int64_t{std::max(stave->DrawnLineCount() - 1, 0)} * stave->lineSpacing);
+      placed.barGoesOn = placed.barGoesOn || stave->LastDrawn().barGoesOn;
     }
     if (placed.staves > 0) drawnLines.push_back(placed);
   }
@@ -393,7 +398,7 @@ void DrawSystemContent(CStaveArray& system, DeviceContext& dc, CPageDlg& page, u
 
   GraphicUtil g(dc, pageZoom);
   std::optional<InkSourceScope> ink(std::in_place, dc, InkSource::kSystemLine);
-  DrawClosingLines(system, g, page, startWidth, leftEdge, linesRight, drawnLines, sectionEnd);
+  DrawClosingLines(system, g, page, startWidth, leftEdge, linesRight, drawnLines);
 
   const PageDrawSettings* settings = PageSettingsOf(dc);
   const bool filter = settings != nullptr && settings->barNumbers;
