@@ -24,9 +24,20 @@ bool SpansChords(const CMetaEvent& event) {
   return (event.kind == CMetaEvent::kCrescendo || event.kind == CMetaEvent::kDynamics) && (event.value & 0xFF) != 0;
 }
 
-// The spans of `voice` that reach more chords than follow them: the end of a span is its n-th
-// chord ahead, as the stave draws it.
-void CollectSpansRunningOut(const nChordArray& voice, size_t voiceIndex, std::vector<RunningSpan>& spans) {
+// A slur word drawn as a curve or line to a later chord: not a tie, a legato line along its
+// course, a mark glyph or a hidden note.
+bool SpansChords(uint32_t slur) {
+  const uint32_t type = (slur >> 8) & 0x0F;
+  if (type == 3 || type == 4 || type == 5 || type == 6 || type == 8 || type == 9 || type == 10 || type == 11) {
+    return false;
+  }
+  return type == 7 || type == 12 || (slur & 0xFF) != 0;
+}
+
+// The spans and slurs of `voice` that reach more chords than follow them: the end of a span is
+// its n-th chord ahead, as the stave draws it; a slur spans the chords its word counts.
+void CollectRunningOut(const nChordArray& voice, size_t voiceIndex, std::vector<RunningSpan>& spans,
+                       std::vector<RunningSlur>& slurs) {
   int32_t chordsAfter = 0;
   for (size_t i = 0; i < voice.size(); ++i) {
     const nChord* e = voice.at(i);
@@ -41,30 +52,7 @@ void CollectSpansRunningOut(const nChordArray& voice, size_t voiceIndex, std::ve
       const auto reach = static_cast<int32_t>(event->value & 0xFF);
       if (reach > chordsAfter) spans.push_back({std::make_shared<CMetaEvent>(*event), reach - chordsAfter, voiceIndex});
     }
-  }
-}
-
-// A slur word drawn as a curve or line to a later chord: not a tie, a legato line along its
-// course, a mark glyph or a hidden note.
-bool SpansChords(uint32_t slur) {
-  const uint32_t type = (slur >> 8) & 0x0F;
-  if (type == 3 || type == 4 || type == 5 || type == 6 || type == 8 || type == 9 || type == 10 || type == 11) {
-    return false;
-  }
-  return type == 7 || type == 12 || (slur & 0xFF) != 0;
-}
-
-// The slurs of `voice` that end past its last chord: a slur spans the chords its word counts.
-void CollectSlursRunningOut(const nChordArray& voice, size_t voiceIndex, std::vector<RunningSlur>& slurs) {
-  int32_t chordsAfter = 0;
-  for (size_t i = 0; i < voice.size(); ++i) {
-    const nChord* e = voice.at(i);
-    if (e != nullptr && e->IsChord()) ++chordsAfter;
-  }
-  for (size_t i = 0; i < voice.size(); ++i) {
-    const nChord* e = voice.at(i);
-    if (e == nullptr || !e->IsChord()) continue;
-    --chordsAfter;
+    if (!e->IsChord()) continue;
     for (const auto& note : e->notes) {
       if (note == nullptr || !SpansChords(note->slur)) continue;
       const auto reach = static_cast<int32_t>(note->slur & 7) + 1;
@@ -111,8 +99,7 @@ void CarryRunningSpans(CStaveArray& system, const CSystemArray& section) {
       const CVoicesArray& voices = previous->Voices();
       for (size_t v = 0; v < voices.size(); ++v) {
         if (voices.at(v) == nullptr) continue;
-        CollectSpansRunningOut(*voices.at(v), v, spans);
-        CollectSlursRunningOut(*voices.at(v), v, slurs);
+        CollectRunningOut(*voices.at(v), v, spans, slurs);
       }
     }
     const CInstrument* next = after != nullptr && l < after->lines.size() ? after->lines.at(l) : nullptr;
