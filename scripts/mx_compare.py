@@ -14,6 +14,11 @@ read by the reader below, which knows nothing of the program:
   - grace notes, cue notes, rests and unpitched notes are not notes here; repeats are not
     played out (the MIDI file does not play them out either).
 
+Fretted notes (those whose "technical" names a string and a fret, in a part whose staff details
+tune its strings) are compared with the imported document as well: each part's fretted notes in time order against the notes of its
+instrument (the course and the fret its pitch stops on the course's tuning), paired in order;
+"on string and fret" counts the notes that keep both.
+
 Per file, the notes and measures of the source, and for the MIDI file and for the export: the
 notes found at their onset and sounding pitch, and of those, the ones of the same duration
 (onsets and durations agree within two ticks of 192 to the quarter); the notes the output holds
@@ -22,7 +27,7 @@ measures of the first part that start where the source's do with the source's nu
 export's further staff parts of an instrument that repeat its first staff's notes (a tablature
 and its notation) are read once.
 
-usage: mx_compare.py TOOL CORPUS_DIR WORK_DIR [FILE...] [--only midi|export] [--list] [--check]
+usage: mx_compare.py TOOL CORPUS_DIR WORK_DIR [FILE...] [--only midi|export|courses] [--list] [--check]
   --list   print the notes each output misses or times otherwise, after its row
   --check  fail (exit status 1) when an output misses a note, times one otherwise, holds one the
            source does not, spells one otherwise or numbers a measure otherwise
@@ -30,12 +35,14 @@ usage: mx_compare.py TOOL CORPUS_DIR WORK_DIR [FILE...] [--only midi|export] [--
 
 import bisect
 import collections
+import difflib
 import os
 import subprocess
 import sys
 from fractions import Fraction
 
 import mido
+import xml.etree.ElementTree as ET
 
 # The file and number reading of the tests' reader; the reading of the music is this script's.
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "tool"))
@@ -157,6 +164,87 @@ def read_score(path, one_part_per_instrument=False, measures=None):
     return notes
 
 
+def read_frets(path):
+    """Per part that its staff details tune, the (string, fret) of its fretted notes in time
+    order (a chord's from its highest string down); nothing for the other parts."""
+    root = root_of(path)
+    if root.tag != "score-partwise":
+        return []
+    parts = []
+    for part in root.findall("part"):
+        found = []
+        if part.find("measure/attributes/staff-details/staff-tuning") is None:
+            parts.append(found)  # a fret means nothing without the part's tuning
+            continue
+        divisions = 1
+        start = Fraction(0)
+        for measure in part.findall("measure"):
+            position = furthest = onset = Fraction(0)
+            for child in measure:
+                if child.tag == "attributes":
+                    divisions = number(child.findtext("divisions"), int, divisions) or divisions
+                elif child.tag in ("backup", "forward"):
+                    step = Fraction(number(child.findtext("duration")), 4 * divisions)
+                    position = max(position + (step if child.tag == "forward" else -step), Fraction(0))
+                    furthest = max(furthest, position)
+                elif child.tag == "note":
+                    grace = child.find("grace") is not None
+                    if child.find("chord") is None:
+                        onset = position
+                        if not grace:
+                            position += Fraction(number(child.findtext("duration")), 4 * divisions)
+                            furthest = max(furthest, position)
+                    string = child.findtext("notations/technical/string")
+                    fret = child.findtext("notations/technical/fret")
+                    if grace or child.find("pitch") is None or string is None or fret is None:
+                        continue
+                    if "stop" in tie_types(child) and "start" not in tie_types(child):
+                        continue  # a held note is not struck again
+                    found.append((start + onset, number(string), number(fret)))
+            start += furthest
+        parts.append([(s, f) for _, s, f in sorted(found)])
+    return parts
+
+
+def document_frets(path):
+    """Per instrument of the document's first section, the (course from 1, fret) of its struck
+    notes in time order."""
+    section = ET.parse(path).getroot().find("sections/section")
+    if section is None:
+        return []
+    tunings = []
+    for definition in section.findall("instruments/instrument"):
+        strings = definition.findall(".//tuning/strings/string")
+        tunings.append({int(s.get("index")): int(s.get("midi-pitch")) + 23 for s in strings})
+    notes = [[] for _ in tunings]
+    for number_of_system, system in enumerate(section.findall("systems/system")):
+        for line, instrument in enumerate(system.findall("instruments/instrument")):
+            if line >= len(tunings):
+                break
+            for voice in instrument.findall("staff"):
+                for event in voice.findall("event"):
+                    if event.get("type") != "chord":
+                        continue
+                    for note in event.findall("notes/note"):
+                        course = int(note.get("string"))
+                        if (int(note.get("slur")) >> 8) & 0x0F == 8 or course not in tunings[line]:
+                            continue
+                        notes[line].append((number_of_system, int(event.get("delta")), course + 1,
+                                            int(note.get("pitch")) - tunings[line][course]))
+    return [[(c, f) for _, _, c, f in sorted(found)] for found in notes]
+
+
+def compare_frets(source, document):
+    """The fretted notes of the source and, of them, those on the same string and fret."""
+    fretted = kept = 0
+    for index, wanted in enumerate(source):
+        fretted += len(wanted)
+        if index < len(document) and wanted:
+            matcher = difflib.SequenceMatcher(None, wanted, document[index], autojunk=False)
+            kept += sum(block.size for block in matcher.get_matching_blocks())
+    return {"fretted": fretted, "kept": kept}
+
+
 def read_midi(path):
     """The notes of a MIDI file, timed in whole notes."""
     midi = mido.MidiFile(path)
@@ -241,9 +329,10 @@ def percent(part, whole):
     return f"{100.0 * part / whole:.1f} %" if whole else "-"
 
 
-COLUMNS = {"midi": ("found", "lasting", "extra"), "export": ("found", "lasting", "extra", "spelled", "numbered")}
+COLUMNS = {"midi": ("found", "lasting", "extra"), "export": ("found", "lasting", "extra", "spelled", "numbered"),
+           "courses": ("fretted", "kept")}
 TITLES = {"found": "at onset and pitch", "lasting": "full length", "extra": "extra", "spelled": "spelled alike",
-          "numbered": "measures numbered alike"}
+          "numbered": "measures numbered alike", "fretted": "fretted notes", "kept": "on string and fret"}
 
 
 def main():
@@ -262,7 +351,7 @@ def main():
     tool, corpus, work = arguments[:3]
     names = arguments[3:] or sorted(n for n in os.listdir(corpus) if n.endswith((".xml", ".mxl")))
     os.makedirs(work, exist_ok=True)
-    outputs = [o for o in ("midi", "export") if only in (None, o)]
+    outputs = [o for o in ("midi", "export", "courses") if only in (None, o)]
     columns = [(o, c) for o in outputs for c in COLUMNS[o]]
     print("| file | notes | measures |" + "".join(f" {o}: {TITLES[c]} |" for o, c in columns))
     print("|---|---|---|" + "---|" * len(columns))
@@ -280,6 +369,14 @@ def main():
         totals.update(files=1, notes=len(source), measures=len(measures))
         details = []
         for output in outputs:
+            if output == "courses":
+                result = compare_frets(read_frets(path), document_frets(document))
+                for column in COLUMNS[output]:
+                    totals[(output, column)] += result[column]
+                    row += f" {result[column]} |"
+                if result["kept"] != result["fretted"]:
+                    failed.append(f"{name} ({output})")
+                continue
             target = os.path.join(work, name + (".mid" if output == "midi" else ".out.xml"))
             command = ("midi", document, target) if output == "midi" else ("export", document, target,
                                                                           "--date", "2000-01-01")
@@ -307,8 +404,8 @@ def main():
             print(line)
     row = f"| {totals['files']} files | {totals['notes']} | {totals['measures']} |"
     for output, column in columns:
-        whole = totals["measures"] if column == "numbered" else totals["notes"]
-        share = "" if column == "extra" else f" ({percent(totals[(output, column)], whole)})"
+        whole = {"numbered": totals["measures"], "kept": totals[("courses", "fretted")]}.get(column, totals["notes"])
+        share = "" if column in ("extra", "fretted") else f" ({percent(totals[(output, column)], whole)})"
         row += f" {totals[(output, column)]}{share} |"
     print(row)
     if checking and failed:
