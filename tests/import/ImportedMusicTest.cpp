@@ -663,6 +663,49 @@ std::vector<std::string> ChordsOfFirstVoices(const CSystemArray& section, bool c
   return voices;
 }
 
+TEST(ImportedMusic, ASecondEndingAtASystemsEndAddsNoMeasure) {
+  // Five measures of 3/4 fill the first system, the fifth a second ending: the system ends
+  // before the bar line that stops the ending, which the next system starts with. The export
+  // writes that bar line into the fifth measure, not into an empty one of its own that would
+  // put every later note a measure late; read back, the music and its endings are the same.
+  const std::string q = PitchedNote("C4", 2);
+  const std::string threeFour = "<attributes><divisions>2</divisions><time><beats>3</beats><beat-type>4</beat-type>"
+                                "</time></attributes>";
+  const std::string score = testing::OnePartScore(testing::Measures(
+      {threeFour + q + q + q, q + q + q, q + q + q, q + q + q,
+       "<barline location=\"left\"><ending number=\"1\" type=\"start\"/></barline>" + q + q + q +
+           "<barline location=\"right\"><bar-style>light-heavy</bar-style><ending number=\"1\" type=\"stop\"/>"
+           "<repeat direction=\"backward\"/></barline>",
+       "<barline location=\"left\"><ending number=\"2\" type=\"start\"/></barline>" + q + q + q +
+           "<barline location=\"right\"><bar-style>light-heavy</bar-style><ending number=\"2\" type=\"stop\"/>"
+           "</barline>",
+       q + q + q, q + q + q}));
+  std::string warnings;
+  const auto first = ImportedDocument(score, warnings);
+  ASSERT_GE(first->GetActiveSection()->systems.size(), 2u);
+  const std::optional<std::string> text = SectionMusicXmlText(*first, 0, ExportDate{});
+  ASSERT_TRUE(text);
+  EXPECT_EQ(ExportedMeasures(*text), "1@0 2@3 3@6 4@9 5@12 6@15 7@18 8@21 ");
+  EXPECT_TRUE(text->find("<ending number=\"2\" type=\"stop\"/>") != std::string::npos);
+  const auto second = ImportedDocument(*text, warnings);
+  EXPECT_EQ(ChordsOfFirstVoices(*second->GetActiveSection(), true), ChordsOfFirstVoices(*first->GetActiveSection(), true));
+  const auto endings = [](const CSystemArray& section) {
+    std::string found;
+    int bar = 0;
+    for (const auto& system : section.systems.items()) {
+      for (const auto& e : system->Line(0)->firstVoice) {
+        if (e == nullptr || !e->IsBarLine()) continue;
+        ++bar;
+        if (const CMetaEvent* ending = e->metaEvents.Find(CMetaEvent::kEnding)) {
+          found += std::to_string(bar) + ":" + ending->text + "/" + std::to_string(ending->value & 0xFF) + " ";
+        }
+      }
+    }
+    return found;
+  };
+  EXPECT_EQ(endings(*second->GetActiveSection()), endings(*first->GetActiveSection()));
+}
+
 TEST(ImportedMusic, ExportedAndImportedAgainTheVoicesStay) {
   std::vector<MusicCase> cases = NotesRestsChordsAndTupletsCases();
   for (const auto& more : {LengthsKeptInTimeCases(), TiesAndSlursCases(), TablatureGivesTheCourseCases(),

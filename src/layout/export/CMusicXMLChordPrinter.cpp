@@ -108,6 +108,7 @@ void CMusicXMLChordPrinter::BeginStaff(const tinyxml2::XMLElement* sectionSettin
   endingChordsLeft_ = 0;
   endingOpenEnd_ = false;
   measureOpen_ = false;
+  systemEnded_ = false;
   nextNumber_.reset();
   lastNumber_ = opening.firstNumber;
   implicitCount_ = 0;
@@ -249,8 +250,9 @@ bool CMusicXMLChordPrinter::VisitEnter(const tinyxml2::XMLElement& element, cons
 }
 
 bool CMusicXMLChordPrinter::VisitExit(const tinyxml2::XMLElement& element) {
-  // A system's music ends the measure it is in.
-  if (Named(element, "staff")) CloseMeasure();
+  // A system ends before the bar line that closes its last measure: the next system starts
+  // with it (or goes on with the measure), so the measure stays open for it.
+  if (Named(element, "staff")) systemEnded_ = measureOpen_;
   return true;
 }
 
@@ -350,7 +352,7 @@ const tinyxml2::XMLElement* CMusicXMLChordPrinter::FindLyric() const { return Fi
 
 void CMusicXMLChordPrinter::WriteBar(const tinyxml2::XMLElement& event) {
   if (HasAttribute(event, "stave-break")) {
-    if (measureOpen_) {
+    if (measureOpen_ && !systemEnded_) {
       OpenElement("print");
       PushAttribute("new-system", "yes");
       CloseElement();
@@ -469,7 +471,7 @@ void CMusicXMLChordPrinter::TakeTimeSignature() {
   if (time.beats <= 0 || time.beatType <= 0) return;
   pendingTime_.reset();
   if (time == time_) return;
-  if (measureOpen_ && measureEmpty_) {
+  if (measureOpen_ && measureEmpty_ && !systemEnded_) {
     // Nothing stands in the open measure yet: it starts in the new time.
     time_ = time;
     OpenElement("attributes");
@@ -489,7 +491,11 @@ void CMusicXMLChordPrinter::WriteTime() {
 }
 
 void CMusicXMLChordPrinter::EnsureMeasureOpen() {
-  if (measureOpen_) return;
+  if (measureOpen_) {
+    // Music after a system's end goes on with the measure it ended in.
+    systemEnded_ = false;
+    return;
+  }
   OpenElement("measure");
   if (nextNumber_) {
     lastNumber_ = *nextNumber_;
@@ -518,6 +524,7 @@ void CMusicXMLChordPrinter::EnsureMeasureOpen() {
 }
 
 void CMusicXMLChordPrinter::CloseMeasure() {
+  systemEnded_ = false;
   if (!measureOpen_) return;
   CloseElement();
   measureOpen_ = false;

@@ -5,8 +5,9 @@
 // "event" children are chords, bar lines and special events).
 //
 // A measure is opened only when something goes into it, so a system that ends with a bar
-// line adds no empty measure; the "print" that starts a new system stands at the head of the
-// next measure. A bar line's style and backward repeat end the measure it closes; a forward
+// line adds no empty measure, and one that ends before its last bar line leaves the measure
+// open for the bar line (or the music) the next system starts with; the "print" that starts a
+// new system stands at the head of the next measure. A bar line's style and backward repeat end the measure it closes; a forward
 // repeat is a left bar line at the head of the next. A measure without a bar number of its
 // own takes the last number with "X" and a count, and is marked implicit. A change of time
 // signature stands in the attributes of the measure it starts.
@@ -143,6 +144,8 @@ class CMusicXMLChordPrinter : public MusicXmlPrinterBase {
 
   bool measureOpen_ = false;
   bool measureEmpty_ = true;  // nothing written in the open measure after its attributes
+  // A system ended in the open measure: the bar line the next system starts with closes it.
+  bool systemEnded_ = false;
   // The bar number of the measure to open next; none for a measure the bars do not number.
   std::optional<int32_t> nextNumber_;
   int32_t lastNumber_ = 0;
