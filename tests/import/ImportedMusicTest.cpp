@@ -706,6 +706,34 @@ TEST(ImportedMusic, ASecondEndingAtASystemsEndAddsNoMeasure) {
   EXPECT_EQ(endings(*second->GetActiveSection()), endings(*first->GetActiveSection()));
 }
 
+TEST(ImportedMusic, AUnisonOfMergedVoicesKeepsItsOwnTie) {
+  // Voice 1 holds C4 and E4 for a half each while voice 2 strikes C4, D4, E4, C4: merged, the
+  // first and third chords hold a unison. Only voice 1's note of each is held on, so only it
+  // starts a tie; voice 2's C4 and E4 last their quarter.
+  const auto note = [](const std::string& pitch, int duration, int voice) { return PitchedNote(pitch, duration, voice); };
+  const std::string score = testing::OnePartScore(testing::Measures(
+      {kFourFour + note("C4", 4, 1) + note("E4", 4, 1) + "<backup><duration>8</duration></backup>" + note("C4", 2, 2) +
+       note("D4", 2, 2) + note("E4", 2, 2) + note("C4", 2, 2)}));
+  std::string warnings;
+  const auto first = ImportedDocument(score, warnings);
+  const std::optional<std::string> text = SectionMusicXmlText(*first, 0, ExportDate{});
+  ASSERT_TRUE(text);
+  // Each note's step, and its ties.
+  std::string notes;
+  for (size_t at = text->find("<note>"); at != std::string::npos; at = text->find("<note>", at + 1)) {
+    const std::string one = text->substr(at, text->find("</note>", at) - at);
+    const size_t step = one.find("<step>");
+    if (step == std::string::npos) continue;
+    notes += one.substr(step + 6, 1);
+    if (one.find("<tie type=\"stop\"/>") != std::string::npos) notes += "-";
+    if (one.find("<tie type=\"start\"/>") != std::string::npos) notes += "+";
+    notes += " ";
+  }
+  EXPECT_EQ(notes, "C+ C D C- E+ E E- C ");
+  const auto second = ImportedDocument(*text, warnings);
+  EXPECT_EQ(ChordsOfFirstVoices(*second->GetActiveSection(), true), ChordsOfFirstVoices(*first->GetActiveSection(), true));
+}
+
 TEST(ImportedMusic, ExportedAndImportedAgainTheVoicesStay) {
   std::vector<MusicCase> cases = NotesRestsChordsAndTupletsCases();
   for (const auto& more : {LengthsKeptInTimeCases(), TiesAndSlursCases(), TablatureGivesTheCourseCases(),

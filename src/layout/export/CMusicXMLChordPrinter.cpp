@@ -78,6 +78,12 @@ bool CMusicXMLChordPrinter::IsHeldNote(const tinyxml2::XMLElement& note) {
   return IsHeldSlur(ReadUnsignedAttribute(&note, "slur"));
 }
 
+CMusicXMLChordPrinter::NoteKey CMusicXMLChordPrinter::KeyOf(int pitch, uint32_t flags, int course) {
+  // A merge marks the notes it brings with the lower-voice flag and the voice's number.
+  const int voice = (flags & nNotes::kLowerVoiceFlag) != 0 ? static_cast<int>(flags & 0x8Fu) : 0;
+  return {pitch, voice, course};
+}
+
 CMusicXMLChordPrinter::CMusicXMLChordPrinter(std::string& out) : MusicXmlPrinterBase(out, 1) {}
 
 void CMusicXMLChordPrinter::BeginStaff(const tinyxml2::XMLElement* sectionSettings,
@@ -301,7 +307,8 @@ void CMusicXMLChordPrinter::WriteNote(const tinyxml2::XMLElement& note) {
   const int pitch = ReadIntAttribute(&note, "pitch");
   const uint16_t name = static_cast<uint16_t>(ReadIntAttribute(&note, "name"));
   const bool held = IsHeldNote(note);
-  const bool holds = tieStarts_.count({chord_, pitch}) != 0;
+  const bool holds =
+      tieStarts_.count({chord_, KeyOf(pitch, ReadUnsignedAttribute(&note, "flags"), ReadIntAttribute(&note, "string"))}) != 0;
   OpenElement("note");
   if (notesWritten_++ > 0) WriteEmptyElement("chord");
   WritePitch(pitch, name);

@@ -22,8 +22,9 @@
 // its pitch; a transposing instrument (its key's transposition) is written at written pitch
 // with its "transpose". Each note and rest carries its value ("type", "dot", and
 // "time-modification" in a tuplet), and a note held from the chord before it ends a tie that
-// the held note starts. Durations are the values' exact lengths counted from the start of the
-// part, so that the rounding of tuplets never adds up within a measure.
+// the held note starts (of a unison, the note of the held note's voice). Durations are the
+// values' exact lengths counted from the start of the part, so that the rounding of tuplets
+// never adds up within a measure.
 
 #include <tinyxml2.h>
 
@@ -69,8 +70,17 @@ class CMusicXMLChordPrinter : public MusicXmlPrinterBase {
   static bool IsHeldNote(const tinyxml2::XMLElement& note);
   static bool IsHeldSlur(uint32_t slur) { return ((slur >> 8) & 0x0F) == 8; }
 
-  // The note of `pitch` in chord event `chord` starts a tie: a later chord holds it on.
-  void StartTie(const tinyxml2::XMLElement& chord, int pitch) { tieStarts_.insert({&chord, pitch}); }
+  // A note of a chord by its pitch, the voice a merge brought it from (0 for the voice's own
+  // notes) and its course: unisons of merged voices are told apart by the last two.
+  struct NoteKey {
+    int pitch = 0;
+    int voice = 0;
+    int course = 0;
+    auto operator<=>(const NoteKey&) const = default;
+  };
+  static NoteKey KeyOf(int pitch, uint32_t flags, int course);
+  // The note `note` of chord event `chord` starts a tie: a later chord holds it on.
+  void StartTie(const tinyxml2::XMLElement& chord, const NoteKey& note) { tieStarts_.insert({&chord, note}); }
   // Drops the ties started so far (their chords' elements are about to be freed).
   void ForgetTies() { tieStarts_.clear(); }
   // Closes the open measure and the part.
@@ -123,7 +133,7 @@ class CMusicXMLChordPrinter : public MusicXmlPrinterBase {
   bool firstStaff_ = false;
   int system_ = 1;
   const tinyxml2::XMLElement* metaEvents_ = nullptr;
-  std::set<std::pair<const tinyxml2::XMLElement*, int>> tieStarts_;
+  std::set<std::pair<const tinyxml2::XMLElement*, NoteKey>> tieStarts_;
   // The chord whose notes are being written.
   const tinyxml2::XMLElement* chord_ = nullptr;
   uint16_t rhythm_ = 0;
