@@ -15,22 +15,26 @@ read by the reader below, which knows nothing of the program:
     played out (the MIDI file does not play them out either).
 
 Fretted notes (those whose "technical" names a string and a fret, in a part whose staff details
-tune its strings) are compared with the imported document as well: each part's fretted notes in time order against the notes of its
-instrument (the course and the fret its pitch stops on the course's tuning), paired in order;
-"on string and fret" counts the notes that keep both.
+tune its strings) are compared with the imported document as well: each part's fretted notes
+in time order against the notes of its instrument (the course and the fret its pitch stops on
+the course's tuning), paired in order; "on string and fret" counts the notes that keep both.
 
 Per file, the notes and measures of the source, and for the MIDI file and for the export: the
 notes found at their onset and sounding pitch, and of those, the ones of the same duration
 (onsets and durations agree within two ticks of 192 to the quarter); the notes the output holds
-that the source does not; for the export, the notes written with the source's spelling and the
-measures of the first part that start where the source's do with the source's number. The
-export's further staff parts of an instrument that repeat its first staff's notes (a tablature
-and its notation) are read once.
+that the source does not; for the export, the notes written with the source's spelling, the
+measures of the first part that start where the source's do with the source's number, and the
+measures of the first part that hold nothing beyond the source's (another reader plays a
+measure of rest there, and every note after it late) and the ties of the first part that no
+note ends beyond the source's (another reader joins them to a later note). The export's further
+staff parts of an instrument that repeat its first staff's notes (a tablature and its notation)
+are read once.
 
 usage: mx_compare.py TOOL CORPUS_DIR WORK_DIR [FILE...] [--only midi|export|courses] [--list] [--check]
   --list   print the notes each output misses or times otherwise, after its row
   --check  fail (exit status 1) when an output misses a note, times one otherwise, holds one the
-           source does not, spells one otherwise or numbers a measure otherwise
+           source does not, spells one otherwise, numbers a measure otherwise, writes an empty
+           measure or a tie no note ends, or puts a fretted note on another string or fret
 """
 
 import bisect
@@ -102,7 +106,8 @@ def read_part(part, measures=None):
     start = Fraction(0)
     for measure in part.findall("measure"):
         if measures is not None:
-            measures.append((start, measure.get("number")))
+            empty = measure.find("note") is None and measure.find("forward") is None
+            measures.append((start, measure.get("number"), empty))
         position = furthest = onset = Fraction(0)
         for child in measure:
             if child.tag == "attributes":
@@ -317,8 +322,32 @@ def compare(source, output):
 
 def numbered(source, output):
     """Measures of the source's first part whose start the output's first part numbers alike."""
-    numbers = dict(output)
-    return sum(1 for start, number in source if numbers.get(start) == number)
+    numbers = {start: number for start, number, _ in output}
+    return sum(1 for start, number, _ in source if numbers.get(start) == number)
+
+
+def unended_ties(path):
+    """Ties of the first part, pitch by pitch, that notes start and no note ends (another reader
+    joins them to a later note of the pitch)."""
+    root = root_of(path)
+    part = root.find("part") if root.tag == "score-partwise" else None
+    if part is None:
+        return 0
+    starts = collections.Counter()
+    stops = collections.Counter()
+    for note in part.iter("note"):
+        pitch = written_pitch(note)
+        types = {t.get("type") for t in note.findall("tie")}
+        if pitch is not None:
+            starts[pitch] += "start" in types
+            stops[pitch] += "stop" in types
+    return sum(max(0, starts[p] - stops[p]) for p in starts)
+
+
+def emptied(source, output):
+    """Measures of the output's first part that hold nothing (another reader plays a measure of
+    rest there), beyond those of the source's first part."""
+    return max(0, sum(1 for m in output if m[2]) - sum(1 for m in source if m[2]))
 
 
 def run(*args):
@@ -329,10 +358,12 @@ def percent(part, whole):
     return f"{100.0 * part / whole:.1f} %" if whole else "-"
 
 
-COLUMNS = {"midi": ("found", "lasting", "extra"), "export": ("found", "lasting", "extra", "spelled", "numbered"),
+COLUMNS = {"midi": ("found", "lasting", "extra"),
+           "export": ("found", "lasting", "extra", "spelled", "numbered", "empty", "unended"),
            "courses": ("fretted", "kept")}
 TITLES = {"found": "at onset and pitch", "lasting": "full length", "extra": "extra", "spelled": "spelled alike",
-          "numbered": "measures numbered alike", "fretted": "fretted notes", "kept": "on string and fret"}
+          "numbered": "measures numbered alike", "empty": "empty measures",
+          "unended": "unended ties", "fretted": "fretted notes", "kept": "on string and fret"}
 
 
 def main():
@@ -387,11 +418,13 @@ def main():
             notes = read_midi(target) if output == "midi" else read_score(target, True, written)
             result = compare(source, notes)
             result["numbered"] = numbered(measures, written)
+            result["empty"] = emptied(measures, written)
+            result["unended"] = max(0, unended_ties(target) - unended_ties(path))
             for column in COLUMNS[output]:
                 totals[(output, column)] += result[column]
                 row += f" {result[column]} |"
             whole = {"found": len(source), "lasting": len(source), "extra": 0, "spelled": result["found"],
-                     "numbered": len(measures)}
+                     "numbered": len(measures), "empty": 0, "unended": 0}
             if any(result[c] != whole[c] for c in COLUMNS[output]):
                 failed.append(f"{name} ({output})")
             if listing:
@@ -405,7 +438,7 @@ def main():
     row = f"| {totals['files']} files | {totals['notes']} | {totals['measures']} |"
     for output, column in columns:
         whole = {"numbered": totals["measures"], "kept": totals[("courses", "fretted")]}.get(column, totals["notes"])
-        share = "" if column in ("extra", "fretted") else f" ({percent(totals[(output, column)], whole)})"
+        share = "" if column in ("extra", "fretted", "empty", "unended") else f" ({percent(totals[(output, column)], whole)})"
         row += f" {totals[(output, column)]}{share} |"
     print(row)
     if checking and failed:
