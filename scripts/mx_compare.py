@@ -417,9 +417,10 @@ def main():
             written = []
             notes = read_midi(target) if output == "midi" else read_score(target, True, written)
             result = compare(source, notes)
-            result["numbered"] = numbered(measures, written)
-            result["empty"] = emptied(measures, written)
-            result["unended"] = max(0, unended_ties(target) - unended_ties(path))
+            if output == "export":
+                result["numbered"] = numbered(measures, written)
+                result["empty"] = emptied(measures, written)
+                result["unended"] = max(0, unended_ties(target) - unended_ties(path))
             for column in COLUMNS[output]:
                 totals[(output, column)] += result[column]
                 row += f" {result[column]} |"

@@ -327,10 +327,9 @@ size_t MusicXMLTagWalk::Tuning(const std::vector<Svornelelement>& list, size_t a
     return 3;
   }
   // MusicXML numbers the lines from the bottom, and string 1 is the top line's. Some writers
-  // number the lines from the top: where the part's notes stand on their strings and frets
-  // only so, the lines are read that way.
-  // Course pitches from the first course on: the top line's first, or, for lines numbered
-  // from the top, line 1's.
+  // number the lines from the top: where more of the part's notes stand on their strings and
+  // frets so, the lines are read that way. (Course pitches from the first course on: the top
+  // line's first as MusicXML has it, or line 1's.)
   const std::vector<int> fromFirstCourse(midi.rbegin(), midi.rend());
   if (NotesOnTheirFrets(part, midi, capo) > NotesOnTheirFrets(part, fromFirstCourse, capo)) {
     std::reverse(midi.begin(), midi.end());
