@@ -94,10 +94,11 @@ def tie_types(note):
     return types
 
 
-def read_part(part, measures=None):
+def read_part(part, measures=None, frets=None):
     """The sounding notes of a "part" element, tied chains joined: a tie's end lengthens the
     latest note of its pitch while a tie of that pitch is open, up to its own end (so a tie that
-    skips a note, or ties an arpeggio into a chord, lets the note ring on)."""
+    skips a note, or ties an arpeggio into a chord, lets the note ring on). Into `frets` the
+    onset, string and fret of each struck note whose "technical" names both."""
     notes = []
     open_ties = collections.Counter()  # pitch -> ties started and not yet ended
     latest = {}  # pitch -> the note of that pitch struck last
@@ -141,6 +142,10 @@ def read_part(part, measures=None):
                 else:
                     latest[pitch] = Note(at, pitch, length, spelling_of(child))
                     notes.append(latest[pitch])
+                    string = child.findtext("notations/technical/string")
+                    fret = child.findtext("notations/technical/fret")
+                    if frets is not None and string is not None and fret is not None:
+                        frets.append((at, number(string), number(fret)))
                 if "start" in ties:
                     open_ties[pitch] += 1
         start += furthest
@@ -178,35 +183,9 @@ def read_frets(path):
     parts = []
     for part in root.findall("part"):
         found = []
-        if part.find("measure/attributes/staff-details/staff-tuning") is None:
-            parts.append(found)  # a fret means nothing without the part's tuning
-            continue
-        divisions = 1
-        start = Fraction(0)
-        for measure in part.findall("measure"):
-            position = furthest = onset = Fraction(0)
-            for child in measure:
-                if child.tag == "attributes":
-                    divisions = number(child.findtext("divisions"), int, divisions) or divisions
-                elif child.tag in ("backup", "forward"):
-                    step = Fraction(number(child.findtext("duration")), 4 * divisions)
-                    position = max(position + (step if child.tag == "forward" else -step), Fraction(0))
-                    furthest = max(furthest, position)
-                elif child.tag == "note":
-                    grace = child.find("grace") is not None
-                    if child.find("chord") is None:
-                        onset = position
-                        if not grace:
-                            position += Fraction(number(child.findtext("duration")), 4 * divisions)
-                            furthest = max(furthest, position)
-                    string = child.findtext("notations/technical/string")
-                    fret = child.findtext("notations/technical/fret")
-                    if grace or child.find("pitch") is None or string is None or fret is None:
-                        continue
-                    if "stop" in tie_types(child) and "start" not in tie_types(child):
-                        continue  # a held note is not struck again
-                    found.append((start + onset, number(string), number(fret)))
-            start += furthest
+        # A fret means nothing without the part's tuning.
+        if part.find("measure/attributes/staff-details/staff-tuning") is not None:
+            read_part(part, frets=found)
         parts.append([(s, f) for _, s, f in sorted(found)])
     return parts
 
