@@ -92,7 +92,7 @@ struct StatusSlot {
 };
 constexpr std::array<StatusSlot, CMainFrame::kStatusSlots> kStatusLayout = {{
     {nullptr, -1},  // stretches
-    {"Caret position", 0}, {nullptr, 150}, {"Instrument", 0}, {nullptr, 200}, {"Section", 0}, {nullptr, 100},
+    {"Caret position", 0}, {nullptr, 190}, {"Instrument", 0}, {nullptr, 200}, {"Section", 0}, {nullptr, 100},
     {"KEY", 0},            {nullptr, 70},  {"Tempo", 0},      {nullptr, 70},  {"ZOOM", 0},    {nullptr, 50},
     {"AUTOFWD", 0},        {nullptr, 50},  {"VALUE", 0},      {nullptr, 130}, {"CAP", 0},     {"NUM", 0},
     {"SCRL", 0},           {nullptr, 16},
