@@ -56,8 +56,14 @@ TEST_F(CaretCourse, AClickOnABassLetterPutsTheCaretOnItsCourseAndTheStatusBarSay
   CMainFrame& frame = run.Frame();
   auto& canvas = dynamic_cast<view::ScoreCanvas&>(*frame.ActiveChild()->Canvas());
   view::CBriotabView& view = canvas.View();
-  testing::Expose(canvas);
   const CClef& stave = *view.ActiveStave();
+  // Painted once, the page laid out: the stave knows its place.
+  for (int i = 0; i < 100 && stave.lineSpacing == 0; ++i) {
+    canvas.Refresh();
+    testing::Expose(canvas);
+    wxMilliSleep(20);
+  }
+  ASSERT_GT(stave.lineSpacing, 0);
   ASSERT_TRUE(stave.IsTablature());
   ASSERT_EQ(stave.DrawnLineCount(), 6);
   ASSERT_EQ(stave.cursorColumn, 0);
