@@ -235,8 +235,11 @@ MidiRepeatPlan MidiRepeatPlan::Of(std::span<const strMidiBuffer* const> lines) {
   uint64_t end = 0;
   for (const strMidiBuffer* line : lines) {
     if (line == nullptr) continue;
+    for (const strMidiNote& r : *line) end = std::max<uint64_t>(end, r.time);
+    // The first line that closes a passage leads: lines whose bars disagree must still play
+    // together, and a union of their signs would repeat neither's passages.
+    if (!signs.empty()) continue;
     for (const strMidiNote& r : *line) {
-      end = std::max<uint64_t>(end, r.time);
       if (r.kind != strMidiNote::kRepeatSign) continue;
       if (r.key == strMidiNote::kRepeatKey) {
         if (r.velocity == kCloses || r.velocity == kBoth) signs.push_back({r.time, kClose, 0});
@@ -245,14 +248,12 @@ MidiRepeatPlan MidiRepeatPlan::Of(std::span<const strMidiBuffer* const> lines) {
         signs.push_back({r.time, kEnding, static_cast<uint32_t>(r.duration)});
       }
     }
+    if (std::none_of(signs.begin(), signs.end(), [](const Sign& s) { return s.order == kClose; })) signs.clear();
   }
   const auto before = [](const Sign& a, const Sign& b) { return a.time != b.time ? a.time < b.time : a.order < b.order; };
   std::stable_sort(signs.begin(), signs.end(), before);
-  signs.erase(std::unique(signs.begin(), signs.end(),
-                          [](const Sign& a, const Sign& b) { return a.time == b.time && a.order == b.order; }),
-              signs.end());
   MidiRepeatPlan plan;
-  if (std::none_of(signs.begin(), signs.end(), [](const Sign& s) { return s.order == kClose; })) return plan;
+  if (signs.empty()) return plan;
   const uint64_t longest = std::min<uint64_t>((end + 1) * kMaxPlayedTimes, kMidiMaxTicks);
   for (const RepeatWalk::Segment& s : RepeatWalk(signs, longest).Run()) plan.segments_.push_back({s.from, s.to, s.at});
   return plan;

@@ -31,8 +31,8 @@ class MidiRepeatPlan {
   // Everything once, in order.
   MidiRepeatPlan() = default;
 
-  // The plan of the repeat records in `lines` (the records of each line played; a sign that
-  // several lines hold at one time counts once, so that every line takes the same path).
+  // The plan of the repeat records in `lines` (the records of each line played): the signs of
+  // the first line that closes a passage, so that every line takes the same path.
   static MidiRepeatPlan Of(std::span<const strMidiBuffer* const> lines);
 
   // Whether anything plays more than once or is left out.

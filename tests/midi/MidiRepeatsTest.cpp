@@ -121,15 +121,16 @@ TEST(MidiRepeatsTest, EndingNumbers) {
   for (const auto& [text, passes] : cases) EXPECT_EQ(EndingPasses(text), passes) << text;
 }
 
-// Every line goes the same way: the signs of several lines at one place count once, and a line
-// without signs follows the others.
+// Every line goes the same way: the first line that closes a passage leads, a line without
+// signs follows it, and so does one whose bar lines (and signs) stand elsewhere.
 TEST(MidiRepeatsTest, LinesShareOnePlan) {
-  const strMidiBuffer lute = RepeatBars(3, {{3, BarSign::kCloses}});
-  const strMidiBuffer bass = RepeatBars(3, {{3, BarSign::kCloses}});
   const strMidiBuffer voice = RepeatBars(3, {});
-  const strMidiBuffer* const lines[] = {&lute, &bass, &voice};
+  const strMidiBuffer lute = RepeatBars(3, {{3, BarSign::kCloses}});
+  const strMidiBuffer bass = RepeatBars(3, {{2, BarSign::kCloses}});
+  const strMidiBuffer* const lines[] = {&voice, &lute, &bass};
   const MidiRepeatPlan plan = MidiRepeatPlan::Of(lines);
   EXPECT_EQ(PlayedBars(plan.Play(voice)), (std::vector<int>{1, 2, 1, 2, 3}));
+  EXPECT_EQ(PlayedBars(plan.Play(bass)), (std::vector<int>{1, 2, 1, 2, 3}));
   // Where the music of a time first plays: bar 3 after the repeat; a place of bar 2 the first time.
   EXPECT_EQ(plan.FirstPlayed(2 * kBar), 4 * kBar);
   EXPECT_EQ(plan.FirstPlayed(kBar + 10), kBar + 10);
