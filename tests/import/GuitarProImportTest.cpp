@@ -706,7 +706,7 @@ TEST(GuitarProImportTest, PercussionAndBassTracks) {
   song.tracks.push_back(song.tracks[0]);
   song.tracks[2].channel = 3;
   song.tracks[2].flags = 0x01;  // drums
-  song.tracks[2].beats[0][0] = {NoteBeat(1, 38, -2)};
+  song.tracks[2].beats[0][0] = {NoteBeat(4, 38, -2)};  // a snare on the fifth string
   auto section = Import(song);
   ASSERT_EQ(section->definitions.size(), 3u);
   for (size_t d : {0u, 2u}) {
@@ -718,6 +718,10 @@ TEST(GuitarProImportTest, PercussionAndBassTracks) {
   }
   EXPECT_EQ(section->Definition(0)->gathered[0][2]->notes.at(0)->pitch, 42);
   EXPECT_EQ(section->Definition(2)->gathered[0][2]->notes.at(0)->pitch, 38);
+  // Whatever string the file gives a drum, it stands on its row: the hi-hat on the top line,
+  // the snare on the middle one.
+  EXPECT_EQ(section->Definition(0)->gathered[0][2]->notes.at(0)->string, 0);
+  EXPECT_EQ(section->Definition(2)->gathered[0][2]->notes.at(0)->string, 1);
   const CTabInstrument& bass = section->Definition(1)->tabInstrument;
   EXPECT_EQ(section->Definition(1)->GetFamilyName(), "Renaissance lute");
   EXPECT_EQ(bass.tuning.lines, 4);
