@@ -11,8 +11,12 @@ read by the reader below, which knows nothing of the program:
     and octave changes);
   - it lasts its own "duration"; a note a tie ends (a "tie" or "tied" of type "stop") lengthens
     the note of its pitch that ends where it starts, so a tied chain is one note;
-  - grace notes, cue notes, rests and unpitched notes are not notes here; repeats are not
-    played out (the MIDI file does not play them out either).
+  - grace notes, cue notes, rests and unpitched notes are not notes here;
+  - for the MIDI file, which plays repeats (a section's "MIDI repeats" is on after an import),
+    the measures of the first part play in the order its repeats and endings give: a backward
+    repeat goes back to the forward repeat before it (or the start, or the measure after the
+    last backward repeat played out), as many times as its "times" or its endings' numbers say
+    (twice by default), and an ending plays only in the passes its numbers name.
 
 Fretted notes (those whose "technical" names a string and a fret, in a part whose staff details
 tune its strings) are compared with the imported document as well: each part's fretted notes
@@ -92,6 +96,106 @@ def tie_types(note):
     types = {t.get("type") for t in note.findall("tie")}
     types |= {t.get("type") for t in note.iter("tied")}
     return types
+
+
+def ending_numbers(text, place):
+    """The passes an ending's "number" names ("1", "1, 2", "1-3"); its place among the endings
+    of its passage (counted from 1) when it names none."""
+    passes = set()
+    for piece in (text or "").replace(" ", "").split(","):
+        first, _, last = piece.partition("-")
+        if first.isdigit():
+            passes.update(range(int(first), int(last if last.isdigit() else first) + 1))
+    return passes or {place}
+
+
+def repeat_marks(part):
+    """Per measure of a part: whether it opens a repeat, how many times a repeat closing at its
+    end plays (0 for none), the passes of the ending it belongs to (None for none) and the
+    measure that ending starts at."""
+    marks = []
+    ending = None
+    place = 0
+    begun = 0
+    for index, measure in enumerate(part.findall("measure")):
+        opens, times, passes = False, 0, ending
+        for barline in measure.findall("barline"):
+            repeat = barline.find("repeat")
+            if repeat is not None and repeat.get("direction") == "forward":
+                opens, place = True, 0
+            if repeat is not None and repeat.get("direction") == "backward":
+                times = number(repeat.get("times"), int, 0) or 2
+            mark = barline.find("ending")
+            if mark is not None and mark.get("type") == "start":
+                place += 1
+                ending = passes = ending_numbers(mark.get("number"), place)
+                begun = index
+            if mark is not None and mark.get("type") in ("stop", "discontinue"):
+                ending = None
+        marks.append((opens, times, passes, begun))
+    return marks
+
+
+def play_order(marks):
+    """The measures in the order a player plays them. Repeats nest: a backward repeat goes back
+    to the latest forward repeat not yet played out."""
+    order = []
+    passages = [[0, 1]]  # the measure each open passage starts at, and its pass
+    resumed = None
+    i = 0
+    while i < len(marks) and len(order) < 64 * len(marks):
+        opens, times, passes, begun = marks[i]
+        # An ending belongs to the passage open where it begins (not to one opened inside it).
+        owner = next((p for p in reversed(passages) if p[0] < begun), passages[0])
+        if passes is not None and owner[1] not in passes:
+            i += 1
+            continue
+        passage = passages[-1]
+        if opens and i != resumed:
+            passages.append([i, 1])
+            passage = passages[-1]
+        resumed = None
+        order.append(i)
+        if times:
+            # A passage with endings plays as often as they number; they follow it up to the
+            # first measure of no ending after this one.
+            k = i + 1
+            while k < len(marks) and marks[k][2] is not None:
+                k += 1
+            numbers = [max(m[2]) for m in marks[passage[0]:k] if m[2] is not None]
+            if passage[1] < max([times] + numbers):
+                passage[1] += 1
+                i = resumed = passage[0]
+                continue
+            if len(passages) > 1:
+                passages.pop()
+            else:
+                passages[0] = [i + 1, 1]
+        i += 1
+    return order
+
+
+def played_notes(path):
+    """The notes of every part of a file as a player plays them through its repeats."""
+    root = root_of(path)
+    parts = root.findall("part") if root.tag == "score-partwise" else []
+    if not parts:
+        return []
+    measures = []
+    notes = read_score(path, measures=measures)
+    order = play_order(repeat_marks(parts[0]))
+    if order == list(range(len(measures))):
+        return notes
+    starts = [start for start, *_ in measures]
+    ends = starts[1:] + [max([n.onset + n.duration for n in notes] + [starts[-1]])]
+    by_measure = collections.defaultdict(list)
+    for note in notes:
+        by_measure[max(bisect.bisect_right(starts, note.onset) - 1, 0)].append(note)
+    played, at = [], Fraction(0)
+    for m in order:
+        played += [Note(n.onset - starts[m] + at, n.pitch, n.duration, n.spelling) for n in by_measure[m]]
+        at += ends[m] - starts[m]
+    return played
 
 
 def read_part(part, measures=None, frets=None):
@@ -372,11 +476,13 @@ def main():
         measures = []
         source = read_score(path, measures=measures)
         document = os.path.join(work, name + ".btxml")
-        row = f"| {name} | {len(source)} | {len(measures)} |"
+        played = played_notes(path)
+        heard = f" ({len(played)} played)" if "midi" in outputs and len(played) != len(source) else ""
+        row = f"| {name} | {len(source)}{heard} | {len(measures)} |"
         if run(tool, "import", path, document).returncode != 0:
             print(row + " not imported |")
             continue
-        totals.update(files=1, notes=len(source), measures=len(measures))
+        totals.update(files=1, notes=len(source), played=len(played), measures=len(measures))
         details = []
         for output in outputs:
             if output == "courses":
@@ -395,7 +501,7 @@ def main():
                 continue
             written = []
             notes = read_midi(target) if output == "midi" else read_score(target, True, written)
-            result = compare(source, notes)
+            result = compare(played if output == "midi" else source, notes)
             if output == "export":
                 result["numbered"] = numbered(measures, written)
                 result["empty"] = emptied(measures, written)
@@ -403,7 +509,8 @@ def main():
             for column in COLUMNS[output]:
                 totals[(output, column)] += result[column]
                 row += f" {result[column]} |"
-            whole = {"found": len(source), "lasting": len(source), "extra": 0, "spelled": result["found"],
+            heard = len(played if output == "midi" else source)
+            whole = {"found": heard, "lasting": heard, "extra": 0, "spelled": result["found"],
                      "numbered": len(measures), "empty": 0, "unended": 0}
             if any(result[c] != whole[c] for c in COLUMNS[output]):
                 failed.append(f"{name} ({output})")
@@ -415,9 +522,11 @@ def main():
         print(row)
         for line in details:
             print(line)
-    row = f"| {totals['files']} files | {totals['notes']} | {totals['measures']} |"
+    heard = f" ({totals['played']} played)" if "midi" in outputs and totals["played"] != totals["notes"] else ""
+    row = f"| {totals['files']} files | {totals['notes']}{heard} | {totals['measures']} |"
     for output, column in columns:
-        whole = {"numbered": totals["measures"], "kept": totals[("courses", "fretted")]}.get(column, totals["notes"])
+        notes = totals["played" if output == "midi" else "notes"]
+        whole = {"numbered": totals["measures"], "kept": totals[("courses", "fretted")]}.get(column, notes)
         share = "" if column in ("extra", "fretted", "empty", "unended") else f" ({percent(totals[(output, column)], whole)})"
         row += f" {totals[(output, column)]}{share} |"
     print(row)
