@@ -7,6 +7,7 @@
 #include <string>
 
 #include "document/CDocumentSettings.h"
+#include "document/DocumentFiles.h"
 #include "document/SectionWizard.h"
 #include "import/ImportWarnings.h"
 #include "import/Importer.h"
@@ -345,35 +346,112 @@ TEST_F(TabImportTest, HeadingTexts) {
   }
 }
 
-TEST_F(TabImportTest, ALineOfSeveralChordsRefusesTheFile) {
+TEST_F(TabImportTest, LineEndsOfEveryKind) {
+  // Old Macintosh files end their lines with a carriage return alone; a file may mix the kinds.
+  const Lines lines = {"{Pavan/Board MS}", "b", "1a", "xc", "b", "2d", "x b", "b"};
+  for (const std::string ends : {"\n", "\r\n", "\r", "mixed"}) {
+    SCOPED_TRACE(::testing::PrintToString(ends));
+    std::string text;
+    for (size_t i = 0; i < lines.size(); ++i) {
+      static const std::string kMixed[] = {"\r", "\n", "\r\n"};
+      text += lines[i] + (ends == "mixed" ? kMixed[i % 3] : ends);
+    }
+    ASSERT_EQ(Read(text), 1);
+    EXPECT_EQ(ChordsRead(), (Lines{"3:0@67", "3:0@69", "4:0@70", "4:1@63"}));
+    EXPECT_EQ(Last().Title().text, "Pavan");
+    EXPECT_EQ(Last().Author().text, "Board MS");
+  }
+}
+
+TEST_F(TabImportTest, LineFormsOfLuteCollections) {
+  struct Case {
+    std::string lines;
+    Lines chords;
+  };
+  for (const Case& c : {
+           // Slashes before a bourdon count the courses from the eighth on, also written one
+           // column right of the bottom line.
+           Case{"1      ///a", {"3:9@36"}},
+           Case{"1       ///a", {"3:9@36"}},
+           Case{"1       /a", {"3:7@40"}},
+           // A bass one column right of the tenth position, after a mark of the flag.
+           Case{"1Q dda      a", {"3:1@65,2@60,3@53,9@36"}},
+           // Marks after the flag: a dot, or none the score has (a highlight, a tie, a dot
+           // before the flag).
+           Case{"1@a\n1*a\n1Wa\n1Qa\n1ta\n1Ba", {"11:0@67", "11:0@67", "11:0@67", "3:0@67", "3:0@67", "3:0@67"}},
+           // Several chords on one line, each in the same columns from its flag.
+           Case{"2c d   xa     xd c", {"4:0@69,2@60", "4:0@67", "4:0@70,2@59"}},
+       }) {
+    SCOPED_TRACE(c.lines);
+    ASSERT_EQ(Read("b\n" + c.lines + "\nb\n"), 1);
+    EXPECT_EQ(ChordsRead(), c.chords);
+  }
+}
+
+TEST_F(TabImportTest, ALineNoFormReadsIsSkippedAndNamed) {
+  std::ostringstream warnings;
+  ScopedImportWarnings scope(warnings);
   TempDir dir;
-  WriteText(dir.File("row.tab"), "{Row}\nb\n1a\n1a  b  c  d 2e  f  xa\nb\n");
+  WriteText(dir.File("row.tab"), "{Row}\rb\r1a\r1a  b  c  d 2e  f  xa\r1b\rb\r");
   const size_t before = doc.sections.size();
-  EXPECT_EQ(ImportTabFile(dir.File("row.tab"), doc), 0u);
+  ASSERT_EQ(ImportTabFile(dir.File("row.tab"), doc), 1u);
+  EXPECT_TRUE(prompts.messages.empty());
+  ASSERT_EQ(doc.sections.size(), before + 1);
+  EXPECT_EQ(Chords(Last()).size(), 2u);
+  EXPECT_EQ(warnings.str(),
+            "warning: row.tab: line 4: \"1a  b  c  d 2e  f  xa\" cannot be read as chords (its frets run past the 10 "
+            "positions of a chord line): skipped\n"
+            "warning: row.tab: not imported: 1 line that cannot be read as chords\n");
+}
+
+TEST_F(TabImportTest, AFileThatIsNotTabTextIsRefused) {
+  TempDir dir;
+  WriteText(dir.File("notes.tab"),
+            "Notes for the reader\nbefore you start, read this\n1. Install the package and configure it\n"
+            "2. Open the editor and load a file\nbut remember to save often\n");
+  const size_t before = doc.sections.size();
+  EXPECT_EQ(ImportTabFile(dir.File("notes.tab"), doc), 0u);
   EXPECT_EQ(prompts.messages,
-            (Lines{"Error encountered while processing file\n\nrow.tab, line 4: \"1a  b  c  d 2e  f  xa\" is not one chord "
-                   "(a chord line holds one chord, its courses from the top, at most 10 positions)"}));
+            (Lines{"Error encountered while processing file\n\nnotes.tab, line 3: \"1. Install the package and "
+                   "configure it\" and 1 more of its 2 chord lines cannot be read as chords: this is not TAB text"}));
   EXPECT_EQ(doc.sections.size(), before);
 }
 
-TEST_F(TabImportTest, AnImportTitlesAnUntitledDocument) {
+TEST_F(TabImportTest, SettingLinesAreNamedNotRead) {
+  std::ostringstream warnings;
+  ScopedImportWarnings scope(warnings);
+  ASSERT_EQ(Read("$titlesize=12\n $flagstyle=thin\nb\n1a\n$perfectum\n1b\nb\n"), 1);
+  EXPECT_EQ(ChordsRead(), (Lines{"3:0@67", "3:0@68"}));
+  EXPECT_EQ(warnings.str(),
+            "warning: test.tab: line 1: the typesetter's setting \"$titlesize=12\" is not read: the document's own "
+            "settings hold\n"
+            "warning: test.tab: line 2: the typesetter's setting \"$flagstyle=thin\" is not read: the document's own "
+            "settings hold\n"
+            "warning: test.tab: line 5: the typesetter's setting \"$perfectum\" is not read: the document's own "
+            "settings hold\n");
+}
+
+TEST_F(TabImportTest, AnImportLeavesTheDocumentsTitlesAlone) {
   TempDir dir;
   WriteText(dir.File("book.tab"), Collection());
-  WriteText(dir.File("untitled.tab"), "b\n1a\nb\n");
   std::string& title = doc.settings.Text(CDocumentSettings::kTitle).text;
-  struct Case {
-    std::string file;
-    std::string before;
-    std::string after;
-  };
-  for (const Case& c : {Case{"book.tab", "", "Pavan"}, Case{"untitled.tab", "", "untitled"},
-                        Case{"book.tab", "My lute book", "My lute book"}}) {
-    SCOPED_TRACE(c.file);
-    title = c.before;
-    const Importer* importer = FindImporter(dir.File(c.file));
+  CTrackText& pageTitle = doc.settings.titlePage.Text(CTitlePage::kTitle);
+  for (const std::string& before : {std::string(), std::string("My lute book")}) {
+    SCOPED_TRACE(before);
+    title = before;
+    pageTitle.text = before.empty() ? "Lessons" : before;
+    const Importer* importer = FindImporter(dir.File("book.tab"));
     ASSERT_NE(importer, nullptr);
-    ASSERT_GT(ImportFile(*importer, dir.File(c.file), doc), 0u);
-    EXPECT_EQ(title, c.after);
+    ASSERT_EQ(ImportFile(*importer, dir.File("book.tab"), doc), 3u);
+    EXPECT_EQ(title, before);
+    // Saved and opened again, the document keeps its title page; its own pieces stay.
+    ASSERT_TRUE(SaveDocumentFile(doc, dir.File("book.btxml")));
+    const OpenedDocument opened = OpenDocumentFile(dir.File("book.btxml"));
+    ASSERT_NE(opened.document, nullptr) << opened.message;
+    EXPECT_EQ(opened.document->settings.Text(CDocumentSettings::kTitle).text, before);
+    EXPECT_EQ(opened.document->settings.titlePage.Text(CTitlePage::kTitle).text, pageTitle.text);
+    EXPECT_EQ(opened.document->sections.at(0)->Title().text, doc.sections.at(0)->Title().text);
+    EXPECT_EQ(opened.document->sections.back()->Title().text, "Almain");
   }
 }
 
