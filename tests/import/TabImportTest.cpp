@@ -329,6 +329,23 @@ TEST_F(TabImportTest, ACollectionGivesASectionPerPiece) {
   EXPECT_EQ(Chords(Section(before + 1)).size(), 24u);
 }
 
+TEST_F(TabImportTest, BarsLongerThanTheirMeterKeepTheirLength) {
+  // A galliard under "S3" whose bars hold three halves, one of them after a meter line, one
+  // after a bar line alone; an opening bar of six quarters before any meter line. Each bar stands
+  // as the file closes it, the 3/4 shown where the file puts it, and no bar line is added.
+  TempDir dir;
+  WriteText(dir.File("galliard.tab"),
+            "b\n1a\nxc\nxd\nxa\nxc\nxd\nb\nS3\n0a\nxc\nxd\nb\n0a\nxc\nxd\nb\n1a\nxc\nxd\nbb\n");
+  ASSERT_EQ(ImportTabFile(dir.File("galliard.tab"), doc), 1u);
+  std::string shape;
+  for (const nChord* e : Events(Last())) {
+    const CMetaEvent* meter = e->metaEvents.Find(CMetaEvent::kTimeSignature);
+    if (meter != nullptr && (meter->value & 1) != 0) shape += std::to_string(meter->cx) + "/" + std::to_string(meter->cy);
+    shape += e->IsChord() ? "c" : e->IsBarLine() ? (e->status == 1 ? "+" : "|") : "";
+  }
+  EXPECT_EQ(shape, "|cccccc3/4|ccc|ccc|ccc|");  // the 3/4 joins its bar line
+}
+
 TEST_F(TabImportTest, HeadingTexts) {
   struct Case {
     std::string line;

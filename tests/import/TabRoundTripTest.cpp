@@ -23,6 +23,7 @@
 #include "model/voice/TabTextReport.h"
 #include "support/Bytes.h"
 #include "TextImportFixtures.h"
+#include "document/RoundTrip.h"
 
 namespace vornel::testing {
 namespace {
@@ -180,6 +181,9 @@ class TabDocumentRoundTripTest : public ::testing::Test, public TextImportTest {
     path = dir.File(name);
     const std::unique_ptr<CVornelTabDoc> first = Imported(text);
     ASSERT_NE(first, nullptr) << (prompts.messages.empty() ? "" : prompts.messages.back());
+    // Saved, opened and saved again, the imported document keeps its bytes: the bars it keeps
+    // by its hidden time signatures are the bars reading cuts again.
+    ExpectStableResave(*first, ".btxml");
     const std::string written = Exported(*first);
     const std::unique_ptr<CVornelTabDoc> second = Imported(written);
     ASSERT_NE(second, nullptr) << written;
