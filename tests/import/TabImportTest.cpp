@@ -340,10 +340,27 @@ TEST_F(TabImportTest, BarsLongerThanTheirMeterKeepTheirLength) {
   std::string shape;
   for (const nChord* e : Events(Last())) {
     const CMetaEvent* meter = e->metaEvents.Find(CMetaEvent::kTimeSignature);
-    if (meter != nullptr && (meter->value & 1) != 0) shape += std::to_string(meter->cx) + "/" + std::to_string(meter->cy);
+    if (meter != nullptr && (meter->value & 1) != 0) {
+      shape += std::to_string(meter->cx) + "/" + std::to_string(meter->cy);
+    }
     shape += e->IsChord() ? "c" : e->IsBarLine() ? (e->status == 1 ? "+" : "|") : "";
   }
   EXPECT_EQ(shape, "|cccccc3/4|ccc|ccc|ccc|");  // the 3/4 joins its bar line
+}
+
+TEST_F(TabImportTest, AnUncountedBarLineStaysUncountedUnderAMeterLine) {
+  // The meter line joins the bar line before it; the bar line keeps its own rhythm word, so the
+  // numbering still passes over it.
+  TempDir dir;
+  WriteText(dir.File("bx.tab"), "b\n1a\nxa\nxa\nbX\nS3/4\n1a\nxa\nxa\nb\n1a\nxa\nxa\nb\n");
+  ASSERT_EQ(ImportTabFile(dir.File("bx.tab"), doc), 1u);
+  std::vector<std::string> bars;
+  for (const nChord* e : Events(Last())) {
+    if (!e->IsBarLine()) continue;
+    const bool skipped = e->rhythm == nChord::kSkipNumber;
+    bars.push_back(std::to_string(e->status) + (skipped ? " skip " : " ") + std::to_string(e->number));
+  }
+  EXPECT_EQ(bars, (std::vector<std::string>{"17 0", "21 skip 0", "17 2", "17 3"}));
 }
 
 TEST_F(TabImportTest, HeadingTexts) {

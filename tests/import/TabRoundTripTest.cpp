@@ -187,7 +187,8 @@ class TabDocumentRoundTripTest : public ::testing::Test, public TextImportTest {
     const std::string written = Exported(*first);
     const std::unique_ptr<CVornelTabDoc> second = Imported(written);
     ASSERT_NE(second, nullptr) << written;
-    EXPECT_EQ(second->settings.Text(CDocumentSettings::kTitle).text, first->settings.Text(CDocumentSettings::kTitle).text);
+    const auto title = [](const CVornelTabDoc& d) { return d.settings.Text(CDocumentSettings::kTitle).text; };
+    EXPECT_EQ(title(*second), title(*first));
     ASSERT_EQ(second->sections.size(), first->sections.size()) << written;
     for (size_t s = 0; s < first->sections.size(); ++s) {
       const std::vector<std::string> before = XmlLines(*first->sections.at(s));

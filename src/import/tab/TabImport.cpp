@@ -197,9 +197,8 @@ bool IsSettingLine(std::string_view line) {
   const std::string_view text = TrimBlanks(line);
   if (text.size() < 3 || text.front() != '$') return false;
   size_t i = 1;
-  while (i < text.size() && (std::isalnum(static_cast<unsigned char>(text[i])) != 0 || text[i] == '_' || text[i] == '-')) {
-    ++i;
-  }
+  const auto inName = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_' || c == '-'; };
+  while (i < text.size() && inName(text[i])) ++i;
   if (i < 3) return false;
   if (i < text.size() && text[i] == '=') return true;
   return i == text.size() && line.front() == '$';

@@ -149,11 +149,16 @@ TEST(VoiceRebar, EveryBarIsCutWhereItFills) {
       EXPECT_EQ(VoiceShape(voice), c.shape) << c.closing;
     }
   }
+  const auto hiddenMeter = [](int32_t beats) {
+    auto e = Event(0x12);
+    e->metaEvents.push_back(std::make_unique<CMetaEvent>(CMetaEvent::kTimeSignature, "true", 0, beats, 4));
+    return e;
+  };
   nChordArray kept;
-  kept.push_back(Event(0x12))->metaEvents.push_back(std::make_unique<CMetaEvent>(CMetaEvent::kTimeSignature, "true", 0, 6, 4));
+  kept.push_back(hiddenMeter(6));
   for (int i = 0; i < 6; ++i) kept.push_back(Chord(kQuarter));
   kept.push_back(Event(0x11));
-  kept.push_back(Event(0x12))->metaEvents.push_back(std::make_unique<CMetaEvent>(CMetaEvent::kTimeSignature, "true", 0, 4, 4));
+  kept.push_back(hiddenMeter(4));
   for (int i = 0; i < 4; ++i) kept.push_back(Chord(kQuarter));
   kept.RebarVoice(4, 4);
   EXPECT_EQ(VoiceShape(kept), "sqqqqqq|sqqqq");
