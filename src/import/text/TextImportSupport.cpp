@@ -154,9 +154,7 @@ std::pair<int32_t, int32_t> MeterHolding(uint64_t ticks) {
 // The time signature of a change of meter; nothing for other events and for a change without
 // its signature.
 const CMetaEvent* MeterChangeOf(const nChord& e) {
-  const bool change = (e.IsSpecialEvent() && e.SpecialSubtype() == nChord::kTimeSignatureChange) ||
-                      (e.IsBarLine() && e.BarChange() == 1);
-  return change ? e.metaEvents.Find(CMetaEvent::kTimeSignature) : nullptr;
+  return e.IsMeterChange() ? e.metaEvents.Find(CMetaEvent::kTimeSignature) : nullptr;
 }
 
 }  // namespace

@@ -343,11 +343,14 @@ std::string FlagField(const nChord& chord, int& held, TabTextReport* report) {
 // a meter line; empty for other events and for a hidden one, which only keeps a bar of the
 // source as long as it is (the import makes it again from the bar).
 std::string MeterLine(const nChord& e) {
-  const bool change = (e.IsSpecialEvent() && e.SpecialSubtype() == nChord::kTimeSignatureChange) ||
-                      (e.IsBarLine() && e.BarChange() == 1);
-  const CMetaEvent* signature = change ? e.metaEvents.Find(CMetaEvent::kTimeSignature) : nullptr;
+  const CMetaEvent* signature = e.IsMeterChange() ? e.metaEvents.Find(CMetaEvent::kTimeSignature) : nullptr;
   if (signature == nullptr || (signature->value & 1) == 0) return {};
-  return "S" + FormatInt(signature->cx) + "/" + FormatInt(signature->cy) + "\n";
+  std::string line = "S";
+  line += FormatInt(signature->cx);
+  line += '/';
+  line += FormatInt(signature->cy);
+  line += '\n';
+  return line;
 }
 
 // The heading of a section as the import reads it back: its title, and its source after "/".
@@ -367,7 +370,8 @@ std::string HeadingLine(const CSystemArray& section) {
 std::string WordsField(const nChord& chord) {
   const CMetaEvent* lyric = chord.metaEvents.Find(CMetaEvent::kLyrics);
   if (lyric == nullptr || lyric->text.empty()) return {};
-  std::string field = "T" + lyric->text;
+  std::string field = "T";
+  field += lyric->text;
   std::replace(field.begin(), field.end(), '\n', ' ');
   std::replace(field.begin(), field.end(), '\r', ' ');
   return field;

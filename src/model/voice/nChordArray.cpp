@@ -206,8 +206,7 @@ void nChordArray::UpdateBeamGroups(int32_t numerator, int32_t denominator) {
   for (const Handle& handle : events_) {
     nChord* e = handle.get();
     if (e == nullptr) continue;
-    const bool meterChange = (e->IsSpecialEvent() && e->SpecialSubtype() == nChord::kTimeSignatureChange) ||
-                             (e->IsBarLine() && e->BarChange() == 1);
+    const bool meterChange = e->IsMeterChange();
     if (meterChange) {
       beat_ = BeatState{};
       if (const CMetaEvent* signature = e->metaEvents.Find(CMetaEvent::kTimeSignature)) {
@@ -314,8 +313,7 @@ uint32_t nChordArray::RebarVoice(int32_t numerator, int32_t denominator, uint32_
     e->position = 0;
     if (!e->IsChord()) e->time = t;  // the end of the last chord before it
 
-    const bool meterChange = (e->IsSpecialEvent() && e->SpecialSubtype() == nChord::kTimeSignatureChange) ||
-                             (e->IsBarLine() && e->BarChange() == 1);
+    const bool meterChange = e->IsMeterChange();
     if (meterChange) {
       // A change of time signature standing where a bar is full ends that bar.
       const nChord* previous = out.Back();
