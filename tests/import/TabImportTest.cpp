@@ -411,8 +411,10 @@ TEST_F(TabImportTest, LineFormsOfLuteCollections) {
            // A bass one column right of the tenth position, after a mark of the flag.
            Case{"1Q dda      a", {"3:1@65,2@60,3@53,9@36"}},
            // Marks after the flag: a dot, or none the score has (a highlight, a tie, a dot
-           // before the flag).
-           Case{"1@a\n1*a\n1Wa\n1Qa\n1ta\n1Ba", {"11:0@67", "11:0@67", "11:0@67", "3:0@67", "3:0@67", "3:0@67"}},
+           // before the flag); "*" dots a grid's value and is a mark of the first course
+           // elsewhere.
+           Case{"1@a\n#1*a\n1Wa\n1Qa\n1ta\n1Ba\n1*a",
+                {"11:0@67", "11:0@67", "11:0@67", "3:0@67", "3:0@67", "3:0@67", "3:0@67"}},
            // Several chords on one line, each in the same columns from its flag.
            Case{"2c d   xa     xd c", {"4:0@69,2@60", "4:0@67", "4:0@70,2@59"}},
        }) {

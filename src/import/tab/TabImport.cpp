@@ -158,22 +158,23 @@ constexpr int64_t kLastNamedCourse = 14;
 constexpr std::string_view kChordFlags = "YyWw#x012345Rt ";
 
 // What a character right after a flag says of the flag itself, as the typesetter reads the
-// second character of a line: "." "*" "@" and "W" dot its value (a dot, a dotted value of a
-// grid, a highlight with a dot, a tie with a dot); "Q" (a highlight), "B" (a dot before the
-// flag), "t" (a tie) and "|" (a grid's extra bar) have no sign in the score. Other characters
-// are no flag marks.
+// second character of a line: "." "@" and "W" dot its value (a dot, a highlight with a dot, a
+// tie with a dot), and so does "*" in a grid (a line that begins with "#"); "Q" (a highlight),
+// "B" (a dot before the flag), "t" (a tie) and "|" in a grid (an extra bar) have no sign in the
+// score. Other characters, and "*" and "|" outside a grid (marks of the first course), are no
+// flag marks.
 enum class FlagMark { kNone, kDot, kUnkept };
 
-FlagMark FlagMarkOf(char c) {
+FlagMark FlagMarkOf(char c, bool grid) {
   switch (c) {
     case '.':
-    case '*':
     case '@':
     case 'W': return FlagMark::kDot;
+    case '*': return grid ? FlagMark::kDot : FlagMark::kNone;
     case 'Q':
     case 'B':
-    case 't':
-    case '|': return FlagMark::kUnkept;
+    case 't': return FlagMark::kUnkept;
+    case '|': return grid ? FlagMark::kUnkept : FlagMark::kNone;
     default: return FlagMark::kNone;
   }
 }
@@ -555,7 +556,6 @@ void TabImport::ReadMeterLine(std::string_view line) {
 // ---------------------------------------------------------------------------------------------
 // Chord lines
 
-
 void TabImport::ReadChordLine(std::string_view line, size_t offset) {
   if (std::optional<ChordText> one = ReadChordText(line, rhythm_)) {
     AddChord(std::move(*one));
@@ -576,7 +576,8 @@ std::optional<TabImport::ChordText> TabImport::ReadChordText(std::string_view li
   auto chord = std::make_shared<nChord>();
   const size_t n = line.size();
   size_t i = 0;
-  if (i < n && line[i] == '#') ++i;
+  const bool grid = i < n && line[i] == '#';
+  if (grid) ++i;
   if (i < n && line[i] == 'R') ++i;
   if (i < n) {
     const char flag = line[i];
@@ -602,9 +603,9 @@ std::optional<TabImport::ChordText> TabImport::ReadChordText(std::string_view li
     chord->status = static_cast<uint16_t>((chord->status & ~0x0F00u) | (kNoFlagMark << 8));
     ++i;
   }
-  // Marks of the flag, one of each at most, before the courses.
+  // Marks of the flag, three at most, before the courses.
   for (size_t marks = 0; i < n && marks < 3; ++marks, ++i) {
-    const FlagMark mark = FlagMarkOf(line[i]);
+    const FlagMark mark = FlagMarkOf(line[i], grid);
     if (mark == FlagMark::kNone) break;
     if (mark == FlagMark::kDot) {
       chord->rhythm |= kDottedFlag;
