@@ -294,7 +294,7 @@ TEST_F(AbcImportTest, TablatureBarLinesStandWhereTheFilePutsThem) {
                         Case{"none", "|" + letters(24, "a") + "|" + letters(25, "b") + "|\n",
                              "|" + chords(24) + "|/" + chords(25) + "|"},
                         Case{"none", letters(70, "[a,c]") + "|\n",
-                             chords(24) + "/" + chords(23) + "/" + chords(23) + "|"},
+                             chords(23) + "/" + chords(23) + "/" + chords(24) + "|"},
                         Case{"4/4", "a b c | d e f g |\nab |\n", "ccc|cccc|cc|"}}) {
     SCOPED_TRACE(c.music);
     ASSERT_EQ(Import("X:1\nM:" + c.meter + "\nL:1/4\nK:frenchtab\n" + c.music), 1u);
@@ -302,7 +302,11 @@ TEST_F(AbcImportTest, TablatureBarLinesStandWhereTheFilePutsThem) {
     for (const auto& system : Last().systems.items()) {
       if (!layout.empty()) layout += '/';
       for (const auto& e : system->Line(0)->firstVoice) {
-        if (e != nullptr) layout += e->IsChord() ? 'c' : e->IsBarLine() ? '|' : '?';
+        if (e == nullptr) continue;
+        // A bar longer than its meter keeps its length by a hidden time signature.
+        const CMetaEvent* meter = e->metaEvents.Find(CMetaEvent::kTimeSignature);
+        if (e->IsSpecialEvent() && meter != nullptr && (meter->value & 1) == 0) continue;
+        layout += e->IsChord() ? 'c' : e->IsBarLine() ? '|' : '?';
       }
     }
     EXPECT_EQ(layout, c.layout);

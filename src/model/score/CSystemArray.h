@@ -189,10 +189,6 @@ class CSystemArray : public Persistent {
   // Gives the voices of system `s` the meter in force where the system before ended.
   void CarryTimeSignatures(size_t s);
   void RebarSystem(size_t system, bool align);
-  // Whether voice `voice` of line `line` of the systems after `s` goes on, before any other bar
-  // line or change of time signature, to a placed bar line: the bar system `s` ends in is then
-  // as long as that bar line makes it.
-  bool BarClosedAfter(size_t s, size_t line, size_t voice) const;
   // Whether system `s` ends inside a bar that the next shown system goes on with (its first
   // line's selected voice ends without a bar line and the next one begins without one).
   bool ContinuesBar(size_t s) const;

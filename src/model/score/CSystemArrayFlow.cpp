@@ -411,17 +411,6 @@ void CSystemArray::CarryTimeSignatures(size_t s) {
   }
 }
 
-bool CSystemArray::BarClosedAfter(size_t s, size_t line, size_t voice) const {
-  // A bar cut at a chord runs on into the systems after this one, up to a placed bar line.
-  for (size_t next = s + 1; next < systems.size(); ++next) {
-    const CStaveArray& system = *systems.at(next);
-    if (system.hidden != 0) continue;
-    if (line >= system.lines.size()) return false;
-    if (const std::optional<bool> placed = system.Line(line)->Voice(voice).OpensWithPlacedBar()) return *placed;
-  }
-  return false;
-}
-
 void CSystemArray::RebarSystem(size_t s, bool align) {
   CStaveArray& system = *systems.at(s);
   uint32_t start = 0;
@@ -433,21 +422,16 @@ void CSystemArray::RebarSystem(size_t s, bool align) {
   CarryTimeSignatures(s);
 
   if (!align) {
-    for (size_t j = 0; j < system.lines.size(); ++j) {
-      CInstrument& line = *system.Line(j);
-      for (size_t v = 0; v < 2; ++v) line.Voice(v).RebarVoice(numerator, denominator, start, BarClosedAfter(s, j, v));
-      line.barPosition = line.firstVoice.BarPosition();
+    for (const auto& line : system.lines.items()) {
+      for (nChordArray* voice : line->Voices()) voice->RebarVoice(numerator, denominator, start);
+      line->barPosition = line->firstVoice.BarPosition();
     }
     return;
   }
   CVoicesArray together;
-  std::vector<bool> closedAfter;
-  for (size_t j = 0; j < system.lines.size(); ++j) {
-    for (size_t v = 0; v < 2; ++v) {
-      nChordArray& voice = system.Line(j)->Voice(v);
-      if (voice.empty()) continue;
-      together.push_back(&voice);
-      closedAfter.push_back(BarClosedAfter(s, j, v));
+  for (const auto& line : system.lines.items()) {
+    for (nChordArray* voice : line->Voices()) {
+      if (!voice->empty()) together.push_back(voice);
     }
   }
   if (together.size() == 0) {
@@ -455,9 +439,7 @@ void CSystemArray::RebarSystem(size_t s, bool align) {
     return;
   }
   uint32_t barLength = 0;
-  for (size_t k = 0; k < together.size(); ++k) {
-    barLength = together.at(k)->RebarVoice(numerator, denominator, start, closedAfter[k]);
-  }
+  for (nChordArray* voice : together) barLength = voice->RebarVoice(numerator, denominator, start);
   together.AlignVoices(barLength);
   for (const auto& line : system.lines.items()) {
     if (!line->firstVoice.empty()) line->barPosition = line->firstVoice.BarPosition();

@@ -175,13 +175,8 @@ class nChordArray : public Persistent {
   void UpdateBeamGroups(int32_t numerator, int32_t denominator);
   // Cuts the voice into bars: bar-cut times, beat groups, beam indices, plain bar lines
   // re-created where bars end. The first bar starts `startInBar` ticks into a bar (where the
-  // voice before this one left off). `closedAfter`: the bar the voice ends in goes on past its
-  // end (in the next system) to a placed bar line, which lets it keep its length. Returns the
-  // bar length.
-  uint32_t RebarVoice(int32_t numerator, int32_t denominator, uint32_t startInBar = 0, bool closedAfter = false);
-  // Whether the first bar line or change of time signature of the voice is a placed bar line,
-  // which closes a bar of whatever length; nothing when the voice has neither.
-  std::optional<bool> OpensWithPlacedBar() const;
+  // voice before this one left off). Returns the bar length.
+  uint32_t RebarVoice(int32_t numerator, int32_t denominator, uint32_t startInBar = 0);
   // What bar cutting and numbering computed for `from`, a voice of the same events (an exact
   // copy of it): its lengths and each event's time, place and number.
   void CopyComputedState(const nChordArray& from);
@@ -406,9 +401,10 @@ class nChordArray : public Persistent {
 
   // --- text exports
   // The TAB text lines of the voice: chords, and bar lines numbered by `barCounter`, which
-  // runs on from voice to voice of one section.
+  // runs on from voice to voice of one section. `heldRhythm`, when given, is the rhythm the
+  // reader holds before the voice (-1 for none), and after it.
   void WriteTabText(const CTabInstrument& instrument, std::string& out, int& barCounter,
-                    TabTextReport* report = nullptr) const;
+                    TabTextReport* report = nullptr, int* heldRhythm = nullptr) const;
   // The voice as Braille text, wrapped to the export's line length and paged.
   void WriteBrailleText(BrailleExport& text, const CTabInstrument& instrument) const;
 

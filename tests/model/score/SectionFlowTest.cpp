@@ -493,12 +493,18 @@ TEST(SectionReflow, LinesOfShortAndLongNotesBreakTogether) {
   }
 }
 
-// An unmeasured bar of fifty chords between placed bar lines, then a bar of four: the long bar
-// goes on in the next systems at a chord, twenty entries to a system, with no bar line made in
-// it (the bar line that closes it stands in a later system), and it is numbered once. With a
-// second line holding the same music the two break together.
+// An unmeasured bar of fifty chords kept whole by a hidden time signature as long as it (as a
+// text import keeps its file's bars), then a bar of four: the long bar goes on in the next
+// systems at a chord, twenty entries to a system, with no bar line made in it (the bar line that
+// closes it stands in a later system), and it is numbered once. With a second line holding the
+// same music the two break together.
 TEST(SectionReflow, ABarWiderThanASystemGoesOnInTheNextAtAChord) {
   constexpr uint16_t kFixedBar = 0x11;
+  const auto hiddenMeter = [](int32_t beats) {
+    auto e = std::make_unique<nChord>(0x12);
+    e->metaEvents.push_back(std::make_unique<CMetaEvent>(CMetaEvent::kTimeSignature, "true", 0, beats, 4));
+    return e;
+  };
   for (const bool twoLines : {false, true}) {
     SCOPED_TRACE(twoLines ? "two lines" : "one line");
     auto section = Section(1);
@@ -510,16 +516,19 @@ TEST(SectionReflow, ABarWiderThanASystemGoesOnInTheNextAtAChord) {
     for (size_t l = 0; l < section->System(0)->lines.size(); ++l) {
       nChordArray& voice = section->System(0)->Line(l)->firstVoice;
       voice.push_back(std::make_unique<nChord>(kFixedBar));
+      voice.push_back(hiddenMeter(50));
       for (int q = 0; q < 50; ++q) voice.push_back(QuarterNote());
       voice.push_back(std::make_unique<nChord>(kFixedBar));
+      voice.push_back(hiddenMeter(4));
       for (int q = 0; q < 4; ++q) voice.push_back(QuarterNote());
       voice.push_back(std::make_unique<nChord>(kFixedBar));
     }
     section->ReflowSystems(false, 20, BreakAtBar::kAfter);
     ASSERT_EQ(section->systems.size(), 3u);
-    const std::string twenty(19, 'q');
+    // The hidden time signatures count in the runs; the bar lines take them on.
     if (!twoLines) {
-      EXPECT_EQ(Shapes(*section), (std::vector<std::string>{"|" + twenty, twenty, std::string(12, 'q') + "|qqqq|"}));
+      EXPECT_EQ(Shapes(*section), (std::vector<std::string>{"|" + std::string(18, 'q'), std::string(19, 'q'),
+                                                            std::string(13, 'q') + "|qqqq|"}));
     } else {
       EXPECT_EQ(Shapes(*section, 0), Shapes(*section, 1));
     }
