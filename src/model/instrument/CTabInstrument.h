@@ -107,6 +107,9 @@ class CTabInstrument : public Persistent {
   std::array<int32_t, 2> ComputeDeviceSpacing(int32_t dpiX, int32_t dpiY);
   // The character code of the rhythm-flag glyph of value `v` in the flags font.
   uint32_t GetFlagGlyph(int v) const;
+  // The rhythm sign the tablature shows for value `v`: the flag glyph, or with the alternative
+  // set ("Quarter note to double flag") the next value's.
+  uint32_t RhythmSignGlyph(int v) const { return GetFlagGlyph(v) + (rotateFlags != 0 ? 1 : 0); }
   // Sets the flag mode bits, keeping bit 7.
   void SetFlagMode(int mode);
 

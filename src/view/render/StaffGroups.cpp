@@ -57,7 +57,7 @@ int32_t FlagGlyphRise(const CTabInstrument& tab, DeviceContext& dc, const nChord
   std::string glyphs;
   for (int code = 0; code < 8; ++code) {
     if ((codes & (1u << code)) == 0) continue;
-    glyphs += GlyphText(tab.GetFlagGlyph(code) + (tab.rotateFlags != 0 ? 1 : 0));
+    glyphs += GlyphText(tab.RhythmSignGlyph(code));
   }
   return glyphs.empty() ? 0 : std::max(-dc.GetTextInkBox(glyphs).top, 0);
 }

@@ -79,8 +79,7 @@ std::optional<Rect> FlagInk(StaffRenderer& stave, const nChord& chord, int32_t x
   const CTabInstrument* tab = stave.Stave().tabInstrument;
   const std::optional<FontSpec>& face = stave.FlagsFont();
   if (tab == nullptr || !face || !ChordFlagShown(stave, chord)) return std::nullopt;
-  uint32_t glyph = tab->GetFlagGlyph(chord.rhythm & 7);
-  if (tab->rotateFlags != 0) glyph += 1;
+  const uint32_t glyph = tab->RhythmSignGlyph(chord.rhythm & 7);
   DeviceContext& dc = stave.MeasuringDevice();
   if (!(dc.GetFont() == *face)) dc.SelectFont(*face);
   const Rect ink = InkAt(dc, GlyphText(glyph), {x, stave.Stave().textBaseline}, TA_CENTER | TA_BASELINE);
