@@ -84,6 +84,16 @@ const std::vector<LineCase>& Cases() {
          On(*tab.Add(3, {{0, 0}}), 0).ornament = kTrill;  // the flag above it: under its letter
          On(*tab.Add(4, {{2, 3}, {4, 0}}), 4).ornament = kTrill;
        }},
+      {"two trills in one chord and dots under letters", 40,
+       [](TabLine& tab) {
+         AtDefaultDistances(tab);
+         nChord* chord = tab.Add(3, {{0, 2}, {1, 0}, {2, 3}});
+         On(*chord, 0).ornament = kTrill;
+         On(*chord, 1).ornament = kTrill;
+         nChord* dotted = tab.Add(4, {{0, 0}, {1, 2}, {2, 4}});
+         for (int course = 0; course < 3; ++course) On(*dotted, course).fingering = 1;
+         On(*tab.Add(4, {{1, 2}, {3, 0}}), 1).fingering = 1;
+       }},
       {"a change of time signature in a full line", 10,
        [](TabLine& tab) {
          AtDefaultDistances(tab);
@@ -95,7 +105,7 @@ const std::vector<LineCase>& Cases() {
        [](TabLine& tab) {
          AtDefaultDistances(tab);
          nChord* first = tab.Add(3, {{1, 2}, {2, 0}});
-         On(*first, 1).slur = 0x102;  // a slur over two chords, above
+         On(*first, 1).slur = 0x101;  // a slur to the second chord after it, above
          On(*first, 1).fingering = 0x10;
          On(*tab.Add(3, {{1, 3}}), 1).fingering = 12;
          On(*tab.Add(3, {{1, 5}, {2, 2}}), 1).fingering = 1;

@@ -106,14 +106,33 @@ SlurInkKeeper::~SlurInkKeeper() {
   slurs.insert(slurs.end(), boxes_->Boxes().begin(), boxes_->Boxes().end());
 }
 
+namespace {
+
+// What the marks of the chord being drawn keep clear of, gathered once for the chord.
+const MarkSurroundings& Surroundings(StaffRenderer& stave, const nChord& chord) {
+  MarkState& marks = stave.Marks();
+  if (!marks.surroundings || marks.surroundings->chord != &chord) {
+    marks.surroundings = std::make_shared<const MarkSurroundings>(Gather(stave, chord, marks.chordX));
+  }
+  return *marks.surroundings;
+}
+
+}  // namespace
+
+std::optional<PlacedLetter> PlacedLetterOf(StaffRenderer& stave, const nNotes& note) {
+  const nChord* chord = stave.CurrentChord();
+  if (chord == nullptr) return std::nullopt;
+  for (const PlacedLetter& letter : Surroundings(stave, *chord).own) {
+    if (letter.note == &note && !letter.ink.IsEmpty()) return letter;
+  }
+  return std::nullopt;
+}
+
 Point PlaceTabMark(StaffRenderer& stave, const nNotes& note, Point origin, const Rect& ink) {
   MarkState& marks = stave.Marks();
   const nChord* chord = stave.CurrentChord();
   if (ink.IsEmpty() || chord == nullptr) return origin;
-  if (!marks.surroundings || marks.surroundings->chord != chord) {
-    marks.surroundings = std::make_shared<const MarkSurroundings>(Gather(stave, *chord, marks.chordX));
-  }
-  const MarkSurroundings& around = *marks.surroundings;
+  const MarkSurroundings& around = Surroundings(stave, *chord);
   const int32_t gap = LetterGap(stave);
   // Slurs and marks well behind the chord are done with.
   const int32_t behind = marks.chordX - 2 * std::max(stave.Stave().columnWidth, stave.Spacing());
@@ -128,10 +147,13 @@ Point PlaceTabMark(StaffRenderer& stave, const nNotes& note, Point origin, const
                        }) ||
            std::any_of(around.letters.begin(), around.letters.end(), [&](const Rect& l) { return Meet(r, l, gap); });
   };
+  // Marks keep a gap from one another as from letters: two that touch read as one sign.
+  const auto meetsMark = [&](const Rect& r, const Rect& o) { return Meet(r, o, gap); };
   const auto hitsOther = [&](const Rect& r) {
     const auto meets = [&](const Rect& o) { return Meet(r, o, 0); };
     return std::any_of(around.other.begin(), around.other.end(), meets) ||
-           std::any_of(marks.chordMarks.begin(), marks.chordMarks.end(), meets) ||
+           std::any_of(marks.chordMarks.begin(), marks.chordMarks.end(),
+                       [&](const Rect& o) { return meetsMark(r, o); }) ||
            std::any_of(marks.slurs.begin(), marks.slurs.end(), meets);
   };
   const auto accept = [&](const Rect& r, Point at) {
@@ -156,12 +178,14 @@ Point PlaceTabMark(StaffRenderer& stave, const nNotes& note, Point origin, const
   } else {
     first = dy < 0 ? Side::kAbove : Side::kBelow;
   }
+  // A mark under its letter that finds no room there goes to the letter's right: on its left a
+  // dot reads as another finger's sign.
   std::array<Side, 4> order{};
   switch (first) {
     case Side::kLeft: order = {Side::kLeft, Side::kBelow, Side::kAbove, Side::kRight}; break;
     case Side::kRight: order = {Side::kRight, Side::kAbove, Side::kBelow, Side::kLeft}; break;
     case Side::kAbove: order = {Side::kAbove, Side::kRight, Side::kLeft, Side::kBelow}; break;
-    case Side::kBelow: order = {Side::kBelow, Side::kLeft, Side::kRight, Side::kAbove}; break;
+    case Side::kBelow: order = {Side::kBelow, Side::kRight, Side::kLeft, Side::kAbove}; break;
   }
   const int32_t w = ink.Width();
   const int32_t h = ink.Height();
@@ -173,12 +197,29 @@ Point PlaceTabMark(StaffRenderer& stave, const nNotes& note, Point origin, const
   const auto add = [&](int32_t left, int32_t top) {
     candidates.push_back({{left, top, left + w, top + h}, {origin.x + left - ink.left, origin.y + top - ink.top}});
   };
+  // Where only the chord's marks are in the way, the mark stands beside them at its own height:
+  // the ornaments of a chord side by side, a gap apart.
+  if (!hitsLetter(ink)) {
+    for (const int direction : {1, -1}) {
+      Rect moved = ink;
+      for (size_t pass = 0; pass < marks.chordMarks.size(); ++pass) {
+        const auto met = std::find_if(marks.chordMarks.begin(), marks.chordMarks.end(),
+                                      [&](const Rect& o) { return meetsMark(moved, o); });
+        if (met == marks.chordMarks.end()) break;
+        moved.Offset(direction > 0 ? met->right + gap - moved.left : met->left - gap - moved.right, 0);
+      }
+      if (moved.left != ink.left) add(moved.left, moved.top);
+    }
+  }
   for (const Side side : order) {
     switch (side) {
       case Side::kLeft:
       case Side::kRight: {
+        // Beside its letter a mark stays within the letter's height, where it reads as the
+        // letter's: where its code put it when that is so, else at the letter's foot.
         const int32_t left = side == Side::kLeft ? letter.left - gap - w : letter.right + gap;
-        add(left, ink.top);
+        if (ink.top >= letter.top && ink.bottom <= letter.bottom) add(left, ink.top);
+        add(left, std::max(letter.bottom - h, letter.top));
         add(left, centre.y - h / 2);
         break;
       }
