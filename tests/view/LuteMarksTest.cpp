@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -84,12 +86,12 @@ const std::vector<LineCase>& Cases() {
          On(*tab.Add(3, {{0, 0}}), 0).ornament = kTrill;  // the flag above it: under its letter
          On(*tab.Add(4, {{2, 3}, {4, 0}}), 4).ornament = kTrill;
        }},
-      {"two trills in one chord and dots under letters", 40,
+      {"three trills in one chord, dots under letters of a full chord", 40,
        [](TabLine& tab) {
          AtDefaultDistances(tab);
+         // The trills stand side by side, a gap apart, not butted into one sign.
          nChord* chord = tab.Add(3, {{0, 2}, {1, 0}, {2, 3}});
-         On(*chord, 0).ornament = kTrill;
-         On(*chord, 1).ornament = kTrill;
+         for (int course = 0; course < 3; ++course) On(*chord, course).ornament = kTrill;
          nChord* dotted = tab.Add(4, {{0, 0}, {1, 2}, {2, 4}});
          for (int course = 0; course < 3; ++course) On(*dotted, course).fingering = 1;
          On(*tab.Add(4, {{1, 2}, {3, 0}}), 1).fingering = 1;
@@ -127,6 +129,47 @@ TEST(LuteMarks, NothingMeetsOtherInkAndMarksStandByTheirLetters) {
     }
   }
   testing::ExpectGoldenLog("tab_lute_book", log);
+}
+
+// A right-hand dot reads as the sign of one letter: in a full chord each dot stands much
+// nearer its own letter than any other, not halfway down to the next course's (as printed:
+// at the size of the screen the letters of neighbouring courses leave a dot no room).
+TEST(LuteMarks, EachDotStandsByOneLetter) {
+  struct Items : InkObserver {
+    std::vector<Rect> letters;
+    std::vector<Rect> dots;
+    void OnInk(const InkItem& item) override {
+      const Rect box{static_cast<int32_t>(item.left), static_cast<int32_t>(item.top),
+                     static_cast<int32_t>(item.right), static_cast<int32_t>(item.bottom)};
+      if (item.source == InkSource::kTabLetter) letters.push_back(box);
+      if (item.source == InkSource::kFingering) dots.push_back(box);
+    }
+  };
+  for (const char* face : {"VN_Quintelle", "Arial"}) {
+    SCOPED_TRACE(face);
+    TabLine tab;
+    tab.Tab().tabFont.logFont.lfFaceName = face;
+    AtDefaultDistances(tab);
+    nChord* chord = tab.Add(4, {{0, 0}, {1, 2}, {2, 4}, {3, 1}});
+    for (int course = 0; course < 4; ++course) On(*chord, course).fingering = 1;
+    RecordingDevice dc(96, true, PangoTextEngine::Shared());
+    Items items;
+    dc.SetInkObserver(&items);
+    // As printed at 300 dpi.
+    tab.DrawOn(dc, 120, {100, 100, 900, 500}, 60, 300);
+    ASSERT_EQ(items.letters.size(), 4u);
+    ASSERT_EQ(items.dots.size(), 4u);
+    for (const Rect& dot : items.dots) {
+      std::vector<double> distances;
+      for (const Rect& letter : items.letters) {
+        const double dx = std::max({0, letter.left - dot.right, dot.left - letter.right});
+        const double dy = std::max({0, letter.top - dot.bottom, dot.top - letter.bottom});
+        distances.push_back(std::hypot(dx, dy));
+      }
+      std::sort(distances.begin(), distances.end());
+      EXPECT_LT(2 * distances[0] + 1, distances[1]) << dot.left << "," << dot.top;
+    }
+  }
 }
 
 // The bass letters of a stave keep one row, as far under the stored one as the letters on the

@@ -147,8 +147,10 @@ Point PlaceTabMark(StaffRenderer& stave, const nNotes& note, Point origin, const
                        }) ||
            std::any_of(around.letters.begin(), around.letters.end(), [&](const Rect& l) { return Meet(r, l, gap); });
   };
-  // Marks keep a gap from one another as from letters: two that touch read as one sign.
-  const auto meetsMark = [&](const Rect& r, const Rect& o) { return Meet(r, o, gap); };
+  // Marks keep a wider gap from one another than from letters: two that nearly touch read as
+  // one sign ("trtr").
+  const int32_t markGap = std::max(gap, stave.Spacing() / 4);
+  const auto meetsMark = [&](const Rect& r, const Rect& o) { return Meet(r, o, markGap); };
   const auto hitsOther = [&](const Rect& r) {
     const auto meets = [&](const Rect& o) { return Meet(r, o, 0); };
     return std::any_of(around.other.begin(), around.other.end(), meets) ||
@@ -197,19 +199,24 @@ Point PlaceTabMark(StaffRenderer& stave, const nNotes& note, Point origin, const
   const auto add = [&](int32_t left, int32_t top) {
     candidates.push_back({{left, top, left + w, top + h}, {origin.x + left - ink.left, origin.y + top - ink.top}});
   };
-  // Where only the chord's marks are in the way, the mark stands beside them at its own height:
-  // the ornaments of a chord side by side, a gap apart.
+  // Where only the chord's marks are in the way, the mark stands beside them at its own height,
+  // on the side nearer its letter: the ornaments of a chord side by side, a gap apart.
   if (!hitsLetter(ink)) {
+    std::vector<Rect> beside;
     for (const int direction : {1, -1}) {
       Rect moved = ink;
       for (size_t pass = 0; pass < marks.chordMarks.size(); ++pass) {
         const auto met = std::find_if(marks.chordMarks.begin(), marks.chordMarks.end(),
                                       [&](const Rect& o) { return meetsMark(moved, o); });
         if (met == marks.chordMarks.end()) break;
-        moved.Offset(direction > 0 ? met->right + gap - moved.left : met->left - gap - moved.right, 0);
+        moved.Offset(direction > 0 ? met->right + markGap - moved.left : met->left - markGap - moved.right, 0);
       }
-      if (moved.left != ink.left) add(moved.left, moved.top);
+      if (moved.left != ink.left) beside.push_back(moved);
     }
+    std::stable_sort(beside.begin(), beside.end(), [&](const Rect& a, const Rect& b) {
+      return std::abs(a.CenterPoint().x - centre.x) < std::abs(b.CenterPoint().x - centre.x);
+    });
+    for (const Rect& r : beside) add(r.left, r.top);
   }
   for (const Side side : order) {
     switch (side) {
@@ -241,7 +248,10 @@ Point PlaceTabMark(StaffRenderer& stave, const nNotes& note, Point origin, const
     for (const Rect& l : around.letters) letters += OverlapArea(r, l);
     int64_t rest = 0;
     for (const Rect& o : around.other) rest += OverlapArea(r, o);
-    for (const Rect& o : marks.chordMarks) rest += OverlapArea(r, o);
+    for (Rect o : marks.chordMarks) {
+      o.Inflate(markGap, markGap);  // a mark that nearly touches another counts as meeting it
+      rest += OverlapArea(r, o);
+    }
     for (const Rect& o : marks.slurs) rest += OverlapArea(r, o);
     return std::pair(letters, rest);
   };
