@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <set>
 #include <tuple>
 #include <utility>
@@ -159,12 +160,13 @@ bool InkMeantToTouch(InkSource a, InkSource b) {
   return kTouching.count({a, b}) != 0;
 }
 
-void InkCollisions::OnInk(const InkItem& reported) {
-  // What only the screen shows is never printed; what the clip hides is not seen.
-  if (reported.source == InkSource::kScreenMark) return;
+namespace {
+
+// The part of an item that is seen, as a box drawn `order`-th; nothing when the clip hides it.
+std::optional<InkCollisions::Box> SeenBox(const InkItem& reported, uint32_t order) {
   InkItem item = reported;
-  if (!VisiblePart(item)) return;
-  Box box;
+  if (!VisiblePart(item)) return std::nullopt;
+  InkCollisions::Box box;
   box.left = item.left;
   box.top = item.top;
   box.right = item.right;
@@ -174,24 +176,27 @@ void InkCollisions::OnInk(const InkItem& reported) {
   box.group = item.group;
   box.call = item.call;
   box.anchor = item.anchor;
-  box.order = order_++;
+  box.order = order;
   box.text = std::string(item.text.substr(0, 40));
-  boxes_.push_back(std::move(box));
+  return box;
 }
 
-void InkCollisions::OnErase(const InkItem& reported) {
-  InkItem item = reported;
-  if (!VisiblePart(item)) return;
-  Box box;
-  box.left = item.left;
-  box.top = item.top;
-  box.right = item.right;
-  box.bottom = item.bottom;
-  box.shape = item.shape;
-  box.group = item.group;
-  box.call = item.call;
-  box.order = order_++;
-  erased_.push_back(std::move(box));
+}  // namespace
+
+void InkCollisions::OnInk(const InkItem& item) {
+  // What only the screen shows is never printed; what the clip hides is not seen.
+  if (item.source == InkSource::kScreenMark) return;
+  if (std::optional<Box> box = SeenBox(item, order_)) {
+    ++order_;
+    boxes_.push_back(std::move(*box));
+  }
+}
+
+void InkCollisions::OnErase(const InkItem& item) {
+  if (std::optional<Box> box = SeenBox(item, order_)) {
+    ++order_;
+    erased_.push_back(std::move(*box));
+  }
 }
 
 std::vector<InkCollisions::Collision> InkCollisions::Find(double tolerance, double paperWidth,
