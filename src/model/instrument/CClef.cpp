@@ -290,9 +290,10 @@ Point CClef::GetCursorPoint() const {
   Point p;
   p.x = ScaleTruncated(int64_t{cursorColumn} * columnWidth + area.left, 1, 1);
   if (IsTablature()) {
-    // Beside the letters of its row, at their middle.
+    // Beside the letters of its row, at their middle; the bass courses are all written in the
+    // row under a tablature's last line.
     p.x -= 4;
-    p.y = RowLetterMiddle(cursorRow);
+    p.y = RowLetterMiddle(std::min(cursorRow, DrawnLineCount()));
     return p;
   }
   p.y = ScaleTruncated(int64_t{cursorRow} * (lineSpacing / 2) + area.top, 1, 1);

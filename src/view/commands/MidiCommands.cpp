@@ -244,10 +244,9 @@ std::vector<std::string> WriteAllSectionMidiFiles(CBriotabDoc& doc, const MidiEx
     const std::string path =
         (std::filesystem::path(folder) / ProposedMidiFileName(doc.GetTitle(), static_cast<int>(i))).string();
     if (!WriteSectionMidiFile(section, doc.settings.midiExport, options, path)) continue;
-    if (section.midiFilePath != path) {
-      section.midiFilePath = path;
-      doc.SetModifiedFlag(true);
-    }
+    // The section remembers its file, kept with the next save: an export changes nothing the
+    // user made, and closing after it asks nothing.
+    section.midiFilePath = path;
     written.push_back(path);
   }
   return written;
