@@ -15,6 +15,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "GoldenLog.h"
@@ -131,43 +132,69 @@ TEST(LuteMarks, NothingMeetsOtherInkAndMarksStandByTheirLetters) {
   testing::ExpectGoldenLog("tab_lute_book", log);
 }
 
-// A right-hand dot reads as the sign of one letter: in a full chord each dot stands much
-// nearer its own letter than any other, not halfway down to the next course's (as printed:
-// at the size of the screen the letters of neighbouring courses leave a dot no room).
+// A right-hand dot reads as the sign of one letter: each dot stands much nearer its own letter
+// than any other, whether under it in a full chord (not halfway down to the next course's) or
+// beside it in a quick run on one course (not halfway across to the next chord's, "a·c·e"). As
+// printed: at the size of the screen neighbouring letters leave a dot no room.
 TEST(LuteMarks, EachDotStandsByOneLetter) {
+  // The letters and dots in the order drawn: each dot follows its own letter.
   struct Items : InkObserver {
     std::vector<Rect> letters;
-    std::vector<Rect> dots;
+    std::vector<std::pair<Rect, size_t>> dots;  // a dot and the index of its letter
     void OnInk(const InkItem& item) override {
       const Rect box{static_cast<int32_t>(item.left), static_cast<int32_t>(item.top),
                      static_cast<int32_t>(item.right), static_cast<int32_t>(item.bottom)};
       if (item.source == InkSource::kTabLetter) letters.push_back(box);
-      if (item.source == InkSource::kFingering) dots.push_back(box);
+      if (item.source == InkSource::kFingering && !letters.empty()) dots.emplace_back(box, letters.size() - 1);
     }
   };
+  struct DotCase {
+    const char* name;
+    int32_t columnWidth;
+    size_t dots;
+    std::function<void(TabLine&)> fill;
+  };
+  const DotCase cases[] = {
+      {"dots under the letters of a full chord, three dots left of a letter", 120, 5,
+       [](TabLine& tab) {
+         nChord* chord = tab.Add(4, {{0, 0}, {1, 2}, {2, 4}, {3, 1}});
+         for (int course = 0; course < 4; ++course) On(*chord, course).fingering = 1;
+         On(*tab.Add(4, {{1, 0}, {2, 2}}), 2).fingering = 11;
+       }},
+      {"dots left and right of the letters of a quick run", 40, 6,
+       [](TabLine& tab) {
+         const uint16_t fingerings[] = {5, 5, 10, 10, 5, 5};
+         const int frets[] = {0, 2, 4, 2, 3, 2};
+         for (size_t k = 0; k < std::size(fingerings); ++k) {
+           On(*tab.Add(5, {{2, frets[k]}}), 2).fingering = fingerings[k];
+         }
+       }},
+  };
   for (const char* face : {"VN_Quintelle", "Arial"}) {
-    SCOPED_TRACE(face);
-    TabLine tab;
-    tab.Tab().tabFont.logFont.lfFaceName = face;
-    AtDefaultDistances(tab);
-    nChord* chord = tab.Add(4, {{0, 0}, {1, 2}, {2, 4}, {3, 1}});
-    for (int course = 0; course < 4; ++course) On(*chord, course).fingering = 1;
-    RecordingDevice dc(96, true, PangoTextEngine::Shared());
-    Items items;
-    dc.SetInkObserver(&items);
-    // As printed at 300 dpi.
-    tab.DrawOn(dc, 120, {100, 100, 900, 500}, 60, 300);
-    ASSERT_EQ(items.letters.size(), 4u);
-    ASSERT_EQ(items.dots.size(), 4u);
-    for (const Rect& dot : items.dots) {
-      std::vector<double> distances;
-      for (const Rect& letter : items.letters) {
-        const double dx = std::max({0, letter.left - dot.right, dot.left - letter.right});
-        const double dy = std::max({0, letter.top - dot.bottom, dot.top - letter.bottom});
-        distances.push_back(std::hypot(dx, dy));
+    for (const DotCase& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + ", " + face);
+      TabLine tab;
+      tab.Tab().tabFont.logFont.lfFaceName = face;
+      AtDefaultDistances(tab);
+      c.fill(tab);
+      RecordingDevice dc(96, true, PangoTextEngine::Shared());
+      Items items;
+      dc.SetInkObserver(&items);
+      // As printed at 300 dpi.
+      tab.DrawOn(dc, c.columnWidth, {100, 100, 900, 500}, 60, 300);
+      ASSERT_EQ(items.dots.size(), c.dots);
+      for (const auto& [dot, own] : items.dots) {
+        const auto distance = [&](const Rect& letter) {
+          const double dx = std::max({0, letter.left - dot.right, dot.left - letter.right});
+          const double dy = std::max({0, letter.top - dot.bottom, dot.top - letter.bottom});
+          return std::hypot(dx, dy);
+        };
+        double other = 1e9;
+        for (size_t k = 0; k < items.letters.size(); ++k) {
+          if (k != own) other = std::min(other, distance(items.letters[k]));
+        }
+        EXPECT_LT(2 * distance(items.letters[own]) + 1, other) << "dot " << dot.left << "," << dot.top << " of letter " << own;
       }
-      std::sort(distances.begin(), distances.end());
-      EXPECT_LT(2 * distances[0] + 1, distances[1]) << dot.left << "," << dot.top;
     }
   }
 }
