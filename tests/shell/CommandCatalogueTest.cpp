@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -54,29 +55,47 @@ TEST(CommandCatalogue, NamesEachIdOnceAndFindsItsEntries) {
   for (const int notACommand : {0, 12345, 33162, 99999}) EXPECT_EQ(cmd::FindCommand(notACommand), nullptr);
 }
 
+// Each command a window shows is named and run by one handler: the first target of the route
+// that carries it runs it (the title page's own commands wait for their view). A few are carried
+// by two targets on purpose, the nearer taking them while it is on the route: the imports by the
+// document and, with no document open, by the application; the tuning, font and MIDI slider
+// commands by the score view and, with the title page active, by the document. Any other id
+// carried twice would leave one of its handlers unreachable.
 TEST(CommandCatalogue, EveryCommandTheWindowsShowIsNamedAndHasOneHandler) {
   const HeadlessCommandTargets targets;
   const std::vector<const view::CommandTable*> route = targets.Route();
   std::vector<int> unnamed;
-  std::vector<std::string> notOnce;
+  std::vector<int> notRun;
   std::vector<int> waiting;
+  std::map<std::string, std::vector<int>> carriedTwice;  // "targets" -> ids
   for (const int id : ShownCommandIds()) {
     if (cmd::FindCommand(id) == nullptr) unnamed.push_back(id);
-    int handlers = 0;
-    for (const view::CommandTable* table : route) {
-      const view::CommandTable::Entry* entry = table->Find(id);
-      if (entry != nullptr && entry->run) ++handlers;
+    std::string carriers;
+    const view::CommandTable::Entry* first = nullptr;
+    for (size_t t = 0; t < route.size(); ++t) {
+      const view::CommandTable::Entry* entry = route[t]->Find(id);
+      if (entry == nullptr) continue;
+      if (first == nullptr) first = entry;
+      if (entry->run) carriers += std::to_string(t);
     }
-    if (handlers == 0 && bars::FindPendingCommand(id) != nullptr) {
-      waiting.push_back(id);
-    } else if (handlers != 1) {
-      notOnce.push_back(std::to_string(id) + " has " + std::to_string(handlers) + " handlers");
+    if (first == nullptr || !first->run) {
+      (bars::FindPendingCommand(id) != nullptr ? waiting : notRun).push_back(id);
+    } else if (carriers.size() > 1) {
+      carriedTwice[carriers].push_back(id);
     }
   }
   EXPECT_EQ(unnamed, std::vector<int>{});
-  EXPECT_EQ(notOnce, std::vector<std::string>{});
-  // Only the title page's own commands wait, for their view.
+  EXPECT_EQ(notRun, std::vector<int>{});
   EXPECT_EQ(waiting, (std::vector<int>{33178, 34076, 34078}));
+  // Route positions: 0 the score view, 1 the document, 2 the main frame, 3 the application.
+  const std::map<std::string, std::vector<int>> expected = {
+      {"01", {cmd::kChangeCourseTuning, cmd::kInstrumentTuning, cmd::kDocumentFonts, cmd::kVolume, cmd::kExpression,
+              cmd::kVelocity, cmd::kSustain, cmd::kPan, cmd::kAmplitude, cmd::kPortamento, cmd::kReverb, cmd::kChorus,
+              cmd::kCeleste, cmd::kBalanceSlider, cmd::kVibratoController}},
+      {"13", {cmd::kImportMidiFile, cmd::kImportAbcFile, cmd::kImportTabFile, cmd::kImportTabFolder,
+              cmd::kImportMusicXml, cmd::kImportGuitarPro, cmd::kImportMidiFolder}},
+  };
+  EXPECT_EQ(carriedTwice, expected);
 }
 
 }  // namespace
