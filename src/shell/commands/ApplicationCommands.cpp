@@ -11,6 +11,7 @@
 #include "document/OpenFailure.h"
 #include "platform/MessageCollector.h"
 #include "platform/UserPrompts.h"
+#include "platform/commands/CommandCatalogue.h"
 #include "platform/io/FileIO.h"
 #include "shell/app/CVornelTabApp.h"
 #include "shell/commands/CommandIds.h"
@@ -230,8 +231,8 @@ void AddApplicationCommands(view::CommandTable& table, CVornelTabApp& app, Docum
                           MessageKind::kInformation, "About Vornel");
   });
   // The help and the product pages are the shipped documentation's.
-  table.Add(commands::kHelp, [&app](const CommandEvent&) { OpenHelp(app, 34358); });
-  table.Add(commands::kWebSite, [&app](const CommandEvent&) { OpenHelp(app, 34358); });
+  table.Add(commands::kHelp, [&app](const CommandEvent&) { OpenHelp(app, cmd::kHelpVornelTab); });
+  table.Add(commands::kWebSite, [&app](const CommandEvent&) { OpenHelp(app, cmd::kHelpVornelTab); });
   table.Add(commands::kRunAbcSoftware, [&app](const CommandEvent&) { RunAbcSoftware(app); });
   table.Add(commands::kRunTabProgram, [&app](const CommandEvent&) {
     if (const auto file = PromptOpenFileOfType("Open a TAB file", "tab", app.dataFolder)) RunTabProgram(app, *file);

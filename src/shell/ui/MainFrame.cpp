@@ -30,7 +30,7 @@
 #include "shell/commands/DocumentLibraryCommands.h"
 #include "shell/commands/ExternalPrograms.h"
 #include "shell/commands/ProgramCommands.h"
-#include "shell/bars/CommandCatalogue.h"
+#include "shell/bars/PendingCommands.h"
 #include "shell/bars/RibbonTable.h"
 #include "shell/bars/ToolbarTable.h"
 #include "shell/bars/ZoomTable.h"
@@ -383,7 +383,7 @@ void CMainFrame::ResizeTabs() { documents_->Refresh(); }
 
 void CMainFrame::UpdateRoute() {
   CChildFrame* child = ActiveChild();
-  // The catalogue comes last: a command still to come shows disabled until a target carries it.
+  // The pending list comes last: a command still to come shows disabled until a target carries it.
   if (child == nullptr) {
     router_.SetRoute({nullptr, nullptr, nullptr, &frameCommands_, &applicationCommands_, &pendingCommands_});
     RefreshTabTexts();
