@@ -8,9 +8,11 @@
 #include <wx/eventfilter.h>
 #include <wx/menu.h>
 #include <wx/timer.h>
+#include <wx/utils.h>
 #include <wx/uiaction.h>
 #include <wx/window.h>
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <utility>
@@ -25,6 +27,19 @@ inline void Pump(int rounds = 6) {
     wxTheApp->ProcessPendingEvents();
     wxTheApp->Yield(true);
   }
+}
+
+// Lets the window system and the program's timers run until `done` holds, for at most
+// `seconds`; whether it held. What a test checks after input that is handled later (a
+// timer's, a thread's) is waited for, never guessed with a fixed pause.
+inline bool PumpUntil(const std::function<bool()>& done, double seconds = 10.0) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    Pump(1);
+    wxMilliSleep(5);
+  }
+  return true;
 }
 
 // The window painted, so that what the pointer meets is what it shows.
