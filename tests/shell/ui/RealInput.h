@@ -97,6 +97,40 @@ inline void TypeText(const std::string& text) {
   Pump();
 }
 
+// Watches for the release of a key other than a modifier to reach the program: the window
+// system delivers a key's events in order, so once its release has come, what its press did
+// has been handled.
+class KeyReleaseWatch : public wxEventFilter {
+ public:
+  KeyReleaseWatch() { wxEvtHandler::AddFilter(this); }
+  ~KeyReleaseWatch() override { wxEvtHandler::RemoveFilter(this); }
+  KeyReleaseWatch(const KeyReleaseWatch&) = delete;
+  KeyReleaseWatch& operator=(const KeyReleaseWatch&) = delete;
+  bool Seen() const { return seen_; }
+
+  int FilterEvent(wxEvent& event) override {
+    if (event.GetEventType() == wxEVT_KEY_UP) {
+      const int code = static_cast<wxKeyEvent&>(event).GetKeyCode();
+      if (code != WXK_SHIFT && code != WXK_CONTROL && code != WXK_ALT && code != WXK_RAW_CONTROL) seen_ = true;
+    }
+    return Event_Skip;
+  }
+
+ private:
+  bool seen_ = false;
+};
+
+// A key pressed (with its modifiers) and let go; returns once the program has handled it
+// (false when its release never came).
+inline bool PressKeyHandled(int key, int modifiers = wxMOD_NONE) {
+  const KeyReleaseWatch released;
+  wxUIActionSimulator input;
+  input.Char(key, modifiers);
+  const bool handled = PumpUntil([&] { return released.Seen(); });
+  Pump();
+  return handled;
+}
+
 inline void PressKey(int key, int modifiers = wxMOD_NONE) {
   wxUIActionSimulator input;
   input.Char(key, modifiers);
