@@ -129,9 +129,6 @@ class CBriotabView : public MSJSuperView, private DocumentObserver {
   // The caret's rectangle in logical pixels and its kind (kNone when hidden).
   CaretKind Caret() const { return caret_; }
   const Rect& CaretRect() const { return caretRect_; }
-  // Whether a page has been drawn on the screen since the view opened (its first drawing
-  // lays the page out and places its headings).
-  bool PageDrawn() const { return drawnPage_.section >= 0; }
 
   // --- zoom and wheel
   // The zoom percentage of the document, keeping the scroll position in proportion.

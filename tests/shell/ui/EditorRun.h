@@ -18,10 +18,7 @@
 #include "shell/ui/ConfigProfile.h"
 #include "shell/ui/EditorServices.h"
 #include "shell/ui/MainFrame.h"
-#include "shell/ui/RealInput.h"
 #include "shell/ui/ShellApplication.h"
-#include "view/core/CBriotabView.h"
-#include "view/ui/ScoreCanvas.h"
 
 namespace vornel {
 
@@ -61,22 +58,6 @@ inline void Settle() {
     wxTheApp->Yield(true);
   }
 }
-
-namespace testing {
-
-// Paints the score until its page has been drawn, which a loaded machine may put off past
-// the first requests: what the drawing sets in the document (the headings' places) is there
-// before a test saves it to compare. Whether it was.
-inline bool PaintedOnce(view::ScoreCanvas& canvas) {
-  return PumpUntil([&canvas] {
-    if (canvas.View().PageDrawn()) return true;
-    canvas.Refresh();
-    canvas.Update();
-    return canvas.View().PageDrawn();
-  });
-}
-
-}  // namespace testing
 
 // One start of the editor in the temporary home; closing it ends the run as a user would.
 class EditorRun {

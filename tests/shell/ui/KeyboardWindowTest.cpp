@@ -54,7 +54,7 @@ struct KeyboardWindow : ::testing::Test {
     frame.Raise();
     keys.MouseMove(canvas->GetScreenRect().GetPosition() + wxPoint(40, 40));
     canvas->SetFocus();
-    EXPECT_TRUE(testing::PaintedOnce(*canvas));
+    EXPECT_TRUE(testing::Repainted(*canvas));
     Settle();
     return *canvas;
   }
@@ -119,9 +119,7 @@ TEST_F(KeyboardWindow, TheKeypadsPlusZoomsAndChangesNoNote) {
   EXPECT_TRUE(doc.undoStack.empty());
   EXPECT_FALSE(doc.IsModified());
   // The fonts keep the zoom they were last drawn at: the page is drawn at this zoom again first.
-  score.Refresh();
-  score.Update();
-  Settle();
+  EXPECT_TRUE(testing::Repainted(score));
   const std::string after = home.Path() + "after.btxml";
   ASSERT_TRUE(SaveDocumentFile(doc, after));
   EXPECT_EQ(FirstDifference(ReadText(after), ReadText(before)), "");

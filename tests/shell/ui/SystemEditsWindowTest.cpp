@@ -5,6 +5,7 @@
 #include <wx/app.h>
 #include <wx/uiaction.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -27,9 +28,7 @@ namespace vornel {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::PressKey;
 using testing::Pump;
-using testing::TypeText;
 
 constexpr int kPaletteBarLine = 32808;
 constexpr int kDeleteBlankStaves = 33048;
@@ -46,16 +45,14 @@ struct SystemEditsWindow : ::testing::Test {
     frame.Raise();
     testing::MoveTo(*canvas, wxPoint(40, 40));
     canvas->SetFocus();
-    canvas->Refresh();
-    canvas->Update();
-    Pump();
+    EXPECT_TRUE(testing::Repainted(*canvas));
     return *canvas;
   }
 
   // `bars` bars of four chords typed, each closed by the palette's bar line.
   static void TypeBars(CMainFrame& frame, int bars) {
     for (int bar = 0; bar < bars; ++bar) {
-      TypeText("acdf");
+      ASSERT_TRUE(testing::TypeTextHandled("acdf"));
       ASSERT_TRUE(frame.DispatchCommand(kPaletteBarLine));
       Pump();
     }
@@ -70,18 +67,20 @@ TEST_F(SystemEditsWindow, EndAndCtrlKKeepTheCaretOnTheSystem) {
   view::ScoreCanvas& canvas = Score(frame);
   CSystemArray& section = *frame.ActiveChild()->Document().GetActiveSection();
   TypeBars(frame, 4);
+  // End goes by the stave as drawn: the bars typed are on the screen first, as a user sees them.
+  ASSERT_TRUE(testing::Repainted(canvas));
   const auto caretOnSystem = [&](const char* after) {
-    canvas.Update();
-    Pump();
+    EXPECT_TRUE(testing::Repainted(canvas)) << after;
     const Rect& system = section.systems.at(static_cast<size_t>(section.activeSystem))->area;
     const Rect& caret = canvas.View().CaretRect();
     EXPECT_GE(caret.left, system.left) << after;
     EXPECT_LE(caret.right, system.right) << after;
   };
-  PressKey(WXK_END);
+  ASSERT_TRUE(testing::PressKeyHandled(WXK_END));
   caretOnSystem("End");
-  PressKey('k', wxMOD_CONTROL);
-  ASSERT_TRUE(section.System(0)->Line(0)->firstVoice.back()->IsSpecialEvent());
+  ASSERT_TRUE(testing::PressKeyHandled('k', wxMOD_CONTROL));
+  const auto& events = section.System(0)->Line(0)->firstVoice;
+  ASSERT_EQ(std::count_if(events.begin(), events.end(), [](const auto& event) { return event->IsSpecialEvent(); }), 1);
   caretOnSystem("Ctrl+K");
 }
 
@@ -94,8 +93,8 @@ TEST_F(SystemEditsWindow, DeleteBlankStavesNumbersTheSystemsAsThePageDoes) {
   CVornelTabDoc& doc = frame.ActiveChild()->Document();
   CSystemArray& section = *doc.GetActiveSection();
   TypeBars(frame, 4);
-  PressKey(WXK_RETURN);
-  PressKey(WXK_RETURN);
+  ASSERT_TRUE(testing::PressKeyHandled(WXK_RETURN));
+  ASSERT_TRUE(testing::PressKeyHandled(WXK_RETURN));
   TypeBars(frame, 4);
   ASSERT_TRUE(section.System(1)->Line(0)->firstVoice.empty());
   ClickRibbonButton(frame, kDeleteBlankStaves);
