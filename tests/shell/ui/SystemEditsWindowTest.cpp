@@ -38,16 +38,7 @@ struct SystemEditsWindow : ::testing::Test {
   testing::ScriptedPrompts prompts;
   SystemEditsWindow() { fs::create_directories(home.Path() + "Documents/VornelFiles"); }
 
-  // The pointer over the score of the active tab, which takes the keys as after a click.
-  static view::ScoreCanvas& Score(CMainFrame& frame) {
-    auto* canvas = dynamic_cast<view::ScoreCanvas*>(frame.ActiveChild()->Canvas());
-    EXPECT_NE(canvas, nullptr);
-    frame.Raise();
-    testing::MoveTo(*canvas, wxPoint(40, 40));
-    canvas->SetFocus();
-    EXPECT_TRUE(testing::Repainted(*canvas));
-    return *canvas;
-  }
+  static view::ScoreCanvas& Score(CMainFrame& frame) { return testing::ActiveScore(frame); }
 
   // `bars` bars of four chords typed, each closed by the palette's bar line.
   static void TypeBars(CMainFrame& frame, int bars) {
