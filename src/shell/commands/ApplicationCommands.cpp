@@ -76,6 +76,15 @@ void OpenRecentFile(CVornelTabApp& app, DocumentWindows& windows, int command) {
   if (OpenDocumentFile(app, windows, path) == nullptr) app.recentFiles.Remove(path);
 }
 
+// A new document no template made: nothing chose its paper, so it takes the locale's.
+std::unique_ptr<CVornelTabDoc> BlankNewDocument() {
+  auto doc = std::make_unique<CVornelTabDoc>();
+  doc->OnNewDocument();
+  doc->settings.pageSettings.paperFormat = CPageDlg::kPaperOfLocale;
+  doc->settings.pageSettings.ChooseLocalePaper();
+  return doc;
+}
+
 }  // namespace
 
 CVornelTabDoc* OpenDocumentFile(CVornelTabApp& app, DocumentWindows& windows, const std::string& path) {
@@ -112,6 +121,7 @@ CVornelTabDoc* OpenTemplateAsNewDocument(CVornelTabApp& app, DocumentWindows& wi
     ShowFailedToCreate();
     return nullptr;
   }
+  doc->settings.pageSettings.ChooseLocalePaper();
   doc->SetTitle("VornelTab" + std::to_string(++app.newDocumentCount));
   doc->SetModifiedFlag(false);
   return Show(windows, std::move(doc));
@@ -135,8 +145,7 @@ CVornelTabDoc* NewDocument(CVornelTabApp& app, DocumentWindows& windows) {
 }
 
 CVornelTabDoc* NewDocumentWithWizard(CVornelTabApp& app, DocumentWindows& windows) {
-  auto doc = std::make_unique<CVornelTabDoc>();
-  doc->OnNewDocument();
+  std::unique_ptr<CVornelTabDoc> doc = BlankNewDocument();
   if (DocumentWizardRunner* runner = WizardRunnerInForce(); runner != nullptr && !RunNewDocumentWizard(*doc, *runner)) {
     return nullptr;
   }
@@ -195,8 +204,7 @@ bool SectionIsEmpty(const CSystemArray& section) {
 }
 
 void ImportIntoNewDocument(CVornelTabApp& app, DocumentWindows& windows, int command) {
-  auto doc = std::make_unique<CVornelTabDoc>();
-  doc->OnNewDocument();
+  std::unique_ptr<CVornelTabDoc> doc = BlankNewDocument();
   doc->SetTitle("VornelTab" + std::to_string(++app.newDocumentCount));
   doc->SetModifiedFlag(false);
   CVornelTabDoc* shown = Show(windows, std::move(doc));
