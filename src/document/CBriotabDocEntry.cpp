@@ -26,6 +26,13 @@
 
 namespace vornel {
 
+void CBriotabDoc::ReflowSectionSystems(CSystemArray& section) const {
+  if (section.systems.empty()) return;
+  const size_t run = static_cast<size_t>(settings.GetCursorStepsPerPage());
+  section.ReflowSystems(true, run);
+  section.ReflowSystems(false, run);
+}
+
 namespace {
 
 constexpr const char* kEmptyStaffOnly = "This tool should be run from an empty staff!";
@@ -111,6 +118,17 @@ int RebarActive(CBriotabDoc& doc, bool align = false) {
   return moved ? kHintRepaintNumbering : kHintRepaintSystem;
 }
 
+// After an edit that changed lengths: the systems from the active one on are cut into bars
+// again, a chord that runs over its bar's end held over into the next bar, and numbered.
+int RebarKeepingBarsFull(CBriotabDoc& doc) {
+  CSystemArray& section = *doc.GetActiveSection();
+  if (section.systems.empty()) return kHintRepaintSystem;
+  const size_t active = static_cast<size_t>(section.activeSystem);
+  section.RebarKeepingBarsFull(active);
+  section.NumberBarsAfterEdit(active, section.systems.size(), static_cast<int>(section.ActiveInstrumentIndex()));
+  return kHintRepaintAll;
+}
+
 }  // namespace
 
 int CBriotabDoc::InsertChordAtCursor(std::unique_ptr<nChord> chord) {
@@ -132,7 +150,9 @@ int CBriotabDoc::InsertRest(uint8_t value, uint8_t kind) {
   if (GetActiveInstrument() == nullptr) return 0;
   SaveSnapshot();
   // The rhythm word: value in bits 0-2, flag kind in bits 4-7.
-  return InsertChordAtCursor(std::make_unique<nChord>(uint16_t{4}, static_cast<uint16_t>((kind << 4) | (value & 7))));
+  InsertChordAtCursor(std::make_unique<nChord>(uint16_t{4}, static_cast<uint16_t>((kind << 4) | (value & 7))));
+  NotifyChanged(RebarKeepingBarsFull(*this));
+  return 1;
 }
 
 nChord* CBriotabDoc::InputFret(char key, uint16_t rhythmWord, bool clear) {
@@ -241,8 +261,7 @@ void CBriotabDoc::ApplyFlagToSelection(const Rect& selection, int value, int kin
   if (run.voice == nullptr || run.count == 0) return;
   SaveSnapshot();
   run.voice->SetRhythm(run.first, run.count, value, kind);
-  RebarActive(*this);
-  NotifyChanged(kHintRepaintSystem);
+  NotifyChanged(RebarKeepingBarsFull(*this));
 }
 
 void CBriotabDoc::DotSelection(const Rect& selection) {
@@ -250,8 +269,7 @@ void CBriotabDoc::DotSelection(const Rect& selection) {
   if (run.voice == nullptr || run.count == 0) return;
   SaveSnapshot();
   run.voice->DotPairs(run.first, run.count, true);
-  RebarActive(*this);
-  NotifyChanged(kHintRepaintSystem);
+  NotifyChanged(RebarKeepingBarsFull(*this));
 }
 
 void CBriotabDoc::ClearRests(const Rect& selection) {
@@ -270,6 +288,7 @@ void CBriotabDoc::ScaleFlagValues(bool halve, const Rect& selection) {
     SaveSnapshot();
     run.voice->ScaleRhythm(run.first, run.count, halve);
     GetActiveSection()->RecalculateSection(false);
+    RebarKeepingBarsFull(*this);
     NotifyChanged(kHintRepaintAll);
     return;
   }
@@ -652,6 +671,8 @@ int CBriotabDoc::ApplyRhythmPattern() {
   }
   GetActiveSection()->ApplyCommandToActiveInstrument(ClearCommand::kClearForcedBarlines);
   GetActiveSection()->RecalculateSection(false);
+  // The bars fill systems across the paper rather than all standing on the active one.
+  ReflowSectionSystems(*GetActiveSection());
   NotifyChanged(kHintRepaintAll);
   return 1;
 }

@@ -72,6 +72,8 @@ class CStaveArray : public Persistent {
   // smaller to fit its page; 0 when drawn at the screen's own. Offsets dragged on it are
   // measured at this resolution, as they are drawn.
   int32_t reducedDpiY = 0;
+  // The last drawing had to narrow the columns to fit the chords in: the system is full.
+  bool columnsNarrowed = false;
   uint32_t firstBar = 0;  // set by the section's bar numbering
   uint32_t nextBar = 0;
   CBarArray bars;

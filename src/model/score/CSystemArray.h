@@ -189,6 +189,10 @@ class CSystemArray : public Persistent {
   // Gives the voices of system `s` the meter in force where the system before ended.
   void CarryTimeSignatures(size_t s);
   void RebarSystem(size_t system, bool align);
+  // Re-bars the systems from `first` on after an edit that changed lengths, each chord that
+  // runs over the end of its bar cut there and held on in the next (nChordArray::
+  // TieOverBarLine), so that every bar adds up. The bars are not numbered.
+  void RebarKeepingBarsFull(size_t first);
   // Numbers the bars of every shown system from the bar offset (hidden systems keep theirs);
   // with `keepBars` 0 the systems' bar lists are emptied first.
   void NumberBars(int keepBars);

@@ -221,6 +221,7 @@ constexpr auto kIcons = std::to_array<IconEntry>({
     {32788, Glyph(kN, 122)},
     {32789, Art("format-text-strikethrough")},
     {32792, Art("media-skip-forward")},
+    {33287, Art("go-down")},
     {32793, Glyph(kL, 'c')},
     {33303, Art("wxART_PLUS")},
     {33304, Art("go-up")},

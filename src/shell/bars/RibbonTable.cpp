@@ -215,7 +215,7 @@ std::vector<RibbonCategory> BuildCategories() {
       {"Editing modes\nzc", {
           Group({{1107, "Linear mode\nx"}, {33115, "Proportional spacing\nx"}, {33406, "Coloured syntax\nx"}}),
           Group({{32792, "Cursor auto-advance\nx"}, {33011, "Play note on input\nx"},
-                 {33500, "View metaevent trackers\nx"}}),
+                 {33500, "View metaevent trackers\nx"}, {33287, "Automatic advance to next system\nx"}}),
       }},
       {"View mode\nzc", {
           Group({{33213, "Top voice"}, {33214, "Lower voice"}, {33215, "Both voices"}}),

@@ -172,9 +172,12 @@ void CBriotabView::AddCommands() {
         },
         hasSection);
   t.Add(kViewSectionsTree, [this](const CommandEvent&) { Panes().ShowSectionTree(doc_); }, hasSection);
+  // The new section shows at once, then takes the rhythm pattern of its first voice.
   t.Add(kAddSection, [this, ShowSectionsChanged](const CommandEvent&) {
     StopPlaying();
-    if (AddSectionWithWizard(doc_) != nullptr) ShowSectionsChanged();
+    if (AddSectionWithWizard(doc_) == nullptr) return;
+    ShowSectionsChanged();
+    if (doc_.ApplyRhythmPattern() != 0) ResetCursor();
   });
   t.Add(kLinearMode, [this](const CommandEvent&) { ToggleLinearMode(); }, hasSystems,
         [this] { return doc_.settings.linearMode != 0; });
