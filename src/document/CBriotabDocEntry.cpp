@@ -634,7 +634,8 @@ void CBriotabDoc::RemoveBeamFormatting() {
 int CBriotabDoc::ApplyRhythmPattern() {
   CInstrument* line = GetActiveInstrument();
   if (line == nullptr) return 0;
-  if (!line->GetSelectedVoice().empty()) {
+  // A time signature or clef at the start does not count: the pattern takes their place.
+  if (line->GetSelectedVoice().HoldsChords()) {
     Prompts().ShowMessage(kEmptyStaffOnly);
     return 0;
   }
@@ -642,9 +643,16 @@ int CBriotabDoc::ApplyRhythmPattern() {
   RhythmPatternChoice initial;
   initial.pattern = line->rhythmPattern;
   initial.definition = line->definition;
+  const CSystemArray& section = *GetActiveSection();
   int denominatorCode = 0;
-  for (int32_t d = GetActiveSection()->denominator; d > 1 && denominatorCode < 6; d >>= 1) ++denominatorCode;
+  for (int32_t d = section.denominator; d > 1 && denominatorCode < 6; d >>= 1) ++denominatorCode;
   initial.pattern.denominatorCode = static_cast<uint16_t>(denominatorCode);
+  // The dialog opens on the section's metre: a chord on each beat.
+  if (section.numerator >= 1 && section.numerator <= kMostPatternChords) {
+    initial.pattern.chordsPerBar = static_cast<uint16_t>(section.numerator);
+    // The flag field holds the value's code less one: the beat's code is its denominator's.
+    initial.pattern.flags = static_cast<uint16_t>((initial.pattern.flags & ~7u) | static_cast<uint16_t>(denominatorCode));
+  }
   initial.otherVoiceToo = (initial.pattern.options & kOtherVoiceToo) != 0;
   const std::optional<RhythmPatternChoice> choice = EntryFormsInForce().RhythmPattern(initial);
   if (!choice) return 0;

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/BuildBudget.h"
@@ -107,6 +108,9 @@ class CStaveArray : public Persistent {
   // The largest event count over the voices of the lines (a voice ending in something other
   // than a chord counts one less).
   size_t GetMaxChordCount() const;
+  // The shortest and the longest chord the bar cutting met over the voices of every line
+  // (65535 and 0 when none): what the system's columns have to hold.
+  std::pair<uint32_t, uint32_t> GetLinesRange() const;
 
   // Lays out every line of a visible instrument on a measuring device like `dc` (the screen's
   // when null), from the top of the rectangle; the system's area ends at the total height,

@@ -157,6 +157,8 @@ class nChordArray : public Persistent {
   // The signature in force; null when none.
   const CMetaEvent* CurrentTimeSignature() const { return currentTimeSignature_.get(); }
   uint32_t Shortest() const { return shortest_; }
+  // True when the voice holds a chord (rests included), not only bar lines and special events.
+  bool HoldsChords() const;
   uint32_t Longest() const { return longest_; }
   uint32_t TotalLength() const { return totalLength_; }
 

@@ -31,6 +31,10 @@ bool HasLowerVoiceNote(const nChord& chord) {
 
 }  // namespace
 
+bool nChordArray::HoldsChords() const {
+  return std::any_of(events_.begin(), events_.end(), [](const Handle& e) { return e != nullptr && e->IsChord(); });
+}
+
 nChord* nChordArray::GetOrCreateChord(size_t index) {
   if (index >= events_.size()) {
     if (index - events_.size() > kMaxGrowth) {

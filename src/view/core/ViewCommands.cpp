@@ -10,6 +10,7 @@
 #include "model/instrument/CInstrumentDlg.h"
 #include "model/score/CSystemArray.h"
 #include "platform/UserPrompts.h"
+#include "platform/draw/TextFaces.h"
 #include "platform/io/ProgramLauncher.h"
 #include "view/FramePanes.h"
 #include "view/commands/ScoreCommandSupport.h"
@@ -175,7 +176,12 @@ void CBriotabView::AddCommands() {
   // The new section shows at once, then takes the rhythm pattern of its first voice.
   t.Add(kAddSection, [this, ShowSectionsChanged](const CommandEvent&) {
     StopPlaying();
-    if (AddSectionWithWizard(doc_) == nullptr) return;
+    CSystemArray* added = AddSectionWithWizard(doc_);
+    if (added == nullptr) return;
+    // The section opens on its time signature, its notes drawn with faces there are.
+    added->InsertInitialTimeSignature();
+    added->CheckNotationFonts([](std::string_view face) { return InstalledFaceName(face).has_value(); });
+    added->RecalculateSection(false);
     ShowSectionsChanged();
     if (doc_.ApplyRhythmPattern() != 0) ResetCursor();
   });

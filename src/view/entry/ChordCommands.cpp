@@ -334,7 +334,7 @@ void NoteEntry::AddSelectionCommands(CommandTable& t) {
         hasSelection);
   t.Add(34304, [this](const CommandEvent&) { Doc().ApplyRhythmPattern(); },
         [this, hasLine] {
-          return hasLine() && Line()->GetSelectedVoice().empty() && EntryFormsInForce().Has(EntryForm::kRhythmPattern);
+          return hasLine() && !Line()->GetSelectedVoice().HoldsChords() && EntryFormsInForce().Has(EntryForm::kRhythmPattern);
         });
 }
 
