@@ -105,6 +105,8 @@ class CStaveArray : public Persistent {
   void ShiftBarNumbers(uint32_t shift);
   // True when no line holds an event.
   bool HasNoMusic() const;
+  // Shown, without music, caption, rich text or picture: a system waiting to be filled.
+  bool IsBlank() const;
   // The largest event count over the voices of the lines (a voice ending in something other
   // than a chord counts one less).
   size_t GetMaxChordCount() const;

@@ -19,12 +19,6 @@ namespace {
 
 bool IsSystemBoundary(const nChord* e) { return e != nullptr && (e->status & 0xFFF3) == CSystemArray::kSystemBreakStatus; }
 
-bool HasTexts(const CStaveArray& s) {
-  const SystemCaption& c = s.Caption();
-  return !c.captionString.empty() || !c.captionText.text.empty() || !c.rtfBox.text.empty() ||
-         !c.captionPicture.path.empty();
-}
-
 // Index of the first chord starting at or after `tick`; the count when there is none.
 size_t FirstChordAt(const nChordArray& list, uint32_t tick) {
   for (size_t i = 0; i < list.size(); ++i) {
@@ -239,8 +233,7 @@ void CSystemArray::DeleteAllSystems() { systems.clear(); }
 
 void CSystemArray::DeleteBlankSystems() {
   for (size_t s = systems.size(); s-- > 1;) {
-    const CStaveArray& system = *systems.at(s);
-    if (system.hidden == 0 && !HasTexts(system) && system.HasNoMusic()) systems.erase(s);
+    if (systems.at(s)->IsBlank()) systems.erase(s);
   }
   activeSystem = std::clamp(activeSystem, 0, std::max(static_cast<int32_t>(systems.size()) - 1, 0));
 }

@@ -673,6 +673,20 @@ std::string SectionPrefaceText(const CSystemArray& section) {
   return plain.text;
 }
 
+size_t PrintedSystemCount(const CSystemArray& section) {
+  const auto blank = [&](size_t s) { return section.systems.at(s) == nullptr || section.systems.at(s)->IsBlank(); };
+  size_t count = section.systems.size();
+  while (count > 0 && blank(count - 1)) --count;
+  // A section of empty staves only prints them all: blank tablature paper to write on.
+  return count == 0 ? section.systems.size() : count;
+}
+
+size_t PrintedPageCount(const CSystemArray& section) {
+  const size_t count = PrintedSystemCount(section);
+  if (count == 0) return section.PageCount();
+  return std::min(section.PageCount(), section.PageOfSystem(count - 1) + 1);
+}
+
 int32_t BuildSectionPrintPages(CSystemArray& section, PageSequencing& sequence, CPageDlg& page) {
   const size_t before = sequence.size();
   const int32_t index = section.index;
@@ -683,7 +697,7 @@ int32_t BuildSectionPrintPages(CSystemArray& section, PageSequencing& sequence, 
     sequence.AddPages(PageSequencing::kSectionPreface, index, pages, 1);
   }
   // Each music page carries its first system and counts the systems of its page.
-  for (size_t p = 0; p < section.PageCount(); ++p) {
+  for (size_t p = 0; p < PrintedPageCount(section); ++p) {
     const int32_t slots = static_cast<int32_t>(std::min<size_t>(SlotsOfPage(section, p), INT32_MAX));
     sequence.AddPages(PageSequencing::kMusicPage, index, 1, slots, 1,
                       static_cast<int32_t>(std::min<size_t>(section.FirstSystemOfPage(p), INT32_MAX)));

@@ -33,9 +33,10 @@ bool Excluded(const std::string& entry) { return entry.compare(0, kExcludedMark.
 
 // Pages of a rich-text block on the document's paper, with the page the printing adds
 // after a block of more than one.
+// The pages a block prints: each holds some of its lines (one page more, as counted once,
+// printed blank).
 int32_t CountBlockPages(CRTFPreface& block, const CPageDlg& page) {
-  const int32_t pages = CountPages(block, RtfPage::FromPageSettings(page));
-  return pages > 1 ? pages + 1 : pages;
+  return CountPages(block, RtfPage::FromPageSettings(page));
 }
 
 void PrintBlockPage(CRTFPreface& block, DeviceContext& dc, int32_t index, const CPageDlg& page) {
