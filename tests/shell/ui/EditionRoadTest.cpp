@@ -357,6 +357,11 @@ TEST_F(EditionRoad, FromATemplateToPrintedPages) {
 
     const size_t messages = prompts.messages.size();
     ClickRibbonButton(frame, kTitlePageButton);
+    ASSERT_TRUE(frame.ActiveChild()->TitlePageView());
+    // The pointer over the title page, which takes the keys.
+    wxWindow& titlePage = *frame.ActiveChild()->Canvas();
+    testing::MoveTo(titlePage, wxPoint(20, 20));
+    titlePage.SetFocus();
     Pump();
     prompts.QueueFile(path);
     PressKey('S', wxMOD_CONTROL);
