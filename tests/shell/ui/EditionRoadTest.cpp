@@ -69,18 +69,6 @@ struct EditionRoad : ::testing::Test {
   EditionRoad() { fs::create_directories(home.Path() + "Documents/VornelFiles"); }
 };
 
-view::ScoreCanvas& ScoreOf(CMainFrame& frame) {
-  auto* canvas = dynamic_cast<view::ScoreCanvas*>(frame.ActiveChild()->Canvas());
-  EXPECT_NE(canvas, nullptr);
-  frame.Raise();
-  testing::MoveTo(*canvas, wxPoint(40, 40));
-  canvas->SetFocus();
-  canvas->Refresh();
-  canvas->Update();
-  Pump();
-  return *canvas;
-}
-
 // Answers the section wizard with a section in 3/4, a rhythm pattern dialog with `bars` bars
 // of its own metre and any other dialog with OK.
 void AnswerPattern(wxDialog& dialog, int bars) {
@@ -188,7 +176,7 @@ TEST_F(EditionRoad, TheDotOnASelectionKeepsEveryBarFull) {
   EditorRun run(home, {WriteDocument(home.Path() + "Suite.btxml")});
   CMainFrame& frame = run.Frame();
   CVornelTabDoc& doc = frame.ActiveChild()->Document();
-  view::ScoreCanvas& canvas = ScoreOf(frame);
+  view::ScoreCanvas& canvas = FocusedScore(frame);
   {
     testing::DialogDriver driver([](wxDialog& dialog) { AnswerPattern(dialog, 16); });
     ClickRibbonButton(frame, kRhythmPatternButton);
@@ -227,7 +215,7 @@ TEST_F(EditionRoad, TheLayoutKeysLayBarsIntoSystems) {
   EditorRun run(home, {WriteDocument(home.Path() + "Suite.btxml")});
   CMainFrame& frame = run.Frame();
   CVornelTabDoc& doc = frame.ActiveChild()->Document();
-  view::ScoreCanvas& canvas = ScoreOf(frame);
+  view::ScoreCanvas& canvas = FocusedScore(frame);
   CSystemArray& section = *doc.GetActiveSection();
   ASSERT_GT(section.systems.size(), 1u);
   TypeText("acdfacdfac");
@@ -339,7 +327,7 @@ TEST_F(EditionRoad, FromATemplateToPrintedPages) {
     ExpectBarsFull(first, 16);
     const size_t bars = BarLengths(first).size();
 
-    view::ScoreCanvas& canvas = ScoreOf(frame);
+    view::ScoreCanvas& canvas = FocusedScore(frame);
     first.activeSystem = 0;
     PressKey(WXK_HOME);
     PressKey(WXK_RIGHT);
@@ -386,7 +374,7 @@ TEST_F(EditionRoad, FromATemplateToPrintedPages) {
     }
   }
   doc.settings.pageSettings.printAllSections = 1;
-  view::ScoreCanvas& canvas = ScoreOf(frame);
+  view::ScoreCanvas& canvas = FocusedScore(frame);
   const std::string pdf = home.Path() + "Edition.pdf";
   const std::vector<std::string> pages = PrintPages(canvas.View(), pdf);
   ASSERT_FALSE(pages.empty());

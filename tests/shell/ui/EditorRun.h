@@ -15,10 +15,13 @@
 #include "model/voice/nChord.h"
 #include "model/voice/nNotes.h"
 #include "shell/ShellFixtures.h"
+#include "shell/ui/CChildFrame.h"
 #include "shell/ui/ConfigProfile.h"
 #include "shell/ui/EditorServices.h"
 #include "shell/ui/MainFrame.h"
+#include "shell/ui/RealInput.h"
 #include "shell/ui/ShellApplication.h"
+#include "view/ui/ScoreCanvas.h"
 
 namespace vornel {
 
@@ -57,6 +60,19 @@ inline void Settle() {
     wxTheApp->ProcessPendingEvents();
     wxTheApp->Yield(true);
   }
+}
+
+// The score of the active tab with the pointer over it, which takes the keys as after a click.
+inline view::ScoreCanvas& FocusedScore(CMainFrame& frame) {
+  auto* canvas = dynamic_cast<view::ScoreCanvas*>(frame.ActiveChild()->Canvas());
+  EXPECT_NE(canvas, nullptr);
+  frame.Raise();
+  testing::MoveTo(*canvas, wxPoint(40, 40));
+  canvas->SetFocus();
+  canvas->Refresh();
+  canvas->Update();
+  testing::Pump();
+  return *canvas;
 }
 
 // One start of the editor in the temporary home; closing it ends the run as a user would.
