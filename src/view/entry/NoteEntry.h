@@ -76,6 +76,10 @@ class NoteEntry {
   nChord* CursorChord() const;
   // Moves the stave cursor one column on, as after a special event; beeps without a stave.
   void StepCursorOn();
+  // Typing on at the end of a full system: its last bar goes down to the next system, where
+  // the cursor stands after it.
+  void CarryLastBarDown();
+  bool AtEndOfFullSystem();
   void AfterCursorMove();
   // Typing on at the end of a system whose last bar is wider than a system holds (an
   // unmeasured prelude): the bar goes on in a new system after it, from the next chord.

@@ -300,6 +300,7 @@ void DrawSystemContent(CStaveArray& system, DeviceContext& dc, CPageDlg& page, u
     double unit = double(columnWidth) / SystemSlots::kUnitsPerColumn;
     int32_t linesEnd = -1;
     const std::optional<int64_t> finalBar = sectionEnd ? FinalBarPlace(*grid) : std::nullopt;
+    system.columnsNarrowed = end * unit > width;
     if (end * unit > width || 4 * end * unit >= 3 * width) {
       unit = width / end;
     } else if (sectionEnd && grid->engraved) {
@@ -316,7 +317,8 @@ void DrawSystemContent(CStaveArray& system, DeviceContext& dc, CPageDlg& page, u
   } else {
     PlaceGrid(system, nullptr, 0, -1, sectionEnd);
     const int64_t halves = HalfColumns(system);
-    if (halves > 0 && 2 * (int64_t{right} - left) / columnWidth < halves) {
+    system.columnsNarrowed = halves > 0 && 2 * (int64_t{right} - left) / columnWidth < halves;
+    if (system.columnsNarrowed) {
       columnWidth = std::max<int32_t>(1, static_cast<int32_t>(2 * (int64_t{right} - left) / halves));
     }
   }
