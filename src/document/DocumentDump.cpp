@@ -5,6 +5,7 @@
 #include <type_traits>
 
 #include "document/CBriotabDoc.h"
+#include "model/FieldTable.h"
 #include "model/text/CRTFTrackText.h"
 #include "model/text/DIBornament.h"
 #include "platform/text/FormatText.h"
@@ -112,6 +113,18 @@ void DumpRect(DumpWriter& w, std::string_view name, const R& r) {
   w.Field(std::string(name) + ".top", r.top);
   w.Field(std::string(name) + ".right", r.right);
   w.Field(std::string(name) + ".bottom", r.bottom);
+}
+
+// The fields of a record's field table, in its order.
+template <typename Owner>
+void DumpFields(DumpWriter& w, const Owner& object) {
+  VisitFields(Owner::Fields(), object, [&w](std::string_view name, const auto& value) {
+    if constexpr (std::is_same_v<std::decay_t<decltype(value)>, std::string>) {
+      w.Text(name, value);
+    } else {
+      w.Field(name, value);
+    }
+  });
 }
 
 void Dump(DumpWriter& w, std::string_view name, const dfLogFont& f) {
@@ -264,18 +277,7 @@ void Dump(DumpWriter& w, std::string_view name, const nChordArray& voice, const 
 
 void Dump(DumpWriter& w, std::string_view name, const CClef& s) {
   const Scope scope(w, name);
-  w.Field("type", s.type);
-  w.Field("clefId", s.clefId);
-  w.Field("lines", s.lines);
-  w.Field("spaceBelow", s.spaceBelow);
-  w.Field("enabledVoices", s.enabledVoices);
-  DumpSize(w, "maxMoves", s.maxMoves);
-  w.Field("oldStyle", s.oldStyle);
-  w.Field("squareNotes", s.squareNotes);
-  w.Field("stemDirection", s.stemDirection);
-  w.Field("hideMetaEvents", s.hideMetaEvents);
-  w.Field("hideFlags", s.hideFlags);
-  w.Field("linkedFlags", s.linkedFlags);
+  DumpFields(w, s);
 }
 
 void Dump(DumpWriter& w, std::string_view name, const nTuning& t) {
