@@ -310,31 +310,9 @@ void Dump(DumpWriter& w, std::string_view name, const CAlfabeto& a) {
 
 void Dump(DumpWriter& w, std::string_view name, const CTabInstrument& t) {
   const Scope scope(w, name);
-  w.Text("name", t.name);
+  DumpFields(w, t);
   Dump(w, "tuning", t.tuning);
   w.Text("tuningText", t.tuningText);
-  w.Field("tabStyle", t.tabStyle);
-  w.Field("flagGroup", t.flagGroup);
-  w.Field("flagStyle", t.flagStyle);
-  w.Field("scaleType", t.scaleType);
-  w.Field("showFirstFlag", t.showFirstFlag);
-  w.Field("showAllFlags", t.showAllFlags);
-  w.Field("drawOpaque", t.drawOpaque);
-  w.Field("ornamentStyle", t.ornamentStyle);
-  w.Field("colored", t.colored);
-  w.Field("diapasonStyle", t.diapasonStyle);
-  w.Field("betweenLines", t.betweenLines);
-  w.Field("lowerBourdons", t.lowerBourdons);
-  w.Field("flagsHeight", t.flagsHeight);
-  w.Field("restsOnTab", t.restsOnTab);
-  w.Field("rotateFlags", t.rotateFlags);
-  w.Field("baroqueStrumming", t.baroqueStrumming);
-  w.Field("printTuning", t.printTuning);
-  w.Field("signatureSize", t.signatureSize);
-  w.Field("shortSignature", t.shortSignature);
-  w.Field("coloredFlags", t.coloredFlags);
-  w.Field("microTuning", t.microTuning);
-  w.Field("binaryOnlySetting", t.binaryOnlySetting);
   Dump(w, "tabFont", t.tabFont);
   Dump(w, "flagsFont", t.flagsFont);
   Dump(w, "alfabeto", t.alfabeto);
