@@ -320,41 +320,7 @@ void Dump(DumpWriter& w, std::string_view name, const CTabInstrument& t) {
 
 void Dump(DumpWriter& w, std::string_view name, const MIDIControllers& m) {
   const Scope scope(w, name);
-  w.Text("name", m.name);
-  w.Field("patch", m.patch);
-  w.Field("transpose", m.transpose);
-  w.Field("mute", m.mute);
-  w.Field("mergeVoices", m.mergeVoices);
-  w.Field("monophonic", m.monophonic);
-  w.Field("ornamentsPlayed", m.ornamentsPlayed);
-  w.Field("echoOn", m.echoOn);
-  w.Field("octaveDoublingOn", m.octaveDoublingOn);
-  w.Field("portamentoOn", m.portamentoOn);
-  w.Field("volume", m.volume);
-  w.Field("expression", m.expression);
-  w.Field("pan", m.pan);
-  w.Field("velocity", m.velocity);
-  w.Field("holdPedal", m.holdPedal);
-  w.Field("equalizer", m.equalizer);
-  w.Field("brightness", m.brightness);
-  w.Field("modulation", m.modulation);
-  w.Field("softPedal", m.softPedal);
-  w.Field("portamentoTime", m.portamentoTime);
-  w.Field("attack", m.attack);
-  w.Field("celeste", m.celeste);
-  w.Field("chorus", m.chorus);
-  w.Field("release", m.release);
-  w.Field("reverb", m.reverb);
-  w.Field("dynamicAmplitude", m.dynamicAmplitude);
-  w.Field("octaveChannel", m.octaveChannel);
-  w.Field("octaveDelay", m.octaveDelay);
-  w.Field("octaveString", m.octaveString);
-  w.Field("octaveVelocity", m.octaveVelocity);
-  w.Field("echoChannel", m.echoChannel);
-  w.Field("echoVolume", m.echoVolume);
-  w.Field("echoOctave", m.echoOctave);
-  w.Field("echoPatch", m.echoPatch);
-  w.Field("echoDelay", m.echoDelay);
+  DumpFields(w, m);
 }
 
 void Dump(DumpWriter& w, std::string_view name, const COrnamentProps& p) {
