@@ -12,6 +12,7 @@
 #include "document/DocumentDump.h"
 #include "document/DocumentFiles.h"
 #include "document/DocumentFixtures.h"
+#include "model/UnusualMidi.h"
 #include "support/Bytes.h"
 #include "support/GoldenFile.h"
 
@@ -42,44 +43,6 @@ void SetUnusualFont(dfLogFont& f, int32_t seed) {
   f.color = 0x00102030u + static_cast<uint32_t>(seed);
   f.microTuning = -(seed + 15);
   f.parentSize = {seed + 16, seed + 17};
-}
-
-void SetUnusualMidi(MIDIControllers& m) {
-  m.name = "41. Violin";
-  m.patch = 40;
-  m.transpose = -3;
-  m.mute = 1;
-  m.mergeVoices = 1;
-  m.monophonic = 1;
-  m.ornamentsPlayed = 0;
-  m.echoOn = 1;
-  m.octaveDoublingOn = 1;
-  m.portamentoOn = 1;
-  m.volume = 90;
-  m.expression = 80;
-  m.pan = 10;
-  m.velocity = 70;
-  m.holdPedal = 1;
-  m.equalizer = 5;
-  m.brightness = 33;
-  m.modulation = 2;
-  m.softPedal = 1;
-  m.portamentoTime = 9;
-  m.attack = 11;
-  m.celeste = 12;
-  m.chorus = 13;
-  m.release = 14;
-  m.reverb = 15;
-  m.dynamicAmplitude = 55;
-  m.octaveChannel = 7;
-  m.octaveDelay = 16;
-  m.octaveString = 3;
-  m.octaveVelocity = 17;
-  m.echoChannel = 9;
-  m.echoVolume = 18;
-  m.echoOctave = 255;
-  m.echoPatch = 19;
-  m.echoDelay = 20;
 }
 
 void SetUnusualTablature(CTabInstrument& t) {
@@ -137,7 +100,7 @@ std::unique_ptr<CVornelTabDoc> EverySetting() {
   auto doc = testing::RichDocument();
   CSystemArray& section = *doc->sections.at(0);
   CInstrumentDlg& lute = *section.Definition(0);
-  SetUnusualMidi(lute.midi);
+  lute.midi = testing::UnusualMidi();
   SetUnusualTablature(lute.tabInstrument);
   SetUnusualFont(lute.nameText.font, 60);
   SetUnusualStave(*lute.staves.at(0), CClef::kTablature);
