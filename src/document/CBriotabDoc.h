@@ -290,6 +290,9 @@ class CBriotabDoc {
   // Inserts copies of the clipboard's chords at the cursor; the cursor ends after the voice.
   void PasteChords(const nChordArray& clipboard);
   void ReflowActiveSystem(bool align);
+  // A section's music laid out again in systems of the columns that fit across the paper
+  // (`CDocumentSettings::GetCursorStepsPerPage`), its blank systems after the first dropped.
+  void ReflowSectionSystems(CSystemArray& section) const;
   void ApplyFlagToSelection(const Rect& selection, int value, int kind);
   void DotSelection(const Rect& selection);
   void ClearRests(const Rect& selection);

@@ -27,6 +27,13 @@
 
 namespace vornel {
 
+void CBriotabDoc::ReflowSectionSystems(CSystemArray& section) const {
+  if (section.systems.empty()) return;
+  const size_t run = static_cast<size_t>(settings.GetCursorStepsPerPage());
+  section.ReflowSystems(true, run);
+  section.ReflowSystems(false, run);
+}
+
 namespace {
 
 constexpr const char* kEmptyStaffOnly = "This tool should be run from an empty staff!";
@@ -112,6 +119,17 @@ int RebarActive(CBriotabDoc& doc, bool align = false) {
   return moved ? kHintRepaintNumbering : kHintRepaintSystem;
 }
 
+// After an edit that changed lengths: the systems from the active one on are cut into bars
+// again, a chord that runs over its bar's end held over into the next bar, and numbered.
+int RebarKeepingBarsFull(CBriotabDoc& doc) {
+  CSystemArray& section = *doc.GetActiveSection();
+  if (section.systems.empty()) return kHintRepaintSystem;
+  const size_t active = static_cast<size_t>(section.activeSystem);
+  section.RebarKeepingBarsFull(active);
+  section.NumberBarsAfterEdit(active, section.systems.size(), static_cast<int>(section.ActiveInstrumentIndex()));
+  return kHintRepaintAll;
+}
+
 }  // namespace
 
 int CBriotabDoc::InsertChordAtCursor(std::unique_ptr<nChord> chord) {
@@ -133,7 +151,9 @@ int CBriotabDoc::InsertRest(uint8_t value, uint8_t kind) {
   if (GetActiveInstrument() == nullptr) return 0;
   SaveSnapshot();
   // The rhythm word: value in bits 0-2, flag kind in bits 4-7.
-  return InsertChordAtCursor(std::make_unique<nChord>(uint16_t{4}, static_cast<uint16_t>((kind << 4) | (value & 7))));
+  InsertChordAtCursor(std::make_unique<nChord>(uint16_t{4}, static_cast<uint16_t>((kind << 4) | (value & 7))));
+  NotifyChanged(RebarKeepingBarsFull(*this));
+  return 1;
 }
 
 nChord* CBriotabDoc::InputFret(char key, uint16_t rhythmWord, bool clear) {
@@ -242,8 +262,7 @@ void CBriotabDoc::ApplyFlagToSelection(const Rect& selection, int value, int kin
   if (run.voice == nullptr || run.count == 0) return;
   SaveSnapshot();
   run.voice->SetRhythm(run.first, run.count, value, kind);
-  RebarActive(*this);
-  NotifyChanged(kHintRepaintSystem);
+  NotifyChanged(RebarKeepingBarsFull(*this));
 }
 
 void CBriotabDoc::DotSelection(const Rect& selection) {
@@ -251,8 +270,7 @@ void CBriotabDoc::DotSelection(const Rect& selection) {
   if (run.voice == nullptr || run.count == 0) return;
   SaveSnapshot();
   run.voice->DotPairs(run.first, run.count, true);
-  RebarActive(*this);
-  NotifyChanged(kHintRepaintSystem);
+  NotifyChanged(RebarKeepingBarsFull(*this));
 }
 
 void CBriotabDoc::ClearRests(const Rect& selection) {
@@ -271,6 +289,7 @@ void CBriotabDoc::ScaleFlagValues(bool halve, const Rect& selection) {
     SaveSnapshot();
     run.voice->ScaleRhythm(run.first, run.count, halve);
     GetActiveSection()->RecalculateSection(false);
+    RebarKeepingBarsFull(*this);
     NotifyChanged(kHintRepaintAll);
     return;
   }
@@ -620,7 +639,8 @@ void CBriotabDoc::RemoveBeamFormatting() {
 int CBriotabDoc::ApplyRhythmPattern() {
   CInstrument* line = GetActiveInstrument();
   if (line == nullptr) return 0;
-  if (!line->GetSelectedVoice().empty()) {
+  // A time signature or clef at the start does not count: the pattern takes their place.
+  if (line->GetSelectedVoice().HoldsChords()) {
     Prompts().ShowMessage(kEmptyStaffOnly);
     return 0;
   }
@@ -628,9 +648,16 @@ int CBriotabDoc::ApplyRhythmPattern() {
   RhythmPatternChoice initial;
   initial.pattern = line->rhythmPattern;
   initial.definition = line->definition;
+  const CSystemArray& section = *GetActiveSection();
   int denominatorCode = 0;
-  for (int32_t d = GetActiveSection()->denominator; d > 1 && denominatorCode < 6; d >>= 1) ++denominatorCode;
+  for (int32_t d = section.denominator; d > 1 && denominatorCode < 6; d >>= 1) ++denominatorCode;
   initial.pattern.denominatorCode = static_cast<uint16_t>(denominatorCode);
+  // The dialog opens on the section's metre: a chord on each beat.
+  if (section.numerator >= 1 && section.numerator <= kMostPatternChords) {
+    initial.pattern.chordsPerBar = static_cast<uint16_t>(section.numerator);
+    // The flag field holds the value's code less one: the beat's code is its denominator's.
+    initial.pattern.flags = static_cast<uint16_t>((initial.pattern.flags & ~7u) | static_cast<uint16_t>(denominatorCode));
+  }
   initial.otherVoiceToo = (initial.pattern.options & kOtherVoiceToo) != 0;
   const std::optional<RhythmPatternChoice> choice = EntryFormsInForce().RhythmPattern(initial);
   if (!choice) return 0;
@@ -657,6 +684,8 @@ int CBriotabDoc::ApplyRhythmPattern() {
   }
   GetActiveSection()->ApplyCommandToActiveInstrument(ClearCommand::kClearForcedBarlines);
   GetActiveSection()->RecalculateSection(false);
+  // The bars fill systems across the paper rather than all standing on the active one.
+  ReflowSectionSystems(*GetActiveSection());
   NotifyChanged(kHintRepaintAll);
   return 1;
 }

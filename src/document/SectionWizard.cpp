@@ -58,6 +58,7 @@ CSystemArray* AddSectionWithWizard(CBriotabDoc& doc) {
   CSystemArray* added = doc.sections.insert(at, std::move(section));
   doc.sections.Renumber(at);
   doc.SetActiveSection(static_cast<int>(at));
+  doc.SetModifiedFlag(true);
   return added;
 }
 

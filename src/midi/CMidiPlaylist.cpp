@@ -45,10 +45,12 @@ bool PlayerIsSet(const std::vector<std::string>& words) {
 }  // namespace
 
 std::optional<std::vector<std::string>> CMidiPlaylist::MidiToWaveCommand(const std::string& playerCommand,
-                                                                         const std::string& file) {
+                                                                         const std::string& file,
+                                                                         const std::string& waveFile) {
   std::vector<std::string> words = SplitCommandLine(playerCommand);
   if (!PlayerIsSet(words)) return std::nullopt;
-  const std::string wave = std::filesystem::path(file).replace_extension(".wav").string();
+  const std::string wave =
+      waveFile.empty() ? std::filesystem::path(file).replace_extension(".wav").string() : waveFile;
   bool placed = false;
   for (std::string& w : words) {
     for (const auto& [mark, value] : {std::pair<std::string_view, const std::string&>{"{in}", file}, {"{out}", wave}}) {

@@ -50,11 +50,12 @@ class CMidiPlaylist {
   std::vector<std::string> DeleteAll();
 
   // The words of the MIDI-to-WAVE command for a file: the preferences' command line with "{in}"
-  // replaced by the file (appended when the line has no "{in}") and "{out}" by the file with
-  // the extension ".wav"; nothing (after kPlayerNotSet or kPlayerNotFound) when the program is
-  // not set or not found.
+  // replaced by the file (appended when the line has no "{in}") and "{out}" by `wave`, by
+  // default the file with the extension ".wav"; nothing (after kPlayerNotSet or
+  // kPlayerNotFound) when the program is not set or not found.
   static std::optional<std::vector<std::string>> MidiToWaveCommand(const std::string& playerCommand,
-                                                                   const std::string& file);
+                                                                   const std::string& file,
+                                                                   const std::string& wave = {});
 
  private:
   std::vector<std::string> files_;

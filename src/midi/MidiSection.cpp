@@ -19,10 +19,6 @@ namespace {
 
 uint8_t Value(int64_t v) { return static_cast<uint8_t>(std::clamp<int64_t>(v, 0, 127)); }
 
-bool HasChords(const nChordArray& voice) {
-  return std::any_of(voice.begin(), voice.end(), [](const nChordArray::Handle& e) { return e && e->IsChord(); });
-}
-
 // Every definition's gathered voices are released when the export or play is done, whatever
 // happens on the way.
 struct GatheredVoices {
@@ -72,7 +68,7 @@ std::vector<MidiLineNeeds> LineNeeds(const CSystemArray& section, const std::vec
   std::vector<MidiLineNeeds> needs;
   for (size_t d : lines) {
     const CInstrumentDlg& def = *section.Definition(d);
-    needs.push_back({def.IsPercussion(), def.midi.mergeVoices == 0 && HasChords(def.gathered[1])});
+    needs.push_back({def.IsPercussion(), def.midi.mergeVoices == 0 && def.gathered[1].HoldsChords()});
   }
   return needs;
 }

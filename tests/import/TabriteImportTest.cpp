@@ -96,6 +96,23 @@ TEST_F(TabriteImportTest, TiesSlidesAndHammers) {
   EXPECT_EQ(chords[4]->rhythm, 3);
 }
 
+// Side texts 0 and 3 both name the chord: both names stand; the same name twice stands once.
+// (Empty side texts are skipped as separators, so the two between are filled.)
+TEST_F(TabriteImportTest, TwoSideTextsOfOneKindBothStand) {
+  Read(Record(1, 7, {"Am", "la", "piano", "E7"}, {"0"}) + Record(1, 7, {"G", "la", "piano", "G"}, {"0"}));
+  const std::vector<const nChord*> chords = RawChords();
+  ASSERT_EQ(chords.size(), 2u);
+  const auto names = [](const nChord& chord) {
+    std::vector<std::string> found;
+    for (const auto& e : chord.metaEvents) {
+      if (e != nullptr && e->kind == CMetaEvent::kChordName) found.push_back(e->text);
+    }
+    return found;
+  };
+  EXPECT_EQ(names(*chords[0]), (std::vector<std::string>{"E7", "Am"}));
+  EXPECT_EQ(names(*chords[1]), std::vector<std::string>{"G"});
+}
+
 TEST_F(TabriteImportTest, SideTexts) {
   Read(Record(1, 7, {"Am", "la", "piano", "s"}, {"0", "1"}) + Record(1, 7, {"p", "", "", ""}, {"0"}) +
        Record(1, 7, {"H", "", "", ""}, {"", "", "2"}) + Record(1, 7, {"h", "", "", ""}));

@@ -24,7 +24,7 @@ TEST(Toolbars, EachBarHoldsItsPanelsButtons) {
   // "Clipboard" and "Editing modes" of the editing page, groups apart; "Remove all..." opens
   // its menu.
   EXPECT_EQ(Ids(Editing()), (std::vector<int>{57634, 57635, 57637, 0, 32981, 32982, 0, 57643, 57644, 0, -1067, 0, 1107,
-                                              33115, 33406, 0, 32792, 33011, 33500}));
+                                              33115, 33406, 0, 32792, 33011, 33500, 33287}));
   EXPECT_EQ(Ids(*FindToolbar(kMidiPlayBar)),
             (std::vector<int>{32826, 32823, 32829, 32824, 32825, 33979, 32827, 34303, 34341}));
   EXPECT_EQ(Ids(*FindToolbar(kAlfabetoBar)), (std::vector<int>{32793, 33310, 33311, 0, 33303, 33307, 33306, 33312}));

@@ -33,12 +33,15 @@ foreach(doc "${SOURCE_DIR}/tests/tool/two-voices.btxml" "${SOURCE_DIR}/tests/too
   endforeach()
 endforeach()
 
-# --pages picks pages of the run.
-set(doc "${SOURCE_DIR}/tests/tool/two-voices.btxml")
+# --pages picks pages of the run: the second of a collection of pieces.
+set(doc "${WORK_DIR}/collection.btxml")
+execute_process(COMMAND "${TOOL}" import "${SOURCE_DIR}/tests/tool/lute-collection.tab" "${doc}" RESULT_VARIABLE rc)
+execute_process(COMMAND "${TOOL}" render "${doc}" "${WORK_DIR}/collection-render.pdf")
+execute_process(COMMAND "${PDFTOPPM}" -r 40 "${WORK_DIR}/collection-render.pdf" "${WORK_DIR}/collection-render")
 execute_process(COMMAND "${TOOL}" print "${doc}" "${WORK_DIR}/second.pdf" --pages 2 RESULT_VARIABLE rc ERROR_VARIABLE err)
 execute_process(COMMAND "${PDFTOPPM}" -r 40 "${WORK_DIR}/second.pdf" "${WORK_DIR}/second")
 file(SHA256 "${WORK_DIR}/second-1.ppm" a)
-file(GLOB second "${WORK_DIR}/two-voices-render-*2.ppm")
+file(GLOB second "${WORK_DIR}/collection-render-*2.ppm")
 file(SHA256 "${second}" b)
 if(NOT rc EQUAL 0 OR NOT a STREQUAL b)
   message(FATAL_ERROR "print --pages 2: rc=${rc} ${err}")
@@ -51,7 +54,7 @@ foreach(bad "${doc};out.png" "${doc};out.pdf;--pages;3-1" "${doc};out.pdf;--zoom
   endif()
 endforeach()
 foreach(case "${WORK_DIR}/missing.btxml|${WORK_DIR}/a.pdf|missing.btxml"
-             "${doc}|${WORK_DIR}/b.pdf,--pages,2-3|page 3"
+             "${doc}|${WORK_DIR}/b.pdf,--pages,2-9|page 9"
              "${doc}|${WORK_DIR}/no/such/folder/c.pdf|c.pdf")
   string(REPLACE "|" ";" parts "${case}")
   list(GET parts 0 in)

@@ -419,6 +419,9 @@ TEST(OrnamentGlyphChooser, CatalogueOfADefinition) {
   EXPECT_EQ(chooser.grid.Codes().size(), 150u);
   EXPECT_EQ(chooser.grid.Columns(), 15);
   EXPECT_EQ(chooser.fontName, "VornelNotation");
+  // The notation glyphs at 72, the tablature flags at 48.
+  EXPECT_EQ(chooser.grid.FontHeight(), 72);
+  EXPECT_EQ(COrnamentDlg::ForCatalogue(0, COrnamentProps::CatalogueGlyph(0, 3), 0).grid.FontHeight(), 48);
   EXPECT_EQ(chooser.grid.Selected(), COrnamentProps::FindCatalogueRow(1, third));
   EXPECT_EQ(chooser.alignment, 5) << "opening keeps the definition's alignment";
   chooser.grid.SetClientSize(15 * 40, 10 * 40);

@@ -335,20 +335,31 @@ TEST_F(MidiCommandsTest, SectionMidiFilesWriteEverySectionWithoutSideEffects) {
   EXPECT_EQ(prompts.messages.size(), 3u);
 }
 
-// "MIDI to WAV": without a player the message names the setting; with one the section goes
-// to a file of a temporary folder and the player starts there on it.
-TEST_F(MidiCommandsTest, MidiToWaveWritesIntoATemporaryFolder) {
+// "MIDI to WAV": without a player the message names the setting; with one the user chooses
+// where the WAV goes, the section goes to a file of a temporary folder and the player starts
+// there on it, "{out}" standing for the chosen WAV. The player's end removes the folder and
+// keeps the WAV, and says where it is; a player that writes beside its input has its WAV moved
+// to the place chosen; a failing player says so.
+TEST_F(MidiCommandsTest, MidiToWaveKeepsTheWaveWhereTheUserChose) {
   EXPECT_TRUE(table.Execute({kMidiToWave, {}, {}}));
   ASSERT_EQ(prompts.messages.size(), 1u);
   EXPECT_NE(prompts.messages[0].find("Preferences"), std::string::npos);
   EXPECT_TRUE(launcher.started.empty());
 
   struct WithPlayer : TestContext {
-    std::string MidiToWaveCommandLine() override { return "/bin/true -Ow -o {out} {in}"; }
+    std::string line = "/bin/true -Ow -o {out} {in}";
+    std::string MidiToWaveCommandLine() override { return line; }
   } withPlayer;
   withPlayer.document = doc.get();
   CommandTable playing;
   AddMidiCommands(playing, withPlayer);
+  prompts.QueueFile(std::nullopt);  // cancelled: nothing runs
+  EXPECT_TRUE(playing.Execute({kMidiToWave, {}, {}}));
+  EXPECT_TRUE(launcher.started.empty());
+  EXPECT_EQ(prompts.filePrompts.back(), "Save the WAV file as|*.wav|Suite_2.wav|" + dir.path());
+
+  const std::string wave = dir.File("Suite");
+  prompts.QueueFile(wave);
   EXPECT_TRUE(playing.Execute({kMidiToWave, {}, {}}));
   ASSERT_EQ(launcher.started.size(), 1u);
   const std::vector<std::string>& words = launcher.started[0];
@@ -357,19 +368,38 @@ TEST_F(MidiCommandsTest, MidiToWaveWritesIntoATemporaryFolder) {
   EXPECT_EQ(midi.filename(), "output.mid");
   EXPECT_EQ(midi.parent_path().string(), launcher.folders[0]);
   EXPECT_NE(midi.parent_path(), std::filesystem::path(dir.path()));
-  EXPECT_EQ(words[3], (midi.parent_path() / "output.wav").string());
+  EXPECT_EQ(words[3], wave + ".wav");
   EXPECT_EQ(testing::ReadText(midi.string()).substr(0, 4), "MThd");
-  // The player's end removes the folder; a failing player says so.
+  testing::WriteText(wave + ".wav", "RIFF");  // what the player writes
   ASSERT_TRUE(launcher.exits[0]);
   launcher.exits[0](0);
   EXPECT_FALSE(std::filesystem::exists(midi.parent_path()));
-  EXPECT_EQ(prompts.messages.size(), 1u);
+  EXPECT_EQ(testing::ReadText(wave + ".wav"), "RIFF");
+  ASSERT_EQ(prompts.messages.size(), 2u);
+  EXPECT_EQ(prompts.messages[1], "The WAV file was written: " + wave + ".wav");
+
+  // A player told nothing of the WAV writes it beside the MIDI file.
+  withPlayer.line = "/bin/true -Ow {in}";
+  std::filesystem::remove(wave + ".wav");
+  prompts.QueueFile(wave + ".wav");
   EXPECT_TRUE(playing.Execute({kMidiToWave, {}, {}}));
   ASSERT_EQ(launcher.started.size(), 2u);
-  launcher.exits[1](2);
+  testing::WriteText((std::filesystem::path(launcher.folders[1]) / "output.wav").string(), "RIFF2");
+  launcher.exits[1](0);
   EXPECT_FALSE(std::filesystem::exists(launcher.folders[1]));
-  ASSERT_EQ(prompts.messages.size(), 2u);
-  EXPECT_NE(prompts.messages[1].find("/bin/true failed (exit code 2)"), std::string::npos) << prompts.messages[1];
+  EXPECT_EQ(testing::ReadText(wave + ".wav"), "RIFF2");
+  EXPECT_EQ(prompts.messages.back(), "The WAV file was written: " + wave + ".wav");
+
+  // A player that fails, or ends without a WAV, says so.
+  for (const int code : {2, 0}) {
+    prompts.QueueFile(dir.File("Other.wav"));
+    EXPECT_TRUE(playing.Execute({kMidiToWave, {}, {}}));
+    launcher.exits.back()(code);
+    EXPECT_FALSE(std::filesystem::exists(launcher.folders.back()));
+    EXPECT_NE(prompts.messages.back().find(code != 0 ? "/bin/true failed (exit code 2)" : "ended without writing"),
+              std::string::npos)
+        << prompts.messages.back();
+  }
 }
 
 // "MIDI to WAV" with a chosen program that cannot run: each way of failing says what is wrong,
@@ -400,6 +430,7 @@ TEST_F(MidiCommandsTest, MidiToWaveSaysWhatIsWrongAndLeavesNoFolder) {
     AddMidiCommands(playing, withPlayer);
     launcher.starts = each.starts;
     prompts.messages.clear();
+    if (each.starts == false) prompts.QueueFile(dir.File("Suite.wav"));
     EXPECT_TRUE(playing.Execute({kMidiToWave, {}, {}}));
     ASSERT_EQ(prompts.messages.size(), 1u) << each.commandLine;
     EXPECT_NE(prompts.messages[0].find(each.said), std::string::npos) << prompts.messages[0];

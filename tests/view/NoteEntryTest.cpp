@@ -12,6 +12,7 @@
 #include "layout/dialogs/ChordDialogs.h"
 #include "model/events/CMetaEvent.h"
 #include "model/instrument/CTabInstrument.h"
+#include "model/instrument/DrawnColumns.h"
 #include "model/voice/EntryForms.h"
 #include "model/events/MetaEventEditor.h"
 #include "model/voice/TabChordHelpers.h"
@@ -900,15 +901,22 @@ TEST(NoteEntryTest, RhythmPatternFillsTheOtherVoiceWithRests) {
   EntryRig rig(false);
   rig.Stave().enabledVoices = CClef::kBothVoices;
   rig.Run(34304);
+  // The pattern's bars fill systems across the paper: both voices are counted over all.
   size_t chords = 0;
-  for (size_t i = 0; i < rig.Voice().size(); ++i) chords += rig.Voice().at(i)->IsChord() ? 1 : 0;
-  const nChordArray& other = rig.Line().secondVoice;
   size_t rests = 0;
-  for (size_t i = 0; i < other.size(); ++i) {
-    if (!other.at(i)->IsChord()) continue;
-    ++rests;
-    EXPECT_TRUE(other.at(i)->notes.empty());
-    EXPECT_EQ(other.at(i)->rhythm & 7, rig.Line().rhythmPattern.flags % 8 + 1);
+  const CSystemArray& section = rig.Section();
+  for (size_t s = 0; s < section.systems.size(); ++s) {
+    const CInstrument& line = *section.System(s)->Line(0);
+    for (size_t i = 0; i < line.firstVoice.size(); ++i) {
+      chords += line.firstVoice.at(i) != nullptr && line.firstVoice.at(i)->IsChord() ? 1 : 0;
+    }
+    for (size_t i = 0; i < line.secondVoice.size(); ++i) {
+      const nChord* e = line.secondVoice.at(i);
+      if (e == nullptr || !e->IsChord()) continue;
+      ++rests;
+      EXPECT_TRUE(e->notes.empty());
+      EXPECT_EQ(e->rhythm & 7, rig.Line().rhythmPattern.flags % 8 + 1);
+    }
   }
   EXPECT_GT(chords, 0u);
   EXPECT_EQ(rests, chords);
@@ -1037,39 +1045,117 @@ TEST(NoteEntryTest, AStaticSpaceKeepsTheCaretOnItsChord) {
 }
 
 }  // namespace
-// Typing on past the end of a system with "Automatic advance to next system" goes to the next
-// system; when the entry just before the end is a special event (here a static space), the bar
-// it stands in goes down too, so the typing carries on in that bar.
-TEST(NoteEntryTest, TypingPastASystemsEndAfterASpecialEventTakesItsBarDown) {
-  constexpr auto kStaticSpace = static_cast<uint16_t>((nChord::kStaticSpace << 4) | nChord::kSpecialEvent);
-  for (const bool special : {false, true}) {
-    SCOPED_TRACE(special ? "after a special event" : "after a chord");
+// Typing on at the end of a full system (its columns narrowed to fit) with "Automatic advance
+// to next system": the system is cut into bars, its last bar goes down to the next system and
+// the typing carries on after it there, the move and the note an undo step each. Without the
+// option the system takes the note.
+TEST(NoteEntryTest, TypingPastAFullSystemTakesItsLastBarDown) {
+  for (const bool option : {false, true}) {
+    SCOPED_TRACE(option ? "with the option" : "without");
     EntryRig rig(false);
-    rig.Run("char a\nchar c\n");
-    rig.Voice().push_back(std::make_unique<nChord>(uint16_t{nChord::kBarLine}));
-    rig.Voice().push_back(std::make_unique<nChord>(nChord::kChord, uint16_t{3}));
-    if (special) rig.Voice().push_back(std::make_unique<nChord>(kStaticSpace));
-    rig.Draw();
-    rig.view.State().autoAdvanceToNextSystem = true;
-    rig.Stave().cursorColumn = rig.Stave().columnCount;
-    const size_t steps = rig.doc->undoStack.size();
-    rig.Run("char d\n");
-    EXPECT_EQ(rig.Section().activeSystem, 1);
-    const nChordArray& first = rig.Section().System(0)->Line(0)->firstVoice;
-    const nChordArray& next = rig.Section().System(1)->Line(0)->firstVoice;
-    if (special) {
-      // The two typed chords stay; the last bar's chord, now holding the typed note, and the
-      // static space open the next system. The move and the note are an undo step each.
-      EXPECT_EQ(first.size(), 2u);
-      ASSERT_EQ(next.size(), 2u);
-      EXPECT_EQ(next.at(0)->notes.size(), 1u);
-      EXPECT_TRUE(next.at(1)->IsSpecialEvent());
-    } else {
-      EXPECT_EQ(first.size(), 4u);
-      ASSERT_EQ(next.size(), 1u);
-      EXPECT_EQ(next.at(0)->notes.size(), 1u);
+    rig.view.State().autoAdvanceToNextSystem = option;
+    const auto chordsOf = [&rig](size_t system) {
+      size_t chords = 0;
+      const nChordArray& voice = rig.Section().System(system)->Line(0)->firstVoice;
+      for (size_t i = 0; i < voice.size(); ++i) chords += voice.at(i) != nullptr && voice.at(i)->IsChord() ? 1 : 0;
+      return chords;
+    };
+    size_t typed = 0;
+    while (!rig.Section().System(0)->columnsNarrowed && typed < 200) {
+      rig.Run("char a\n");
+      ++typed;
     }
-    EXPECT_EQ(rig.doc->undoStack.size(), steps + (special ? 2u : 1u));
+    ASSERT_TRUE(rig.Section().System(0)->columnsNarrowed);
+    const size_t steps = rig.doc->undoStack.size();
+    rig.Run("char c\n");
+    if (!option) {
+      EXPECT_EQ(rig.Section().activeSystem, 0);
+      EXPECT_EQ(chordsOf(0), typed + 1);
+      EXPECT_EQ(rig.doc->undoStack.size(), steps + 1);
+      continue;
+    }
+    ASSERT_EQ(rig.Section().activeSystem, 1);
+    EXPECT_FALSE(rig.Section().System(0)->columnsNarrowed);
+    EXPECT_EQ(chordsOf(0) + chordsOf(1), typed + 1);
+    EXPECT_GT(chordsOf(1), 1u);
+    // The typed note stands after the chords that went down, and the cursor after it.
+    const nChordArray& next = rig.Section().System(1)->Line(0)->firstVoice;
+    const int32_t cursor = rig.Stave().cursorColumn;
+    ASSERT_GT(cursor, 0);
+    ASSERT_EQ(static_cast<size_t>(cursor), next.size());
+    // 'c': two frets above the 'a' typed before it on the same course.
+    EXPECT_EQ(next.at(static_cast<size_t>(cursor) - 1)->notes.at(0)->pitch, next.at(static_cast<size_t>(cursor) - 2)->notes.at(0)->pitch + 2);
+    EXPECT_EQ(rig.doc->undoStack.size(), steps + 2);
   }
 }
+}  // namespace vornel::testing
+
+namespace vornel::testing {
+namespace {
+
+// The lengths of the bars of the first system's voice, in ticks, the last bar included.
+std::vector<uint32_t> BarLengths(const nChordArray& voice) {
+  std::vector<uint32_t> bars(1, 0);
+  for (size_t i = 0; i < voice.size(); ++i) {
+    const nChord* e = voice.at(i);
+    if (e == nullptr) continue;
+    if (e->IsBarLine()) {
+      if (bars.back() != 0) bars.push_back(0);
+      continue;
+    }
+    if (e->IsChord()) bars.back() += e->GetDurationTicks();
+  }
+  return bars;
+}
+
+// Every rhythm command of the flags palette on a selection of a voice of quarters in 4/4: the
+// bars add up (four beats each, the last at most four) and the command is one undo step.
+TEST(NoteEntryTest, RhythmCommandsOnASelectionKeepEveryBarFull) {
+  struct Case {
+    const char* name;
+    int command;
+    size_t first;  // the selected chords, counted among the chords
+    size_t last;
+  };
+  const Case cases[] = {
+      {"dot a pair", 32798, 0, 1},         {"dot one chord", 32798, 1, 1},      {"dot three", 32798, 1, 3},
+      {"dot at the bar's end", 32798, 3, 3}, {"half note", 32802, 3, 3},         {"whole note", 32801, 1, 1},
+      {"eighths", 32804, 0, 1},            {"sixteenth", 32805, 2, 2},          {"augment", 32962, 2, 3},
+      {"divide", 32961, 1, 2},             {"rest", 33008, 2, 2},               {"triplets", 33992, 0, 2},
+      {"quintuplets", 33993, 1, 2},        {"binary", 33991, 0, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EntryRig rig(false);
+    rig.Run("char a\nchar c\nchar d\nchar f\nchar a\nchar c\nchar d\nchar f\nchar a\nchar c\nchar d\nchar f\n");
+    ASSERT_TRUE(rig.Run(32784));  // F12: the typed chords cut into bars
+    rig.Draw();
+    const nChordArray& voice = rig.Voice();
+    ASSERT_EQ(BarLengths(voice), (std::vector<uint32_t>{768, 768, 768}));
+    std::vector<size_t> chords;
+    for (size_t i = 0; i < voice.size(); ++i) {
+      if (voice.at(i) != nullptr && voice.at(i)->IsChord()) chords.push_back(i);
+    }
+    const CClef& stave = rig.Stave();
+    const int32_t w = stave.columnWidth;
+    const auto x = [&](size_t chord) { return static_cast<int32_t>(DrawnColumnX(stave, 0, voice, static_cast<int64_t>(chords[chord]))); };
+    const Rect line = rig.view.LineRect();
+    rig.view.State().selection = {x(c.first) - w / 4, line.top, x(c.last) + w / 2, line.bottom};
+    rig.Stave().cursorColumn = static_cast<int32_t>(chords[c.first]);
+    const CBriotabDoc::ChordRun run = rig.doc->GetSelectedChords(rig.view.GetSelectionRect());
+    ASSERT_EQ(run.first, chords[c.first]);
+    ASSERT_EQ(run.count, chords[c.last] - chords[c.first] + 1);
+    const size_t steps = rig.doc->undoStack.size();
+    ASSERT_TRUE(rig.Run(c.command));
+    EXPECT_GT(rig.doc->undoStack.size(), steps);
+    const std::vector<uint32_t> bars = BarLengths(voice);
+    ASSERT_FALSE(bars.empty());
+    for (size_t b = 0; b + 1 < bars.size(); ++b) EXPECT_EQ(bars[b], 768u) << "bar " << b + 1;
+    EXPECT_LE(bars.back(), 768u);
+
+
+  }
+}
+
+}  // namespace
 }  // namespace vornel::testing

@@ -137,6 +137,28 @@ TEST(PrintSequence, SectionsOnPagesOfTheirOwn) {
   EXPECT_EQ(doc->pageTable, (std::vector<int32_t>{0, 2}));
 }
 
+// A template's systems that nothing reached after the last filled one print no pages of empty
+// staves, in each layout; a section of empty staves only still prints them all.
+TEST(PrintSequence, TrailingBlankSystemsPrintNoPages) {
+  struct Case {
+    const char* name;
+    std::vector<size_t> filled;
+    int32_t pages;
+  };
+  const Case cases[] = {{"nothing filled", {}, 3}, {"the first system", {0}, 1}, {"systems 0 and 4", {0, 4}, 2}};
+  enum Layout { kActiveAlone, kRunOn, kOwnPages };
+  for (const Layout layout : {kActiveAlone, kRunOn, kOwnPages}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + " in layout " + std::to_string(layout));
+      auto doc = Document({{9, 0, 4}}, 4);
+      for (const size_t s : c.filled) doc->sections.at(0)->systems.at(s)->EditCaption().captionString = "Fantasia";
+      doc->settings.pageSettings.printAllSections = layout == kActiveAlone ? 0 : 1;
+      doc->settings.pageSettings.newPageOnSection = layout == kOwnPages ? 1 : 0;
+      EXPECT_EQ(BuildPrintPages(*doc, 1), c.pages);
+    }
+  }
+}
+
 TEST(PrintSequence, SectionRecordsCarryTheirFirstSystems) {
   // 7 systems at 3 per page: pages from systems 0, 3 and 6.
   auto section = EmptySection(7, 0, 3);
@@ -213,6 +235,30 @@ TEST(PrintSequence, PlainContentsPagesByMaxLines) {
     titlePage.maxLines = maxLines;
     BuildPreliminaryPages(titlePage, sequence, page, std::vector<std::string>(static_cast<size_t>(count), "x"));
     EXPECT_EQ(static_cast<int32_t>(sequence.size()), pages) << count << " " << maxLines;
+  }
+}
+
+// A preface of several pages, on landscape paper as on portrait, counts the pages it prints,
+// each of which holds some of its text: none blank after them.
+TEST(PrintSequence, APrefaceCountsThePagesItPrints) {
+  for (const int32_t landscape : {1, 0}) {
+    CTitlePage titlePage;
+    CPageDlg page;
+    page.landscape = landscape;
+    titlePage.printPreface = 1;
+    std::string rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs24 ";
+    for (int paragraph = 0; paragraph < 150; ++paragraph) rtf += "Lachrimae, or seven tears figured in seven passionate pavans\\par ";
+    titlePage.preface.text = rtf + "}";
+    PageSequencing sequence;
+    BuildPreliminaryPages(titlePage, sequence, page, {});
+    const int32_t pages = static_cast<int32_t>(sequence.size());
+    ASSERT_GT(pages, 2) << landscape;
+    EXPECT_EQ(pages, titlePage.preface.pageCount) << landscape;
+    for (int32_t p = 0; p < pages; ++p) {
+      RecordingDevice dc(150, true);
+      PrintPreliminaryPage(titlePage, dc, sequence.entries()[static_cast<size_t>(p)], page, {}, {});
+      EXPECT_NE(dc.Log().find("Lachrimae"), std::string::npos) << "page " << p + 1 << (landscape ? " landscape" : "");
+    }
   }
 }
 

@@ -317,7 +317,8 @@ TEST(TitlePageView, EditTitlePageOpensTheViewAndTheDocumentsCommandsRedrawIt) {
   EXPECT_TRUE(document.Execute({view::kEditTitlePageCommand, std::nullopt, {}}));
   EXPECT_EQ(rig.doc->settings.pageSettings.zoom, 100);
   EXPECT_EQ(rig.panes.log, std::vector<std::string>{"title page view"});
-  EXPECT_TRUE(rig.doc->IsModified());
+  // Opening the view changes nothing the document keeps: closing it asks nothing.
+  EXPECT_FALSE(rig.doc->IsModified());
 
   // The view first, the document after it: the title page settings reach the document's
   // table and the view redraws.

@@ -1,6 +1,7 @@
 #include "import/tabrite/TabriteImport.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "import/text/TextImportSupport.h"
@@ -212,8 +213,14 @@ void TabriteImport::ApplySideText(size_t index, const std::string& text, nChord&
     kind = CMetaEvent::kCaption;
     value = kSideCaption;
   }
-  CMetaEvent* event = chord.metaEvents.SetMetaEvent(kind, text, value, 0, 0);
+  // Two side texts of one kind (a chord name in side texts 0 and 3) both stand; the same text
+  // twice stands once.
+  for (const auto& held : chord.metaEvents) {
+    if (held != nullptr && held->kind == kind && held->text == text) return;
+  }
+  auto event = std::make_unique<CMetaEvent>(kind, text, value, 0, 0);
   event->location.SetOffset(EventLocation::kTablature, kSideTextCx, kSideTextCy);
+  chord.metaEvents.push_back(std::move(event));
 }
 
 }  // namespace vornel

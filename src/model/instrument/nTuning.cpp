@@ -127,7 +127,10 @@ void nTuning::ComputePitches() {
       pitch = std::clamp(pitch, 0, 255);
     }
     courses[i].pitch = static_cast<uint8_t>(pitch);
-    courses[i].octave = static_cast<uint8_t>((pitch + 24) / 12);
+    // The octave of the spelled note, C to B as everywhere else (MIDI 60 is C5, 59 is B4): the
+    // octave of the pitch, less a sharp (B# belongs below C) or plus a flat (Cb above B).
+    const int spelled = pitch + kCoursePitchOffset - ((packed & kPackedSharp) ? 1 : 0) + ((packed & kPackedFlat) ? 1 : 0);
+    courses[i].octave = static_cast<uint8_t>(std::clamp(FloorDiv(spelled, 12), 0, 255));
   }
 }
 

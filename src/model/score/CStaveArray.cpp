@@ -81,6 +81,25 @@ bool CStaveArray::HasNoMusic() const {
   return std::all_of(lines.begin(), lines.end(), [](const auto& line) { return line == nullptr || line->IsEmpty(); });
 }
 
+bool CStaveArray::IsBlank() const {
+  const SystemCaption& c = Caption();
+  const bool texts = !c.captionString.empty() || !c.captionText.text.empty() || !c.rtfBox.text.empty() ||
+                     !c.captionPicture.path.empty();
+  return hidden == 0 && !texts && HasNoMusic();
+}
+
+std::pair<uint32_t, uint32_t> CStaveArray::GetLinesRange() const {
+  uint32_t shortest = 65535;
+  uint32_t longest = 0;
+  for (const auto& line : lines.items()) {
+    if (line == nullptr) continue;
+    const auto [lineShortest, lineLongest] = line->Voices().ShortestAndLongest();
+    shortest = std::min(shortest, lineShortest);
+    longest = std::max(longest, lineLongest);
+  }
+  return {shortest, longest};
+}
+
 size_t CStaveArray::GetMaxChordCount() const {
   size_t most = 0;
   for (const auto& line : lines.items()) {

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/BuildBudget.h"
@@ -72,6 +73,8 @@ class CStaveArray : public Persistent {
   // smaller to fit its page; 0 when drawn at the screen's own. Offsets dragged on it are
   // measured at this resolution, as they are drawn.
   int32_t reducedDpiY = 0;
+  // The last drawing had to narrow the columns to fit the chords in: the system is full.
+  bool columnsNarrowed = false;
   uint32_t firstBar = 0;  // set by the section's bar numbering
   uint32_t nextBar = 0;
   CBarArray bars;
@@ -102,9 +105,14 @@ class CStaveArray : public Persistent {
   void ShiftBarNumbers(uint32_t shift);
   // True when no line holds an event.
   bool HasNoMusic() const;
+  // Shown, without music, caption, rich text or picture: a system waiting to be filled.
+  bool IsBlank() const;
   // The largest event count over the voices of the lines (a voice ending in something other
   // than a chord counts one less).
   size_t GetMaxChordCount() const;
+  // The shortest and the longest chord the bar cutting met over the voices of every line
+  // (65535 and 0 when none): what the system's columns have to hold.
+  std::pair<uint32_t, uint32_t> GetLinesRange() const;
 
   // Lays out every line of a visible instrument on a measuring device like `dc` (the screen's
   // when null), from the top of the rectangle; the system's area ends at the total height,

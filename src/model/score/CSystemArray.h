@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -189,6 +190,10 @@ class CSystemArray : public Persistent {
   // Gives the voices of system `s` the meter in force where the system before ended.
   void CarryTimeSignatures(size_t s);
   void RebarSystem(size_t system, bool align);
+  // Re-bars the systems from `first` on after an edit that changed lengths, each chord that
+  // runs over the end of its bar cut there and held on in the next (nChordArray::
+  // TieOverBarLine), so that every bar adds up. The bars are not numbered.
+  void RebarKeepingBarsFull(size_t first);
   // Numbers the bars of every shown system from the bar offset (hidden systems keep theirs);
   // with `keepBars` 0 the systems' bar lists are emptied first.
   void NumberBars(int keepBars);
@@ -265,6 +270,12 @@ class CSystemArray : public Persistent {
 
   // The section's signature at the start of every line of the first system.
   void InsertInitialTimeSignature();
+  // Every definition's notation face that `installed` does not know gives way to
+  // "VN_Quintelle"; each notation font then takes its own size at width 0.
+  void CheckNotationFonts(const std::function<bool(std::string_view face)>& installed);
+  // Forgets what drawing marked on the stave definitions (the clefs the next systems start
+  // with): before the section is drawn from its start.
+  void ResetStaveMarks();
   // After an import: each definition's gathered first voice goes to its line in the systems
   // (to the first system, as one run, when it holds no stave breaks) and the line's first
   // stave takes the definition's first stave; the same for a second voice that is not empty,

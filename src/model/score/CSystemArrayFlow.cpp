@@ -19,12 +19,6 @@ namespace {
 
 bool IsSystemBoundary(const nChord* e) { return e != nullptr && (e->status & 0xFFF3) == CSystemArray::kSystemBreakStatus; }
 
-bool HasTexts(const CStaveArray& s) {
-  const SystemCaption& c = s.Caption();
-  return !c.captionString.empty() || !c.captionText.text.empty() || !c.rtfBox.text.empty() ||
-         !c.captionPicture.path.empty();
-}
-
 // Index of the first chord starting at or after `tick`; the count when there is none.
 size_t FirstChordAt(const nChordArray& list, uint32_t tick) {
   for (size_t i = 0; i < list.size(); ++i) {
@@ -240,8 +234,7 @@ void CSystemArray::DeleteAllSystems() { systems.clear(); }
 void CSystemArray::DeleteBlankSystems() {
   bool deleted = false;
   for (size_t s = systems.size(); s-- > 1;) {
-    const CStaveArray& system = *systems.at(s);
-    if (system.hidden == 0 && !HasTexts(system) && system.HasNoMusic()) {
+    if (systems.at(s)->IsBlank()) {
       systems.erase(s);
       deleted = true;
     }
@@ -450,6 +443,27 @@ void CSystemArray::RebarSystem(size_t s, bool align) {
   together.AlignVoices(barLength);
   for (const auto& line : system.lines.items()) {
     if (!line->firstVoice.empty()) line->barPosition = line->firstVoice.BarPosition();
+  }
+}
+
+void CSystemArray::RebarKeepingBarsFull(size_t first) {
+  for (size_t s = first; s < systems.size(); ++s) {
+    RebarSystem(s, false);
+    CStaveArray& system = *systems.at(s);
+    CStaveArray* before = s > 0 ? systems.at(s - 1) : nullptr;
+    for (size_t j = 0; j < system.lines.size(); ++j) {
+      for (size_t v = 0; v < 2; ++v) {
+        nChordArray& voice = system.Line(j)->Voice(v);
+        nChordArray* previous = before != nullptr && j < before->lines.size() ? &before->Line(j)->Voice(v) : nullptr;
+        // One chord cut at a time, the bars cut again after it (each cut at most doubles a
+        // chord: a voice of n events has fewer than n bar lines to cut at).
+        for (size_t cuts = voice.size(); cuts > 0 && voice.TieOverBarLine(previous); --cuts) {
+          // The system before may end where its last chord was cut now.
+          if (before != nullptr) RebarSystem(s - 1, false);
+          RebarSystem(s, false);
+        }
+      }
+    }
   }
 }
 

@@ -332,6 +332,24 @@ void CSystemArray::InsertInitialTimeSignature() {
   }
 }
 
+void CSystemArray::CheckNotationFonts(const std::function<bool(std::string_view face)>& installed) {
+  static constexpr std::string_view kSubstituteFace = "VN_Quintelle";
+  for (const auto& definition : definitions.items()) {
+    if (definition == nullptr) continue;
+    CNotationFont& font = definition->notationFont;
+    if (!installed(font.face)) font.SetFace(kSubstituteFace);
+    font.logFont.lfWidth = 0;
+    font.logFont.lfHeight = -font.pointSize.cx;
+  }
+}
+
+void CSystemArray::ResetStaveMarks() {
+  for (const auto& definition : definitions.items()) {
+    if (definition != nullptr) definition->ForgetRecordedClefs();
+  }
+  clefsRecordedThrough = 0;
+}
+
 void CSystemArray::DistributeInstrumentVoices() {
   for (size_t d = 0; d < definitions.size(); ++d) {
     CInstrumentDlg& definition = *definitions.at(d);

@@ -158,6 +158,8 @@ class nChordArray : public Persistent {
   // The signature in force; null when none.
   const CMetaEvent* CurrentTimeSignature() const { return currentTimeSignature_.get(); }
   uint32_t Shortest() const { return shortest_; }
+  // True when the voice holds a chord (rests included), not only bar lines and special events.
+  bool HoldsChords() const;
   uint32_t Longest() const { return longest_; }
   uint32_t TotalLength() const { return totalLength_; }
 
@@ -231,10 +233,18 @@ class nChordArray : public Persistent {
   // Takes `count` events out from `index`; with `deleteEvents` the signature in force is
   // forgotten too. False when `index` lies past the end.
   bool RemoveEvents(size_t index, size_t count, bool deleteEvents);
-  // Dots the first chord of each pair of the run and makes the second a value shorter. With
-  // `absorb`, a chord at the start that gains its dot first takes over the rests that follow
-  // it within the dot's length.
+  // Dots the first chord of each pair of the run (or takes its dot off) and gives the second
+  // what the dot took (or gave back) where one value of its own holds that, so that the pair
+  // lasts as long as before. With `absorb`, a chord at the start that gains its dot first takes
+  // over the rests that follow it within the dot's length, and a chord left without a second
+  // pairs with the chord after the run.
   void DotPairs(size_t start, size_t count, bool absorb);
+  // After the bars were cut: the first chord that ran over the end of its bar (a bar line the
+  // cutting made holds the ticks run over) ends at the bar line, its notes held on after it in
+  // the values that make up the rest of its length. A bar line at the start cuts the last chord
+  // of `previous`, the same voice of the system before. False when no chord was cut. Cut again
+  // after each, so that the lengths of tuplets are counted anew, until every bar adds up.
+  bool TieOverBarLine(nChordArray* previous = nullptr);
   // Gives each chord of the run the rhythm word (selector << 4) | code (code -1 keeps each
   // chord's own value), the first chord first taking over the rests the new value covers.
   void SetRhythm(size_t start, size_t count, int code, int selector);

@@ -2,6 +2,8 @@
 // between voices.
 
 #include <algorithm>
+#include <numeric>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "model/score/CVoicesArray.h"
 #include "model/voice/nChordArray.h"
 #include "model/score/StaveBreakPlaces.h"
+#include "model/voice/RhythmValues.h"
 #include "platform/UserPrompts.h"
 
 namespace vornel {
@@ -27,6 +30,10 @@ bool HasLowerVoiceNote(const nChord& chord) {
 }
 
 }  // namespace
+
+bool nChordArray::HoldsChords() const {
+  return std::any_of(events_.begin(), events_.end(), [](const Handle& e) { return e != nullptr && e->IsChord(); });
+}
 
 nChord* nChordArray::GetOrCreateChord(size_t index) {
   if (index >= events_.size()) {
@@ -59,25 +66,126 @@ bool nChordArray::RemoveEvents(size_t index, size_t count, bool deleteEvents) {
   return true;
 }
 
+namespace {
+
+// The one value, in the tuplet of `like`, that lasts `ticks`; none when no single value does.
+std::optional<uint16_t> SingleValue(int64_t ticks, uint16_t like) {
+  if (ticks <= 0) return std::nullopt;
+  const std::vector<uint16_t> words = RhythmsForTicks(static_cast<uint32_t>(ticks));
+  if (words.size() != 1 || nChord::TupletNumber(words[0]) != nChord::TupletNumber(like)) return std::nullopt;
+  return words[0];
+}
+
+// `chord` gives up (or takes back, when `length` is negative) the length a dot added to the
+// chord before it; false when no single value of its own tuplet holds what it is left with.
+bool TakeDotLength(nChord& chord, int64_t length) {
+  const std::optional<uint16_t> word = SingleValue(int64_t{chord.GetDurationTicks()} - length, chord.rhythm);
+  if (!word) return false;
+  chord.rhythm = static_cast<uint16_t>((chord.rhythm & 0x0F00) | *word);
+  return true;
+}
+
+TickLength Sum(TickLength a, TickLength b) {
+  const int64_t g = std::gcd(a.denominator, b.denominator);
+  const int64_t denominator = a.denominator / g * b.denominator;
+  int64_t numerator = a.numerator * (denominator / a.denominator) + b.numerator * (denominator / b.denominator);
+  const int64_t r = std::gcd(numerator, denominator);
+  return r == 0 ? TickLength{0, 1} : TickLength{numerator / r, denominator / r};
+}
+
+// The values of the chord at `index` of `events` up to a bar line it runs over by `over` ticks
+// (as the bar cutting counts, in whole ticks) and of the rest of it after the line. The bar
+// cutting rounds the lengths of tuplets to ticks: what the chords of the bar last exactly, less
+// what they count in ticks, puts the line where it falls exactly. False when no values hold the
+// two lengths.
+bool SplitAtBarLine(const std::vector<nChordArray::Handle>& events, size_t index, uint32_t over,
+                    std::vector<uint16_t>& head, std::vector<uint16_t>& tail) {
+  TickLength exact{0, 1};
+  int64_t counted = 0;
+  for (size_t i = index + 1; i-- > 0;) {
+    const nChord* e = events[i].get();
+    if (e == nullptr) continue;
+    if (e->IsBarLine()) break;
+    if (!e->IsChord()) continue;
+    exact = Sum(exact, RhythmLength(e->rhythm));
+    counted += e->GetDurationTicks();
+  }
+  // tail = over + exact - counted.
+  const TickLength runOver = Sum(Sum({over, 1}, exact), {-counted, 1});
+  const TickLength length = RhythmLength(events[index]->rhythm);
+  const TickLength rest = Sum(length, {-runOver.numerator, runOver.denominator});
+  if (runOver.numerator <= 0 || rest.numerator <= 0) return false;
+  tail = RhythmsForLength(runOver);
+  head = RhythmsForLength(rest);
+  return !tail.empty() && !head.empty();
+}
+
+}  // namespace
+
 void nChordArray::DotPairs(size_t start, size_t count, bool absorb) {
   const size_t end = RunEnd(start, count);
-  bool firstOfPair = true;
+  const auto nextChord = [this](size_t from, size_t to) {
+    while (from < to && (events_[from] == nullptr || !events_[from]->IsChord())) ++from;
+    return from;
+  };
   bool atStart = true;
-  for (size_t i = start; i < end; ++i) {
-    nChord* e = events_[i].get();
-    if (e == nullptr || !e->IsChord()) continue;
-    if (firstOfPair) {
-      // The dot's length comes out of the rests that follow.
-      if (absorb && atStart && !(e->rhythm & 8)) AbsorbFollowing(i, static_cast<uint16_t>(e->rhythm | 8));
-      e->rhythm = static_cast<uint16_t>((e->rhythm ^ 8) & 0x00FF);
-    } else {
-      e->rhythm &= static_cast<uint16_t>(~0x80u);
-      // A sixty-fourth has no shorter value.
-      if ((e->rhythm & 7) < 7) ++e->rhythm;
-    }
+  for (size_t i = nextChord(start, end); i < end;) {
+    nChord& first = *events_[i];
+    const bool dotted = (first.rhythm & 8) != 0;
+    const uint16_t toggled = static_cast<uint16_t>((first.rhythm ^ 8) & 0x00FF);
+    // What the dot adds (or, taken off, gives back).
+    const int64_t dot = int64_t{nChord::DurationTicks(dotted ? first.rhythm : toggled)} -
+                        nChord::DurationTicks(dotted ? toggled : first.rhythm);
+    // The dot's length comes out of the rests that follow, else out of the chord after: the
+    // second of the pair, or for a chord left without one, the chord after the run.
+    const bool fromRests = absorb && atStart && !dotted && AbsorbFollowing(i, static_cast<uint16_t>(first.rhythm | 8)) > 0;
     atStart = false;
-    firstOfPair = !firstOfPair;
+    const size_t second = nextChord(i + 1, end);
+    const size_t partner = second < end                ? second
+                           : absorb && !fromRests ? nextChord(i + 1, events_.size())
+                                                  : events_.size();
+    nChord* other = partner < events_.size() ? events_[partner].get() : nullptr;
+    // Where it cannot (a second too short to give it), the dot stands all the same and the bar
+    // cutting carries what runs over into the next bar.
+    if (other != nullptr && partner == second) other->rhythm &= static_cast<uint16_t>(~0x80u);
+    if (other != nullptr && !fromRests) TakeDotLength(*other, dotted ? -dot : dot);
+    first.rhythm = toggled;
+    i = nextChord(second < end ? second + 1 : end, end);
   }
+}
+
+bool nChordArray::TieOverBarLine(nChordArray* previous) {
+  for (size_t i = 0; i < events_.size(); ++i) {
+    const nChord* bar = events_[i].get();
+    // A bar line the cutting made where a chord ran over the bar's end holds the ticks it ran
+    // over; bar lines a file placed stand as they are.
+    if (bar == nullptr || bar->status != nChord::kBarLine || !bar->metaEvents.empty() || bar->rhythm == 0) continue;
+    nChordArray* owner = this;
+    size_t c = i;
+    while (c > 0 && events_[c - 1] == nullptr) --c;
+    if (c == 0) {
+      if (previous == nullptr) continue;
+      owner = previous;
+      c = previous->events_.size();
+      while (c > 0 && previous->events_[c - 1] == nullptr) --c;
+      if (c == 0) continue;
+    }
+    nChord& chord = *owner->events_[c - 1];
+    if (!chord.IsChord() || chord.ChordMark() == nChord::kTimelessMark) continue;
+    std::vector<uint16_t> head;
+    std::vector<uint16_t> tail;
+    if (!SplitAtBarLine(owner->events_, c - 1, bar->rhythm, head, tail)) continue;
+    // The chord ends at the bar line; its notes are held on after it.
+    std::vector<Handle> after;
+    for (const uint16_t word : tail) after.push_back(HeldContinuation(chord, word));
+    std::vector<Handle> before;
+    for (size_t k = 1; k < head.size(); ++k) before.push_back(HeldContinuation(chord, head[k]));
+    chord.rhythm = static_cast<uint16_t>((chord.rhythm & 0x0F00) | head[0]);
+    events_.insert(events_.begin() + static_cast<std::ptrdiff_t>(i + 1), after.begin(), after.end());
+    owner->events_.insert(owner->events_.begin() + static_cast<std::ptrdiff_t>(c), before.begin(), before.end());
+    return true;
+  }
+  return false;
 }
 
 void nChordArray::SetRhythm(size_t start, size_t count, int code, int selector) {

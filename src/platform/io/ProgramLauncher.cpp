@@ -36,18 +36,28 @@ std::vector<std::string> SplitCommandLine(std::string_view line) {
   std::vector<std::string> words;
   std::string word;
   bool inWord = false;
-  bool quoted = false;
-  for (char c : line) {
-    if (c == '"') {
-      quoted = !quoted;
-      inWord = true;
-    } else if ((c == ' ' || c == '\t') && !quoted) {
+  char quote = 0;  // the quote open, as a shell reads it: '…' literal, "…" with \" and \\ escaped
+  for (size_t i = 0; i < line.size(); ++i) {
+    const char c = line[i];
+    const char next = i + 1 < line.size() ? line[i + 1] : 0;
+    if (quote == 0 && (c == ' ' || c == '\t')) {
       if (inWord) words.push_back(std::move(word));
       word.clear();
       inWord = false;
+      continue;
+    }
+    inWord = true;
+    if (c == quote) {
+      quote = 0;
+    } else if (quote == 0 && (c == '"' || c == '\'')) {
+      quote = c;
+    } else if (c == '\\' && quote != '\'' &&
+               (next == '"' || next == '\\' || (quote == 0 && (next == ' ' || next == '\t' || next == '\'')))) {
+      // A backslash before anything else stays, so that a path written with backslashes keeps them.
+      word += next;
+      ++i;
     } else {
       word += c;
-      inWord = true;
     }
   }
   if (inWord) words.push_back(std::move(word));

@@ -32,7 +32,10 @@ class NoProgramLauncher : public ProgramLauncher {
 // True when `program` names an executable file, or (without a '/') one in the PATH folders.
 bool FindProgram(const std::string& program);
 
-// The words of a command line: blanks separate them, double quotes group blanks into one.
+// The words of a command line as a shell splits them: blanks separate them; single quotes
+// group everything up to the next one; double quotes group blanks and single quotes, a
+// backslash in them keeping a double quote or a backslash; outside quotes a backslash keeps a
+// blank, a quote or a backslash (before anything else it stays as written).
 std::vector<std::string> SplitCommandLine(std::string_view line);
 // A path as one word of such a command line: in double quotes when it holds blanks.
 std::string CommandWord(std::string_view path);

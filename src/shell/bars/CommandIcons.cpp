@@ -222,6 +222,7 @@ constexpr auto kIcons = std::to_array<IconEntry>({
     {cmd::kInsertRightSpaceAcrossSystem, Glyph(kN, 122)},
     {cmd::kOverwriteMode, Art("format-text-strikethrough")},
     {cmd::kCursorAutoAdvance, Art("media-skip-forward")},
+    {cmd::kAutoAdvanceToNextSystem, Art("go-down")},
     {cmd::kChordChart, Glyph(kL, 'c')},
     {cmd::kAlfabeto, Art("wxART_PLUS")},
     {cmd::kRaiseChordPosition, Art("go-up")},

@@ -216,7 +216,7 @@ std::vector<RibbonCategory> BuildCategories() {
       {"Editing modes\nzc", {
           Group({{cmd::kLinearMode, "Linear mode\nx"}, {cmd::kProportionalSpacing, "Proportional spacing\nx"}, {cmd::kColorSyntax, "Coloured syntax\nx"}}),
           Group({{cmd::kCursorAutoAdvance, "Cursor auto-advance\nx"}, {cmd::kEchoOnUpdate, "Play note on input\nx"},
-                 {cmd::kSystemTrackers, "View metaevent trackers\nx"}}),
+                 {cmd::kSystemTrackers, "View metaevent trackers\nx"}, {cmd::kAutoAdvanceToNextSystem, "Automatic advance to next system\nx"}}),
       }},
       {"View mode\nzc", {
           Group({{cmd::kTopVoice, "Top voice"}, {cmd::kLowerVoice, "Lower voice"}, {cmd::kBothVoices, "Both voices"}}),

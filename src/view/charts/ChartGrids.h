@@ -110,6 +110,7 @@ class GlyphChartGrid : public ChartGrid {
   std::optional<uint32_t> SelectedCode() const;
   int Type() const { return type_; }
   const std::string& Face() const { return face_; }
+  int FontHeight() const { return fontHeight_; }
 
   // Left button up: true when the selection changed, which tells the owner kGlyphChosen.
   bool OnLeftUp(Point point) { return Select(HitTest(point, false)); }

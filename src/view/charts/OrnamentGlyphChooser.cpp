@@ -24,10 +24,14 @@ COrnamentDlg::COrnamentDlg() { grid.SetupGrid(8, 12, std::string(kDefaultFont), 
 
 std::string_view CatalogueFace(int type) { return type == 0 ? "VornelTabFlags" : "VornelNotation"; }
 
+// The size the catalogue draws its glyphs at: the tablature flags at 48, the notation glyphs,
+// smaller in their font, at 72.
+static int CatalogueSize(int type) { return type == 0 ? 48 : 72; }
+
 void SetupCatalogueGrid(GlyphChartGrid& grid, int type) {
   std::vector<uint32_t> codes;
   for (int row = 0; row < COrnamentProps::kCatalogueSize; ++row) codes.push_back(COrnamentProps::CatalogueGlyph(type, row));
-  grid.SetupGrid(15, 10, std::string(CatalogueFace(type)), 48, std::move(codes), 35, type == 0 ? 0 : 1);
+  grid.SetupGrid(15, 10, std::string(CatalogueFace(type)), CatalogueSize(type), std::move(codes), 35, type == 0 ? 0 : 1);
   grid.ClearSelection();
 }
 

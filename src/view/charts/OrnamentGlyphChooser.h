@@ -16,7 +16,8 @@ namespace vornel {
 class CMetaEvent;
 
 // The 150 glyphs of the catalogue of `type` (0 tablature, else notation) in their face, 15
-// columns by 10 rows at 48 pixels, baseline at 35 percent; nothing selected.
+// columns by 10 rows at 48 pixels (tablature) or 72 (notation), baseline at 35 percent;
+// nothing selected.
 void SetupCatalogueGrid(GlyphChartGrid& grid, int type);
 // The face the catalogue of `type` is drawn in.
 std::string_view CatalogueFace(int type);
@@ -32,7 +33,7 @@ struct COrnamentDlg {
   // The default chooser: codes 32 to 159 and 32 again, 8 columns by 12 rows at 36 pixels.
   COrnamentDlg();
   // The chooser of an ornament definition: the 150 glyphs of the catalogue of `type` (0
-  // tablature, else notation) in 15 columns by 10 rows at 48 pixels, baseline at 35 percent,
+  // tablature, else notation) in 15 columns by 10 rows at 48 or 72 pixels, baseline at 35 percent,
   // `glyph` preselected (the first row when the catalogue lacks it). A glyph chosen brings its
   // catalogue alignment; the zoom stays 100.
   static COrnamentDlg ForCatalogue(int type, uint32_t glyph, int alignment);

@@ -73,9 +73,11 @@ void AddLayoutToolCommands(CommandTable& t, CBriotabView& view) {
           view.ResetCursor();
         },
         hasSystems);
+  // "Reformat all section staves" (Ctrl+F12) reformats as "Reformat section" does without its
+  // dialog: the section's bars cut again and laid out in systems across the paper.
   t.Add(kReformatAllSectionStaves,
         [&doc](const CommandEvent&) {
-          SnapshotEdit(doc, kHintRepaintAll, [&] { doc.GetActiveSection()->RecalculateSection(true); });
+          SnapshotEdit(doc, kHintRepaintAll, [&] { doc.ReflowSectionSystems(*doc.GetActiveSection()); });
         },
         hasSystems);
   const auto spaceBelow = [&doc, &view](bool add) {

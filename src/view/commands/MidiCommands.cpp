@@ -111,9 +111,11 @@ void ImportMidiFolder(MidiCommandContext& context) {
   }
 }
 
-// "MIDI to WAV": the active section written to a file of its own temporary folder, which the
-// player of the preferences turns into a wave file beside it (or plays). The folder goes when
-// the player ends, or at once when it could not start; a player that fails says so.
+// "MIDI to WAV": the user chooses where the WAV goes; the active section is written to a file
+// of a temporary folder, which the player of the preferences turns into that WAV ("{out}"; a
+// player that writes beside its input has its WAV moved there). The folder goes when the
+// player ends, or at once when it could not start; the end says where the WAV is, or what
+// went wrong.
 void PlayThroughWavePlayer(MidiCommandContext& context) {
   CBriotabDoc* doc = context.ActiveDocument();
   if (doc == nullptr) return;
@@ -122,6 +124,14 @@ void PlayThroughWavePlayer(MidiCommandContext& context) {
     Prompts().ShowMessage(CMidiPlaylist::kPlayerNotSet, MessageKind::kWarning);
     return;
   }
+  // A player that is not there is named before the user is asked anything.
+  if (!CMidiPlaylist::MidiToWaveCommand(commandLine, "output.mid")) return;
+  const std::string proposed =
+      std::filesystem::path(ProposedMidiFileName(doc->GetTitle(), doc->sections.activeSection)).replace_extension(".wav").string();
+  const std::optional<std::string> chosen = Prompts().PromptSaveFile("Save the WAV file as", "*.wav", proposed, DocumentFolder(*doc));
+  if (!chosen || chosen->empty()) return;
+  std::filesystem::path wave(*chosen);
+  if (!EqualsNoCase(wave.extension().string(), ".wav")) wave += ".wav";
   std::string folder = (std::filesystem::temp_directory_path() / "vornel-wave-XXXXXX").string();
   if (mkdtemp(folder.data()) == nullptr) {
     Prompts().ShowMessage("Cannot create a temporary folder for the MIDI file: " + std::string(std::strerror(errno)),
@@ -142,18 +152,35 @@ void PlayThroughWavePlayer(MidiCommandContext& context) {
     removeFolder();
     return;
   }
-  const auto command = CMidiPlaylist::MidiToWaveCommand(commandLine, path);
+  const auto command = CMidiPlaylist::MidiToWaveCommand(commandLine, path, wave.string());
   if (!command) {
     removeFolder();
     return;
   }
   const std::string program = (*command)[0];
-  const auto ended = [removeFolder, program](int exitCode) {
+  // A WAV there before the player runs is not taken for its work.
+  std::error_code ec;
+  std::filesystem::remove(wave, ec);
+  const std::filesystem::path beside = std::filesystem::path(path).replace_extension(".wav");
+  const auto ended = [removeFolder, program, wave, beside](int exitCode) {
+    std::error_code error;
+    if (exitCode == 0 && !std::filesystem::exists(wave, error) && std::filesystem::exists(beside, error)) {
+      std::filesystem::rename(beside, wave, error);
+      if (error) {
+        std::filesystem::copy_file(beside, wave, std::filesystem::copy_options::overwrite_existing, error);
+      }
+    }
     removeFolder();
     if (exitCode != 0) {
       Prompts().ShowMessage("The MIDI to WAV player " + program + " failed (exit code " + std::to_string(exitCode) +
                                 ").\nCheck its command line in Preferences.",
                             MessageKind::kWarning);
+    } else if (!std::filesystem::exists(wave, error)) {
+      Prompts().ShowMessage("The MIDI to WAV player " + program + " ended without writing " + wave.string() +
+                                ".\nCheck its command line in Preferences: {out} stands for the WAV file.",
+                            MessageKind::kWarning);
+    } else {
+      Prompts().ShowMessage("The WAV file was written: " + wave.string(), MessageKind::kInformation);
     }
   };
   if (Programs().Start(*command, folder, ended)) return;

@@ -82,27 +82,15 @@ bool EverySectionEditIf(CBriotabDoc& doc, int hint, const std::function<bool()>&
   return EditIf(doc, hint, true, edit);
 }
 
-namespace {
-
-// A section's music laid out again in systems of the document's cursor steps per page.
-void ReflowSection(const CBriotabDoc& doc, CSystemArray& section) {
-  if (section.systems.empty()) return;
-  const size_t run = static_cast<size_t>(doc.settings.GetCursorStepsPerPage());
-  section.ReflowSystems(true, run);
-  section.ReflowSystems(false, run);
-}
-
-}  // namespace
-
 void ReformatActiveSection(CBriotabDoc& doc, bool snapshot) {
   if (snapshot) doc.SaveSnapshot();
-  ReflowSection(doc, *doc.GetActiveSection());
+  doc.ReflowSectionSystems(*doc.GetActiveSection());
   doc.SetModifiedFlag(true);
 }
 
 void ReflowAllSections(CBriotabDoc& doc) {
   for (const auto& section : doc.sections.items()) {
-    if (section != nullptr) ReflowSection(doc, *section);
+    if (section != nullptr) doc.ReflowSectionSystems(*section);
   }
   doc.SetModifiedFlag(true);
 }

@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <stdexcept>
+#include <string>
 #include <utility>
 
 #include "document/CPageDlg.h"
@@ -288,10 +290,19 @@ void CBriotabView::SetPanes() {
 void CBriotabView::ShowNoteValue() {
   static constexpr std::array<const char*, 8> kNames = {"Breve",  "Semibreve",  "Minim",          "Crotchet",
                                                         "Quaver", "Semiquaver", "Demisemiquaver", "Hemidemisemiquaver"};
-  const int value = state_.noteValue & 7;
+  // The dot of the chord at the caret, which a note typed there keeps, is named with it.
+  const bool dotted = state_.dotState != 0;
+  const int value = (state_.noteValue & 7) | (dotted ? 8 : 0);
   if (value == shownNoteValue_) return;
   shownNoteValue_ = value;
-  Panes().SetStatusText(kNoteValueSlot, kNames[static_cast<size_t>(value)]);
+  const std::string name = kNames[static_cast<size_t>(value & 7)];
+  if (!dotted) {
+    Panes().SetStatusText(kNoteValueSlot, name);
+    return;
+  }
+  std::string lower = name;
+  lower[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(lower[0])));
+  Panes().SetStatusText(kNoteValueSlot, "Dotted " + lower);
 }
 
 void CBriotabView::DrawOverlays(DeviceContext& dc) {
@@ -425,10 +436,12 @@ void CBriotabView::UpdateCaret() {
     if (stave->cursorColumn >= 0 && static_cast<size_t>(stave->cursorColumn) < voice.size()) {
       chord = voice.at(static_cast<size_t>(stave->cursorColumn));
     }
-    if (chord != nullptr && chord->IsChord() && (chord->status & 0x3) == 0 && chord->rhythm != 0) {
+    const bool ordinary = chord != nullptr && chord->IsChord() && (chord->status & 0x3) == 0 && chord->rhythm != 0;
+    if (ordinary) {
       state_.noteValue = static_cast<uint8_t>(chord->rhythm & 7);
       state_.flagKind = static_cast<uint8_t>((chord->rhythm >> 4) & 15);
     }
+    state_.dotState = ordinary && (chord->rhythm & 8) != 0 ? 1 : 0;
     std::string caret = FormatText("%u-%u [%ld]", chord != nullptr ? chord->number : 0u,
                                    chord != nullptr ? chord->position : 0u, static_cast<long>(stave->cursorColumn));
     // On a tablature, the course the caret stands on (counted from the first, the highest).

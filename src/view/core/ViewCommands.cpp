@@ -11,6 +11,7 @@
 #include "model/score/CSystemArray.h"
 #include "platform/UserPrompts.h"
 #include "platform/commands/CommandCatalogue.h"
+#include "platform/draw/TextFaces.h"
 #include "platform/io/ProgramLauncher.h"
 #include "view/FramePanes.h"
 #include "view/commands/ScoreCommandSupport.h"
@@ -173,9 +174,17 @@ void CBriotabView::AddCommands() {
         },
         hasSection);
   t.Add(kViewSectionsTree, [this](const CommandEvent&) { Panes().ShowSectionTree(doc_); }, hasSection);
+  // The new section shows at once, then takes the rhythm pattern of its first voice.
   t.Add(kAddSection, [this, ShowSectionsChanged](const CommandEvent&) {
     StopPlaying();
-    if (AddSectionWithWizard(doc_) != nullptr) ShowSectionsChanged();
+    CSystemArray* added = AddSectionWithWizard(doc_);
+    if (added == nullptr) return;
+    // The section opens on its time signature, its notes drawn with faces there are.
+    added->InsertInitialTimeSignature();
+    added->CheckNotationFonts([](std::string_view face) { return InstalledFaceName(face).has_value(); });
+    added->RecalculateSection(false);
+    ShowSectionsChanged();
+    if (doc_.ApplyRhythmPattern() != 0) ResetCursor();
   });
   t.Add(kLinearMode, [this](const CommandEvent&) { ToggleLinearMode(); }, hasSystems,
         [this] { return doc_.settings.linearMode != 0; });

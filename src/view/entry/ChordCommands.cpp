@@ -346,7 +346,7 @@ void NoteEntry::AddSelectionCommands(CommandTable& t) {
         hasSelection);
   t.Add(cmd::kAddRhythmPattern, [this](const CommandEvent&) { Doc().ApplyRhythmPattern(); },
         [this, hasLine] {
-          return hasLine() && Line()->GetSelectedVoice().empty() && EntryFormsInForce().Has(EntryForm::kRhythmPattern);
+          return hasLine() && !Line()->GetSelectedVoice().HoldsChords() && EntryFormsInForce().Has(EntryForm::kRhythmPattern);
         });
 }
 

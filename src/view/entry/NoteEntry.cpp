@@ -17,6 +17,7 @@
 #include "platform/UserPrompts.h"
 #include "platform/commands/CommandCatalogue.h"
 #include "view/FramePanes.h"
+#include "view/commands/ScoreCommandSupport.h"
 #include "view/core/CBriotabView.h"
 #include "view/commands/Accelerators.h"
 #include "view/core/ViewIds.h"
@@ -24,6 +25,9 @@
 namespace vornel::view {
 
 namespace {
+
+// The most bars typing on past a full system takes down to the next one at a time.
+constexpr size_t kMostBarsCarried = 64;
 
 constexpr int kZoomStep = 10;
 constexpr int kZoomMost = 500;
@@ -352,17 +356,63 @@ void NoteEntry::OnCharChecked(char32_t character) {
     }
     return;
   }
-  if (state.autoAdvanceToNextSystem && stave->cursorColumn >= stave->columnCount) {
-    // Typing on past the system's end just after a special event (a change of clef or time):
-    // the bar it opened goes down with the cursor, so the change stands with its music.
-    const nChord* twoBefore = Line() != nullptr ? Line()->GetChordTwoBeforeCursor() : nullptr;
-    if (twoBefore != nullptr && twoBefore->IsSpecialEvent()) {
-      view_.Commands().Execute(CommandEvent{kMoveLastBarDown, std::nullopt, {}});
-    }
-    view_.Window().Invalidate();
-    view_.GoToSystem(view_.ActiveSection()->activeSystem + 1);
-  }
+  if (state.autoAdvanceToNextSystem && AtEndOfFullSystem()) CarryLastBarDown();
   if (!keypad_) InputKeyCode(code);
+}
+
+bool NoteEntry::AtEndOfFullSystem() {
+  CSystemArray* section = view_.ActiveSection();
+  CInstrument* line = Line();
+  const CClef* stave = Stave();
+  if (section == nullptr || line == nullptr || stave == nullptr || section->activeSystem < 0) return false;
+  const CStaveArray* system = section->systems.at(static_cast<size_t>(section->activeSystem));
+  return system->columnsNarrowed && stave->cursorColumn >= static_cast<int32_t>(line->GetSelectedVoice().size());
+}
+
+void NoteEntry::CarryLastBarDown() {
+  CSystemArray& section = *view_.ActiveSection();
+  const size_t active = static_cast<size_t>(section.activeSystem);
+  const size_t instrument = section.ActiveInstrumentIndex();
+  size_t carried = 0;
+  SnapshotEditIf(Doc(), kHintRepaintAll, [&] {
+    // The chords typed carry no bar lines yet: the system is cut into bars first. Bars go down
+    // until the system holds its chords at their width, a system of one bar keeping it.
+    section.RecalculateSection(true);
+    for (size_t moves = 0; moves < kMostBarsCarried; ++moves) {
+      const nChordArray& voice = section.systems.at(active)->Line(instrument)->GetSelectedVoice();
+      bool barred = false;
+      for (size_t i = 0; i + 1 < voice.size() && !barred; ++i) barred = voice.at(i) != nullptr && voice.at(i)->IsBarLine();
+      if (!barred) break;
+      const size_t before = voice.size();
+      section.MoveLineBarAcrossSystems(active, instrument, 1, true);
+      const nChordArray& next = section.systems.at(active + 1)->Line(instrument)->GetSelectedVoice();
+      for (size_t i = 0; i < before - voice.size() && i < next.size(); ++i) {
+        carried += next.at(i) != nullptr && next.at(i)->IsChord() ? 1 : 0;
+      }
+      section.RecalculateSection(true);
+      // The page drawn again tells whether the system still has to narrow its columns; a
+      // system not drawn (off the page shown) keeps the bars it has.
+      section.systems.at(active)->columnsNarrowed = false;
+      view_.Window().Invalidate();
+      view_.Window().UpdateNow();
+      if (!section.systems.at(active)->columnsNarrowed) break;
+    }
+    return carried > 0;
+  });
+  if (active + 1 >= section.systems.size()) return;
+  const int32_t row = Stave()->cursorRow;
+  view_.GoToSystem(static_cast<int>(active) + 1);
+  // The typing goes on after the chords that went down, on the same course.
+  CClef* stave = Stave();
+  stave->cursorRow = row;
+  const nChordArray& voice = Line()->GetSelectedVoice();
+  size_t at = 0;
+  for (size_t chords = 0; at < voice.size() && chords < carried; ++at) {
+    if (voice.at(at) != nullptr && voice.at(at)->IsChord()) ++chords;
+  }
+  stave->cursorColumn = static_cast<int32_t>(at);
+  view_.UpdateCaret();
+  view_.Window().Invalidate();
 }
 
 void NoteEntry::OnKeyUp(const KeyEvent& key) {

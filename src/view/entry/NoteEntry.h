@@ -76,6 +76,10 @@ class NoteEntry {
   nChord* CursorChord() const;
   // Moves the stave cursor one column on, as after a special event; beeps without a stave.
   void StepCursorOn();
+  // Typing on at the end of a full system: its last bar goes down to the next system, where
+  // the cursor stands after it.
+  void CarryLastBarDown();
+  bool AtEndOfFullSystem();
   void AfterCursorMove();
   // A snapshot, the edit, and the common end when it changed something.
   void Edit(int hint, const std::function<bool()>& change);

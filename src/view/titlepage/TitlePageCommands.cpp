@@ -10,10 +10,12 @@
 namespace vornel::view {
 
 void RegisterTitlePageCommands(CommandTable& table, CBriotabDoc& doc) {
+  // Showing the title page changes nothing in the document: it is not marked modified (the
+  // zoom is the view's, as the score view's zoom is).
   table.Add(kEditTitlePageCommand, [&doc](const CommandEvent&) {
     doc.settings.pageSettings.zoom = 100;
     Panes().ShowTitlePageView(doc);
-    doc.NotifyChanged(kHintRepaintAll);
+    doc.UpdateAllViews(kHintRepaintAll);
   });
 }
 

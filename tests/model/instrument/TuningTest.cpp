@@ -41,6 +41,20 @@ TEST(TuningText, SevenCourseLuteInG) {
   EXPECT_EQ(tuning.CountStrings(), 7);
 }
 
+// A course's octave is its note's, C to B: the guitar's B (MIDI 59) is B4 in the course text as
+// in the note name; a B sharp stays in the octave of its B, a C flat in that of its C.
+TEST(TuningText, TheOctaveOfABIsTheOctaveOfItsNote) {
+  nTuning guitar;
+  guitar.SetTuning("EBGDAE");
+  EXPECT_EQ(guitar.FormatStringWithPitch(1), "B4(59)");
+  EXPECT_EQ(guitar.GetStringLabel(1), "B4");
+  nTuning spelled;
+  spelled.SetTuning("GB#Cb");
+  ASSERT_EQ(spelled.stringCount, 3);
+  EXPECT_EQ(spelled.FormatStringWithPitch(1), "B4#(60)");
+  EXPECT_EQ(spelled.FormatStringWithPitch(2), "C5b(59)");
+}
+
 struct TextCase {
   const char* text;
   std::vector<int> midi;

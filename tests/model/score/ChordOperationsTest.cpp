@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 #include "model/score/StaveBreakPlaces.h"
 #include "model/instrument/CClef.h"
 #include "model/instrument/CKey.h"
 #include "model/score/CVoicesArray.h"
 #include "model/events/MetaEventEditor.h"
+#include "model/voice/RhythmValues.h"
 #include "model/voice/nChordArray.h"
 #include "support/ScriptedPrompts.h"
 #include "model/ScoreText.h"
@@ -429,16 +431,70 @@ TEST(MetaEventList, ChordNamesAreEditedInTheTextPrompt) {
 // ---------------------------------------------------------------------------------------------
 // Rhythm runs
 
-TEST(VoiceRhythm, DotPairsShortenTheSecondOfEachPair) {
+// Each pair keeps its length where the second can give the dot its length: a second of the
+// same value halves, a longer one gives what the dot takes, a dot taken off gives it back; a
+// sixty-fourth has nothing to give.
+TEST(VoiceRhythm, DotPairsKeepEachPairsLength) {
+  struct Case {
+    std::vector<uint16_t> rhythms;
+    const char* dotted;
+  };
+  for (const Case& c : std::vector<Case>{{{kQuarter, kQuarter}, "3.(60) 4(61)"},
+                                         {{kQuarter | 8, kEighth}, "3(60) 3(61)"},
+                                         {{kQuarter, 2}, "3.(60) 3.(61)"},
+                                         {{7, 7}, "7.(60) 7(61)"}}) {
+    nChordArray voice;
+    uint8_t pitch = 60;
+    for (const uint16_t rhythm : c.rhythms) voice.push_back(ChordOf(rhythm, {{pitch++, 0}}));
+    voice.DotPairs(0, voice.size(), false);
+    EXPECT_EQ(VoiceText(voice), c.dotted);
+  }
+  nChordArray barred;
+  barred.push_back(Quarter(60));
+  barred.push_back(Bar());
+  barred.push_back(ChordOf(kQuarter | 0x0180, {{62, 0}}));
+  barred.DotPairs(0, barred.size(), false);
+  EXPECT_EQ(VoiceText(barred), "3.(60) | 4(62)");
+  EXPECT_EQ(barred[2]->rhythm, 0x0104);
+}
+
+// A chord dotted alone takes the dot's length from the chord after it.
+TEST(VoiceRhythm, AChordDottedAlonePairsWithTheChordAfterIt) {
+  nChordArray voice = Quarters({60, 62, 64, 65});
+  voice.DotPairs(1, 1, true);
+  EXPECT_EQ(VoiceText(voice), "3(60) 3.(62) 4(64) 3(65)");
+  voice.DotPairs(1, 1, true);
+  EXPECT_EQ(VoiceText(voice), "3(60) 3(62) 3(64) 3(65)");
+}
+
+// A chord that runs over the end of its bar ends at the bar line and is held on after it, in
+// the values that make up the rest of its length: every bar of four beats adds up.
+TEST(VoiceRhythm, AChordOverTheBarLineIsHeldIntoTheNextBar) {
   nChordArray voice;
-  voice.push_back(Quarter(60));
-  voice.push_back(Bar());
-  voice.push_back(ChordOf(kQuarter | 0x0180, {{62, 0}}));
-  voice.push_back(ChordOf(7, {{64, 0}}));  // a sixty-fourth has no shorter value
-  voice.push_back(ChordOf(7, {{65, 0}}));
-  voice.DotPairs(0, voice.size(), false);
-  EXPECT_EQ(VoiceText(voice), "3.(60) | 4(62) 7.(64) 7(65)");
-  EXPECT_EQ(voice[2]->rhythm, 0x0104);
+  voice.push_back(ChordOf(kQuarter | 8, {{60, 0}}));
+  voice.push_back(Quarter(62));
+  voice.push_back(Quarter(64));
+  voice.push_back(ChordOf(2, {{65, 0}}));  // a half note from beat 3½
+  voice.push_back(Quarter(67));
+  voice.RebarVoice(4, 4);
+  EXPECT_EQ(VoiceText(voice), "3.(60) 3(62) 3(64) 2(65) | 3(67)");
+  EXPECT_TRUE(voice.TieOverBarLine());
+  voice.RebarVoice(4, 4);
+  EXPECT_EQ(VoiceText(voice), "3.(60) 3(62) 3(64) 4(65) | 3.(65) 3(67)");
+  EXPECT_EQ(voice[5]->notes.at(0)->slur, kHeldSlurWord);
+  EXPECT_EQ(voice[3]->notes.at(0)->slur, 0u);
+  EXPECT_FALSE(voice.TieOverBarLine());
+  // A bar line at the start of a voice cuts the last chord of the same voice before it.
+  nChordArray before;
+  before.push_back(ChordOf(2, {{60, 0}}));
+  before.push_back(ChordOf(2 | 8, {{62, 0}}));
+  before.RebarVoice(4, 4);
+  nChordArray after = Quarters({64});
+  after.RebarVoice(4, 4, before.BarPosition());
+  ASSERT_EQ(VoiceText(after), "| 3(64)");
+  EXPECT_TRUE(after.TieOverBarLine(&before));
+  EXPECT_EQ(VoiceText(before), "2(60) 2(62)");
+  EXPECT_EQ(VoiceText(after), "| 3(62) 3(64)");
 }
 
 TEST(VoiceRhythm, DottingWithAbsorbTakesTheRestTheDotCovers) {

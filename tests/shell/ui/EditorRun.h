@@ -15,6 +15,7 @@
 #include "model/voice/nChord.h"
 #include "model/voice/nNotes.h"
 #include "shell/ShellFixtures.h"
+#include "shell/ui/CChildFrame.h"
 #include "shell/ui/ConfigProfile.h"
 #include "shell/ui/EditorServices.h"
 #include "shell/ui/CChildFrame.h"

@@ -240,7 +240,7 @@ TEST_F(ShellWindows, EditTitlePageShowsTheTitlePageBesideTheScoreAsTheActiveView
   auto* pages = dynamic_cast<wxNotebook*>(child->Canvas()->GetParent());
   ASSERT_NE(pages, nullptr);
   EXPECT_EQ(pages->GetPageCount(), 2u);
-  EXPECT_TRUE(child->Document().IsModified());
+  EXPECT_FALSE(child->Document().IsModified());
   EXPECT_EQ(frame.Bars().Ribbon()->GetActivePage(), 2);
   EXPECT_TRUE(frame.CommandStateOf(33178).enabled);
   // The gallery's item and the document's print option, from the title page.

@@ -310,12 +310,44 @@ InkSource InkOfKind(uint8_t kind) {
   }
 }
 
+// While it lives, the ink drawn is reported where it would stand without the user's drag: an
+// event the user moved is drawn where it was dropped, and the room the lines and systems keep
+// around their ink stays what it was, so that nothing else moves with it.
+class UndraggedInk : public InkObserver {
+ public:
+  UndraggedInk(DeviceContext& dc, Point offset)
+      : dc_(dc), offset_(offset), next_(dc.GetInkObserver()), installed_(next_ != nullptr && (offset.x != 0 || offset.y != 0)) {
+    if (installed_) dc_.SetInkObserver(this);
+  }
+  ~UndraggedInk() override {
+    if (installed_) dc_.SetInkObserver(next_);
+  }
+  UndraggedInk(const UndraggedInk&) = delete;
+  UndraggedInk& operator=(const UndraggedInk&) = delete;
+
+  void OnInk(const InkItem& item) override {
+    InkItem moved = item;
+    moved.left -= offset_.x;
+    moved.right -= offset_.x;
+    moved.top -= offset_.y;
+    moved.bottom -= offset_.y;
+    next_->OnInk(moved);
+  }
+
+ private:
+  DeviceContext& dc_;
+  Point offset_;
+  InkObserver* next_;
+  bool installed_;
+};
+
 }  // namespace
 
 void DrawMetaEventKind(EventDrawing& d) {
   CMetaEvent& event = d.event;
   DeviceContext& dc = d.Dc();
   const InkSourceScope ink(dc, InkOfKind(event.kind));
+  const UndraggedInk undragged(dc, d.Offset());
   const CInstrumentDlg* definition = d.stave.Definition();
   const bool colours = d.stave.ColourOn() && definition != nullptr;
   event.drawColour = colours ? definition->ornaments.table.colors[COrnamentTable::kMetaEvents] : 0;

@@ -35,24 +35,17 @@ bool HoldsClefChange(const CStaveArray& system) {
   return false;
 }
 
-void ForgetDefinitionClefs(CSystemArray& section) {
-  for (const auto& definition : section.definitions.items()) {
-    if (definition != nullptr) definition->ForgetRecordedClefs();
-  }
-  section.clefsRecordedThrough = 0;
-}
-
 }  // namespace
 
 void ForgetClefRecords(CSystemArray& section) {
-  ForgetDefinitionClefs(section);
+  section.ResetStaveMarks();
   section.clefCheckpoints.clear();
 }
 
 void ForgetClefRecordsAfter(CSystemArray& section, size_t system) {
   auto& kept = section.clefCheckpoints;
   kept.erase(kept.upper_bound(system), kept.end());
-  if (section.clefsRecordedThrough > system) ForgetDefinitionClefs(section);
+  if (section.clefsRecordedThrough > system) section.ResetStaveMarks();
 }
 
 void KeepClefCheckpoint(CSystemArray& section, size_t system) {
@@ -71,7 +64,7 @@ void SyncRecordedClefs(CSystemArray& section, size_t system, DeviceContext& dc, 
     const size_t through = section.clefsRecordedThrough;
     if ((through > system || at > through) && WriteRecordedClefs(section, state)) section.clefsRecordedThrough = at;
   }
-  if (section.clefsRecordedThrough > system) ForgetDefinitionClefs(section);
+  if (section.clefsRecordedThrough > system) section.ResetStaveMarks();
   if (section.clefsRecordedThrough == system) return;
   const int32_t counter = page.footnoteCounter;
   const std::string footnotes = page.footnoteText;

@@ -198,7 +198,7 @@ int32_t BuildPrintPages(CBriotabDoc& doc, int printing) {
   if (page.printAllSections == 0) {
     // The active section alone, laid out as printed; its pages are drawn as on screen.
     CSystemArray& section = *doc.GetActiveSection();
-    for (size_t p = 0; p < section.PageCount(); ++p) {
+    for (size_t p = 0; p < PrintedPageCount(section); ++p) {
       sequence.AddPages(PageSequencing::kMusicPage, section.index, 1,
                         static_cast<int32_t>(std::min<size_t>(SlotsOfPage(section, p), INT32_MAX)), 1,
                         static_cast<int32_t>(std::min<size_t>(p, INT32_MAX)));
@@ -227,7 +227,8 @@ int32_t BuildPrintPages(CBriotabDoc& doc, int printing) {
       section->firstPrintSlot = static_cast<int32_t>(R % S);
       doc.pageTable.push_back(section->firstPrintPage);
     }
-    for (size_t s = 0; s < section->systems.size(); ++s) {
+    const size_t printed = perSection ? section->systems.size() : PrintedSystemCount(*section);
+    for (size_t s = 0; s < printed; ++s) {
       doc.printSystems.push_back({static_cast<int32_t>(k), static_cast<int32_t>(s)});
     }
     const int64_t length = static_cast<int64_t>(doc.printSystems.size());
@@ -246,7 +247,7 @@ int32_t BuildPrintPages(CBriotabDoc& doc, int printing) {
     } else {
       const int64_t free = (S - n % S) % S;
       doc.printSystems.insert(doc.printSystems.end(), static_cast<size_t>(free), CBriotabDoc::PrintSlot{});
-      doc.sectionPageCounts.emplace_back(S, static_cast<int32_t>(std::min<size_t>(section->PageCount(), INT32_MAX)));
+      doc.sectionPageCounts.emplace_back(S, static_cast<int32_t>(std::min<size_t>(PrintedPageCount(*section), INT32_MAX)));
       doc.pageTable.push_back(pagesSoFar);
       pagesSoFar += BuildSectionPrintPages(*section, sequence, page);
     }

@@ -31,6 +31,49 @@ constexpr std::string_view kCommentsBlockHead =
     "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss\\fprq2\\fcharset0 Arial;}{\\f1\\fnil\\fcharset0 Arial;}"
     "{\\f2\\fnil\\fcharset2 Symbol;}}\n\\viewkind4\\uc1\\pard\\f1\\fs20\n";
 
+// Offsets (screen pixels at zoom 100) between the document's texts on the title page, and of
+// the first when none was placed.
+constexpr int32_t kTextStep = 100;
+constexpr Point kFirstText{200, 100};
+
+bool Shown(const CTrackText* text) { return text != nullptr && !text->IsPicture() && text->flags != 0 && !text->text.empty(); }
+
+// The document's texts (title, author, comments ...) on the title page, from the frame's top
+// left: a text never placed (at 0, 0) stands below the others, at their left, rather than at
+// the paper's corner; each is broken into lines that end inside the frame's margin.
+Rect DrawDocumentTexts(CTextStack& texts, DeviceContext& dc, int32_t zoom, const Rect& frame, int32_t inset) {
+  Rect drawn;
+  Point next = kFirstText;
+  bool placed = false;
+  for (const auto& text : texts.items()) {
+    if (!Shown(text.get()) || (text->x == 0 && text->y == 0)) continue;
+    next.x = placed ? std::min(next.x, text->x) : text->x;
+    next.y = placed ? std::max(next.y, text->y + kTextStep) : text->y + kTextStep;
+    placed = true;
+  }
+  for (const auto& text : texts.items()) {
+    if (!Shown(text.get())) continue;
+    Point offsets{text->x, text->y};
+    if (offsets.x == 0 && offsets.y == 0) {
+      offsets = next;
+      next.y += kTextStep;
+      if (!dc.IsPrinting()) {
+        text->x = offsets.x;
+        text->y = offsets.y;
+      }
+    }
+    CTrackText measured = *text;
+    measured.lastZoom = zoom;
+    measured.origin = frame.TopLeft();
+    measured.x = offsets.x;
+    measured.y = offsets.y;
+    const int64_t room = int64_t{frame.right} - inset - TrackTextPosition(measured, dc, zoom).x;
+    const std::string lines = WrapToWidth(measured, dc, static_cast<int32_t>(std::clamp<int64_t>(room, 1, INT32_MAX)));
+    drawn = UnionRect(drawn, DrawTextAtOffsets(*text, dc, zoom, frame.TopLeft(), offsets, &lines));
+  }
+  return drawn;
+}
+
 }  // namespace
 
 Rect DrawTitlePage(CDocumentSettings& settings, DeviceContext& dc) {
@@ -39,10 +82,12 @@ Rect DrawTitlePage(CDocumentSettings& settings, DeviceContext& dc) {
   if (dc.IsPrinting() && titlePage.printTitlepage == 0) return {};
   const int32_t zoom = DrawZoom(page, dc);
   Rect frame = PrepareTitlePage(page, dc);
-  DrawTitlePageContent(titlePage, dc, frame, zoom);
+  // The document's texts first: the formatted title, never placed, goes below them.
+  Rect texts;
   if ((titlePage.printTitlepage & CTitlePage::kExcludeMetadataBit) == 0) {
-    DrawAt(settings.texts, dc, zoom, frame.TopLeft());
+    texts = DrawDocumentTexts(settings.texts, dc, zoom, frame, TitleFrameInset(dc));
   }
+  DrawTitlePageContent(titlePage, dc, frame, zoom, texts);
   frame.Offset(-frame.left, 0);
   return frame;
 }

@@ -51,13 +51,8 @@ int32_t SaneZoom(int32_t zoom) { return zoom > 0 ? std::min(zoom, 100000) : 100;
 int32_t Sum(int64_t a, int64_t b) { return ScaleTruncated(a + b, 1, 1); }
 int32_t DrawZoom(const CPageDlg& page, const DeviceContext& dc) { return dc.IsPrinting() ? 100 : SaneZoom(page.zoom); }
 
-// A device distance as a text offset (zoom-100 screen pixels) and back.
 int32_t ToOffset(int32_t device, const DeviceContext& dc, int32_t zoom, bool vertical) {
-  if (dc.IsPrinting()) {
-    const Size screen = RecordedScreenDpi(dc);
-    return MulDiv(device, vertical ? screen.cy : screen.cx, vertical ? dc.LogPixelsY() : dc.LogPixelsX());
-  }
-  return MulDiv(device, 100, zoom);
+  return DeviceToTextOffset(device, dc, zoom, vertical);
 }
 
 struct HeadingText {
@@ -90,27 +85,6 @@ Point HeadingOffsets(CTrackText& text, const HeadingText& heading, const DeviceC
     text.y = offsets.y;
   }
   return offsets;
-}
-
-// Draws a text at offsets that may not be its own, in lines that may be broken otherwise than
-// its own; on screen the text learns where it was drawn.
-void DrawTextAtOffsets(CTrackText& text, DeviceContext& dc, int32_t zoom, Point anchor, Point offsets,
-                       const std::string* lines = nullptr) {
-  if (text.x == offsets.x && text.y == offsets.y && (lines == nullptr || *lines == text.text)) {
-    DrawAt(text, dc, zoom, anchor.x, anchor.y);
-    return;
-  }
-  CTrackText placed = text;
-  placed.x = offsets.x;
-  placed.y = offsets.y;
-  if (lines != nullptr) placed.text = *lines;
-  DrawAt(placed, dc, zoom, anchor.x, anchor.y);
-  if (!dc.IsPrinting()) {
-    text.origin = placed.origin;
-    text.lastZoom = placed.lastZoom;
-    text.drawnRect = placed.drawnRect;
-    text.size = placed.size;
-  }
 }
 
 // A heading as it stands in the band over the first system: its text (broken into lines where
@@ -699,6 +673,20 @@ std::string SectionPrefaceText(const CSystemArray& section) {
   return plain.text;
 }
 
+size_t PrintedSystemCount(const CSystemArray& section) {
+  const auto blank = [&](size_t s) { return section.systems.at(s) == nullptr || section.systems.at(s)->IsBlank(); };
+  size_t count = section.systems.size();
+  while (count > 0 && blank(count - 1)) --count;
+  // A section of empty staves only prints them all: blank tablature paper to write on.
+  return count == 0 ? section.systems.size() : count;
+}
+
+size_t PrintedPageCount(const CSystemArray& section) {
+  const size_t count = PrintedSystemCount(section);
+  if (count == 0) return section.PageCount();
+  return std::min(section.PageCount(), section.PageOfSystem(count - 1) + 1);
+}
+
 int32_t BuildSectionPrintPages(CSystemArray& section, PageSequencing& sequence, CPageDlg& page) {
   const size_t before = sequence.size();
   const int32_t index = section.index;
@@ -709,7 +697,7 @@ int32_t BuildSectionPrintPages(CSystemArray& section, PageSequencing& sequence, 
     sequence.AddPages(PageSequencing::kSectionPreface, index, pages, 1);
   }
   // Each music page carries its first system and counts the systems of its page.
-  for (size_t p = 0; p < section.PageCount(); ++p) {
+  for (size_t p = 0; p < PrintedPageCount(section); ++p) {
     const int32_t slots = static_cast<int32_t>(std::min<size_t>(SlotsOfPage(section, p), INT32_MAX));
     sequence.AddPages(PageSequencing::kMusicPage, index, 1, slots, 1,
                       static_cast<int32_t>(std::min<size_t>(section.FirstSystemOfPage(p), INT32_MAX)));

@@ -109,6 +109,11 @@ int32_t ComputeSystemsPerPage(CSystemArray& section, DeviceContext& dc, CPageDlg
 // first system and its slots), its end text when it has a page, and a blank page when its
 // flags ask. Returns the number of pages added.
 int32_t BuildSectionPrintPages(CSystemArray& section, PageSequencing& sequence, CPageDlg& page);
+// The systems printed of a section: up to its last that is not blank (a template's systems no
+// music reached print no pages of empty staves); all of them when every one is blank.
+size_t PrintedSystemCount(const CSystemArray& section);
+// The pages those systems take.
+size_t PrintedPageCount(const CSystemArray& section);
 
 // The section's comments as a block to print: its rich comments, or a small rich text of its
 // title and plain comments; empty when it has neither.

@@ -292,6 +292,7 @@ void DrawSystemContent(CStaveArray& system, DeviceContext& dc, CPageDlg& page, u
     const double end = static_cast<double>(grid->slots.end);
     double unit = double(columnWidth) / SystemSlots::kUnitsPerColumn;
     int32_t linesEnd = -1;
+    system.columnsNarrowed = end * unit > width;
     if (end * unit > width || 4 * end * unit >= 3 * width) {
       unit = width / end;
     } else if (sectionEnd && grid->engraved) {
@@ -303,7 +304,8 @@ void DrawSystemContent(CStaveArray& system, DeviceContext& dc, CPageDlg& page, u
   } else {
     PlaceGrid(system, nullptr, 0);
     const int64_t halves = HalfColumns(system);
-    if (halves > 0 && 2 * (int64_t{right} - left) / columnWidth < halves) {
+    system.columnsNarrowed = halves > 0 && 2 * (int64_t{right} - left) / columnWidth < halves;
+    if (system.columnsNarrowed) {
       columnWidth = std::max<int32_t>(1, static_cast<int32_t>(2 * (int64_t{right} - left) / halves));
     }
   }

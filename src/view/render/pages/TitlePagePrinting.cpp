@@ -24,14 +24,19 @@ namespace {
 
 constexpr std::string_view kExcludedMark = "[x]";
 constexpr int32_t kTitleFrameInsetTenths = 150;
+// Where a formatted title never placed stands, and how far below the plain texts it keeps
+// (text offsets: screen pixels at zoom 100).
+constexpr Point kFormattedTitleDefault{200, 200};
+constexpr int32_t kFormattedTitleGap = 20;
 
 bool Excluded(const std::string& entry) { return entry.compare(0, kExcludedMark.size(), kExcludedMark) == 0; }
 
 // Pages of a rich-text block on the document's paper, with the page the printing adds
 // after a block of more than one.
+// The pages a block prints: each holds some of its lines (one page more, as counted once,
+// printed blank).
 int32_t CountBlockPages(CRTFPreface& block, const CPageDlg& page) {
-  const int32_t pages = CountPages(block, RtfPage::FromPageSettings(page));
-  return pages > 1 ? pages + 1 : pages;
+  return CountPages(block, RtfPage::FromPageSettings(page));
 }
 
 void PrintBlockPage(CRTFPreface& block, DeviceContext& dc, int32_t index, const CPageDlg& page) {
@@ -106,11 +111,14 @@ int32_t BuildPreliminaryPages(CTitlePage& titlePage, PageSequencing& sequence, C
   return static_cast<int32_t>(sequence.size());
 }
 
-Point DrawTitlePageContent(CTitlePage& titlePage, DeviceContext& dc, const Rect& frame, int32_t zoom) {
+int32_t TitleFrameInset(const DeviceContext& dc) { return MulDiv(kTitleFrameInsetTenths, dc.LogPixelsX(), 254); }
+
+Point DrawTitlePageContent(CTitlePage& titlePage, DeviceContext& dc, const Rect& frame, int32_t zoom,
+                           const Rect& drawnBefore) {
   const Point origin = frame.TopLeft();
   titlePage.origin = origin;
   titlePage.frameRect = frame;
-  const int32_t inset = MulDiv(kTitleFrameInsetTenths, dc.LogPixelsX(), 254);
+  const int32_t inset = TitleFrameInset(dc);
   Rect box = frame;
   box.Deflate(inset, inset);
   GraphicUtil g(dc, zoom);
@@ -129,15 +137,20 @@ Point DrawTitlePageContent(CTitlePage& titlePage, DeviceContext& dc, const Rect&
     picture.origin = origin;
     DrawPictureAt(dc, picture, zoom, TrackTextPosition(picture, dc, zoom), false);
   }
+  Rect drawn = drawnBefore;
   for (const CTitlePage::TextIndex index : {CTitlePage::kTitle, CTitlePage::kPublisher, CTitlePage::kAuthor}) {
     CTrackText& text = titlePage.Text(index);
     if (text.text.empty() || text.flags == 0) continue;
-    DrawAt(text, dc, zoom, origin.x, origin.y);
+    drawn = UnionRect(drawn, DrawAt(text, dc, zoom, origin.x, origin.y));
   }
   CRTFTrackText& formatted = titlePage.formattedTitle;
   if (!formatted.text.empty() && formatted.flags != 0) {
     if (!dc.IsPrinting()) formatted.origin = origin;
-    if (formatted.storedRect.left == formatted.storedRect.right) formatted.SetDefaultRect(200, 200, 400, 200);
+    // Never placed: below the plain texts, which it would otherwise overprint.
+    if (formatted.storedRect.left == formatted.storedRect.right) {
+      const int32_t below = drawn.IsEmpty() ? 0 : DeviceToTextOffset(drawn.bottom - origin.y, dc, zoom, true) + kFormattedTitleGap;
+      formatted.SetDefaultRect(kFormattedTitleDefault.x, std::max(kFormattedTitleDefault.y, below), 400, 200);
+    }
     RichTextPlacement placement;
     placement.origin = origin;
     placement.zoom = zoom;

@@ -27,8 +27,13 @@ int32_t ContentsLinesPerPage(const CTitlePage& titlePage);
 int32_t BuildPreliminaryPages(CTitlePage& titlePage, PageSequencing& sequence, CPageDlg& page,
                               const std::vector<std::string>& entries);
 
-// Draws the title page into `frame` at `zoom` (screen) and returns the origin used.
-Point DrawTitlePageContent(CTitlePage& titlePage, DeviceContext& dc, const Rect& frame, int32_t zoom);
+// The margin of the title page's frame inside the paper, in the device's pixels.
+int32_t TitleFrameInset(const DeviceContext& dc);
+// Draws the title page into `frame` at `zoom` (screen) and returns the origin used. A formatted
+// title never placed goes below what is drawn there already (`drawnBefore`, device units) and
+// the title page's own texts.
+Point DrawTitlePageContent(CTitlePage& titlePage, DeviceContext& dc, const Rect& frame, int32_t zoom,
+                           const Rect& drawnBefore = {});
 
 // Prints one preliminary page by its entry's kind: a preface page, a contents page or a
 // facsimile page.

@@ -33,6 +33,14 @@ void RecordScreenDpi(CPageDlg& page, Size dpi) {
   if (dpi.cx > 0 && dpi.cy > 0) page.screenDpi = dpi;
 }
 
+int32_t DeviceToTextOffset(int32_t device, const DeviceContext& dc, int32_t zoom, bool vertical) {
+  if (dc.IsPrinting()) {
+    const Size screen = RecordedScreenDpi(dc);
+    return MulDiv(device, vertical ? screen.cy : screen.cx, vertical ? dc.LogPixelsY() : dc.LogPixelsX());
+  }
+  return MulDiv(device, 100, SaneZoom(zoom));
+}
+
 Point TrackTextPosition(const CTrackText& text, const DeviceContext& dc, int32_t zoom) {
   if (dc.IsPrinting()) {
     const Size screen = RecordedScreenDpi(dc);
@@ -80,6 +88,25 @@ int32_t TextWidthAt100(const CTrackText& text, int32_t dpi) {
   CTrackText at100 = text;
   at100.lastZoom = 100;
   return CalcTextRect(at100, measuring).Width();
+}
+
+Rect DrawTextAtOffsets(CTrackText& text, DeviceContext& dc, int32_t zoom, Point anchor, Point offsets,
+                       const std::string* lines) {
+  if (text.x == offsets.x && text.y == offsets.y && (lines == nullptr || *lines == text.text)) {
+    return DrawAt(text, dc, zoom, anchor.x, anchor.y);
+  }
+  CTrackText placed = text;
+  placed.x = offsets.x;
+  placed.y = offsets.y;
+  if (lines != nullptr) placed.text = *lines;
+  const Rect drawn = DrawAt(placed, dc, zoom, anchor.x, anchor.y);
+  if (!dc.IsPrinting()) {
+    text.origin = placed.origin;
+    text.lastZoom = placed.lastZoom;
+    text.drawnRect = placed.drawnRect;
+    text.size = placed.size;
+  }
+  return drawn;
 }
 
 void DrawAt(CTextStack& texts, DeviceContext& dc, int32_t zoom, Point origin) {

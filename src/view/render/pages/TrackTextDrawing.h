@@ -22,6 +22,8 @@ Size RecordedScreenDpi(const DeviceContext& dc);
 // positive is ignored.
 void RecordScreenDpi(CPageDlg& page, Size dpi);
 
+// A distance on `dc` as a text's position counts it (screen pixels at zoom 100).
+int32_t DeviceToTextOffset(int32_t device, const DeviceContext& dc, int32_t zoom, bool vertical);
 // Where a text stands on `dc`: its origin plus its position scaled for the device.
 Point TrackTextPosition(const CTrackText& text, const DeviceContext& dc, int32_t zoom);
 
@@ -41,6 +43,11 @@ int32_t TextWidthAt100(const CTrackText& text, int32_t dpi);
 // line without a space that is still wider stays whole, and a justified block ('@') is left as
 // it is.
 std::string WrapToWidth(const CTrackText& text, DeviceContext& dc, int32_t width);
+// Draws a text at offsets that may not be its own (its position's units), in lines that may be
+// broken otherwise than its own (`lines`, when given), from `anchor`; on screen the text learns
+// where it was drawn.
+Rect DrawTextAtOffsets(CTrackText& text, DeviceContext& dc, int32_t zoom, Point anchor, Point offsets,
+                       const std::string* lines = nullptr);
 // Draws every visible text of the stack with content at its position from `origin`.
 void DrawAt(CTextStack& texts, DeviceContext& dc, int32_t zoom, Point origin);
 

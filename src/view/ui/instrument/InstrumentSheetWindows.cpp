@@ -545,8 +545,12 @@ PedalsPanel::PedalsPanel(wxWindow* parent, CInstrumentDlg& definition)
     : TexturedPage(parent, wxID_ANY), definition_(definition) {
   SetName("Pedals");
   auto* top = new wxBoxSizer(wxVERTICAL);
-  pedals_ = ChoiceOf(this, CPedalArray::kLabels);
-  top->Add(pedals_, 0, wxALL, 4);
+  // The tabs choose the pedal; the controls below show the one chosen.
+  pedals_ = new wxNotebook(this, wxID_ANY);
+  for (const std::string_view label : CPedalArray::kLabels) {
+    pedals_->AddPage(new wxPanel(pedals_, wxID_ANY, wxDefaultPosition, wxSize(1, 1)), WxText(label));
+  }
+  top->Add(pedals_, 0, wxEXPAND | wxALL, 4);
   strings_ = new wxListCtrl(this, wxID_ANY, wxDefaultPosition, wxSize(280, 200), wxLC_REPORT | wxLC_SINGLE_SEL);
   strings_->EnableCheckBoxes();
   strings_->AppendColumn("String", wxLIST_FORMAT_LEFT, 100);
@@ -576,7 +580,11 @@ PedalsPanel::PedalsPanel(wxWindow* parent, CInstrumentDlg& definition)
     dc.SetTextForeground(ColourOfColorRef(fields_.Current().color));
     dc.DrawText("  0 1 2 3 4 5   ", 2, 2);
   });
-  pedals_->Bind(wxEVT_CHOICE, [this](wxCommandEvent& e) { RunGuarded([&] { SelectPedal(e.GetSelection()); }); });
+  // The tabs' events stop here: the sheet's own pages must not take them for theirs.
+  pedals_->Bind(wxEVT_NOTEBOOK_PAGE_CHANGING, [](wxBookCtrlEvent&) {});
+  pedals_->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, [this](wxBookCtrlEvent& e) {
+    RunGuarded([&] { SelectPedal(e.GetSelection()); });
+  });
   colour->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
     RunGuarded([&] {
       if (ChooseColour(this, fields_.Current().color)) sample_->Refresh();
@@ -612,7 +620,7 @@ void PedalsPanel::SelectPedal(int index) {
 
 void PedalsPanel::ShowPedal() {
   const CPedal& pedal = fields_.Current();
-  Select(pedals_, fields_.current);
+  if (pedals_->GetSelection() != fields_.current) pedals_->ChangeSelection(static_cast<size_t>(fields_.current));
   persistent_->SetValue(pedal.persistent != 0);
   action_->SetValue(pedal.action);
   caption_->ChangeValue(WxText(pedal.caption));

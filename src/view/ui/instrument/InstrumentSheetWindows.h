@@ -152,7 +152,8 @@ class PedalsPanel : public TexturedPage {
   bool TransferDataToWindow() override;
   bool TransferDataFromWindow() override;
   CPedalControl& Fields() { return fields_; }
-  wxChoice* Pedals() const { return pedals_; }
+  // A tab per pedal and knee lever.
+  wxNotebook* PedalTabs() const { return pedals_; }
   wxListCtrl* Strings() const { return strings_; }
   wxSpinCtrl* Action() const { return action_; }
   // Another tab: the controls into the current pedal, then the other shown.
@@ -163,7 +164,7 @@ class PedalsPanel : public TexturedPage {
   void ReadPedal();
   CInstrumentDlg& definition_;
   CPedalControl fields_;
-  wxChoice* pedals_;
+  wxNotebook* pedals_;
   wxListCtrl* strings_;
   wxCheckBox* persistent_;
   wxSpinCtrl* action_;
