@@ -5,6 +5,7 @@
 #include <type_traits>
 
 #include "document/CBriotabDoc.h"
+#include "model/FieldTable.h"
 #include "model/text/CRTFTrackText.h"
 #include "model/text/DIBornament.h"
 #include "platform/text/FormatText.h"
@@ -112,6 +113,18 @@ void DumpRect(DumpWriter& w, std::string_view name, const R& r) {
   w.Field(std::string(name) + ".top", r.top);
   w.Field(std::string(name) + ".right", r.right);
   w.Field(std::string(name) + ".bottom", r.bottom);
+}
+
+// The fields of a record's field table, in its order.
+template <typename Owner>
+void DumpFields(DumpWriter& w, const Owner& object) {
+  VisitFields(Owner::Fields(), object, [&w](std::string_view name, const auto& value) {
+    if constexpr (std::is_same_v<std::decay_t<decltype(value)>, std::string>) {
+      w.Text(name, value);
+    } else {
+      w.Field(name, value);
+    }
+  });
 }
 
 void Dump(DumpWriter& w, std::string_view name, const dfLogFont& f) {
@@ -264,18 +277,7 @@ void Dump(DumpWriter& w, std::string_view name, const nChordArray& voice, const 
 
 void Dump(DumpWriter& w, std::string_view name, const CClef& s) {
   const Scope scope(w, name);
-  w.Field("type", s.type);
-  w.Field("clefId", s.clefId);
-  w.Field("lines", s.lines);
-  w.Field("spaceBelow", s.spaceBelow);
-  w.Field("enabledVoices", s.enabledVoices);
-  DumpSize(w, "maxMoves", s.maxMoves);
-  w.Field("oldStyle", s.oldStyle);
-  w.Field("squareNotes", s.squareNotes);
-  w.Field("stemDirection", s.stemDirection);
-  w.Field("hideMetaEvents", s.hideMetaEvents);
-  w.Field("hideFlags", s.hideFlags);
-  w.Field("linkedFlags", s.linkedFlags);
+  DumpFields(w, s);
 }
 
 void Dump(DumpWriter& w, std::string_view name, const nTuning& t) {
@@ -308,31 +310,9 @@ void Dump(DumpWriter& w, std::string_view name, const CAlfabeto& a) {
 
 void Dump(DumpWriter& w, std::string_view name, const CTabInstrument& t) {
   const Scope scope(w, name);
-  w.Text("name", t.name);
+  DumpFields(w, t);
   Dump(w, "tuning", t.tuning);
   w.Text("tuningText", t.tuningText);
-  w.Field("tabStyle", t.tabStyle);
-  w.Field("flagGroup", t.flagGroup);
-  w.Field("flagStyle", t.flagStyle);
-  w.Field("scaleType", t.scaleType);
-  w.Field("showFirstFlag", t.showFirstFlag);
-  w.Field("showAllFlags", t.showAllFlags);
-  w.Field("drawOpaque", t.drawOpaque);
-  w.Field("ornamentStyle", t.ornamentStyle);
-  w.Field("colored", t.colored);
-  w.Field("diapasonStyle", t.diapasonStyle);
-  w.Field("betweenLines", t.betweenLines);
-  w.Field("lowerBourdons", t.lowerBourdons);
-  w.Field("flagsHeight", t.flagsHeight);
-  w.Field("restsOnTab", t.restsOnTab);
-  w.Field("rotateFlags", t.rotateFlags);
-  w.Field("baroqueStrumming", t.baroqueStrumming);
-  w.Field("printTuning", t.printTuning);
-  w.Field("signatureSize", t.signatureSize);
-  w.Field("shortSignature", t.shortSignature);
-  w.Field("coloredFlags", t.coloredFlags);
-  w.Field("microTuning", t.microTuning);
-  w.Field("binaryOnlySetting", t.binaryOnlySetting);
   Dump(w, "tabFont", t.tabFont);
   Dump(w, "flagsFont", t.flagsFont);
   Dump(w, "alfabeto", t.alfabeto);
@@ -340,41 +320,7 @@ void Dump(DumpWriter& w, std::string_view name, const CTabInstrument& t) {
 
 void Dump(DumpWriter& w, std::string_view name, const MIDIControllers& m) {
   const Scope scope(w, name);
-  w.Text("name", m.name);
-  w.Field("patch", m.patch);
-  w.Field("transpose", m.transpose);
-  w.Field("mute", m.mute);
-  w.Field("mergeVoices", m.mergeVoices);
-  w.Field("monophonic", m.monophonic);
-  w.Field("ornamentsPlayed", m.ornamentsPlayed);
-  w.Field("echoOn", m.echoOn);
-  w.Field("octaveDoublingOn", m.octaveDoublingOn);
-  w.Field("portamentoOn", m.portamentoOn);
-  w.Field("volume", m.volume);
-  w.Field("expression", m.expression);
-  w.Field("pan", m.pan);
-  w.Field("velocity", m.velocity);
-  w.Field("holdPedal", m.holdPedal);
-  w.Field("equalizer", m.equalizer);
-  w.Field("brightness", m.brightness);
-  w.Field("modulation", m.modulation);
-  w.Field("softPedal", m.softPedal);
-  w.Field("portamentoTime", m.portamentoTime);
-  w.Field("attack", m.attack);
-  w.Field("celeste", m.celeste);
-  w.Field("chorus", m.chorus);
-  w.Field("release", m.release);
-  w.Field("reverb", m.reverb);
-  w.Field("dynamicAmplitude", m.dynamicAmplitude);
-  w.Field("octaveChannel", m.octaveChannel);
-  w.Field("octaveDelay", m.octaveDelay);
-  w.Field("octaveString", m.octaveString);
-  w.Field("octaveVelocity", m.octaveVelocity);
-  w.Field("echoChannel", m.echoChannel);
-  w.Field("echoVolume", m.echoVolume);
-  w.Field("echoOctave", m.echoOctave);
-  w.Field("echoPatch", m.echoPatch);
-  w.Field("echoDelay", m.echoDelay);
+  DumpFields(w, m);
 }
 
 void Dump(DumpWriter& w, std::string_view name, const COrnamentProps& p) {

@@ -7,6 +7,7 @@
 #include <tinyxml2.h>
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,9 @@ namespace vornel {
 
 class ArchiveReader;
 class ArchiveWriter;
+
+template <typename Owner>
+struct Field;
 
 class MIDIControllers {
  public:
@@ -62,6 +66,8 @@ class MIDIControllers {
   uint8_t family = 0;
 
   bool operator==(const MIDIControllers&) const = default;
+  // Its plain settings, described once for the XML form, the record, copies and the dump.
+  static std::span<const Field<MIDIControllers>> Fields();
 
   void CopyFrom(const MIDIControllers& other) { *this = other; }
   // The values of the "Defaults" command; the equalizer and the echo octave stay.

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "model/instrument/CInstrumentDlg.h"
+#include "model/FieldTable.h"
 #include "model/instrument/CTabInstrument.h"
 #include "model/Scaling.h"
 #include "platform/draw/MulDiv.h"
@@ -132,6 +133,33 @@ void CVoiceGroup::Reset() {
   addedBeams = 0;
 }
 
+namespace {
+
+using C = CClef;
+
+constexpr XmlRead kSwitch = XmlRead::kSwitch;
+
+// The stored settings in the order of the XML form. The styles and options are switches.
+constexpr Field<C> kFields[] = {
+    {"type", &C::type, nullptr, "type"},
+    {"clefId", &C::clefId, nullptr, "clef-id"},
+    {"lines", &C::lines, nullptr, "lines"},
+    {"spaceBelow", &C::spaceBelow, nullptr, "space-below"},
+    {"enabledVoices", &C::enabledVoices, nullptr, "enabled-voices"},
+    {"maxMoves.cx", {&C::maxMoves, &SizePair::cx}, "max-moves", "cx"},
+    {"maxMoves.cy", {&C::maxMoves, &SizePair::cy}, "max-moves", "cy"},
+    {"oldStyle", &C::oldStyle, "styles", "old-style", kSwitch},
+    {"squareNotes", &C::squareNotes, "styles", "square-notes", kSwitch},
+    {"stemDirection", &C::stemDirection, "options", "stem-direction", kSwitch},
+    {"hideMetaEvents", &C::hideMetaEvents, "options", "hide-metaevents", kSwitch},
+    {"hideFlags", &C::hideFlags, "options", "hide-flags", kSwitch},
+    {"linkedFlags", &C::linkedFlags, "options", "linked-flags", kSwitch},
+};
+
+}  // namespace
+
+FieldTable<CClef> CClef::Fields() { return kFields; }
+
 CClef::CClef() { SetDefaults(); }
 
 CClef::CClef(CInstrumentDlg* owner) : CClef() { definition = owner; }
@@ -141,12 +169,7 @@ CClef::CClef(const CClef& definitionStave) : Persistent(definitionStave) {
   CopySettingsFrom(definitionStave);
 }
 
-bool CClef::operator==(const CClef& o) const {
-  return type == o.type && clefId == o.clefId && lines == o.lines && spaceBelow == o.spaceBelow &&
-         enabledVoices == o.enabledVoices && maxMoves == o.maxMoves && oldStyle == o.oldStyle &&
-         squareNotes == o.squareNotes && stemDirection == o.stemDirection && hideMetaEvents == o.hideMetaEvents &&
-         hideFlags == o.hideFlags && linkedFlags == o.linkedFlags;
-}
+bool CClef::operator==(const CClef& o) const { return FieldsEqual<C>(kFields, *this, o); }
 
 void CClef::SetDefaults() {
   type = -1;
@@ -208,18 +231,7 @@ int CClef::GetStemDividingPitch() const {
 }
 
 void CClef::CopySettingsFrom(const CClef& s) {
-  type = s.type;
-  clefId = s.clefId;
-  lines = s.lines;
-  spaceBelow = s.spaceBelow;
-  enabledVoices = s.enabledVoices;
-  maxMoves = s.maxMoves;
-  oldStyle = s.oldStyle;
-  squareNotes = s.squareNotes;
-  stemDirection = s.stemDirection;
-  hideMetaEvents = s.hideMetaEvents;
-  hideFlags = s.hideFlags;
-  linkedFlags = s.linkedFlags;
+  CopyFields<C>(kFields, *this, s);
   clefRaise = s.clefRaise;
   transposition = s.transposition;
   definition = s.definition;
@@ -438,53 +450,24 @@ void CClef::Load(ArchiveReader& ar) {
 
 tinyxml2::XMLElement* CClef::WriteXml(tinyxml2::XMLDocument& doc) const {
   tinyxml2::XMLElement* element = doc.NewElement("clef");
-  SetIntAttribute(element, "type", type);
-  SetIntAttribute(element, "clef-id", clefId);
-  SetIntAttribute(element, "lines", lines);
-  SetUnsignedAttribute(element, "space-below", spaceBelow);
-  SetIntAttribute(element, "enabled-voices", enabledVoices);
-
-  tinyxml2::XMLElement* moves = doc.NewElement("max-moves");
-  SetIntAttribute(moves, "cx", maxMoves.cx);
-  SetIntAttribute(moves, "cy", maxMoves.cy);
-  element->InsertEndChild(moves);
-
-  tinyxml2::XMLElement* styles = doc.NewElement("styles");
-  SetIntAttribute(styles, "old-style", oldStyle);
-  SetIntAttribute(styles, "square-notes", squareNotes);
-  element->InsertEndChild(styles);
-
-  tinyxml2::XMLElement* options = doc.NewElement("options");
-  SetIntAttribute(options, "stem-direction", stemDirection);
-  SetIntAttribute(options, "hide-metaevents", hideMetaEvents);
-  SetIntAttribute(options, "hide-flags", hideFlags);
-  SetIntAttribute(options, "linked-flags", linkedFlags);
-  element->InsertEndChild(options);
+  WriteXmlFields<C>(doc, element, *this, kFields);
   return element;
 }
 
 const tinyxml2::XMLElement* CClef::ReadXml(const tinyxml2::XMLElement* element) {
   element = ExpectChildElement(element, "clef");
-  type = ReadIntAttribute(element, "type");
-  clefId = ReadIntAttribute(element, "clef-id");
-  lines = SaneLineCount(ReadIntAttribute(element, "lines"));
-  spaceBelow = NormalSpaceBelow(ReadUnsignedAttribute(element, "space-below"));
-  enabledVoices = ReadIntAttribute(element, "enabled-voices");
-
-  if (const tinyxml2::XMLElement* moves = element->FirstChildElement()) {
-    maxMoves.cx = ReadIntAttribute(moves, "cx");
-    maxMoves.cy = ReadIntAttribute(moves, "cy");
-    if (const tinyxml2::XMLElement* styles = moves->NextSiblingElement()) {
-      oldStyle = ReadBoolAttribute(styles, "old-style") ? 1 : 0;
-      squareNotes = ReadBoolAttribute(styles, "square-notes") ? 1 : 0;
-      if (const tinyxml2::XMLElement* options = styles->NextSiblingElement()) {
-        stemDirection = ReadBoolAttribute(options, "stem-direction") ? 1 : 0;
-        hideMetaEvents = ReadBoolAttribute(options, "hide-metaevents") ? 1 : 0;
-        hideFlags = ReadBoolAttribute(options, "hide-flags") ? 1 : 0;
-        linkedFlags = ReadBoolAttribute(options, "linked-flags") ? 1 : 0;
-      }
+  // The children are taken by position; from a missing one on, their settings stay as they were.
+  const tinyxml2::XMLElement* child = nullptr;
+  bool missing = false;
+  ForEachXmlGroup<C>(kFields, [&](const char* name, FieldTable<C> run) {
+    if (name != nullptr && !missing) {
+      child = child == nullptr ? element->FirstChildElement() : child->NextSiblingElement();
+      missing = child == nullptr;
     }
-  }
+    if (name == nullptr || !missing) ReadAttributes<C>(name != nullptr ? child : element, *this, run);
+  });
+  lines = SaneLineCount(lines);
+  spaceBelow = NormalSpaceBelow(spaceBelow);
   return element->NextSiblingElement();
 }
 

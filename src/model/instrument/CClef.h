@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -106,6 +107,9 @@ class CVoiceGroup : public OwnedArray<CNoteGroup> {
   void Reset();
 };
 
+template <typename Owner>
+struct Field;
+
 class CClef : public Persistent {
  public:
   static constexpr std::string_view kClassName = "CClef";
@@ -199,6 +203,8 @@ class CClef : public Persistent {
 
   // The stored settings compare equal.
   bool operator==(const CClef& other) const;
+  // Its plain settings, described once for the XML form, the record, copies and the dump.
+  static std::span<const Field<CClef>> Fields();
 
   void SetDefaults();
   // Every stored setting, the kept settings, the layout values and the owner pointers; the

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <initializer_list>
 
+#include "model/FieldTable.h"
 #include "model/FloorDivision.h"
 #include "platform/UserPrompts.h"
 #include "platform/archive/ArchiveReader.h"
@@ -35,46 +35,52 @@ const tinyxml2::XMLElement* Present(const tinyxml2::XMLElement* element, std::st
   return element;
 }
 
-// The switches of the tablature drawing as the XML form groups them, in element order.
-struct Switch {
-  const char* attribute;
-  int32_t CTabInstrument::*field;
-};
-struct SwitchGroup {
-  const char* element;
-  std::initializer_list<Switch> switches;
-};
+using T = CTabInstrument;
 
 constexpr const char* kRestsOnTabAttribute = "rests-on-tab-ligatures";
 
-const std::array<SwitchGroup, 4> kSwitchGroups = {{
-    {"style",
-     {{"tab-style", &CTabInstrument::tabStyle},
-      {"flag-group", &CTabInstrument::flagGroup},
-      {"flag-style", &CTabInstrument::flagStyle},
-      {"scale-type", &CTabInstrument::scaleType},
-      {"show-first-flag", &CTabInstrument::showFirstFlag},
-      {"show-all-flags", &CTabInstrument::showAllFlags},
-      {"draw-opaque", &CTabInstrument::drawOpaque}}},
-    {"ornaments",
-     {{"style", &CTabInstrument::ornamentStyle},
-      {"colored", &CTabInstrument::colored},
-      {"diapason-style", &CTabInstrument::diapasonStyle}}},
-    {"positions",
-     {{"between-lines", &CTabInstrument::betweenLines},
-      {"lower-bourdons", &CTabInstrument::lowerBourdons},
-      {"flags-height", &CTabInstrument::flagsHeight},
-      {kRestsOnTabAttribute, &CTabInstrument::restsOnTab}}},
-    {"options",
-     {{"rotate-flags", &CTabInstrument::rotateFlags},
-      {"baroque-strumming", &CTabInstrument::baroqueStrumming},
-      {"print-tuning", &CTabInstrument::printTuning},
-      {"signature-size", &CTabInstrument::signatureSize},
-      {"short-signature", &CTabInstrument::shortSignature},
-      {"colored-flags", &CTabInstrument::coloredFlags}}},
-}};
+// The plain settings: the name, the switches of the tablature drawing in the order of the XML
+// form's groups, and the two that the XML form keeps elsewhere or not at all.
+constexpr Field<T> kFields[] = {
+    {"name", &T::name},
+    {"tabStyle", &T::tabStyle, "style", "tab-style"},
+    {"flagGroup", &T::flagGroup, "style", "flag-group"},
+    {"flagStyle", &T::flagStyle, "style", "flag-style"},
+    {"scaleType", &T::scaleType, "style", "scale-type"},
+    {"showFirstFlag", &T::showFirstFlag, "style", "show-first-flag"},
+    {"showAllFlags", &T::showAllFlags, "style", "show-all-flags"},
+    {"drawOpaque", &T::drawOpaque, "style", "draw-opaque"},
+    {"ornamentStyle", &T::ornamentStyle, "ornaments", "style"},
+    {"colored", &T::colored, "ornaments", "colored"},
+    {"diapasonStyle", &T::diapasonStyle, "ornaments", "diapason-style"},
+    {"betweenLines", &T::betweenLines, "positions", "between-lines"},
+    {"lowerBourdons", &T::lowerBourdons, "positions", "lower-bourdons"},
+    {"flagsHeight", &T::flagsHeight, "positions", "flags-height"},
+    {"restsOnTab", &T::restsOnTab, "positions", kRestsOnTabAttribute},
+    {"rotateFlags", &T::rotateFlags, "options", "rotate-flags"},
+    {"baroqueStrumming", &T::baroqueStrumming, "options", "baroque-strumming"},
+    {"printTuning", &T::printTuning, "options", "print-tuning"},
+    {"signatureSize", &T::signatureSize, "options", "signature-size"},
+    {"shortSignature", &T::shortSignature, "options", "short-signature"},
+    {"coloredFlags", &T::coloredFlags, "options", "colored-flags"},
+    {"microTuning", &T::microTuning},  // written on the tablature font's element
+    {"binaryOnlySetting", &T::binaryOnlySetting},
+};
+
+// The settings at the end of the record, each with the format marker that brought it.
+struct NewerSetting {
+  int32_t marker;
+  Slot<T> slot;
+};
+constexpr NewerSetting kNewerSettings[] = {
+    {-13, &T::rotateFlags},   {-14, &T::colored},       {-15, &T::baroqueStrumming}, {-16, &T::shortSignature},
+    {-18, &T::diapasonStyle}, {-18, &T::lowerBourdons}, {-19, &T::printTuning},      {-20, &T::flagsHeight},
+    {-21, &T::microTuning},   {-22, &T::signatureSize},
+};
 
 }  // namespace
+
+FieldTable<CTabInstrument> CTabInstrument::Fields() { return kFields; }
 
 CTabInstrument::CTabInstrument() { SetDefaults(); }
 
@@ -88,29 +94,7 @@ void CTabInstrument::SetDefaults() {
 int CTabInstrument::CoursesInUse() const { return static_cast<int>(tuning.CoursesInUse()); }
 
 void CTabInstrument::CopyStyleFrom(const CTabInstrument& o) {
-  name = o.name;
-  tabStyle = o.tabStyle;
-  flagGroup = o.flagGroup;
-  flagStyle = o.flagStyle;
-  scaleType = o.scaleType;
-  showFirstFlag = o.showFirstFlag;
-  showAllFlags = o.showAllFlags;
-  drawOpaque = o.drawOpaque;
-  ornamentStyle = o.ornamentStyle;
-  colored = o.colored;
-  diapasonStyle = o.diapasonStyle;
-  betweenLines = o.betweenLines;
-  lowerBourdons = o.lowerBourdons;
-  flagsHeight = o.flagsHeight;
-  restsOnTab = o.restsOnTab;
-  rotateFlags = o.rotateFlags;
-  baroqueStrumming = o.baroqueStrumming;
-  printTuning = o.printTuning;
-  signatureSize = o.signatureSize;
-  shortSignature = o.shortSignature;
-  coloredFlags = o.coloredFlags;
-  microTuning = o.microTuning;
-  binaryOnlySetting = o.binaryOnlySetting;
+  CopyFields<T>(kFields, *this, o);
   tabFont = o.tabFont;
   flagsFont = o.flagsFont;
 }
@@ -330,16 +314,7 @@ void CTabInstrument::Store(ArchiveWriter& ar) const {
   tuning.Store(ar);
   alfabeto.Store(ar);
   flagsFont.Store(ar);
-  ar.WriteI32(rotateFlags);
-  ar.WriteI32(colored);
-  ar.WriteI32(baroqueStrumming);
-  ar.WriteI32(shortSignature);
-  ar.WriteI32(diapasonStyle);
-  ar.WriteI32(lowerBourdons);
-  ar.WriteI32(printTuning);
-  ar.WriteI32(flagsHeight);
-  ar.WriteI32(microTuning);
-  ar.WriteI32(signatureSize);
+  for (const NewerSetting& setting : kNewerSettings) StoreSlot(ar, *this, setting.slot);
 }
 
 void CTabInstrument::Load(ArchiveReader& ar) {
@@ -372,25 +347,14 @@ void CTabInstrument::Load(ArchiveReader& ar) {
     flagsFont.SetFace(kFlagsFace);
   }
   if (marker > -11) showFirstFlag = 1;
-  if (marker <= -13) rotateFlags = ar.ReadI32();
-  if (marker <= -14) colored = ar.ReadI32();
-  if (marker <= -15) baroqueStrumming = ar.ReadI32();
-  if (marker <= -16) shortSignature = ar.ReadI32();
+  for (const NewerSetting& setting : kNewerSettings) {
+    if (marker <= setting.marker) LoadSlot(ar, *this, setting.slot);
+  }
   if (marker <= -17) {
     drawOpaque = opaqueWord & 1;
     restsOnTab = (opaqueWord >> 4) & 1;
   }
-  if (marker <= -18) {
-    diapasonStyle = ar.ReadI32();
-    lowerBourdons = ar.ReadI32();
-  }
-  if (marker <= -19) printTuning = ar.ReadI32();
-  if (marker <= -20) flagsHeight = ar.ReadI32();
-  if (marker <= -21) {
-    microTuning = ar.ReadI32();
-    tabFont.microTuning = microTuning;
-  }
-  if (marker <= -22) signatureSize = ar.ReadI32();
+  if (marker <= -21) tabFont.microTuning = microTuning;
   if (marker > -23) flagsHeight = 0x5600 + (lowerBourdons != 0 ? 0x40 : 0) + (flagsHeight != 0 ? 4 : 0);
   if (baroqueStrumming < 0) baroqueStrumming = 0;
   ReplaceAll(tabFont.logFont.lfFaceName, "QX_", "VN_");
@@ -419,11 +383,7 @@ tinyxml2::XMLElement* CTabInstrument::WriteXml(tinyxml2::XMLDocument& doc) const
   SetTextAttribute(tuningElement, "tuning-string", tuningText);
   element->InsertEndChild(tuningElement);
 
-  for (const SwitchGroup& group : kSwitchGroups) {
-    tinyxml2::XMLElement* child = doc.NewElement(group.element);
-    for (const Switch& setting : group.switches) SetIntAttribute(child, setting.attribute, this->*setting.field);
-    element->InsertEndChild(child);
-  }
+  WriteXmlFields<T>(doc, element, *this, kFields);
   element->InsertEndChild(alfabeto.WriteXml(doc));
   return element;
 }
@@ -440,16 +400,16 @@ const tinyxml2::XMLElement* CTabInstrument::ReadXml(const tinyxml2::XMLElement* 
   tuningText = tuning.GetTuningText();
 
   // The groups are taken by position, whatever their names; only the last must be "options".
-  for (const SwitchGroup& switches : kSwitchGroups) {
-    const bool last = &switches == &kSwitchGroups.back();
-    group = last ? ExpectChildElement(group, switches.element) : Present(group, switches.element);
-    for (const Switch& setting : switches.switches) this->*setting.field = ReadIntAttribute(group, setting.attribute);
+  ForEachXmlGroup<T>(kFields, [&](const char* name, FieldTable<T> run) {
+    const bool last = std::string_view(name) == "options";
+    group = last ? ExpectChildElement(group, name) : Present(group, name);
+    ReadAttributes<T>(group, *this, run);
     // Written under the longer name; files that use the shorter one are read as well.
-    if (&switches == &kSwitchGroups[2] && group->Attribute(kRestsOnTabAttribute) == nullptr) {
+    if (std::string_view(name) == "positions" && group->Attribute(kRestsOnTabAttribute) == nullptr) {
       restsOnTab = ReadIntAttribute(group, "rests-on-tab");
     }
     if (!last) group = group->NextSiblingElement();
-  }
+  });
   coloredFlags = coloredFlags != 0 ? 1 : 0;
 
   alfabeto.ReadXml(group->NextSiblingElement());

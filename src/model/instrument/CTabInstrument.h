@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -30,6 +31,9 @@ struct TabPreset {
   int32_t flagStyle = 0;
   int32_t flagGroup = 0;
 };
+
+template <typename Owner>
+struct Field;
 
 class CTabInstrument : public Persistent {
  public:
@@ -81,6 +85,8 @@ class CTabInstrument : public Persistent {
   CAlfabeto alfabeto;
 
   CTabInstrument();
+  // Its plain settings, described once for the XML form, the record, copies and the dump.
+  static std::span<const Field<CTabInstrument>> Fields();
 
   // Every setting, the tuning, the alfabeto chart and both fonts; the tuning text is rebuilt.
   void CopyFrom(const CTabInstrument& other);

@@ -10,16 +10,10 @@
 #include <string>
 #include <string_view>
 
+#include "model/SizePair.h"
 #include "platform/archive/Persistent.h"
 
 namespace vornel {
-
-// Width and height pair of the stored records (cx, cy).
-struct SizePair {
-  int32_t cx = 0;
-  int32_t cy = 0;
-  bool operator==(const SizePair&) const = default;
-};
 
 // The logical-font fields as the files store them.
 struct LogFont {

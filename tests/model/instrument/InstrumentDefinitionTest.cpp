@@ -9,6 +9,7 @@
 #include "model/events/MIDIControllers.h"
 #include "model/OldRecords.h"
 #include "model/ScoreText.h"
+#include "model/UnusualMidi.h"
 #include "model/XmlTestText.h"
 #include "platform/archive/ArchiveReader.h"
 #include "platform/archive/ArchiveWriter.h"
@@ -38,45 +39,7 @@ void ReadXmlText(Record& record, const std::string& xml) {
 // ---------------------------------------------------------------------------------------------
 // MIDI settings
 
-MIDIControllers Unusual() {
-  MIDIControllers m;
-  m.name = "41. Violin";
-  m.patch = 40;
-  m.transpose = -3;
-  m.mute = 1;
-  m.mergeVoices = 1;
-  m.monophonic = 1;
-  m.ornamentsPlayed = 0;
-  m.echoOn = 1;
-  m.octaveDoublingOn = 1;
-  m.portamentoOn = 1;
-  m.volume = 90;
-  m.expression = 80;
-  m.pan = 10;
-  m.velocity = 70;
-  m.holdPedal = 1;
-  m.equalizer = 5;
-  m.brightness = 33;
-  m.modulation = 2;
-  m.softPedal = 1;
-  m.portamentoTime = 9;
-  m.attack = 11;
-  m.celeste = 12;
-  m.chorus = 13;
-  m.release = 14;
-  m.reverb = 15;
-  m.dynamicAmplitude = 55;
-  m.octaveChannel = 7;
-  m.octaveDelay = 16;
-  m.octaveString = 3;
-  m.octaveVelocity = 17;
-  m.echoChannel = 9;
-  m.echoVolume = 18;
-  m.echoOctave = 255;
-  m.echoPatch = 19;
-  m.echoDelay = 20;
-  return m;
-}
+MIDIControllers Unusual() { return testing::UnusualMidi(); }
 
 TEST(MidiSettings, RecordRoundTripsAndOldVersionsKeepDefaults) {
   const MIDIControllers m = Unusual();

@@ -1,0 +1,239 @@
+#pragma once
+// One description of a record's plain settings, walked by its XML form, its binary record, its
+// copy and the document dump, so that a setting is named once. An entry holds the member, the
+// name the dump lists it under and where the XML form keeps it. The binary record keeps the
+// settings in an order of its own, with the versions that brought them: a record lists its
+// members in that order as slots and stores and loads them with StoreSlot and LoadSlot.
+// Settings that take a conversion on their way in or out (a word of switches, a face name cut
+// to size) stay written by hand beside the walks.
+
+#include <tinyxml2.h>
+
+#include <bit>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <variant>
+
+#include "model/SizePair.h"
+#include "platform/archive/ArchiveReader.h"
+#include "platform/archive/ArchiveWriter.h"
+#include "platform/xml/XmlHelpers.h"
+
+namespace vornel {
+
+// The member holding a setting; one half of a size pair is named by `half`.
+template <typename Owner>
+struct Slot {
+  using Member = std::variant<int32_t Owner::*, uint32_t Owner::*, uint16_t Owner::*, uint8_t Owner::*, float Owner::*,
+                              std::string Owner::*, SizePair Owner::*>;
+  Member member;
+  int32_t SizePair::*half = nullptr;
+
+  constexpr Slot(int32_t Owner::*m) : member(m) {}
+  constexpr Slot(uint32_t Owner::*m) : member(m) {}
+  constexpr Slot(uint16_t Owner::*m) : member(m) {}
+  constexpr Slot(uint8_t Owner::*m) : member(m) {}
+  constexpr Slot(float Owner::*m) : member(m) {}
+  constexpr Slot(std::string Owner::*m) : member(m) {}
+  constexpr Slot(SizePair Owner::*m, int32_t SizePair::*h) : member(m), half(h) {}
+
+  // Calls `f` with the value the slot names in `object` (const or not).
+  template <typename Object, typename F>
+  void With(Object& object, F&& f) const {
+    std::visit(
+        [&](auto m) {
+          if constexpr (std::is_same_v<decltype(m), SizePair Owner::*>) {
+            f(object.*m.*half);
+          } else {
+            f(object.*m);
+          }
+        },
+        member);
+  }
+};
+
+// How the XML form reads an attribute back.
+enum class XmlRead : uint8_t {
+  kValue,           // as written; a missing attribute reads as 0 or an empty text
+  kSwitch,          // any value other than 0 (or "true") reads as 1
+  kKeptWhenAbsent,  // older files lack it: a missing attribute keeps the value
+};
+
+template <typename Owner>
+struct Field {
+  std::string_view name;  // as the dump lists it
+  Slot<Owner> slot;
+  const char* element = nullptr;    // the child element of the XML form; null: the record's own
+  const char* attribute = nullptr;  // null: the XML form keeps it elsewhere or not at all
+  XmlRead read = XmlRead::kValue;
+};
+
+template <typename Owner>
+using FieldTable = std::span<const Field<Owner>>;
+
+// Every field of `from` into `to`.
+template <typename Owner>
+void CopyFields(FieldTable<Owner> fields, Owner& to, const Owner& from) {
+  for (const Field<Owner>& field : fields) {
+    field.slot.With(to, [&](auto& target) {
+      field.slot.With(from, [&](const auto& source) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(target)>, std::decay_t<decltype(source)>>) target = source;
+      });
+    });
+  }
+}
+
+// Whether every field of `a` equals that of `b`.
+template <typename Owner>
+bool FieldsEqual(FieldTable<Owner> fields, const Owner& a, const Owner& b) {
+  bool equal = true;
+  for (const Field<Owner>& field : fields) {
+    field.slot.With(a, [&](const auto& x) {
+      field.slot.With(b, [&](const auto& y) {
+        if constexpr (std::is_same_v<decltype(x), decltype(y)>) equal = equal && x == y;
+      });
+    });
+  }
+  return equal;
+}
+
+// Calls `f(name, value)` for every field, in table order.
+template <typename Owner, typename F>
+void VisitFields(FieldTable<Owner> fields, const Owner& object, F&& f) {
+  for (const Field<Owner>& field : fields) field.slot.With(object, [&](const auto& value) { f(field.name, value); });
+}
+
+template <typename Owner>
+void StoreSlot(ArchiveWriter& ar, const Owner& object, const Slot<Owner>& slot) {
+  slot.With(object, [&](const auto& value) {
+    using T = std::decay_t<decltype(value)>;
+    if constexpr (std::is_same_v<T, std::string>) {
+      ar.WriteText(value);
+    } else if constexpr (std::is_same_v<T, float>) {
+      ar.WriteU32(std::bit_cast<uint32_t>(value));
+    } else if constexpr (std::is_same_v<T, uint8_t>) {
+      ar.WriteU8(value);
+    } else if constexpr (std::is_same_v<T, uint16_t>) {
+      ar.WriteU16(value);
+    } else if constexpr (std::is_same_v<T, uint32_t>) {
+      ar.WriteU32(value);
+    } else {
+      ar.WriteI32(value);
+    }
+  });
+}
+
+template <typename Owner>
+void LoadSlot(ArchiveReader& ar, Owner& object, const Slot<Owner>& slot) {
+  slot.With(object, [&](auto& value) {
+    using T = std::decay_t<decltype(value)>;
+    if constexpr (std::is_same_v<T, std::string>) {
+      value = ar.ReadText();
+    } else if constexpr (std::is_same_v<T, float>) {
+      value = std::bit_cast<float>(ar.ReadU32());
+    } else if constexpr (std::is_same_v<T, uint8_t>) {
+      value = ar.ReadU8();
+    } else if constexpr (std::is_same_v<T, uint16_t>) {
+      value = ar.ReadU16();
+    } else if constexpr (std::is_same_v<T, uint32_t>) {
+      value = ar.ReadU32();
+    } else {
+      value = ar.ReadI32();
+    }
+  });
+}
+
+template <typename Owner>
+void StoreSlots(ArchiveWriter& ar, const Owner& object, std::span<const Slot<Owner>> slots) {
+  for (const Slot<Owner>& slot : slots) StoreSlot(ar, object, slot);
+}
+
+template <typename Owner>
+void LoadSlots(ArchiveReader& ar, Owner& object, std::span<const Slot<Owner>> slots) {
+  for (const Slot<Owner>& slot : slots) LoadSlot(ar, object, slot);
+}
+
+// The attribute of one field; the field must have one. Unsigned words are written unsigned,
+// every other number as a signed integer.
+template <typename Owner>
+void WriteAttribute(tinyxml2::XMLElement* element, const Owner& object, const Field<Owner>& field) {
+  field.slot.With(object, [&](const auto& value) {
+    using T = std::decay_t<decltype(value)>;
+    if constexpr (std::is_same_v<T, std::string>) {
+      SetTextAttribute(element, field.attribute, value);
+    } else if constexpr (std::is_same_v<T, uint32_t>) {
+      SetUnsignedAttribute(element, field.attribute, value);
+    } else if constexpr (std::is_same_v<T, float>) {
+      SetRealAttribute(element, field.attribute, value);
+    } else {
+      SetIntAttribute(element, field.attribute, value);
+    }
+  });
+}
+
+// Reads the attribute of one field from `element`, which may be null (a missing child).
+template <typename Owner>
+void ReadAttribute(const tinyxml2::XMLElement* element, Owner& object, const Field<Owner>& field) {
+  const bool absent = element == nullptr || element->Attribute(field.attribute) == nullptr;
+  if (absent && field.read == XmlRead::kKeptWhenAbsent) return;
+  field.slot.With(object, [&](auto& value) {
+    using T = std::decay_t<decltype(value)>;
+    if constexpr (std::is_same_v<T, std::string>) {
+      value = ReadTextAttribute(element, field.attribute);
+    } else if constexpr (std::is_same_v<T, float>) {
+      value = static_cast<float>(ReadRealAttribute(element, field.attribute));
+    } else if (field.read == XmlRead::kSwitch) {
+      value = static_cast<T>(ReadBoolAttribute(element, field.attribute) ? 1 : 0);
+    } else {
+      value = static_cast<T>(ReadUnsignedAttribute(element, field.attribute));
+    }
+  });
+}
+
+// The fields of the XML form in runs that share an element: `f(element, run)` for each run in
+// table order, `element` null for the record's own. Fields without an attribute are skipped.
+template <typename Owner, typename F>
+void ForEachXmlGroup(FieldTable<Owner> fields, F&& f) {
+  size_t at = 0;
+  while (at < fields.size()) {
+    if (fields[at].attribute == nullptr) {
+      ++at;
+      continue;
+    }
+    size_t end = at + 1;
+    while (end < fields.size() && fields[end].attribute != nullptr &&
+           std::string_view(fields[end].element != nullptr ? fields[end].element : "") ==
+               std::string_view(fields[at].element != nullptr ? fields[at].element : "")) {
+      ++end;
+    }
+    f(fields[at].element, fields.subspan(at, end - at));
+    at = end;
+  }
+}
+
+template <typename Owner>
+void WriteAttributes(tinyxml2::XMLElement* element, const Owner& object, FieldTable<Owner> run) {
+  for (const Field<Owner>& field : run) WriteAttribute(element, object, field);
+}
+
+template <typename Owner>
+void ReadAttributes(const tinyxml2::XMLElement* element, Owner& object, FieldTable<Owner> run) {
+  for (const Field<Owner>& field : run) ReadAttribute(element, object, field);
+}
+
+// Writes every XML group: the record's own attributes on `element`, each child group as a new
+// child appended to it.
+template <typename Owner>
+void WriteXmlFields(tinyxml2::XMLDocument& doc, tinyxml2::XMLElement* element, const Owner& object,
+                    FieldTable<Owner> fields) {
+  ForEachXmlGroup(fields, [&](const char* child, FieldTable<Owner> run) {
+    tinyxml2::XMLElement* target = child != nullptr ? doc.NewElement(child) : element;
+    WriteAttributes(target, object, run);
+    if (target != element) element->InsertEndChild(target);
+  });
+}
+
+}  // namespace vornel
