@@ -14,7 +14,7 @@ thread_local BuildBudget* installed = nullptr;
 std::string MegabytesText(uint64_t bytes) { return std::to_string((bytes + (uint64_t(1) << 20) - 1) >> 20) + " MB"; }
 
 std::string OverBudgetText(uint64_t storedBytes, uint64_t limitBytes) {
-  return "The file is too large to read: it would take more than " + MegabytesText(limitBytes) +
+  return std::string(kOverBudgetText) + ": it would take more than " + MegabytesText(limitBytes) +
          " of memory, the most a file of " + std::to_string(storedBytes) +
          " bytes may take (64 MB and 64 bytes for each of its bytes).";
 }

@@ -12,8 +12,12 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace vornel {
+
+// How the refusal of a file beyond its budget begins.
+inline constexpr std::string_view kOverBudgetText = "The file is too large to read";
 
 class BuildBudgetExceeded : public std::runtime_error {
  public:

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/text/FormatText.h"
+
 namespace vornel {
 
 namespace {
@@ -20,7 +22,8 @@ const char* KindLabel(MessageKind kind) {
 }  // namespace
 
 void ConsolePrompts::ShowMessage(std::string_view text, MessageKind kind, std::string_view) {
-  std::fprintf(stderr, "%s%.*s\n", KindLabel(kind), static_cast<int>(text.size()), text.data());
+  const std::string shown = PrintableText(text);
+  std::fprintf(stderr, "%s%s\n", KindLabel(kind), shown.c_str());
 }
 
 Answer ConsolePrompts::Ask(std::string_view text, Buttons buttons, MessageKind kind, std::string_view caption) {
