@@ -34,12 +34,12 @@
 #include <thread>
 #include <vector>
 
+#include "WindowSystem.h"
 #include "../tests/view/LongTabSection.h"
 #include "LargeDocument.h"
 #include "document/DocumentFiles.h"
 #include "import/Importer.h"
 #include "midi/play/MidiOut.h"
-#include "platform/fonts/FontRegistration.h"
 #include "shell/ui/CChildFrame.h"
 #include "shell/ui/ConfigProfile.h"
 #include "shell/ui/MainFrame.h"
@@ -50,20 +50,6 @@ namespace {
 using namespace vornel;
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-
-bool StartWindowSystem() {
-  static const bool started = [] {
-    const char* display = std::getenv("DISPLAY");
-    if (display == nullptr || *display == '\0') return false;
-    RegisterShippedFonts();
-    wxApp::SetInstance(new wxApp);
-    int argc = 1;
-    char name[] = "first_keys_bench";
-    char* argv[] = {name, nullptr};
-    return wxEntryStart(argc, argv) && wxTheApp->CallOnInit();
-  }();
-  return started;
-}
 
 // Counts what the window system delivers: paints, and the keys that arrived.
 class EventCounter : public wxEventFilter {
@@ -139,7 +125,7 @@ double Median(std::vector<double> values) {
 }
 
 void FirstKeys(benchmark::State& state, const std::function<std::unique_ptr<CVornelTabDoc>()>& make) {
-  if (!StartWindowSystem()) {
+  if (!bench::StartWindowSystem()) {
     state.SkipWithError("no display: run under xvfb-run");
     return;
   }
