@@ -1,5 +1,7 @@
-// The TAB text reader on hostile bytes: the title scan, the meter detection, chord lines and
-// their slurs, pieces (each further one through the add-section wizard), then the finishing.
+// The TAB text reader on hostile bytes: line ends of every kind, the title scan, the meter
+// detection, chord lines of every form (marks after the flag, basses one column right, several
+// chords to a line) and their slurs, setting lines, lines skipped, pieces (each further one
+// through the add-section wizard), then the finishing with the bars it keeps.
 
 #include <cstddef>
 #include <cstdint>

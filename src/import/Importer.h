@@ -54,8 +54,8 @@ const std::vector<std::unique_ptr<Importer>>& Importers();
 // first that takes its first bytes; null when none does or the file cannot be read.
 const Importer* FindImporter(const std::string& path);
 
-// Imports the file with the importer, and gives an untitled document a title
-// (TitleImportedDocument): what every command that imports a file calls.
+// Imports the file with the importer into the open document, whose titles stay as they are:
+// what every command that imports a file calls.
 size_t ImportFile(const Importer& importer, const std::string& path, CBriotabDoc& doc);
 
 // Asks for a file with the importer's prompt and imports it: 0 when the prompt was cancelled

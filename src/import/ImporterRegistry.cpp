@@ -1,6 +1,5 @@
 #include <cstdio>
 
-#include "import/ImportedDocument.h"
 #include "import/Importer.h"
 #include "import/ft2/Ft2Importer.h"
 #include "import/guitarpro/GuitarProImporter.h"
@@ -58,9 +57,7 @@ const Importer* FindImporter(const std::string& path) {
 }
 
 size_t ImportFile(const Importer& importer, const std::string& path, CBriotabDoc& doc) {
-  const size_t added = importer.Import(path, doc);
-  TitleImportedDocument(doc, added, path);
-  return added;
+  return importer.Import(path, doc);
 }
 
 size_t PromptAndImport(const Importer& importer, CBriotabDoc& doc) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "midi/MidiRepeats.h"
 #include "midi/MidiTime.h"
 #include "model/events/CMetaEvent.h"
 #include "model/events/GraceNoteEvent.h"
@@ -27,6 +28,25 @@ constexpr uint8_t kTieType = 8;
 uint8_t Clamp7(int64_t v) { return static_cast<uint8_t>(std::clamp<int64_t>(v, 0, 127)); }
 uint8_t ClampVelocity(int64_t v) { return static_cast<uint8_t>(std::clamp<int64_t>(v, 1, 127)); }
 uint32_t ClampTime(uint64_t t) { return static_cast<uint32_t>(std::min<uint64_t>(t, kMidiMaxTicks)); }
+
+// The ending (volta) a bar line or chord starts: an ending meta-event drawn as an ending, with
+// or without the hook at its end; one without the hook counts only where its text is numbered,
+// as the same style serves free texts over the music.
+const CMetaEvent* VoltaOf(const nChord& e) {
+  for (const auto& m : e.metaEvents) {
+    if (m == nullptr || m->kind != CMetaEvent::kEnding) continue;
+    const int style = m->cy & 0x0F;
+    if (style == 0 || (style == 1 && EndingPasses(m->text) != 0)) return m.get();
+  }
+  return nullptr;
+}
+
+void AddVolta(const nChord& e, uint32_t time, uint8_t channel, strMidiBuffer& out) {
+  if (const CMetaEvent* volta = VoltaOf(e)) {
+    out.AddRecord(strMidiNote::kRepeatSign, time, strMidiNote::kEndingKey, 0, channel).duration =
+        static_cast<int32_t>(EndingPasses(volta->text));
+  }
+}
 
 // The grace notes of an ornament code: 'M' the main pitch, 'N' the neighbour, and the ticks
 // they take from the main note of length d.
@@ -290,6 +310,7 @@ void MIDIVoiceStream::BuildVoice(const nChordArray& voice, bool firstVoice, bool
   lastNote_.clear();
   uint64_t time = 0;    // where the next chord starts
   uint64_t offset = 0;  // pauses of multi-bar rests so far
+  if (firstVoice) systemStarts_.clear();
 
   for (size_t i = 0; i < voice.size(); ++i) {
     const nChord* e = voice.at(i);
@@ -299,6 +320,7 @@ void MIDIVoiceStream::BuildVoice(const nChordArray& voice, bool firstVoice, bool
       if (e->IsStaveBreak()) {
         ++system_;
         bar_ = -1;
+        if (firstVoice) systemStarts_.push_back(now);
       }
       if (reportPositions_) {
         ++bar_;
@@ -319,6 +341,7 @@ void MIDIVoiceStream::BuildVoice(const nChordArray& voice, bool firstVoice, bool
         list.AddRecord(strMidiNote::kRepeatSign, now, strMidiNote::kRepeatKey, static_cast<uint8_t>((e->status >> 4) & 7),
                        channel);
       }
+      if (firstVoice) AddVolta(*e, now, channel, list);
       barStart_ = ClampTime(time + offset);
       continue;
     }
@@ -333,6 +356,7 @@ void MIDIVoiceStream::BuildVoice(const nChordArray& voice, bool firstVoice, bool
     c.flag = (reportPositions_ && reportNotes) ? 1 : 0;
     c.chord = e;
     AddMetaEventRecords(*e, now, channel, list);
+    if (firstVoice) AddVolta(*e, now, channel, list);
     if (e->ChordMark() == kDeadNoteMark) {
       list.AddNote(now, kDeadNoteKey, kDeadNoteVelocity, kDeadNoteTicks, channel);
     }
@@ -341,8 +365,15 @@ void MIDIVoiceStream::BuildVoice(const nChordArray& voice, bool firstVoice, bool
     }
     time += static_cast<uint64_t>(d);
   }
+  if (firstVoice) voiceEnd_ = ClampTime(time + offset);
   list.Sort();
   out.Merge(std::move(list));
+}
+
+uint32_t MIDIVoiceStream::SystemStart(int32_t system) const {
+  const int64_t after = int64_t{system} - firstSystem_;
+  if (after <= 0) return 0;
+  return static_cast<size_t>(after) <= systemStarts_.size() ? systemStarts_[static_cast<size_t>(after - 1)] : voiceEnd_;
 }
 
 strMidiBuffer MIDIVoiceStream::BuildInstrument(const nChordArray* voice1, const nChordArray* voice2, int mode) {

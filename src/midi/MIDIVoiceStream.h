@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <map>
+#include <vector>
 
 #include "midi/strMidiNote.h"
 #include "model/instrument/CKey.h"
@@ -80,6 +81,9 @@ class MIDIVoiceStream {
   strMidiBuffer BuildInstrument(const nChordArray* voice1, const nChordArray* voice2, int mode);
 
   int32_t SystemNumber() const { return system_; }
+  // Where a system starts in the first voice built last (its first system at 0); the end of
+  // that voice for a system it does not reach.
+  uint32_t SystemStart(int32_t system) const;
 
  private:
   struct NoteContext;
@@ -102,6 +106,8 @@ class MIDIVoiceStream {
   uint32_t barStart_ = 0;
   int baseVelocity_ = 64;
   uint8_t currentVelocity_ = 64;
+  std::vector<uint32_t> systemStarts_;  // of the systems after the first
+  uint32_t voiceEnd_ = 0;
   // The last main note struck on each key, for ties: its record and its echo's.
   std::map<int, std::pair<size_t, size_t>> lastNote_;
 };

@@ -3,14 +3,11 @@
 #include <algorithm>
 #include <string>
 
+#include "midi/MidiRepeats.h"
+
 namespace vornel {
 
 namespace {
-
-// Repeat types of a repeat sign (bits 4-6 of its bar line).
-constexpr uint8_t kRepeatEnd = 0;    // dots on the left: play again from the start
-constexpr uint8_t kRepeatStart = 1;  // dots on the right
-constexpr uint8_t kRepeatBoth = 2;
 
 void WriteController(MidiFile& file, uint32_t delta, const strMidiNote& r, uint8_t controller, uint8_t value,
                      const MidiEcho& echo) {
@@ -73,37 +70,8 @@ void MidiFileTrack::WriteHeaderAndTitle(MidiFile& file, uint16_t tracks, std::st
 }
 
 strMidiBuffer MidiFileTrack::ExpandRepeats(const strMidiBuffer& records) {
-  strMidiBuffer out;
-  out.reserve(records.size());
-  uint64_t shift = 0;  // the length of the passages written again so far
-  size_t start = 0;    // first record of the passage to repeat
-  uint32_t startTime = 0;
-  for (size_t i = 0; i < records.size(); ++i) {
-    const strMidiNote& r = records[i];
-    if (r.kind != strMidiNote::kRepeatSign) {
-      out.push_back(r);
-      out.records().back().time = static_cast<uint32_t>(std::min<uint64_t>(r.time + shift, kMidiMaxTicks));
-      continue;
-    }
-    if (r.key != strMidiNote::kRepeatKey) continue;
-    if (r.velocity == kRepeatStart) {
-      start = i + 1;
-      startTime = r.time;
-    } else if (r.velocity == kRepeatEnd || r.velocity == kRepeatBoth) {
-      // The passage again, right after the sign; what follows moves back by its length.
-      const uint32_t length = r.time - std::min(startTime, r.time);
-      strMidiBuffer::Records copy;
-      records.CopyRange(start, i, copy);
-      for (strMidiNote& c : copy) {
-        c.time = static_cast<uint32_t>(std::min<uint64_t>(uint64_t{c.time} - startTime + r.time + shift, kMidiMaxTicks));
-        out.push_back(std::move(c));
-      }
-      shift += length;
-      start = i + 1;
-      startTime = r.time;
-    }
-  }
-  return out;
+  const strMidiBuffer* const lines[] = {&records};
+  return MidiRepeatPlan::Of(lines).Play(records);
 }
 
 uint64_t MidiFileTrack::WriteEvents(MidiFile& file, const strMidiBuffer& records, const MidiEcho& echo,

@@ -28,7 +28,7 @@ class MidiFileTrack {
   static void WriteHeaderAndTitle(MidiFile& file, uint16_t tracks, std::string_view title, std::string_view author);
 
   // The voice events of a line (absolute times, note-offs included) as track events; with
-  // `expandRepeats` each repeated passage is written again after its closing repeat sign.
+  // `expandRepeats` the line's repeated passages and endings play in order (ExpandRepeats).
   // Returns the ticks written.
   static uint64_t WriteEvents(MidiFile& file, const strMidiBuffer& records, const MidiEcho& echo, bool expandRepeats);
 
@@ -37,8 +37,8 @@ class MidiFileTrack {
   static void WriteMetronome(MidiFile& file, uint64_t totalTicks, uint32_t beatTicks, uint8_t channel = 9,
                              uint8_t key = kMetronomeKey, uint64_t events = UINT64_MAX / 128);
 
-  // The records of `records` with every repeated passage written out again after its closing
-  // repeat sign, and no repeat signs left. Absolute times.
+  // The records of `records` in the order its repeat records play them (MidiRepeatPlan), and
+  // no repeat records left. Absolute times.
   static strMidiBuffer ExpandRepeats(const strMidiBuffer& records);
 };
 

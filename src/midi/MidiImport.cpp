@@ -57,40 +57,6 @@ int32_t FirstProgram(const strMidiBuffer& records, int32_t fallback) {
   return found != records.end() ? found->key : fallback;
 }
 
-// The row of a drum's mark on a percussion stave, top down: cymbals and hi-hats, then the snare
-// drums and high toms, then the bass drums and low toms on the lowest line; the kit's other
-// instruments below the lines.
-uint8_t DrumRow(int key) {
-  switch (key) {
-    case 42: case 44: case 46: case 49: case 51: case 52: case 53: case 55: case 57: case 59:
-      return 0;
-    case 37: case 38: case 39: case 40: case 48: case 50:
-      return 1;
-    case 35: case 36: case 41: case 43: case 45: case 47:
-      return 2;
-    default:
-      return 3;
-  }
-}
-
-// Each drum of a percussion line's chords on its row; two struck together that share a row
-// take the next free rows below, so that both marks show.
-void PlaceDrumNotes(nChordArray& voice) {
-  for (size_t i = 0; i < voice.size(); ++i) {
-    nChord* chord = voice.at(i);
-    if (chord == nullptr || !chord->IsChord()) continue;
-    uint32_t taken = 0;  // rows of this chord, as bits
-    for (size_t n = 0; n < chord->notes.size(); ++n) {
-      nNotes* note = chord->notes.at(n);
-      if (note == nullptr) continue;
-      uint8_t row = DrumRow(note->pitch);
-      while (row < 31 && (taken & (1u << row)) != 0) ++row;
-      taken |= 1u << row;
-      note->string = row;
-    }
-  }
-}
-
 // The tempo changes of the file after its start (which the section's tempo holds), each where
 // the tempo in force from `start` beats per minute changes.
 std::vector<MidiMetaRecord> TempoChanges(const std::vector<MidiMetaRecord>& metas, int32_t start) {
@@ -153,6 +119,42 @@ void TieContinuations(nChordArray& voice, size_t chord, size_t end) {
 }
 
 }  // namespace
+
+// The row of a drum's mark on a percussion stave, top down: cymbals and hi-hats, then the snare
+// drums and high toms, then the bass drums and low toms on the lowest line; the kit's other
+// instruments below the lines.
+namespace {
+
+uint8_t DrumRow(int key) {
+  switch (key) {
+    case 42: case 44: case 46: case 49: case 51: case 52: case 53: case 55: case 57: case 59:
+      return 0;
+    case 37: case 38: case 39: case 40: case 48: case 50:
+      return 1;
+    case 35: case 36: case 41: case 43: case 45: case 47:
+      return 2;
+    default:
+      return 3;
+  }
+}
+
+}  // namespace
+
+void PlaceDrumNotes(nChordArray& voice) {
+  for (size_t i = 0; i < voice.size(); ++i) {
+    nChord* chord = voice.at(i);
+    if (chord == nullptr || !chord->IsChord()) continue;
+    uint32_t taken = 0;  // rows of this chord, as bits
+    for (size_t n = 0; n < chord->notes.size(); ++n) {
+      nNotes* note = chord->notes.at(n);
+      if (note == nullptr) continue;
+      uint8_t row = DrumRow(note->pitch);
+      while (row < 31 && (taken & (1u << row)) != 0) ++row;
+      taken |= 1u << row;
+      note->string = row;
+    }
+  }
+}
 
 bool AllTracksChooser::Choose(CIMidiDoc& doc, MidiImportOptions&) {
   for (const auto& t : doc.tracks) {

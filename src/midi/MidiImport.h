@@ -15,6 +15,7 @@ namespace vornel {
 class CInstrumentArray;
 class CInstrumentDlg;
 class CSystemArray;
+class nChordArray;
 
 struct MidiImportOptions {
   int quantizeLevel = kMidiDefaultQuantizeLevel;
@@ -52,6 +53,12 @@ class AllTracksChooser : public MidiTrackChooser {
 // definition's tuning comes from the track's list of course pitches when it has a usable one.
 void ConvertMidiTrackToVoice(const strMidiBuffer& records, const std::vector<MidiMetaRecord>& metas,
                              const std::vector<uint16_t>& coursePitches, CInstrumentDlg& definition);
+
+// Each drum of a percussion line's chords on its row of the percussion stave (the key gives
+// it: cymbals and hi-hats on the top line, snares and high toms on the middle one, bass drums
+// and low toms on the lowest, the kit's other instruments below the lines); two struck together
+// that share a row take the next free rows below, so that both marks show.
+void PlaceDrumNotes(nChordArray& voice);
 
 // Adds the chosen tracks of `doc` to `section` as instrument lines; the section takes the
 // options' signature, tempo and key. `base` (may be null) holds the definitions that tracks

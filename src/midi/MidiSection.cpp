@@ -4,6 +4,7 @@
 
 #include "midi/MidiChannels.h"
 #include "midi/MidiFileTrack.h"
+#include "midi/MidiRepeats.h"
 #include "midi/MidiStreamEvents.h"
 #include "midi/MidiTime.h"
 #include "model/instrument/CInstrumentDlg.h"
@@ -59,6 +60,12 @@ void WriteMainControllers(MidiFile& file, const MIDIControllers& m, uint8_t ch) 
   file.WriteController(0, ch, 6, 125);
   file.WriteController(0, ch, 96, 122);
   file.WriteController(0, ch, 97, 120);
+}
+
+MidiRepeatPlan PlanOf(const std::vector<strMidiBuffer>& lines) {
+  std::vector<const strMidiBuffer*> pointers;
+  for (const strMidiBuffer& line : lines) pointers.push_back(&line);
+  return MidiRepeatPlan::Of(pointers);
 }
 
 std::vector<MidiLineNeeds> LineNeeds(const CSystemArray& section, const std::vector<size_t>& lines) {
@@ -117,6 +124,8 @@ std::vector<int> WriteSectionMidi(CSystemArray& section, CMIDIExportDlg settings
   settings.numerator = section.numerator;
   settings.denominator = section.denominator;
   settings.tempo = section.tempo;
+  // The section's "MIDI repeats" decides whether its repeats play.
+  settings.expandRepeats = section.repeats != 0 ? 1 : 0;
   GatheredVoices gathered(section, 0);
 
   std::vector<size_t> exported;
@@ -129,9 +138,21 @@ std::vector<int> WriteSectionMidi(CSystemArray& section, CMIDIExportDlg settings
   const uint16_t tracks = static_cast<uint16_t>(std::min<size_t>(exported.size() + (options.metronome ? 1 : 0), 0xFFFE));
   MidiFileTrack::WriteHeaderAndTitle(file, tracks, options.title.empty() ? section.Title().text : options.title,
                                      options.author.empty() ? section.Author().text : options.author);
+  // Every line first: the repeats of all of them make the one order in which they play.
+  const size_t written = std::min<size_t>(exported.size(), tracks);
+  std::vector<strMidiBuffer> lineRecords(written);
+  for (size_t i = 0; i < written; ++i) {
+    CInstrumentDlg& def = *section.Definition(exported[i]);
+    MIDIVoiceStream stream;
+    stream.Init(MidiVoiceSettingsOf(def), channels[i].first, channels[i].second, section.numerator,
+                section.denominator, 0, false);
+    lineRecords[i] = stream.BuildInstrument(&def.gathered[0], &def.gathered[1], MIDIVoiceStream::kModeAll);
+  }
+  const MidiRepeatPlan plan = settings.expandRepeats != 0 ? PlanOf(lineRecords) : MidiRepeatPlan();
+
   uint64_t longest = 0;
   uint64_t events = 0;
-  for (size_t i = 0; i < exported.size() && i < tracks; ++i) {
+  for (size_t i = 0; i < written; ++i) {
     CInstrumentDlg& def = *section.Definition(exported[i]);
     const MidiLineChannels ch = channels[i];
     result[exported[i]] = ch.first;
@@ -145,11 +166,9 @@ std::vector<int> WriteSectionMidi(CSystemArray& section, CMIDIExportDlg settings
     WriteMidiChannelSetup(file, def.midi, ch.first, ch.second, ch.second != ch.first);
     file.WriteTempo(0, static_cast<uint32_t>(settings.tempo));
 
-    MIDIVoiceStream stream;
-    stream.Init(MidiVoiceSettingsOf(def), ch.first, ch.second, section.numerator, section.denominator, 0, false);
-    const strMidiBuffer records = stream.BuildInstrument(&def.gathered[0], &def.gathered[1], MIDIVoiceStream::kModeAll);
+    const strMidiBuffer records = plan.Play(lineRecords[i]);
     const MidiEcho echo{def.midi.echoOn != 0, static_cast<uint8_t>(def.midi.echoChannel & 0x0F)};
-    longest = std::max(longest, MidiFileTrack::WriteEvents(file, records, echo, settings.expandRepeats != 0));
+    longest = std::max(longest, MidiFileTrack::WriteEvents(file, records, echo, false));
     events += records.size();
     file.WriteController(0, ch.first, 0x7B, 0);
     file.WriteController(0, ch.first, 0x79, 0);
@@ -237,6 +256,21 @@ std::vector<size_t> PlayedLines(const CSystemArray& section, int mode, size_t ac
   return lines;
 }
 
+// Whether a section plays any passage again: "MIDI repeats" on and a closing repeat sign in it.
+bool PlaysRepeats(const CSystemArray& section) {
+  if (section.repeats == 0) return false;
+  for (const auto& system : section.systems) {
+    if (system == nullptr) continue;
+    for (const auto& line : system->lines) {
+      if (line == nullptr) continue;
+      for (const auto& e : line->Voice(0)) {
+        if (e != nullptr && e->IsBarLine() && IsClosingRepeat(e->status)) return true;
+      }
+    }
+  }
+  return false;
+}
+
 strMidiBuffer BuildPlay(CSystemArray& section, const MidiPlayOptions& options, std::vector<MidiShortMessage>* setup) {
   // A section read without systems or instruments has nothing to play (and no active line).
   if (section.systems.empty() || section.definitions.empty()) return {};
@@ -244,20 +278,28 @@ strMidiBuffer BuildPlay(CSystemArray& section, const MidiPlayOptions& options, s
   const int selectedVoice = section.ActiveLine()->selectedVoice != 0 ? 1 : 0;
   const size_t first = static_cast<size_t>(std::max(section.activeSystem, 0));
   const MidiMeter meter = PlayMeter(section);
-  GatheredVoices gathered(section, first);
+  // Repeats are played from the start of the section, where the passages before the cursor
+  // open, and the play starts where the cursor's place is first played.
+  const bool repeats = PlaysRepeats(section);
+  const size_t gatheredFrom = repeats ? 0 : first;
+  GatheredVoices gathered(section, gatheredFrom);
 
   const std::vector<size_t> lines = PlayedLines(section, options.mode, active);
   const std::vector<MidiLineChannels> channels = AssignMidiChannels(LineNeeds(section, lines));
-  strMidiBuffer all;
+  std::vector<strMidiBuffer> lineRecords(lines.size());
+  uint32_t start = options.startTick;
   for (size_t i = 0; i < lines.size(); ++i) {
     CInstrumentDlg& def = *section.Definition(lines[i]);
     MidiVoiceSettings s = MidiVoiceSettingsOf(def);
     s.currentVoice = selectedVoice;
     MIDIVoiceStream stream;
     stream.Init(s, channels[i].first, channels[i].second, static_cast<int32_t>(meter.numerator),
-                static_cast<int32_t>(meter.denominator), static_cast<int32_t>(first), lines[i] == active);
-    strMidiBuffer records = stream.BuildInstrument(&def.gathered[0], &def.gathered[1], options.mode);
-    all.Merge(std::move(records));
+                static_cast<int32_t>(meter.denominator), static_cast<int32_t>(gatheredFrom), lines[i] == active);
+    lineRecords[i] = stream.BuildInstrument(&def.gathered[0], &def.gathered[1], options.mode);
+    if (lines[i] == active && first > gatheredFrom) {
+      start = static_cast<uint32_t>(std::min<uint64_t>(
+          uint64_t{stream.SystemStart(static_cast<int32_t>(first))} + options.startTick, kMidiMaxTicks));
+    }
     if (setup != nullptr) {
       // The builder puts a percussion line on the drum channel whatever it was given.
       const uint8_t ch1 = s.percussion ? kMidiPercussionChannel : channels[i].first;
@@ -270,10 +312,13 @@ strMidiBuffer BuildPlay(CSystemArray& section, const MidiPlayOptions& options, s
       }
     }
   }
+  strMidiBuffer all;
+  const MidiRepeatPlan plan = repeats ? PlanOf(lineRecords) : MidiRepeatPlan();
+  for (strMidiBuffer& records : lineRecords) all.Merge(plan.Changes() ? plan.Play(records) : std::move(records));
   if (setup != nullptr && options.mode < MIDIVoiceStream::kModeAll) {
     setup->push_back(MidiMessage(0xC0, section.Definition(active)->midi.patch));
   }
-  all.DropBefore(options.startTick);
+  all.DropBefore(plan.FirstPlayed(start));
   if (options.metronome) {
     AddMetronomeBeats(all, meter.beatTicks, options.metronomeKey, options.metronomeChannel);
   }

@@ -17,7 +17,9 @@ struct strMidiNote {
   static constexpr uint8_t kImportNoteOn = 9;
   static constexpr uint8_t kTempoText = 0x0F;
   static constexpr uint8_t kDynamics = 0x22;    // expression
-  static constexpr uint8_t kRepeatSign = 0x25;  // bar line with a repeat (key 17, value its type)
+  // A bar line with a repeat (key kRepeatKey, value its type), or an ending (key kEndingKey,
+  // duration the passes its text names, bit k for pass k + 1).
+  static constexpr uint8_t kRepeatSign = 0x25;
   static constexpr uint8_t kBarMarker = 0x41;   // playback cursor: system in key, bar in velocity
   static constexpr uint8_t kNoteOff = 0x80;
   static constexpr uint8_t kNoteOn = 0x90;
@@ -27,6 +29,7 @@ struct strMidiNote {
   static constexpr uint8_t kSubProgram = 13;
   static constexpr uint8_t kSubTempo = 14;
   static constexpr uint8_t kRepeatKey = 17;
+  static constexpr uint8_t kEndingKey = 12;
 
   uint8_t kind = 0;
   uint32_t time = 0;  // ticks; absolute while building, deltas once written out

@@ -355,6 +355,26 @@ TEST(RoundTrip, TheBinarySaveNamesTheSectionFieldsItLoses) {
          return doc;
        },
        "the beaming of an instrument and the tablature across the line of an instrument"},
+      {"spellings the record does not keep",
+       [&] {
+         // The second voice's notes keep the names an import gave them; the binary record
+         // reads them back unnamed (the first voice is spelled in the key again, alike).
+         auto doc = lute();
+         CSystemArray& section = *doc->sections.at(0);
+         const auto chord = [&section](int pitch) {
+           auto c = std::make_shared<nChord>(0, 3);
+           auto& n = *c->notes.push_back(std::make_unique<nNotes>());
+           n.pitch = static_cast<uint8_t>(pitch);
+           char accidental = 0;
+           n.SpellInKey(section.key, false, accidental);
+           return c;
+         };
+         for (int pitch : {62, 64}) section.System(0)->Line(0)->Voice(0).push_back(chord(pitch));
+         for (int pitch : {55, 61}) section.System(0)->Line(0)->Voice(1).push_back(chord(pitch));
+         section.RecalculateSection(false);
+         return doc;
+       },
+       "the spelling of 2 notes"},
       {"with the system titles, in the second of two sections",
        [] {
          auto doc = Rich();

@@ -300,7 +300,10 @@ TEST_F(AbcImportTest, TablatureBarLinesStandWhereTheFilePutsThem) {
     ASSERT_EQ(Import("X:1\nM:" + c.meter + "\nL:1/4\nK:frenchtab\n" + c.music), 1u);
     std::string layout;
     for (const nChord* e : Events(Last())) {
-      layout += e->IsChord() ? 'c' : !e->IsBarLine() ? '?' : e->status == 0xC1 ? ':' : '|';
+      // A bar longer than its meter keeps its length by a hidden time signature.
+      const CMetaEvent* meter = e->metaEvents.Find(CMetaEvent::kTimeSignature);
+      if (e->IsSpecialEvent() && meter != nullptr && (meter->value & 1) == 0) continue;
+      layout += e->IsChord() ? 'c' : !e->IsBarLine() ? '?' : (e->status & 0xFFF3) == 0xC1 ? ':' : '|';
     }
     EXPECT_EQ(layout, c.layout);
   }

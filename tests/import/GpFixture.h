@@ -131,6 +131,28 @@ struct GpSongFixture {
 
   int Voices() const { return major == 5 ? 2 : 1; }
 
+  // The bytes of a beat's mix table (beat flag 0x10) of this version that changes the tempo
+  // alone, over `transition` beats.
+  std::vector<uint8_t> TempoMixTable(int tempo, int transition = 0) const {
+    GpBytes out;
+    out.Byte(0xFF);  // no instrument
+    if (major == 5) out.Zeros(16);
+    out.Raw({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF});
+    if (major == 5) out.DelphiString("");
+    out.Int(tempo);
+    out.Byte(transition);
+    if (major == 5 && minor > 0) out.Byte(0);
+    if (major >= 4) out.Byte(0);
+    if (major == 5) {
+      out.Byte(0xFF);
+      if (minor > 0) {
+        out.DelphiString("");
+        out.DelphiString("");
+      }
+    }
+    return out.bytes;
+  }
+
   std::vector<uint8_t> Write() const {
     GpBytes out;
     out.PascalString(signature, 30);

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <map>
 #include <set>
+#include <sstream>
 #include <memory>
 
 #include "GpFixture.h"
@@ -150,7 +151,7 @@ GpBeat Tuplet(int count, int duration) {
 }
 
 // Two tracks whose second bars start with a note of pitch 76: every track's bar 2 starts
-// when the longest of their first bars ends, at a bar of 4/4 unless one overfills it.
+// where the song's first bar of 4/4 ends, whether a track leaves it short or overfills it.
 TEST(GuitarProImportTest, EveryTracksBarStartsWithTheSong) {
   const GpBeat quarter = NoteBeat(5, 1);
   const std::vector<GpBeat> full(4, quarter);
@@ -162,7 +163,7 @@ TEST(GuitarProImportTest, EveryTracksBarStartsWithTheSong) {
   std::vector<Case> cases = {
       {"a bar of three quarters", {quarter, quarter, quarter}, 768},
       {"a bar without beats", {}, 768},
-      {"a bar of five quarters", {quarter, quarter, quarter, quarter, quarter}, 960},
+      {"a bar of five quarters", {quarter, quarter, quarter, quarter, quarter}, 768},
   };
   // A beat of each of the file's tuplets, as many as fill a quarter, then three quarters.
   for (const auto& [count, duration] : std::vector<std::pair<int, int>>{
@@ -193,6 +194,132 @@ TEST(GuitarProImportTest, EveryTracksBarStartsWithTheSong) {
   auto section = Import(song);
   GuitarProDoc::FinishSection(*section);
   EXPECT_EQ(FirstTicksOf(*section, 76), std::vector<uint32_t>(2, 768));
+}
+
+// The bar lines of each line of a finished section.
+std::vector<size_t> BarLinesOfLines(CSystemArray& section) {
+  std::vector<size_t> bars;
+  for (size_t d = 0; d < section.definitions.size(); ++d) {
+    const nChordArray voice(section.GatherVoice(0, d, 0, 0).gathered[0]);
+    bars.push_back(static_cast<size_t>(
+        std::count_if(voice.begin(), voice.end(), [](const auto& e) { return e != nullptr && e->IsBarLine(); })));
+  }
+  return bars;
+}
+
+// A bar of 4/4 that one track overfills with 5¼ beats stays one bar of 4/4, as other readers of
+// the file take it: the beat that crosses its end is cut there, the one after it is left out
+// and counted, and a warning names the bar; every track's bar 3 starts where the song's
+// signatures put it, and every track keeps as many bars.
+TEST(GuitarProImportTest, OverfullBarStaysOneBar) {
+  const GpBeat quarter = NoteBeat(5, 1);
+  const std::vector<GpBeat> full(4, quarter);
+  GpSongFixture song = OneTrackSong(4, {full, {quarter, quarter, quarter, NoteBeat(4, 2, -1), NoteBeat(3, 3, 2)},
+                                        {NoteBeat(0, 12, -2)}, {NoteBeat(0, 1, -2)}});
+  song.tracks.push_back(song.tracks[0]);
+  song.tracks[1].beats[1][0] = full;
+  std::ostringstream warnings;
+  const ScopedImportWarnings scope(warnings);
+  const ImportReport report("song.gp4");
+  GuitarProDoc doc;
+  ASSERT_TRUE(doc.reader().readBytes(song.Write()));
+  auto section = doc.BuildSection();
+  // The half note that crosses the end keeps the quarter left in the bar.
+  std::vector<uint16_t> rhythms;
+  for (const auto& e : section->Definition(0)->gathered[0]) {
+    if (e->IsChord() && !e->notes.empty()) rhythms.push_back(e->rhythm);
+  }
+  EXPECT_EQ(rhythms, (std::vector<uint16_t>{3, 3, 3, 3, 3, 3, 3, 3, 1, 1}));
+  EXPECT_EQ(report.Summary(), "warning: song.gp4: not imported: 1 beat past the end of its bar");
+  EXPECT_EQ(warnings.str(),
+            "warning: import: bars overfilled, kept at their signature's length and cut at its end: track 1 bar 2\n");
+  GuitarProDoc::FinishSection(*section);
+  EXPECT_EQ(FirstTicksOf(*section, 76), std::vector<uint32_t>(2, 1536));
+  const std::vector<size_t> bars = BarLinesOfLines(*section);
+  ASSERT_EQ(bars.size(), 2u);
+  EXPECT_EQ(bars[0], bars[1]);
+}
+
+// The tempo changes of the mix tables become tempo marks where they change the song's tempo,
+// the first track's where two tracks change it together; one that moves over beats plays at
+// once, and one beyond what a mark holds is left out: the warning names both.
+TEST(GuitarProImportTest, TempoChangesOfTheMixTables) {
+  for (int major : {4, 5}) {
+    SCOPED_TRACE(major);
+    const GpBeat quarter = NoteBeat(5, 1);
+    GpSongFixture song = OneTrackSong(major, {std::vector<GpBeat>(4, quarter), std::vector<GpBeat>(4, quarter)});
+    song.tempo = 90;
+    const auto change = [&song](int bar, int beat, int tempo, int transition = 0) {
+      GpBeat& b = song.tracks.back().beats[static_cast<size_t>(bar)][0][static_cast<size_t>(beat)];
+      b.flags |= 0x10;
+      b.mixTable = song.TempoMixTable(tempo, transition);
+    };
+    change(0, 1, 215);
+    change(1, 0, 215);  // no change
+    change(1, 2, 120, 4);
+    song.tracks.push_back(song.tracks[0]);
+    change(1, 2, 120, 4);  // the second track changes it together with the first
+    change(1, 3, 5000);
+    std::ostringstream warnings;
+    const ScopedImportWarnings scope(warnings);
+    GuitarProDoc doc;
+    ASSERT_TRUE(doc.reader().readBytes(song.Write()));
+    auto section = doc.BuildSection();
+    EXPECT_EQ(warnings.str(), "warning: import: tempo changes the score does not hold as the file has them: bar 2 to "
+                              "120 over 4 beats (played at once), bar 2 to 5000 (beyond 4095, left out)\n");
+    EXPECT_EQ(section->tempo & 0xFFF, 90);
+    const auto tempoMarks = [&section](size_t line) {
+      size_t marks = 0;
+      for (const auto& e : section->Definition(line)->gathered[0]) marks += e->metaEvents.Find(CMetaEvent::kTempo) != nullptr;
+      return marks;
+    };
+    EXPECT_EQ(tempoMarks(0), 2u);
+    EXPECT_EQ(tempoMarks(1), 0u);
+    GuitarProDoc::FinishSection(*section);
+    std::vector<std::pair<uint32_t, int32_t>> tempi;
+    for (const strMidiNote& r : BuildPlayRecords(*section, {})) {
+      if (r.kind == strMidiNote::kController && r.key == strMidiNote::kSubTempo) tempi.emplace_back(r.time, r.duration);
+    }
+    EXPECT_EQ(tempi, (std::vector<std::pair<uint32_t, int32_t>>{{192, 215}, {768 + 384, 120}}));
+  }
+}
+
+// |: A |1. B :|2. C in versions 4 and 5 (which number their endings differently) plays A B A C;
+// a repeat the file plays four times with no endings to say so plays twice, and is counted.
+TEST(GuitarProImportTest, AlternativeEndingsPlayInOrder) {
+  for (int major : {4, 5}) {
+    SCOPED_TRACE(major);
+    GpSongFixture song = OneTrackSong(major, {{NoteBeat(0, 0, -2)}, {NoteBeat(0, 1, -2)}, {NoteBeat(0, 3, -2)}});
+    song.bars[0].flags |= 0x04;
+    song.bars[1].flags = 0x10 | 0x08;
+    song.bars[1].ending = 1;
+    song.bars[1].repeats = major == 5 ? 2 : 1;
+    song.bars[2].flags = 0x10;
+    song.bars[2].ending = 2;
+    auto section = Import(song);
+    std::vector<std::string> endings;
+    for (const auto& e : section->Definition(0)->gathered[0]) {
+      if (const CMetaEvent* ending = e->metaEvents.Find(CMetaEvent::kEnding)) endings.push_back(ending->text);
+    }
+    EXPECT_EQ(endings, (std::vector<std::string>{"1.", "2."}));
+    GuitarProDoc::FinishSection(*section);
+    const auto keys = [&section] {
+      std::vector<int> played;
+      for (const strMidiNote& r : BuildPlayRecords(*section, {})) {
+        if (r.kind == strMidiNote::kNoteOn) played.push_back(r.key);
+      }
+      return played;
+    };
+    EXPECT_EQ(keys(), (std::vector<int>{64, 65, 64, 67}));
+    section->repeats = 0;
+    EXPECT_EQ(keys(), (std::vector<int>{64, 65, 67}));
+  }
+  GpSongFixture song = OneTrackSong(5, {{NoteBeat(0, 0, -2)}});
+  song.bars[0].flags |= 0x04 | 0x08;
+  song.bars[0].repeats = 4;
+  const ImportReport report("song.gp5");
+  Import(song);
+  EXPECT_EQ(report.Summary(), "warning: song.gp5: not imported: 1 repeat of more than two passes (played twice)");
 }
 
 // A track of rests keeps its line, alone or beside tracks of notes; with it the section is
@@ -257,33 +384,51 @@ TEST(GuitarProImportTest, BarsOfOneEmptyBeatBecomeRests) {
   EXPECT_EQ(section->denominator, 4);
 }
 
+// The bar line between two bars: the second bar's opening repeat, marker's double bar and
+// alternative ending stand on it, and so do the first bar's closing repeat and double bar, which the file
+// gives the bar they end; a repeat keeps its dots where a marker's double bar meets it.
 TEST(GuitarProImportTest, BarLines) {
   struct Case {
-    int flags;
+    int first;   // the first bar's flags
+    int second;  // the second bar's
     std::string marker;
     uint16_t status;
     bool caption;
+    std::string ending;
   };
   const Case cases[] = {
-      {0x04, "", 0x91, false}, {0x08, "", 0x81, false}, {0x0C, "", 0x81, false}, {0x20, "", 0x31, false},
-      {0x20, "Verse", 0x31, true}, {0x80, "", 0x31, false}, {0x10, "", 0x11, false},
+      {0, 0x04, "", 0x91, false, ""},         {0x08, 0, "", 0x81, false, ""},
+      {0x08, 0x04, "", 0xA1, false, ""},      {0, 0x20, "", 0x31, false, ""},
+      {0, 0x20, "Verse", 0x31, true, ""},     {0x80, 0, "", 0x31, false, ""},
+      {0, 0x10, "", 0x11, false, "1."},       {0x08, 0x20, "Verse", 0x81, true, ""},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.flags);
+    SCOPED_TRACE(std::to_string(c.first) + " " + std::to_string(c.second));
     GpSongFixture song = OneTrackSong(3, {{NoteBeat(0, 1, -2)}, {NoteBeat(0, 2, -2)}});
-    song.bars[1].flags = c.flags;
+    song.bars[0].flags |= c.first;
+    song.bars[1].flags = c.second;
     song.bars[1].marker = c.marker;
     const auto section = Import(song);
     const nChordArray& voice = section->Definition(0)->gathered[0];
     ASSERT_EQ(voice.size(), 5u);
     const nChord& bar = *voice[3];
     EXPECT_EQ(bar.status, c.status);
-    const CMetaEvent* caption = bar.metaEvents.Find(CMetaEvent::kCaption);
+    // A marker's name stands over the bar's first chord.
+    const CMetaEvent* caption = voice[4]->metaEvents.Find(CMetaEvent::kCaption);
     EXPECT_EQ(caption != nullptr, c.caption);
     if (caption != nullptr) {
       EXPECT_EQ(caption->text, c.marker);
     }
+    const CMetaEvent* ending = bar.metaEvents.Find(CMetaEvent::kEnding);
+    EXPECT_EQ(ending != nullptr ? ending->text : "", c.ending);
   }
+  // The last bar's closing repeat stands after it.
+  GpSongFixture song = OneTrackSong(3, {{NoteBeat(0, 1, -2)}});
+  song.bars[0].flags |= 0x08;
+  const auto section = Import(song);
+  const nChordArray& voice = section->Definition(0)->gathered[0];
+  ASSERT_EQ(voice.size(), 4u);
+  EXPECT_EQ(voice[3]->status, 0x81);
 }
 
 TEST(GuitarProImportTest, KeySignatures) {
@@ -298,9 +443,9 @@ TEST(GuitarProImportTest, KeySignatures) {
         OneTrackSong(4, {{NoteBeat(0, 1, -2)}, {NoteBeat(0, 2, -2)}, {NoteBeat(0, 3, -2)}, {NoteBeat(0, 4, -2)}});
     song.bars[0].flags |= 0x40;
     song.bars[0].key = c.first;
-    song.bars[1].flags = 0x40;  // on a plain bar: the bar line carries it
+    song.bars[1].flags = 0x40 | 0x80;  // on a plain bar line: it carries the key
     song.bars[1].key = -3;
-    song.bars[2].flags = 0x40 | 0x80;  // with a double bar: a special event after it
+    song.bars[2].flags = 0x40;  // after the double bar that ends the bar before: a special event
     song.bars[2].key = 4;
     song.bars[3].flags = 0x40;
     song.bars[3].key = 9;  // no such signature
@@ -378,14 +523,13 @@ TEST(GuitarProImportTest, RhythmsAndTuplets) {
   GpBeat five = NoteBeat(0, 1, 2);
   five.flags = 0x20;
   five.tuplet = 5;
-  const auto section = Import(OneTrackSong(3, {{dotted, triplet, five, NoteBeat(0, 1, -2)}}));
-  const nChordArray& voice = section->Definition(0)->gathered[0];
-  ASSERT_EQ(voice.size(), 6u);
-  EXPECT_EQ(voice[2]->rhythm, 0x0A);
-  EXPECT_EQ(voice[3]->rhythm, 0x14);
+  const auto section = Import(OneTrackSong(3, {{dotted, triplet, five}, {NoteBeat(0, 1, -2)}}));
+  std::vector<uint16_t> rhythms;
+  for (const auto& e : section->Definition(0)->gathered[0]) {
+    if (e->IsChord() && !e->notes.empty()) rhythms.push_back(e->rhythm);
+  }
   // Five sixteenths in the time of four last what the word's five eighths in the time of two do.
-  EXPECT_EQ(voice[4]->rhythm, 0x24);
-  EXPECT_EQ(voice[5]->rhythm, 0x01);
+  EXPECT_EQ(rhythms, (std::vector<uint16_t>{0x0A, 0x14, 0x24, 0x01}));
 }
 
 TEST(GuitarProImportTest, NoteEffects) {
@@ -522,7 +666,10 @@ TEST(GuitarProImportTest, DynamicsWhereTheLevelChanges) {
     }
     beats.push_back(beat);
   }
-  const auto section = Import(OneTrackSong(4, {beats}));
+  // Four quarters to a bar: the level runs on over the bar lines.
+  const auto section =
+      Import(OneTrackSong(4, {{beats.begin(), beats.begin() + 4}, {beats.begin() + 4, beats.begin() + 8},
+                              {beats.begin() + 8, beats.end()}}));
   std::vector<int> marks;  // the level index of each chord's dynamic, -1 none
   for (const auto& e : section->Definition(0)->gathered[0]) {
     if (e == nullptr || !e->IsChord() || e->notes.empty()) continue;
@@ -559,7 +706,7 @@ TEST(GuitarProImportTest, PercussionAndBassTracks) {
   song.tracks.push_back(song.tracks[0]);
   song.tracks[2].channel = 3;
   song.tracks[2].flags = 0x01;  // drums
-  song.tracks[2].beats[0][0] = {NoteBeat(1, 38, -2)};
+  song.tracks[2].beats[0][0] = {NoteBeat(4, 38, -2)};  // a snare on the fifth string
   auto section = Import(song);
   ASSERT_EQ(section->definitions.size(), 3u);
   for (size_t d : {0u, 2u}) {
@@ -571,6 +718,10 @@ TEST(GuitarProImportTest, PercussionAndBassTracks) {
   }
   EXPECT_EQ(section->Definition(0)->gathered[0][2]->notes.at(0)->pitch, 42);
   EXPECT_EQ(section->Definition(2)->gathered[0][2]->notes.at(0)->pitch, 38);
+  // Whatever string the file gives a drum, it stands on its row: the hi-hat on the top line,
+  // the snare on the middle one.
+  EXPECT_EQ(section->Definition(0)->gathered[0][2]->notes.at(0)->string, 0);
+  EXPECT_EQ(section->Definition(2)->gathered[0][2]->notes.at(0)->string, 1);
   const CTabInstrument& bass = section->Definition(1)->tabInstrument;
   EXPECT_EQ(section->Definition(1)->GetFamilyName(), "Renaissance lute");
   EXPECT_EQ(bass.tuning.lines, 4);

@@ -160,7 +160,7 @@ TEST(MusicXmlImport, FilesThatImportNothingChangeNothing) {
        MusicXMLImport::kUnreadableMessage, "it is not a partwise MusicXML score (its root is <score-timewise>)"},
       {"not XML", "PK\x03\x04 not a zip archive", MusicXMLImport::kUnreadableMessage,
        "it is not a zip archive, or its directory is damaged"},
-      {"empty", "", MusicXMLImport::kUnreadableMessage, "syntax error, unexpected $end, expecting DOCTYPE on line 1"},
+      {"empty", "", MusicXMLImport::kUnreadableMessage, "syntax error, unexpected $end, expecting COMMENT or PI or LT on line 1"},
   };
   for (const Case& c : cases) {
     ScriptedPrompts prompts;

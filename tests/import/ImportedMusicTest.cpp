@@ -239,29 +239,82 @@ q 3 [64 c1 i37]
   };
 }
 
-std::vector<MusicCase> TablatureGivesTheCourseCases() {
-  // A guitar tuning: the string and fret of each note name its course, and its pitch is that
-  // course's pitch and the fret.
-  std::string tuning = "<attributes><divisions>1</divisions><staff-details><staff-lines>6</staff-lines>";
-  const char* steps[] = {"E2", "A2", "D3", "G3", "B3", "E4"};
-  for (int line = 1; line <= 6; ++line) {
-    tuning += "<staff-tuning line=\"" + std::to_string(line) + "\"><tuning-step>" + std::string(1, steps[line - 1][0]) +
-              "</tuning-step><tuning-octave>" + std::string(steps[line - 1] + 1) + "</tuning-octave></staff-tuning>";
+// The attributes of a tablature: its staff lines, capo and the tuned lines ("line pitch", the
+// pitch as "E2"), with a TAB clef.
+std::string TablatureAttributes(int staffLines, const std::vector<std::pair<int, std::string>>& tuned, int capo = 0) {
+  std::string xml = "<attributes><divisions>1</divisions><staff-details><staff-lines>" + std::to_string(staffLines) +
+                    "</staff-lines>";
+  for (const auto& [line, pitch] : tuned) {
+    xml += "<staff-tuning line=\"" + std::to_string(line) + "\"><tuning-step>" + pitch.substr(0, 1) +
+           "</tuning-step><tuning-octave>" + pitch.substr(1) + "</tuning-octave></staff-tuning>";
   }
-  tuning += "</staff-details><clef><sign>TAB</sign><line>5</line></clef></attributes>";
-  const auto fretted = [](const std::string& pitch, int string, int fret) {
-    return PitchedNote(pitch, 1, 1,
-                       "<notations><technical><string>" + std::to_string(string) + "</string><fret>" +
-                           std::to_string(fret) + "</fret></technical></notations>");
-  };
+  if (capo != 0) xml += "<capo>" + std::to_string(capo) + "</capo>";
+  return xml + "</staff-details><clef><sign>TAB</sign><line>5</line></clef></attributes>";
+}
+
+const std::vector<std::pair<int, std::string>> kGuitarLines = {{1, "E2"}, {2, "A2"}, {3, "D3"},
+                                                                {4, "G3"}, {5, "B3"}, {6, "E4"}};
+
+// A quarter note of `pitch` written on `string` at `fret` (no fret element when negative).
+std::string Fretted(const std::string& pitch, int string, int fret) {
+  return PitchedNote(pitch, 1, 1,
+                     "<notations><technical><string>" + std::to_string(string) + "</string>" +
+                         (fret >= 0 ? "<fret>" + std::to_string(fret) + "</fret>" : "") + "</technical></notations>");
+}
+
+std::vector<MusicCase> TablatureGivesTheCourseCases() {
+  // The string and fret of each note name its course, and its pitch is that course's pitch and
+  // the fret; a note without them takes a course the instrument finds.
+  std::vector<std::pair<int, std::string>> fromTheTop;
+  for (const auto& [line, pitch] : kGuitarLines) fromTheTop.emplace_back(7 - line, pitch);
   return {
       {"string and fret",
-       testing::Measures(
-           {tuning + fretted("C4", 2, 1) + fretted("A3", 3, 2) + fretted("E2", 6, 0) + PitchedNote("B3", 1)}),
+       testing::Measures({TablatureAttributes(6, kGuitarLines) + Fretted("C4", 2, 1) + Fretted("A3", 3, 2) +
+                          Fretted("E2", 6, 0) + PitchedNote("B3", 1)}),
        R"(q 3 [60 c1 i35]
 q 3 [57 c2 i33]
 q 3 [40 c5 i23]
 q 3 [59 c1 i34]
+)",
+       "", false},
+      // Lines 0 and -1 below a staff of six: the seventh and eighth courses.
+      {"a lute's bass courses below the staff",
+       testing::Measures({TablatureAttributes(6, {{-1, "C2"}, {0, "D2"}, {1, "G2"}, {2, "C3"}, {3, "F3"}, {4, "A3"},
+                                                  {5, "D4"}, {6, "G4"}}) +
+                          Fretted("G4", 1, 0) + Fretted("A4", 1, 2) + Fretted("D2", 7, 0) + Fretted("E2", 7, 2) +
+                          Fretted("C2", 8, 0)}),
+       R"(q 3 [67 c0 i39]
+q 3 [69 c0 i40]
+q 3 [38 c6 i22]
+q 3 [40 c6 i23]
+| 1
+q 3 [36 c7 i21]
+)",
+       "", false},
+      // A writer that numbers the lines from the top (line 1 high E): the notes tell.
+      {"staff lines numbered from the top",
+       testing::Measures({TablatureAttributes(6, fromTheTop) + Fretted("E4", 1, 0) + Fretted("F2", 6, 1) +
+                          Fretted("D4", 2, 3)}),
+       R"(q 3 [64 c0 i37]
+q 3 [41 c5 i24]
+q 3 [62 c1 i36]
+)",
+       "", false,
+       "warning: part 1: its staff tuning numbers the lines from the top, as its notes' strings and frets show\n"},
+      // A string marked without a fret (as notation marks one): the pitch stands, on that course.
+      {"a string without a fret",
+       testing::Measures({TablatureAttributes(6, kGuitarLines) + Fretted("C4", 3, -1) + Fretted("E4", 2, -1)}),
+       R"(q 3 [60 c2 i35]
+q 3 [64 c1 i37]
+)",
+       "", false},
+      // Under a capo on the second fret, frets counted from the nut or from the capo.
+      {"a capo",
+       testing::Measures({TablatureAttributes(6, kGuitarLines, 2) + Fretted("F#2", 6, 2) + Fretted("F#2", 6, 0) +
+                          Fretted("C#3", 5, 4)}),
+       R"(q 3 [42 c5 i24 status 256]
+q 3 [42 c5 i24 status 288]
+q 3 [49 c4 i28 status 256]
 )",
        "", false},
   };
@@ -352,6 +405,56 @@ TEST(ImportedMusic, LengthsKeptInTime) { Check(LengthsKeptInTimeCases()); }
 TEST(ImportedMusic, TiesAndSlurs) { Check(TiesAndSlursCases()); }
 
 TEST(ImportedMusic, TablatureGivesTheCourse) { Check(TablatureGivesTheCourseCases()); }
+
+TEST(ImportedMusic, AGuitarExportWithoutADocumentTypeKeepsItsTablature) {
+  // As guitar programs write: no document type, a part of notation (an octave above sounding,
+  // its string marks without a tuning) and then the same music as a tablature part with its own
+  // tuning; and a stray quote between two elements.
+  const std::string octaveDown =
+      "<transpose><diatonic>0</diatonic><chromatic>0</chromatic><octave-change>-1</octave-change></transpose>";
+  const std::string music = Fretted("E3", 6, 0) + Fretted("B3", 5, 2) + "\"\n" + Fretted("G4", 3, 0) + Fretted("E5", 1, 0);
+  const std::string score =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<score-partwise version=\"3.1\">\n"
+      "<part-list><score-part id=\"P1\"><part-name>Guitar</part-name></score-part>"
+      "<score-part id=\"P2\"><part-name>Guitar TAB</part-name></score-part></part-list>\n"
+      "<part id=\"P1\"><measure number=\"1\"><attributes><divisions>1</divisions><clef><sign>G</sign><line>2</line>"
+      "<clef-octave-change>-1</clef-octave-change></clef>" + octaveDown + "</attributes>" + music + "</measure></part>\n"
+      "<part id=\"P2\"><measure number=\"1\">" + TablatureAttributes(6, kGuitarLines) +
+      "<attributes>" + octaveDown + "</attributes>" + music + "</measure></part>\n</score-partwise>\n";
+  std::string warnings;
+  const auto doc = ImportedDocument(score, warnings);
+  const CSystemArray& section = *doc->GetActiveSection();
+  ASSERT_EQ(section.definitions.size(), 2u);
+  EXPECT_EQ(section.Definition(1)->tabInstrument.tuning.GetTuningText(), "EBGDAE");
+  const std::string sounding = "q 3 [40 c5 i23]\nq 3 [47 c4 i27]\nq 3 [55 c2 i32]\nq 3 [64 c0 i37]\n";
+  EXPECT_EQ(ImportedVoice(section, 1, 0), sounding);
+  // The notation part keeps the pitches, on the courses its lute finds for them (E2 lies below
+  // its lowest).
+  EXPECT_EQ(section.Definition(0)->tabInstrument.tuning.GetTuningText(), "GDAFCGF");
+  EXPECT_EQ(ImportedVoice(section, 0, 0), "q 3 [40 c255 i23]\nq 3 [47 c5 i27]\nq 3 [55 c3 i32]\nq 3 [64 c1 i37]\n");
+  EXPECT_EQ(warnings, "");
+}
+
+TEST(ImportedMusic, APitchItsStringAndFretDoNotSoundStandsOnThem) {
+  // D4 written on the second string's third fret sounds D4; "C4" there, and "A2" on the open
+  // first string, are the tablature's D4 and E4, and the count says so.
+  std::ostringstream lines;
+  ScopedImportWarnings scope(lines);
+  std::string summary;
+  std::string tablature;
+  {
+    const ImportReport report("score.xml");
+    std::string warnings;
+    const auto doc = ImportedDocument(
+        testing::OnePartScore(testing::Measures(
+            {TablatureAttributes(6, kGuitarLines) + Fretted("D4", 2, 3) + Fretted("C4", 2, 3) + Fretted("A2", 1, 0)})),
+        warnings);
+    tablature = ImportedVoice(*doc->GetActiveSection(), 0, 0);
+    summary = report.Summary();
+  }
+  EXPECT_EQ(tablature, "q 3 [62 c1 i36]\nq 3 [62 c1 i36 status 32]\nq 3 [64 c0 i37]\n");
+  EXPECT_EQ(summary, "warning: score.xml: not imported: 2 written pitches that their string and fret do not sound");
+}
 
 TEST(ImportedMusic, LyricsChordNamesDynamicsAndWords) { Check(LyricsChordNamesDynamicsAndWordsCases()); }
 
@@ -558,6 +661,77 @@ std::vector<std::string> ChordsOfFirstVoices(const CSystemArray& section, bool c
     voices.push_back(text);
   }
   return voices;
+}
+
+TEST(ImportedMusic, ASecondEndingAtASystemsEndAddsNoMeasure) {
+  // Five measures of 3/4 fill the first system, the fifth a second ending: the system ends
+  // before the bar line that stops the ending, which the next system starts with. The export
+  // writes that bar line into the fifth measure, not into an empty one of its own that would
+  // put every later note a measure late; read back, the music and its endings are the same.
+  const std::string q = PitchedNote("C4", 2);
+  const std::string threeFour = "<attributes><divisions>2</divisions><time><beats>3</beats><beat-type>4</beat-type>"
+                                "</time></attributes>";
+  const std::string score = testing::OnePartScore(testing::Measures(
+      {threeFour + q + q + q, q + q + q, q + q + q, q + q + q,
+       "<barline location=\"left\"><ending number=\"1\" type=\"start\"/></barline>" + q + q + q +
+           "<barline location=\"right\"><bar-style>light-heavy</bar-style><ending number=\"1\" type=\"stop\"/>"
+           "<repeat direction=\"backward\"/></barline>",
+       "<barline location=\"left\"><ending number=\"2\" type=\"start\"/></barline>" + q + q + q +
+           "<barline location=\"right\"><bar-style>light-heavy</bar-style><ending number=\"2\" type=\"stop\"/>"
+           "</barline>",
+       q + q + q, q + q + q}));
+  std::string warnings;
+  const auto first = ImportedDocument(score, warnings);
+  ASSERT_GE(first->GetActiveSection()->systems.size(), 2u);
+  const std::optional<std::string> text = SectionMusicXmlText(*first, 0, ExportDate{});
+  ASSERT_TRUE(text);
+  EXPECT_EQ(ExportedMeasures(*text), "1@0 2@3 3@6 4@9 5@12 6@15 7@18 8@21 ");
+  EXPECT_TRUE(text->find("<ending number=\"2\" type=\"stop\"/>") != std::string::npos);
+  const auto second = ImportedDocument(*text, warnings);
+  EXPECT_EQ(ChordsOfFirstVoices(*second->GetActiveSection(), true), ChordsOfFirstVoices(*first->GetActiveSection(), true));
+  const auto endings = [](const CSystemArray& section) {
+    std::string found;
+    int bar = 0;
+    for (const auto& system : section.systems.items()) {
+      for (const auto& e : system->Line(0)->firstVoice) {
+        if (e == nullptr || !e->IsBarLine()) continue;
+        ++bar;
+        if (const CMetaEvent* ending = e->metaEvents.Find(CMetaEvent::kEnding)) {
+          found += std::to_string(bar) + ":" + ending->text + "/" + std::to_string(ending->value & 0xFF) + " ";
+        }
+      }
+    }
+    return found;
+  };
+  EXPECT_EQ(endings(*second->GetActiveSection()), endings(*first->GetActiveSection()));
+}
+
+TEST(ImportedMusic, AUnisonOfMergedVoicesKeepsItsOwnTie) {
+  // Voice 1 holds C4 and E4 for a half each while voice 2 strikes C4, D4, E4, C4: merged, the
+  // first and third chords hold a unison. Only voice 1's note of each is held on, so only it
+  // starts a tie; voice 2's C4 and E4 last their quarter.
+  const auto note = [](const std::string& pitch, int duration, int voice) { return PitchedNote(pitch, duration, voice); };
+  const std::string score = testing::OnePartScore(testing::Measures(
+      {kFourFour + note("C4", 4, 1) + note("E4", 4, 1) + "<backup><duration>8</duration></backup>" + note("C4", 2, 2) +
+       note("D4", 2, 2) + note("E4", 2, 2) + note("C4", 2, 2)}));
+  std::string warnings;
+  const auto first = ImportedDocument(score, warnings);
+  const std::optional<std::string> text = SectionMusicXmlText(*first, 0, ExportDate{});
+  ASSERT_TRUE(text);
+  // Each note's step, and its ties.
+  std::string notes;
+  for (size_t at = text->find("<note>"); at != std::string::npos; at = text->find("<note>", at + 1)) {
+    const std::string one = text->substr(at, text->find("</note>", at) - at);
+    const size_t step = one.find("<step>");
+    if (step == std::string::npos) continue;
+    notes += one.substr(step + 6, 1);
+    if (one.find("<tie type=\"stop\"/>") != std::string::npos) notes += "-";
+    if (one.find("<tie type=\"start\"/>") != std::string::npos) notes += "+";
+    notes += " ";
+  }
+  EXPECT_EQ(notes, "C+ C D C- E+ E E- C ");
+  const auto second = ImportedDocument(*text, warnings);
+  EXPECT_EQ(ChordsOfFirstVoices(*second->GetActiveSection(), true), ChordsOfFirstVoices(*first->GetActiveSection(), true));
 }
 
 TEST(ImportedMusic, ExportedAndImportedAgainTheVoicesStay) {

@@ -47,11 +47,14 @@ TEST(StaffDetails, TuningsLinesAndCapo) {
   ScopedImportWarnings scope(warnings);
   staffdetails details;
   MusicXML2::xml_tree_browser(&details).browse(*part);
-  EXPECT_EQ(details.staffLines(), 6);  // the last staff details win
+  // Each staff keeps its own details; the part takes the first tuned staff's.
+  EXPECT_EQ(details.tunedStaff(), 1);
+  EXPECT_EQ(details.otherTunings(), std::vector<int32_t>{2});
+  EXPECT_EQ(details.staffLines(), 4);
   EXPECT_EQ(details.capo(), 2);
   const std::map<int32_t, int32_t> expected = {
       {6, 40},  // E2
-      {5, 50},  // A2, then the second staff's D3 on the same line
+      {5, 45},  // A2 (the second staff's D3 on the same line is its own)
       {4, 16},  // no octave: octave 0
       {3, 54},  // F sharp 3
       {2, 58},  // B flat 3
@@ -61,6 +64,31 @@ TEST(StaffDetails, TuningsLinesAndCapo) {
   EXPECT_EQ(warnings.str(), "warning: staff-tuning of line 1 has no step from A to G\n");
 }
 
+TEST(StaffDetails, ANotationStaffBesideATablatureLendsItNothing) {
+  // Staff 1 of notation (five lines, given last), staff 2 a tablature of eight tuned lines on
+  // six, two of them below the staff.
+  std::string tab = "<staff-details number=\"2\"><staff-lines>6</staff-lines>";
+  const char* steps[] = {"C2", "D2", "G2", "C3", "F3", "A3", "D4", "G4"};
+  for (int line = -1; line <= 6; ++line) {
+    const char* step = steps[line + 1];
+    tab += "<staff-tuning line=\"" + std::to_string(line) + "\"><tuning-step>" + std::string(1, step[0]) +
+           "</tuning-step><tuning-octave>" + std::string(step + 1) + "</tuning-octave></staff-tuning>";
+  }
+  tab += "</staff-details>";
+  const auto read = MusicXML2::testing::Read(MusicXML2::testing::Document(
+      "<part id=\"P1\"><measure><attributes><staves>2</staves>" + tab +
+      "<staff-details number=\"1\"><staff-lines>5</staff-lines></staff-details></attributes></measure></part>"));
+  staffdetails details;
+  MusicXML2::xml_tree_browser(&details).browse(*First(read, ElementType("part")));
+  EXPECT_EQ(details.tunedStaff(), 2);
+  EXPECT_TRUE(details.otherTunings().empty());
+  EXPECT_EQ(details.staffLines(), 6);
+  ASSERT_EQ(details.tuning().size(), 8u);
+  EXPECT_EQ(details.tuning().begin()->first, -1);
+  EXPECT_EQ(details.tuning().begin()->second, 36);
+  EXPECT_EQ(details.tuning().rbegin()->second, 67);
+}
+
 TEST(StaffDetails, APartWithoutDetails) {
   const auto read = MusicXML2::testing::Read(MusicXML2::testing::Document("<part id=\"P1\"><measure/></part>"));
   staffdetails details;
@@ -68,6 +96,7 @@ TEST(StaffDetails, APartWithoutDetails) {
   EXPECT_EQ(details.staffLines(), -1);
   EXPECT_EQ(details.capo(), 0);
   EXPECT_TRUE(details.tuning().empty());
+  EXPECT_EQ(details.tunedStaff(), 0);
 }
 
 TEST(Harmony, ChordNames) {

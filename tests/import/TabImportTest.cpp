@@ -7,6 +7,7 @@
 #include <string>
 
 #include "document/CDocumentSettings.h"
+#include "document/DocumentFiles.h"
 #include "document/SectionWizard.h"
 #include "import/ImportWarnings.h"
 #include "import/Importer.h"
@@ -328,6 +329,40 @@ TEST_F(TabImportTest, ACollectionGivesASectionPerPiece) {
   EXPECT_EQ(Chords(Section(before + 1)).size(), 24u);
 }
 
+TEST_F(TabImportTest, BarsLongerThanTheirMeterKeepTheirLength) {
+  // A galliard under "S3" whose bars hold three halves, one of them after a meter line, one
+  // after a bar line alone; an opening bar of six quarters before any meter line. Each bar stands
+  // as the file closes it, the 3/4 shown where the file puts it, and no bar line is added.
+  TempDir dir;
+  WriteText(dir.File("galliard.tab"),
+            "b\n1a\nxc\nxd\nxa\nxc\nxd\nb\nS3\n0a\nxc\nxd\nb\n0a\nxc\nxd\nb\n1a\nxc\nxd\nbb\n");
+  ASSERT_EQ(ImportTabFile(dir.File("galliard.tab"), doc), 1u);
+  std::string shape;
+  for (const nChord* e : Events(Last())) {
+    const CMetaEvent* meter = e->metaEvents.Find(CMetaEvent::kTimeSignature);
+    if (meter != nullptr && (meter->value & 1) != 0) {
+      shape += std::to_string(meter->cx) + "/" + std::to_string(meter->cy);
+    }
+    shape += e->IsChord() ? "c" : e->IsBarLine() ? (e->status == 1 ? "+" : "|") : "";
+  }
+  EXPECT_EQ(shape, "|cccccc3/4|ccc|ccc|ccc|");  // the 3/4 joins its bar line
+}
+
+TEST_F(TabImportTest, AnUncountedBarLineStaysUncountedUnderAMeterLine) {
+  // The meter line joins the bar line before it; the bar line keeps its own rhythm word, so the
+  // numbering still passes over it.
+  TempDir dir;
+  WriteText(dir.File("bx.tab"), "b\n1a\nxa\nxa\nbX\nS3/4\n1a\nxa\nxa\nb\n1a\nxa\nxa\nb\n");
+  ASSERT_EQ(ImportTabFile(dir.File("bx.tab"), doc), 1u);
+  std::vector<std::string> bars;
+  for (const nChord* e : Events(Last())) {
+    if (!e->IsBarLine()) continue;
+    const bool skipped = e->rhythm == nChord::kSkipNumber;
+    bars.push_back(std::to_string(e->status) + (skipped ? " skip " : " ") + std::to_string(e->number));
+  }
+  EXPECT_EQ(bars, (std::vector<std::string>{"17 0", "21 skip 0", "17 2", "17 3"}));
+}
+
 TEST_F(TabImportTest, HeadingTexts) {
   struct Case {
     std::string line;
@@ -345,35 +380,114 @@ TEST_F(TabImportTest, HeadingTexts) {
   }
 }
 
-TEST_F(TabImportTest, ALineOfSeveralChordsRefusesTheFile) {
+TEST_F(TabImportTest, LineEndsOfEveryKind) {
+  // Old Macintosh files end their lines with a carriage return alone; a file may mix the kinds.
+  const Lines lines = {"{Pavan/Board MS}", "b", "1a", "xc", "b", "2d", "x b", "b"};
+  for (const std::string ends : {"\n", "\r\n", "\r", "mixed"}) {
+    SCOPED_TRACE(::testing::PrintToString(ends));
+    std::string text;
+    for (size_t i = 0; i < lines.size(); ++i) {
+      static const std::string kMixed[] = {"\r", "\n", "\r\n"};
+      text += lines[i] + (ends == "mixed" ? kMixed[i % 3] : ends);
+    }
+    ASSERT_EQ(Read(text), 1);
+    EXPECT_EQ(ChordsRead(), (Lines{"3:0@67", "3:0@69", "4:0@70", "4:1@63"}));
+    EXPECT_EQ(Last().Title().text, "Pavan");
+    EXPECT_EQ(Last().Author().text, "Board MS");
+  }
+}
+
+TEST_F(TabImportTest, LineFormsOfLuteCollections) {
+  struct Case {
+    std::string lines;
+    Lines chords;
+  };
+  for (const Case& c : {
+           // Slashes before a bourdon count the courses from the eighth on, also written one
+           // column right of the bottom line.
+           Case{"1      ///a", {"3:9@36"}},
+           Case{"1       ///a", {"3:9@36"}},
+           Case{"1       /a", {"3:7@40"}},
+           // A bass one column right of the tenth position, after a mark of the flag.
+           Case{"1Q dda      a", {"3:1@65,2@60,3@53,9@36"}},
+           // Marks after the flag: a dot, or none the score has (a highlight, a tie, a dot
+           // before the flag); "*" dots a grid's value and is a mark of the first course
+           // elsewhere.
+           Case{"1@a\n#1*a\n1Wa\n1Qa\n1ta\n1Ba\n1*a",
+                {"11:0@67", "11:0@67", "11:0@67", "3:0@67", "3:0@67", "3:0@67", "3:0@67"}},
+           // Several chords on one line, each in the same columns from its flag.
+           Case{"2c d   xa     xd c", {"4:0@69,2@60", "4:0@67", "4:0@70,2@59"}},
+       }) {
+    SCOPED_TRACE(c.lines);
+    ASSERT_EQ(Read("b\n" + c.lines + "\nb\n"), 1);
+    EXPECT_EQ(ChordsRead(), c.chords);
+  }
+}
+
+TEST_F(TabImportTest, ALineNoFormReadsIsSkippedAndNamed) {
+  std::ostringstream warnings;
+  ScopedImportWarnings scope(warnings);
   TempDir dir;
-  WriteText(dir.File("row.tab"), "{Row}\nb\n1a\n1a  b  c  d 2e  f  xa\nb\n");
+  WriteText(dir.File("row.tab"), "{Row}\rb\r1a\r1a  b  c  d 2e  f  xa\r1b\rb\r");
   const size_t before = doc.sections.size();
-  EXPECT_EQ(ImportTabFile(dir.File("row.tab"), doc), 0u);
+  ASSERT_EQ(ImportTabFile(dir.File("row.tab"), doc), 1u);
+  EXPECT_TRUE(prompts.messages.empty());
+  ASSERT_EQ(doc.sections.size(), before + 1);
+  EXPECT_EQ(Chords(Last()).size(), 2u);
+  EXPECT_EQ(warnings.str(),
+            "warning: row.tab: line 4: \"1a  b  c  d 2e  f  xa\" cannot be read as chords (its frets run past the 10 "
+            "positions of a chord line): skipped\n"
+            "warning: row.tab: not imported: 1 line that cannot be read as chords\n");
+}
+
+TEST_F(TabImportTest, AFileThatIsNotTabTextIsRefused) {
+  TempDir dir;
+  WriteText(dir.File("notes.tab"),
+            "Notes for the reader\nbefore you start, read this\n1. Install the package and configure it\n"
+            "2. Open the editor and load a file\nbut remember to save often\n");
+  const size_t before = doc.sections.size();
+  EXPECT_EQ(ImportTabFile(dir.File("notes.tab"), doc), 0u);
   EXPECT_EQ(prompts.messages,
-            (Lines{"Error encountered while processing file\n\nrow.tab, line 4: \"1a  b  c  d 2e  f  xa\" is not one chord "
-                   "(a chord line holds one chord, its courses from the top, at most 10 positions)"}));
+            (Lines{"Error encountered while processing file\n\nnotes.tab, line 3: \"1. Install the package and "
+                   "configure it\" and 1 more of its 2 chord lines cannot be read as chords: this is not TAB text"}));
   EXPECT_EQ(doc.sections.size(), before);
 }
 
-TEST_F(TabImportTest, AnImportTitlesAnUntitledDocument) {
+TEST_F(TabImportTest, SettingLinesAreNamedNotRead) {
+  std::ostringstream warnings;
+  ScopedImportWarnings scope(warnings);
+  ASSERT_EQ(Read("$titlesize=12\n $flagstyle=thin\nb\n1a\n$perfectum\n1b\nb\n"), 1);
+  EXPECT_EQ(ChordsRead(), (Lines{"3:0@67", "3:0@68"}));
+  EXPECT_EQ(warnings.str(),
+            "warning: test.tab: line 1: the typesetter's setting \"$titlesize=12\" is not read: the document's own "
+            "settings hold\n"
+            "warning: test.tab: line 2: the typesetter's setting \"$flagstyle=thin\" is not read: the document's own "
+            "settings hold\n"
+            "warning: test.tab: line 5: the typesetter's setting \"$perfectum\" is not read: the document's own "
+            "settings hold\n");
+}
+
+TEST_F(TabImportTest, AnImportLeavesTheDocumentsTitlesAlone) {
   TempDir dir;
   WriteText(dir.File("book.tab"), Collection());
-  WriteText(dir.File("untitled.tab"), "b\n1a\nb\n");
   std::string& title = doc.settings.Text(CDocumentSettings::kTitle).text;
-  struct Case {
-    std::string file;
-    std::string before;
-    std::string after;
-  };
-  for (const Case& c : {Case{"book.tab", "", "Pavan"}, Case{"untitled.tab", "", "untitled"},
-                        Case{"book.tab", "My lute book", "My lute book"}}) {
-    SCOPED_TRACE(c.file);
-    title = c.before;
-    const Importer* importer = FindImporter(dir.File(c.file));
+  CTrackText& pageTitle = doc.settings.titlePage.Text(CTitlePage::kTitle);
+  for (const std::string& before : {std::string(), std::string("My lute book")}) {
+    SCOPED_TRACE(before);
+    title = before;
+    pageTitle.text = before.empty() ? "Lessons" : before;
+    const Importer* importer = FindImporter(dir.File("book.tab"));
     ASSERT_NE(importer, nullptr);
-    ASSERT_GT(ImportFile(*importer, dir.File(c.file), doc), 0u);
-    EXPECT_EQ(title, c.after);
+    ASSERT_EQ(ImportFile(*importer, dir.File("book.tab"), doc), 3u);
+    EXPECT_EQ(title, before);
+    // Saved and opened again, the document keeps its title page; its own pieces stay.
+    ASSERT_TRUE(SaveDocumentFile(doc, dir.File("book.btxml")));
+    const OpenedDocument opened = OpenDocumentFile(dir.File("book.btxml"));
+    ASSERT_NE(opened.document, nullptr) << opened.message;
+    EXPECT_EQ(opened.document->settings.Text(CDocumentSettings::kTitle).text, before);
+    EXPECT_EQ(opened.document->settings.titlePage.Text(CTitlePage::kTitle).text, pageTitle.text);
+    EXPECT_EQ(opened.document->sections.at(0)->Title().text, doc.sections.at(0)->Title().text);
+    EXPECT_EQ(opened.document->sections.back()->Title().text, "Almain");
   }
 }
 

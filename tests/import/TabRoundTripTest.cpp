@@ -1,15 +1,21 @@
 // TAB text written by the export and read again by the import: every note of a chord, bass
-// courses included, the dot, the hidden flag and the kind of every bar line come back; what the
-// text cannot hold is said.
+// courses included, the dot, the hidden flag, the kind of every bar line and each heading with
+// its source come back, and so does a whole document; what the text cannot hold is said.
 
 #include <gtest/gtest.h>
 
+#include <tinyxml2.h>
+
 #include <algorithm>
 #include <filesystem>
+#include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "document/CDocumentSettings.h"
 #include "import/ImportWarnings.h"
+#include "import/ImportedDocument.h"
 #include "import/tab/TabImport.h"
 #include "import/tab/TabImporter.h"
 #include "layout/export/CTabProperties.h"
@@ -17,6 +23,7 @@
 #include "model/voice/TabTextReport.h"
 #include "support/Bytes.h"
 #include "TextImportFixtures.h"
+#include "document/RoundTrip.h"
 
 namespace vornel::testing {
 namespace {
@@ -81,6 +88,7 @@ class TabRoundTripTest : public ::testing::Test, public TextImportTest {
     ASSERT_FALSE(first.empty()) << (prompts.messages.empty() ? "" : prompts.messages.back());
     TabTextReport report;
     const std::string written = Export(doc.sections.size() - first.size(), first.size(), report);
+    report.slurs = 0;  // the text writes no slurs (below)
     EXPECT_EQ(report.Describe(), "");
     const std::vector<const CSystemArray*> second = Import("again-" + name, written);
     ASSERT_EQ(second.size(), first.size()) << written;
@@ -96,6 +104,7 @@ class TabRoundTripTest : public ::testing::Test, public TextImportTest {
         break;
       }
       EXPECT_EQ(second[s]->Title().text, first[s]->Title().text);
+      EXPECT_EQ(second[s]->Author().text, first[s]->Author().text);
     }
   }
 
@@ -127,6 +136,99 @@ TEST_F(TabRoundTripTest, EveryCorpusFileComesBack) {
   for (const std::string& path : files) {
     ExpectRoundTrip(std::filesystem::path(path).filename().string(), *ReadImportFile(path));
   }
+}
+
+// The document written as TAB text and read back in a document of its own: the same sections,
+// element for element, and the same title. The text is read from one path both times, so that
+// the prefaces (which name the file) agree.
+class TabDocumentRoundTripTest : public ::testing::Test, public TextImportTest {
+ protected:
+  // A new document holding only what the text gives, titled as the tool titles it.
+  std::unique_ptr<CVornelTabDoc> Imported(const std::string& text) {
+    WriteText(path, text);
+    auto made = std::make_unique<CVornelTabDoc>();
+    made->OnNewDocument();
+    const CSystemArray* blank = made->sections.at(0);
+    const size_t added = ImportTabFile(path, *made);
+    if (added == 0) return nullptr;
+    made->sections.DeleteSection(static_cast<size_t>(made->sections.IndexOf(blank)));
+    TitleImportedDocument(*made, added, path);
+    return made;
+  }
+  static std::string Exported(CVornelTabDoc& doc) {
+    CTabProperties options;
+    options.exportAllSections = 1;
+    TabTextReport report;
+    return BuildTabFile(doc, 0, options, &report);
+  }
+  static std::vector<std::string> XmlLines(const CSystemArray& section) {
+    tinyxml2::XMLDocument xml;
+    tinyxml2::XMLPrinter printer;
+    section.WriteXml(xml)->Accept(&printer);
+    std::vector<std::string> lines;
+    std::istringstream in(printer.CStr());
+    for (std::string line; std::getline(in, line);) {
+      // The text writes no slurs: they are said, and left out of the comparison.
+      if (const size_t at = line.find(" slur=\""); at != std::string::npos) {
+        line.erase(at, line.find('"', at + 7) + 1 - at);
+      }
+      lines.push_back(line);
+    }
+    return lines;
+  }
+  void ExpectSameDocument(const std::string& name, const std::string& text) {
+    SCOPED_TRACE(name);
+    path = dir.File(name);
+    const std::unique_ptr<CVornelTabDoc> first = Imported(text);
+    ASSERT_NE(first, nullptr) << (prompts.messages.empty() ? "" : prompts.messages.back());
+    // Saved, opened and saved again, the imported document keeps its bytes: the bars it keeps
+    // by its hidden time signatures are the bars reading cuts again.
+    ExpectStableResave(*first, ".btxml");
+    const std::string written = Exported(*first);
+    const std::unique_ptr<CVornelTabDoc> second = Imported(written);
+    ASSERT_NE(second, nullptr) << written;
+    const auto title = [](const CVornelTabDoc& d) { return d.settings.Text(CDocumentSettings::kTitle).text; };
+    EXPECT_EQ(title(*second), title(*first));
+    ASSERT_EQ(second->sections.size(), first->sections.size()) << written;
+    for (size_t s = 0; s < first->sections.size(); ++s) {
+      const std::vector<std::string> before = XmlLines(*first->sections.at(s));
+      const std::vector<std::string> after = XmlLines(*second->sections.at(s));
+      for (size_t i = 0; i < std::max(before.size(), after.size()); ++i) {
+        const std::string was = i < before.size() ? before[i] : "(end)";
+        const std::string is = i < after.size() ? after[i] : "(end)";
+        if (was == is) continue;
+        std::string context;
+        for (size_t k = i >= 12 ? i - 12 : 0; k < i + 8 && k < before.size(); ++k) context += before[k] + "\n";
+        context += "======\n";
+        for (size_t k = i >= 12 ? i - 12 : 0; k < i + 8 && k < after.size(); ++k) context += after[k] + "\n";
+        ADD_FAILURE() << "section " << s << " (" << first->sections.at(s)->Title().text << "), line " << i + 1
+                      << ":\n  read:  " << was << "\n  again: " << is << "\n" << context;
+        break;
+      }
+    }
+  }
+
+  TempDir dir;
+  std::string path;
+};
+
+TEST_F(TabDocumentRoundTripTest, EveryCorpusFileComesBackWhole) {
+  const std::vector<std::string> files = CorpusFiles("tab", ".tab");
+  ASSERT_FALSE(files.empty());
+  for (const std::string& file : files) {
+    ExpectSameDocument(std::filesystem::path(file).filename().string(), *ReadImportFile(file));
+  }
+}
+
+TEST_F(TabDocumentRoundTripTest, ACollectionComesBackWhole) {
+  // Headings with their sources, a bar longer than its meter, a meter change where a bar
+  // starts, an uncounted bar line, a piece without music, and a rhythm held across the break
+  // between systems.
+  std::string text = "{Pavan/Board MS f. 3}\nb\n";
+  for (int bar = 0; bar < 14; ++bar) text += bar == 4 ? "1a\nxc\nxd\nxa\nxc\nxd\nb\n" : "1a\nxc\nYd\nx!a\nb\n";
+  text += "{Galliard/Board MS f. 4v}\nb\nS3\n0a\nxc\nxd\nxa\nxc\nxd\nbX\n1a\nxc\nxd\nbb\n";
+  text += "{Empty piece/no music}\n{/}\n{Almain/by J. Dowland}\nb\n0a\nxc\nb\n";
+  ExpectSameDocument("book.tab", text);
 }
 
 TEST_F(TabRoundTripTest, WhatTheTextCannotHoldIsSaid) {

@@ -197,34 +197,38 @@ TEST(TagWalk, BarsMetersKeysAndTempi) {
 TEST(TagWalk, Tunings) {
   auto section = SectionOfParts({"Guitar", "Lute"});
   const std::string warnings = WalkText(*section,
-                                        "\\tuning 1\n\\staff_lines 6\ncapo 0\nstrings_tuning 40 45 50 55 59 64\n"
+                                        "\\tuning 1\n\\staff_lines 6\ncapo 0\nstrings_tuning 36 38 43 48 53 57 62 67\n"
                                         "endgroup \\tuning\n"
                                         "\\tuning 0\n\\staff_lines 4\ncapo 2\nstrings_tuning 40 45 50 54 59 64\n"
                                         "\\tuning 2\n\\staff_lines 6\ncapo 0\nstrings_tuning 40\n"
                                         "\\tuning 0\n\\staff_lines 6\ncapo 0\nstrings_tuning 20 40\n"
                                         "\\tuning 0\nstrings_tuning 40\n"
-                                        "\\tuning 0\n\\staff_lines 0\ncapo 0\nstrings_tuning 40\n");
+                                        "\\tuning 0\n\\staff_lines 0\ncapo 0\nstrings_tuning\n");
   EXPECT_EQ(warnings,
             "warning: a tuning of part 2, which is not there, is left out\n"
             "warning: a tuning with the pitch 20 is left out\n"
             "warning: a tuning without its staff lines, capo and string pitches is left out\n"
             "warning: a tuning without courses is left out\n");
+  // Eight tuned lines on a staff of six: the two below it are bass courses.
   const nTuning& lute = section->Definition(1)->tabInstrument.tuning;
-  ASSERT_EQ(lute.CoursesInUse(), 6u);
-  EXPECT_EQ(lute.courses[0].letter, 'E');
-  EXPECT_EQ(lute.courses[0].pitch, 41);
-  EXPECT_EQ(lute.courses[5].letter, 'E');
-  EXPECT_EQ(lute.courses[5].pitch, 17);
+  ASSERT_EQ(lute.CoursesInUse(), 8u);
+  EXPECT_EQ(lute.courses[0].letter, 'G');
+  EXPECT_EQ(lute.courses[0].pitch + kCoursePitchOffset, 67);
+  EXPECT_EQ(lute.courses[5].pitch + kCoursePitchOffset, 43);
+  EXPECT_EQ(lute.courses[6].letter, 'D');
+  EXPECT_EQ(lute.courses[7].pitch + kCoursePitchOffset, 36);
   EXPECT_EQ(lute.lines, 6);
   EXPECT_EQ(section->Definition(1)->tabInstrument.tabStyle, CTabInstrument::kItalian);  // the import defaults
-  // Four lines of a capo 2: the four lowest pitches, two semitones up.
+  // Six tuned lines of a capo 2 on a staff of four: six courses two semitones up.
   const nTuning& guitar = section->Definition(0)->tabInstrument.tuning;
-  ASSERT_EQ(guitar.CoursesInUse(), 4u);
-  EXPECT_EQ(guitar.courses[0].pitch + kCoursePitchOffset, 56);
-  EXPECT_EQ(guitar.courses[0].letter, 'A');
-  EXPECT_EQ(guitar.courses[0].accidental, 'b');
-  EXPECT_EQ(guitar.courses[3].pitch + kCoursePitchOffset, 42);
-  EXPECT_EQ(guitar.courses[3].accidental, '#');
+  ASSERT_EQ(guitar.CoursesInUse(), 6u);
+  EXPECT_EQ(guitar.lines, 4);
+  EXPECT_EQ(guitar.courses[0].pitch + kCoursePitchOffset, 66);
+  EXPECT_EQ(guitar.courses[2].pitch + kCoursePitchOffset, 56);
+  EXPECT_EQ(guitar.courses[2].letter, 'A');
+  EXPECT_EQ(guitar.courses[2].accidental, 'b');
+  EXPECT_EQ(guitar.courses[5].pitch + kCoursePitchOffset, 42);
+  EXPECT_EQ(guitar.courses[5].accidental, '#');
 }
 
 TEST(TagWalk, StavesClefsAndParts) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "layout/export/BrailleExport.h"
+#include "model/events/CMetaEvent.h"
 #include "model/score/CSystemArray.h"
 #include "model/instrument/CTabInstrument.h"
 #include "model/ScoreText.h"
@@ -98,6 +99,34 @@ TEST(TabText, VoiceLinesNumberBarsAndRepeatRhythmSigns) {
   EXPECT_EQ(bar, 3);
 }
 
+TEST(TabText, MetersWordsAndTheRhythmHeldAcrossVoices) {
+  // A bar line that changes the meter writes its meter line after it; a hidden time signature
+  // (the import's, for a bar longer than its meter) none. Words follow "T"; "x" and "Y" go on
+  // with the rhythm the voice before left.
+  nChordArray first;
+  first.push_back(ChordWithNote(4, 67, 0));
+  auto shown = std::make_shared<nChord>(0x15);
+  shown->metaEvents.push_back(std::make_unique<CMetaEvent>(CMetaEvent::kTimeSignature, "true", 0x81, 3, 4));
+  first.push_back(shown);
+  auto hidden = std::make_shared<nChord>(0x12);
+  hidden->metaEvents.push_back(std::make_unique<CMetaEvent>(CMetaEvent::kTimeSignature, "true", 0, 6, 4));
+  first.push_back(hidden);
+  auto sung = ChordWithNote(4, 67, 0);
+  sung->SetLyric("Flow my");
+  first.push_back(std::move(sung));
+  nChordArray second;
+  auto held = ChordWithNote(4, 62, 1);
+  held->metaEvents.SetMetaEvent(CMetaEvent::kFermata, "", 1, 0, 0);
+  held->status = static_cast<uint16_t>(held->status + 0x300);
+  second.push_back(std::move(held));
+  std::string out;
+  int bar = 1;
+  int rhythm = -1;
+  first.WriteTabText(Lute(), out, bar, nullptr, &rhythm);
+  second.WriteTabText(Lute(), out, bar, nullptr, &rhythm);
+  EXPECT_EQ(out, "2a     \nb\n%Bar 2\nS3/4\nxa     TFlow my\nY a    \n");
+}
+
 // A section of two systems on the default lute, with a title.
 std::unique_ptr<CSystemArray> TwoSystemSection() {
   auto section = std::make_unique<CSystemArray>();
@@ -123,6 +152,11 @@ TEST(TabText, SectionBodyWithAndWithoutPageBreaks) {
             "\n%Line no.1 ===============\n1a     \nb\n%Bar 2\n"
             "\n%Line no.2 ===============\n0 a    \n"
             "Q\n{/}\n%End of section\n");
+  // The heading names the source after "/", as the import reads it.
+  section->Author().text = "Board MS f. 3";
+  std::string sourced;
+  section->WriteTabFormatText(false, sourced);
+  EXPECT_EQ(sourced.substr(0, 25), "\n{Pavane/Board MS f. 3}\n\n");
   std::string paged;
   section->WriteTabFormatText(true, paged);
   EXPECT_NE(paged.find("%Bar 2\n\np\n\n%Line no.2"), std::string::npos) << paged;

@@ -157,6 +157,17 @@ TEST_F(PlayerTest, GoldenLogOfATwoLineSection) {
   testing::ExpectGoldenAt("tests/midi/golden/two_lines.log", recording.Log(player.StartTime()));
 }
 
+// C |: D |1. E :|2. F on a lute and its bass: the passage again after the first ending, then
+// the second ending, on both lines.
+TEST_F(PlayerTest, GoldenLogOfARepeatWithTwoEndings) {
+  CSystemArray section;
+  testing::FillVolta(section);
+  player.tempo = 120;
+  ASSERT_TRUE(player.Play(section, MIDIVoiceStream::kModeAll));
+  RunToEnd();
+  testing::ExpectGoldenAt("tests/midi/golden/repeat_endings.log", recording.Log(player.StartTime()));
+}
+
 TEST_F(PlayerTest, DueTimesFollowTheTempo) {
   struct Case {
     const char* name;

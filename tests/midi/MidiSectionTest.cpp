@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "MidiTestSupport.h"
+#include "midi/CIMidiDoc.h"
 #include "midi/MidiImport.h"
 #include "midi/MidiSection.h"
 #include "midi/MidiStreamEvents.h"
@@ -21,6 +22,7 @@ namespace {
 
 using testing::Chord;
 using testing::FillAir;
+using testing::FillVolta;
 using testing::Smf;
 using testing::ToHex;
 
@@ -140,7 +142,6 @@ TEST(MidiSectionTest, PlayFromTheCursorKeepsTheSettingsBefore) {
   EXPECT_EQ(ToHex({stream.begin(), stream.begin() + 12}), "00 00 00 00 00 00 00 00 40 42 0F 01");  // 1,000,000 us
 }
 
-
 // The notes of a section's first line, system by system, as "pitch/ticks" per chord.
 std::vector<std::string> LineChords(const CSystemArray& section, size_t line = 0) {
   std::vector<std::string> out;
@@ -214,6 +215,54 @@ std::unique_ptr<CSystemArray> ImportPath(const std::string& path) {
 std::unique_ptr<CSystemArray> ImportBytes(const testing::TempDir& dir, const std::string& name,
                                           const std::vector<uint8_t>& bytes) {
   return ImportPath(WriteFile(dir, name, bytes));
+}
+
+// The note-ons of each track of a Standard MIDI File, as "key@time" with absolute times.
+std::vector<std::vector<std::string>> FileNotes(const std::vector<uint8_t>& bytes) {
+  CIMidiDoc reader;
+  EXPECT_TRUE(reader.Parse(bytes));
+  std::vector<std::vector<std::string>> tracks;
+  for (const auto& track : reader.tracks.items()) {
+    auto& notes = tracks.emplace_back();
+    for (const strMidiNote& r : track->notes) {
+      if (r.IsNoteOn() && r.velocity > 0) notes.push_back(std::to_string(r.key) + "@" + std::to_string(r.time));
+    }
+  }
+  return tracks;
+}
+
+// The repeat of two endings played to MIDI: C |: D |1. E :|2. F, a quarter note to a bar, and a
+// bass line without repeat signs of its own that follows the lute's.
+TEST(MidiSectionTest, RepeatWithTwoEndingsPlaysInOrder) {
+  CSystemArray section;
+  FillVolta(section);
+  ASSERT_EQ(section.repeats, 1);  // on in a new section
+  MidiFile file;
+  WriteSectionMidi(section, CMIDIExportDlg{}, MidiExportOptions{}, file);
+  const std::vector<std::vector<std::string>> repeated = {
+      {}, {"60@0", "62@192", "64@384", "62@576", "65@768"}, {"48@0", "50@192", "52@384", "50@576", "53@768"}};
+  EXPECT_EQ(FileNotes(file.Bytes()), repeated);
+  EXPECT_EQ(PlayedNotes(section), (std::vector<std::string>{"60@0+192", "48@0+192", "62@192+192", "50@192+192",
+                                                            "64@384+192", "52@384+192", "62@576+192", "50@576+192",
+                                                            "65@768+192", "53@768+192"}));
+  // Played from the second ending's F, the play starts where F is first played.
+  MidiPlayOptions fromF;
+  fromF.startTick = 576;
+  const strMidiBuffer records = BuildPlayRecords(section, fromF);
+  const auto first = std::find_if(records.begin(), records.end(), [](const strMidiNote& r) { return r.IsNoteOn(); });
+  ASSERT_NE(first, records.end());
+  EXPECT_EQ(first->key, 65);
+  EXPECT_EQ(first->time, 0u);
+
+  // With "MIDI repeats" off, each bar once, whatever the export settings say.
+  section.repeats = 0;
+  CMIDIExportDlg expanding;
+  expanding.expandRepeats = 1;
+  MidiFile once;
+  WriteSectionMidi(section, expanding, MidiExportOptions{}, once);
+  EXPECT_EQ(FileNotes(once.Bytes()), (std::vector<std::vector<std::string>>{
+                                         {}, {"60@0", "62@192", "64@384", "65@576"}, {"48@0", "50@192", "52@384", "53@576"}}));
+  EXPECT_EQ(PlayedNotes(section).size(), 8u);
 }
 
 TEST(MidiImportTest, TracksBecomeInstrumentLines) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "model/events/CMetaEvent.h"
 #include "model/instrument/CInstrumentDlg.h"
 #include "model/score/CSystemArray.h"
 #include "model/voice/nChord.h"
@@ -60,6 +61,33 @@ inline void FillAir(CSystemArray& section) {
   voice.push_back(Chord(3, {64}));
   voice.push_back(std::make_unique<nChord>(1));
   voice.push_back(Chord(2, {67}));
+}
+
+// "Volta": C |: D |1. E :|2. F, a quarter note to a bar, on a lute; a bass line below plays
+// its octave, with bar lines but no repeat signs or endings of its own.
+inline void FillVolta(CSystemArray& section) {
+  section.Title().text = "Volta";
+  auto bass = std::make_unique<CInstrumentDlg>(*section.Definition(0));
+  bass->midi.patch = 32;
+  section.AddInstrument(std::move(bass));
+  const auto bar = [](uint16_t status, const char* ending, int style) {
+    auto e = std::make_unique<nChord>(status);
+    if (ending != nullptr) e->metaEvents.SetMetaEvent(CMetaEvent::kEnding, ending, 0x50201, 0, style);
+    return e;
+  };
+  nChordArray& lute = section.System(0)->Line(0)->Voice(0);
+  nChordArray& bassVoice = section.System(0)->Line(1)->Voice(0);
+  const uint8_t pitches[] = {60, 62, 64, 65};
+  const uint16_t statuses[] = {0x91, 0x11, 0x81};
+  const char* endings[] = {nullptr, "1.", "2."};
+  for (size_t i = 0; i < 4; ++i) {
+    if (i > 0) {
+      lute.push_back(bar(statuses[i - 1], endings[i - 1], i == 3 ? 1 : 0));
+      bassVoice.push_back(std::make_unique<nChord>(0x11));
+    }
+    lute.push_back(Chord(3, {pitches[i]}));
+    bassVoice.push_back(Chord(3, {static_cast<uint8_t>(pitches[i] - 12)}));
+  }
 }
 
 }  // namespace vornel::testing

@@ -142,14 +142,17 @@ TEST(NoteVisitor, FretAndStringInRangeOnly) {
       "<note><notations><technical><fret>256</fret><string>1</string></technical></notations></note>"
       "<note><notations><technical><fret>-1</fret><string>3</string></technical></notations></note>"
       "<note><notations><technical><fret>7</fret><string>0</string></technical></notations></note>"
-      "<note><notations><technical><fret>7</fret><string>-3</string></technical></notations></note>");
-  ASSERT_EQ(notes.size(), 6u);
-  EXPECT_EQ(notes[0].fretString, 517);
+      "<note><notations><technical><fret>7</fret><string>-3</string></technical></notations></note>"
+      "<note><notations><technical><string>3</string></technical></notations></note>");
+  ASSERT_EQ(notes.size(), 7u);
+  const int given = static_cast<int>(notevisitor::kFretGiven);
+  EXPECT_EQ(notes[0].fretString, given + 517);
   EXPECT_EQ(notes[1].fretString, 0);  // the second technical element has neither
   EXPECT_EQ(notes[2].fretString, 256);
   EXPECT_EQ(notes[3].fretString, 768);
-  EXPECT_EQ(notes[4].fretString, 7);
-  EXPECT_EQ(notes[5].fretString, 7);
+  EXPECT_EQ(notes[4].fretString, given + 7);
+  EXPECT_EQ(notes[5].fretString, given + 7);
+  EXPECT_EQ(notes[6].fretString, 3 << 8);  // a string without a fret, as notation marks one
   EXPECT_EQ(stepIndex("A"), 5);
   EXPECT_EQ(stepIndex("AB"), -1);
   EXPECT_EQ(stepIndex("H"), -1);

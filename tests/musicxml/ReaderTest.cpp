@@ -139,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RefusalCase{"MismatchedEndTag", Document("<part>\n<note>\n</part>"), "end element error on line 5\n"},
         RefusalCase{"SyntaxError", Document("<part>\n<note>\n<"), "syntax error, unexpected SPACE, expecting NAME on line 6\n"},
-        RefusalCase{"EmptyFile", "", "syntax error, unexpected $end, expecting DOCTYPE on line 1\n"},
+        RefusalCase{"EmptyFile", "", "syntax error, unexpected $end, expecting COMMENT or PI or LT on line 1\n"},
         RefusalCase{"NestingDeeperThan256Levels", Document(Nested(257)),
                     "elements nested deeper than 256 levels on line 259\n"}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -77,6 +77,8 @@ INSTANTIATE_TEST_SUITE_P(
         ScanCase{"CommentEndingAfterAHyphen", "<!-- x-y--><a/>", "COMMENT( x) COMMENT(-) COMMENT(y) LT(<) NAME(a) ENDXMLE(/>)"},
         ScanCase{"CommentHoldsMarkupAndQuotes", "<!-- <b> \"q\" --><a/>",
                  "COMMENT( <b> \"q\" ) LT(<) NAME(a) ENDXMLE(/>)"},
+        ScanCase{"TextAfterACommentOrAnInstructionInContentIsText", "<w><!--c-->a b<?p?>c d</w>",
+                 "LT(<) NAME(w) GT(>) COMMENT(c) DATA(a b) PI(p?>) DATA(c d) ENDXMLS(</) NAME(w) GT(>)"},
         ScanCase{"ProcessingInstruction", "<?pi data?>", "PI(pi data?>)"},
         ScanCase{"TwoProcessingInstructionsOnALine", "<?a x?><?b y?>", "PI(a x?>) PI(b y?>)"},
         ScanCase{"ProcessingInstructionOverLines", "<?pi a?b\nc?\?>\n<a/>", "PI(pi a?b\nc?\?>) LT(\n<) NAME(a) ENDXMLE(/>)"},

@@ -28,7 +28,7 @@ expect_lines("Duration.gp3"
   "    beat 6: duration 4 dot 0 tuplet 0 status 0 [string 6 fret 0 flags 0x000]")
 expect_lines("Measure Header.gp4"
   "version 4.06"
-  "bar 2: flags 0x79 signature 3/4 (given 3/0) end-repeat 1x marker \"Marker\" key 4"
+  "bar 2: flags 0x79 signature 3/4 (given 3/0) end-repeat 1x ending 0x03 marker \"Marker\" key 4"
   "    beat 2: duration 3 dot 0 tuplet 0 status 2")
 expect_lines("Voices.gp5"
   "version 5.10"

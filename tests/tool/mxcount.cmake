@@ -32,9 +32,9 @@ if(failures)
 endif()
 
 # A file that cannot be read: the reader's message on the standard error stream, exit status 1.
-file(WRITE "${WORK_DIR}/bad.xml" "<?xml version=\"1.0\"?>\n<score-partwise/>\n")
+file(WRITE "${WORK_DIR}/bad.xml" "<?xml version=\"1.0\"?>\n<score-partwise></part>\n")
 execute_process(COMMAND "${TOOL}" mxcount "${WORK_DIR}/bad.xml" OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
-if(NOT rc EQUAL 1 OR NOT out STREQUAL "" OR NOT err STREQUAL "syntax error, unexpected LT, expecting DOCTYPE on line 2\n")
+if(NOT rc EQUAL 1 OR NOT out STREQUAL "" OR NOT err STREQUAL "end element error on line 2\n")
   message(FATAL_ERROR "bad file: rc=${rc} out='${out}' err='${err}'")
 endif()
 

@@ -31,3 +31,21 @@ endfunction()
 expect_message("missing ABC file" "Unable to open abc file: ${WORK_DIR}/missing.abc:\nNo such file or directory" "${WORK_DIR}/missing.abc")
 file(MAKE_DIRECTORY "${WORK_DIR}/empty")
 expect_message("empty folder" "No files found to import" "${WORK_DIR}/empty")
+
+# A document the import makes takes the first piece's title; an untitled document imported into
+# keeps its (empty) title.
+execute_process(COMMAND "${TOOL}" import "${SOURCE_DIR}/tests/tool/lute-collection.tab" "${WORK_DIR}/made.btxml"
+                OUTPUT_QUIET ERROR_VARIABLE err RESULT_VARIABLE rc)
+execute_process(COMMAND "${TOOL}" dump "${WORK_DIR}/made.btxml" OUTPUT_VARIABLE made RESULT_VARIABLE dumped)
+if(NOT rc EQUAL 0 OR NOT dumped EQUAL 0
+   OR NOT made MATCHES "descriptor \"document-title\"\n +text \"First lesson: bass letters under the sixth course\"")
+  message(FATAL_ERROR "made document: rc=${rc} err='${err}'")
+endif()
+execute_process(COMMAND "${TOOL}" new "${SOURCE_DIR}/data/Templates/Ten-course lute in G.bttx" "${WORK_DIR}/blank.btz"
+                OUTPUT_QUIET ERROR_VARIABLE err RESULT_VARIABLE rc)
+execute_process(COMMAND "${TOOL}" import "${SOURCE_DIR}/tests/tool/lute-collection.tab" "${WORK_DIR}/into.btxml"
+                        --into "${WORK_DIR}/blank.btz" OUTPUT_QUIET ERROR_VARIABLE err RESULT_VARIABLE rc)
+execute_process(COMMAND "${TOOL}" dump "${WORK_DIR}/into.btxml" OUTPUT_VARIABLE into RESULT_VARIABLE dumped)
+if(NOT rc EQUAL 0 OR NOT dumped EQUAL 0 OR NOT into MATCHES "descriptor \"document-title\"\n +text \"\"\n")
+  message(FATAL_ERROR "document imported into: rc=${rc} err='${err}'")
+endif()

@@ -150,7 +150,7 @@ TEST_F(MidiCommandsTest, ExportAllSectionsWritesOneFilePerSectionBesideTheDocume
     EXPECT_EQ(doc->sections.at(i)->midiFilePath, path);
     EXPECT_EQ(testing::ReadText(path).substr(0, 4), "MThd");
   }
-  EXPECT_TRUE(doc->IsModified());
+  EXPECT_FALSE(doc->IsModified()) << "an export marked the document modified";
   EXPECT_TRUE(prompts.messages.empty());
 
   // A document never saved has no folder to write in.

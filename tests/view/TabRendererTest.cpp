@@ -346,7 +346,8 @@ TEST(TabRenderer, ABarOfRestsOnModernTablatureShowsNoFlags) {
 }
 
 // A percussion stave of three lines: the courses past them take a row each below the lines,
-// so two instruments struck together are two marks (the first at the line below the staff).
+// so two instruments struck together are two marks (the first at the line below the staff),
+// each a cross head of the notation face centred on its row.
 TEST(TabRenderer, PercussionCoursesPastTheLinesKeepTheirRows) {
   TabLine tab;
   tab.Tab().tabStyle = CTabInstrument::kOwnFlags;
@@ -356,11 +357,11 @@ TEST(TabRenderer, PercussionCoursesPastTheLinesKeepTheirRows) {
   const std::vector<std::string> texts = TextOuts(tab.Draw("percussion", 40));
   std::vector<std::string> marks;
   for (const std::string& text : texts) {
-    if (text.ends_with("\"ŷ\"")) marks.push_back(text);
+    if (text.ends_with("\"Ş\"")) marks.push_back(text);
   }
   // Lines 11 pixels apart from 101: course 1 on the second line, 3 and 5 one and three
   // spacings below the third.
-  EXPECT_EQ(marks, (std::vector<std::string>{"100 112 \"ŷ\"", "100 134 \"ŷ\"", "100 156 \"ŷ\""}));
+  EXPECT_EQ(marks, (std::vector<std::string>{"96 112 \"Ş\"", "96 134 \"Ş\"", "96 156 \"Ş\""}));
 }
 
 // ---------------------------------------------------------------------------------------------

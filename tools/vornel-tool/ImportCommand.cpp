@@ -156,7 +156,8 @@ int Import(const CommandArguments& args) {
   for (const auto& section : doc->sections.items()) existing.push_back(section.get());
   const size_t added = folder ? ImportFolder(files[0], *doc) : ImportFile(*importer, files[0], *doc);
   if (added == 0) return 1;
-  if (folder) TitleImportedDocument(*doc, added, files[0]);
+  // A document the import makes takes the imported title; one it goes into keeps its own.
+  if (!into) TitleImportedDocument(*doc, added, files[0]);
   // The new document's own section goes, wherever the imports put theirs.
   if (untouched != nullptr) {
     const int index = doc->sections.IndexOf(untouched);

@@ -14,6 +14,7 @@ void DumpBar(std::string& out, size_t index, const TabBar& bar) {
   }
   if (bar.flags & TabBar::kBeginRepeat) out += " begin-repeat";
   if (bar.flags & TabBar::kEndRepeat) AppendFormat(out, " end-repeat %dx", bar.repeatCount);
+  if (bar.flags & TabBar::kAlternativeEnding) AppendFormat(out, " ending 0x%02X", bar.alternatives);
   if (bar.flags & TabBar::kMarker) {
     out += " marker ";
     AppendQuoted(out, bar.markerName);
@@ -33,6 +34,7 @@ void DumpColumn(std::string& out, size_t index, const TabColumn& column) {
   AppendFormat(out, "    beat %zu: duration %d dot %d tuplet %d status %d", index + 1, column.duration,
          (column.flags & TabColumn::kDotted) != 0 ? 1 : 0, column.tuplet, column.status);
   if (column.flags & TabColumn::kTied) out += " tied";
+  if (column.tempo > 0) AppendFormat(out, " tempo %d over %d", column.tempo, column.tempoTransition);
   if (!column.chordName.empty()) {
     out += " chord ";
     AppendQuoted(out, column.chordName);

@@ -1,6 +1,7 @@
 #include "import/guitarpro/GuitarProDoc.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <filesystem>
 #include <numeric>
@@ -14,6 +15,7 @@
 #include "import/ImportedSection.h"
 #include "import/musicxml/MusicXMLImport.h"
 #include "midi/GeneralMidiNames.h"
+#include "midi/MidiImport.h"
 #include "model/instrument/CInstrumentDlg.h"
 #include "model/events/CMetaEvent.h"
 #include "model/score/CSystemArray.h"
@@ -29,6 +31,7 @@ namespace {
 constexpr uint16_t kFixedBar = 0x11;
 constexpr uint16_t kRepeatDotsRight = 0x91;
 constexpr uint16_t kRepeatDotsLeft = 0x81;
+constexpr uint16_t kRepeatDotsBoth = 0xA1;
 constexpr uint16_t kDoubleBar = 0x31;
 constexpr uint16_t kClefChangeBar = 0x19;
 constexpr uint16_t kClefChangeEvent = 0x92;
@@ -48,6 +51,16 @@ constexpr uint32_t kTiedSlurWord = 0x800;
 constexpr ImportLoss kUntiedNote{"tied note without a note before it on its string",
                                  "tied notes without a note before them on their strings"};
 constexpr ImportLoss kGraceNote{"grace note", "grace notes"};
+constexpr ImportLoss kBeatPastBarEnd{"beat past the end of its bar", "beats past the end of their bars"};
+constexpr ImportLoss kRepeatPasses{"repeat of more than two passes (played twice)",
+                                   "repeats of more than two passes (played twice)"};
+// An alternative ending stands where the editor puts a new one: two lines above a staff, five
+// above a tablature; its reach in chords goes in the low byte.
+constexpr uint32_t kEndingLines = 0x50200;
+// The most tempo a tempo meta-event holds.
+constexpr int32_t kMostTempo = 0xFFF;
+// How many of the things a warning names it lists before it counts the rest.
+constexpr size_t kNamedInWarning = 10;
 // A track's line is laid out for several systems to a page: the courses of a guitar's
 // tablature 3 mm apart (the letters of lute tablature take 6 mm), and no space kept under its
 // stave: the lines of a system stand as far apart as their rhythm signs and texts need.
@@ -145,14 +158,37 @@ std::span<const TabColumn> BeatsOf(const TabTrack& track, const TabBar& bar, siz
 // A bar of one empty beat is a bar of rests.
 bool IsBarOfRests(std::span<const TabColumn> beats) { return beats.size() == 1 && beats.front().notes.empty(); }
 
-// How long one voice's beats in a bar last.
-TickLength BeatsLength(const TabBar& bar, std::span<const TabColumn> beats) {
-  if (IsBarOfRests(beats)) return SignatureLength(bar);
-  TickLength length;
-  for (const TabColumn& column : beats) length = Plus(length, RhythmLength(RhythmWordOf(column)));
-  return length;
+TickLength Minus(TickLength a, TickLength b) { return Plus(a, {-b.numerator, b.denominator}); }
+
+// "1." for the first pass, "1, 2." for the first two.
+std::string EndingText(uint8_t passes) {
+  std::string text;
+  for (int k = 0; k < 8; ++k) {
+    if ((passes & (1u << k)) == 0) continue;
+    text += (text.empty() ? "" : ", ") + std::to_string(k + 1);
+  }
+  return text + ".";
 }
 
+// "a, b, c and 4 more".
+std::string NamedList(const std::vector<std::string>& names) {
+  std::string text;
+  for (size_t i = 0; i < names.size() && i < kNamedInWarning; ++i) text += (i == 0 ? "" : ", ") + names[i];
+  if (names.size() > kNamedInWarning) text += " and " + std::to_string(names.size() - kNamedInWarning) + " more";
+  return text;
+}
+
+// A chord whose length runs past its bar's end ends there: its value becomes the values that
+// make `length`, the first its own, the others held on.
+void CutChordTo(nChordArray& voice, TickLength length) {
+  nChord* chord = voice.empty() ? nullptr : voice.back();
+  if (chord == nullptr) return;
+  std::vector<uint16_t> words = RhythmsForLength(length);
+  if (words.empty()) words = NearestRhythms(length);
+  chord->rhythm = words.front();
+  const nChord& cut = *chord;
+  for (size_t i = 1; i < words.size(); ++i) voice.push_back(HeldContinuation(cut, words[i]));
+}
 }  // namespace
 
 std::unique_ptr<CSystemArray> GuitarProDoc::ImportFile(const std::string& filePath) {
@@ -187,6 +223,9 @@ std::unique_ptr<CSystemArray> GuitarProDoc::BuildSection() {
 
   TabSong& song = reader_.song;
   barLengths_ = BarLengths();
+  overfullBars_.clear();
+  unheldTempi_.clear();
+  FindTempoChanges();
   for (song.currentTrack = 0; static_cast<size_t>(song.currentTrack) < song.tracks.size(); ++song.currentTrack) {
     const TabTrack& track = *song.tracks[static_cast<size_t>(song.currentTrack)];
     std::unique_ptr<CInstrumentDlg> definition = MakeDefinition(track);
@@ -194,6 +233,8 @@ std::unique_ptr<CSystemArray> GuitarProDoc::BuildSection() {
     ConvertTrack(track, *definition);
     section->definitions.push_back(std::move(definition));
   }
+  WarnOfUnheld();
+  tempoChanges_.clear();
   section_ = nullptr;
   return section;
 }
@@ -229,43 +270,120 @@ std::unique_ptr<CInstrumentDlg> GuitarProDoc::MakeDefinition(const TabTrack& tra
 std::vector<TickLength> GuitarProDoc::BarLengths() const {
   std::vector<TickLength> lengths;
   for (const TabBar& bar : reader_.songBars) lengths.push_back(SignatureLength(bar));
+  return lengths;
+}
+
+void GuitarProDoc::FindTempoChanges() {
+  tempoChanges_.clear();
+  struct Change {
+    TickLength time;
+    const TabColumn* column;
+    size_t bar;
+  };
+  std::vector<Change> changes;
   for (const auto& track : reader_.song.tracks) {
-    for (size_t b = 0; b < track->bars.size() && b < lengths.size(); ++b) {
+    TickLength barStart;
+    for (size_t b = 0; b < track->bars.size(); ++b) {
       const TabBar& bar = track->bars[b];
+      const TickLength barLength = b < barLengths_.size() ? barLengths_[b] : SignatureLength(bar);
       for (size_t v = 0; v < track->voices && v < bar.voiceBeatCount.size(); ++v) {
-        const TickLength length = BeatsLength(bar, BeatsOf(*track, bar, v));
-        if (Shorter(lengths[b], length)) lengths[b] = length;
+        TickLength offset;
+        for (const TabColumn& column : BeatsOf(*track, bar, v)) {
+          if (column.tempo > 0) {
+            if (Shorter(offset, barLength)) {
+              changes.push_back({Plus(barStart, offset), &column, b});
+            } else {
+              unheldTempi_.push_back("bar " + std::to_string(b + 1) + " to " + std::to_string(column.tempo) +
+                                     " (past the bar's end, left out)");
+            }
+          }
+          offset = Plus(offset, RhythmLength(RhythmWordOf(column)));
+        }
       }
+      barStart = Plus(barStart, barLength);
     }
   }
-  return lengths;
+  std::stable_sort(changes.begin(), changes.end(), [](const Change& a, const Change& b) { return Shorter(a.time, b.time); });
+  // Where several tracks change the tempo together, the first track's change counts.
+  int32_t running = static_cast<int32_t>(section_->tempo & kMostTempo);
+  const Change* previous = nullptr;
+  for (const Change& c : changes) {
+    if (previous != nullptr && !Shorter(previous->time, c.time)) continue;
+    previous = &c;
+    const int32_t tempo = c.column->tempo;
+    if (tempo == running) continue;
+    const std::string where = "bar " + std::to_string(c.bar + 1) + " to " + std::to_string(tempo);
+    if (tempo > kMostTempo) {
+      unheldTempi_.push_back(where + " (beyond " + std::to_string(kMostTempo) + ", left out)");
+      continue;
+    }
+    tempoChanges_[c.column] = tempo;
+    running = tempo;
+    if (c.column->tempoTransition > 0) {
+      unheldTempi_.push_back(where + " over " + std::to_string(c.column->tempoTransition) + " beats (played at once)");
+    }
+  }
+}
+
+void GuitarProDoc::AddTempoChange(const TabColumn& column, nChord& chord) const {
+  const auto kept = tempoChanges_.find(&column);
+  if (kept == tempoChanges_.end()) return;
+  chord.metaEvents.SetMetaEvent(CMetaEvent::kTempo, "", section_->TempoEventValue(static_cast<uint32_t>(kept->second)), 0,
+                                0);
+}
+
+void GuitarProDoc::WarnOfUnheld() const {
+  const std::string file = path.empty() ? std::string("import") : std::filesystem::path(path).filename().string();
+  if (!overfullBars_.empty()) {
+    ImportWarning("warning: " + file + ": bars overfilled, kept at their signature's length and cut at its end: " +
+                  NamedList(overfullBars_));
+  }
+  if (!unheldTempi_.empty()) {
+    ImportWarning("warning: " + file + ": tempo changes the score does not hold as the file has them: " +
+                  NamedList(unheldTempi_));
+  }
 }
 
 size_t GuitarProDoc::ConvertTrack(const TabTrack& track, CInstrumentDlg& definition) {
   if (definition.gathered.size() < track.voices) throw std::invalid_argument("the definition lacks a voice");
+  endingBars_.clear();
   size_t notesMet = 0;
   // The level each voice plays at: a dynamic is written where it changes.
   int dynamic[2] = {kDefaultDynamic, kDefaultDynamic};
   for (size_t b = 0; b < track.bars.size(); ++b) {
     const TabBar& bar = track.bars[b];
+    const TickLength barLength = b < barLengths_.size() ? barLengths_[b] : SignatureLength(bar);
+    bool overfull = false;
     for (size_t v = 0; v < track.voices && v < bar.voiceBeatCount.size(); ++v) {
       nChordArray& voice = definition.gathered[v];
-      AppendBarEvents(bar, voice);
+      AppendBarEvents(track, b, v, voice);
+      const size_t first = voice.size();
       const std::span<const TabColumn> beats = BeatsOf(track, bar, v);
-      const TickLength filled = BeatsLength(bar, beats);
       if (IsBarOfRests(beats)) {
         voice.AppendRests(static_cast<size_t>(bar.numerator), static_cast<uint32_t>(bar.denominator));
+        if (first < voice.size() && voice.at(first) != nullptr) AddTempoChange(beats.front(), *voice.at(first));
       } else {
-        for (const TabColumn& column : beats) notesMet += AppendBeat(track, column, definition.key, voice, dynamic[v]);
+        notesMet += AppendBarBeats(track, beats, barLength, definition, v, dynamic[v], overfull);
       }
-      // A bar its beats do not fill ends in rests, so that every track's next bar starts
-      // with the song's.
-      if (b < barLengths_.size() && Shorter(filled, barLengths_[b])) {
-        const TickLength missing = Plus(barLengths_[b], {-filled.numerator, filled.denominator});
-        std::vector<uint16_t> rests = RhythmsForLength(missing);
-        if (rests.empty()) rests = NearestRhythms(missing);
-        for (uint16_t word : rests) voice.push_back(std::make_unique<nChord>(nChord::kChord, word));
+      // A marker's name stands once over the system, over the first track's first chord of its
+      // bar: the bar lines of every line are the same.
+      if ((bar.flags & TabBar::kMarker) && !bar.markerName.empty() && v == 0 && reader_.song.currentTrack == 0) {
+        for (size_t i = first; i < voice.size(); ++i) {
+          if (voice.at(i) == nullptr || !voice.at(i)->IsChord()) continue;
+          voice.at(i)->metaEvents.SetMetaEvent(CMetaEvent::kCaption, bar.markerName, 0, 0, 0);
+          break;
+        }
       }
+    }
+    if (overfull) {
+      overfullBars_.push_back("track " + std::to_string(reader_.song.currentTrack + 1) + " bar " + std::to_string(b + 1));
+    }
+  }
+  // The last bar's closing repeat stands after it.
+  if (!track.bars.empty() && (track.bars.back().flags & TabBar::kEndRepeat)) {
+    CountRepeatPasses(track, track.bars.size() - 1);
+    for (size_t v = 0; v < track.voices && v < definition.gathered.size(); ++v) {
+      definition.gathered[v].AppendBarLine(0)->status = kRepeatDotsLeft;
     }
   }
 
@@ -276,9 +394,70 @@ size_t GuitarProDoc::ConvertTrack(const TabTrack& track, CInstrumentDlg& definit
     // the second as well they would sound twice.
     definition.gathered[1].DeleteChords();
   }
-  SeparateCourses(definition.gathered[0], definition.tabInstrument,
-                  "track " + std::to_string(reader_.song.currentTrack + 1));
+  ReachEndings(definition.gathered[0]);
+  endingBars_.clear();
+  if (track.percussion) {
+    // A drum's string of the file says nothing of the drum: its key puts it on its row.
+    PlaceDrumNotes(definition.gathered[0]);
+  } else {
+    SeparateCourses(definition.gathered[0], definition.tabInstrument,
+                    "track " + std::to_string(reader_.song.currentTrack + 1));
+  }
   return notesMet;
+}
+
+size_t GuitarProDoc::AppendBarBeats(const TabTrack& track, std::span<const TabColumn> beats, TickLength barLength,
+                                    CInstrumentDlg& definition, size_t v, int& dynamic, bool& overfull) {
+  nChordArray& voice = definition.gathered[v];
+  size_t notesMet = 0;
+  size_t pastTheEnd = 0;
+  TickLength filled;
+  for (const TabColumn& column : beats) {
+    if (!Shorter(filled, barLength)) {
+      ++pastTheEnd;
+      continue;
+    }
+    const TickLength end = Plus(filled, RhythmLength(RhythmWordOf(column)));
+    notesMet += AppendBeat(track, column, definition.key, voice, dynamic);
+    if (Shorter(barLength, end)) {
+      CutChordTo(voice, Minus(barLength, filled));
+      overfull = true;
+      filled = barLength;
+    } else {
+      filled = end;
+    }
+  }
+  if (pastTheEnd > 0) {
+    CountImportLoss(kBeatPastBarEnd, pastTheEnd);
+    overfull = true;
+  }
+  // A bar its beats do not fill ends in rests, so that every track's next bar starts with
+  // the song's.
+  if (Shorter(filled, barLength)) {
+    const TickLength missing = Minus(barLength, filled);
+    std::vector<uint16_t> rests = RhythmsForLength(missing);
+    if (rests.empty()) rests = NearestRhythms(missing);
+    for (uint16_t word : rests) voice.push_back(std::make_unique<nChord>(nChord::kChord, word));
+  }
+  return notesMet;
+}
+
+void GuitarProDoc::ReachEndings(nChordArray& voice) const {
+  for (size_t i = 0; i < voice.size(); ++i) {
+    nChord* bar = voice.at(i);
+    CMetaEvent* ending = bar != nullptr && bar->IsBarLine() ? bar->metaEvents.Find(CMetaEvent::kEnding) : nullptr;
+    const auto bars = ending != nullptr ? endingBars_.find(ending) : endingBars_.end();
+    if (bars == endingBars_.end()) continue;
+    uint32_t chords = 0;
+    size_t barsLeft = bars->second;
+    for (size_t j = i + 1; j < voice.size() && barsLeft > 0; ++j) {
+      const nChord* e = voice.at(j);
+      if (e == nullptr) continue;
+      if (e->IsChord()) ++chords;
+      if (e->IsBarLine()) --barsLeft;
+    }
+    ending->value = (ending->value & ~0xFFu) | std::min<uint32_t>(chords, 255);
+  }
 }
 
 size_t GuitarProDoc::AppendBeat(const TabTrack& track, const TabColumn& column, const CKey& key, nChordArray& voice,
@@ -319,11 +498,14 @@ size_t GuitarProDoc::AppendBeat(const TabTrack& track, const TabColumn& column, 
     if (*level != dynamic) chord->metaEvents.push_back(DynamicsEvent(*level));
     dynamic = *level;
   }
+  AddTempoChange(column, *chord);
   voice.push_back(std::move(chord));
   return notesMet;
 }
 
-void GuitarProDoc::AppendBarEvents(const TabBar& bar, nChordArray& voice) {
+void GuitarProDoc::AppendBarEvents(const TabTrack& track, size_t b, size_t v, nChordArray& voice) {
+  const TabBar& bar = track.bars[b];
+  const TabBar* previous = b > 0 ? &track.bars[b - 1] : nullptr;
   nChord* barLine = voice.AppendBarLine(0);
   barLine->status = kFixedBar;
   if (bar.flags & (TabBar::kNumerator | TabBar::kDenominator)) {
@@ -335,25 +517,60 @@ void GuitarProDoc::AppendBarEvents(const TabBar& bar, nChordArray& voice) {
       timeSignatureSeen_ = true;
     }
   }
-  if (bar.flags & TabBar::kBeginRepeat) barLine->status = kRepeatDotsRight;
-  if (bar.flags & TabBar::kEndRepeat) barLine->status = kRepeatDotsLeft;
-  if (bar.flags & TabBar::kMarker) {
-    if (!bar.markerName.empty()) barLine->metaEvents.SetMetaEvent(CMetaEvent::kCaption, bar.markerName, 0, 0, 0);
-    barLine->status = kDoubleBar;
+  // A marker starts a part of the song after a double bar (its name stands over the first
+  // chord); the file's double bar and closing repeat stand at the end of the bar that has
+  // them, so on this bar line for the bar before.
+  if (bar.flags & TabBar::kMarker) barLine->status = kDoubleBar;
+  if (previous != nullptr && (previous->flags & TabBar::kDoubleBar)) barLine->status = kDoubleBar;
+  const bool closes = previous != nullptr && (previous->flags & TabBar::kEndRepeat);
+  const bool opens = (bar.flags & TabBar::kBeginRepeat) != 0;
+  if (opens || closes) barLine->status = opens && closes ? kRepeatDotsBoth : opens ? kRepeatDotsRight : kRepeatDotsLeft;
+  if (v == 0 && closes) CountRepeatPasses(track, b - 1);
+  // An alternative ending over its bar and the bars after it that the same passes play.
+  if (v == 0 && bar.alternatives != 0 &&
+      (previous == nullptr || previous->alternatives != bar.alternatives || opens)) {
+    CMetaEvent* ending = barLine->metaEvents.SetMetaEvent(CMetaEvent::kEnding, EndingText(bar.alternatives),
+                                                          kEndingLines, 0, 0);
+    size_t bars = 1;
+    while (b + bars < track.bars.size() && track.bars[b + bars].alternatives == bar.alternatives &&
+           (track.bars[b + bars].flags & TabBar::kBeginRepeat) == 0) {
+      ++bars;
+    }
+    endingBars_[ending] = bars;
   }
-  if (bar.flags & TabBar::kDoubleBar) barLine->status = kDoubleBar;
   // The key change last, so that a bar line that already shows a repeat, a marker or a
   // double bar keeps it.
-  if (bar.flags & TabBar::kKeyChange) AddKeyChange(bar.key, voice);
+  if (bar.flags & TabBar::kKeyChange) AddKeyChange(b, bar.key, voice);
 }
 
-void GuitarProDoc::AddKeyChange(int key, nChordArray& voice) {
+void GuitarProDoc::CountRepeatPasses(const TabTrack& track, size_t closing) const {
+  // Version 5 gives the passes, earlier versions the times the passage is played again.
+  const TabBar& bar = track.bars[closing];
+  const int passes = reader_.versionMajor == 5 ? bar.repeatCount : bar.repeatCount + 1;
+  if (passes <= 2) return;
+  // Endings numbered up to the passes play them all.
+  constexpr size_t kLongestPassage = 256;  // bars looked at either way
+  uint8_t alternatives = 0;
+  for (size_t j = closing + 1; j-- > 0 && closing - j < kLongestPassage;) {
+    alternatives |= track.bars[j].alternatives;
+    if (track.bars[j].flags & TabBar::kBeginRepeat) break;
+  }
+  for (size_t j = closing + 1; j < track.bars.size() && j - closing < kLongestPassage && track.bars[j].alternatives != 0;
+       ++j) {
+    alternatives |= track.bars[j].alternatives;
+  }
+  if (static_cast<int>(std::bit_width(static_cast<unsigned>(alternatives))) < passes) CountImportLoss(kRepeatPasses);
+}
+
+void GuitarProDoc::AddKeyChange(size_t b, int key, nChordArray& voice) {
   if (key < -7 || key > 7) return;  // no signature has more than seven accidentals
   const uint32_t count = static_cast<uint32_t>(std::abs(key));
-  if (!keySeen_) {
+  // The song's first key is the section's, in every track: no change there.
+  if (!keySeen_ || b == firstKeyBar_) {
     section_->key.alterations = count;
     section_->key.bemol = key <= 0 ? 1 : 0;
     keySeen_ = true;
+    firstKeyBar_ = b;
     return;
   }
   auto event = std::make_unique<CMetaEvent>(CMetaEvent::kClef, "", 256, 0,

@@ -2,8 +2,9 @@
 // A Guitar Pro file turned into one new section of an open document: one instrument line
 // for every track, rests only or not, with the track's name, tuning and program (a drum track
 // plays its keys on the percussion channel), its beats as chords with their rhythms, tuplets,
-// ties, effects, fingerings, dynamics, chord names and lyrics, and the bars' signatures,
-// repeats, markers and keys; a bar a track's beats leave short ends in rests. The section is built
+// ties, effects, fingerings, dynamics, chord names and lyrics, the bars' signatures, repeats,
+// alternative endings, markers and keys, and the tempo changes of the mix tables; a bar a
+// track's beats leave short ends in rests, one they overfill is cut at its end. The section is built
 // completely before it joins the document; what the reader could not read gives the
 // system's message and changes nothing.
 
@@ -11,6 +12,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +25,7 @@ namespace vornel {
 class CBriotabDoc;
 class CInstrumentDlg;
 class CKey;
+class CMetaEvent;
 class CSystemArray;
 class nChord;
 class nChordArray;
@@ -78,11 +81,31 @@ class GuitarProDoc {
   // One beat as a chord at the end of the voice, its dynamic written where it changes the
   // voice's level; returns the notes met.
   size_t AppendBeat(const TabTrack& track, const TabColumn& column, const CKey& key, nChordArray& voice, int& dynamic);
-  // How long each bar of the song lasts: its signature's length, or the longest voice of a
-  // track that overfills it, so that every track's bar N starts at the same time.
+  // How long each bar of the song lasts: its signature's length, as other readers and players
+  // of the file take it, so that every track's bar N starts at the same time; what a voice
+  // puts past the end of its bar is left out (and named in the import's warning).
   std::vector<TickLength> BarLengths() const;
-  void AppendBarEvents(const TabBar& bar, nChordArray& voice);
-  void AddKeyChange(int key, nChordArray& voice);
+  // The beats of voice `v` of a bar that fit in it, the one that crosses the bar's end cut
+  // there (`overfull` is then set); returns the notes met.
+  size_t AppendBarBeats(const TabTrack& track, std::span<const TabColumn> beats, TickLength barLength,
+                        CInstrumentDlg& definition, size_t v, int& dynamic, bool& overfull);
+  // The bar line opening bar `b` of a track: repeats (the one closing the bar before, the one
+  // opening this bar), an alternative ending, a marker, a double bar, a signature and a key.
+  void AppendBarEvents(const TabTrack& track, size_t b, size_t v, nChordArray& voice);
+  // Counts a repeat closed at the end of bar `closing` that the file plays more than twice
+  // and no endings number so far.
+  void CountRepeatPasses(const TabTrack& track, size_t closing) const;
+  // Gives each alternative ending of the voice the chords of its bars to stand over.
+  void ReachEndings(nChordArray& voice) const;
+  // The tempo changes of the mix tables that change the song's tempo, each kept once (the
+  // first track's where several tracks set it together); what the score cannot hold is named.
+  void FindTempoChanges();
+  // A kept tempo change of the column as a tempo meta-event of the chord.
+  void AddTempoChange(const TabColumn& column, nChord& chord) const;
+  // One warning line naming what the score could not hold as the file has it.
+  void WarnOfUnheld() const;
+  // A key of bar `b`: the section's at the song's first key, a key change after it.
+  void AddKeyChange(size_t b, int key, nChordArray& voice);
   void SetSongInfo();
   // Gives a tied note the pitch of the note on its string in the chord before it; false when
   // there is none.
@@ -95,8 +118,14 @@ class GuitarProDoc {
   gp_import reader_;
   CSystemArray* section_ = nullptr;  // the section being built
   std::vector<TickLength> barLengths_;  // while BuildSection runs
+  std::map<const TabColumn*, int32_t> tempoChanges_;  // the columns whose tempo change is kept
+  // What the score cannot hold as the file has it: overfull bars, tempo changes over beats.
+  std::vector<std::string> overfullBars_;
+  std::vector<std::string> unheldTempi_;
+  std::map<const CMetaEvent*, size_t> endingBars_;  // how many bars each ending stands over
   bool timeSignatureSeen_ = false;
   bool keySeen_ = false;
+  size_t firstKeyBar_ = 0;  // the bar of the song's first key, once seen
 };
 
 }  // namespace vornel

@@ -34,7 +34,9 @@ struct TabBar {
   uint8_t timeNumerator = 0;    // set only where the bar changes it
   uint8_t timeDenominator = 0;
   int8_t key = 0;  // sharps, negative for flats
-  uint8_t repeatCount = 0;  // of an end repeat
+  uint8_t repeatCount = 0;  // of an end repeat, as the file gives it
+  // An alternative ending: the passes of its repeat it plays in, bit k for pass k + 1.
+  uint8_t alternatives = 0;
   // Track bars: where each voice's beats of the bar start and how many there are.
   std::array<int32_t, 2> voiceFirstColumn = {0, 0};
   std::array<int32_t, 2> voiceBeatCount = {0, 0};
@@ -84,6 +86,10 @@ struct TabColumn {
   bool tupletOfLongerValue = false;
   std::string chordName;
   std::string lyric;
+  // The tempo a mix table sets at this beat (beats per minute; 0: none) and the beats it takes
+  // to get there (0: at once).
+  int32_t tempo = 0;
+  uint8_t tempoTransition = 0;
   uint8_t voice = 0;
   std::vector<TabNote> notes;
 };

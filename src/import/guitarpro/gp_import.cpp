@@ -329,6 +329,7 @@ void gp_import::readBarProperties() {
   songBars.assign(static_cast<size_t>(numBars), TabBar{});
   SignatureTerm numerator{"numerator", ValidNumerator};
   SignatureTerm denominator{"denominator", ValidDenominator};
+  uint8_t alternativesTaken = 0;  // by the alternatives since the last repeat opened
   for (size_t i = 0; i < songBars.size(); ++i) {
     TabBar& bar = songBars[i];
     const uint8_t flags = in_->ReadByte();
@@ -346,8 +347,14 @@ void gp_import::readBarProperties() {
       bar.repeatCount = in_->ReadByte();
       Log("end repeat ", bar.repeatCount, "x\n");
     }
-    // Version 5 files keep the alternative ending after the key and the beam groups.
-    if ((flags & TabBar::kAlternativeEnding) && versionMajor != 5) Log("alternative ending to ", in_->ReadByte(), "\n");
+    // Version 5 files keep the alternative ending after the key and the beam groups, as the
+    // passes it plays in; earlier ones give the number of the highest such pass, the passes
+    // the repeat's earlier alternatives take left out.
+    if ((flags & TabBar::kAlternativeEnding) && versionMajor != 5) {
+      const uint8_t highest = in_->ReadByte();
+      bar.alternatives = static_cast<uint8_t>((highest >= 8 ? 0xFF : (1u << highest) - 1) & ~alternativesTaken);
+      Log("alternative ending to ", highest, "\n");
+    }
     if (flags & TabBar::kMarker) {
       bar.markerName = readDelphiString();
       readDelphiInteger();  // colour
@@ -362,11 +369,15 @@ void gp_import::readBarProperties() {
     bar.numerator = numerator.running;
     bar.denominator = denominator.running;
     bar.flags = flags;
+    alternativesTaken = (flags & TabBar::kBeginRepeat) != 0 ? 0 : static_cast<uint8_t>(alternativesTaken | bar.alternatives);
     if (versionMajor == 5) {
       if (flags & (TabBar::kNumerator | TabBar::kDenominator)) in_->Skip(4);  // beam groups
       // The alternative ending, or an empty byte in its place.
       const uint8_t ending = in_->ReadByte();
-      if (flags & TabBar::kAlternativeEnding) Log("alternative ending to ", ending, "\n");
+      if (flags & TabBar::kAlternativeEnding) {
+        bar.alternatives = ending;
+        Log("alternative ending to ", ending, "\n");
+      }
       in_->Skip(2);
     }
   }
@@ -489,7 +500,7 @@ void gp_import::readColumn(const TabTrack& track, TabColumn& column) {
   if (flags & 0x02) column.chordName = readChordDiagram();
   if (flags & 0x04) readDelphiString();  // beat text
   if (flags & 0x08) readBeatEffects();
-  if (flags & 0x10) readMixTableChange();
+  if (flags & 0x10) readMixTableChange(column);
 
   const uint8_t mask = in_->ReadByte();
   // Bit 6 - k marks string k; a track of fewer than seven strings has bit 7 looked at first.
@@ -642,7 +653,7 @@ void gp_import::readBeatEffects() {
   if (b2 & 0x02) in_->ReadByte();
 }
 
-void gp_import::readMixTableChange() {
+void gp_import::readMixTableChange(TabColumn& column) {
   Log("mix table change (position: ", in_->Position(), ")\n");
   in_->ReadByte();  // instrument
   if (versionMajor == 5) in_->Skip(16);
@@ -653,8 +664,12 @@ void gp_import::readMixTableChange() {
   for (uint8_t value : values) {
     if (value != 0xFF) in_->ReadByte();  // transition
   }
-  // The tempo's transition; files of 5.10 add a second byte.
-  if (tempo != -1) in_->Skip(versionMajor == 5 && versionMinor > 0 ? 2 : 1);
+  if (tempo != -1) {
+    // The beats the tempo takes to change; files of 5.10 add whether the tempo is shown.
+    column.tempoTransition = in_->ReadByte();
+    if (versionMajor == 5 && versionMinor > 0) in_->ReadByte();
+    if (tempo > 0) column.tempo = tempo;
+  }
   if (versionMajor >= 4) in_->ReadByte();
   if (versionMajor == 5) {
     in_->ReadByte();

@@ -73,7 +73,8 @@ class gp_import {
   // Fret, dynamic, transition and duration bytes.
   void readGraceNote(TabNote& note);
   void readBeatEffects();
-  void readMixTableChange();
+  // The column keeps the tempo the change sets.
+  void readMixTableChange(TabColumn& column);
   std::string readChordDiagram();
   void readEndOfFile();
   void distributeLyrics();

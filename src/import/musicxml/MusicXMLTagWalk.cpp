@@ -17,6 +17,7 @@
 #include "model/instrument/CClef.h"
 #include "model/score/CSystemArray.h"
 #include "model/voice/RhythmValues.h"
+#include "musicxml/visitors/notevisitor.h"
 #include "platform/text/TextConversion.h"
 
 namespace vornel {
@@ -127,7 +128,12 @@ std::string WholeNoteText(TickLength length) {
 }
 
 constexpr ImportLoss kGraceNote{"grace note", "grace notes"};
+constexpr ImportLoss kPitchOffItsFret{"written pitch that its string and fret do not sound",
+                                      "written pitches that their string and fret do not sound"};
 constexpr ImportLoss kVoltaEnding{"volta ending before the first bar line", "volta endings before the first bar line"};
+
+// The string number of a note's string word (string x 256 + fret, and whether the fret is given).
+uint32_t StringOfWord(uint32_t word) { return (word >> 8) & MusicXML2::notevisitor::kMaxString; }
 
 bool IsPowerOfTwo(int v) { return v > 0 && (v & (v - 1)) == 0; }
 
@@ -144,13 +150,57 @@ std::string_view TagName(std::string_view name) {
 
 std::string_view TagName(const vornelelement& element) { return TagName(element.getName()); }
 
+namespace {
+
+// Whether a note of `pitch` (a pitch byte) on a course tuned to `open` (capo included) stands on
+// `fret`, counted from the capo or from the nut.
+bool SoundsOnFret(int pitch, int open, int fret, int capo) {
+  return pitch == open + fret || (fret >= capo && pitch == open - capo + fret);
+}
+
+}  // namespace
+
 MusicXMLTagWalk::MusicXMLTagWalk(CSystemArray& section) : section_(section) {}
+
+void MusicXMLTagWalk::GatherFrettedNotes(const std::vector<Svornelelement>& list) {
+  int part = -1;
+  for (const Svornelelement& element : list) {
+    if (!element) continue;
+    const std::string_view name = TagName(*element);
+    if (name == "staff") {
+      part = IntParam(*element, 4);
+    } else if (name == "note" && part >= 0 && static_cast<size_t>(part) < section_.definitions.size()) {
+      const int pitch = IntParam(*element, 0);
+      const auto word = static_cast<uint32_t>(IntParam(*element, 5));
+      if (!IsNote(pitch) || (word & MusicXML2::notevisitor::kFretGiven) == 0 || StringOfWord(word) == 0) continue;
+      if (static_cast<size_t>(part) >= frettedNotes_.size()) frettedNotes_.resize(static_cast<size_t>(part) + 1);
+      std::vector<FrettedNote>& notes = frettedNotes_[static_cast<size_t>(part)];
+      // A sample is enough to tell how the lines are numbered.
+      if (notes.size() < kFrettedSample) {
+        notes.push_back({pitch + 12, static_cast<int>(StringOfWord(word)), static_cast<int>(word & 0xFF)});
+      }
+    }
+  }
+}
+
+size_t MusicXMLTagWalk::NotesOnTheirFrets(int part, const std::vector<int>& coursePitches, int capo) const {
+  if (part < 0 || static_cast<size_t>(part) >= frettedNotes_.size()) return 0;
+  size_t agreeing = 0;
+  for (const FrettedNote& note : frettedNotes_[static_cast<size_t>(part)]) {
+    if (note.string >= 1 && static_cast<size_t>(note.string) <= coursePitches.size() &&
+        SoundsOnFret(note.pitch, coursePitches[static_cast<size_t>(note.string - 1)], note.fret, capo)) {
+      ++agreeing;
+    }
+  }
+  return agreeing;
+}
 
 MusicXMLTagWalk::~MusicXMLTagWalk() = default;
 
 void MusicXMLTagWalk::Walk(const vornelelement& list) {
   currentPart_ = 0;
   const std::vector<Svornelelement>& elements = list.elements();
+  GatherFrettedNotes(elements);
   for (size_t i = 0; i < elements.size(); ++i) {
     if (!elements[i]) continue;
     const vornelelement& e = *elements[i];
@@ -259,10 +309,13 @@ size_t MusicXMLTagWalk::Tuning(const std::vector<Svornelelement>& list, size_t a
   }
   const int lines = IntParam(*list[at + 1], 0);
   const int capo = IntParam(*list[at + 2], 0);
-  const int n = std::min({lines, static_cast<int>(pitches.parameters().size()), static_cast<int>(nTuning::kMaxCourses)});
+  // Every tuned line is a course, those below the staff (a lute's bass courses) too: the
+  // highest sixteen where there are more.
+  const size_t tuned = pitches.parameters().size();
+  const size_t first = tuned > nTuning::kMaxCourses ? tuned - nTuning::kMaxCourses : 0;
   std::vector<int> midi;
-  for (int i = 0; i < n; ++i) {
-    const long long pitch = static_cast<long long>(IntParam(pitches, static_cast<size_t>(i))) + capo;
+  for (size_t i = first; i < tuned; ++i) {
+    const long long pitch = static_cast<long long>(IntParam(pitches, i)) + capo;
     if (pitch < kCoursePitchOffset || pitch > 127) {
       ImportWarning("warning: a tuning with the pitch " + std::to_string(pitch) + " is left out");
       return 3;
@@ -273,12 +326,26 @@ size_t MusicXMLTagWalk::Tuning(const std::vector<Svornelelement>& list, size_t a
     ImportWarning("warning: a tuning without courses is left out");
     return 3;
   }
+  // MusicXML numbers the lines from the bottom, and string 1 is the top line's. Some writers
+  // number the lines from the top: where more of the part's notes stand on their strings and
+  // frets so, the lines are read that way. (Course pitches from the first course on: the top
+  // line's first as MusicXML has it, or line 1's.)
+  const std::vector<int> fromFirstCourse(midi.rbegin(), midi.rend());
+  if (NotesOnTheirFrets(part, midi, capo) > NotesOnTheirFrets(part, fromFirstCourse, capo)) {
+    std::reverse(midi.begin(), midi.end());
+    ImportWarning("warning: part " + std::to_string(part + 1) +
+                  ": its staff tuning numbers the lines from the top, as its notes' strings and frets show");
+  }
   CTabInstrument& tab = section_.Definition(static_cast<size_t>(part))->tabInstrument;
   tab.SetImportDefaults();
-  // The lowest line's pitch comes first; it becomes the last course.
+  // The lowest line's pitch comes first; it becomes the last course. The courses past the
+  // staff's lines are drawn below it.
   tab.tuning.SetFromPitches(static_cast<int>(midi.size()), midi.data());
-  tab.tuning.lines = static_cast<int32_t>(midi.size());
+  const int courses = static_cast<int>(midi.size());
+  tab.tuning.lines = lines >= 1 && lines < courses ? lines : courses;
   tab.tuningText = tab.tuning.GetTuningText();
+  if (static_cast<size_t>(part) >= tunedParts_.size()) tunedParts_.resize(static_cast<size_t>(part) + 1);
+  tunedParts_[static_cast<size_t>(part)] = TunedPart{true, std::clamp(capo, 0, 127)};
   return 3;
 }
 
@@ -586,16 +653,22 @@ void MusicXMLTagWalk::Note(const vornelelement& e) {
     char spelled = 0;
     note->SpellInKey(key, false, spelled);
     note->string = nNotes::kNoCourse;
+    bool fretted = false;
     if (definition_ != nullptr) {
       const CTabInstrument& tab = definition_->tabInstrument;
-      const int string = IntParam(e, 5) >> 8;
-      if (string >= 1 && static_cast<size_t>(string) <= tab.tuning.CoursesInUse()) {
-        note->string = static_cast<uint8_t>(string - 1);
+      if (const std::optional<int> course = WrittenCourse(*note, static_cast<uint32_t>(IntParam(e, 5)))) {
+        note->string = static_cast<uint8_t>(*course);
+        fretted = note->pitch != pitchByte;
       } else if (const int found = tab.FindStringForPitch(pitchByte - kCoursePitchOffset, -1); found >= 0) {
         note->string = static_cast<uint8_t>(found);
       }
     }
-    KeepWrittenSpelling(*note, e.param(1), key);
+    if (fretted) {
+      // The pitch its string and fret sound: the spelling follows the new pitch.
+      note->SpellInKey(key, false, spelled);
+    } else {
+      KeepWrittenSpelling(*note, e.param(1), key);
+    }
     nNotes* added = note.get();
     if (chord_->AddNote(std::move(note)) >= 0) lastNote_ = added;
   }
@@ -619,6 +692,26 @@ void MusicXMLTagWalk::Note(const vornelelement& e) {
   if (!inChord_) chord_ = nullptr;
 }
 
+std::optional<int> MusicXMLTagWalk::WrittenCourse(nNotes& note, uint32_t stringWord) const {
+  // Only a tuning of the score says which course a string number names.
+  const size_t part = static_cast<size_t>(std::max(currentPart_, 0));
+  if (part >= tunedParts_.size() || !tunedParts_[part].tuned) return std::nullopt;
+  const CTabInstrument& tab = definition_->tabInstrument;
+  const int string = static_cast<int>(StringOfWord(stringWord));
+  if (string < 1 || string > tab.CoursesInUse()) return std::nullopt;
+  const int course = string - 1;
+  if ((stringWord & MusicXML2::notevisitor::kFretGiven) == 0) return course;
+  // A fret counted from the nut or from the capo; a pitch that neither gives is the one the
+  // string and fret sound, as the tablature is played.
+  const int open = tab.OpenPitch(course) + kCoursePitchOffset;
+  const int fret = static_cast<int>(stringWord & 0xFF);
+  if (SoundsOnFret(note.pitch, open, fret, tunedParts_[part].capo)) return course;
+  if (open + fret > 127) return std::nullopt;
+  note.pitch = static_cast<uint8_t>(open + fret);
+  CountImportLoss(kPitchOffItsFret);
+  return course;
+}
+
 void MusicXMLTagWalk::KeepWrittenSpelling(nNotes& note, const std::string& writtenStep, const CKey& key) const {
   static constexpr std::string_view kSteps = "cdefgab";
   const size_t written = writtenStep.size() == 1 ? kSteps.find(writtenStep[0]) : std::string_view::npos;
@@ -634,8 +727,8 @@ void MusicXMLTagWalk::KeepWrittenSpelling(nNotes& note, const std::string& writt
 void MusicXMLTagWalk::Fret(const vornelelement& e) {
   const int word = IntParam(e, 0);
   if (word == 0 || lastNote_ == nullptr || definition_ == nullptr) return;
-  const int string = word >> 8;
-  if (string >= 1 && static_cast<size_t>(string) <= definition_->tabInstrument.tuning.CoursesInUse()) {
+  const uint32_t string = StringOfWord(static_cast<uint32_t>(word));
+  if (string >= 1 && string <= definition_->tabInstrument.tuning.CoursesInUse()) {
     lastNote_->string = static_cast<uint8_t>(string - 1);
   }
 }

@@ -18,6 +18,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -60,6 +61,19 @@ class MusicXMLTagWalk {
     nNotes* endNote = nullptr;
   };
 
+  // A note that names its string and fret: its pitch byte, string (from 1) and fret.
+  struct FrettedNote {
+    int pitch;
+    int string;
+    int fret;
+  };
+  static constexpr size_t kFrettedSample = 4096;
+  // Collects, per part, the first fretted notes of the list, which tell how a part's tuning
+  // numbers its lines.
+  void GatherFrettedNotes(const std::vector<Svornelelement>& list);
+  // How many of a part's fretted notes their course pitches (the first course's first, capo
+  // included) sound on their frets.
+  size_t NotesOnTheirFrets(int part, const std::vector<int>& coursePitches, int capo) const;
   // Each takes the element and returns how many of the elements after it it took as well.
   size_t Tuning(const std::vector<Svornelelement>& list, size_t at);
   void Staff(const vornelelement& e);
@@ -73,6 +87,10 @@ class MusicXMLTagWalk {
   void Clef(const vornelelement& e);
   void Note(const vornelelement& e);
   void Fret(const vornelelement& e);
+  // The course a note's string word (string x 256 + fret, see notevisitor) puts it on, in a part
+  // the score tunes; a pitch its string and fret do not sound becomes the one they do, counted.
+  // Nothing without a tuning or a string the tuning has.
+  std::optional<int> WrittenCourse(nNotes& note, uint32_t stringWord) const;
   void SlurBegin(const vornelelement& e);
   void SlurEnd(const vornelelement& e);
   void FinishSlur(SlurSlot& slot);
@@ -185,6 +203,13 @@ class MusicXMLTagWalk {
   int transposeSemitones_ = 0;
   int transposeSteps_ = 0;
   std::vector<bool> transposedParts_;
+  // The parts the score tunes, with their capos.
+  struct TunedPart {
+    bool tuned = false;
+    int capo = 0;
+  };
+  std::vector<TunedPart> tunedParts_;
+  std::vector<std::vector<FrettedNote>> frettedNotes_;  // by part
 };
 
 // The name of a flat-list element with its leading and trailing "\" taken off.

@@ -21,15 +21,44 @@ std::optional<int32_t> TuningPitch(std::string_view step, int32_t octave, int32_
   return static_cast<int32_t>(std::clamp<int64_t>(pitch, -100000, 100000));
 }
 
-void staffdetails::visitStart(Spart&) {
-  staffLines_ = -1;
-  capo_ = 0;
-  tuning_.clear();
+const staffdetails::Staff& staffdetails::Chosen() const {
+  static const Staff kNone;
+  if (staves_.empty()) return kNone;
+  const int32_t tuned = tunedStaff();
+  return tuned != 0 ? staves_.at(tuned) : staves_.begin()->second;
 }
 
-void staffdetails::visitStart(Sstaff_lines& elt) { staffLines_ = std::atoi(elt->getValue().c_str()); }
+int32_t staffdetails::tunedStaff() const {
+  for (const auto& [number, staff] : staves_) {
+    if (!staff.tuning.empty()) return number;
+  }
+  return 0;
+}
 
-void staffdetails::visitStart(Scapo& elt) { capo_ = std::atoi(elt->getValue().c_str()); }
+std::vector<int32_t> staffdetails::otherTunings() const {
+  std::vector<int32_t> others;
+  const int32_t tuned = tunedStaff();
+  for (const auto& [number, staff] : staves_) {
+    if (number != tuned && !staff.tuning.empty() && staff.tuning != staves_.at(tuned).tuning) others.push_back(number);
+  }
+  return others;
+}
+
+void staffdetails::visitStart(Spart&) {
+  staves_.clear();
+  staff_ = 1;
+}
+
+void staffdetails::visitStart(Sstaff_details& elt) {
+  // Staff numbers count a part's staves: a far-off one only has to stay apart.
+  const std::string number = elt->getAttributeValue("number");
+  staff_ = number.empty() ? 1 : std::clamp(std::atoi(number.c_str()), -1000000, 1000000);
+  staves_[staff_];
+}
+
+void staffdetails::visitStart(Sstaff_lines& elt) { staves_[staff_].lines = std::atoi(elt->getValue().c_str()); }
+
+void staffdetails::visitStart(Scapo& elt) { staves_[staff_].capo = std::atoi(elt->getValue().c_str()); }
 
 void staffdetails::visitStart(Sstaff_tuning& elt) {
   const int32_t line = std::atoi(elt->getAttributeValue("line").c_str());
@@ -50,7 +79,7 @@ void staffdetails::visitStart(Sstaff_tuning& elt) {
     ImportWarning("warning: staff-tuning of line " + std::to_string(line) + " has no step from A to G");
     return;
   }
-  tuning_[line] = *pitch;
+  staves_[staff_].tuning[line] = *pitch;
 }
 
 }  // namespace vornel

@@ -1,12 +1,14 @@
 #pragma once
 // What a part's staff details say about a fretted instrument: its number of staff lines, its
-// capo and the pitch of each tuned line. Browsed over one part; every "staff-details" of the
-// part feeds the same fields (the last staff lines and capo win; tunings share one map).
+// capo and the pitch of each tuned line. Browsed over one part; each staff of the part keeps
+// its own (a staff of notation beside a tablature has lines but no tuning), the last details
+// of a staff winning. The part's tuning is that of its first tuned staff.
 
 #include <cstdint>
 #include <map>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "musicxml/factory/musicxml.h"
 #include "musicxml/visitors/visitor.h"
@@ -14,30 +16,43 @@
 namespace vornel {
 
 class staffdetails : public MusicXML2::visitor<MusicXML2::Smusicxml<MusicXML2::ElementType("part")>>,
+                     public MusicXML2::visitor<MusicXML2::Smusicxml<MusicXML2::ElementType("staff-details")>>,
                      public MusicXML2::visitor<MusicXML2::Smusicxml<MusicXML2::ElementType("staff-lines")>>,
                      public MusicXML2::visitor<MusicXML2::Smusicxml<MusicXML2::ElementType("staff-tuning")>>,
                      public MusicXML2::visitor<MusicXML2::Smusicxml<MusicXML2::ElementType("capo")>> {
  public:
   using Spart = MusicXML2::Smusicxml<MusicXML2::ElementType("part")>;
+  using Sstaff_details = MusicXML2::Smusicxml<MusicXML2::ElementType("staff-details")>;
   using Sstaff_lines = MusicXML2::Smusicxml<MusicXML2::ElementType("staff-lines")>;
   using Sstaff_tuning = MusicXML2::Smusicxml<MusicXML2::ElementType("staff-tuning")>;
   using Scapo = MusicXML2::Smusicxml<MusicXML2::ElementType("capo")>;
 
-  // -1 while the part has no "staff-lines" element.
-  int32_t staffLines() const { return staffLines_; }
-  int32_t capo() const { return capo_; }
+  // Of the tuned staff, else of the first staff with details: -1 while it has no "staff-lines".
+  int32_t staffLines() const { return Chosen().lines; }
+  int32_t capo() const { return Chosen().capo; }
   // Line number (1 the lowest) to MIDI pitch.
-  const std::map<int32_t, int32_t>& tuning() const { return tuning_; }
+  const std::map<int32_t, int32_t>& tuning() const { return Chosen().tuning; }
+  // The staff whose tuning is the part's (0 when no staff is tuned), and the staves tuned
+  // otherwise than it.
+  int32_t tunedStaff() const;
+  std::vector<int32_t> otherTunings() const;
 
   void visitStart(Spart& elt) override;
+  void visitStart(Sstaff_details& elt) override;
   void visitStart(Sstaff_lines& elt) override;
   void visitStart(Sstaff_tuning& elt) override;
   void visitStart(Scapo& elt) override;
 
  private:
-  int32_t staffLines_ = -1;
-  int32_t capo_ = 0;
-  std::map<int32_t, int32_t> tuning_;
+  struct Staff {
+    int32_t lines = -1;
+    int32_t capo = 0;
+    std::map<int32_t, int32_t> tuning;
+  };
+  const Staff& Chosen() const;
+
+  std::map<int32_t, Staff> staves_;  // by staff number, from 1
+  int32_t staff_ = 1;                // the staff of the details being read
 };
 
 // The MIDI pitch of a tuning step ("A" to "G", first letter), octave and alteration in

@@ -57,6 +57,12 @@ void xml2vornelvisitor::visitStart(Spart& elt) {
   if (!details.tuning().empty()) {
     Svornelelement tuning = vorneltag::create("tuning");
     tuning->add(vornelparam::create(partIndex_, false));
+    // A part holds one tuning: a second staff tuned otherwise is named.
+    for (const int32_t staff : details.otherTunings()) {
+      ImportWarning("warning: part " + std::to_string(partIndex_ + 1) + ": staff " + std::to_string(staff) +
+                    " is tuned otherwise than staff " + std::to_string(details.tunedStaff()) +
+                    "; the part keeps the tuning of staff " + std::to_string(details.tunedStaff()));
+    }
     Svornelelement lines = vorneltag::create("staff_lines");
     // Without "staff-lines", every tuned line counts.
     const long lineCount = details.staffLines() >= 0 ? details.staffLines() : static_cast<long>(details.tuning().size());

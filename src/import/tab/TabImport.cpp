@@ -1,6 +1,7 @@
 #include "import/tab/TabImport.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 
 #include "document/CBriotabDoc.h"
@@ -27,6 +28,8 @@ constexpr uint16_t kEndBar = 0xB1;
 constexpr uint16_t kNoFlagMark = 3;
 // Lines the meter detection looks at.
 constexpr int kMeterLookAhead = 40;
+// The position of the line below the staff, where the bourdons are written.
+constexpr int kBottomLine = 6;
 
 // The rhythm code of a flag character; -1 for the others.
 int RhythmOfFlag(char c) {
@@ -151,6 +154,57 @@ std::string HeadingText(std::string_view content) {
 constexpr int64_t kFirstNamedCourse = 10;
 constexpr int64_t kLastNamedCourse = 14;
 
+// The first characters of a chord line, each the flag of its chord.
+constexpr std::string_view kChordFlags = "YyWw#x012345Rt ";
+
+// What a character right after a flag says of the flag itself, as the typesetter reads the
+// second character of a line: "." "@" and "W" dot its value (a dot, a highlight with a dot, a
+// tie with a dot), and so does "*" in a grid (a line that begins with "#"); "Q" (a highlight),
+// "B" (a dot before the flag), "t" (a tie) and "|" in a grid (an extra bar) have no sign in the
+// score. Other characters, and "*" and "|" outside a grid (marks of the first course), are no
+// flag marks.
+enum class FlagMark { kNone, kDot, kUnkept };
+
+FlagMark FlagMarkOf(char c, bool grid) {
+  switch (c) {
+    case '.':
+    case '@':
+    case 'W': return FlagMark::kDot;
+    case '*': return grid ? FlagMark::kDot : FlagMark::kNone;
+    case 'Q':
+    case 'B':
+    case 't': return FlagMark::kUnkept;
+    case '|': return grid ? FlagMark::kUnkept : FlagMark::kNone;
+    default: return FlagMark::kNone;
+  }
+}
+
+// A run of slashes from `i` followed by a fret letter: a bass course below the seventh.
+bool IsBassRun(std::string_view line, size_t i) {
+  while (i < line.size() && line[i] == '/') ++i;
+  return i < line.size() && line[i] >= 'a' && line[i] <= 'p';
+}
+
+// The widest chord a compact line writes in its columns: the flag and every position.
+constexpr size_t kWidestCompactChord = TabImport::kPositions + 1;
+
+// The line below a TAB export's document heading.
+constexpr std::string_view kTuningLine = "%Tuning = ";
+
+// A setting of the typesetter: "$" and a name, then "=" and its value ("$titlesize=12",
+// "$line=b") or, at the start of the line, nothing ("$perfectum"). Blanks before it are allowed
+// where an "=" follows; a chord line whose first mark is "$" has none.
+bool IsSettingLine(std::string_view line) {
+  const std::string_view text = TrimBlanks(line);
+  if (text.size() < 3 || text.front() != '$') return false;
+  size_t i = 1;
+  const auto inName = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_' || c == '-'; };
+  while (i < text.size() && inName(text[i])) ++i;
+  if (i < 3) return false;
+  if (i < text.size() && text[i] == '=') return true;
+  return i == text.size() && line.front() == '$';
+}
+
 }  // namespace
 
 TabImport::TabImport(CBriotabDoc& doc) : CAbcImport(doc) {}
@@ -166,6 +220,8 @@ int TabImport::ReadText(std::string_view bytes, const std::string& path) {
   SetSource(path);
   chordLines_ = 0;
   tupletChords_ = 0;
+  skippedLines_ = 0;
+  firstSkippedText_.clear();
   rhythm_ = 2;
   noMusicToTheEnd_ = false;
   appliedMeterLine_.reset();
@@ -176,7 +232,7 @@ int TabImport::ReadText(std::string_view bytes, const std::string& path) {
   section_->Comments().text = Decode8BitText(path);
   // Course n of a line is position n - 1 whatever the instrument's tablature style: the
   // model's courses never depend on how a style draws them.
-  LineReader lines(bytes);
+  LineReader lines(bytes, LineEnds::kAny);
   lines_ = &lines;
   text_ = bytes;
   failure_.clear();
@@ -205,6 +261,7 @@ void TabImport::ClearPieceTexts() {
   SetSectionAuthor("");
   pieceHasMusic_ = false;
   pieceNamed_ = false;
+  pieceEnded_ = false;
 }
 
 bool TabImport::ReadAllPieces() {
@@ -214,6 +271,13 @@ bool TabImport::ReadAllPieces() {
   while (DispatchLine()) {
   }
   if (!failure_.empty()) return false;
+  // A file most of whose chord lines no form reads is not TAB text.
+  if (skippedLines_ > chordLines_) {
+    failure_ = "line " + std::to_string(firstSkipped_) + ": \"" + firstSkippedText_ + "\" and " +
+               std::to_string(skippedLines_ - 1) + " more of its " + std::to_string(skippedLines_ + chordLines_) +
+               " chord lines cannot be read as chords: this is not TAB text";
+    return false;
+  }
   ClosePiece();
   return true;
 }
@@ -266,15 +330,27 @@ bool TabImport::DispatchFromMeter(std::string_view line, size_t offset) {
     return true;
   }
   const std::string_view content = WithoutLineEnd(line);
+  if (IsSettingLine(content)) {
+    SkipSetting(content, offset);
+    return true;
+  }
   if (first == '{') {
-    // A heading: blank ones ("{ }", and "{/}" that ends a section written here) make room.
+    const std::string_view heading = TrimBlanks(content);
+    // "{/}" ends a piece: a heading after it begins the next, music or not.
+    if (heading == "{/}" || heading == "{/ }") {
+      if (pieceHasMusic_ || pieceNamed_) pieceEnded_ = true;
+      return true;
+    }
+    // The document's heading of a file the TAB export wrote stands above the tuning line.
+    if (IsDocumentHeading(offset)) return true;
+    // Blank headings ("{ }") make room.
     const std::string text = HeadingText(Decode8BitText(content));
     const size_t slash = text.find('/');
-    Heading heading{std::string(TrimBlanks(std::string_view(text).substr(0, slash))),
-                    slash == std::string::npos ? std::string()
-                                               : std::string(TrimBlanks(std::string_view(text).substr(slash + 1)))};
-    if (heading.name.empty() && heading.source.empty()) return true;
-    return ReadHeading(heading);
+    Heading parts{std::string(TrimBlanks(std::string_view(text).substr(0, slash))),
+                  slash == std::string::npos ? std::string()
+                                             : std::string(TrimBlanks(std::string_view(text).substr(slash + 1)))};
+    if (parts.name.empty() && parts.source.empty()) return true;
+    return ReadHeading(parts);
   }
   if (first == '[') return true;  // words over a system ("Da capo")
   if (content == "bb") {
@@ -299,17 +375,26 @@ bool TabImport::DispatchFromMeter(std::string_view line, size_t offset) {
     return true;
   }
   if (first == 'b') return true;
-  if (std::string_view("YyWw#x012345Rt ").find(first) != std::string_view::npos) return ReadChordLine(content, offset);
+  if (kChordFlags.find(first) != std::string_view::npos) ReadChordLine(content, offset);
   return true;
 }
 
+bool TabImport::IsDocumentHeading(size_t offset) {
+  const size_t resume = lines_->Tell();
+  lines_->Seek(offset);
+  lines_->Next(kLineBuffer);
+  const std::optional<std::string_view> next = lines_->Next(kScanBuffer);
+  lines_->Seek(resume);
+  return next && next->starts_with(kTuningLine);
+}
+
 bool TabImport::ReadHeading(const Heading& heading) {
-  if (!pieceHasMusic_) {
+  if (!pieceHasMusic_ && !pieceEnded_) {
     ApplyHeading(heading);
     return true;
   }
   const size_t resume = lines_->Tell();
-  const bool next = MusicFollows();
+  const bool next = pieceEnded_ || MusicFollows();
   lines_->Seek(resume);
   if (!next) {
     // A heading after the last music of the file: its words stay with the piece.
@@ -331,7 +416,7 @@ bool TabImport::MusicFollows() {
   while (const std::optional<std::string_view> read = lines_->Next(kScanBuffer)) {
     const std::string_view line = WithoutLineEnd(*read);
     if (line.empty()) continue;
-    if (line.front() == 'b' || std::string_view("YyWw#x012345Rt").find(line.front()) != std::string_view::npos) {
+    if (line.front() == 'b' || (line.front() != ' ' && kChordFlags.find(line.front()) != std::string_view::npos)) {
       return true;
     }
   }
@@ -376,10 +461,7 @@ bool TabImport::StartNextPiece() {
   return true;
 }
 
-size_t TabImport::LineAt(size_t offset) const {
-  const std::string_view before = text_.substr(0, std::min(offset, text_.size()));
-  return static_cast<size_t>(std::count(before.begin(), before.end(), '\n')) + 1;
-}
+size_t TabImport::LineAt(size_t offset) const { return LineNumberAt(text_, offset); }
 
 bool TabImport::DetectMeter() {
   const size_t start = lines_->Tell();
@@ -424,7 +506,18 @@ bool TabImport::DetectMeter() {
       return false;
     }
     if (line->front() == 'b') break;
-    sum += MeterValue(*line, value);
+    // A line of several chords adds the value of each.
+    const std::string_view content = WithoutLineEnd(*line);
+    std::vector<ChordText> chords;
+    const size_t width = content.empty() || kChordFlags.find(content.front()) == std::string_view::npos ||
+                                 ReadChordText(content, rhythm_)
+                             ? 0
+                             : ReadCompactLine(content, chords);
+    if (width == 0) {
+      sum += MeterValue(*line, value);
+      continue;
+    }
+    for (size_t at = 0; at < content.size(); at += width) sum += MeterValue(content.substr(at, width), value);
   }
   switch (sum) {
     case 48: section_->numerator = 3, section_->denominator = 8; break;
@@ -453,84 +546,163 @@ void TabImport::ReadMeterLine(std::string_view line) {
     if (pos < line.size() && IsDigit(line[pos])) denominator = ReadBoundedNumber(line, pos);
   }
   if (!IsAcceptedTimeSignature(numerator, denominator)) return;
-  voice_->AppendTimeSignature(static_cast<int32_t>(numerator), static_cast<int32_t>(denominator));
+  const nChord* before = voice_->empty() ? nullptr : voice_->at(voice_->size() - 1);
+  nChord* meter = voice_->AppendTimeSignature(static_cast<int32_t>(numerator), static_cast<int32_t>(denominator));
+  // A bar line takes the rhythm word of the change that joins it: the bar line's own is kept
+  // (an uncounted bar line stays uncounted).
+  if (before != nullptr && before->IsBarLine()) meter->rhythm = before->rhythm;
 }
 
 // ---------------------------------------------------------------------------------------------
 // Chord lines
 
-bool TabImport::ReadChordLine(std::string_view line, size_t offset) {
-  ++chordLines_;
-  pieceHasMusic_ = true;
+void TabImport::ReadChordLine(std::string_view line, size_t offset) {
+  if (std::optional<ChordText> one = ReadChordText(line, rhythm_)) {
+    AddChord(std::move(*one));
+    return;
+  }
+  std::vector<ChordText> several;
+  if (ReadCompactLine(line, several) == 0) {
+    SkipLine(line, offset);
+    return;
+  }
+  for (ChordText& text : several) AddChord(std::move(text));
+}
+
+std::optional<TabImport::ChordText> TabImport::ReadChordText(std::string_view line, uint32_t held) const {
+  ChordText read;
+  read.rhythm = held;
   // Shared from the start: a slur that begins on one of its notes keeps it.
   auto chord = std::make_shared<nChord>();
-  positions_.fill(Position{});
   const size_t n = line.size();
   size_t i = 0;
-  if (i < n && line[i] == '#') ++i;
+  const bool grid = i < n && line[i] == '#';
+  if (grid) ++i;
   if (i < n && line[i] == 'R') ++i;
   if (i < n) {
     const char flag = line[i];
     if (const int code = RhythmOfFlag(flag); code >= 0) {
-      rhythm_ = static_cast<uint32_t>(code);
+      read.rhythm = static_cast<uint32_t>(code);
     } else if (flag == 'Y' || flag == 'y') {
       chord->metaEvents.SetMetaEvent(CMetaEvent::kFermata, "", 1, 0, 0);
       chord->status = static_cast<uint16_t>(chord->status + 0x300);
     } else if (flag == 't') {
-      rhythm_ |= kTripletFlag;
-      ++tupletChords_;
+      read.rhythm |= kTripletFlag;
+      read.tuplet = true;
       ++i;
     }
     ++i;
   }
-  chord->rhythm = static_cast<uint16_t>(rhythm_);
+  chord->rhythm = static_cast<uint16_t>(read.rhythm);
   if (i < n && line[i] == '!') {
     if (i + 1 == n) {
-      voice_->push_back(nullptr);
-      return true;
+      read.chord = nullptr;  // an empty place
+      return read;
     }
     // The flag keeps its value but is not printed.
     chord->status = static_cast<uint16_t>((chord->status & ~0x0F00u) | (kNoFlagMark << 8));
     ++i;
   }
-  if (i < n && line[i] == '.') {
-    chord->rhythm |= kDottedFlag;
-    ++i;
+  // Marks of the flag, three at most, before the courses.
+  for (size_t marks = 0; i < n && marks < 3; ++marks, ++i) {
+    const FlagMark mark = FlagMarkOf(line[i], grid);
+    if (mark == FlagMark::kNone) break;
+    if (mark == FlagMark::kDot) {
+      chord->rhythm |= kDottedFlag;
+    } else {
+      ++read.flagMarks;
+    }
   }
-  if (i >= n) {
-    voice_->push_back(std::move(chord));
-    return true;
-  }
-  if (line[i] == '-' || line[i] == '#') ++i;
-  if (!ReadPositions(line, i, *chord)) {
-    // Frets past the last position: more than one chord written on the line, which the format
-    // does not have (a line is one chord, its courses from the top), or more courses than a
-    // line holds. Where one chord ends cannot be told: the file is refused rather than read
-    // into nonsense.
-    constexpr size_t kShown = 40;
-    failure_ = "line " + std::to_string(LineAt(offset)) + ": \"" +
-               Decode8BitText(line.substr(0, kShown)) + (line.size() > kShown ? "..." : "") +
-               "\" is not one chord (a chord line holds one chord, its courses from the top, at most " +
-               std::to_string(kPositions) + " positions)";
-    return false;
-  }
-  if (ConvertPositions(chord)) voice_->push_back(std::move(chord));
-  return true;
+  if (i < n && (line[i] == '-' || line[i] == '#')) ++i;
+  if (i < n && !ReadPositions(line, i, *chord, read.positions, read.cutAtTab)) return std::nullopt;
+  read.chord = std::move(chord);
+  return read;
 }
 
-bool TabImport::ReadPositions(std::string_view line, size_t i, nChord& chord) {
+size_t TabImport::ReadCompactLine(std::string_view line, std::vector<ChordText>& chords) const {
+  // Blanks at the end say nothing.
+  while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
+  for (size_t width = 2; width <= kWidestCompactChord && width < line.size(); ++width) {
+    bool flagsRepeat = true;
+    for (size_t at = 0; at < line.size() && flagsRepeat; at += width) {
+      flagsRepeat = line[at] != ' ' && kChordFlags.find(line[at]) != std::string_view::npos;
+    }
+    if (!flagsRepeat) continue;
+    chords.clear();
+    uint32_t held = rhythm_;
+    for (size_t at = 0; at < line.size(); at += width) {
+      std::optional<ChordText> one = ReadChordText(line.substr(at, width), held);
+      if (!one || one->chord == nullptr) break;
+      held = one->rhythm;
+      chords.push_back(std::move(*one));
+    }
+    if (chords.size() == (line.size() + width - 1) / width) return width;
+  }
+  chords.clear();
+  return 0;
+}
+
+void TabImport::AddChord(ChordText&& text) {
+  ++chordLines_;
+  pieceHasMusic_ = true;
+  rhythm_ = text.rhythm;
+  if (text.tuplet) ++tupletChords_;
+  if (text.flagMarks > 0) CountImportLoss(kFlagMark, text.flagMarks);
+  if (text.chord == nullptr) {
+    voice_->push_back(nullptr);
+    return;
+  }
+  // What follows a tab is another part of the line (a staff's note, words), not courses.
+  if (text.cutAtTab) CountImportLoss(kAfterATab);
+  positions_ = text.positions;
+  if (ConvertPositions(text.chord)) voice_->push_back(std::move(text.chord));
+}
+
+void TabImport::SkipLine(std::string_view line, size_t offset) {
+  // Each skipped line is named up to a few; the summary counts them all.
+  constexpr size_t kNamedSkips = 10;
+  constexpr size_t kShown = 40;
+  const std::string shown = Decode8BitText(line.substr(0, kShown)) + (line.size() > kShown ? "..." : "");
+  if (skippedLines_ == 0) {
+    firstSkipped_ = LineAt(offset);
+    firstSkippedText_ = shown;
+  }
+  CountImportLoss(kUnreadLine);
+  if (skippedLines_++ >= kNamedSkips) return;
+  ImportWarning("warning: " + source_ + ": line " + std::to_string(LineAt(offset)) + ": \"" + shown +
+                "\" cannot be read as chords (its frets run past the " + std::to_string(kPositions) +
+                " positions of a chord line): skipped");
+}
+
+void TabImport::SkipSetting(std::string_view line, size_t offset) {
+  ImportWarning("warning: " + source_ + ": line " + std::to_string(LineAt(offset)) + ": the typesetter's setting \"" +
+                Decode8BitText(TrimBlanks(line)) + "\" is not read: the document's own settings hold");
+}
+
+bool TabImport::ReadPositions(std::string_view line, size_t i, nChord& chord, Positions& positions, bool& cutAtTab) {
   const size_t n = line.size();
   int cursor = 0;
   int unknown = 0;
   bool beyond = false;
   // Positions from the tenth on hold no fret, nor marks before the first.
-  const auto at = [this](int position) -> Position* {
-    return position >= 0 && static_cast<size_t>(position) < kPositions ? &positions_[static_cast<size_t>(position)]
+  const auto at = [&positions](int position) -> Position* {
+    return position >= 0 && static_cast<size_t>(position) < kPositions ? &positions[static_cast<size_t>(position)]
                                                                         : nullptr;
+  };
+  // A bass written one column right of the last position, with nothing on the positions from
+  // the bottom line on, stands on the last one.
+  const auto oneColumnRight = [&positions](int position) {
+    if (position != static_cast<int>(kPositions)) return false;
+    for (size_t p = kBottomLine; p < kPositions; ++p) {
+      if (positions[p].fret != 0) return false;
+    }
+    return true;
   };
   const auto setFret = [&](int position, char c) {
     if (Position* p = at(position)) {
       p->fret = c;
+    } else if (oneColumnRight(position)) {
+      positions[kPositions - 1].fret = c;
     } else if (position >= 0) {
       beyond = true;
     }
@@ -542,8 +714,7 @@ bool TabImport::ReadPositions(std::string_view line, size_t i, nChord& chord) {
     const char c = line[i];
     bool counted = false;
     if (c == '\t') {
-      // What follows a tab is another part of the line (a staff's note, words), not courses.
-      CountImportLoss(kAfterATab);
+      cutAtTab = true;
       return !beyond;
     }
     // A named ornament ("<!tilde>", "<!2mordent>"), also after the prefix and postfix
@@ -615,11 +786,19 @@ bool TabImport::ReadPositions(std::string_view line, size_t i, nChord& chord) {
       setDecoration(cursor, c);
       ++i;
     } else if (c == '/') {
+      // Slashes before a letter below the bottom line count the bourdons from the eighth
+      // course on ("///a" is the tenth); written one column right, after a blank bottom line,
+      // they count from that line all the same.
+      const bool runStarts = i == 0 || line[i - 1] != '/';
+      if (runStarts && cursor == kBottomLine + 1 && positions[kBottomLine].fret == 0 && IsBassRun(line, i)) {
+        cursor = kBottomLine;
+      }
       ++cursor;
       ++i;
       counted = true;
     } else if (c == 'T') {
-      if (chord.IsChord()) chord.SetLyric(Decode8BitText(line.substr(i + 1)));
+      // The rest of the line is the chord's words; a "T" without any gives none.
+      if (chord.IsChord() && i + 1 < n) chord.SetLyric(Decode8BitText(line.substr(i + 1)));
       return !beyond;
     } else {
       ++i;

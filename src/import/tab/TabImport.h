@@ -43,6 +43,9 @@ class TabImport : public CAbcImport {
                                                "pieces whose first bar no two bar lines measure, and what follows them"};
   static constexpr ImportLoss kAfterOpenBass{"fret after an open bass course on its line",
                                              "frets after an open bass course on their lines"};
+  static constexpr ImportLoss kFlagMark{"mark after a flag (a tie, a highlight) the score has no sign for",
+                                        "marks after flags (ties, highlights) the score has no sign for"};
+  static constexpr ImportLoss kUnreadLine{"line that cannot be read as chords", "lines that cannot be read as chords"};
 
   explicit TabImport(CBriotabDoc& doc);
   ~TabImport() override;
@@ -64,6 +67,17 @@ class TabImport : public CAbcImport {
     char slur = 0;
     int8_t course = -1;  // the course an "N" names, else the position's own
   };
+  using Positions = std::array<Position, kPositions>;
+
+  // One chord of a chord line as read, before it joins the voice.
+  struct ChordText {
+    std::shared_ptr<nChord> chord;  // null for an empty place ("1!")
+    Positions positions{};
+    uint32_t rhythm = 0;  // the current rhythm after it
+    bool tuplet = false;
+    bool cutAtTab = false;
+    size_t flagMarks = 0;  // marks after the flag that have no sign in the score
+  };
 
   // A heading line's text: the name before "/", the source after it.
   struct Heading {
@@ -76,6 +90,9 @@ class TabImport : public CAbcImport {
   // False at the end of the file, when a new piece cannot begin or when a line cannot be read.
   bool DispatchLine();
   bool DispatchFromMeter(std::string_view line, size_t offset);
+  // The heading line at `offset` is the one a TAB export writes for the document, above its
+  // tuning line: it heads no piece.
+  bool IsDocumentHeading(size_t offset);
   // A heading after music begins the next piece when music follows it; otherwise its text
   // joins the current piece's.
   bool ReadHeading(const Heading& heading);
@@ -95,10 +112,22 @@ class TabImport : public CAbcImport {
   // The line (from 1) at byte `offset` of the text read.
   size_t LineAt(size_t offset) const;
   void ReadMeterLine(std::string_view line);
-  // False, with the line and the reason in failure_, when the line is not one chord.
-  bool ReadChordLine(std::string_view line, size_t offset);
+  // The chords of a chord line; a line no form reads is skipped.
+  void ReadChordLine(std::string_view line, size_t offset);
+  // The chord a text gives when the rhythm held before it is `held`: nothing when its frets
+  // run past the last position a chord line describes.
+  std::optional<ChordText> ReadChordText(std::string_view text, uint32_t held) const;
+  // The chords of a line that writes several, each in the same number of columns from its flag
+  // ("2c d   xa     xd c"), into `chords`; returns that number of columns, 0 (and no chords)
+  // when the line is not of that form.
+  size_t ReadCompactLine(std::string_view line, std::vector<ChordText>& chords) const;
   // False when a fret stands past the last position a chord line describes.
-  bool ReadPositions(std::string_view line, size_t i, nChord& chord);
+  static bool ReadPositions(std::string_view line, size_t i, nChord& chord, Positions& positions, bool& cutAtTab);
+  void AddChord(ChordText&& text);
+  // A line no form reads: skipped, with a warning that names it.
+  void SkipLine(std::string_view line, size_t offset);
+  // A setting line of the typesetter ("$titlesize=12"): the document keeps settings of its own.
+  void SkipSetting(std::string_view line, size_t offset);
   // False when a position holds a fret character no course takes: the line is dropped.
   bool ConvertPositions(const std::shared_ptr<nChord>& handle);
   void ApplyDecoration(char decoration, const std::shared_ptr<nChord>& chord, nNotes& note, int position);
@@ -112,9 +141,10 @@ class TabImport : public CAbcImport {
   // Where and why the reading failed: "line 3: ...".
   std::string failure_;
   uint32_t rhythm_ = 2;
-  // The current piece has chords; its heading has named it.
+  // The current piece has chords; its heading has named it; a "{/}" line has ended it.
   bool pieceHasMusic_ = false;
   bool pieceNamed_ = false;
+  bool pieceEnded_ = false;
   // No bar line or chord line is left in the file.
   bool noMusicToTheEnd_ = false;
   std::array<Position, kPositions> positions_{};
@@ -123,6 +153,10 @@ class TabImport : public CAbcImport {
   int slurCourse_ = -1;
   size_t chordLines_ = 0;
   size_t tupletChords_ = 0;
+  // Lines skipped as unreadable, and the first of them.
+  size_t skippedLines_ = 0;
+  size_t firstSkipped_ = 0;
+  std::string firstSkippedText_;
   // The "S" line that the meter detection has applied already.
   std::optional<size_t> appliedMeterLine_;
   std::vector<CSystemArray*> addedSections_;

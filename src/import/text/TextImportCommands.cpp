@@ -1,11 +1,9 @@
 #include "import/text/TextImportCommands.h"
 
-#include <filesystem>
 #include <optional>
 #include <vector>
 
 #include "document/CBriotabDoc.h"
-#include "import/ImportedDocument.h"
 #include "import/ft2/Ft2Import.h"
 #include "import/ft2/Ft2Importer.h"
 #include "import/tab/TabImport.h"
@@ -22,10 +20,9 @@ namespace {
 
 constexpr std::string_view kTabFolderTitle = "Select a folder of tab files";
 
-// The end of every import command: an untitled document takes a title, and the sections pane
-// and the views show the new sections.
-size_t Refresh(CBriotabDoc& doc, size_t added, const std::string& path) {
-  TitleImportedDocument(doc, added, path);
+// The end of every import command: the sections pane and the views show the new sections (the
+// document's titles stay its own).
+size_t Refresh(CBriotabDoc& doc, size_t added) {
   if (added > 0) doc.SetModifiedFlag();
   doc.UpdateSectionList();
   doc.UpdateAllViews(kHintRepaintAll);
@@ -49,32 +46,32 @@ size_t OnImportAbcFile(CBriotabDoc& doc) {
   const std::optional<std::string> path = Prompts().PromptOpenFile(CAbcImport::kPromptTitle, CAbcImport::kFilePattern);
   if (!path) return 0;
   CAbcImport abc(doc);
-  return Refresh(doc, abc.ReadAbcFile(*path), *path);
+  return Refresh(doc, abc.ReadAbcFile(*path));
 }
 
 size_t OnImportTabFile(CBriotabDoc& doc) {
   const std::optional<std::string> path = Prompts().PromptOpenFile(TabImport::kPromptTitle, TabImport::kFilePattern);
   if (!path) return 0;
-  return Refresh(doc, ImportTabFile(*path, doc), *path);
+  return Refresh(doc, ImportTabFile(*path, doc));
 }
 
 size_t OnImportTabFolder(CBriotabDoc& doc) {
   const std::optional<std::vector<std::string>> files = PromptFolderFiles(kTabFolderTitle, ".tab");
   if (!files) return 0;
-  return Refresh(doc, ImportTabFiles(*files, doc), std::filesystem::path(files->front()).parent_path().string());
+  return Refresh(doc, ImportTabFiles(*files, doc));
 }
 
 size_t OnImportTabrite(CBriotabDoc& doc) {
   const std::optional<std::string> path =
       Prompts().PromptOpenFile(TabriteImport::kPromptTitle, TabriteImport::kFilePattern);
   if (!path) return 0;
-  return Refresh(doc, ImportTabriteFile(*path, doc), *path);
+  return Refresh(doc, ImportTabriteFile(*path, doc));
 }
 
 size_t OnImportFt2Folder(CBriotabDoc& doc) {
   const std::optional<std::vector<std::string>> files = PromptFolderFiles(Ft2Import::kPromptTitle, ".ft2");
   if (!files) return 0;
-  return Refresh(doc, ImportFt2Files(*files, doc), std::filesystem::path(files->front()).parent_path().string());
+  return Refresh(doc, ImportFt2Files(*files, doc));
 }
 
 size_t ImportFolder(const std::string& folder, CBriotabDoc& doc) {

@@ -9,8 +9,11 @@
 #include "document/CBriotabDoc.h"
 #include "model/instrument/CKey.h"
 #include "model/score/CSystemArray.h"
+#include "model/events/CMetaEvent.h"
+#include "model/instrument/CInstrumentDlg.h"
 #include "model/instrument/CTabInstrument.h"
 #include "model/voice/nChord.h"
+#include "model/voice/nChordArray.h"
 #include "platform/UserPrompts.h"
 #include "platform/io/FileIO.h"
 #include "platform/text/AsciiCase.h"
@@ -31,10 +34,26 @@ std::optional<std::string> OpenImportFile(const std::string& path, std::string_v
 std::optional<std::string_view> LineReader::Next(size_t bufferSize) {
   if (pos_ >= bytes_.size() || bufferSize < 2) return std::nullopt;
   const size_t limit = std::min(bytes_.size() - pos_, bufferSize - 1);
-  const size_t feed = bytes_.substr(pos_, limit).find('\n');
-  const size_t length = feed == std::string_view::npos ? limit : feed + 1;
+  const std::string_view window = bytes_.substr(pos_, limit);
+  const size_t end = window.find_first_of(ends_ == LineEnds::kAny ? std::string_view("\r\n") : std::string_view("\n"));
+  size_t length = end == std::string_view::npos ? limit : end + 1;
+  // A carriage return and the line feed after it are one line end, even where the buffer would
+  // part them.
+  if (end != std::string_view::npos && window[end] == '\r' && pos_ + length < bytes_.size() &&
+      bytes_[pos_ + length] == '\n') {
+    ++length;
+  }
   const std::string_view line = bytes_.substr(pos_, length);
   pos_ += length;
+  return line;
+}
+
+size_t LineNumberAt(std::string_view text, size_t offset) {
+  const std::string_view before = text.substr(0, std::min(offset, text.size()));
+  size_t line = 1;
+  for (size_t i = 0; i < before.size(); ++i) {
+    if (before[i] == '\n' || (before[i] == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n'))) ++line;
+  }
   return line;
 }
 
@@ -114,6 +133,122 @@ nNotes* SetFretOnCourse(nChord& chord, const CTabInstrument& instrument, int cou
   return SetNoteOnCourse(chord, instrument, course, int64_t{pitchByte} + kCoursePitchOffset, key);
 }
 
+namespace {
+
+// A time signature that the bar cutting gives a bar of `ticks` or more: the exact one with the
+// fewest beats of a quarter or less when one says it, else the nearest longer one.
+std::pair<int32_t, int32_t> MeterHolding(uint64_t ticks) {
+  constexpr int64_t kMostBeats = 999;  // the longest bar the cutting takes
+  for (const int32_t beatType : {4, 8, 16, 32, 64, 2, 1}) {
+    const uint64_t beat = nChord::kWholeTicks / static_cast<uint64_t>(beatType);
+    if (ticks % beat == 0 && ticks / beat <= kMostBeats) return {static_cast<int32_t>(ticks / beat), beatType};
+  }
+  for (const int32_t beatType : {64, 4, 1}) {
+    const uint64_t beat = nChord::kWholeTicks / static_cast<uint64_t>(beatType);
+    const uint64_t beats = (ticks + beat - 1) / beat;
+    if (beats <= kMostBeats) return {static_cast<int32_t>(beats), beatType};
+  }
+  return {static_cast<int32_t>(kMostBeats), 1};
+}
+
+// The time signature of a change of meter; nothing for other events and for a change without
+// its signature.
+const CMetaEvent* MeterChangeOf(const nChord& e) {
+  return e.IsMeterChange() ? e.metaEvents.Find(CMetaEvent::kTimeSignature) : nullptr;
+}
+
+}  // namespace
+
+void KeepSourceBars(nChordArray& voice, int32_t numerator, int32_t denominator) {
+  using Meter = std::pair<int32_t, int32_t>;
+  const auto barLength = [](Meter meter) {
+    return uint64_t{nChord::kWholeTicks} / static_cast<uint64_t>(meter.second) * static_cast<uint64_t>(meter.first);
+  };
+  const auto isMeterChange = [](const nChord* e) {
+    return e != nullptr && e->IsSpecialEvent() && e->SpecialSubtype() == nChord::kTimeSignatureChange;
+  };
+  const auto exactLength = [](const nChord* e) -> uint64_t {
+    if (e == nullptr || !e->IsChord() || e->ChordMark() == nChord::kTimelessMark) return 0;
+    const nChord::ExactTicks d = nChord::ExactDuration(e->rhythm);
+    return uint64_t{d.ticks} * nChord::kTickParts + d.parts;
+  };
+  const auto ticksOf = [](uint64_t parts) { return (parts + nChord::kTickParts - 1) / nChord::kTickParts; };
+  // Where each hidden time signature goes (before the entry of that index), found in one pass:
+  // nothing is rebuilt when every bar fits its meter.
+  const size_t n = voice.size();
+  std::vector<std::pair<size_t, Meter>> changes;
+  Meter source{numerator, denominator};
+  Meter inForce = source;
+  for (size_t i = 0; i < n;) {
+    // The file's own changes of meter where the bar starts; joined to a bar line before them,
+    // they would take the place of a hidden one there.
+    const bool afterBar = i > 0 && voice.at(i - 1) != nullptr && voice.at(i - 1)->IsBarLine();
+    bool ownChange = false;
+    for (; i < n && isMeterChange(voice.at(i)); ++i) {
+      const CMetaEvent* signature = MeterChangeOf(*voice.at(i));
+      if (signature == nullptr) return;  // the cutting stops at a change without its signature
+      source = inForce = {signature->cx, signature->cy};
+      ownChange = true;
+    }
+    const size_t start = i;
+    uint64_t parts = 0;
+    size_t firstChord = n;
+    uint64_t firstParts = 0;
+    for (; i < n && !isMeterChange(voice.at(i)) && (voice.at(i) == nullptr || !voice.at(i)->IsBarLine()); ++i) {
+      const uint64_t d = exactLength(voice.at(i));
+      if (d > 0 && firstChord == n) {
+        firstChord = i;
+        firstParts = d;
+      }
+      parts += d;
+    }
+    const uint64_t ticks = ticksOf(parts);
+    // Music that no bar line of the file closes is cut into bars of its meter.
+    const bool closed = i < n && voice.at(i) != nullptr && voice.at(i)->IsBarLine();
+    if (ticks == 0) {
+      // Bar lines with nothing between them (a double one written as two) change nothing.
+    } else if (closed && ticks > barLength(source)) {
+      if (!(ownChange && afterBar)) {
+        if (MeterHolding(ticks) != inForce) changes.emplace_back(start, MeterHolding(ticks));
+        inForce = MeterHolding(ticks);
+      } else if (firstChord < n && ticksOf(firstParts) < barLength(source)) {
+        // After the file's own change the rest of the bar is measured from its first chord on.
+        const uint64_t rest = ticksOf(parts - firstParts);
+        const Meter wanted = rest > barLength(source) ? MeterHolding(rest) : source;
+        changes.emplace_back(firstChord + 1, wanted);
+        inForce = wanted;
+      }
+    } else if (source != inForce) {
+      changes.emplace_back(start, source);
+      inForce = source;
+    }
+    // The bar line that ends the bar, with the meter it may change to.
+    if (i < n && voice.at(i) != nullptr && voice.at(i)->IsBarLine()) {
+      if (const CMetaEvent* signature = MeterChangeOf(*voice.at(i))) source = inForce = {signature->cx, signature->cy};
+      ++i;
+    }
+  }
+  if (changes.empty()) return;
+  std::vector<nChordArray::Handle> events;
+  events.reserve(n);
+  for (size_t i = 0; i < n; ++i) events.push_back(voice.HandleAt(i));
+  voice.DeleteChords();
+  size_t k = 0;
+  for (size_t i = 0; i <= n; ++i) {
+    for (; k < changes.size() && changes[k].first == i; ++k) {
+      auto hidden = std::make_shared<nChord>(kHiddenMeterStatus);
+      // A bar line takes the rhythm word of the change that joins it: the bar line's own is
+      // kept (an uncounted bar line stays uncounted).
+      const nChord* before = voice.empty() ? nullptr : voice.at(voice.size() - 1);
+      if (before != nullptr && before->IsBarLine()) hidden->rhythm = before->rhythm;
+      hidden->metaEvents.push_back(std::make_unique<CMetaEvent>(CMetaEvent::kTimeSignature, "true", 0,
+                                                                changes[k].second.first, changes[k].second.second));
+      voice.push_back(std::move(hidden));
+    }
+    if (i < n) voice.push_back(std::move(events[i]));
+  }
+}
+
 void FinishTextImportSection(CSystemArray& section, size_t current, const CKey& key) {
   constexpr size_t kRunLength = kImportSystemRun;
   section.couplets.TextToRtf(section.Title().text, section.Comments().text);
@@ -121,11 +256,15 @@ void FinishTextImportSection(CSystemArray& section, size_t current, const CKey& 
   if (current < section.definitions.size()) section.definitions.at(current)->key = key;
   section.key = key;
 
+  // The file's bar lines are data: they stay where the file put them, each closing a bar of
+  // whatever length it holds (by a hidden time signature where the meter would cut it), and the
+  // numbers count them. None is freed to be cut again.
+  for (const auto& definition : section.definitions.items()) {
+    for (nChordArray& voice : definition->gathered) KeepSourceBars(voice, section.numerator, section.denominator);
+  }
   section.DistributeInstrumentVoices();
   // A section without music still gets a system to show its instruments on.
   if (section.systems.empty()) section.NewSystem(CSystemArray::kAppend);
-  // The file's bar lines are data: they stay where the file put them, each closing a bar of
-  // whatever length it holds, and the numbers count them. None is freed to be cut again.
   for (size_t s = 0; s < section.systems.size(); ++s) section.RebarSystem(s, false);
   section.NumberBars(0);
   section.RecalculateNotation();

@@ -21,6 +21,7 @@ class CKey;
 class CSystemArray;
 class CTabInstrument;
 class nChord;
+class nChordArray;
 class nNotes;
 
 // What the text importers count as lost.
@@ -36,12 +37,17 @@ std::optional<std::string> ReadImportFile(const std::string& path, std::string* 
 // The same, showing `failureMessage` followed by the path and why when the file cannot be read.
 std::optional<std::string> OpenImportFile(const std::string& path, std::string_view failureMessage);
 
+// Which bytes end a line: a line feed (a carriage return before it belongs to the line end),
+// or also a carriage return alone, as old Macintosh files end their lines.
+enum class LineEnds { kLineFeed, kAny };
+
 // Lines of a file held in memory, as a stream read with a buffer of `bufferSize` bytes gives
-// them: a piece holds at most bufferSize - 1 bytes and ends after its line feed, so an
-// overlong line comes in several pieces. The line end stays in the piece.
+// them: a piece holds at most bufferSize - 1 bytes and ends after its line end, so an
+// overlong line comes in several pieces (a CR LF pair is never split between two). The line
+// end stays in the piece.
 class LineReader {
  public:
-  explicit LineReader(std::string_view bytes) : bytes_(bytes) {}
+  explicit LineReader(std::string_view bytes, LineEnds ends = LineEnds::kLineFeed) : bytes_(bytes), ends_(ends) {}
   // The next piece; nothing at the end of the bytes.
   std::optional<std::string_view> Next(size_t bufferSize);
   size_t Tell() const { return pos_; }
@@ -50,13 +56,18 @@ class LineReader {
 
  private:
   std::string_view bytes_;
+  LineEnds ends_;
   size_t pos_ = 0;
 };
 
-// The line without its line end ("\n" or "\r\n").
+// The number of the line (from 1) that byte `offset` of `text` stands on, counting CR, LF
+// and CR LF line ends alike.
+size_t LineNumberAt(std::string_view text, size_t offset);
+
+// The line without its line end ("\n", "\r\n" or "\r").
 std::string_view WithoutLineEnd(std::string_view line);
-// True when the line ends in a line feed.
-inline bool HasLineEnd(std::string_view line) { return !line.empty() && line.back() == '\n'; }
+// True when the line ends in a line end.
+inline bool HasLineEnd(std::string_view line) { return !line.empty() && (line.back() == '\n' || line.back() == '\r'); }
 // The line is exactly `text` followed by a line end.
 bool IsLineOf(std::string_view line, std::string_view text);
 
@@ -91,10 +102,19 @@ nNotes* SetNoteOnCourse(nChord& chord, const CTabInstrument& instrument, int cou
 nNotes* SetFretOnCourse(nChord& chord, const CTabInstrument& instrument, int course, int64_t fret,
                         const CKey& key);
 
+// Gives each bar of `voice` that is longer than the meter in force (from `numerator` over
+// `denominator`, then the voice's own changes) a hidden time signature as long as the bar, and
+// the meter back after it, so that cutting the voice into bars keeps the file's bar lines and
+// adds none. A bar longer than 999 whole notes is still cut.
+void KeepSourceBars(nChordArray& voice, int32_t numerator, int32_t denominator);
+// The status of the hidden time signatures it stores: a special event of a meter change.
+inline constexpr uint16_t kHiddenMeterStatus = 0x12;
+
 // The finishing of an imported section: its name and comments become the preface (the
 // comments are then emptied); `key` becomes the key of the section and of the definition
-// `current`; the definitions' gathered voices are laid out over systems, re-barred with the
-// section's time signature (the bar lines read standing where they are, and counted),
+// `current`; the definitions' gathered voices keep their bars (KeepSourceBars) and are laid
+// out over systems, re-barred with the section's time signature (the bar lines read standing
+// where they are, and counted),
 // numbered, respelled, given their stems and reflowed into systems that end at bar lines.
 void FinishTextImportSection(CSystemArray& section, size_t current, const CKey& key);
 // The finishing cuts systems after runs of this many events.

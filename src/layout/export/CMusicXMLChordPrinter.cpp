@@ -78,6 +78,12 @@ bool CMusicXMLChordPrinter::IsHeldNote(const tinyxml2::XMLElement& note) {
   return IsHeldSlur(ReadUnsignedAttribute(&note, "slur"));
 }
 
+CMusicXMLChordPrinter::NoteKey CMusicXMLChordPrinter::KeyOf(int pitch, uint32_t flags, int course) {
+  // A merge marks the notes it brings with the lower-voice flag and the voice's number.
+  const int voice = (flags & nNotes::kLowerVoiceFlag) != 0 ? static_cast<int>(flags & 0x8Fu) : 0;
+  return {pitch, voice, course};
+}
+
 CMusicXMLChordPrinter::CMusicXMLChordPrinter(std::string& out) : MusicXmlPrinterBase(out, 1) {}
 
 void CMusicXMLChordPrinter::BeginStaff(const tinyxml2::XMLElement* sectionSettings,
@@ -108,6 +114,7 @@ void CMusicXMLChordPrinter::BeginStaff(const tinyxml2::XMLElement* sectionSettin
   endingChordsLeft_ = 0;
   endingOpenEnd_ = false;
   measureOpen_ = false;
+  systemEnded_ = false;
   nextNumber_.reset();
   lastNumber_ = opening.firstNumber;
   implicitCount_ = 0;
@@ -249,8 +256,9 @@ bool CMusicXMLChordPrinter::VisitEnter(const tinyxml2::XMLElement& element, cons
 }
 
 bool CMusicXMLChordPrinter::VisitExit(const tinyxml2::XMLElement& element) {
-  // A system's music ends the measure it is in.
-  if (Named(element, "staff")) CloseMeasure();
+  // A system ends before the bar line that closes its last measure: the next system starts
+  // with it (or goes on with the measure), so the measure stays open for it.
+  if (Named(element, "staff")) systemEnded_ = measureOpen_;
   return true;
 }
 
@@ -299,7 +307,8 @@ void CMusicXMLChordPrinter::WriteNote(const tinyxml2::XMLElement& note) {
   const int pitch = ReadIntAttribute(&note, "pitch");
   const uint16_t name = static_cast<uint16_t>(ReadIntAttribute(&note, "name"));
   const bool held = IsHeldNote(note);
-  const bool holds = tieStarts_.count({chord_, pitch}) != 0;
+  const bool holds =
+      tieStarts_.count({chord_, KeyOf(pitch, ReadUnsignedAttribute(&note, "flags"), ReadIntAttribute(&note, "string"))}) != 0;
   OpenElement("note");
   if (notesWritten_++ > 0) WriteEmptyElement("chord");
   WritePitch(pitch, name);
@@ -350,7 +359,7 @@ const tinyxml2::XMLElement* CMusicXMLChordPrinter::FindLyric() const { return Fi
 
 void CMusicXMLChordPrinter::WriteBar(const tinyxml2::XMLElement& event) {
   if (HasAttribute(event, "stave-break")) {
-    if (measureOpen_) {
+    if (measureOpen_ && !systemEnded_) {
       OpenElement("print");
       PushAttribute("new-system", "yes");
       CloseElement();
@@ -469,7 +478,7 @@ void CMusicXMLChordPrinter::TakeTimeSignature() {
   if (time.beats <= 0 || time.beatType <= 0) return;
   pendingTime_.reset();
   if (time == time_) return;
-  if (measureOpen_ && measureEmpty_) {
+  if (measureOpen_ && measureEmpty_ && !systemEnded_) {
     // Nothing stands in the open measure yet: it starts in the new time.
     time_ = time;
     OpenElement("attributes");
@@ -489,7 +498,11 @@ void CMusicXMLChordPrinter::WriteTime() {
 }
 
 void CMusicXMLChordPrinter::EnsureMeasureOpen() {
-  if (measureOpen_) return;
+  if (measureOpen_) {
+    // Music after a system's end goes on with the measure it ended in.
+    systemEnded_ = false;
+    return;
+  }
   OpenElement("measure");
   if (nextNumber_) {
     lastNumber_ = *nextNumber_;
@@ -518,6 +531,7 @@ void CMusicXMLChordPrinter::EnsureMeasureOpen() {
 }
 
 void CMusicXMLChordPrinter::CloseMeasure() {
+  systemEnded_ = false;
   if (!measureOpen_) return;
   CloseElement();
   measureOpen_ = false;

@@ -5,8 +5,9 @@
 // "event" children are chords, bar lines and special events).
 //
 // A measure is opened only when something goes into it, so a system that ends with a bar
-// line adds no empty measure; the "print" that starts a new system stands at the head of the
-// next measure. A bar line's style and backward repeat end the measure it closes; a forward
+// line adds no empty measure, and one that ends before its last bar line leaves the measure
+// open for the bar line (or the music) the next system starts with; the "print" that starts a
+// new system stands at the head of the next measure. A bar line's style and backward repeat end the measure it closes; a forward
 // repeat is a left bar line at the head of the next. A measure without a bar number of its
 // own takes the last number with "X" and a count, and is marked implicit. A change of time
 // signature stands in the attributes of the measure it starts.
@@ -21,8 +22,9 @@
 // its pitch; a transposing instrument (its key's transposition) is written at written pitch
 // with its "transpose". Each note and rest carries its value ("type", "dot", and
 // "time-modification" in a tuplet), and a note held from the chord before it ends a tie that
-// the held note starts. Durations are the values' exact lengths counted from the start of the
-// part, so that the rounding of tuplets never adds up within a measure.
+// the held note starts (of a unison, the note of the held note's voice). Durations are the
+// values' exact lengths counted from the start of the part, so that the rounding of tuplets
+// never adds up within a measure.
 
 #include <tinyxml2.h>
 
@@ -68,8 +70,17 @@ class CMusicXMLChordPrinter : public MusicXmlPrinterBase {
   static bool IsHeldNote(const tinyxml2::XMLElement& note);
   static bool IsHeldSlur(uint32_t slur) { return ((slur >> 8) & 0x0F) == 8; }
 
-  // The note of `pitch` in chord event `chord` starts a tie: a later chord holds it on.
-  void StartTie(const tinyxml2::XMLElement& chord, int pitch) { tieStarts_.insert({&chord, pitch}); }
+  // A note of a chord by its pitch, the voice a merge brought it from (0 for the voice's own
+  // notes) and its course: unisons of merged voices are told apart by the last two.
+  struct NoteKey {
+    int pitch = 0;
+    int voice = 0;
+    int course = 0;
+    auto operator<=>(const NoteKey&) const = default;
+  };
+  static NoteKey KeyOf(int pitch, uint32_t flags, int course);
+  // The note `note` of chord event `chord` starts a tie: a later chord holds it on.
+  void StartTie(const tinyxml2::XMLElement& chord, const NoteKey& note) { tieStarts_.insert({&chord, note}); }
   // Drops the ties started so far (their chords' elements are about to be freed).
   void ForgetTies() { tieStarts_.clear(); }
   // Closes the open measure and the part.
@@ -122,7 +133,7 @@ class CMusicXMLChordPrinter : public MusicXmlPrinterBase {
   bool firstStaff_ = false;
   int system_ = 1;
   const tinyxml2::XMLElement* metaEvents_ = nullptr;
-  std::set<std::pair<const tinyxml2::XMLElement*, int>> tieStarts_;
+  std::set<std::pair<const tinyxml2::XMLElement*, NoteKey>> tieStarts_;
   // The chord whose notes are being written.
   const tinyxml2::XMLElement* chord_ = nullptr;
   uint16_t rhythm_ = 0;
@@ -143,6 +154,8 @@ class CMusicXMLChordPrinter : public MusicXmlPrinterBase {
 
   bool measureOpen_ = false;
   bool measureEmpty_ = true;  // nothing written in the open measure after its attributes
+  // A system ended in the open measure: the bar line the next system starts with closes it.
+  bool systemEnded_ = false;
   // The bar number of the measure to open next; none for a measure the bars do not number.
   std::optional<int32_t> nextNumber_;
   int32_t lastNumber_ = 0;

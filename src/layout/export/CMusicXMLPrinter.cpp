@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <map>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -274,22 +275,42 @@ void CMusicXMLPrinter::WritePart(const tinyxml2::XMLElement* sectionSettings, co
     ++number;
     if (const nChordArray* v = VoiceOf(system.get(), instrument, voice)) walked.emplace_back(number, v);
   }
-  // A held note's tie starts at the last chord before it that sounds its pitch: for each
-  // walked voice, the chords (by their place in it) and pitches that start one.
-  std::vector<std::vector<std::pair<size_t, int>>> ties(walked.size());
-  std::unordered_map<int, std::pair<size_t, size_t>> lastOfPitch;
+  // A held note's tie starts at the last note before it of its pitch: of its voice and course
+  // where there is one (a unison of two merged voices holds one of its notes, not both), else of
+  // its voice, else any. For each walked voice, the chords (by their place in it) and the notes
+  // in them that start one.
+  using NoteKey = CMusicXMLChordPrinter::NoteKey;
+  std::vector<std::vector<std::pair<size_t, NoteKey>>> ties(walked.size());
+  struct Struck {
+    size_t walked;
+    size_t event;
+    NoteKey note;
+  };
+  std::map<NoteKey, Struck> lastOfCourse;
+  std::map<std::pair<int, int>, Struck> lastOfVoice;
+  std::unordered_map<int, Struck> lastOfPitch;
   for (size_t w = 0; w < walked.size(); ++w) {
     const nChordArray& v = *walked[w].second;
     for (size_t e = 0; e < v.size(); ++e) {
       const nChord* event = v.at(e);
       if (event == nullptr || !event->IsChord()) continue;
       for (const nNotes* n : event->notes.InReadOrder()) {
-        const int pitch = n->pitch;
-        const auto last = lastOfPitch.find(pitch);
-        if (last != lastOfPitch.end() && CMusicXMLChordPrinter::IsHeldSlur(n->slur)) {
-          ties[last->second.first].emplace_back(last->second.second, pitch);
+        const NoteKey key = CMusicXMLChordPrinter::KeyOf(n->pitch, n->flags, n->string);
+        if (CMusicXMLChordPrinter::IsHeldSlur(n->slur)) {
+          const Struck* before = nullptr;
+          if (const auto c = lastOfCourse.find(key); c != lastOfCourse.end()) {
+            before = &c->second;
+          } else if (const auto o = lastOfVoice.find({key.pitch, key.voice}); o != lastOfVoice.end()) {
+            before = &o->second;
+          } else if (const auto p = lastOfPitch.find(key.pitch); p != lastOfPitch.end()) {
+            before = &p->second;
+          }
+          if (before != nullptr) ties[before->walked].emplace_back(before->event, before->note);
         }
-        lastOfPitch[pitch] = {w, e};
+        const Struck struck{w, e, key};
+        lastOfCourse[key] = struck;
+        lastOfVoice[{key.pitch, key.voice}] = struck;
+        lastOfPitch[key.pitch] = struck;
       }
     }
   }
@@ -315,14 +336,14 @@ void CMusicXMLPrinter::WritePart(const tinyxml2::XMLElement* sectionSettings, co
   for (size_t w = 0; w < walked.size(); ++w) {
     tinyxml2::XMLElement* element = BuildXmlElement(scratch, [&](XmlSink& out) { walked[w].second->WriteXml(out); });
     scratch.InsertEndChild(element);
-    std::vector<std::pair<size_t, int>>& starts = ties[w];
+    std::vector<std::pair<size_t, NoteKey>>& starts = ties[w];
     std::sort(starts.begin(), starts.end());
     staffPrinter.ForgetTies();
     const tinyxml2::XMLElement* event = element->FirstChildElement();
     size_t place = 0;
-    for (const auto& [at, pitch] : starts) {
+    for (const auto& [at, note] : starts) {
       for (; event != nullptr && place < at; ++place) event = event->NextSiblingElement();
-      if (event != nullptr) staffPrinter.StartTie(*event, pitch);
+      if (event != nullptr) staffPrinter.StartTie(*event, note);
     }
     staffPrinter.SetSystem(walked[w].first);
     element->Accept(&staffPrinter);

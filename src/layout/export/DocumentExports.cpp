@@ -94,7 +94,12 @@ std::string BuildTabFile(const CBriotabDoc& doc, size_t section, const CTabPrope
   heading += author;
   text += "\n\n";
   if (!heading.empty()) text += "{" + heading + "}\n";
-  text += "%Tuning = " + active.ActiveDefinition()->tabInstrument.tuningText + "\n\n-t\n-n\n\n\n";
+  // The tuning of the active line; a section without systems has none active, and gives its
+  // first instrument's.
+  const CInstrumentDlg* tuned = !active.systems.empty()     ? active.ActiveDefinition()
+                                : active.definitions.empty() ? nullptr
+                                                             : active.definitions.at(0);
+  text += "%Tuning = " + (tuned != nullptr ? tuned->tabInstrument.tuningText : std::string()) + "\n\n-t\n-n\n\n\n";
   const bool pageBreaks = options.forcePageBreaks != 0;
   if (options.exportAllSections != 0) {
     for (size_t i = 0; i < doc.sections.size(); ++i) {

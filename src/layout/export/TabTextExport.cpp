@@ -181,6 +181,8 @@ std::string TabTextReport::Describe() const {
   add(fermatas, "fermata on a chord that changes the rhythm", "fermatas on chords that change the rhythm");
   add(tuplets, "tuplet mark", "tuplet marks");
   add(marks, "mark TAB text has no sign for", "marks TAB text has no sign for");
+  add(slurs, "note of a slur or a hold, which the TAB text does not write",
+      "notes of slurs or holds, which the TAB text does not write");
   return text;
 }
 
@@ -197,6 +199,7 @@ void Count(TabTextReport* report, size_t TabTextReport::*field) {
 
 // A note's fret text with its mark.
 std::string Marked(const nNotes& note, const std::string& fret, TabTextReport* report) {
+  if (note.slur != 0) Count(report, &TabTextReport::slurs);
   TabMark mark;
   if (!TabMarkOf(note, mark)) Count(report, &TabTextReport::marks);
   return mark.before ? mark.text + fret : fret + mark.text;
@@ -336,12 +339,42 @@ std::string FlagField(const nChord& chord, int& held, TabTextReport* report) {
   return field;
 }
 
-// The time signature of a special event, as a meter line; empty for other events.
+// The time signature an event changes to (a special event, or a bar line that carries it), as
+// a meter line; empty for other events and for a hidden one, which only keeps a bar of the
+// source as long as it is (the import makes it again from the bar).
 std::string MeterLine(const nChord& e) {
-  if (!e.IsSpecialEvent() || e.SpecialSubtype() != nChord::kTimeSignatureChange) return {};
-  const CMetaEvent* signature = e.metaEvents.Find(CMetaEvent::kTimeSignature);
-  if (signature == nullptr) return {};
-  return "S" + FormatInt(signature->cx) + "/" + FormatInt(signature->cy) + "\n";
+  const CMetaEvent* signature = e.IsMeterChange() ? e.metaEvents.Find(CMetaEvent::kTimeSignature) : nullptr;
+  if (signature == nullptr || (signature->value & 1) == 0) return {};
+  std::string line = "S";
+  line += FormatInt(signature->cx);
+  line += '/';
+  line += FormatInt(signature->cy);
+  line += '\n';
+  return line;
+}
+
+// The heading of a section as the import reads it back: its title, and its source after "/".
+std::string HeadingLine(const CSystemArray& section) {
+  std::string line = "{";
+  line += section.Title().text;
+  if (const std::string& source = section.Author().text; !source.empty()) {
+    line += '/';
+    line += source;
+  }
+  line += "}\n";
+  return line;
+}
+
+// The words of a chord, after the "T" that ends its courses; empty without words. A line end in
+// them would end the line: it is written as a blank.
+std::string WordsField(const nChord& chord) {
+  const CMetaEvent* lyric = chord.metaEvents.Find(CMetaEvent::kLyrics);
+  if (lyric == nullptr || lyric->text.empty()) return {};
+  std::string field = "T";
+  field += lyric->text;
+  std::replace(field.begin(), field.end(), '\n', ' ');
+  std::replace(field.begin(), field.end(), '\r', ' ');
+  return field;
 }
 
 }  // namespace
@@ -355,8 +388,9 @@ std::string nChord::GetTabLine(const CTabInstrument& instrument, bool withRhythm
 }
 
 void nChordArray::WriteTabText(const CTabInstrument& instrument, std::string& out, int& barCounter,
-                               TabTextReport* report) const {
-  int held = -1;
+                               TabTextReport* report, int* heldRhythm) const {
+  int local = -1;
+  int& held = heldRhythm != nullptr ? *heldRhythm : local;
   for (const Handle& handle : *this) {
     const nChord* e = handle.get();
     if (e == nullptr) continue;
@@ -370,7 +404,7 @@ void nChordArray::WriteTabText(const CTabInstrument& instrument, std::string& ou
       if (IsNumberedTabBar(e->status)) {
         // "bX" is a bar line the numbering passes over.
         if (e->rhythm == nChord::kSkipNumber) {
-          out += "bX\n";
+          out += "bX\n" + MeterLine(*e);
           continue;
         }
         ++barCounter;
@@ -383,25 +417,31 @@ void nChordArray::WriteTabText(const CTabInstrument& instrument, std::string& ou
         if (kind != 0xE1) Count(report, &TabTextReport::barLines);
         out += ".bb.\n";
       }
+      out += MeterLine(*e);
       continue;
     }
-    out += FlagField(*e, held, report) + CourseField(*e, instrument, report) + BassField(*e, instrument, report) + "\n";
+    out += FlagField(*e, held, report) + CourseField(*e, instrument, report) + BassField(*e, instrument, report) +
+           WordsField(*e) + "\n";
   }
 }
 
 int CSystemArray::WriteTabFormatText(bool pageBreaks, std::string& out, TabTextReport* report) const {
-  out += "\n{" + Title().text + "}\n";
+  out += '\n';
+  out += HeadingLine(*this);
   if (!systems.empty()) {
     const size_t lineIndex = static_cast<size_t>(ActiveSystem()->activeInstrument);
     const CTabInstrument& instrument = Definition(lineIndex)->tabInstrument;
     int barCounter = 1;
+    // The reader holds its rhythm from system to system: a line's "x" or "Y" stands for the
+    // value of the chord before it, whichever system that is in.
+    int held = -1;
     for (size_t s = 0; s < systems.size(); ++s) {
       if (pageBreaks && s > 0 && stavesPerPage > 0 && s % static_cast<size_t>(stavesPerPage) == 0) out += "\np\n";
       // A blank line breaks the typesetter's system; the bar lines are the voice's own.
       out += "\n%Line no." + FormatInt(static_cast<int32_t>(s) + 1) + " ===============\n";
       const CInstrument& line = *System(s)->Line(lineIndex);
       const nChordArray& voice = line.selectedVoice != 0 ? line.secondVoice : line.firstVoice;
-      voice.WriteTabText(instrument, out, barCounter, report);
+      voice.WriteTabText(instrument, out, barCounter, report, &held);
     }
   }
   out += "Q\n{/}\n%End of section\n";

@@ -288,7 +288,9 @@ Point CClef::GetCursorPoint() const {
   Point p;
   p.x = ScaleTruncated(int64_t{cursorColumn} * columnWidth + area.left, 1, 1);
   const int64_t unit = IsTablature() ? lineSpacing : lineSpacing / 2;
-  p.y = ScaleTruncated(int64_t{cursorRow} * unit + area.top, 1, 1);
+  // The bass courses are all written in the row under a tablature's last line.
+  const int64_t row = IsTablature() ? std::min(cursorRow, DrawnLineCount()) : cursorRow;
+  p.y = ScaleTruncated(row * unit + area.top, 1, 1);
   if (IsTablature()) {
     p.x -= 4;
     p.y += lineSpacing / 4;

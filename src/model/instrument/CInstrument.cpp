@@ -5,6 +5,8 @@
 #include "model/instrument/CInstrumentDlg.h"
 #include "model/instrument/DrawnColumns.h"
 #include "model/events/CMetaEvent.h"
+#include "model/voice/nChord.h"
+#include "model/voice/nNotes.h"
 #include "model/OwnedArrayRecords.h"
 #include "model/Scaling.h"
 #include "model/score/StaveRenderer.h"
@@ -67,8 +69,10 @@ int CInstrument::HitTestStave(int32_t x, int32_t y) {
     const CClef* stave = staves.at(i);
     if (stave == nullptr) continue;
     const int32_t top = AddLengths(stave->area.top, -static_cast<int64_t>(stave->lineSpacing));
+    // A tablature with bass courses writes them in the row under its last line.
+    const int64_t bassRow = HasBassCourses(*stave) ? MultiplyLength(3, stave->lineSpacing) / 2 : 0;
     const Rect widened{AddLengths(stave->area.left, -static_cast<int64_t>(stave->leftMargin)), top, stave->area.right,
-                       AddLengths(top, MultiplyLength(6, stave->lineSpacing))};
+                       AddLengths(top, MultiplyLength(6, stave->lineSpacing) + bassRow)};
     if (widened.Contains(point)) {
       activeStave = static_cast<int32_t>(i);
       break;
@@ -96,8 +100,30 @@ int CInstrument::HitTestStave(int32_t x, int32_t y) {
       stave->tablatureLayout && stave->tabInstrument != nullptr && stave->tabInstrument->betweenLines != 0;
   const int64_t offset = static_cast<int64_t>(y) - stave->area.top + (betweenLines ? 0 : step / 2);
   const int64_t row = offset >= 0 ? offset / step : -1;
-  if (row >= 0 && row < stave->rowCount) stave->cursorRow = static_cast<int32_t>(row);
+  if (row >= 0 && row < stave->rowCount) {
+    stave->cursorRow = static_cast<int32_t>(row);
+  } else if (row >= stave->rowCount && HasBassCourses(*stave)) {
+    // Under the lines: the bass course whose letter the chord there has, else the first.
+    stave->cursorRow = BassCourseAtCursor();
+  }
   return 1;
+}
+
+bool CInstrument::HasBassCourses(const CClef& stave) const {
+  const CTabInstrument* tab = definition != nullptr ? &definition->tabInstrument : nullptr;
+  return stave.IsTablature() && tab != nullptr && static_cast<int>(tab->tuning.CoursesInUse()) > stave.DrawnLineCount();
+}
+
+int32_t CInstrument::BassCourseAtCursor() {
+  const CClef* stave = GetCurrentStave();
+  const int32_t first = stave != nullptr ? stave->DrawnLineCount() : 0;
+  if (const nChord* chord = GetCursorChord(); chord != nullptr && chord->IsChord()) {
+    for (size_t i = 0; i < chord->notes.size(); ++i) {
+      const nNotes* note = chord->notes.at(i);
+      if (note != nullptr && note->string != nNotes::kNoCourse && note->string >= first) return note->string;
+    }
+  }
+  return first;
 }
 
 bool CInstrument::MoveCursorToNextNote() {

@@ -90,8 +90,14 @@ class CInstrument : public Persistent {
   int32_t GetHeight() const;
   // The stave at the active index (std::out_of_range outside the list).
   CClef* GetCurrentStave() const { return staves.at(static_cast<size_t>(activeStave)); }
-  // Makes the stave under (x, y) active and moves its cursor there; returns 1.
+  // Makes the stave under (x, y) active and moves its cursor there; returns 1. On a tablature
+  // with bass courses, a click under the lines takes the bass course written there.
   int HitTestStave(int32_t x, int32_t y);
+  // The line's tablature writes bass courses under its lines.
+  bool HasBassCourses(const CClef& stave) const;
+  // The bass course of the chord at the cursor (its first bass note's), else the first bass
+  // course: the row the cursor takes under the lines.
+  int32_t BassCourseAtCursor();
   // Moves the active stave's cursor forward onto the next chord that holds notes; false, the
   // cursor left at the last place it could reach, when none follows.
   bool MoveCursorToNextNote();

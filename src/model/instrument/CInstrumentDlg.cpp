@@ -184,8 +184,9 @@ void CInstrumentDlg::ApplyNotationPreset(int index) {
       CClef* upper = AddStave();
       staff(upper, CClef::kGClef, CClef::kUpperVoice);
       upper->spaceBelow = 3;
+      // A grand staff's lower stave carries the bass clef, as the grand staff alone does.
       CClef* lower = AddStave();
-      staff(lower, CClef::kCClef, CClef::kLowerVoice);
+      staff(lower, CClef::kFClef, CClef::kLowerVoice);
       lower->spaceBelow = 1;
       break;
     }

@@ -107,18 +107,30 @@ int32_t CStaveArray::MeasureLines(DeviceContext* dc, int32_t left, int32_t top, 
 int CStaveArray::HitTestLine(int32_t x, int32_t y) {
   const Point point{x, y};
   // The first column's letters and the top course's stand half out of the system's area, to
-  // the left and above: the system takes what its lines' grip takes there.
+  // the left and above: the system takes what its lines' grip takes there. A lute's bass
+  // courses are written in the row under its tablature, which can reach below the area.
+  const auto gripOf = [](const CInstrument& line) {
+    Rect grip = line.lineRect;
+    grip.top -= kLineGrip;
+    grip.left -= kLineGrip;
+    for (const auto& stave : line.staves.items()) {
+      if (stave == nullptr || !line.HasBassCourses(*stave)) continue;
+      const int64_t bassRow = int64_t{stave->area.top} + int64_t{stave->DrawnLineCount() + 1} * stave->lineSpacing;
+      grip.bottom = static_cast<int32_t>(std::clamp<int64_t>(bassRow, grip.bottom, INT32_MAX));
+    }
+    return grip;
+  };
   Rect reach = area;
   reach.top -= kLineGrip;
   reach.left -= kLineGrip;
+  for (const auto& line : lines.items()) {
+    if (line != nullptr) reach.bottom = std::max(reach.bottom, gripOf(*line).bottom);
+  }
   if (!reach.Contains(point)) return 0;
   for (size_t i = lines.size(); i-- > 0;) {
     CInstrument* line = lines.at(i);
     if (line == nullptr) continue;
-    Rect grip = line->lineRect;
-    grip.top -= kLineGrip;
-    grip.left -= kLineGrip;
-    if (grip.Contains(point)) {
+    if (gripOf(*line).Contains(point)) {
       activeInstrument = static_cast<int32_t>(i);
       return line->HitTestStave(x, y);
     }

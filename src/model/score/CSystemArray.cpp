@@ -289,7 +289,38 @@ std::vector<std::string> CSystemArray::BinaryRecordLosses() const {
   for (const auto& [count, forms] : counted) {
     if (count != 0) lost.push_back(CountedLoss(count, forms.first, forms.second));
   }
+  if (const size_t respelled = NotesRespelledByBinaryRecord(); respelled != 0) {
+    lost.push_back(CountedLoss(respelled, "the spelling of a note", "the spelling of # notes"));
+  }
   return lost;
+}
+
+size_t CSystemArray::NotesRespelledByBinaryRecord() const {
+  // The record keeps a note's pitch, step and spelling marks but not its name: reading it back
+  // spells each line's first voice in the section's key again, as below, and leaves the notes
+  // of the other voice unnamed.
+  size_t respelled = 0;
+  for (const auto& system : systems.items()) {
+    if (system == nullptr) continue;
+    for (const auto& line : system->lines.items()) {
+      if (line == nullptr) continue;
+      nChordArray spelled(line->firstVoice);
+      spelled.RespellInKey(key);
+      for (size_t i = 0; i < spelled.size() && i < line->firstVoice.size(); ++i) {
+        const nChord* before = line->firstVoice.at(i);
+        const nChord* after = spelled.at(i);
+        if (before == nullptr || after == nullptr || !before->IsChord()) continue;
+        for (size_t n = 0; n < before->notes.size() && n < after->notes.size(); ++n) {
+          if (before->notes.at(n) != nullptr && before->notes.at(n)->name != after->notes.at(n)->name) ++respelled;
+        }
+      }
+      for (const auto& e : line->Voice(1)) {
+        if (e == nullptr || !e->IsChord()) continue;
+        for (const auto& note : e->notes) respelled += note != nullptr && note->name != 0 ? 1 : 0;
+      }
+    }
+  }
+  return respelled;
 }
 
 void CSystemArray::Load(ArchiveReader& ar) {

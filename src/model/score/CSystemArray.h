@@ -308,6 +308,8 @@ class CSystemArray : public Persistent {
   // What the binary record has no place for, counted and named ("the short names of 2
   // instruments"): the record is read back without them. Empty when it keeps everything.
   std::vector<std::string> BinaryRecordLosses() const;
+  // The notes whose spelled name a binary record read back would not give them again.
+  size_t NotesRespelledByBinaryRecord() const;
 
   // "section"; the list adds the section's position as "index".
   tinyxml2::XMLElement* WriteXml(tinyxml2::XMLDocument& doc, std::optional<int32_t> position = std::nullopt) const;

@@ -15,8 +15,10 @@ struct TabTextReport {
   size_t tuplets = 0;     // tuplet marks the text cannot give back
   size_t marks = 0;       // chord marks (greyed, ghost ...) and note marks the text has no sign for,
                           // or a note's marks past its first
+  size_t slurs = 0;       // notes that begin, end or shape a slur or a hold, which the text does
+                          // not write
 
-  bool Empty() const { return barLines + frets + bassNotes + fermatas + tuplets + marks == 0; }
+  bool Empty() const { return barLines + frets + bassNotes + fermatas + tuplets + marks + slurs == 0; }
   // "2 bar lines of a kind TAB text has no line for, 1 fermata ..."; empty when nothing was left out.
   std::string Describe() const;
 };

@@ -91,6 +91,10 @@ class nChord : public Persistent {
   uint16_t SpecialSubtype() const { return (status >> 4) & 0xFF; }
   // Status bits 2-3 of a bar line: 1 a change of time signature, 2 a change of clef.
   uint16_t BarChange() const { return (status >> 2) & 3; }
+  // A change of time signature: a special event of that kind, or a bar line that carries one.
+  bool IsMeterChange() const {
+    return (IsSpecialEvent() && SpecialSubtype() == kTimeSignatureChange) || (IsBarLine() && BarChange() == 1);
+  }
   // A bar line standing for a rest of several bars (both class bits, style 0x240).
   bool IsMultiBarRest() const { return IsBarLine() && (status & 12) == 12 && (status & 0xFF0) == 0x240; }
   // The section's stave-break bar line.

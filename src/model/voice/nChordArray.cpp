@@ -20,12 +20,6 @@ constexpr uint16_t kPlainBarLine = 1;
 
 bool IsRepeat(const nChord& e) { return e.IsBarLine() && (e.status & 0x80); }
 uint16_t RepeatType(const nChord& e) { return (e.status >> 4) & 7; }
-// A bar line placed to close the bar before it, whatever its length: a fixed one, a double one
-// or a repeat (the bar lines a file read in gives), rather than one the cutting makes.
-bool ClosesItsBar(const nChord& bar) {
-  const uint16_t style = bar.status & 0xFFF3;
-  return style == 0x11 || style == 0x31 || (bar.status & 0x80) != 0;
-}
 
 }  // namespace
 
@@ -212,8 +206,7 @@ void nChordArray::UpdateBeamGroups(int32_t numerator, int32_t denominator) {
   for (const Handle& handle : events_) {
     nChord* e = handle.get();
     if (e == nullptr) continue;
-    const bool meterChange = (e->IsSpecialEvent() && e->SpecialSubtype() == nChord::kTimeSignatureChange) ||
-                             (e->IsBarLine() && e->BarChange() == 1);
+    const bool meterChange = e->IsMeterChange();
     if (meterChange) {
       beat_ = BeatState{};
       if (const CMetaEvent* signature = e->metaEvents.Find(CMetaEvent::kTimeSignature)) {
@@ -304,36 +297,11 @@ uint32_t nChordArray::RebarVoice(int32_t numerator, int32_t denominator, uint32_
   // the tick nearest to its exact time.
   uint64_t parts = nChord::kTickParts / 2;
   bool stopped = false;
-  // A plain bar line was just taken out: the bar it ended is made again where it ends, even
-  // before a placed bar line (a freed fixed bar line would otherwise join two bars into one).
-  bool plainTakenOut = false;
 
   // The cut voice is written over the one read, so that inserting and removing bar lines stays
   // linear without a second list: kept entries move down into the room that removed bar lines
   // leave, and only a bar line that finds no room there sends the rest to a new list.
   CutList out(events_);
-  // A bar that a placed bar line closes keeps whatever length it has: the bar lines of a file
-  // read in are data.
-  // The first bar line or meter change from some entry on, found once for the entries before it.
-  size_t ahead = 0;
-  bool aheadSearched = false;
-  bool aheadPlaced = false;
-  const auto placedBarAhead = [&](size_t from) {
-    if (!aheadSearched || from > ahead) {
-      aheadSearched = true;
-      ahead = from;
-      while (ahead < events_.size()) {
-        const nChord* a = events_[ahead].get();
-        if (a != nullptr && (a->IsBarLine() || (a->IsSpecialEvent() && a->SpecialSubtype() == nChord::kTimeSignatureChange))) {
-          break;
-        }
-        ++ahead;
-      }
-      const nChord* a = ahead < events_.size() ? events_[ahead].get() : nullptr;
-      aheadPlaced = a != nullptr && a->IsBarLine() && a->BarChange() != 1 && ClosesItsBar(*a);
-    }
-    return aheadPlaced;
-  };
   for (size_t r = 0; r < events_.size(); ++r) {
     out.Read(r);
     Handle& handle = events_[r];
@@ -345,8 +313,7 @@ uint32_t nChordArray::RebarVoice(int32_t numerator, int32_t denominator, uint32_
     e->position = 0;
     if (!e->IsChord()) e->time = t;  // the end of the last chord before it
 
-    const bool meterChange = (e->IsSpecialEvent() && e->SpecialSubtype() == nChord::kTimeSignatureChange) ||
-                             (e->IsBarLine() && e->BarChange() == 1);
+    const bool meterChange = e->IsMeterChange();
     if (meterChange) {
       // A change of time signature standing where a bar is full ends that bar.
       const nChord* previous = out.Back();
@@ -385,8 +352,9 @@ uint32_t nChordArray::RebarVoice(int32_t numerator, int32_t denominator, uint32_
       e->status &= static_cast<uint16_t>(~0x0Bu);
       const uint16_t code = e->rhythm & 7;
       e->beamIndex = JoinBeatGroup(tuplet, code, meter);
-      const bool barEndedHere = std::exchange(plainTakenOut, false);
-      if (beat_.timeInBar >= meter.barLength && (barEndedHere || !placedBarAhead(r + 1))) {
+      // Every bar is cut where it fills, whatever bar line closes it: a source whose bars are
+      // longer than its meter keeps them by the meters it stores.
+      if (beat_.timeInBar >= meter.barLength) {
         beat_.timeInBar %= meter.barLength;
         auto bar = std::make_shared<nChord>(kPlainBarLine, static_cast<uint16_t>(beat_.timeInBar));
         bar->time = t;
@@ -429,10 +397,8 @@ uint32_t nChordArray::RebarVoice(int32_t numerator, int32_t denominator, uint32_
     // say) is kept so that they are not lost.
     if (e->status == kPlainBarLine && e->metaEvents.empty()) {
       handle.reset();
-      plainTakenOut = true;
       continue;
     }
-    plainTakenOut = false;
     e->position = beat_.timeInBar % meter.barLength;
     beat_.timeInBar = 0;
     beat_.timeInGroup = 0;

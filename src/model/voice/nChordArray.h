@@ -401,9 +401,10 @@ class nChordArray : public Persistent {
 
   // --- text exports
   // The TAB text lines of the voice: chords, and bar lines numbered by `barCounter`, which
-  // runs on from voice to voice of one section.
+  // runs on from voice to voice of one section. `heldRhythm`, when given, is the rhythm the
+  // reader holds before the voice (-1 for none), and after it.
   void WriteTabText(const CTabInstrument& instrument, std::string& out, int& barCounter,
-                    TabTextReport* report = nullptr) const;
+                    TabTextReport* report = nullptr, int* heldRhythm = nullptr) const;
   // The voice as Braille text, wrapped to the export's line length and paged.
   void WriteBrailleText(BrailleExport& text, const CTabInstrument& instrument) const;
 

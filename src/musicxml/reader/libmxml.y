@@ -2,9 +2,13 @@
  * reports what it recognises to a reader, one callback at a time. The first error ends the
  * parse; there is no recovery.
  *
- * Beside one root element, comments and processing instructions may stand before and after the
- * document type and after the root; a document whose only item after the document type is a
- * comment or a processing instruction is accepted without a root element.
+ * The XML declaration and the document type are both optional. Beside one root element,
+ * comments and processing instructions may stand before and after the document type and after
+ * the root; a document whose only item after the document type is a comment or a processing
+ * instruction is accepted without a root element. An element's content is either its text or
+ * its child elements: text that stands before the first child is its text, and character data
+ * between children (a stray quote, a line of text) is passed over, as no element of the tree
+ * holds both.
  */
 
 %code requires {
@@ -39,7 +43,7 @@ struct SavedStrings {
   std::string element, attributeName, attributeValue, version, encoding, startName, publicLiteral,
       systemLiteral;
   int standalone = -1;
-  bool sawDocType = false;
+  bool prologDone = false;  // the document type or the root element was met
   // A failure met outside the grammar (the scanner's, or memory), reported instead of the
   // parser's own message.
   std::string failure;
@@ -133,6 +137,7 @@ attributes  : attribute
 data        : %empty
             | cdata
             | elements
+            | cdata elements
             ;
 cdata       : DATA                                    { NOTIFY(currentReader->setValue(libmxmltext)); }
             ;
@@ -142,6 +147,7 @@ comment     : COMMENT                                 { NOTIFY(currentReader->ne
             ;
 elements    : item
             | elements item
+            | elements DATA
             ;
 item        : element
             | procinstr
@@ -166,7 +172,8 @@ bool        : YES
             | NO
             ;
 
-doctype     : DOCTYPE SPACE startname SPACE id GT
+doctype     : %empty
+            | DOCTYPE SPACE startname SPACE id GT
             ;
 startname   : NAME                                    { saved.startName = libmxmltext; }
             ;
@@ -181,17 +188,17 @@ syslitteral : QUOTEDSTR                               { saved.systemLiteral = Un
 
 %%
 
-// Comments and processing instructions before the document type (a style sheet, a note of the
-// writing program) are passed over here: the tree keeps nothing outside the root element, and
-// the grammar's prolog stays as strict as its messages say ("expecting DOCTYPE").
+// Comments and processing instructions before the document type, or before the root element of
+// a document without one (a style sheet, a note of the writing program), are passed over here:
+// the tree keeps nothing outside the root element.
 // The scanner's failures end the scan as a token that no state accepts; the error message is
 // then the failure's own.
 int libmxmllex(void) {
   try {
     for (;;) {
       const int token = libmxml_scan();
-      if (token == DOCTYPE) saved.sawDocType = true;
-      if ((token == COMMENT || token == PI) && !saved.sawDocType) continue;
+      if (token == DOCTYPE || token == LT) saved.prologDone = true;
+      if ((token == COMMENT || token == PI) && !saved.prologDone) continue;
       return token;
     }
   } catch (const std::exception& e) {

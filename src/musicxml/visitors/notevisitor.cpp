@@ -180,16 +180,18 @@ void notevisitor::visitStart(Stime_modification& elt) {
 }
 
 void notevisitor::visitStart(Stechnical& elt) {
-  int32_t fret = 0;
+  int32_t fret = -1;
   int32_t string = 0;
   for (auto it = elt->begin(); it != elt->end(); ++it) {
     if ((*it)->getType() == ElementType("fret")) fret = (*it)->getIntValue();
     if ((*it)->getType() == ElementType("string")) string = (*it)->getIntValue();
   }
-  // Frets outside 0 to 255 and strings below 1 are absent: they would overlap the other field.
-  if (fret < 0 || fret > 255) fret = 0;
-  if (string < 0) string = 0;
-  fretString = static_cast<int32_t>(static_cast<uint32_t>(string) << 8 | static_cast<uint32_t>(fret));
+  // Frets outside 0 to 255 and strings outside 1 to kMaxString are absent: they would overlap
+  // the other fields.
+  const bool fretGiven = fret >= 0 && fret <= 255;
+  if (string < 0 || static_cast<uint32_t>(string) > kMaxString) string = 0;
+  fretString = static_cast<int32_t>((fretGiven ? kFretGiven : 0u) | static_cast<uint32_t>(string) << 8 |
+                                    static_cast<uint32_t>(fretGiven ? fret : 0));
 }
 
 }  // namespace vornel::MusicXML2

@@ -84,6 +84,10 @@ class notevisitor : public visitor<Saccent>,
   int32_t getTie() const { return tie; }
   int32_t getStaff() const { return staff; }
   int32_t getVoice() const { return voice; }
+  // The string word of the note's "technical": string number x 256 + fret, and kFretGiven when
+  // it names a fret (a string alone, as notation marks it, leaves the fret to the pitch).
+  static constexpr uint32_t kFretGiven = 1u << 24;
+  static constexpr uint32_t kMaxString = 0xFFFF;
   int32_t getFretString() const { return fretString; }
   const Sstem& getStem() const { return stem; }
   const Saccent& getAccent() const { return accent; }
@@ -147,7 +151,7 @@ class notevisitor : public visitor<Saccent>,
   int32_t octave = 0;
   int32_t staff = 0;
   int32_t voice = 0;
-  int32_t fretString = 0;  // string x 256 + fret
+  int32_t fretString = 0;  // the string word
   fraction timeModification{0, 1};
   std::string instrument;
   std::vector<Stied> tied;

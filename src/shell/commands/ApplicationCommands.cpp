@@ -5,6 +5,8 @@
 #include "document/CVornelTabDoc.h"
 #include "layout/dialogs/SectionDialogs.h"
 #include "layout/wizard/CDocumentWizard.h"
+#include "model/instrument/CInstrument.h"
+#include "model/score/CStaveArray.h"
 #include "model/score/CSystemArray.h"
 #include "document/OpenFailure.h"
 #include "platform/BuildBudget.h"
@@ -192,6 +194,16 @@ constexpr int kImportsIntoADocument[] = {view::kImportMidiFile,   view::kImportM
                                          kImportTabFolderCommand, kImportAbcFileCommand,       kImportMusicXml,
                                          kImportGuitarPro,        kImportTabriteCommand,       kImportFt2FolderCommand};
 
+bool SectionIsEmpty(const CSystemArray& section) {
+  for (const auto& system : section.systems.items()) {
+    if (system == nullptr) continue;
+    for (const auto& line : system->lines.items()) {
+      if (line != nullptr && !line->IsEmpty()) return false;
+    }
+  }
+  return true;
+}
+
 void ImportIntoNewDocument(CVornelTabApp& app, DocumentWindows& windows, int command) {
   auto doc = std::make_unique<CVornelTabDoc>();
   doc->OnNewDocument();
@@ -201,7 +213,21 @@ void ImportIntoNewDocument(CVornelTabApp& app, DocumentWindows& windows, int com
   const bool ran = windows.DispatchToActiveDocument(command);
   const std::vector<CVornelTabDoc*> open = windows.Documents();
   if (std::find(open.begin(), open.end(), shown) == open.end()) return;
-  if (!ran || !shown->IsModified()) windows.CloseDocument(*shown);
+  if (!ran || !shown->IsModified()) {
+    windows.CloseDocument(*shown);
+    return;
+  }
+  // The import added its sections after the empty one the new document began with: that one
+  // goes, untouched as it is, so that the document holds what was imported.
+  if (shown->sections.size() > 1 && SectionIsEmpty(*shown->sections.at(0))) {
+    shown->sections.DeleteSection(0);
+    shown->sections.Renumber();
+    // Nothing before the import is left to go back to.
+    shown->undoStack.clear();
+    shown->redoStack.clear();
+    shown->UpdateSectionList();
+    shown->NotifyChanged(kHintRepaintAll);
+  }
 }
 
 void AddApplicationCommands(view::CommandTable& table, CVornelTabApp& app, DocumentWindows& windows) {

@@ -46,11 +46,15 @@ void AddFrameCommands(view::CommandTable& t, FrameControls& frame, CVornelTabApp
   t.Add(commands::kViewAllPanes, [&frame](const CommandEvent&) { frame.ShowAllPanes(); });
   t.Add(commands::kSwitchPaletteTab, [&frame](const CommandEvent&) { frame.SwitchPaletteTab("Sections"); });
   t.Add(commands::kPaletteMenu, [&frame](const CommandEvent&) { frame.ShowPaletteMenu(); });
-  t.AddRange(commands::kFirstHelpPage, commands::kLastHelpPage, [&app](const CommandEvent& e) {
-    if (const auto page = FindHelpPage(e.id, app.shippedDataFolder + "Documentation")) {
-      Programs().OpenWithDefault(*page);
-    }
-  });
+  // The entries that open no page ("Imports" ▸ "MIDI" and "TAB") are shown disabled.
+  t.AddRange(
+      commands::kFirstHelpPage, commands::kLastHelpPage,
+      [&app](const CommandEvent& e) {
+        if (const auto page = FindHelpPage(e.id, app.shippedDataFolder + "Documentation")) {
+          Programs().OpenWithDefault(*page);
+        }
+      },
+      [](int id) { return HelpPageName(id).has_value(); });
 }
 
 }  // namespace vornel

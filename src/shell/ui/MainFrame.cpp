@@ -92,7 +92,7 @@ struct StatusSlot {
 };
 constexpr std::array<StatusSlot, CMainFrame::kStatusSlots> kStatusLayout = {{
     {nullptr, -1},  // stretches
-    {"Caret position", 0}, {nullptr, 150}, {"Instrument", 0}, {nullptr, 200}, {"Section", 0}, {nullptr, 100},
+    {"Caret position", 0}, {nullptr, 190}, {"Instrument", 0}, {nullptr, 200}, {"Section", 0}, {nullptr, 100},
     {"KEY", 0},            {nullptr, 70},  {"Tempo", 0},      {nullptr, 70},  {"ZOOM", 0},    {nullptr, 50},
     {"AUTOFWD", 0},        {nullptr, 50},  {"VALUE", 0},      {nullptr, 130}, {"CAP", 0},     {"NUM", 0},
     {"SCRL", 0},           {nullptr, 16},
@@ -272,7 +272,11 @@ void CMainFrame::BuildAccelerators() {
     entries.emplace_back(entry.GetFlags(), entry.GetKeyCode(), Id(key.command));
   }
   keyCommands_.clear();
-  for (const wxAcceleratorEntry& entry : entries) keyCommands_.push_back(menuIds_.ToCommand(entry.GetCommand()));
+  keyTable_.clear();
+  for (const wxAcceleratorEntry& entry : entries) {
+    keyCommands_.push_back(menuIds_.ToCommand(entry.GetCommand()));
+    keyTable_.push_back({entry.GetFlags(), entry.GetKeyCode(), keyCommands_.back()});
+  }
   SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(entries.size()), entries.data()));
 }
 
@@ -584,6 +588,37 @@ wxBitmap CMainFrame::Picture(int id, int size) { return pictures_.Get(id, size, 
 std::vector<bars::SliderSetting> CMainFrame::MidiSliders() const {
   CChildFrame* child = ActiveChild();
   return child != nullptr ? bars::ActiveLineSliderSettings(child->Document()) : std::vector<bars::SliderSetting>{};
+}
+
+void CMainFrame::GiveKeysToScore() {
+  CChildFrame* child = ActiveChild();
+  if (child != nullptr && child->Canvas() != nullptr && child->Canvas()->IsShownOnScreen()) {
+    child->Canvas()->SetFocus();
+  } else {
+    SetFocus();
+  }
+}
+
+void CMainFrame::PassKeyToScore(const wxKeyEvent& key) {
+  GiveKeysToScore();
+  // The score takes the key first, as when it had the keys; what it leaves is the shortcut of
+  // the main window's table of keys, if any.
+  CChildFrame* child = ActiveChild();
+  if (wxWindow* canvas = child != nullptr ? child->Canvas() : nullptr; canvas != nullptr && canvas->HasFocus()) {
+    wxKeyEvent down(key);
+    down.SetEventType(wxEVT_KEY_DOWN);
+    down.SetEventObject(canvas);
+    down.SetId(canvas->GetId());
+    if (canvas->GetEventHandler()->ProcessEvent(down)) return;
+  }
+  const int flags = (key.ControlDown() ? wxACCEL_CTRL : 0) | (key.AltDown() ? wxACCEL_ALT : 0) |
+                    (key.ShiftDown() ? wxACCEL_SHIFT : 0);
+  for (const KeyCommand& entry : keyTable_) {
+    if (entry.flags == flags && entry.keyCode == key.GetKeyCode()) {
+      DispatchCommand(entry.command);
+      return;
+    }
+  }
 }
 
 std::vector<std::string> CMainFrame::UndoNames(bool redo) const {

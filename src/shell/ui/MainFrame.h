@@ -117,6 +117,8 @@ class CMainFrame : public wxFrame,
   wxBitmap Picture(int id, int size) override;
   std::vector<bars::SliderSetting> MidiSliders() const override;
   std::vector<std::string> UndoNames(bool redo) const override;
+  void GiveKeysToScore() override;
+  void PassKeyToScore(const wxKeyEvent& key) override;
 
   // --- commands
   // Runs a command on the route; the document's snapshots it takes are named after it.
@@ -226,6 +228,13 @@ class CMainFrame : public wxFrame,
   CMyKeyboardBar* keyboard_ = nullptr;
   MenuCommandIds menuIds_;
   std::vector<int> keyCommands_;
+  // The keys of the accelerator table: modifiers (wxACCEL_*), key code and command.
+  struct KeyCommand {
+    int flags = 0;
+    int keyCode = 0;
+    int command = 0;
+  };
+  std::vector<KeyCommand> keyTable_;
   CommandBitmaps pictures_;
   std::unique_ptr<FrameBars> bars_;
 

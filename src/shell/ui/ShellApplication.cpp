@@ -1,5 +1,7 @@
 #include "shell/ui/ShellApplication.h"
 
+#include <wx/display.h>
+
 #include <sys/resource.h>
 #include <wx/app.h>
 #include <wx/splash.h>
@@ -63,6 +65,13 @@ CMainFrame* ShellApplication::Start(const CommandLine& line) {
     event.Skip();
     FirstPainted();
   });
+  // Maximised where a window manager does it; until it does, or without one, the window
+  // stands whole on the screen, however small.
+  const int display = wxDisplay::GetFromWindow(frame_);
+  const wxRect screen = wxDisplay(display != wxNOT_FOUND ? static_cast<unsigned>(display) : 0u).GetClientArea();
+  wxSize size = frame_->GetSize();
+  size.DecTo(screen.GetSize());
+  frame_->SetSize(wxRect(screen.GetTopLeft(), size));
   frame_->Maximize();
   frame_->Show();
   if (line.showSplash) splash_ = ShowSplashScreen(frame_);

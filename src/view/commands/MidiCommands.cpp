@@ -9,7 +9,6 @@
 #include <memory>
 
 #include "document/CBriotabDoc.h"
-#include "import/ImportedDocument.h"
 #include "import/ImportedSection.h"
 #include "midi/CMidiPlaylist.h"
 #include "midi/MidiImport.h"
@@ -75,7 +74,6 @@ void ImportFolderFile(CBriotabDoc& doc, MidiCommandContext& context, const std::
   CSystemArray* section = doc.AppendSection(std::move(imported));
   section->InsertInitialTimeSignature();
   FinishImportedSection(doc, *section);
-  TitleImportedDocument(doc, 1, file);
 }
 
 void ImportMidiFolder(MidiCommandContext& context) {
@@ -191,7 +189,6 @@ void ImportMidi(MidiCommandContext& context) {
     section->InsertInitialTimeSignature();
   }
   FinishImportedSection(*doc, *section);
-  TitleImportedDocument(*doc, joined ? 0 : 1, *path);
   doc->UpdateSectionList();
   context.PostFrameCommand(kAfterMidiImport);
 }
@@ -244,10 +241,9 @@ std::vector<std::string> WriteAllSectionMidiFiles(CBriotabDoc& doc, const MidiEx
     const std::string path =
         (std::filesystem::path(folder) / ProposedMidiFileName(doc.GetTitle(), static_cast<int>(i))).string();
     if (!WriteSectionMidiFile(section, doc.settings.midiExport, options, path)) continue;
-    if (section.midiFilePath != path) {
-      section.midiFilePath = path;
-      doc.SetModifiedFlag(true);
-    }
+    // The section remembers its file, kept with the next save: an export changes nothing the
+    // user made, and closing after it asks nothing.
+    section.midiFilePath = path;
     written.push_back(path);
   }
   return written;

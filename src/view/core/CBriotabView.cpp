@@ -423,9 +423,11 @@ void CBriotabView::UpdateCaret() {
       state_.noteValue = static_cast<uint8_t>(chord->rhythm & 7);
       state_.flagKind = static_cast<uint8_t>((chord->rhythm >> 4) & 15);
     }
-    Panes().SetStatusText(kCaretSlot, FormatText("%u-%u [%ld]", chord != nullptr ? chord->number : 0u,
-                                                 chord != nullptr ? chord->position : 0u,
-                                                 static_cast<long>(stave->cursorColumn)));
+    std::string caret = FormatText("%u-%u [%ld]", chord != nullptr ? chord->number : 0u,
+                                   chord != nullptr ? chord->position : 0u, static_cast<long>(stave->cursorColumn));
+    // On a tablature, the course the caret stands on (counted from the first, the highest).
+    if (stave->IsTablature()) caret += FormatText(" course %d", line->RowToString(stave->cursorRow) + 1);
+    Panes().SetStatusText(kCaretSlot, caret);
     Panes().SetStatusText(kAutoForwardSlot, FormatText("%s ", state_.autoAdvance ? "ON" : "OFF"));
     ShowNoteValue();
   }

@@ -74,18 +74,30 @@ Rect DrawTimeSignature(StaffRenderer& stave, CMetaEvent& event, const Rect& box)
   return DrawTimeSignatureIn(stave, event, chord != nullptr ? *chord : kNone, box);
 }
 
+namespace {
+
+void DrawBarSignature(StaffRenderer& stave, CMetaEvent& signature, nChord& bar, int32_t x) {
+  const int32_t column = stave.Stave().columnWidth;
+  const InkSourceScope ink(stave.Graphics().dc, InkSource::kTimeSignature);
+  DrawTimeSignatureIn(stave, signature, bar, {x + column / 2, stave.Top(), x + column + column / 2, BottomLine(stave)});
+}
+
+}  // namespace
+
 void DrawMetaEventMarkers(StaffRenderer& stave, nChord& bar, int32_t x) {
   // A bar that carries a time signature shows it after the bar line; its other events are
   // drawn as a chord's.
-  const int32_t column = stave.Stave().columnWidth;
   bar.metaEvents.DrawAll([&](CMetaEvent& event) {
     if (event.kind == CMetaEvent::kTimeSignature) {
-      const InkSourceScope ink(stave.Graphics().dc, InkSource::kTimeSignature);
-      DrawTimeSignatureIn(stave, event, bar, {x + column / 2, stave.Top(), x + column + column / 2, BottomLine(stave)});
+      DrawBarSignature(stave, event, bar, x);
     } else {
       DrawEventIn(stave, event, bar, ColumnRect(stave, x), stave.Spacing());
     }
   });
+}
+
+void DrawTimeSignatureOfBar(StaffRenderer& stave, nChord& bar, int32_t x) {
+  if (CMetaEvent* signature = bar.metaEvents.Find(CMetaEvent::kTimeSignature)) DrawBarSignature(stave, *signature, bar, x);
 }
 
 void DrawSymbolEvent(StaffRenderer& stave, const nChord& chord, const nNotes& note, const Rect& box) {

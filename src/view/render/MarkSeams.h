@@ -33,6 +33,8 @@ Rect DrawMetaEvent(StaffRenderer& stave, CMetaEvent& event, nChord& chord, int32
 Rect DrawTimeSignature(StaffRenderer& stave, CMetaEvent& event, const Rect& box);
 // The meta-event markers of a special bar line (screen only).
 void DrawMetaEventMarkers(StaffRenderer& stave, nChord& bar, int32_t x);
+// The time signature a bar carries, after the bar line, as DrawMetaEventMarkers draws it.
+void DrawTimeSignatureOfBar(StaffRenderer& stave, nChord& bar, int32_t x);
 // The floating symbol of a note (ornament bit 7) in a box one spacing wide.
 void DrawSymbolEvent(StaffRenderer& stave, const nChord& chord, const nNotes& note, const Rect& box);
 // One note of a tablature-type stave: its fret letter at `position` (y comes back as drawn),

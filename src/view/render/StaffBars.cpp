@@ -199,13 +199,24 @@ void StaffRenderer::DrawBarLine(nChord& barToLocate, int32_t x) {
   }
 
   const bool lineStart = elementIndex_ == 0;
-  if (lineStart && IsTablature()) x = stave_.area.left - indent_;
+  if (lineStart && IsTablature()) {
+    x = stave_.area.left - indent_;
+    // A percussion stave opens with its sign: what its first bar line shows comes after it.
+    if (stave_.tabInstrument != nullptr && stave_.tabInstrument->tabStyle == CTabInstrument::kOwnFlags) {
+      x += 2 * Spacing();
+    }
+  }
 
   if (special != 0) {
     const bool shownInFull = stave_.enabledVoices != 2 || drawing_.index == stave_.currentVoice;
     if (shownInFull) {
       if (special == 0x04) DrawMetaEventMarkers(*this, barToLocate, x);
-      if (special == 0x08) DrawClefChange(bar, x + (style == 0x20 ? 3 * w : 2 * w));
+      if (special == 0x08) {
+        DrawClefChange(bar, x + (style == 0x20 ? 3 * w : 2 * w));
+        // A bar that changes the key and the time signature together marks only the key
+        // change; a tablature shows no key, so the signature stands there alone.
+        if (IsTablature()) DrawTimeSignatureOfBar(*this, barToLocate, x);
+      }
       if (special == 0x0C) {
         if ((bar.status & 0xFF0) == kInlineEventBar) {
           DrawAllMetaEvents(*this, barToLocate, x);

@@ -327,7 +327,7 @@ TEST(SectionInstruments, StavesOfTheActiveInstrument) {
   section->ApplyInstrumentDefinition(definition, 0);
   for (const auto& system : section->systems.items()) {
     ASSERT_EQ(system->Line(0)->staves.size(), 3u);
-    EXPECT_EQ(system->Line(0)->staves.at(2)->clefId, CClef::kCClef);
+    EXPECT_EQ(system->Line(0)->staves.at(2)->clefId, CClef::kFClef);
   }
   EXPECT_EQ(definition.key.alterations, 3u);
   EXPECT_EQ(definition.key.transpose, 2);

@@ -304,6 +304,45 @@ TEST(Section, LinesMustMatchTheDefinitions) {
   EXPECT_THROW(fromXml.ReadXml(element), std::out_of_range);
 }
 
+// A stored section is cut into bars again when it is read, as every voice is cut: the deltas
+// come from the rhythm, a plain bar line where no bar ends goes, and a bar that holds more than
+// its meter is cut where it fills, before the double bar line that closes it. Saved, it then
+// opens and saves unchanged.
+TEST(Section, ReadingCutsTheStoredBarsAgain) {
+  CSystemArray stored;
+  stored.numerator = 3;
+  stored.denominator = 4;
+  stored.DeleteAllSystems();
+  stored.NewSystem(CSystemArray::kAppend);
+  nChordArray& voice = stored.System(0)->Line(0)->firstVoice;
+  const auto quarter = [](uint8_t pitch) {
+    auto chord = std::make_unique<nChord>(nChord::kChord, 3);
+    auto note = std::make_unique<nNotes>();
+    note->pitch = pitch;
+    chord->AddNote(std::move(note));
+    return chord;
+  };
+  voice.push_back(quarter(60));
+  voice.push_back(std::make_unique<nChord>(1));  // a plain bar line after one quarter of three
+  for (const uint8_t pitch : {62, 64, 65}) voice.push_back(quarter(pitch));
+  voice.push_back(std::make_unique<nChord>(0x31));  // closes four quarters in 3/4
+  for (const uint8_t pitch : {67, 69, 71}) voice.push_back(quarter(pitch));
+  const std::string written = SectionXml(stored);
+  ASSERT_EQ(written.find("delta=\"1"), std::string::npos);  // every delta is stored as 0
+
+  const std::unique_ptr<CSystemArray> read = SectionFromXml(written);
+  std::vector<std::string> events;
+  for (const auto& e : read->System(0)->Line(0)->firstVoice) {
+    ASSERT_NE(e, nullptr);
+    events.push_back(e->IsBarLine() ? "bar " + std::to_string(e->status) + " @" + std::to_string(e->delta)
+                                    : std::to_string(e->notes.front()->pitch) + " @" + std::to_string(e->delta));
+  }
+  EXPECT_EQ(events, (std::vector<std::string>{"60 @0", "62 @192", "64 @384", "bar 1 @576", "65 @576", "bar 49 @768",
+                                              "67 @768", "69 @960", "71 @1152"}));
+  const std::string saved = SectionXml(*read);
+  EXPECT_EQ(SectionXml(*SectionFromXml(saved)), saved);
+}
+
 TEST(Section, XmlReaderLimitsAndChecks) {
   CSystemArray section;
   section.movement = 9;

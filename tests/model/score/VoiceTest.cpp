@@ -131,15 +131,16 @@ TEST(VoiceRebar, CuttingAgainMovesRemovesAndAddsBarLines) {
   }
 }
 
-TEST(VoiceRebar, ABarThatAPlacedBarLineClosesKeepsItsLength) {
-  // Six quarters in 4/4: a fixed, a double or a repeat bar line after them closes one long bar
-  // (the bar lines of a file read in are data); a plain one or none lets the cutting split it.
+TEST(VoiceRebar, EveryBarIsCutWhereItFills) {
+  // Six quarters in 4/4 are cut after the fourth, whatever bar line closes them (a fixed, a
+  // double, a repeat or a plain one, or none); a plain bar line the cutting did not make goes.
+  // Only a time signature as long as the bar, hidden, keeps it whole.
   struct Case {
     uint16_t closing;  // 0: none
     const char* shape;
   };
-  for (const Case& c : {Case{0x11, "qqqqqq|qqqq"}, Case{0x31, "qqqqqq|qqqq"}, Case{0xE1, "qqqqqq|qqqq"},
-                        Case{0x51, "qqqq|qq|qqqq"}, Case{0, "qqqq|qqqq|qq"}}) {
+  for (const Case& c : {Case{0x11, "qqqq|qq|qqqq"}, Case{0x31, "qqqq|qq|qqqq"}, Case{0xE1, "qqqq|qq|qqqq"},
+                        Case{0x51, "qqqq|qq|qqqq"}, Case{1, "qqqq|qqqq|qq"}, Case{0, "qqqq|qqqq|qq"}}) {
     nChordArray voice = Quarters(6);
     if (c.closing != 0) voice.push_back(Event(c.closing));
     for (int i = 0; i < 4; ++i) voice.push_back(Chord(kQuarter));
@@ -148,6 +149,19 @@ TEST(VoiceRebar, ABarThatAPlacedBarLineClosesKeepsItsLength) {
       EXPECT_EQ(VoiceShape(voice), c.shape) << c.closing;
     }
   }
+  const auto hiddenMeter = [](int32_t beats) {
+    auto e = Event(0x12);
+    e->metaEvents.push_back(std::make_unique<CMetaEvent>(CMetaEvent::kTimeSignature, "true", 0, beats, 4));
+    return e;
+  };
+  nChordArray kept;
+  kept.push_back(hiddenMeter(6));
+  for (int i = 0; i < 6; ++i) kept.push_back(Chord(kQuarter));
+  kept.push_back(Event(0x11));
+  kept.push_back(hiddenMeter(4));
+  for (int i = 0; i < 4; ++i) kept.push_back(Chord(kQuarter));
+  kept.RebarVoice(4, 4);
+  EXPECT_EQ(VoiceShape(kept), "sqqqqqq|sqqqq");
 }
 
 TEST(VoiceRebar, OverrunIsCarriedByTheInsertedBarLine) {

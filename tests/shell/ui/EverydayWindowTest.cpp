@@ -364,7 +364,8 @@ TEST_F(EverydayWindow, TheOutputPanesMenuOpensAndHides) {
 }
 
 // With no document open the ribbon's "Import..." menu offers its imports: a MusicXML file
-// chosen there comes in as a new document; a cancelled import leaves no empty tab behind.
+// chosen there comes in as a new document of its sections alone; a cancelled import leaves no
+// empty tab behind.
 TEST_F(EverydayWindow, ImportWithNoDocumentOpenMakesANewDocument) {
   EditorRun run(home);
   CMainFrame& frame = run.Frame();
@@ -406,6 +407,9 @@ TEST_F(EverydayWindow, ImportWithNoDocumentOpenMakesANewDocument) {
     }
   }
   EXPECT_GT(chords, 10u);
+  // The new document holds the imported section alone, without an empty one before it.
+  ASSERT_EQ(doc.sections.size(), 1u);
+  EXPECT_EQ(doc.sections.activeSection, 0);
 }
 
 // The status bar shows the note value the next typed note takes, and follows "<" and ">".

@@ -586,9 +586,15 @@ TEST_F(ReachByInput, TheMidiPageOpensThePlayListThePercussionKeysAndStoresTheBal
 
   wxSlider* balance = frame.Bars().Ribbon()->SliderOf(bars::kBalanceSlider);
   ASSERT_NE(balance, nullptr);
-  // As wide as the screen, as a maximised window is: the page shows every panel.
+  // As wide as the screen, as a maximised window is; the slider's panel opened by a click when
+  // the page has no room for it.
   frame.SetSize(wxGetDisplaySize());
   Pump();
+  if (!balance->IsShownOnScreen()) {
+    auto* panel = dynamic_cast<wxRibbonPanel*>(balance->GetParent());
+    ASSERT_NE(panel, nullptr);
+    testing::ClickCentre(*panel);
+  }
   wxIdleEvent idle;
   frame.ProcessWindowEvent(idle);
   frame.UpdateWindowUI(wxUPDATE_UI_RECURSE);

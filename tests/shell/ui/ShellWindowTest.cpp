@@ -523,6 +523,9 @@ TEST_F(ShellWindows, TheDocumentationMenusSubmenusOpenTheirPages) {
   EXPECT_TRUE(choose.Opened());
   EXPECT_EQ(submenus, (std::vector<std::string>{"Tables", "Imports"}));
   EXPECT_EQ(launcher.opened, std::vector<std::string>{run.App().shippedDataFolder + "Documentation/accelerators.html"});
+  // "Imports" > "MIDI" and "TAB" open no page: they stand disabled, the pages enabled.
+  for (const int silent : {34366, 34367}) EXPECT_FALSE(run.Frame().CommandStateOf(silent).enabled) << silent;
+  for (const int page : {34355, 34357, 34358, 34362}) EXPECT_TRUE(run.Frame().CommandStateOf(page).enabled) << page;
 }
 
 TEST_F(ShellWindows, TheTextImportsAndSwapOrnamentsAreInTheDocumentsTable) {

@@ -29,6 +29,17 @@ struct SmallScreen : ::testing::Test {
   SmallScreen() { fs::create_directories(home.Path() + "Documents/VornelFiles"); }
 };
 
+// The main window opens whole on the screen, its status bar and its bottom edge on it.
+TEST_F(SmallScreen, TheEditorOpensWithinTheScreen) {
+  EditorRun run(home, {WriteDocument(home.Path() + "Suite.btxml")});
+  CMainFrame& frame = run.Frame();
+  Pump();
+  const wxRect screen = wxDisplay(0u).GetClientArea();
+  EXPECT_TRUE(screen.Contains(frame.GetScreenRect()))
+      << frame.GetScreenRect().width << "x" << frame.GetScreenRect().height << " on " << screen.width << "x"
+      << screen.height;
+}
+
 TEST_F(SmallScreen, TheDialogsFitTheScreenAndTheirOkTakesAClick) {
   EditorRun run(home, {WriteDocumentWithANote(home.Path() + "Suite.btxml")});
   CMainFrame& frame = run.Frame();

@@ -4,6 +4,7 @@
 // hooks. The main frame implements it; window tests may give their own.
 
 #include <wx/bitmap.h>
+#include <wx/event.h>
 
 #include <string>
 #include <vector>
@@ -30,6 +31,11 @@ class BarCommands {
   virtual std::vector<bars::SliderSetting> MidiSliders() const = 0;
   // The names of the active document's undo (or redo) entries, newest first.
   virtual std::vector<std::string> UndoNames(bool redo) const = 0;
+  // The keys go back to the active score (to the main window when no document is open).
+  virtual void GiveKeysToScore() {}
+  // A key pressed in a window that is closing for it (a ribbon pop-up): the keys go back to the
+  // score, which takes the key as if typed there, or the main window's shortcut of the key runs.
+  virtual void PassKeyToScore(const wxKeyEvent& /*key*/) { GiveKeysToScore(); }
 };
 
 }  // namespace vornel

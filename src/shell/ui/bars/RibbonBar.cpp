@@ -10,10 +10,12 @@
 #include <wx/sizer.h>
 #include <wx/slider.h>
 #include <wx/stattext.h>
+#include <wx/weakref.h>
 
 #include <algorithm>
 #include <functional>
 #include <utility>
+#include <vector>
 
 #include "platform/ui/WxText.h"
 #include "shell/bars/CommandIcons.h"
@@ -89,15 +91,29 @@ class WideGallery : public wxRibbonGallery {
   }
 };
 
-// A page whose panels are built the first time it shows: most pages are never opened in a
-// run, and building one costs its pictures and controls.
-class LazyPage : public wxRibbonPage {
+// A page whose panels are laid out for the width it has now: each layout starts from every
+// panel at its smallest (collapsed where it can) and widens the narrowest first while room is
+// left. The toolkit's own layout starts from the sizes the panels had, so that which panels
+// stand collapsed at a width would depend on the widths the window had before. The panels of
+// all pages but the first are built the first time the page shows: most pages are never opened
+// in a run, and building one costs its pictures and controls.
+class RibbonPage : public wxRibbonPage {
  public:
-  LazyPage(wxRibbonBar* bar, const wxString& label, std::function<void(wxRibbonPage&)> build)
+  RibbonPage(wxRibbonBar* bar, const wxString& label, std::function<void(wxRibbonPage&)> build = {})
       : wxRibbonPage(bar, wxID_ANY, label), build_(std::move(build)) {}
   bool Show(bool show) override {
     if (show) Build();
-    return wxRibbonPage::Show(show);
+    const bool changed = wxRibbonPage::Show(show);
+    // Laid out while hidden at another width, or not yet at all: laid out now, before it paints.
+    if (show) Layout();
+    return changed;
+  }
+  bool Layout() override {
+    if (GetChildren().IsEmpty()) return true;
+    m_collapse_stack.Clear();
+    PopulateSizeCalcArray(&wxWindow::GetMinSize);
+    WidenCheapestFirst();
+    return DoActualLayout();
   }
   void Build() {
     if (!build_) return;
@@ -107,8 +123,64 @@ class LazyPage : public wxRibbonPage {
   }
 
  private:
+  // Opens the collapsed panels that cost the least room first, while they fit: the toolkit
+  // widens the narrowest panel first and stops at the first that does not fit, leaving a panel
+  // collapsed that would have taken a few pixels.
+  void WidenCheapestFirst() {
+    const int gap = m_art->GetMetric(wxRIBBON_ART_PANEL_X_SEPARATION_SIZE);
+    const int height = std::max(0, GetSize().y - m_art->GetMetric(wxRIBBON_ART_PAGE_BORDER_TOP_SIZE) -
+                                       m_art->GetMetric(wxRIBBON_ART_PAGE_BORDER_BOTTOM_SIZE));
+    int room = m_size_in_major_axis_for_children - m_art->GetMetric(wxRIBBON_ART_PAGE_BORDER_LEFT_SIZE) -
+               m_art->GetMetric(wxRIBBON_ART_PAGE_BORDER_RIGHT_SIZE);
+    std::vector<std::pair<wxRibbonPanel*, wxSize*>> panels;
+    wxSize* size = m_size_calc_array;
+    for (wxWindowList::compatibility_iterator node = GetChildren().GetFirst(); node; node = node->GetNext(), ++size) {
+      room -= size->x + (panels.empty() ? 0 : gap);
+      size->y = height;
+      auto* panel = wxDynamicCast(node->GetData(), wxRibbonPanel);
+      panels.emplace_back(panel != nullptr && panel->IsShown() ? panel : nullptr, size);
+    }
+    for (;;) {
+      wxSize* cheapest = nullptr;
+      wxSize wider;
+      for (const auto& [panel, at] : panels) {
+        if (panel == nullptr) continue;
+        const wxSize larger = panel->GetNextLargerSize(wxHORIZONTAL, *at);
+        const int cost = larger.x - at->x;
+        if (cost > 0 && cost <= room && (cheapest == nullptr || cost < wider.x - cheapest->x)) {
+          cheapest = at;
+          wider = larger;
+        }
+      }
+      if (cheapest == nullptr) return;
+      room -= wider.x - cheapest->x;
+      *cheapest = wider;
+    }
+  }
+
   std::function<void(wxRibbonPage&)> build_;
 };
+
+// The pointer has gone from `window` while a menu held it: the window hears of it as if the
+// pointer had moved to where it is now, so that a button or a panel lit under it goes dark.
+void PointerMovedAway(wxWindow& window) {
+  const wxPoint at = window.ScreenToClient(wxGetMousePosition());
+  wxMouseEvent leave(wxEVT_LEAVE_WINDOW);
+  leave.SetPosition(at);
+  leave.SetEventObject(&window);
+  window.GetEventHandler()->ProcessEvent(leave);
+  if (wxRect(window.GetClientSize()).Contains(at)) {
+    wxMouseEvent motion(wxEVT_MOTION);
+    motion.SetPosition(at);
+    motion.SetEventObject(&window);
+    window.GetEventHandler()->ProcessEvent(motion);
+  }
+}
+
+bool IsModifierKey(int code) {
+  return code == WXK_SHIFT || code == WXK_CONTROL || code == WXK_ALT || code == WXK_RAW_CONTROL ||
+         code == WXK_WINDOWS_LEFT || code == WXK_WINDOWS_RIGHT || code == WXK_WINDOWS_MENU;
+}
 
 }  // namespace
 
@@ -142,12 +214,12 @@ void CRibbonBar::Build() {
   for (const bars::RibbonCategory& category : bars::RibbonCategories()) {
     if (first) {
       // The page shown at the start is built at once.
-      auto* page = new wxRibbonPage(this, wxID_ANY, Shown(category.label));
+      auto* page = new RibbonPage(this, Shown(category.label));
       for (const bars::RibbonPanel& panel : category.panels) BuildPanel(page, category, panel);
       first = false;
       continue;
     }
-    new LazyPage(this, Shown(category.label), [this, &category](wxRibbonPage& page) {
+    new RibbonPage(this, Shown(category.label), [this, &category](wxRibbonPage& page) {
       for (const bars::RibbonPanel& panel : category.panels) BuildPanel(&page, category, panel);
       // Realising a page lays its panels out in the room it has and may raise the bar.
       Realize();
@@ -168,6 +240,7 @@ void CRibbonBar::BuildPanel(wxRibbonPage* page, const bars::RibbonCategory& cate
   }
   const wxBitmap panelIcon = commands_.Picture(firstPicture, kPanelIconSize);
   auto* host = new wxRibbonPanel(page, wxID_ANY, Shown(panelLabel), panelIcon);
+  host->Bind(wxEVT_LEFT_DOWN, [this, host](wxMouseEvent& event) { OnPanelClick(*host, event); });
   auto* row = new wxBoxSizer(wxHORIZONTAL);
 
   wxRibbonButtonBar* buttons = nullptr;
@@ -298,6 +371,50 @@ void CRibbonBar::RefreshSliders() {
   }
 }
 
+void CRibbonBar::OnPanelClick(wxRibbonPanel& panel, wxMouseEvent& event) {
+  if (!panel.IsMinimised()) {
+    event.Skip();
+    return;
+  }
+  // A collapsed panel opens as a pop-up at a click and closes at the next.
+  if (panel.GetExpandedPanel() != nullptr) {
+    panel.HideExpanded();
+    return;
+  }
+  if (!panel.ShowExpanded() || panel.GetExpandedPanel() == nullptr) return;
+  wxWindow* popUp = wxGetTopLevelParent(panel.GetExpandedPanel());
+  // The pop-up needs no key but Escape, which closes it. Any other key closes it too and goes on
+  // to the score as if typed there: the pop-up has the keyboard while it is open, and a key
+  // typed for the score or a shortcut would be lost in it.
+  popUp->Bind(wxEVT_CHAR_HOOK, [this, open = &panel](wxKeyEvent& key) {
+    const wxKeyEvent pressed(key);
+    CallAfter([this, open, pressed] {
+      open->HideExpanded();
+      const int code = pressed.GetKeyCode();
+      if (code == WXK_ESCAPE || IsModifierKey(code)) {
+        commands_.GiveKeysToScore();
+      } else {
+        commands_.PassKeyToScore(pressed);
+      }
+    });
+  });
+  // However it closes (a button in it pressed, a click elsewhere), the keys go back to the
+  // score unless the click gave them to another window. The pop-up may outlive the ribbon, when
+  // the window closes with it open.
+  popUp->Bind(wxEVT_DESTROY, [ribbon = wxWeakRef<CRibbonBar>(this), popUp](wxWindowDestroyEvent& destroyed) {
+    destroyed.Skip();
+    if (destroyed.GetEventObject() != popUp || !ribbon) return;
+    ribbon->CallAfter(&CRibbonBar::KeysBackAfterPopUp);
+  });
+}
+
+void CRibbonBar::KeysBackAfterPopUp() {
+  wxWindow* focus = wxWindow::FindFocus();
+  if (focus == nullptr || focus == this || IsDescendant(focus) || focus == wxGetTopLevelParent(this)) {
+    commands_.GiveKeysToScore();
+  }
+}
+
 void CRibbonBar::OnButton(wxRibbonButtonBarEvent& event) {
   const auto found = dropDowns_.find(event.GetId());
   if (found != dropDowns_.end() && found->second->id == 0) {
@@ -323,6 +440,12 @@ void CRibbonBar::OnButtonDropDown(wxRibbonButtonBarEvent& event) {
     menu = BuildCommandMenu(element.items, commands_);
   }
   event.PopupMenu(menu.get());
+  // The menu had the pointer while it was open: the button and its panel, lit as the pointer
+  // left them for the menu, learn where it is now.
+  if (wxRibbonButtonBar* bar = event.GetBar()) {
+    PointerMovedAway(*bar);
+    if (wxWindow* panel = bar->GetParent()) PointerMovedAway(*panel);
+  }
 }
 
 void CRibbonBar::OnTool(wxRibbonToolBarEvent& event) { commands_.Dispatch({event.GetId(), std::nullopt, {}}); }

@@ -21,6 +21,7 @@ class wxRibbonToolBarEvent;
 class wxRibbonGalleryEvent;
 class wxRibbonPage;
 class wxRibbonPanel;
+class wxMouseEvent;
 class wxSlider;
 
 namespace vornel {
@@ -44,6 +45,8 @@ class CRibbonBar : public wxRibbonBar {
   void Build();
   void BuildPanel(wxRibbonPage* page, const bars::RibbonCategory& category, const bars::RibbonPanel& panel);
 
+  void OnPanelClick(wxRibbonPanel& panel, wxMouseEvent& event);
+  void KeysBackAfterPopUp();
   void OnButton(wxRibbonButtonBarEvent& event);
   void OnButtonDropDown(wxRibbonButtonBarEvent& event);
   void OnTool(wxRibbonToolBarEvent& event);

@@ -37,6 +37,17 @@ wxRibbonArtProvider* RibbonPanelArt::Clone() const {
   return copy;
 }
 
+void RibbonPanelArt::SetColourScheme(const wxColour& primary, const wxColour& secondary, const wxColour& tertiary) {
+  wxRibbonAUIArtProvider::SetColourScheme(primary, secondary, tertiary);
+  // The band of a panel under the pointer runs between these two.
+  const auto luminance = [](const wxColour& c) { return 0.299 * c.Red() + 0.587 * c.Green() + 0.114 * c.Blue(); };
+  const double band = (luminance(m_panel_hover_label_background_colour) +
+                       luminance(m_panel_hover_label_background_gradient_colour)) / 2;
+  m_panel_hover_label_colour = band > 128 ? m_panel_label_colour : *wxWHITE;
+  // The panel's own title colour is the tab labels' dark one; on a dark band white reads.
+  if (band > 128 && luminance(m_panel_hover_label_colour) > 100) m_panel_hover_label_colour = *wxBLACK;
+}
+
 void RibbonPanelArt::DrawMinimisedPanel(wxDC& dc, wxRibbonPanel* panel, const wxRect& rect, wxBitmap& bitmap) {
   // The frame and the titled band of a panel shown whole (hovered or opened, as such a panel is).
   DrawPanelBackground(dc, panel, rect);

@@ -110,7 +110,12 @@ FramePaneContents::FramePaneContents(CMainFrame& frame, CVornelTabApp& app)
   BuildWhenShown(CMainFrame::kProperties, [this] { Properties(); });
 
   PaletteRouting routing;
-  routing.send = [this](const view::CommandEvent& event) { frame_.DispatchCommand(event); };
+  // A palette is clicked between keys typed into the score: the keys stay with the score, also
+  // when the palette was chosen in its selector box, which keeps them otherwise.
+  routing.send = [this](const view::CommandEvent& event) {
+    frame_.DispatchCommand(event);
+    frame_.GiveKeysToScore();
+  };
   routing.state = [this](int id) { return frame_.CommandStateOf(id); };
   palettes_ = new SplitPalettePane(frame.PaneHost(CMainFrame::kPalettes), frame.DockManager(), routing);
   PutInHost(frame.PaneHost(CMainFrame::kPalettes), palettes_);
@@ -129,7 +134,12 @@ FramePaneContents::FramePaneContents(CMainFrame& frame, CVornelTabApp& app)
   RefreshProperties();
 }
 
-FramePaneContents::~FramePaneContents() { *alive_ = false; }
+FramePaneContents::~FramePaneContents() {
+  *alive_ = false;
+  // A torn-off palette is a pane of the main window's dock, which goes before the window's
+  // children do.
+  if (palettes_ != nullptr) palettes_->DropFloatingCopy();
+}
 
 void FramePaneContents::BuildWhenShown(int page, std::function<void()> build) {
   std::weak_ptr<bool> alive = alive_;

@@ -104,8 +104,12 @@ void PalettePanel::OnMotion(wxMouseEvent& event) {
   const int button = ButtonAt(event.GetPosition());
   if (button != hover_) {
     hover_ = button;
-    SetToolTip(button >= 0 ? wxString::FromUTF8(std::string(palette_.Buttons()[static_cast<size_t>(button)].tip))
-                           : wxString());
+    // Between the cells and over the title the tip names the palette: the tip is never taken
+    // away inside the palette, so that once shown it follows the pointer from cell to cell
+    // instead of waiting out its delay again after each gap.
+    const std::string_view tip =
+        button >= 0 ? palette_.Buttons()[static_cast<size_t>(button)].tip : palette_.Info().title;
+    SetToolTip(wxString::FromUTF8(tip.data(), tip.size()));
     Refresh();
   }
   event.Skip();
@@ -222,11 +226,13 @@ SplitPalettePane::SplitPalettePane(wxWindow* parent, wxAuiManager& dock, Palette
   });
 }
 
-SplitPalettePane::~SplitPalettePane() {
-  if (floating_ != nullptr) {
-    dock_.DetachPane(floating_);
-    floating_->Destroy();
-  }
+SplitPalettePane::~SplitPalettePane() { DropFloatingCopy(); }
+
+void SplitPalettePane::DropFloatingCopy() {
+  if (floating_ == nullptr) return;
+  dock_.DetachPane(floating_);
+  floating_->Destroy();
+  floating_ = nullptr;
 }
 
 void SplitPalettePane::SelectPalette(int command) {
@@ -251,11 +257,7 @@ void SplitPalettePane::FloatPalette(int pane) {
     dock_.Update();
     return;
   }
-  if (floating_ != nullptr) {
-    dock_.DetachPane(floating_);
-    floating_->Destroy();
-    floating_ = nullptr;
-  }
+  DropFloatingCopy();
   auto* copy = new PalettePanel(dock_.GetManagedWindow(), info, routing_);
   copy->SetColumns(4);
   if (info.resource == palettes::kOrnamentPaletteResource) {

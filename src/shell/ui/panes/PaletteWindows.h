@@ -88,6 +88,9 @@ class SplitPalettePane : public wxPanel, public palettes::PaletteTarget {
   PalettePane* Lower() const { return panes_[1]; }
   // The floating copy of a palette, or null.
   PalettePanel* FloatingCopy() const { return floating_; }
+  // Takes the floating copy out of the dock and destroys it: done while the dock still lives,
+  // before the main window's children go.
+  void DropFloatingCopy();
 
   // --- PaletteTarget
   void SelectPalette(int command) override;

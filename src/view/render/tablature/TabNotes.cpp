@@ -25,6 +25,8 @@ namespace {
 constexpr uint16_t kAlternateShiftMark = 6;
 constexpr uint32_t kHiddenSlur = 11;
 constexpr uint32_t kTieSlur = 8;
+// The notation face's cross notehead.
+constexpr uint32_t kPercussionHead = 350;
 
 uint32_t SlurType(const nNotes& note) { return (note.slur >> 8) & 0x0F; }
 
@@ -113,7 +115,14 @@ void DrawTabNoteAt(StaffRenderer& stave, nNotes& note, Point& position, uint16_t
     if (TabStyle(stave) == CTabInstrument::kOwnFlags && note.string >= CourseCount(stave)) {
       y = stave.Top() + note.string * s - stave.Stave().lineThickness / 2;
     }
-    if (ScopedFlagsFont flags{stave}) {
+    if (TabStyle(stave) == CTabInstrument::kOwnFlags) {
+      // A drum's head stands two thirds of the space between the rows high, so that heads on
+      // neighbouring rows of a chord stay apart: the flags face's head, sized for flags, is too
+      // small to read.
+      const int32_t em = 4 * s * 2 / 3;
+      stave.Graphics().DrawNotationGlyphsInRect(GlyphText(kPercussionHead), 1, stave.NoteColour(), false,
+                                                {x - em / 2, y - em / 2, x + em / 2, y + em / 2});
+    } else if (ScopedFlagsFont flags{stave}) {
       const COLORREF old = dc.SetTextColor(chord != nullptr && chord->IsGhost() ? 0x646464 : stave.NoteColour());
       stave.DrawGlyph(0x177, x, y);
       dc.SetTextColor(old);
