@@ -129,12 +129,20 @@ std::string OpenFailureMessage(const std::string& path, std::string_view details
   message += Cause(path, details);
   message += ".\n\n";
   message += path;
-  // The path stands above the details already: a detail that begins with it does not repeat it.
+  // The path stands above the details already: where the messages name the file ("path:" on a
+  // line of its own) they do not repeat it.
   const std::string named = path + ":\n";
-  if (details.starts_with(named)) details.remove_prefix(named.size());
-  if (!details.empty()) {
+  std::string told(details);
+  for (size_t at = told.find(named); at != std::string::npos; at = told.find(named, at)) {
+    if (at == 0 || told[at - 1] == '\n') {
+      told.erase(at, named.size());
+    } else {
+      at += named.size();
+    }
+  }
+  if (!told.empty()) {
     message += '\n';
-    message += details;
+    message += told;
   }
   return message;
 }

@@ -86,7 +86,10 @@ TEST(OpenFailure, TheFileAndTheCauseComeFirstAndTheProgramsMessageAfter) {
        std::string(CBriotabDoc::kMissingFileMessage)},
       {huge, "\"Huge.btxml\" cannot be opened: it is too large: 1025 MB, more than the 1024 MB a document may hold.",
        "more than the 1073741824 bytes"},
-      {runOn, "\"RunOn.btxml\" cannot be opened: it is damaged at line 1.", "XMLElement name=aaaa"},
+      {runOn,
+       "\"RunOn.btxml\" cannot be opened: it breaks off at line 1, before its end: it was perhaps not saved, copied or "
+       "downloaded whole.",
+       "XMLElement name=aaaa"},
   };
   for (const Case& c : cases) {
     const std::string message = Told(c.path);
