@@ -22,6 +22,7 @@
 #include "model/score/SectionTools.h"
 #include "model/voice/nChord.h"
 #include "platform/UserPrompts.h"
+#include "platform/commands/CommandCatalogue.h"
 #include "platform/text/FormatText.h"
 
 namespace vornel {
@@ -283,11 +284,11 @@ void CBriotabDoc::ScaleFlagValues(bool halve, const Rect& selection) {
 void CBriotabDoc::OnChordAttributeCommand(int id) {
   nChord* c = GetActiveChord();
   if (c == nullptr) return;
-  if (id == 33315) {
+  if (id == cmd::kAddAChordEffect) {
     EditChordEffect();
     return;
   }
-  if (id == 33323) {
+  if (id == cmd::kConfigureChordCharts) {
     // The chart configuration of the line's definition and then the chord effect: one
     // snapshot covers both, and none stays when neither changed anything.
     CInstrument* line = GetActiveInstrument();
@@ -304,50 +305,54 @@ void CBriotabDoc::OnChordAttributeCommand(int id) {
     NotifyChanged(kHintRepaintSystem);
     return;
   }
-  if (id == 33324) {
+  if (id == cmd::kDrawDynamicChartAboveChord) {
     InsertMetaEvent(CMetaEvent::kDynamicChart);
     return;
   }
-  if (id == 33332 || id == 33333) {
+  if (id == cmd::kSplitChord || id == cmd::kSplitChordAndTieNotes) {
     SplitChordAtCursor();
     return;
   }
   SaveSnapshot();
   switch (id) {
-    case 33313: ToggleEffect(*c, 6); break;
-    case 33314: ToggleEffect(*c, 7); break;
-    case 33316: ToggleEffectClass(*c, 0x106); break;
-    case 33317: ToggleEffectClass(*c, 0x314); break;
-    case 33318: ToggleEffectClass(*c, 0x1542); break;
-    case 33319: ToggleEffectClass(*c, 0x1612); break;
-    case 33321: ToggleMark(*c, 4); break;
-    case 33325: ToggleMark(*c, 6); break;
-    case 33326: ToggleMark(*c, 3); break;
-    case 33327: ToggleMark(*c, 2); break;
-    case 33328: ToggleMark(*c, 12); break;
-    case 33329: ToggleMark(*c, 5); break;
-    case 33330: c->status = static_cast<uint16_t>((c->status & ~0x70) | ((c->status & 0x70) == 0x60 ? 0 : 0x50)); break;
-    case 33331: c->status = static_cast<uint16_t>((c->status & ~0x70) | ((c->status & 0x70) == 0x50 ? 0 : 0x60)); break;
-    case 33334: ToggleMark(*c, 7); break;
-    case 33335: ToggleMark(*c, 8); break;
-    case 33336: ToggleMark(*c, 9); break;
-    case 33337: ToggleMark(*c, 10); break;
-    case 33338: ToggleMark(*c, 11); break;
-    case 33354: ToggleStyle(*c, 0x20); break;
-    case 33355:
+    case cmd::kStrumUp: ToggleEffect(*c, 6); break;
+    case cmd::kStrumDown: ToggleEffect(*c, 7); break;
+    case cmd::kSlideChord: ToggleEffectClass(*c, 0x106); break;
+    case cmd::kChordBend: ToggleEffectClass(*c, 0x314); break;
+    case cmd::kAddAnAccent: ToggleEffectClass(*c, 0x1542); break;
+    case cmd::kBreathMark: ToggleEffectClass(*c, 0x1612); break;
+    case cmd::kInsertSlashChord: ToggleMark(*c, 4); break;
+    case cmd::kOffsetGlyphs: ToggleMark(*c, 6); break;
+    case cmd::kHideTabFlag: ToggleMark(*c, 3); break;
+    case cmd::kShowTabFlag: ToggleMark(*c, 2); break;
+    case cmd::kToggleFlagGroups: ToggleMark(*c, 12); break;
+    case cmd::kTieTabFlag: ToggleMark(*c, 5); break;
+    case cmd::kToggleSmallerFontSize:
+      c->status = static_cast<uint16_t>((c->status & ~0x70) | ((c->status & 0x70) == 0x60 ? 0 : 0x50));
+      break;
+    case cmd::kToggleBiggerFontSize:
+      c->status = static_cast<uint16_t>((c->status & ~0x70) | ((c->status & 0x70) == 0x50 ? 0 : 0x60));
+      break;
+    case cmd::kOffsetLeft: ToggleMark(*c, 7); break;
+    case cmd::kOffsetRight: ToggleMark(*c, 8); break;
+    case cmd::kChordBracketLeft: ToggleMark(*c, 9); break;
+    case cmd::kChordBracketRight: ToggleMark(*c, 10); break;
+    case cmd::kBracketChord: ToggleMark(*c, 11); break;
+    case cmd::kBreakBeamGroup: ToggleStyle(*c, 0x20); break;
+    case cmd::kForceGroupTie:
       if (c->beamIndex == 0 && (c->rhythm & 7) >= 4) {
         ToggleStyle(*c, 0x30);
       } else {
         Prompts().Beep(BeepKind::kDefault);
       }
       break;
-    case 33356: c->dy = 0x204; break;
-    case 33357: c->dy = 0x208; break;
-    case 33358: ToggleMark(*c, nChord::kGhostMark); break;
-    case 33359: ToggleMark(*c, nChord::kTimelessMark); break;
-    case 33361: c->status ^= 0x80; break;
-    case 33362: ToggleMark(*c, 1); break;
-    case 33363: ToggleStyle(*c, 0x40); break;
+    case cmd::kAddTremolo: c->dy = 0x204; break;
+    case cmd::kAddTremolo2: c->dy = 0x208; break;
+    case cmd::kToggleGhostChord: ToggleMark(*c, nChord::kGhostMark); break;
+    case cmd::kMuteChord: ToggleMark(*c, nChord::kTimelessMark); break;
+    case cmd::kToggleFlagBeamDirection: c->status ^= 0x80; break;
+    case cmd::kHideChord: ToggleMark(*c, 1); break;
+    case cmd::kToggleNoteBeamSlope: ToggleStyle(*c, 0x40); break;
     default: return;
   }
   NotifyChanged(kHintRepaintSystem);
@@ -370,11 +375,11 @@ int CBriotabDoc::EditChordEffect() {
 void CBriotabDoc::OnMarkerEvent(int id) {
   static constexpr uint8_t kKinds[] = {CMetaEvent::kFermata, 50, CMetaEvent::kDaCapo, CMetaEvent::kReprise,
                                        CMetaEvent::kSegno};
-  if (id < 33385 || id > 33389) return;
+  if (id < cmd::kFermata || id > cmd::kInsertSegno) return;
   SaveSnapshot();
   nChord* c = GetActiveChord();
   if (c == nullptr) return;
-  const uint8_t kind = kKinds[id - 33385];
+  const uint8_t kind = kKinds[id - cmd::kFermata];
   if (c->metaEvents.Find(kind) != nullptr) {
     c->metaEvents.RemoveKind(kind);
   } else {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "platform/LocalePaper.h"
 #include "platform/archive/ArchiveReader.h"
 #include "platform/archive/ArchiveWriter.h"
 #include "platform/draw/MulDiv.h"
@@ -57,10 +58,13 @@ CPageDlg::CPageDlg() {
   pageNumberText.font = DocumentFont(kFontPageNumbers);
 }
 
+int32_t CPageDlg::PaperInForce(int32_t code) { return code == kPaperOfLocale ? LocalePaperCode() : code; }
+
 Size CPageDlg::PaperSizeTenths() const {
   Size size = kA4;
+  const int32_t code = PaperInForce(paperFormat);
   for (const PaperSize& paper : kPapers) {
-    if (paper.code == paperFormat) size = {paper.width, paper.height};
+    if (paper.code == code) size = {paper.width, paper.height};
   }
   if (landscape != 0) std::swap(size.cx, size.cy);
   return size;

@@ -112,7 +112,7 @@ class CPageDlg {
   int32_t proportionalSpacing = 0;   // time-proportional layout; 0 = off
   int32_t keptProportionalSpacing = 1;  // what switching it on again restores; not stored
   Rect printableRect;          // computed by the page drawing
-  int32_t paperFormat = 1;           // the printer's paper size code
+  int32_t paperFormat = 1;           // the printer's paper size code, or kPaperOfLocale
   uint8_t coloredVoices = 0;
   int32_t printComments = 0;
   uint8_t placeHolder = 0;
@@ -145,6 +145,11 @@ class CPageDlg {
       {11, 1480, 2100}, // A5
   };
   static constexpr Size kA4{2100, 2970};
+  // The paper code of page settings that leave the paper to the user's locale (the shipped
+  // templates'). Such settings keep it when written again; pages are laid out on the
+  // locale's paper, and a new document made from them takes that paper as its own
+  // (ChooseLocalePaper), so that its pages stay the same wherever it is opened later.
+  static constexpr int32_t kPaperOfLocale = 0;
 
   CPageDlg();
   CPageDlg(const CPageDlg&) = default;
@@ -165,9 +170,13 @@ class CPageDlg {
   bool TimeProportional() const { return proportionalSpacing != 0; }
   int32_t PrintableTop() const { return printableRect.top; }
   int32_t PrintableBottom() const { return printableRect.bottom; }
-  // The paper in tenths of a millimetre: the size of the paper code (A4 for a code the
-  // table lacks), turned in landscape.
+  // The paper in tenths of a millimetre: the size of the paper code in force (A4 for a code
+  // the table lacks), turned in landscape.
   Size PaperSizeTenths() const;
+  // The paper code pages are laid out on: `code`, the locale's for kPaperOfLocale.
+  static int32_t PaperInForce(int32_t code);
+  // The settings of a new document: a paper left to the locale becomes the locale's.
+  void ChooseLocalePaper() { paperFormat = PaperInForce(paperFormat); }
 
   // A document font; an index outside the stack raises std::out_of_range.
   dfLogFont& DocumentFont(size_t index);

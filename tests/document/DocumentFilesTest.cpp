@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,10 +15,12 @@
 #include "document/DocumentFixtures.h"
 #include "document/OldDocumentRecords.h"
 #include "document/SaveTarget.h"
+#include "document/instruments/ShippedInstrumentData.h"
 #include "document/zip/ZipReader.h"
 #include "document/zip/ZipWriter.h"
 #include "platform/io/FileIO.h"
 #include "support/Bytes.h"
+#include "support/ScopedEnvironment.h"
 #include "support/ScriptedPrompts.h"
 
 namespace vornel {
@@ -333,6 +336,31 @@ TEST(DocumentFiles, FilesOfTheDataFolderOpenWithoutTheirName) {
   Environment().dataFolder.clear();
   EXPECT_EQ(opened.GetPathName(), "");
   EXPECT_EQ(opened.sections.size(), 1u);
+}
+
+// The shipped templates leave the paper to the locale: each opens and is written again byte
+// for byte with it so, and a new document made from one prints on the locale's paper.
+TEST(DocumentFiles, ShippedTemplatesLeaveThePaperToTheLocale) {
+  ScriptedPrompts prompts;
+  TempDir dir;
+  testing::ScopedEnvironment environment;
+  environment.Set("LC_ALL", std::nullopt).Set("LC_PAPER", "en_US.UTF-8");
+  size_t templates = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(std::string(VORNEL_SOURCE_DIR) + "/data/Templates")) {
+    if (entry.path().extension() != ".bttx") continue;
+    ++templates;
+    const std::string path = entry.path().string();
+    const OpenedDocument opened = OpenDocumentFile(path);
+    ASSERT_NE(opened.document, nullptr) << path << opened.message;
+    EXPECT_EQ(opened.document->settings.pageSettings.paperFormat, CPageDlg::kPaperOfLocale) << path;
+    const std::string again = dir.File("again.bttx");
+    ASSERT_TRUE(SaveDocumentFile(*opened.document, again).has_value()) << path;
+    EXPECT_EQ(ReadText(again), ReadText(path)) << path;
+    const std::unique_ptr<CVornelTabDoc> made = OpenTemplateUntitled(path);
+    ASSERT_NE(made, nullptr) << path;
+    EXPECT_EQ(made->settings.pageSettings.paperFormat, 1) << path;
+  }
+  EXPECT_GT(templates, 10u);
 }
 
 TEST(DocumentFiles, ATemplateGivesItsSettingsToEverySection) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "platform/xml/XmlHelpers.h"
 #include "document/RecordForms.h"
 #include "support/Bytes.h"
+#include "support/ScopedEnvironment.h"
 #include "support/ScriptedPrompts.h"
 #include "support/XmlText.h"
 
@@ -439,6 +441,30 @@ TEST(PageSettings, CopySettingsLeavesCenterLyricsOutlineAndTexts) {
   EXPECT_EQ(target.outlineBarNumbers, 0);
   EXPECT_EQ(target.systemNameText.text, "");
   EXPECT_EQ(target.pageNumberText.text, "");
+}
+
+// Page settings that leave the paper to the locale lay pages out on the locale's paper; a new
+// document made from them takes that paper as its own, and a paper a document names stays.
+TEST(PageSettings, APaperLeftToTheLocaleIsTheLocalesUntilChosen) {
+  testing::ScopedEnvironment environment;
+  environment.Set("LC_ALL", std::nullopt).Set("LANG", "C.UTF-8");
+  struct Case {
+    const char* locale;
+    int32_t stored;
+    Size paper;
+    int32_t chosen;
+  };
+  const Size letter{2159, 2794};
+  for (const Case& c : {Case{"en_US.UTF-8", CPageDlg::kPaperOfLocale, letter, 1},
+                        Case{"de_DE.UTF-8", CPageDlg::kPaperOfLocale, CPageDlg::kA4, 9},
+                        Case{"de_DE.UTF-8", 1, letter, 1}, Case{"en_US.UTF-8", 9, CPageDlg::kA4, 9}}) {
+    environment.Set("LC_PAPER", c.locale);
+    CPageDlg page;
+    page.paperFormat = c.stored;
+    EXPECT_EQ(page.PaperSizeTenths(), c.paper) << c.locale << " " << c.stored;
+    page.ChooseLocalePaper();
+    EXPECT_EQ(page.paperFormat, c.chosen) << c.locale << " " << c.stored;
+  }
 }
 
 TEST(MidiExportRecord, TwelveFieldsInOrder) {

@@ -13,6 +13,7 @@
 #include "document/CBriotabDoc.h"
 #include "import/ImportedSection.h"
 #include "import/Importer.h"
+#include "import/tab/TabImporter.h"
 #include "support/ScriptedPrompts.h"
 
 namespace vornel {
@@ -47,6 +48,33 @@ std::unique_ptr<CBriotabDoc> OneSectionDocument() {
   auto doc = std::make_unique<CBriotabDoc>();
   doc->AppendNewSection()->Title().text = "first";
   return doc;
+}
+
+// Imports make their instruments from a new definition, or take the user's: a new one writes
+// its letters on the lines with the line cleared behind each; a definition of the user's keeps
+// whatever the user set (here letters between the lines, without boxes).
+TEST(ImportedTablature, LettersReadOnANewDefinitionAndTheUsersSettingIsKept) {
+  ScriptedPrompts prompts;
+  const TempFile score(kTwoParts);
+  auto doc = OneSectionDocument();
+  MusicXMLImport import;
+  import.target = doc.get();
+  ASSERT_TRUE(import.ImportFile(score.path()));
+  const CTabInstrument& made = doc->sections.at(1)->Definition(0)->tabInstrument;
+  EXPECT_EQ(made.drawOpaque & 1, 1);
+  EXPECT_EQ(made.betweenLines, 0);
+
+  // A TAB file into a document whose instrument the user set up: the section added for it
+  // takes that instrument (the wizard copies the active section's).
+  auto own = OneSectionDocument();
+  CTabInstrument& users = own->sections.at(0)->Definition(0)->tabInstrument;
+  users.drawOpaque = 0;
+  users.betweenLines = 1;
+  const TempFile tab("b\n1a\n1c\nb\n", "lesson.tab");
+  ASSERT_GT(ImportTabFile(tab.path(), *own), 0u);
+  const CTabInstrument& kept = own->sections.at(1)->Definition(0)->tabInstrument;
+  EXPECT_EQ(kept.drawOpaque & 1, 0);
+  EXPECT_EQ(kept.betweenLines, 1);
 }
 
 TEST(MusicXmlImport, AFileBecomesANewActiveSection) {

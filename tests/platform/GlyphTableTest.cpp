@@ -174,6 +174,50 @@ TEST(GlyphTable, UnknownCodesDrawAVisiblePlaceholderOrText) {
   EXPECT_NE(dc.Log().find("[\"p\""), std::string::npos) << dc.Log();
 }
 
+// A lute rhythm sign of value v (0 breve ... 7 sixty-fourth, 8 the alternative set's one more)
+// carries v - 2 flags: the half a bare stem, the quarter one flag; the whole a hooked stem, the
+// breve two; six flags are two five-flag signs, the second one flag higher. Every lute flag
+// style and the guitar beams' single flags draw the same signs.
+TEST(GlyphTable, LuteRhythmSignsCarryTwoFlagsFewerThanTheirValue) {
+  const std::vector<std::vector<unsigned>> kSigns = {
+      {0xEBA6, 0xEBA6},  // breve: two hooked stems
+      {0xEBA6},          // whole: a hooked stem
+      {0xEBA7},          // half: a bare stem
+      {0xEBA8},          // quarter: one flag
+      {0xEBA9},          // eighth: two
+      {0xEBAA},          // sixteenth: three
+      {0xEBAB},          // thirty-second: four
+      {0xEBAC},          // sixty-fourth: five
+      {0xEBAC, 0xEBAC},  // six
+  };
+  RecordingDevice dc;
+  dc.SetLogRuns(true);
+  FontSpec font;
+  font.lfHeight = -40;
+  font.lfFaceName = "VornelTabFlags";
+  dc.SelectFont(font);
+  for (const int base : {110, 120, 140, 150, 160, 170, 180, 190, 320, 330, 384, 288}) {
+    for (int v = 0; v <= 8; ++v) {
+      if (base + v == 198) continue;  // the Lunda style's ninth code is an ornament
+      dc.ClearLog();
+      std::string text;
+      AppendUtf8(text, static_cast<char32_t>(base + v));
+      dc.TextOut(10, 50, text);
+      std::vector<unsigned> drawn;
+      const std::string& log = dc.Log();
+      for (size_t at = log.find("[U+"); at != std::string::npos; at = log.find("[U+", at + 1)) {
+        drawn.push_back(static_cast<unsigned>(std::stoul(log.substr(at + 3, 4), nullptr, 16)));
+      }
+      EXPECT_EQ(drawn, kSigns[static_cast<size_t>(v)]) << "code " << base + v << "\n" << log;
+    }
+  }
+  // The sixth flag stands one flag above the fifth: the second sign is lifted, not beside.
+  const GlyphMapEntry* six = FindGlyph(FaceRole::kTabFlags, 118);
+  ASSERT_NE(six, nullptr);
+  EXPECT_EQ(six->secondDx, 0.0f);
+  EXPECT_GT(six->secondDy, 0.0f);
+}
+
 TEST(GlyphTable, NotationSpaceIsAStaffSpaceAndNotesReportTheirHeads) {
   RecordingDevice dc;
   FontSpec font;

@@ -51,10 +51,14 @@ class Drawing {
 
 TEST(InkCollisions, ItemsMeantToTouchAreNotCollisions) {
   Drawing d;
-  // Five course lines with letters on them, a rhythm flag over the top line on its stem.
+  // Five course lines with letters on them, each cleared by a white box drawn after the lines;
+  // a letter standing on a line; a rhythm flag over the top line on its stem.
   for (int k = 0; k < 5; ++k) d.Line(InkSource::kStaffLine, 10, 100 + 20 * k, 400, 100 + 20 * k);
+  d.dc().FillSolidRect({48, 95, 60, 107}, 0xFFFFFF);
   d.Text(InkSource::kTabLetter, 50, 105, "a");
+  d.dc().FillSolidRect({48, 135, 60, 147}, 0xFFFFFF);
   d.Text(InkSource::kTabLetter, 50, 145, "d");
+  d.Text(InkSource::kTabLetter, 100, 160, "c");
   d.Line(InkSource::kBarLine, 200, 100, 200, 180);
   d.Line(InkSource::kRhythmFlag, 50, 60, 50, 90);
   d.Line(InkSource::kRhythmFlag, 50, 60, 60, 66);
@@ -127,9 +131,45 @@ TEST(InkCollisions, LettersThroughLinesAndMarksFarFromTheirChord) {
   const std::vector<std::string> expected = {
       "system line [10,90,11,130] / tablature letter \"c\" [8,117,16,125]",
       "tablature letter \"a\" [50,97,58,105] / bar line [55,90,56,130]",
+      "staff line [10,100,400,101] / tablature letter \"a\" [50,97,58,105] (through the letter)",
       "staff line [10,100,400,101] / page text \"p. 3\" [300,94,324,109]",
       "ornament \".\" [152,128,156,130] stands 7.1 mm from its chord",
       "fingering \".\" [200,163,204,165] stands 9.8 mm from its chord",
+  };
+  EXPECT_EQ(d.Collisions(), expected);
+}
+
+// What a reader misreads though the ink only touches: a line through a letter that no white
+// box drawn after it clears (a box drawn before the line, or narrower than the letter, does
+// not), a slur or a hold line through a letter between its ends, and two marks that touch.
+TEST(InkCollisions, LinesThroughLettersAndTouchingMarks) {
+  Drawing d;
+  d.dc().FillSolidRect({28, 95, 40, 107}, 0xFFFFFF);  // before the line: hides nothing
+  d.Line(InkSource::kStaffLine, 10, 100, 400, 100);
+  d.Text(InkSource::kTabLetter, 30, 105, "a");
+  d.dc().FillSolidRect({61, 95, 65, 107}, 0xFFFFFF);  // a box narrower than its letter
+  d.Text(InkSource::kTabLetter, 60, 105, "m");
+  d.dc().FillSolidRect({88, 95, 100, 107}, 0xFFFFFF);
+  d.Text(InkSource::kTabLetter, 90, 105, "a");
+  // A slur from the letter at 120 to the one at 180 through the letter at 150; a hold line
+  // from the letter on the first line down through the one on the second to the third.
+  for (const int32_t x : {120, 150, 180}) d.Text(InkSource::kTabLetter, x, 150, "e");
+  d.Line(InkSource::kSlur, 122, 146, 184, 146);
+  d.Text(InkSource::kTabLetter, 250, 130, "b");
+  d.Text(InkSource::kTabLetter, 250, 150, "c");
+  d.Text(InkSource::kTabLetter, 250, 170, "d");
+  d.Line(InkSource::kSlur, 254, 128, 254, 166);
+  // Two ornaments butted together, and two with room between them.
+  d.Text(InkSource::kOrnament, 300, 200, "t");
+  d.Text(InkSource::kOrnament, 308, 200, "r");
+  d.Text(InkSource::kOrnament, 340, 200, "t");
+  d.Text(InkSource::kOrnament, 352, 200, "r");
+  const std::vector<std::string> expected = {
+      "staff line [10,100,400,101] / tablature letter \"a\" [30,97,38,105] (through the letter)",
+      "staff line [10,100,400,101] / tablature letter \"m\" [60,97,73,105] (through the letter)",
+      "tablature letter \"e\" [150,142,158,150] / slur [122,146,184,147] (through the letter)",
+      "tablature letter \"c\" [250,142,258,150] / slur [254,128,255,166] (through the letter)",
+      "ornament \"t\" [300,188,308,200] / ornament \"r\" [308,192,316,200] (touching)",
   };
   EXPECT_EQ(d.Collisions(), expected);
 }

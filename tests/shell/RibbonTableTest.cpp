@@ -1,6 +1,6 @@
 // The ribbon's table against the golden list of its pages, panels, elements and menus; the
 // places of the commands that stand more than once; labels and tool tips; and the coverage of
-// every command the windows send: carried by a target, or explained by the catalogue.
+// every command the windows send: carried by a target, or explained by the pending list.
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/io/FileIO.h"
-#include "shell/bars/CommandCatalogue.h"
+#include "shell/bars/PendingCommands.h"
 #include "shell/bars/RibbonTable.h"
 #include "shell/bars/ToolbarTable.h"
 #include "shell/commands/CommandRoute.h"

@@ -10,9 +10,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "GoldenLog.h"
@@ -84,6 +87,16 @@ const std::vector<LineCase>& Cases() {
          On(*tab.Add(3, {{0, 0}}), 0).ornament = kTrill;  // the flag above it: under its letter
          On(*tab.Add(4, {{2, 3}, {4, 0}}), 4).ornament = kTrill;
        }},
+      {"three trills in one chord, dots under letters of a full chord", 40,
+       [](TabLine& tab) {
+         AtDefaultDistances(tab);
+         // The trills stand side by side, a gap apart, not butted into one sign.
+         nChord* chord = tab.Add(3, {{0, 2}, {1, 0}, {2, 3}});
+         for (int course = 0; course < 3; ++course) On(*chord, course).ornament = kTrill;
+         nChord* dotted = tab.Add(4, {{0, 0}, {1, 2}, {2, 4}});
+         for (int course = 0; course < 3; ++course) On(*dotted, course).fingering = 1;
+         On(*tab.Add(4, {{1, 2}, {3, 0}}), 1).fingering = 1;
+       }},
       {"a change of time signature in a full line", 10,
        [](TabLine& tab) {
          AtDefaultDistances(tab);
@@ -95,7 +108,7 @@ const std::vector<LineCase>& Cases() {
        [](TabLine& tab) {
          AtDefaultDistances(tab);
          nChord* first = tab.Add(3, {{1, 2}, {2, 0}});
-         On(*first, 1).slur = 0x102;  // a slur over two chords, above
+         On(*first, 1).slur = 0x101;  // a slur to the second chord after it, above
          On(*first, 1).fingering = 0x10;
          On(*tab.Add(3, {{1, 3}}), 1).fingering = 12;
          On(*tab.Add(3, {{1, 5}, {2, 2}}), 1).fingering = 1;
@@ -117,6 +130,73 @@ TEST(LuteMarks, NothingMeetsOtherInkAndMarksStandByTheirLetters) {
     }
   }
   testing::ExpectGoldenLog("tab_lute_book", log);
+}
+
+// A right-hand dot reads as the sign of one letter: each dot stands much nearer its own letter
+// than any other, whether under it in a full chord (not halfway down to the next course's) or
+// beside it in a quick run on one course (not halfway across to the next chord's, "a·c·e"). As
+// printed: at the size of the screen neighbouring letters leave a dot no room.
+TEST(LuteMarks, EachDotStandsByOneLetter) {
+  // The letters and dots in the order drawn: each dot follows its own letter.
+  struct Items : InkObserver {
+    std::vector<Rect> letters;
+    std::vector<std::pair<Rect, size_t>> dots;  // a dot and the index of its letter
+    void OnInk(const InkItem& item) override {
+      const Rect box{static_cast<int32_t>(item.left), static_cast<int32_t>(item.top),
+                     static_cast<int32_t>(item.right), static_cast<int32_t>(item.bottom)};
+      if (item.source == InkSource::kTabLetter) letters.push_back(box);
+      if (item.source == InkSource::kFingering && !letters.empty()) dots.emplace_back(box, letters.size() - 1);
+    }
+  };
+  struct DotCase {
+    const char* name;
+    int32_t columnWidth;
+    size_t dots;
+    std::function<void(TabLine&)> fill;
+  };
+  const DotCase cases[] = {
+      {"dots under the letters of a full chord, three dots left of a letter", 120, 5,
+       [](TabLine& tab) {
+         nChord* chord = tab.Add(4, {{0, 0}, {1, 2}, {2, 4}, {3, 1}});
+         for (int course = 0; course < 4; ++course) On(*chord, course).fingering = 1;
+         On(*tab.Add(4, {{1, 0}, {2, 2}}), 2).fingering = 11;
+       }},
+      {"dots left and right of the letters of a quick run", 40, 6,
+       [](TabLine& tab) {
+         const uint16_t fingerings[] = {5, 5, 10, 10, 5, 5};
+         const int frets[] = {0, 2, 4, 2, 3, 2};
+         for (size_t k = 0; k < std::size(fingerings); ++k) {
+           On(*tab.Add(5, {{2, frets[k]}}), 2).fingering = fingerings[k];
+         }
+       }},
+  };
+  for (const char* face : {"VN_Quintelle", "Arial"}) {
+    for (const DotCase& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + ", " + face);
+      TabLine tab;
+      tab.Tab().tabFont.logFont.lfFaceName = face;
+      AtDefaultDistances(tab);
+      c.fill(tab);
+      RecordingDevice dc(96, true, PangoTextEngine::Shared());
+      Items items;
+      dc.SetInkObserver(&items);
+      // As printed at 300 dpi.
+      tab.DrawOn(dc, c.columnWidth, {100, 100, 900, 500}, 60, 300);
+      ASSERT_EQ(items.dots.size(), c.dots);
+      for (const auto& [dot, own] : items.dots) {
+        const auto distance = [&](const Rect& letter) {
+          const double dx = std::max({0, letter.left - dot.right, dot.left - letter.right});
+          const double dy = std::max({0, letter.top - dot.bottom, dot.top - letter.bottom});
+          return std::hypot(dx, dy);
+        };
+        double other = 1e9;
+        for (size_t k = 0; k < items.letters.size(); ++k) {
+          if (k != own) other = std::min(other, distance(items.letters[k]));
+        }
+        EXPECT_LT(2 * distance(items.letters[own]) + 1, other) << "dot " << dot.left << "," << dot.top << " of letter " << own;
+      }
+    }
+  }
 }
 
 // The bass letters of a stave keep one row, as far under the stored one as the letters on the

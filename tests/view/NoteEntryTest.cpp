@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <sstream>
 #include <string>
 
@@ -15,6 +16,9 @@
 #include "model/events/MetaEventEditor.h"
 #include "model/voice/TabChordHelpers.h"
 #include "model/voice/nNotes.h"
+#include "platform/draw/Ink.h"
+#include "platform/draw/RecordingDevice.h"
+#include "platform/draw/TextFaces.h"
 #include "support/Bytes.h"
 #include "view/charts/ChordChartDlg.h"
 #include "view/draw/FontChooser.h"
@@ -81,48 +85,62 @@ TEST(NoteEntryTest, TypingOnAFrenchLuteTablature) {
   EXPECT_EQ(rig.doc->GetActiveSection()->activeSystem, 1);
 }
 
-// A click on a typed letter puts the cursor on the letter's course and column, wherever on the
-// letter it falls: its upper half is not the course above, its left half not the column before.
-TEST(NoteEntryTest, AClickOnALetterLandsOnItsCourseAndColumn) {
+// Where a course's letters stand is worked out in one place: the letters on the page, the caret
+// on their row and a click on them agree, with letters on the lines and between them. A click
+// anywhere on a typed letter puts the cursor on its course and column (its upper half is not
+// the course above, its left half not the column before), and the caret then stands at the
+// letter's middle.
+TEST(NoteEntryTest, PageCaretAndClicksAgreeWhereLettersStand) {
+  struct LetterInk : InkObserver {
+    std::vector<std::pair<char, Rect>> letters;
+    void OnInk(const InkItem& item) override {
+      if (item.source != InkSource::kTabLetter || item.text.size() != 1) return;
+      letters.emplace_back(item.text[0], Rect{static_cast<int32_t>(std::ceil(item.left)),
+                                              static_cast<int32_t>(std::ceil(item.top)),
+                                              static_cast<int32_t>(std::floor(item.right)),
+                                              static_cast<int32_t>(std::floor(item.bottom))});
+    }
+  };
   for (const bool betweenLines : {false, true}) {
+    SCOPED_TRACE(betweenLines ? "letters between the lines" : "letters on the lines");
     EntryRig rig(false);
     rig.Stave().tabInstrument->betweenLines = betweenLines ? 1 : 0;
     // "a" on the first course in the first column, "b" on the second in the second ...
     rig.Run("char a\nkey Down\nchar b\nkey Down\nchar c\nkey Down\nchar d\nkey Down\nchar e\n");
-    const std::string log = rig.Draw();
+    RecordingDevice dc(96, false, PangoTextEngine::Shared());
+    dc.SetExtent(rig.window.client);
+    LetterInk ink;
+    dc.SetInkObserver(&ink);
+    rig.view.OnPrepareDC(dc);
+    rig.view.OnDraw(dc);
     const int32_t s = rig.Stave().lineSpacing;
-    const int32_t w = rig.Stave().columnWidth;
     ASSERT_GT(s, 8);
-    ASSERT_GT(w, 8);
-    int letters = 0;
-    std::istringstream in(log);
-    std::string line;
-    while (std::getline(in, line)) {
-      int32_t x = 0;
-      int32_t baseline = 0;
-      char letter = 0;
-      // Letters are drawn centred on their place, standing on their base line.
-      if (std::sscanf(line.c_str(), "TextOut %d %d \"%c\"", &x, &baseline, &letter) != 3) continue;
-      if (letter < 'a' || letter > 'e') continue;
+    ASSERT_EQ(ink.letters.size(), 5u);
+    for (const auto& [letter, box] : ink.letters) {
+      ASSERT_GE(letter, 'a');
+      ASSERT_LE(letter, 'e');
       const int course = letter - 'a';
-      ++letters;
-      const Point points[] = {{x, baseline - s / 3},
-                              {x - w / 5, baseline - s * 3 / 5},
-                              {x + w / 5, baseline - s * 3 / 5},
-                              {x - w / 5, baseline - 1},
-                              {x + w / 5, baseline - 1}};
+      const Point middle = box.CenterPoint();
+      const Point points[] = {middle,
+                              {box.left, box.top},
+                              {box.right, box.top},
+                              {box.left, box.bottom},
+                              {box.right, box.bottom}};
       for (const Point& at : points) {
         rig.Stave().cursorRow = 5 - course;
         rig.Stave().cursorColumn = 9;
         rig.view.OnLButtonDown({at, view::kLeftButton, 0});
         rig.view.OnLButtonUp({at, view::kLeftButton, 0});
-        EXPECT_EQ(rig.Stave().cursorRow, course) << letter << " at " << at.x - x << "," << at.y - baseline
-                                                 << (betweenLines ? " between lines" : "");
-        EXPECT_EQ(rig.Stave().cursorColumn, course) << letter << " at " << at.x - x << "," << at.y - baseline
-                                                    << (betweenLines ? " between lines" : "");
+        EXPECT_EQ(rig.Stave().cursorRow, course) << letter << " at " << at.x - middle.x << "," << at.y - middle.y;
+        EXPECT_EQ(rig.Stave().cursorColumn, course) << letter << " at " << at.x - middle.x << "," << at.y - middle.y;
+        // The caret stands beside the letter, its middle within a quarter of a line of the
+        // letter's.
+        const Rect caret = rig.view.CaretRect();
+        EXPECT_LE(std::abs(caret.CenterPoint().y - middle.y), s / 4) << letter;
+        EXPECT_LE(caret.top, box.top + 1) << letter;
+        EXPECT_GE(caret.bottom, box.bottom - 1) << letter;
       }
     }
-    EXPECT_EQ(letters, 5);
   }
 }
 

@@ -246,9 +246,10 @@ TEST(TabRenderer, ABourdonsFingeringStandsWithItsLetter) {
     });
     return found != texts.end() ? *found : std::string();
   };
-  // The bourdon's letter and its dot share the base line 169 (see the bourdons' golden log).
+  // The bourdon's letter stands on the base line 169 (see the bourdons' golden log); its dot
+  // stands centred just under it (the dot's ink a pixel below the letter's).
   EXPECT_EQ(at("\"a\""), "100 169 \"a\"");
-  EXPECT_EQ(at("\"\xC3\xB1\""), "100 169 \"\xC3\xB1\"");
+  EXPECT_EQ(at("\"\xC3\xB1\""), "100 168 \"\xC3\xB1\"");
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -75,6 +75,8 @@ std::optional<std::vector<std::string>> WriteShippedInstrumentData(const std::st
     CInstrumentDlg definition;
     definition.SetFromTemplate(*record);
     const std::unique_ptr<CVornelTabDoc> doc = MakeInstrumentDocument(definition);
+    // A template leaves the paper to the locale of whoever makes a document from it.
+    doc->settings.pageSettings.paperFormat = CPageDlg::kPaperOfLocale;
     const std::string path = (templates / (std::string(record->name) + ".bttx")).string();
     if (!doc->WriteXmlTemplate(path)) {
       if (error != nullptr) *error = "cannot write " + path;
@@ -88,6 +90,7 @@ std::optional<std::vector<std::string>> WriteShippedInstrumentData(const std::st
 std::unique_ptr<CVornelTabDoc> OpenTemplateUntitled(const std::string& path) {
   auto doc = std::make_unique<CVornelTabDoc>();
   if (!doc->OpenDocumentInFolder(path)) return nullptr;
+  doc->settings.pageSettings.ChooseLocalePaper();
   doc->SetModifiedFlag(false);
   return doc;
 }

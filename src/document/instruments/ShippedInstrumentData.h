@@ -25,7 +25,8 @@ std::vector<std::string> ShippedTemplateNames();
 std::optional<std::vector<std::string>> WriteShippedInstrumentData(const std::string& dataFolder, std::string* error);
 
 // Opens a template (or any document) as a new untitled document: its contents without its
-// name, unmodified. Null, after the system's message, when it cannot be opened.
+// name, unmodified, on the locale's paper where the template leaves the paper to it. Null,
+// after the system's message, when it cannot be opened.
 std::unique_ptr<CVornelTabDoc> OpenTemplateUntitled(const std::string& path);
 
 }  // namespace vornel

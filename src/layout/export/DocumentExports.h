@@ -13,6 +13,7 @@
 
 #include "layout/export/CTabProperties.h"
 #include "layout/export/MusicXmlExport.h"
+#include "platform/commands/CommandCatalogue.h"
 
 namespace vornel {
 
@@ -56,9 +57,9 @@ class ScopedExportServices {
 };
 
 // Command ids and their menu texts.
-inline constexpr int kExportTabFormatCommand = 33119;
-inline constexpr int kExportBrailleTabCommand = 33045;
-inline constexpr int kExportSectionMusicXmlCommand = 33046;
+inline constexpr int kExportTabFormatCommand = cmd::kExportTabFormat;
+inline constexpr int kExportBrailleTabCommand = cmd::kExportBrailleTab;
+inline constexpr int kExportSectionMusicXmlCommand = cmd::kExportSectionMusicXml;
 inline constexpr std::string_view kCannotOpenFileMessage = "Cannot open file";
 // kCannotOpenFileMessage with the file and why it could not be written.
 std::string CannotWriteMessage(const std::string& path, const std::string& error);

@@ -15,6 +15,7 @@
 #include "layout/richtext/RichTextFiles.h"
 #include "layout/ui/COleRichEditCtrl.h"
 #include "model/text/RichTextEditor.h"
+#include "platform/commands/CommandCatalogue.h"
 
 class wxToolBar;
 
@@ -24,20 +25,20 @@ class CRichTextDlg : public wxDialog {
  public:
   static constexpr int kDialogId = 1024;
   enum Command : int {
-    kFontStyle = 33271,
-    kBold = 33267,
-    kItalic = 33268,
-    kUnderline = 33269,
-    kFontColour = 33270,
-    kCenter = 33262,
-    kLeftAlign = 33263,
-    kRightAlign = 33264,
-    kBullets = 33265,
-    kInsertImage = 33266,
+    kFontStyle = cmd::kFontStyle,
+    kBold = cmd::kBold,
+    kItalic = cmd::kItalic,
+    kUnderline = cmd::kUnderline,
+    kFontColour = cmd::kFontColour,
+    kCenter = cmd::kCenter,
+    kLeftAlign = cmd::kLeftAlign,
+    kRightAlign = cmd::kRightAlign,
+    kBullets = cmd::kBullets,
+    kInsertImage = cmd::kInsertImage,
     kOpen = 1568,
     kSaveAs = 1566,
-    kCopy = 32992,
-    kPaste = 32993,
+    kCopy = cmd::kRichTextCopy,
+    kPaste = cmd::kRichTextPaste,
   };
   // The tool bar's buttons, left to right.
   static constexpr std::array<int, 14> kToolOrder = {kFontStyle, kBold,    kItalic,      kUnderline, kFontColour,

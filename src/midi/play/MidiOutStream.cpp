@@ -11,6 +11,7 @@
 #include "midi/strMidiNote.h"
 #include "model/score/CSystemArray.h"
 #include "platform/UserPrompts.h"
+#include "platform/commands/CommandCatalogue.h"
 #include "platform/io/ByteOrder.h"
 
 namespace vornel {
@@ -50,15 +51,15 @@ std::vector<MidiStreamEvent> ReadStreamEvents(const std::vector<uint8_t>& stream
 
 int MidiOutStream::ControllerOfCommand(int command) {
   switch (command) {
-    case 33965: return 7;   // "Volume"
-    case 33966: return 11;  // "Expression"
-    case 33968: return 74;  // "Sustain"
-    case 33969: return 10;  // "Pan"
-    case 33972: return 84;  // "Portamento"
-    case 33973: return 91;  // "Reverb"
-    case 33974: return 93;  // "Chorus"
+    case cmd::kVolume: return 7;   // "Volume"
+    case cmd::kExpression: return 11;  // "Expression"
+    case cmd::kSustain: return 74;  // "Sustain"
+    case cmd::kPan: return 10;  // "Pan"
+    case cmd::kPortamento: return 84;  // "Portamento"
+    case cmd::kReverb: return 91;  // "Reverb"
+    case cmd::kChorus: return 93;  // "Chorus"
     case kCelesteCommand: return 94;
-    case 33978: return 1;   // "Vibrato"
+    case cmd::kVibratoController: return 1;   // "Vibrato"
     default: return -1;
   }
 }

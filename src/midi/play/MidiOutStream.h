@@ -29,6 +29,7 @@
 #include "midi/play/MidiOut.h"
 #include "midi/play/PlayReports.h"
 #include "midi/play/PlayerClock.h"
+#include "platform/commands/CommandCatalogue.h"
 
 namespace vornel {
 
@@ -61,9 +62,9 @@ class MidiOutStream {
   static constexpr int kMinTempo = 4;
 
   // Menu commands of the "MIDI" menu that send a control change while playing.
-  static constexpr int kFirstControllerCommand = 33965;
-  static constexpr int kLastControllerCommand = 33978;
-  static constexpr int kCelesteCommand = 33975;
+  static constexpr int kFirstControllerCommand = cmd::kVolume;
+  static constexpr int kLastControllerCommand = cmd::kVibratoController;
+  static constexpr int kCelesteCommand = cmd::kCeleste;
   // The control change a menu command stands for; -1 for the commands that send nothing.
   static int ControllerOfCommand(int command);
 

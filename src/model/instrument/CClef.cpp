@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "model/instrument/CInstrumentDlg.h"
+#include "model/instrument/CTabInstrument.h"
 #include "model/Scaling.h"
 #include "platform/draw/MulDiv.h"
 #include "platform/archive/ArchiveReader.h"
@@ -181,6 +182,7 @@ void CClef::ClearDrawingState() {
   textBaseline = 0;
   annotationTop = 0;
   annotationUnit = 0;
+  letterRise = 0;
   headerRect = {};
   highlightStart = 0;
   highlightEnd = 0;
@@ -287,15 +289,54 @@ CClef::StepRange CClef::GetStepRange() const {
 Point CClef::GetCursorPoint() const {
   Point p;
   p.x = ScaleTruncated(int64_t{cursorColumn} * columnWidth + area.left, 1, 1);
-  const int64_t unit = IsTablature() ? lineSpacing : lineSpacing / 2;
-  // The bass courses are all written in the row under a tablature's last line.
-  const int64_t row = IsTablature() ? std::min(cursorRow, DrawnLineCount()) : cursorRow;
-  p.y = ScaleTruncated(row * unit + area.top, 1, 1);
   if (IsTablature()) {
+    // Beside the letters of its row, at their middle; the bass courses are all written in the
+    // row under a tablature's last line.
     p.x -= 4;
-    p.y += lineSpacing / 4;
+    p.y = RowLetterMiddle(std::min(cursorRow, DrawnLineCount()));
+    return p;
   }
+  p.y = ScaleTruncated(int64_t{cursorRow} * (lineSpacing / 2) + area.top, 1, 1);
   return p;
+}
+
+int CClef::CourseCount() const {
+  return tabInstrument != nullptr ? std::clamp(tabInstrument->tuning.lines, 0, static_cast<int32_t>(nTuning::kMaxCourses))
+                                  : 0;
+}
+
+int32_t CClef::CourseLineY(int course) const {
+  const int count = CourseCount();
+  const bool upsideDown = tabInstrument != nullptr && (tabInstrument->tabStyle & 7) == CTabInstrument::kSpanish;
+  if (course >= 0 && course < count) {
+    const int line = upsideDown ? count - course - 1 : course;
+    return ScaleTruncated(int64_t{area.top} + int64_t{line} * lineSpacing - lineThickness / 2, 1, 1);
+  }
+  return ScaleTruncated(upsideDown ? int64_t{area.top} - lineSpacing / 3 : int64_t{area.top} + int64_t{count} * lineSpacing,
+                        1, 1);
+}
+
+int32_t CClef::LetterBaselineDrop() const {
+  // Without a tablature instrument, as a new definition's letters: a third of a spacing low.
+  return tabInstrument != nullptr ? tabInstrument->LetterBaselineDrop(lineSpacing) : MulDiv(lineSpacing, 5, 15);
+}
+
+int32_t CClef::LetterBaseline(int course) const {
+  return ScaleTruncated(int64_t{CourseLineY(course)} + LetterBaselineDrop(), 1, 1);
+}
+
+int32_t CClef::RowLetterBaseline(int row) const {
+  return ScaleTruncated(int64_t{area.top} + int64_t{row} * lineSpacing - lineThickness / 2 + LetterBaselineDrop(), 1, 1);
+}
+
+int32_t CClef::RowLetterMiddle(int row) const {
+  return ScaleTruncated(int64_t{RowLetterBaseline(row)} - LetterRise(), 1, 1);
+}
+
+int CClef::RowAtY(int32_t y) const {
+  const int64_t spacing = std::max(lineSpacing, 1);
+  const int64_t offset = int64_t{y} - RowLetterMiddle(0) + spacing / 2;
+  return offset >= 0 ? static_cast<int>(std::min<int64_t>(offset / spacing, INT32_MAX)) : -1;
 }
 
 int CClef::MoveCursor(int code, int lowestLine) {

@@ -171,6 +171,7 @@ class CClef : public Persistent {
   int32_t textBaseline = 0;     // base line of annotations above (or, in one mode, below) the stave
   int32_t annotationTop = 0;    // top of the annotations above the stave
   int32_t annotationUnit = 0;   // a quarter of the stave font's average character width
+  int32_t letterRise = 0;       // a tablature letter's middle above its base line; 0 unmeasured
   Rect headerRect;              // the clef zone, for hit testing
   int32_t highlightStart = 0;   // x range of the highlighted chords; both 0 for none
   int32_t highlightEnd = 0;
@@ -241,6 +242,30 @@ class CClef : public Persistent {
   };
   StepRange GetStepRange() const;
   Point GetCursorPoint() const;
+
+  // --- where a tablature's letters stand (device pixels of the last layout). Rows are the
+  // lines counted from the top; a course's row is its line, the first course on the bottom
+  // line in the Spanish style. The page, the marks, the caret and clicks all ask here.
+  // The courses on the lines.
+  int CourseCount() const;
+  // The y of a course's line; courses past the lines stand one line below them (a third of a
+  // spacing above the top in the Spanish style).
+  int32_t CourseLineY(int course) const;
+  // How far below its line a letter's base line stands (CTabInstrument::LetterBaselineDrop).
+  int32_t LetterBaselineDrop() const;
+  // The base line of a course's letters: its line moved by the letters' offsets.
+  int32_t LetterBaseline(int course) const;
+  // How far above its base line a letter's middle stands (as measured, else a third of a
+  // spacing).
+  int32_t LetterRise() const { return letterRise > 0 ? letterRise : lineSpacing / 3; }
+  // The base line of the letters of a row.
+  int32_t RowLetterBaseline(int row) const;
+  // The middle of the letters of a row: where the caret stands, and what a click nearest it
+  // finds.
+  int32_t RowLetterMiddle(int row) const;
+  // The row whose letters' middle is nearest `y` (rows a spacing apart, the first from half a
+  // spacing above its middle); -1 above it.
+  int RowAtY(int32_t y) const;
   // Moves the cursor by a direction code (0/7 next column, 3 last, 4 first, 5 previous,
   // 6 up, 8 down); 1 when it moved.
   int MoveCursor(int code, int lowestLine);

@@ -91,15 +91,16 @@ int CInstrument::HitTestStave(int32_t x, int32_t y) {
     }
     if (column >= 0 && column < stave->columnCount) stave->cursorColumn = static_cast<int32_t>(column);
   }
-  // The row whose line (or staff step) is nearest: letters and note heads stand centred on
-  // their line, so a click on their upper half is theirs, not the row's above. Letters drawn
-  // between the lines stand in the space below their course's line.
-  const int64_t spacing = std::max(stave->lineSpacing, 1);
-  const int64_t step = stave->tablatureLayout ? spacing : std::max<int64_t>(spacing / 2, 1);
-  const bool betweenLines =
-      stave->tablatureLayout && stave->tabInstrument != nullptr && stave->tabInstrument->betweenLines != 0;
-  const int64_t offset = static_cast<int64_t>(y) - stave->area.top + (betweenLines ? 0 : step / 2);
-  const int64_t row = offset >= 0 ? offset / step : -1;
+  // The row nearest the click: on a tablature the row whose letters' middle is nearest (as the
+  // letters are drawn), on a staff the nearest step, note heads standing centred on theirs.
+  int64_t row = -1;
+  if (stave->tablatureLayout) {
+    row = stave->RowAtY(y);
+  } else {
+    const int64_t step = std::max<int64_t>(stave->lineSpacing / 2, 1);
+    const int64_t offset = static_cast<int64_t>(y) - stave->area.top + step / 2;
+    row = offset >= 0 ? offset / step : -1;
+  }
   if (row >= 0 && row < stave->rowCount) {
     stave->cursorRow = static_cast<int32_t>(row);
   } else if (row >= stave->rowCount && HasBassCourses(*stave)) {

@@ -29,6 +29,7 @@
 #include "model/voice/nChordArray.h"
 #include "platform/archive/Persistent.h"
 #include "platform/collections/OwnedArray.h"
+#include "platform/commands/CommandCatalogue.h"
 
 namespace vornel {
 
@@ -62,13 +63,13 @@ class CInstrumentDlg : public Persistent {
   static constexpr int kMergedStavesPreset = 1;
   // Commands that flip one MIDI switch.
   enum MidiCommand : int {
-    kMuteCommand = 33979,
-    kMonophonicCommand = 33980,
-    kOrnamentsCommand = 33981,
-    kResonateCommand = 33982,
-    kEchoCommand = 33983,
-    kOctaveCommand = 33984,
-    kMergeVoicesCommand = 33985,
+    kMuteCommand = cmd::kMute,
+    kMonophonicCommand = cmd::kMonophonic,
+    kOrnamentsCommand = cmd::kPlayOrnaments,
+    kResonateCommand = cmd::kResonate,
+    kEchoCommand = cmd::kEcho,
+    kOctaveCommand = cmd::kOctave,
+    kMergeVoicesCommand = cmd::kMergeVoicesToSameChannel,
   };
   // Codes of GetElementColor.
   enum ElementColor : int { kTabFontColor = 24, kFlagsFontColor = 25, kAlfabetoColor = 26, kNotationColor = 27 };

@@ -234,6 +234,15 @@ uint32_t CTabInstrument::GetFlagGlyph(int v) const {
   return value + 384;
 }
 
+int CTabInstrument::LetterFineOffset() const {
+  const int shift = (tabStyle & 7) == kFrench ? 8 : 12;
+  return ((flagsHeight >> shift) & 0x0F) - 5;
+}
+
+int32_t CTabInstrument::LetterBaselineDrop(int32_t spacing) const {
+  return -MulDiv(spacing, LetterFineOffset(), 15) + (betweenLines != 0 ? spacing / 2 : 0);
+}
+
 void CTabInstrument::SetFlagMode(int mode) {
   int bits = mode & 0xF3;
   if (mode == 4) bits = 0x10;

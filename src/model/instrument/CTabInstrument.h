@@ -56,7 +56,9 @@ class CTabInstrument : public Persistent {
   int32_t scaleType = 0;   // non-zero: diatonic fretboard
   int32_t showFirstFlag = 1;
   int32_t showAllFlags = 0;
-  int32_t drawOpaque = 0;  // bit 0 the switch, bit 4 mirrors restsOnTab
+  // Bit 0 the switch ("Draw opaque": a white box clears the line behind each letter, on for a
+  // new definition so that no letter reads struck through), bit 4 mirrors restsOnTab.
+  int32_t drawOpaque = 1;
   int32_t ornamentStyle = 0;
   int32_t colored = 1;
   int32_t diapasonStyle = 0;
@@ -107,8 +109,18 @@ class CTabInstrument : public Persistent {
   std::array<int32_t, 2> ComputeDeviceSpacing(int32_t dpiX, int32_t dpiY);
   // The character code of the rhythm-flag glyph of value `v` in the flags font.
   uint32_t GetFlagGlyph(int v) const;
+  // The rhythm sign the tablature shows for value `v`: the flag glyph, or with the alternative
+  // set ("Quarter note to double flag") the next value's.
+  uint32_t RhythmSignGlyph(int v) const { return GetFlagGlyph(v) + (rotateFlags != 0 ? 1 : 0); }
   // Sets the flag mode bits, keeping bit 7.
   void SetFlagMode(int mode);
+  // The letters' vertical fine offset, -5 (a third of a spacing lower) to 5 (a third higher):
+  // the stored nibble less 5 (bits 8-11 of `flagsHeight` in the French style, 12-15 otherwise).
+  int LetterFineOffset() const;
+  // How far below its course's line a letter's base line stands for a line spacing of
+  // `spacing`: moved by the fine offset, and half a spacing lower with letters between the
+  // lines. Every place that finds a letter (the page, its marks, the caret, clicks) starts here.
+  int32_t LetterBaselineDrop(int32_t spacing) const;
 
   // Course helpers.
   std::string GetStringNoteName(int string) const;

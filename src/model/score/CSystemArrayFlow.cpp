@@ -238,11 +238,18 @@ int CSystemArray::DeleteActiveSystem() {
 void CSystemArray::DeleteAllSystems() { systems.clear(); }
 
 void CSystemArray::DeleteBlankSystems() {
+  bool deleted = false;
   for (size_t s = systems.size(); s-- > 1;) {
     const CStaveArray& system = *systems.at(s);
-    if (system.hidden == 0 && !HasTexts(system) && system.HasNoMusic()) systems.erase(s);
+    if (system.hidden == 0 && !HasTexts(system) && system.HasNoMusic()) {
+      systems.erase(s);
+      deleted = true;
+    }
   }
   activeSystem = std::clamp(activeSystem, 0, std::max(static_cast<int32_t>(systems.size()) - 1, 0));
+  // A blank system counted a bar: the systems after it number their bars again, as the same
+  // section read back from its file does.
+  if (deleted) NumberBars(0);
 }
 
 void CSystemArray::MergeSystemIntoPrevious(size_t s) {

@@ -22,6 +22,7 @@
 #include "model/score/CBar.h"
 #include "model/voice/nChord.h"
 #include "platform/archive/Persistent.h"
+#include "platform/commands/CommandCatalogue.h"
 
 namespace vornel {
 
@@ -76,22 +77,22 @@ struct ChordOperation {
 
 // The "Remove all..." commands.
 enum class ClearCommand : int {
-  kFingerings = 33100,
-  kOrnaments = 33101,
-  kLinks = 33102,
-  kVoicingCues = 33103,
-  kLyrics = 33104,
-  kStaticSpaces = 33106,
-  kSectionNotes = 33107,
+  kFingerings = cmd::kRemoveFingerings,
+  kOrnaments = cmd::kRemoveOrnaments,
+  kLinks = cmd::kRemoveLinks,
+  kVoicingCues = cmd::kRemoveVoicingCues,
+  kLyrics = cmd::kRemoveLyrics,
+  kStaticSpaces = cmd::kRemoveStaticSpaces,
+  kSectionNotes = cmd::kRemoveSectionNotes,
   // Not a per-chord edit: the voices of the active instrument are re-barred and their fixed
   // bar lines freed (CSystemArray::ApplyCommandToActiveInstrument).
-  kClearForcedBarlines = 33105,
-  kNoteFlag6 = 33108,
-  kDanglingFloatingOrnaments = 33109,
-  kPackSlurs = 33110,
-  kNoteBeamFormatting = 33139,
-  kMetaEvents = 33258,
-  kNoteValues = 34263,
+  kClearForcedBarlines = cmd::kClearForcedBarlines,
+  kNoteFlag6 = cmd::kClearNoteFlag6,
+  kDanglingFloatingOrnaments = cmd::kRemoveDanglingFloatingOrnaments,
+  kPackSlurs = cmd::kPackSlurs,
+  kNoteBeamFormatting = cmd::kRemoveNoteBeamFormatting,
+  kMetaEvents = cmd::kRemoveMetaEvents,
+  kNoteValues = cmd::kRemoveNoteValues,
   kMarkers = 48,
   kEndMarkers = 49,
 };

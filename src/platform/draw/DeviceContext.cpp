@@ -1056,7 +1056,7 @@ void DeviceContext::HoldInkCall(bool hold) {
   }
 }
 
-void DeviceContext::ReportInk(InkItem item) {
+void DeviceContext::ReportInk(InkItem item, bool erases) {
   if (item.right < item.left || item.bottom < item.top) return;
   if (state_.clip) {
     const Rect& c = *state_.clip;
@@ -1070,7 +1070,11 @@ void DeviceContext::ReportInk(InkItem item) {
   item.group = inkGroup_;
   item.call = inkCall_;
   item.anchor = inkAnchor_;
-  inkObserver_->OnInk(item);
+  if (erases) {
+    inkObserver_->OnErase(item);
+  } else {
+    inkObserver_->OnInk(item);
+  }
 }
 
 namespace {
@@ -1129,7 +1133,7 @@ std::vector<Stretch> Outline(const PathData& path) {
 
 void DeviceContext::EmitFill(const PathData& path, const Brush& brush, bool evenOdd) {
   NextInkCall();
-  if (inkObserver_ != nullptr && brush.kind == Brush::Kind::kSolid && !Erases(brush.colour) && !path.Empty()) {
+  if (inkObserver_ != nullptr && brush.kind == Brush::Kind::kSolid && !path.Empty()) {
     InkItem item;
     item.shape = InkShape::kFill;
     item.left = item.top = 1e300;
@@ -1147,9 +1151,11 @@ void DeviceContext::EmitFill(const PathData& path, const Brush& brush, bool even
     }
     // A curved shape wider than a piece (a slur, a tie, a bracket) is told in upright strips,
     // each as high as the outline reaches within it, so that the space a thin curve arches over
-    // is not taken for ink.
+    // is not taken for ink. A white fill is told whole, as what it hides.
     const double width = item.right - item.left;
-    if (!curved || width <= kInkPiece || !std::isfinite(width)) {
+    if (Erases(brush.colour)) {
+      ReportInk(item, true);
+    } else if (!curved || width <= kInkPiece || !std::isfinite(width)) {
       ReportInk(item);
     } else {
       const std::vector<Stretch> outline = Outline(path);

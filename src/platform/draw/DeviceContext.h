@@ -268,7 +268,8 @@ class DeviceContext {
   void EmitStroke(const PathData& path, const Pen& pen);
   void EmitGlyphs(const GlyphRun& run, std::string_view text);
   void EmitBitmap(const DeviceBitmap& bitmap, const Rect& src, const Rect& dst, std::optional<COLORREF> key);
-  void ReportInk(InkItem item);
+  // Tells the observer of an item: ink, or with `erases` a white fill that hides ink.
+  void ReportInk(InkItem item, bool erases = false);
   void NextInkCall();
 
   int32_t dpiX_;

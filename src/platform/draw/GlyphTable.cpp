@@ -1,6 +1,7 @@
 #include "platform/draw/GlyphTable.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -85,7 +86,7 @@ constexpr GlyphMapEntry Palette(uint16_t code, char32_t codePoint, const char* n
 }
 
 // Rows come in any order; the index below sorts them.
-const GlyphMapEntry kEntries[] = {
+constexpr GlyphMapEntry kFixedEntries[] = {
     // "VornelNotation": clefs, notes, rests, accidentals, dots, marks, dynamics, reprise
     // signs and the staff-notation ornament catalogue. Clefs are drawn on the bottom line, time
     // digits on their baseline: the offsets lift the music font's origins to those points.
@@ -397,24 +398,6 @@ const GlyphMapEntry kEntries[] = {
     Smufl(F, 107, 0xE4E9, "rest64th").OnBaseline(),
     Smufl(F, 108, 0xE4EA, "rest128th").OnBaseline(),
     Smufl(F, 109, 0xE0CE, "noteheadParenthesis"),
-    Smufl(F, 110, 0xEBA6, "luteDurationDoubleWhole"),
-    Smufl(F, 111, 0xEBA7, "luteDurationWhole"),
-    Smufl(F, 112, 0xEBA8, "luteDurationHalf"),
-    Smufl(F, 113, 0xEBA9, "luteDurationQuarter"),
-    Smufl(F, 114, 0xEBAA, "luteDuration8th"),
-    Smufl(F, 115, 0xEBAB, "luteDuration16th"),
-    Smufl(F, 116, 0xEBAC, "luteDuration32nd"),
-    Smufl(F, 117, 0xE1DD, "note64thUp"),
-    Smufl(F, 118, 0xE1DF, "note128thUp"),
-    Smufl(F, 120, 0xEBA6, "luteDurationDoubleWhole"),
-    Smufl(F, 121, 0xEBA7, "luteDurationWhole"),
-    Smufl(F, 122, 0xEBA8, "luteDurationHalf"),
-    Smufl(F, 123, 0xEBA9, "luteDurationQuarter"),
-    Smufl(F, 124, 0xEBAA, "luteDuration8th"),
-    Smufl(F, 125, 0xEBAB, "luteDuration16th"),
-    Smufl(F, 126, 0xEBAC, "luteDuration32nd"),
-    Smufl(F, 127, 0xE1DD, "note64thUp"),
-    Smufl(F, 128, 0xE1DF, "note128thUp"),
     Smufl(F, 130, 0xE1D0, "noteDoubleWhole"),
     Smufl(F, 131, 0xE1D2, "noteWhole"),
     Smufl(F, 132, 0xE1D3, "noteHalfUp"),
@@ -424,59 +407,6 @@ const GlyphMapEntry kEntries[] = {
     Smufl(F, 136, 0xE1DB, "note32ndUp"),
     Smufl(F, 137, 0xE1DD, "note64thUp"),
     Smufl(F, 138, 0xE0A4, "noteheadBlack"),
-    Smufl(F, 140, 0xEBA6, "luteDurationDoubleWhole"),
-    Smufl(F, 141, 0xEBA7, "luteDurationWhole"),
-    Smufl(F, 142, 0xEBA8, "luteDurationHalf"),
-    Smufl(F, 143, 0xEBA9, "luteDurationQuarter"),
-    Smufl(F, 144, 0xEBAA, "luteDuration8th"),
-    Smufl(F, 145, 0xEBAB, "luteDuration16th"),
-    Smufl(F, 146, 0xEBAC, "luteDuration32nd"),
-    Smufl(F, 147, 0xE1DD, "note64thUp"),
-    Smufl(F, 148, 0xE1DF, "note128thUp"),
-    Smufl(F, 150, 0xEBA6, "luteDurationDoubleWhole"),
-    Smufl(F, 151, 0xEBA7, "luteDurationWhole"),
-    Smufl(F, 152, 0xEBA8, "luteDurationHalf"),
-    Smufl(F, 153, 0xEBA9, "luteDurationQuarter"),
-    Smufl(F, 154, 0xEBAA, "luteDuration8th"),
-    Smufl(F, 155, 0xEBAB, "luteDuration16th"),
-    Smufl(F, 156, 0xEBAC, "luteDuration32nd"),
-    Smufl(F, 157, 0xE1DD, "note64thUp"),
-    Smufl(F, 158, 0xE1DF, "note128thUp"),
-    Smufl(F, 160, 0xEBA6, "luteDurationDoubleWhole"),
-    Smufl(F, 161, 0xEBA7, "luteDurationWhole"),
-    Smufl(F, 162, 0xEBA8, "luteDurationHalf"),
-    Smufl(F, 163, 0xEBA9, "luteDurationQuarter"),
-    Smufl(F, 164, 0xEBAA, "luteDuration8th"),
-    Smufl(F, 165, 0xEBAB, "luteDuration16th"),
-    Smufl(F, 166, 0xEBAC, "luteDuration32nd"),
-    Smufl(F, 167, 0xE1DD, "note64thUp"),
-    Smufl(F, 168, 0xE1DF, "note128thUp"),
-    Smufl(F, 170, 0xEBA6, "luteDurationDoubleWhole"),
-    Smufl(F, 171, 0xEBA7, "luteDurationWhole"),
-    Smufl(F, 172, 0xEBA8, "luteDurationHalf"),
-    Smufl(F, 173, 0xEBA9, "luteDurationQuarter"),
-    Smufl(F, 174, 0xEBAA, "luteDuration8th"),
-    Smufl(F, 175, 0xEBAB, "luteDuration16th"),
-    Smufl(F, 176, 0xEBAC, "luteDuration32nd"),
-    Smufl(F, 177, 0xE1DD, "note64thUp"),
-    Smufl(F, 178, 0xE1DF, "note128thUp"),
-    Smufl(F, 180, 0xEBA6, "luteDurationDoubleWhole"),
-    Smufl(F, 181, 0xEBA7, "luteDurationWhole"),
-    Smufl(F, 182, 0xEBA8, "luteDurationHalf"),
-    Smufl(F, 183, 0xEBA9, "luteDurationQuarter"),
-    Smufl(F, 184, 0xEBAA, "luteDuration8th"),
-    Smufl(F, 185, 0xEBAB, "luteDuration16th"),
-    Smufl(F, 186, 0xEBAC, "luteDuration32nd"),
-    Smufl(F, 187, 0xE1DD, "note64thUp"),
-    Smufl(F, 188, 0xE1DF, "note128thUp"),
-    Smufl(F, 190, 0xEBA6, "luteDurationDoubleWhole"),
-    Smufl(F, 191, 0xEBA7, "luteDurationWhole"),
-    Smufl(F, 192, 0xEBA8, "luteDurationHalf"),
-    Smufl(F, 193, 0xEBA9, "luteDurationQuarter"),
-    Smufl(F, 194, 0xEBAA, "luteDuration8th"),
-    Smufl(F, 195, 0xEBAB, "luteDuration16th"),
-    Smufl(F, 196, 0xEBAC, "luteDuration32nd"),
-    Smufl(F, 197, 0xE1DD, "note64thUp"),
     Smufl(F, 198, 0xE57E, "ornamentDoubleObliqueLinesAfterNote"),
     Smufl(F, 199, 0xE580, "ornamentObliqueLineHorizAfterNote"),
     Smufl(F, 200, 0xE571, "ornamentRightFacingHalfCircle"),
@@ -558,15 +488,6 @@ const GlyphMapEntry kEntries[] = {
     Smufl(F, 285, 0xED11, "fingering1"),
     Smufl(F, 286, 0xED12, "fingering2"),
     Smufl(F, 287, 0xED13, "fingering3"),
-    Smufl(F, 288, 0xEBA6, "luteDurationDoubleWhole"),
-    Smufl(F, 289, 0xEBA7, "luteDurationWhole"),
-    Smufl(F, 290, 0xEBA8, "luteDurationHalf"),
-    Smufl(F, 291, 0xEBA9, "luteDurationQuarter"),
-    Smufl(F, 292, 0xEBAA, "luteDuration8th"),
-    Smufl(F, 293, 0xEBAB, "luteDuration16th"),
-    Smufl(F, 294, 0xEBAC, "luteDuration32nd"),
-    Smufl(F, 295, 0xE1DD, "note64thUp"),
-    Smufl(F, 296, 0xE1DF, "note128thUp"),
     Smufl(F, 298, 0xEBAF, "luteFingeringRHSecond").Dy(-1.1f),
     Draw(F, 302, GlyphShape::kWavyStroke, "wavy diapason stroke"),
     Smufl(F, 304, 0xE222, "tremolo3"),
@@ -577,24 +498,6 @@ const GlyphMapEntry kEntries[] = {
     Smufl(F, 310, 0xE4CF, "breathMarkTick"),
     Smufl(F, 311, 0xE4CE, "breathMarkComma"),
     Smufl(F, 314, 0xE047, "segno"),
-    Smufl(F, 320, 0xEBA6, "luteDurationDoubleWhole"),
-    Smufl(F, 321, 0xEBA7, "luteDurationWhole"),
-    Smufl(F, 322, 0xEBA8, "luteDurationHalf"),
-    Smufl(F, 323, 0xEBA9, "luteDurationQuarter"),
-    Smufl(F, 324, 0xEBAA, "luteDuration8th"),
-    Smufl(F, 325, 0xEBAB, "luteDuration16th"),
-    Smufl(F, 326, 0xEBAC, "luteDuration32nd"),
-    Smufl(F, 327, 0xE1DD, "note64thUp"),
-    Smufl(F, 328, 0xE1DF, "note128thUp"),
-    Smufl(F, 330, 0xEBA6, "luteDurationDoubleWhole"),
-    Smufl(F, 331, 0xEBA7, "luteDurationWhole"),
-    Smufl(F, 332, 0xEBA8, "luteDurationHalf"),
-    Smufl(F, 333, 0xEBA9, "luteDurationQuarter"),
-    Smufl(F, 334, 0xEBAA, "luteDuration8th"),
-    Smufl(F, 335, 0xEBAB, "luteDuration16th"),
-    Smufl(F, 336, 0xEBAC, "luteDuration32nd"),
-    Smufl(F, 337, 0xE1DD, "note64thUp"),
-    Smufl(F, 338, 0xE1DF, "note128thUp"),
     Smufl(F, 367, 0xE069, "unpitchedPercussionClef1"),
     Smufl(F, 368, 0xE1D0, "noteDoubleWhole"),
     Smufl(F, 369, 0xE1D2, "noteWhole"),
@@ -605,15 +508,6 @@ const GlyphMapEntry kEntries[] = {
     Smufl(F, 374, 0xE1DB, "note32ndUp"),
     Smufl(F, 375, 0xE0A9, "noteheadXBlack"),
     Smufl(F, 376, 0xE1DF, "note128thUp"),
-    Smufl(F, 384, 0xEBA6, "luteDurationDoubleWhole"),
-    Smufl(F, 385, 0xEBA7, "luteDurationWhole"),
-    Smufl(F, 386, 0xEBA8, "luteDurationHalf"),
-    Smufl(F, 387, 0xEBA9, "luteDurationQuarter"),
-    Smufl(F, 388, 0xEBAA, "luteDuration8th"),
-    Smufl(F, 389, 0xEBAB, "luteDuration16th"),
-    Smufl(F, 390, 0xEBAC, "luteDuration32nd"),
-    Smufl(F, 391, 0xE1DD, "note64thUp"),
-    Smufl(F, 392, 0xE1DF, "note128thUp"),
 
     // Hyperlink icons of the link meta-event (its face is not named: the stave's).
     Text(N, 475, "\u21AA", GlyphTextFace::kSans, "internal link"),
@@ -768,6 +662,53 @@ const GlyphMapEntry kEntries[] = {
     // The decorative face: its default graphic ornament; other codes are drawn as text.
     Text(V, 'C', "\u2766", GlyphTextFace::kSans, "floral heart"),
 };
+
+// Lute rhythm signs, one block of nine per flag style, by value: 0 breve, 1 whole, 2 half ...
+// 7 sixty-fourth, and 8, the next value's sign the alternative set ("Quarter note to double
+// flag") takes for a sixty-fourth. The sign of value v carries v - 2 flags, as lute books and
+// TAB files write them: a half is a bare stem, a quarter has one flag. The whole has a stem
+// hooked at its top and the breve two such stems side by side; the music font's signs stop at
+// five flags, so the sixth is a second five-flag sign one flag higher.
+constexpr float kLuteFlagStep = 0.6f;  // staff spaces from one flag of a lute sign to the next
+constexpr float kBreveStemGap = 0.5f;  // staff spaces between the breve's two stems
+
+constexpr std::array<GlyphMapEntry, 9> LuteSigns(uint16_t base) {
+  return {{
+      Smufl(F, base + 0, 0xEBA6, "two hooked stems (breve)").With(0xEBA6, kBreveStemGap, 0).Advance(0.592f + kBreveStemGap),
+      Smufl(F, base + 1, 0xEBA6, "luteDurationDoubleWhole"),
+      Smufl(F, base + 2, 0xEBA7, "luteDurationWhole"),
+      Smufl(F, base + 3, 0xEBA8, "luteDurationHalf"),
+      Smufl(F, base + 4, 0xEBA9, "luteDurationQuarter"),
+      Smufl(F, base + 5, 0xEBAA, "luteDuration8th"),
+      Smufl(F, base + 6, 0xEBAB, "luteDuration16th"),
+      Smufl(F, base + 7, 0xEBAC, "luteDuration32nd"),
+      Smufl(F, base + 8, 0xEBAC, "six flags").With(0xEBAC, 0, kLuteFlagStep),
+  }};
+}
+
+template <size_t N, size_t... M>
+constexpr auto Join(const GlyphMapEntry (&first)[N], const std::array<GlyphMapEntry, M>&... more) {
+  std::array<GlyphMapEntry, (N + ... + M)> all{};
+  size_t at = 0;
+  for (const GlyphMapEntry& e : first) all[at++] = e;
+  ((std::copy(more.begin(), more.end(), all.begin() + static_cast<std::ptrdiff_t>(at)), at += M), ...);
+  return all;
+}
+
+// The eight signs of a block whose ninth code the table gives to something else.
+constexpr std::array<GlyphMapEntry, 8> FirstEight(const std::array<GlyphMapEntry, 9>& block) {
+  std::array<GlyphMapEntry, 8> eight{};
+  std::copy(block.begin(), block.begin() + 8, eight.begin());
+  return eight;
+}
+
+// Flag styles English, Italian, Plimsonne, Tarquen, Morvet, Bramet, Thick English, Lunda
+// (whose ninth code is an ornament), Baroque, Quorbel and Tessamont, and the single flags of
+// the guitar beams.
+constexpr auto kEntries =
+    Join(kFixedEntries, LuteSigns(110), LuteSigns(120), LuteSigns(140), LuteSigns(150), LuteSigns(160),
+         LuteSigns(170), LuteSigns(180), FirstEight(LuteSigns(190)), LuteSigns(320), LuteSigns(330), LuteSigns(384),
+         LuteSigns(288));
 
 struct Index {
   std::vector<const GlyphMapEntry*> sorted;

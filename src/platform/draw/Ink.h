@@ -86,6 +86,9 @@ class InkObserver {
  public:
   virtual ~InkObserver() = default;
   virtual void OnInk(const InkItem& item) = 0;
+  // A white fill: it puts no ink down but hides what was drawn under it before (the box
+  // behind a tablature letter). Most observers have no use for it.
+  virtual void OnErase(const InkItem&) {}
 };
 
 // The union of what was drawn while it listened; passes every item on to the observer that
@@ -94,6 +97,9 @@ class InkExtent : public InkObserver {
  public:
   explicit InkExtent(InkObserver* next = nullptr) : next_(next) {}
   void OnInk(const InkItem& item) override;
+  void OnErase(const InkItem& item) override {
+    if (next_ != nullptr) next_->OnErase(item);
+  }
   bool Empty() const { return left_ > right_; }
   double Left() const { return left_; }
   double Top() const { return top_; }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <set>
 #include <tuple>
 #include <utility>
@@ -41,6 +42,55 @@ bool CrossesTheStaff(InkSource s) { return s == S::kBarLine || s == S::kSystemLi
 // What `grid` (one of the system's lines) collides with in its own system.
 bool GridCollidesWith(InkSource grid, InkSource other) {
   return BelongsOffTheLines(other) || (CrossesTheStaff(grid) && IsLetter(other));
+}
+
+bool IsStaffLine(const InkCollisions::Box& b) { return b.source == S::kStaffLine && b.shape == InkShape::kLine; }
+
+bool IsSlurOrHold(InkSource s) { return s == S::kSlur; }
+
+// Two marks closer than this read as one sign.
+double TouchingGap(double tolerance) { return tolerance / 2; }
+
+// The length of [from, to] left uncovered by the white boxes drawn after `line` that cover
+// its whole thickness.
+double UncoveredLength(const InkCollisions::Box& line, double from, double to,
+                       const std::vector<InkCollisions::Box>& erased) {
+  std::vector<std::pair<double, double>> covered;
+  for (const InkCollisions::Box& e : erased) {
+    if (e.order < line.order || e.top > line.top + 0.5 || e.bottom < line.bottom - 0.5) continue;
+    if (e.right <= from || e.left >= to) continue;
+    covered.emplace_back(std::max(e.left, from), std::min(e.right, to));
+  }
+  std::sort(covered.begin(), covered.end());
+  double left = 0;
+  double at = from;
+  for (const auto& [a, b] : covered) {
+    if (a > at) left += a - at;
+    at = std::max(at, b);
+  }
+  return left + std::max(0.0, to - at);
+}
+
+// A staff line through a letter: it runs inside the letter's ink, not along its top or its
+// foot, over more than `tolerance` that no white box drawn after it hides.
+bool StruckThrough(const InkCollisions::Box& line, const InkCollisions::Box& letter, double tolerance,
+                   const std::vector<InkCollisions::Box>& erased) {
+  if (line.group != letter.group) return false;
+  const double margin = std::min(tolerance, (letter.bottom - letter.top) / 4);
+  if (line.top >= letter.bottom - margin || line.bottom <= letter.top + margin) return false;
+  const double from = std::max(line.left, letter.left);
+  const double to = std::min(line.right, letter.right);
+  return to - from > tolerance && UncoveredLength(line, from, to, erased) > tolerance;
+}
+
+// A slur or hold line through a letter that is not at one of its ends: its ends are where the
+// whole drawing (`reach`) begins and stops, along its longer side.
+bool SlurThroughLetter(const InkCollisions::Box& reach, const InkCollisions::Box& letter, double tolerance) {
+  if (reach.group != letter.group) return false;
+  if (reach.right - reach.left >= reach.bottom - reach.top) {
+    return letter.left > reach.left + tolerance && letter.right < reach.right - tolerance;
+  }
+  return letter.top > reach.top + tolerance && letter.bottom < reach.bottom - tolerance;
 }
 
 bool Collides(const InkCollisions::Box& a, const InkCollisions::Box& b) {
@@ -110,12 +160,13 @@ bool InkMeantToTouch(InkSource a, InkSource b) {
   return kTouching.count({a, b}) != 0;
 }
 
-void InkCollisions::OnInk(const InkItem& reported) {
-  // What only the screen shows is never printed; what the clip hides is not seen.
-  if (reported.source == InkSource::kScreenMark) return;
+namespace {
+
+// The part of an item that is seen, as a box drawn `order`-th; nothing when the clip hides it.
+std::optional<InkCollisions::Box> SeenBox(const InkItem& reported, uint32_t order) {
   InkItem item = reported;
-  if (!VisiblePart(item)) return;
-  Box box;
+  if (!VisiblePart(item)) return std::nullopt;
+  InkCollisions::Box box;
   box.left = item.left;
   box.top = item.top;
   box.right = item.right;
@@ -125,8 +176,27 @@ void InkCollisions::OnInk(const InkItem& reported) {
   box.group = item.group;
   box.call = item.call;
   box.anchor = item.anchor;
+  box.order = order;
   box.text = std::string(item.text.substr(0, 40));
-  boxes_.push_back(std::move(box));
+  return box;
+}
+
+}  // namespace
+
+void InkCollisions::OnInk(const InkItem& item) {
+  // What only the screen shows is never printed; what the clip hides is not seen.
+  if (item.source == InkSource::kScreenMark) return;
+  if (std::optional<Box> box = SeenBox(item, order_)) {
+    ++order_;
+    boxes_.push_back(std::move(*box));
+  }
+}
+
+void InkCollisions::OnErase(const InkItem& item) {
+  if (std::optional<Box> box = SeenBox(item, order_)) {
+    ++order_;
+    erased_.push_back(std::move(*box));
+  }
 }
 
 std::vector<InkCollisions::Collision> InkCollisions::Find(double tolerance, double paperWidth,
@@ -137,15 +207,43 @@ std::vector<InkCollisions::Collision> InkCollisions::Find(double tolerance, doub
   sorted.reserve(boxes_.size());
   for (const Box& box : boxes_) sorted.push_back(&box);
   std::sort(sorted.begin(), sorted.end(), [](const Box* a, const Box* b) { return a->left < b->left; });
+  // What each slur and hold line covers as a whole: its ends are the ends of that.
+  std::map<uint32_t, Box> slurs;
+  for (const Box& box : boxes_) {
+    if (!IsSlurOrHold(box.source)) continue;
+    auto [it, added] = slurs.try_emplace(box.call, box);
+    Box& reach = it->second;
+    if (added) continue;
+    reach.left = std::min(reach.left, box.left);
+    reach.top = std::min(reach.top, box.top);
+    reach.right = std::max(reach.right, box.right);
+    reach.bottom = std::max(reach.bottom, box.bottom);
+  }
+  const double touching = TouchingGap(tolerance);
+  const auto crossing = [&](const Box& a, const Box& b) {
+    if (IsStaffLine(a) && IsLetter(b.source)) {
+      return StruckThrough(a, b, tolerance, erased_) ? Crossing::kThroughLetter : Crossing::kNone;
+    }
+    if (IsSlurOrHold(a.source) && IsLetter(b.source) && Overlap(a, b, tolerance)) {
+      return SlurThroughLetter(slurs.at(a.call), b, tolerance) ? Crossing::kThroughLetter : Crossing::kNone;
+    }
+    if (IsMark(a.source) && IsMark(b.source) && Distance(a, b) < touching) return Crossing::kTouching;
+    return Crossing::kNone;
+  };
   for (size_t i = 0; i < sorted.size(); ++i) {
     const Box& a = *sorted[i];
-    for (size_t j = i + 1; j < sorted.size() && sorted[j]->left < a.right; ++j) {
+    for (size_t j = i + 1; j < sorted.size() && sorted[j]->left < a.right + touching; ++j) {
       const Box& b = *sorted[j];
-      if (!Overlap(a, b, tolerance) || !Collides(a, b)) continue;
+      if (a.call == b.call) continue;
+      Crossing kind = crossing(a, b);
+      if (kind == Crossing::kNone) kind = crossing(b, a);
+      if (kind == Crossing::kNone && (!Overlap(a, b, tolerance) || !Collides(a, b))) continue;
       const auto key = std::minmax(a.call, b.call);
       if (!reported.insert(key).second) continue;
       const bool inOrder = a.call < b.call;
-      found.push_back({inOrder ? a : b, inOrder ? b : a, false});
+      Collision c{inOrder ? a : b, inOrder ? b : a, false};
+      c.crossing = kind;
+      found.push_back(std::move(c));
     }
   }
   // A mark further from every letter of its chord than twice the height of the nearest: one
@@ -200,7 +298,10 @@ std::string InkCollisions::Describe(const Collision& collision, double dpi) {
     std::snprintf(mm, sizeof mm, " stands %.1f mm from its chord", collision.distance * 25.4 / std::max(dpi, 1.0));
     return BoxText(collision.first) + mm;
   }
-  return BoxText(collision.first) + " / " + BoxText(collision.second);
+  std::string text = BoxText(collision.first) + " / " + BoxText(collision.second);
+  if (collision.crossing == Crossing::kThroughLetter) text += " (through the letter)";
+  if (collision.crossing == Crossing::kTouching) text += " (touching)";
+  return text;
 }
 
 }  // namespace vornel

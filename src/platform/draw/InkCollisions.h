@@ -9,6 +9,11 @@
 // a system's line through it. A mark of a chord (an ornament, a fingering) stands no further
 // from the nearest letter of its chord (the items of its anchor) than twice that letter's
 // height: a line's room.
+//
+// Three kinds of ink meant to touch still collide where a reader would misread them: a staff
+// line through a tablature letter (unless a white box drawn after the line hides it there), a
+// slur or hold line through a letter that is not one of its ends, and two marks (ornaments,
+// fingerings) that touch, so that they read as one sign.
 
 #include <cstdint>
 #include <string>
@@ -30,7 +35,14 @@ class InkCollisions : public InkObserver {
     int32_t group = 0;
     uint32_t call = 0;
     uint32_t anchor = 0;
+    uint32_t order = 0;  // when it was drawn, among the items and the white boxes
     std::string text;
+  };
+  // How two items collide, beyond ink over ink.
+  enum class Crossing : uint8_t {
+    kNone,
+    kThroughLetter,  // a staff line, a slur or a hold line through a letter
+    kTouching,       // two marks that touch
   };
   struct Collision {
     Box first;
@@ -38,10 +50,16 @@ class InkCollisions : public InkObserver {
     bool offPaper = false;
     bool farFromChord = false;
     double distance = 0;  // pixels, for a mark far from its chord
+    Crossing crossing = Crossing::kNone;
   };
 
   void OnInk(const InkItem& item) override;
-  void Clear() { boxes_.clear(); }
+  void OnErase(const InkItem& item) override;
+  void Clear() {
+    boxes_.clear();
+    erased_.clear();
+    order_ = 0;
+  }
   const std::vector<Box>& Boxes() const { return boxes_; }
 
   // The collisions among what was drawn since the last Clear: two boxes overlap when their
@@ -51,12 +69,15 @@ class InkCollisions : public InkObserver {
   // past what its rule allows. One line per pair of drawing calls.
   std::vector<Collision> Find(double tolerance, double paperWidth = 0, double paperHeight = 0) const;
 
-  // "kind "text" [l,t,r,b] / kind "text" [l,t,r,b]"; a mark far from its chord gives its
-  // distance in millimetres at `dpi`.
+  // "kind "text" [l,t,r,b] / kind "text" [l,t,r,b]", followed by "(through the letter)" or
+  // "(touching)" for those kinds; a mark far from its chord gives its distance in millimetres
+  // at `dpi`.
   static std::string Describe(const Collision& collision, double dpi = 96);
 
  private:
   std::vector<Box> boxes_;
+  std::vector<Box> erased_;  // the white boxes, in the order they were drawn
+  uint32_t order_ = 0;
 };
 
 // Whether two kinds of ink are meant to touch wherever they meet (the pair is unordered).

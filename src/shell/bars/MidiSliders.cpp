@@ -6,6 +6,7 @@
 #include "document/CBriotabDoc.h"
 #include "model/instrument/CInstrument.h"
 #include "model/events/MIDIControllers.h"
+#include "platform/commands/CommandCatalogue.h"
 
 namespace vornel::bars {
 
@@ -19,12 +20,12 @@ SliderSetting Setting(int id, int value, int low = 0, int high = 127) {
 
 std::vector<SliderSetting> MidiSliderSettings(const MIDIControllers& midi) {
   return {
-      Setting(33965, midi.volume),           Setting(33966, midi.expression),
-      Setting(33967, midi.velocity),         Setting(33968, midi.brightness),
-      Setting(33969, midi.pan),              Setting(33970, midi.dynamicAmplitude),
-      Setting(33972, midi.portamentoTime),   Setting(33973, midi.reverb),
-      Setting(33974, midi.chorus),           Setting(33975, midi.celeste),
-      Setting(kBalanceSlider, midi.equalizer, -64, 64), Setting(33978, midi.modulation),
+      Setting(cmd::kVolume, midi.volume),           Setting(cmd::kExpression, midi.expression),
+      Setting(cmd::kVelocity, midi.velocity),         Setting(cmd::kSustain, midi.brightness),
+      Setting(cmd::kPan, midi.pan),              Setting(cmd::kAmplitude, midi.dynamicAmplitude),
+      Setting(cmd::kPortamento, midi.portamentoTime),   Setting(cmd::kReverb, midi.reverb),
+      Setting(cmd::kChorus, midi.chorus),           Setting(cmd::kCeleste, midi.celeste),
+      Setting(kBalanceSlider, midi.equalizer, -64, 64), Setting(cmd::kVibratoController, midi.modulation),
   };
 }
 

@@ -5,6 +5,8 @@
 
 #include <vector>
 
+#include "platform/commands/CommandCatalogue.h"
+
 namespace vornel {
 class CBriotabDoc;
 class MIDIControllers;
@@ -21,7 +23,7 @@ struct SliderSetting {
   friend bool operator==(const SliderSetting&, const SliderSetting&) = default;
 };
 
-inline constexpr int kBalanceSlider = 33977;
+using cmd::kBalanceSlider;
 
 // The twelve sliders with the values of `midi`, in id order; a value outside its slider's
 // range is shown at the nearer end.

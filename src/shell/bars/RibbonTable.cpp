@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/commands/CommandCatalogue.h"
 #include "view/commands/Accelerators.h"
 
 namespace vornel::bars {
@@ -30,254 +31,254 @@ std::vector<RibbonCategory> BuildCategories() {
   std::vector<RibbonCategory> pages;
   pages.push_back({"File", 16, 32, {
       {"(application menu)", {
-          Large(57600, "&New"),
-          Large(57601, "&Open..."),
-          Large(57603, "&Save"),
-          Large(57604, "Save &As...", {{33707, "&ZIP document"}, {33282, "Save As Template..."},
-                                       {34265, "Save As a binary *btb document"}}),
-          Large(0, "Export...", {{33261, kWebSiteExportLabel}, {32826, "Play MIDI file..."},
-                                 {32832, "Export all sections to MIDI..."}, {33046, "Export section to Music XML..."},
-                                 {33119, "Export to W. Cripps' Tab format..."},
-                                 {33045, "Export section to Braille tab format..."}}),
-          Large(0, "Import...", {{32822, "Import a MIDI file..."}, {34301, "Import a MIDI folder..."}, Separator(),
-                                 {33280, "Import a W. Cripps Tab file..."}, {33419, "Import a W. Cripps Tab folder..."},
-                                 Separator(), {33174, "Import an abc format file..."},
-                                 {34232, "Import a MusicXML file..."}, {34259, "Import a GuitarPro file..."}}),
-          Large(57607, "&Print", {{0, "Preview and print the document"}, {57608, "&Quick Print"},
-                                  {57609, "Print Pre&view"}, {57606, "Print Setup"}}),
-          Large(57612, "Sen&d..."),
-          Large(57602, "&Close"),
+          Large(cmd::kNew, "&New"),
+          Large(cmd::kOpen, "&Open..."),
+          Large(cmd::kSave, "&Save"),
+          Large(cmd::kSaveAs, "Save &As...", {{cmd::kZipDocument, "&ZIP document"}, {cmd::kSaveAsTemplate, "Save As Template..."},
+                                       {cmd::kSaveAsBinary, "Save As a binary *btb document"}}),
+          Large(0, "Export...", {{cmd::kExportToWebSite, kWebSiteExportLabel}, {cmd::kMidiToWave, "Play MIDI file..."},
+                                 {cmd::kExportAllSectionsMidi, "Export all sections to MIDI..."}, {cmd::kExportSectionMusicXml, "Export section to Music XML..."},
+                                 {cmd::kExportTabFormat, "Export to W. Cripps' Tab format..."},
+                                 {cmd::kExportBrailleTab, "Export section to Braille tab format..."}}),
+          Large(0, "Import...", {{cmd::kImportMidiFile, "Import a MIDI file..."}, {cmd::kImportMidiFolder, "Import a MIDI folder..."}, Separator(),
+                                 {cmd::kImportTabFile, "Import a W. Cripps Tab file..."}, {cmd::kImportTabFolder, "Import a W. Cripps Tab folder..."},
+                                 Separator(), {cmd::kImportAbcFile, "Import an abc format file..."},
+                                 {cmd::kImportMusicXml, "Import a MusicXML file..."}, {cmd::kImportGuitarPro, "Import a GuitarPro file..."}}),
+          Large(cmd::kPrint, "&Print", {{0, "Preview and print the document"}, {cmd::kQuickPrint, "&Quick Print"},
+                                  {cmd::kPrintPreview, "Print Pre&view"}, {cmd::kPrintSetup, "Print Setup"}}),
+          Large(cmd::kSendMail, "Sen&d..."),
+          Large(cmd::kClose, "&Close"),
           RibbonElement{RibbonKind::kRecentFiles, 0, "Recent Documents", 0, {}},
-          RibbonElement{RibbonKind::kBottomButton, 33296, "Prefe&rences", 0, {}},
-          RibbonElement{RibbonKind::kBottomButton, 57665, "E&xit", 0, {}},
+          RibbonElement{RibbonKind::kBottomButton, cmd::kPreferences, "Prefe&rences", 0, {}},
+          RibbonElement{RibbonKind::kBottomButton, cmd::kExit, "E&xit", 0, {}},
       }},
   }});
   pages.push_back({"&Document", 24, 32, {
       {"Actions\nzc", {
-          Large(57600, "New document\nv"), Large(57601, "Open document\nv"), Large(57603, "Save document\nv"),
-          Large(57602, "Close document\nv"), Large(33070, "Search files\nv"),
+          Large(cmd::kNew, "New document\nv"), Large(cmd::kOpen, "Open document\nv"), Large(cmd::kSave, "Save document\nv"),
+          Large(cmd::kClose, "Close document\nv"), Large(cmd::kSearchFiles, "Search files\nv"),
       }},
-      {"Settings\nzc", {Large(33059, "Book settings\nv"), Large(32966, "Edit title page\nv")}},
+      {"Settings\nzc", {Large(cmd::kViewDocumentSettings, "Book settings\nv"), Large(cmd::kEditTitlePage, "Edit title page\nv")}},
       {"Format\nzc", {
-          Large(33294, "Page layout\nv"), Large(33407, "Document fonts\nv"), Large(33412, "Reformat all sections\nv"),
-          Group({{34252, "Manage document's facsimiles\nzc"}, {34273, "Review associations\nzc"}}),
-          Group({{33812, "Apply document template\nzc"}, {33411, "Reformat pages\nRedraw"}}),
+          Large(cmd::kPageLayout, "Page layout\nv"), Large(cmd::kDocumentFonts, "Document fonts\nv"), Large(cmd::kReformatAllSections, "Reformat all sections\nv"),
+          Group({{cmd::kManageFacsimiles, "Manage document's facsimiles\nzc"}, {cmd::kAssociations, "Review associations\nzc"}}),
+          Group({{cmd::kApplyDocumentTemplate, "Apply document template\nzc"}, {cmd::kReformatSection, "Reformat pages\nRedraw"}}),
       }},
       {"Printing\nzc", {
-          Large(57607, "Print document\nv"), Large(57609, "Print preview\nv"), Large(57606, "Print set-up\nv"),
-          Check(33520, "Print all sections"),
+          Large(cmd::kPrint, "Print document\nv"), Large(cmd::kPrintPreview, "Print preview\nv"), Large(cmd::kPrintSetup, "Print set-up\nv"),
+          Check(cmd::kPrintAllSections, "Print all sections"),
       }},
       {"Associations\nzc", {
-          Large(34211, "View PDF rendition"), Large(33261, "Create HTML Page"), Large(33707, "Create ZIP bundle\nzc"),
+          Large(cmd::kViewPdf, "View PDF rendition"), Large(cmd::kExportToWebSite, "Create HTML Page"), Large(cmd::kZipDocument, "Create ZIP bundle\nzc"),
       }},
-      {"Options\nzc", {Large(33064, "Page texture"), Check(34254, "ON"), Large(34279, "Select palette menu")}},
+      {"Options\nzc", {Large(cmd::kBitmapBackground, "Page texture"), Check(cmd::kTextureOn, "ON"), Large(cmd::kPaletteMenu, "Select palette menu")}},
   }});
   pages.push_back({"&Book Settings", 24, 32, {
       {"Preliminaries\nzc", {
-          Large(33059, "Document settings\nv"), Large(33425, "Edit preface\nv"), Large(33501, "Export table of contents"),
+          Large(cmd::kViewDocumentSettings, "Document settings\nv"), Large(cmd::kEditPreface, "Edit preface\nv"), Large(cmd::kLoadContents, "Export table of contents"),
       }},
       {"Title page\nzc", {
-          Large(32966, "Format title page\nv"), Large(32970, "Title page settings\nv"),
-          Large(33426, "Document formatted title\nv"), Large(34076, "Add titlepage image"),
-          Large(33178, "Center all titlepage elements"),
+          Large(cmd::kEditTitlePage, "Format title page\nv"), Large(cmd::kTitlePageSettings, "Title page settings\nv"),
+          Large(cmd::kEditFormattedTitle, "Document formatted title\nv"), Large(cmd::kAddTitlePageImage, "Add titlepage image"),
+          Large(cmd::kCenterTitleElements, "Center all titlepage elements"),
       }},
-      {"Frame styles", {RibbonElement{RibbonKind::kGallery, 34078, "Frame styles", 0, {}}}},
+      {"Frame styles", {RibbonElement{RibbonKind::kGallery, cmd::kTitlePageFrame, "Frame styles", 0, {}}}},
       {"Print elements\nzc", {
-          Check(33520, "Print all sections"), Check(33521, "Print title page"), Check(33522, "Print preface"),
-          Check(33523, "Print facsimiles"), Check(33524, "Print table of contents"), Check(33525, "Print RTF contents"),
-          Check(33526, "Use columns"), Check(33527, "Include section index"), Check(33528, "Include page numbers"),
+          Check(cmd::kPrintAllSections, "Print all sections"), Check(cmd::kPrintTitlePage, "Print title page"), Check(cmd::kPrintPreface, "Print preface"),
+          Check(cmd::kPrintFacsimiles, "Print facsimiles"), Check(cmd::kPrintTableOfContents, "Print table of contents"), Check(cmd::kPrintRTFContents, "Print RTF contents"),
+          Check(cmd::kUseColumns, "Use columns"), Check(cmd::kIncludeSectionIndex, "Include section index"), Check(cmd::kIncludePageNumbers, "Include page numbers"),
       }},
   }});
   pages.push_back({"&Sections", 24, 36, {
       {"Edit Section\nzc", {
-          Large(33297, "Current section settings"),
-          Group({{33300, "Add a new section"}, {33299, "Delete this section"}, {32638, "View Sections tree\nv"}}),
-          Group({{32991, "Copy section"}, {33302, "Paste section"}, {33172, "Move section"}}),
+          Large(cmd::kSectionSettings, "Current section settings"),
+          Group({{cmd::kAddSection, "Add a new section"}, {cmd::kDeleteSection, "Delete this section"}, {cmd::kViewSectionsTree, "View Sections tree\nv"}}),
+          Group({{cmd::kCopySection, "Copy section"}, {cmd::kPasteSection, "Paste section"}, {cmd::kMoveSection, "Move section"}}),
       }},
       {"Copy All\nzc", {
-          Large(32987, "Copy sections"), Large(32988, "Paste sections"), Large(34257, "Clear section buffer\nv"),
-          Large(34300, "Split parts"),
+          Large(cmd::kCopyAllSections, "Copy sections"), Large(cmd::kPasteAllSections, "Paste sections"), Large(cmd::kClearSectionBuffer, "Clear section buffer\nv"),
+          Large(cmd::kSplitParts, "Split parts"),
       }},
-      {"Description\nzc", {Large(33427, "Edit section notes"), Large(33118, "Add facsimile image")}},
+      {"Description\nzc", {Large(cmd::kEditSectionNotes, "Edit section notes"), Large(cmd::kAddFacsimileImage, "Add facsimile image")}},
       {"Instruments\nzc", {
-          Large(33288, "Add a new instrument"), Large(33289, "Delete current instrument"),
-          Large(33633, "Clone instrument across sections\nv"),
-          Group({{33171, "Clean section\nRedraw"}, {33411, "Reformat pages\nRedraw"},
-                 {33049, "Set fixed number of bars per staves"}}),
-          Group({{33192, "Reset end text font"}, {34089, "Edit end text\nEdit end text"},
-                 {33283, "Reset meta-event positions in all sections"}}),
-          Group({{33050, "Switch instruments positions\nzc"}, {34233, "Position titles\nPosition section titles"},
-                 {33047, "Globally reset staves per page\nzc"}}),
-          Group({{810, "Add new blank page"}, {33048, "Delete blank staves"},
-                 {34274, "Toggle forced page breaks between sections"}}),
+          Large(cmd::kAddInstrument, "Add a new instrument"), Large(cmd::kDeleteInstrument, "Delete current instrument"),
+          Large(cmd::kApplySettingsToAllSections, "Clone instrument across sections\nv"),
+          Group({{cmd::kReformatAllStaves, "Clean section\nRedraw"}, {cmd::kReformatSection, "Reformat pages\nRedraw"},
+                 {cmd::kResetBarsPerStave, "Set fixed number of bars per staves"}}),
+          Group({{cmd::kResetEndTextFont, "Reset end text font"}, {cmd::kEditSectionEndText, "Edit end text\nEdit end text"},
+                 {cmd::kResetMetaEventPositions, "Reset meta-event positions in all sections"}}),
+          Group({{cmd::kSwapInstrumentWithNext, "Switch instruments positions\nzc"}, {cmd::kPositionTitles, "Position titles\nPosition section titles"},
+                 {cmd::kGlobalStavesPerPage, "Globally reset staves per page\nzc"}}),
+          Group({{cmd::kAddNewPage, "Add new blank page"}, {cmd::kDeleteBlankStaves, "Delete blank staves"},
+                 {cmd::kAddPageBreaks, "Toggle forced page breaks between sections"}}),
       }},
       {"Navigation\nzc", {
-          Large(32768, "Find bar"), Group({{32766, "Previous section"}, {32767, "Next section"}}),
-          Group({{32764, "Top of section"}, {32765, "Bottom of section"}}),
-          Group({{32790, "Previous stave"}, {32791, "Next stave"}}), Group({{32762, "Page up"}, {32763, "Page down"}}),
+          Large(cmd::kFindBar, "Find bar"), Group({{cmd::kPreviousSection, "Previous section"}, {cmd::kNextSection, "Next section"}}),
+          Group({{cmd::kBeginningOfPiece, "Top of section"}, {cmd::kEndOfPiece, "Bottom of section"}}),
+          Group({{cmd::kPreviousSystem, "Previous stave"}, {cmd::kNextSystem, "Next stave"}}), Group({{cmd::kNavigatePageUp, "Page up"}, {cmd::kNavigatePageDown, "Page down"}}),
       }},
   }});
   const RibbonPanel voicing = {"Voicing operations\nzc", {
-      Large(33211, "Parse voices", {{33139, "Remove all beam formatting"}, {33103, "Remove all voicing clues"}}),
-      Large(33809, "Create 4-voice staff\n"), Large(33811, "Create grand staff\n"),
+      Large(cmd::kCreatePolyphony, "Parse voices", {{cmd::kRemoveNoteBeamFormatting, "Remove all beam formatting"}, {cmd::kRemoveVoicingCues, "Remove all voicing clues"}}),
+      Large(cmd::kGuitarNotation, "Create 4-voice staff\n"), Large(cmd::kGrandStaffNotation, "Create grand staff\n"),
   }};
   pages.push_back({"&Instruments", 24, 32, {
-      {"Edit", {Large(33010, "Instrument database\nzc"), Large(33181, "Instrument settings\nzc")}},
+      {"Edit", {Large(cmd::kInstrumentDatabase, "Instrument database\nzc"), Large(cmd::kInstrumentProperties, "Instrument settings\nzc")}},
       {"Copy & Paste", {
-          Group({{32980, "Copy instrument"}, {33293, "Clear instrument data"}, {33050, "Switch instrument positions"}}),
-          Group({{32984, "Paste instrument as new"}, {32985, "Paste instrument data"},
-                 {33200, "Transfer voice to a new instrument"}}),
+          Group({{cmd::kCopyInstrument, "Copy instrument"}, {cmd::kClearInstrumentData, "Clear instrument data"}, {cmd::kSwapInstrumentWithNext, "Switch instrument positions"}}),
+          Group({{cmd::kPasteInstrumentAsNew, "Paste instrument as new"}, {cmd::kPasteInstrumentData, "Paste instrument data"},
+                 {cmd::kTransferVoice, "Transfer voice to a new instrument"}}),
       }},
       {"Tablature options\nzc", {
-          Group({{33180, "Toggle tab/notation"}, {33182, "Tablature font"},
-                 {33176, "Reset tablature font across sections\nv"},
-                 {33633, "Copy instrument definition across sections\nv"}}),
-          Group({{33183, "French tablature\nzc"}, {33185, "Italian tablature\nzc"}, {33184, "Modern tablature\nzc"},
-                 {33052, "Recalculate fingerings"}}),
-          Group({{33186, "Mixed numbers/letters\nzc"}, {33187, "Guitar beams\nzc"}, {33188, "Glyph position\nzc"}}),
+          Group({{cmd::kToggleTablature, "Toggle tab/notation"}, {cmd::kChooseFont, "Tablature font"},
+                 {cmd::kResetAllTablatureFonts, "Reset tablature font across sections\nv"},
+                 {cmd::kApplySettingsToAllSections, "Copy instrument definition across sections\nv"}}),
+          Group({{cmd::kFrenchTablature, "French tablature\nzc"}, {cmd::kItalianTablature, "Italian tablature\nzc"}, {cmd::kModernTablature, "Modern tablature\nzc"},
+                 {cmd::kRecalculateFingerings, "Recalculate fingerings"}}),
+          Group({{cmd::kSingleFlagBeams, "Mixed numbers/letters\nzc"}, {cmd::kSetGuitarBeamMode, "Guitar beams\nzc"}, {cmd::kTablatureAcrossLine, "Glyph position\nzc"}}),
       }},
       {"Tuning & pitch\nzc", {
-          Group({{33189, "Instrument tuning"}, {33015, "Change course tuning"}}),
-          Group({{33051, "Transpose Instrument\nzc"}, {34275, "Raise/Lower instrument tuning\nzc"}}),
+          Group({{cmd::kInstrumentTuning, "Instrument tuning"}, {cmd::kChangeCourseTuning, "Change course tuning"}}),
+          Group({{cmd::kTransposeInstrument, "Transpose Instrument\nzc"}, {cmd::kAlterInstrumentTuning, "Raise/Lower instrument tuning\nzc"}}),
       }},
       {"Tablature flags\nzc", {
           Button(0, "Flag style", 1086), Button(0, "Group style", 1085), Button(0, "Tablature line thickness", 151),
       }},
       {"Global options\nzc", {
-          Check(34081, "Close systems"), Check(34082, "Short signatures"), Check(34083, "Hide ornaments"),
-          Check(34084, "Show barlines"),
+          Check(cmd::kCloseSystems, "Close systems"), Check(cmd::kShortSignatures, "Short signatures"), Check(cmd::kShowOrnaments, "Hide ornaments"),
+          Check(cmd::kShowBarlines, "Show barlines"),
       }},
       {"Marked area\nMarkers", {
-          Group({{34226, "Transpose Instrument\nzc"}, {34231, "Marked zone active\nzc"},
-                 {34227, "Transpose Instrument\nzc"}}),
-          Group({{34228, "Transpose Instrument\nzc"}, {34229, "Transpose Instrument\nzc"},
-                 {34230, "Transpose Instrument\nzc"}}),
+          Group({{cmd::kBeginMarker, "Transpose Instrument\nzc"}, {cmd::kMarkedZone, "Marked zone active\nzc"},
+                 {cmd::kEndMarker, "Transpose Instrument\nzc"}}),
+          Group({{cmd::kCopyMarkedArea, "Transpose Instrument\nzc"}, {cmd::kPasteMarkedArea, "Transpose Instrument\nzc"},
+                 {cmd::kDeleteMarkedArea, "Transpose Instrument\nzc"}}),
       }},
-      {"Staves\nzc", {Large(34308, "Merged staves\n"), Large(34307, "Grand staff\n")}},
+      {"Staves\nzc", {Large(cmd::kMergedStaves, "Merged staves\n"), Large(cmd::kGrandStaff, "Grand staff\n")}},
       voicing,
   }});
   RibbonPanel transformVoicing = voicing;
-  transformVoicing.elements.push_back(Large(34247, "Export voices to separate instruments\n"));
-  transformVoicing.elements.push_back(Large(34261, "Merge instrument voices\n"));
+  transformVoicing.elements.push_back(Large(cmd::kSplitVoices, "Export voices to separate instruments\n"));
+  transformVoicing.elements.push_back(Large(cmd::kMergeInstrumentVoices, "Merge instrument voices\n"));
   pages.push_back({"&Transformations", 24, 32, {
-      {"Transform selection\nzc", {Large(33253, "Transform selection\nv"), Large(34304, "Add rhythm pattern\nv")}},
+      {"Transform selection\nzc", {Large(cmd::kTransformSelection, "Transform selection\nv"), Large(cmd::kAddRhythmPattern, "Add rhythm pattern\nv")}},
       transformVoicing,
-      {"Analysis\nzc", {Large(33804, "Run key analysis")}},
+      {"Analysis\nzc", {Large(cmd::kKeyAnalysis, "Run key analysis")}},
   }});
   pages.push_back({"&Chords", 24, 32, {
       {"Manage alfabeto", {
-          Group({{32793, "Manage chord charts"}, {33310, "Alfabeto font\nzc"}, {33311, "Show alfabeto\nzc"}}),
-          Group({{33303, "Add current chord to alfabeto\nzc"}, {33307, "Edit alfabeto letter\nzc"},
-                 {33306, "Raise alfabeto position\nzc"}, {33312, "Remove alfabeto\nConvert alfabeto to chord"}}),
+          Group({{cmd::kChordChart, "Manage chord charts"}, {cmd::kAlfabetoFont, "Alfabeto font\nzc"}, {cmd::kShowAlfabeto, "Show alfabeto\nzc"}}),
+          Group({{cmd::kAlfabeto, "Add current chord to alfabeto\nzc"}, {cmd::kEditAlfabetoLetter, "Edit alfabeto letter\nzc"},
+                 {cmd::kRaiseAlfabetoPosition, "Raise alfabeto position\nzc"}, {cmd::kRemoveAlfabeto, "Remove alfabeto\nConvert alfabeto to chord"}}),
       }},
       {"Alter chord", {
-          Group({{33321, "Insert slash chord\nzc"}, {33309, "Baroque strumming\nzc"}}),
-          Group({{33304, "Raise chord position\nzc"}, {33305, "Lower chord position\nzc"}}),
+          Group({{cmd::kInsertSlashChord, "Insert slash chord\nzc"}, {cmd::kBaroqueStrumming, "Baroque strumming\nzc"}}),
+          Group({{cmd::kRaiseChordPosition, "Raise chord position\nzc"}, {cmd::kLowerChordPosition, "Lower chord position\nzc"}}),
       }},
       {"Alfabeto input mode", {
-          Check(33393, "Input chord"), Check(33394, "Input chart"), Check(33392, "Input alfabeto letter"),
+          Check(cmd::kInputChord, "Input chord"), Check(cmd::kInputChart, "Input chart"), Check(cmd::kInputAlfabetoLetter, "Input alfabeto letter"),
       }},
       {"Chord effects", {
-          Large(33315, "Add a chord effect\nzc"),
-          Group({{33313, "Strum up\nzc"}, {33314, "Strum down\nzc"}, {33316, "Slide chord\nzc"},
-                 {33317, "Chord bend\nzc"}}),
-          Group({{33356, "Add a tremolo\nzc"}, {33357, "Add a tremolo (2)\nzc"}, {33318, "Add an accent\nzc"},
-                 {33319, "Add an breath mark\nzc"}}),
+          Large(cmd::kAddAChordEffect, "Add a chord effect\nzc"),
+          Group({{cmd::kStrumUp, "Strum up\nzc"}, {cmd::kStrumDown, "Strum down\nzc"}, {cmd::kSlideChord, "Slide chord\nzc"},
+                 {cmd::kChordBend, "Chord bend\nzc"}}),
+          Group({{cmd::kAddTremolo, "Add a tremolo\nzc"}, {cmd::kAddTremolo2, "Add a tremolo (2)\nzc"}, {cmd::kAddAnAccent, "Add an accent\nzc"},
+                 {cmd::kBreathMark, "Add an breath mark\nzc"}}),
       }},
       {"Flags & Layout", {
-          Group({{33326, "Hide tab flag\nzc"}, {33327, "Show tab flag\nzc"}, {33329, "Tie tab flag\nzc"},
-                 {33328, "Toggle flag groups\nzc"}}),
-          Group({{33325, "Offset glyphs\nzc"}, {33334, "Offset left\nzc"}, {33335, "Offset right\nzc"},
-                 {33362, "Hide chord\nzc"}}),
+          Group({{cmd::kHideTabFlag, "Hide tab flag\nzc"}, {cmd::kShowTabFlag, "Show tab flag\nzc"}, {cmd::kTieTabFlag, "Tie tab flag\nzc"},
+                 {cmd::kToggleFlagGroups, "Toggle flag groups\nzc"}}),
+          Group({{cmd::kOffsetGlyphs, "Offset glyphs\nzc"}, {cmd::kOffsetLeft, "Offset left\nzc"}, {cmd::kOffsetRight, "Offset right\nzc"},
+                 {cmd::kHideChord, "Hide chord\nzc"}}),
       }},
       {"Operations\nzc", {
-          Group({{32786, "Insert a chord at cursor position"}, {32787, "Insert a static space across staves"},
-                 {33332, "Split chord\nzc"}, {33333, "Split chord and tie notes\nzc"},
-                 {32785, "Delete a chord at cursor position"}}),
-          Group({{33342, "Name current chord\n"}, {33341, "Add continuo marking\n"}, {32925, "Add a barre\nzc"},
-                 {33324, "Draw dynamic chart above chord\nzc"}, {33359, "Mute chord\nzc"}}),
+          Group({{cmd::kInsertDynamicSpace, "Insert a chord at cursor position"}, {cmd::kInsertSpaceAcrossSystem, "Insert a static space across staves"},
+                 {cmd::kSplitChord, "Split chord\nzc"}, {cmd::kSplitChordAndTieNotes, "Split chord and tie notes\nzc"},
+                 {cmd::kDeleteChord, "Delete a chord at cursor position"}}),
+          Group({{cmd::kNameChord, "Name current chord\n"}, {cmd::kAddContinuoMarking, "Add continuo marking\n"}, {cmd::kAddABarre, "Add a barre\nzc"},
+                 {cmd::kDrawDynamicChartAboveChord, "Draw dynamic chart above chord\nzc"}, {cmd::kMuteChord, "Mute chord\nzc"}}),
       }},
   }});
   pages.push_back({"&Editing", 24, 32, {
       {"Clipboard\nzc", {
-          Group({{57634, "Copy\nc"}, {57635, "Cut\nx"}, {57637, "Paste\nv"}}),
-          Group({{32981, "Copy voice"}, {32982, "Copy bar range"}}),
-          Group({{57643, "Undo"}, {57644, "Redo"}}),
+          Group({{cmd::kCopy, "Copy\nc"}, {cmd::kCut, "Cut\nx"}, {cmd::kPaste, "Paste\nv"}}),
+          Group({{cmd::kCopyVoice, "Copy voice"}, {cmd::kCopyBarRange, "Copy bar range"}}),
+          Group({{cmd::kUndo, "Undo"}, {cmd::kRedo, "Redo"}}),
           Button(0, "Remove all...\nv", 1067),
       }},
       {"Chords\nzc", {
-          Group({{32786, "Insert a chord at cursor position"}, {32787, "Insert a left static space across staves"},
-                 {32788, "Insert a right static space across staves"}, {32785, "Delete a chord at cursor position"}}),
-          Group({{33332, "Split chord"}, {33333, "Split chord and tie notes"}, {34280, "Apply wide slurs"},
-                 {34281, "Apply narrow slurs"}}),
+          Group({{cmd::kInsertDynamicSpace, "Insert a chord at cursor position"}, {cmd::kInsertSpaceAcrossSystem, "Insert a left static space across staves"},
+                 {cmd::kInsertRightSpaceAcrossSystem, "Insert a right static space across staves"}, {cmd::kDeleteChord, "Delete a chord at cursor position"}}),
+          Group({{cmd::kSplitChord, "Split chord"}, {cmd::kSplitChordAndTieNotes, "Split chord and tie notes"}, {cmd::kSetWideSlurs, "Apply wide slurs"},
+                 {cmd::kSetNarrowSlurs, "Apply narrow slurs"}}),
       }},
-      {"Format\nzc", {Button(33171, "Clean up\nx"), Button(33411, "Reformat section\nx"), Button(32945, "Full screen\nx")}},
+      {"Format\nzc", {Button(cmd::kReformatAllStaves, "Clean up\nx"), Button(cmd::kReformatSection, "Reformat section\nx"), Button(cmd::kFullScreen, "Full screen\nx")}},
       {"Editing modes\nzc", {
-          Group({{1107, "Linear mode\nx"}, {33115, "Proportional spacing\nx"}, {33406, "Coloured syntax\nx"}}),
-          Group({{32792, "Cursor auto-advance\nx"}, {33011, "Play note on input\nx"},
-                 {33500, "View metaevent trackers\nx"}}),
+          Group({{cmd::kLinearMode, "Linear mode\nx"}, {cmd::kProportionalSpacing, "Proportional spacing\nx"}, {cmd::kColorSyntax, "Coloured syntax\nx"}}),
+          Group({{cmd::kCursorAutoAdvance, "Cursor auto-advance\nx"}, {cmd::kEchoOnUpdate, "Play note on input\nx"},
+                 {cmd::kSystemTrackers, "View metaevent trackers\nx"}}),
       }},
       {"View mode\nzc", {
-          Group({{33213, "Top voice"}, {33214, "Lower voice"}, {33215, "Both voices"}}),
-          Group({{33180, "Toggle tab/notation"}, {33210, "Toggle active voice"}, {33423, "View colored voices"}}),
+          Group({{cmd::kTopVoice, "Top voice"}, {cmd::kLowerVoice, "Lower voice"}, {cmd::kBothVoices, "Both voices"}}),
+          Group({{cmd::kToggleTablature, "Toggle tab/notation"}, {cmd::kChangeActiveVoice, "Toggle active voice"}, {cmd::kColoredVoices, "View colored voices"}}),
       }},
       {"Spacings\nzc", {
-          Group({{1176, "More staves per pages"}, {1175, "Less staves per pages"}}),
-          Group({{32769, "Add space below staff"}, {32770, "Decrease space below staff"},
-                 {34087, "Reset meta-event positions"}}),
-          Group({{33005, "Shift first bar to previous system"}, {33004, "Shift last bar to next system"}}),
-          Group({{33007, "Shift last voice bar to next system\nShift last voice bar"},
-                 {33006, "Shift first voice bar to previous system\nShift voice bar up"},
-                 {32771, "Merge stave with previous one\nzc"}}),
+          Group({{cmd::kMoreStaves, "More staves per pages"}, {cmd::kSpaceOutStaves, "Less staves per pages"}}),
+          Group({{cmd::kAddSpaceBelow, "Add space below staff"}, {cmd::kCloseSpaceBelow, "Decrease space below staff"},
+                 {cmd::kResetMetaEventPosition, "Reset meta-event positions"}}),
+          Group({{cmd::kShiftFirstBarToPreviousSystem, "Shift first bar to previous system"}, {cmd::kShiftLastBarToNextSystem, "Shift last bar to next system"}}),
+          Group({{cmd::kShiftLastVoiceBarToNextSystem, "Shift last voice bar to next system\nShift last voice bar"},
+                 {cmd::kShiftFirstVoiceBarToPreviousSystem, "Shift first voice bar to previous system\nShift voice bar up"},
+                 {cmd::kMergeSystemAbove, "Merge stave with previous one\nzc"}}),
       }},
       {"Systems\nzc", {
-          Group({{810, "Add new blank staves"}, {33048, "Delete blank staves"}}),
-          Group({{33002, "Insert system before"}, {32946, "Insert system after"}}),
+          Group({{cmd::kAddNewPage, "Add new blank staves"}, {cmd::kDeleteBlankStaves, "Delete blank staves"}}),
+          Group({{cmd::kInsertSystemBefore, "Insert system before"}, {cmd::kInsertSystemAfter, "Insert system after"}}),
       }},
       {"Hidden Systems\nzc", {
-          Group({{32967, "Delete current system"}, {33405, "Delete voice"}, {33292, "Delete staff"}}),
-          Group({{33255, "Insert blank system at top"}, {33254, "Show all hidden systems"}, {34085, "Hide system"}}),
+          Group({{cmd::kDeleteSystem, "Delete current system"}, {cmd::kDeleteVoice, "Delete voice"}, {cmd::kDeleteStaff, "Delete staff"}}),
+          Group({{cmd::kSpaceAtTop, "Insert blank system at top"}, {cmd::kShowHiddenStaves, "Show all hidden systems"}, {cmd::kHideStave, "Hide system"}}),
       }},
       {"Transformations\nzc", {
-          Group({{33194, "Recalculate notation"}, {33143, "Format flag beams\nzc"},
-                 {33139, "Remove flag beam formatting"}}),
-          Group({{32962, "Double flag values"}, {32961, "Divide flag values"}, {32999, "Delete rests"}}),
+          Group({{cmd::kRecalculateNotation, "Recalculate notation"}, {cmd::kFormatFlagBeams, "Format flag beams\nzc"},
+                 {cmd::kRemoveNoteBeamFormatting, "Remove flag beam formatting"}}),
+          Group({{cmd::kDoubleFlags, "Double flag values"}, {cmd::kHalveFlags, "Divide flag values"}, {cmd::kDeleteRests, "Delete rests"}}),
       }},
-      {"Tools\nzc", {Large(33244, "Keyboard tool\nKeyboard toolbar")}},
+      {"Tools\nzc", {Large(cmd::kKeyboardConsole, "Keyboard tool\nKeyboard toolbar")}},
       {"Zooming\nzc", {Button(0, "Zoom\nZoom value", 1070)}},
   }});
   pages.push_back({"&MIDI play bar", 24, 32, {
       {"Play\nzc", {
-          Large(32826, "MIDI to WAV"), Button(32823, "Play instrument"), Button(32829, "Play active voice"),
-          Button(32824, "Play tutti"), Button(32825, "Pause play"), Button(33979, "Mute instrument"),
-          Button(32827, "Tempo"), Button(34303, "Run metronome"), Button(34341, "Metronome sound"),
+          Large(cmd::kMidiToWave, "MIDI to WAV"), Button(cmd::kPlayInstrumentMenu, "Play instrument"), Button(cmd::kPlaySingleVoice, "Play active voice"),
+          Button(cmd::kPlayTuttiMenu, "Play tutti"), Button(cmd::kPause, "Pause play"), Button(cmd::kMute, "Mute instrument"),
+          Button(cmd::kTempo, "Tempo"), Button(cmd::kRunMetronome, "Run metronome"), Button(cmd::kMetronomePatch, "Metronome sound"),
       }},
-      {"Export\nzc", {Large(32832, "MIDI All"), Large(33164, "Save to MIDI file"), Large(32833, "Play list")}},
+      {"Export\nzc", {Large(cmd::kExportAllSectionsMidi, "MIDI All"), Large(cmd::kCreateMidiFile, "Save to MIDI file"), Large(cmd::kMidiPlaylist, "Play list")}},
       {"Settings\nzc", {
-          Group({{32828, "Select MIDI patch"}, {33986, "Echo\nzc"}, {33987, "Reset default\nzc"}}),
-          Button(0, "Transpose\ns", 1072), Check(33964, "Down\nx"),
+          Group({{cmd::kMidiPatch, "Select MIDI patch"}, {cmd::kMidiEcho, "Echo\nzc"}, {cmd::kMidiDefaults, "Reset default\nzc"}}),
+          Button(0, "Transpose\ns", 1072), Check(cmd::kMidiTransposeDown, "Down\nx"),
       }},
       {"Voicing\nzc", {
-          Check(33981, "Play ornaments\nx"), Check(33985, "Merge voices\n to same channel"),
-          Check(33982, "Resonate\nHold Pedal"), Check(33983, "Enable echo\nil"),
-          Check(33984, "Enable octaves\nPlay octaves for diapasons"), Check(33988, "Play repeats\nOn export to MIDI file"),
-          Check(33989, "Play metronome clicks\nx"),
+          Check(cmd::kPlayOrnaments, "Play ornaments\nx"), Check(cmd::kMergeVoicesToSameChannel, "Merge voices\n to same channel"),
+          Check(cmd::kResonate, "Resonate\nHold Pedal"), Check(cmd::kEcho, "Enable echo\nil"),
+          Check(cmd::kOctave, "Enable octaves\nPlay octaves for diapasons"), Check(cmd::kPlayRepeats, "Play repeats\nOn export to MIDI file"),
+          Check(cmd::kMetronomeOn, "Play metronome clicks\nx"),
       }},
       {"Controllers\nzc", {
-          Label("Volume"), Slider(33965), Label("Pan"), Slider(33969), Label("Velocity"), Slider(33967),
-          Label("Expression"), Slider(33966), Label("Dynamic amplitude"), Slider(33970), Label("Brightness"),
-          Slider(33968),
+          Label("Volume"), Slider(cmd::kVolume), Label("Pan"), Slider(cmd::kPan), Label("Velocity"), Slider(cmd::kVelocity),
+          Label("Expression"), Slider(cmd::kExpression), Label("Dynamic amplitude"), Slider(cmd::kAmplitude), Label("Brightness"),
+          Slider(cmd::kSustain),
       }},
       {"Effects\nzc", {
-          Label("Reverb level"), Slider(33973), Label("Chorus level"), Slider(33974), Label("Celeste level"),
-          Slider(33975), Label("Portamento level"), Slider(33972), Label("Vibrato level"), Slider(33978),
-          Label("Bass/Treble balance"), Slider(33977),
+          Label("Reverb level"), Slider(cmd::kReverb), Label("Chorus level"), Slider(cmd::kChorus), Label("Celeste level"),
+          Slider(cmd::kCeleste), Label("Portamento level"), Slider(cmd::kPortamento), Label("Vibrato level"), Slider(cmd::kVibratoController),
+          Label("Bass/Treble balance"), Slider(cmd::kBalanceSlider),
       }},
-      {"Toolbar\nzc", {Button(33923, "Float toolbar")}},
+      {"Toolbar\nzc", {Button(cmd::kFloatMidiToolbar, "Float toolbar")}},
   }});
   pages.push_back({"&About", 24, 32, {
       {"About\nzc", {
-          Large(57664, "About Vornel\nv"), Large(33286, "Vornel Homepage\nv"), Large(0, "Documentation\ns", {}, 1116),
+          Large(cmd::kAbout, "About Vornel\nv"), Large(cmd::kWebSite, "Vornel Homepage\nv"), Large(0, "Documentation\ns", {}, 1116),
       }},
   }});
   return pages;
@@ -285,27 +286,27 @@ std::vector<RibbonCategory> BuildCategories() {
 
 std::vector<RibbonMenu> BuildMenus() {
   return {
-      {213, {{215, "&Blue Style"}, {216, "B&lack Style"}, {217, "&Silver Style"}, {218, "&Aqua Style"},
-             {219, "Pale blue"}, {214, "Dithered gray"}}},
-      {1070, {{33481, "75%"}, {33482, "100%"}, {33483, "120%"}, {33484, "140%"}, {33485, "150%"}, {33486, "200%"},
-              {33487, "400%"}, {33488, "800%"}, {33489, "Fit width"}}},
-      {1116, {{34358, "VornelTab"}, {34359, "Document"}, {34360, "Sections"}, {34361, "Instruments"},
-              {34362, "Editing"}, {0, "Tables", {{34357, "Keyboard input"}, {34355, "Accelerators"}}},
-              {0, "Imports", {{34366, "MIDI"}, {34367, "TAB"}}}}},
-      {1072, {{33430, "0"}, {33431, "1/2 step"}, {33432, "1 step"}, {33433, "1 1/2 step"}, {33434, "2 steps"},
-              {33435, "2 1/2 steps"}, {33436, "3 steps"}, {33437, "3 1/2 steps"}, {33438, "4 steps"},
-              {33439, "4 1/2 steps"}, {33440, "5 steps"}, {33441, "5 1/2 steps"}, {33442, "1 Octave"}}},
-      {1067, {{33100, "Fingerings"}, {33101, "Ornaments"}, {33102, "Links"}, {33103, "Voicing cues"},
-              {33105, "Clear forced barlines"}, {33104, "Lyrics"}, {33139, "Flag direction switches"},
-              {33258, "Metaevents"}, {33106, "Static spaces"}, {34263, "Individual note values"},
-              {33107, "Alteration switches"}, {33109, "Dangling floating ornaments"}, {34302, "All sections notes"}}},
-      {1086, {{33620, "English"}, {33621, "Italian"}, {33622, "Modern"}, {33623, "Plimsonne"}, {33624, "Tarquen"},
-              {33625, "Morvet"}, {33626, "Bramet"}, {33627, "Thick English"}, {33628, "Lunda"}, {33629, "Baroque"},
-              {33630, "Quorbel"}, {33631, "Tessamont"}}},
-      {1085, {{34091, "Single flags"}, {34092, "Lute beams"}, {34093, "Guitar beams"}, {34094, "No flags"},
-              {34095, "Ternary beams"}, {34096, "Baroque groups"}, {34097, "English beams"}}},
-      {151, {{34024, "0.05mm"}, {34025, "0.10mm"}, {34026, "0.15mm"}, {34027, "0.20mm"}, {34028, "0.25mm"},
-             Separator(), {34029, "Thick..."}}},
+      {213, {{cmd::kLookBlue, "&Blue Style"}, {cmd::kLookBlack, "B&lack Style"}, {cmd::kLookSilver, "&Silver Style"}, {cmd::kLookAqua, "&Aqua Style"},
+             {cmd::kLookPaleBlue, "Pale blue"}, {cmd::kLookDitheredGray, "Dithered gray"}}},
+      {1070, {{cmd::kZoom75, "75%"}, {cmd::kZoom100, "100%"}, {cmd::kZoom120, "120%"}, {cmd::kZoom140, "140%"}, {cmd::kZoom150, "150%"}, {cmd::kZoom200, "200%"},
+              {cmd::kZoom400, "400%"}, {cmd::kZoom800, "800%"}, {cmd::kFitWidth, "Fit width"}}},
+      {1116, {{cmd::kHelpVornelTab, "VornelTab"}, {cmd::kHelpDocument, "Document"}, {cmd::kHelpSections, "Sections"}, {cmd::kHelpInstruments, "Instruments"},
+              {cmd::kHelpEditing, "Editing"}, {0, "Tables", {{cmd::kHelpKeyboardInput, "Keyboard input"}, {cmd::kHelpAccelerators, "Accelerators"}}},
+              {0, "Imports", {{cmd::kHelpMidiImport, "MIDI"}, {cmd::kHelpTabImport, "TAB"}}}}},
+      {1072, {{cmd::kTransposeNone, "0"}, {cmd::kTransposeHalfStep, "1/2 step"}, {cmd::kTransposeOneStep, "1 step"}, {cmd::kTransposeOneAndHalfSteps, "1 1/2 step"}, {cmd::kTransposeTwoSteps, "2 steps"},
+              {cmd::kTransposeTwoAndHalfSteps, "2 1/2 steps"}, {cmd::kTransposeThreeSteps, "3 steps"}, {cmd::kTransposeThreeAndHalfSteps, "3 1/2 steps"}, {cmd::kTransposeFourSteps, "4 steps"},
+              {cmd::kTransposeFourAndHalfSteps, "4 1/2 steps"}, {cmd::kTransposeFiveSteps, "5 steps"}, {cmd::kTransposeFiveAndHalfSteps, "5 1/2 steps"}, {cmd::kTransposeOctave, "1 Octave"}}},
+      {1067, {{cmd::kRemoveFingerings, "Fingerings"}, {cmd::kRemoveOrnaments, "Ornaments"}, {cmd::kRemoveLinks, "Links"}, {cmd::kRemoveVoicingCues, "Voicing cues"},
+              {cmd::kClearForcedBarlines, "Clear forced barlines"}, {cmd::kRemoveLyrics, "Lyrics"}, {cmd::kRemoveNoteBeamFormatting, "Flag direction switches"},
+              {cmd::kRemoveMetaEvents, "Metaevents"}, {cmd::kRemoveStaticSpaces, "Static spaces"}, {cmd::kRemoveNoteValues, "Individual note values"},
+              {cmd::kRemoveSectionNotes, "Alteration switches"}, {cmd::kRemoveDanglingFloatingOrnaments, "Dangling floating ornaments"}, {cmd::kAllSectionsNotes, "All sections notes"}}},
+      {1086, {{cmd::kFlagStyleEnglish, "English"}, {cmd::kFlagStyleItalian, "Italian"}, {cmd::kFlagStyleModern, "Modern"}, {cmd::kFlagStylePlimsonne, "Plimsonne"}, {cmd::kFlagStyleTarquen, "Tarquen"},
+              {cmd::kFlagStyleMorvet, "Morvet"}, {cmd::kFlagStyleBramet, "Bramet"}, {cmd::kFlagStyleThickEnglish, "Thick English"}, {cmd::kFlagStyleLunda, "Lunda"}, {cmd::kFlagStyleBaroque, "Baroque"},
+              {cmd::kFlagStyleQuorbel, "Quorbel"}, {cmd::kFlagStyleTessamont, "Tessamont"}}},
+      {1085, {{cmd::kSingleFlags, "Single flags"}, {cmd::kLuteBeams, "Lute beams"}, {cmd::kGuitarBeams, "Guitar beams"}, {cmd::kNoFlags, "No flags"},
+              {cmd::kTernaryBeams, "Ternary beams"}, {cmd::kBaroqueGroups, "Baroque groups"}, {cmd::kEnglishBeams, "English beams"}}},
+      {151, {{cmd::kLineThickness005, "0.05mm"}, {cmd::kLineThickness010, "0.10mm"}, {cmd::kLineThickness015, "0.15mm"}, {cmd::kLineThickness020, "0.20mm"}, {cmd::kLineThickness025, "0.25mm"},
+             Separator(), {cmd::kLineThicknessThick, "Thick..."}}},
   };
 }
 
@@ -315,12 +316,12 @@ const std::vector<RibbonMenu>& Menus() {
 }
 
 constexpr std::array<std::pair<int, const char*>, 6> kMarkedAreaTips = {{
-    {34226, "Begin new marked area"},
-    {34227, "Set marked area end"},
-    {34228, "Copy marked area"},
-    {34229, "Paste marked area"},
-    {34230, "Delete marked area"},
-    {34231, "Remove selected zone"},
+    {cmd::kBeginMarker, "Begin new marked area"},
+    {cmd::kEndMarker, "Set marked area end"},
+    {cmd::kCopyMarkedArea, "Copy marked area"},
+    {cmd::kPasteMarkedArea, "Paste marked area"},
+    {cmd::kDeleteMarkedArea, "Delete marked area"},
+    {cmd::kMarkedZone, "Remove selected zone"},
 }};
 
 constexpr std::array<const char*, 4> kFrameStyles = {"No border", "Single border", "Double border", "Triple border"};
@@ -424,15 +425,15 @@ const RibbonMenu* FindRibbonMenu(int id) {
 
 const std::vector<QuickButton>& TabRowButtons() {
   static const std::vector<QuickButton> buttons = {
-      {0, "Style\ns", 213, true}, {33296, "Prefe&rences", 0, true},  {33960, "Pin ribbon", 0, true},
-      {33014, "View all panes", 0, true}, {0, "Zoom", 1070, true}, {57664, "\na", 0, true},
+      {0, "Style\ns", 213, true}, {cmd::kPreferences, "Prefe&rences", 0, true},  {cmd::kToggleRibbon, "Pin ribbon", 0, true},
+      {cmd::kViewAllPanes, "View all panes", 0, true}, {0, "Zoom", 1070, true}, {cmd::kAbout, "\na", 0, true},
   };
   return buttons;
 }
 
 const std::vector<QuickButton>& QuickAccessButtons() {
   static const std::vector<QuickButton> buttons = {
-      {57600, "", 0, false}, {57601, "", 0, false}, {57603, "", 0, true}, {57608, "", 0, true}, {57609, "", 0, false},
+      {cmd::kNew, "", 0, false}, {cmd::kOpen, "", 0, false}, {cmd::kSave, "", 0, true}, {cmd::kQuickPrint, "", 0, true}, {cmd::kPrintPreview, "", 0, false},
   };
   return buttons;
 }

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <set>
 
+#include "platform/commands/CommandCatalogue.h"
 #include "shell/bars/RibbonTable.h"
 #include "shell/console/ConsoleTable.h"
 
@@ -13,9 +14,9 @@ namespace {
 
 // The palette selectors of the palette bar, with their names.
 constexpr std::pair<int, const char*> kPaletteSelectors[] = {
-    {33819, "Flags"},     {33820, "Bar lines"},  {33821, "Metaevents"}, {33822, "Notation"},
-    {33823, "Chords"},    {33824, "Dynamics"},   {33826, "Phrasing"},   {33827, "Fingerings"},
-    {33828, "Ornaments"}, {33829, "Diapasons"},  {33830, "Pedals"},     {33831, "Brackets"},
+    {cmd::kFlagsPalette, "Flags"},     {cmd::kBarLinesPalette, "Bar lines"},  {cmd::kMetaeventsPalette, "Metaevents"}, {cmd::kNotationPalette, "Notation"},
+    {cmd::kChordsPalette, "Chords"},    {cmd::kDynamicsPalette, "Dynamics"},   {cmd::kPhrasingPalette, "Phrasing"},   {cmd::kFingeringsPalette, "Fingerings"},
+    {cmd::kOrnamentsPalette, "Ornaments"}, {cmd::kDiapasonsPalette, "Diapasons"},  {cmd::kPedalsPalette, "Pedals"},     {cmd::kBracketsPalette, "Brackets"},
 };
 
 // A stored bar holds at most this many entries per button it offers (separators repeat).
@@ -58,7 +59,7 @@ std::vector<ToolbarDefinition> BuildBars() {
   bars.push_back({kMidiPlayBar, "MIDI Play Bar", play, 0, BarKind::kCommands, IconOption::kSmallIcons, true});
   std::vector<ToolbarButton> palettes;
   for (const auto& [id, name] : kPaletteSelectors) {
-    if (id == 33826) palettes.push_back({kSeparator});
+    if (id == cmd::kPhrasingPalette) palettes.push_back({kSeparator});
     palettes.push_back({id});
   }
   // The palette bar is mostly seen as the menu the view pops up from it.
@@ -101,7 +102,7 @@ const ToolbarDefinition& QuickAccessBar() {
     ToolbarDefinition quick;
     quick.name = "Quick Access";
     for (const QuickButton& button : TabRowButtons()) {
-      if (button.id == 33960 || button.id == 57664) continue;  // the ribbon's own buttons
+      if (button.id == cmd::kToggleRibbon || button.id == cmd::kAbout) continue;  // the ribbon's own buttons
       quick.buttons.push_back({button.id != 0 ? button.id : -button.menu});
     }
     quick.buttons.push_back({kSeparator});

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/commands/CommandCatalogue.h"
+
 namespace vornel::bars {
 
 enum class TextOption : int {
@@ -67,7 +69,7 @@ inline constexpr int kConsoleBar = 6;
 const ToolbarDefinition& QuickAccessBar();
 std::vector<int> QuickAccessOverflow();
 // The combo box of the zoom bar.
-inline constexpr int kZoomComboCommand = 103;
+inline constexpr int kZoomComboCommand = cmd::kZoomCombo;
 // Every command of the bars, ascending.
 std::vector<int> ToolbarCommandIds();
 // The tool tip and text label of a bar's button.

@@ -12,6 +12,7 @@
 #include "platform/BuildBudget.h"
 #include "platform/MessageCollector.h"
 #include "platform/UserPrompts.h"
+#include "platform/commands/CommandCatalogue.h"
 #include "platform/io/FileIO.h"
 #include "shell/app/CVornelTabApp.h"
 #include "shell/commands/CommandIds.h"
@@ -86,6 +87,15 @@ void OpenRecentFile(CVornelTabApp& app, DocumentWindows& windows, int command) {
   if (OpenDocumentFile(app, windows, path) == nullptr) app.recentFiles.Remove(path);
 }
 
+// A new document no template made: nothing chose its paper, so it takes the locale's.
+std::unique_ptr<CVornelTabDoc> BlankNewDocument() {
+  auto doc = std::make_unique<CVornelTabDoc>();
+  doc->OnNewDocument();
+  doc->settings.pageSettings.paperFormat = CPageDlg::kPaperOfLocale;
+  doc->settings.pageSettings.ChooseLocalePaper();
+  return doc;
+}
+
 }  // namespace
 
 CVornelTabDoc* OpenDocumentFile(CVornelTabApp& app, DocumentWindows& windows, const std::string& path) {
@@ -122,6 +132,7 @@ CVornelTabDoc* OpenTemplateAsNewDocument(CVornelTabApp& app, DocumentWindows& wi
     ShowFailedToCreate();
     return nullptr;
   }
+  doc->settings.pageSettings.ChooseLocalePaper();
   doc->SetTitle("VornelTab" + std::to_string(++app.newDocumentCount));
   doc->SetModifiedFlag(false);
   return Show(windows, std::move(doc));
@@ -145,8 +156,7 @@ CVornelTabDoc* NewDocument(CVornelTabApp& app, DocumentWindows& windows) {
 }
 
 CVornelTabDoc* NewDocumentWithWizard(CVornelTabApp& app, DocumentWindows& windows) {
-  auto doc = std::make_unique<CVornelTabDoc>();
-  doc->OnNewDocument();
+  std::unique_ptr<CVornelTabDoc> doc = BlankNewDocument();
   if (DocumentWizardRunner* runner = WizardRunnerInForce(); runner != nullptr && !RunNewDocumentWizard(*doc, *runner)) {
     return nullptr;
   }
@@ -205,8 +215,7 @@ bool SectionIsEmpty(const CSystemArray& section) {
 }
 
 void ImportIntoNewDocument(CVornelTabApp& app, DocumentWindows& windows, int command) {
-  auto doc = std::make_unique<CVornelTabDoc>();
-  doc->OnNewDocument();
+  std::unique_ptr<CVornelTabDoc> doc = BlankNewDocument();
   doc->SetTitle("VornelTab" + std::to_string(++app.newDocumentCount));
   doc->SetModifiedFlag(false);
   CVornelTabDoc* shown = Show(windows, std::move(doc));
@@ -241,8 +250,8 @@ void AddApplicationCommands(view::CommandTable& table, CVornelTabApp& app, Docum
                           MessageKind::kInformation, "About Vornel");
   });
   // The help and the product pages are the shipped documentation's.
-  table.Add(commands::kHelp, [&app](const CommandEvent&) { OpenHelp(app, 34358); });
-  table.Add(commands::kWebSite, [&app](const CommandEvent&) { OpenHelp(app, 34358); });
+  table.Add(commands::kHelp, [&app](const CommandEvent&) { OpenHelp(app, cmd::kHelpVornelTab); });
+  table.Add(commands::kWebSite, [&app](const CommandEvent&) { OpenHelp(app, cmd::kHelpVornelTab); });
   table.Add(commands::kRunAbcSoftware, [&app](const CommandEvent&) { RunAbcSoftware(app); });
   table.Add(commands::kRunTabProgram, [&app](const CommandEvent&) {
     if (const auto file = PromptOpenFileOfType("Open a TAB file", "tab", app.dataFolder)) RunTabProgram(app, *file);

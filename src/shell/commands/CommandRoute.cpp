@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "shell/bars/CommandCatalogue.h"
+#include "shell/bars/PendingCommands.h"
 #include "shell/bars/RibbonTable.h"
 #include "shell/bars/ToolbarTable.h"
 #include "shell/commands/ApplicationCommands.h"

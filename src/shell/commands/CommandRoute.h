@@ -2,7 +2,7 @@
 // The editor's command route, filled in one place for the main frame and its tabs and for the
 // tools that ask what the windows reach: the application's table, the main frame's (its own
 // commands, the palettes' and the document groups'), each document's (the framework's and the
-// areas') and, last, the catalogue of commands still to come. The router asks the active view
+// areas') and, last, the list of commands still to come (`bars/PendingCommands.h`). The router asks the active view
 // first, then the document, the tab, the main frame and the application.
 
 #include <functional>
@@ -41,9 +41,9 @@ void FillFrameTables(view::CommandTable& application, view::CommandTable& frame,
 void FillDocumentTable(view::CommandTable& document, CVornelTabApp& app, DocumentWindows& windows,
                        CVornelTabDoc& doc, MidiOutStream* viewPlayer);
 
-// How a command is reached on a route (its targets in routing order, the catalogue last):
+// How a command is reached on a route (its targets in routing order, the pending list last):
 // nobody carries it; the first target that does only shows it (disabled, no handler: the
-// catalogue's entries, a palette button whose view is not routed); or a handler runs it.
+// pending list's entries, a palette button whose view is not routed); or a handler runs it.
 enum class Reach { kNotCarried, kPlaceholder, kHandled };
 Reach ReachOf(std::span<const view::CommandTable* const> route, int id);
 
@@ -54,7 +54,7 @@ std::vector<int> WindowCommandIds();
 struct UnreachedCommand {
   int id = 0;
   Reach reach = Reach::kNotCarried;
-  std::string reason;  // the catalogue's; empty when it says nothing of the id
+  std::string reason;  // the pending list's; empty when it says nothing of the id
 };
 // The ids of `ids` that no handler of `route` runs, with the reason.
 std::vector<UnreachedCommand> UnreachedCommands(std::span<const view::CommandTable* const> route,

@@ -12,6 +12,7 @@
 #include "model/score/CSystemArray.h"
 #include "layout/dialogs/SmallDialogs.h"
 #include "platform/UserPrompts.h"
+#include "platform/commands/CommandCatalogue.h"
 #include "platform/draw/RecordingDevice.h"
 #include "platform/draw/TextFaces.h"
 #include "platform/io/ProgramLauncher.h"
@@ -36,8 +37,8 @@ using view::CommandEvent;
 
 constexpr std::array<int, 8> kCommandZooms = {75, 100, 120, 140, 150, 200, 400, 800};
 // Sent to the main window after an import: the view's start of the section, the titles placed.
-constexpr int kBeginningOfPiece = 32764;
-constexpr int kPositionTitles = 34233;
+using cmd::kBeginningOfPiece;
+using cmd::kPositionTitles;
 constexpr const char* kPdfRendition = "pdf-rendition";
 // The screen a section's systems per page are worked out for.
 constexpr int32_t kScreenDpi = 96;
@@ -58,16 +59,16 @@ int32_t* PrintOption(CVornelTabDoc& doc, int id) {
   CPageDlg& page = doc.settings.pageSettings;
   CTitlePage& title = doc.settings.titlePage;
   switch (id) {
-    case 33520: return &page.printAllSections;
-    case 33521: return &title.printTitlepage;
-    case 33522: return &title.printPreface;
-    case 33523: return &page.printFacsimiles;
-    case 33524: return &title.printContents;
-    case 33525: return &title.useRtf;
-    case 33526: return &title.columns;
-    case 33527: return &title.sectionPosition;
-    case 33528: return &title.pageNumbers;
-    case 33529: return &page.printComments;
+    case cmd::kPrintAllSections: return &page.printAllSections;
+    case cmd::kPrintTitlePage: return &title.printTitlepage;
+    case cmd::kPrintPreface: return &title.printPreface;
+    case cmd::kPrintFacsimiles: return &page.printFacsimiles;
+    case cmd::kPrintTableOfContents: return &title.printContents;
+    case cmd::kPrintRTFContents: return &title.useRtf;
+    case cmd::kUseColumns: return &title.columns;
+    case cmd::kIncludeSectionIndex: return &title.sectionPosition;
+    case cmd::kIncludePageNumbers: return &title.pageNumbers;
+    case cmd::kPrintSectionComments: return &page.printComments;
     default: return nullptr;
   }
 }

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/commands/CommandCatalogue.h"
+
 namespace vornel {
 
 class CVornelTabApp;
@@ -20,26 +22,26 @@ class CommandTable;
 }
 
 // Command ids.
-inline constexpr int kExportToVornelXml = 33708;
-inline constexpr int kSaveAsBinary = 34265;
-inline constexpr int kViewPdf = 34211;
-inline constexpr int kImportMusicXml = 34232;
-inline constexpr int kImportGuitarPro = 34259;
-inline constexpr int kManageFacsimiles = 34252;
-inline constexpr int kCopySection = 32991;
-inline constexpr int kCopyAllSections = 32987;
-inline constexpr int kSaveAsTemplate = 33282;
-inline constexpr int kClearSectionBuffer = 34257;
-inline constexpr int kPasteSection = 33302;
-inline constexpr int kPasteAllSections = 32988;
-inline constexpr int kAllSectionsNotes = 34302;
-inline constexpr int kSaveInstrument = 34159;
-inline constexpr int kFirstPrintOption = 33520;  // "Print all sections" ... "Print section comments"
-inline constexpr int kLastPrintOption = 33529;
-inline constexpr int kFirstZoom = 33481;         // "75%" ... "800%", then "Fit width"
-inline constexpr int kFitWidth = 33489;
-inline constexpr int kFirstLineThickness = 34024;  // "0.05mm" ... "Thick..."
-inline constexpr int kLastLineThickness = 34029;
+using cmd::kExportToVornelXml;
+using cmd::kSaveAsBinary;
+using cmd::kViewPdf;
+using cmd::kImportMusicXml;
+using cmd::kImportGuitarPro;
+using cmd::kManageFacsimiles;
+using cmd::kCopySection;
+using cmd::kCopyAllSections;
+using cmd::kSaveAsTemplate;
+using cmd::kClearSectionBuffer;
+using cmd::kPasteSection;
+using cmd::kPasteAllSections;
+using cmd::kAllSectionsNotes;
+using cmd::kSaveInstrument;
+inline constexpr int kFirstPrintOption = cmd::kPrintAllSections;  // "Print all sections" ... "Print section comments"
+inline constexpr int kLastPrintOption = cmd::kPrintSectionComments;
+inline constexpr int kFirstZoom = cmd::kZoom75;         // "75%" ... "800%", then "Fit width"
+using cmd::kFitWidth;
+inline constexpr int kFirstLineThickness = cmd::kLineThickness005;  // "0.05mm" ... "Thick..."
+inline constexpr int kLastLineThickness = cmd::kLineThicknessThick;
 
 inline constexpr std::string_view kExportReopenFailed = "Fatal error: Unable to open the btxml copy of this file!";
 inline constexpr std::string_view kBinaryQuestion =

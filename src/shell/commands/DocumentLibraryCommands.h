@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/commands/CommandCatalogue.h"
+
 namespace vornel {
 
 class CBriotabDoc;
@@ -19,17 +21,17 @@ class CommandTable;
 }
 
 // Command ids.
-inline constexpr int kZipDocument = 33707;
-inline constexpr int kExportToWebSite = 33261;
-inline constexpr int kExportListOfContents = 33166;
-inline constexpr int kAssociations = 34273;
-inline constexpr int kRefreshDocument = 34270;  // also sent by the properties window after "Visible"
-inline constexpr int kApplyDocumentTemplate = 33812;
-inline constexpr int kAddPageBreaks = 34274;
-inline constexpr int kSetWideSlurs = 34280;
-inline constexpr int kSetNarrowSlurs = 34281;
-inline constexpr int kSplitParts = 34300;
-inline constexpr int kSwapOrnaments = 34371;
+using cmd::kZipDocument;
+using cmd::kExportToWebSite;
+using cmd::kExportListOfContents;
+using cmd::kAssociations;
+using cmd::kRefreshDocument;  // also sent by the properties window after "Visible"
+using cmd::kApplyDocumentTemplate;
+using cmd::kAddPageBreaks;
+using cmd::kSetWideSlurs;
+using cmd::kSetNarrowSlurs;
+using cmd::kSplitParts;
+using cmd::kSwapOrnaments;
 
 inline constexpr std::string_view kPageBreaksQuestion =
     "Toggle forced page breaks on all sections: do you want to proceed?";

@@ -3,7 +3,7 @@
 #include "document/CVornelTabDoc.h"
 #include "shell/app/CVornelTabApp.h"
 #include "shell/app/Profile.h"
-#include "shell/bars/CommandCatalogue.h"
+#include "shell/bars/PendingCommands.h"
 #include "shell/commands/ApplicationCommands.h"
 #include "shell/commands/CommandRoute.h"
 #include "shell/commands/FrameCommands.h"

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/UserPrompts.h"
+#include "platform/commands/CommandCatalogue.h"
 #include "platform/io/FileIO.h"
 #include "shell/files/PathHelpers.h"
 #include "view/commands/Accelerators.h"
@@ -17,13 +18,13 @@ namespace vornel {
 
 std::optional<std::string_view> HelpPageName(int command) {
   static constexpr std::array<std::pair<int, std::string_view>, 7> kPages = {{
-      {34355, "accelerators.html"},
-      {34357, "keyboard.html"},
-      {34358, "software.html"},
-      {34359, "documents.html"},
-      {34360, "sections.html"},
-      {34361, "instruments.html"},
-      {34362, "editing.html"},
+      {cmd::kHelpAccelerators, "accelerators.html"},
+      {cmd::kHelpKeyboardInput, "keyboard.html"},
+      {cmd::kHelpVornelTab, "software.html"},
+      {cmd::kHelpDocument, "documents.html"},
+      {cmd::kHelpSections, "sections.html"},
+      {cmd::kHelpInstruments, "instruments.html"},
+      {cmd::kHelpEditing, "editing.html"},
   }};
   for (const auto& [id, page] : kPages) {
     if (id == command) return page;

@@ -7,10 +7,12 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/commands/CommandCatalogue.h"
+
 namespace vornel {
 
-inline constexpr int kFirstHelpCommand = 34355;
-inline constexpr int kLastHelpCommand = 34367;
+inline constexpr int kFirstHelpCommand = cmd::kHelpAccelerators;
+inline constexpr int kLastHelpCommand = cmd::kHelpTabImport;
 
 // The page a help command opens ("accelerators.html" ...); nothing for the commands of the
 // menu that open no page (34356 and the "Imports" entries 34363-34367).

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "platform/commands/CommandCatalogue.h"
 #include "view/commands/CommandTable.h"
 
 namespace vornel::console {
@@ -9,38 +10,38 @@ namespace vornel::console {
 namespace {
 
 constexpr std::array<ConsoleCommand, 15> kLabels = {{
-    {32784, "Format staff"},
-    {32785, "Delete chord"},
-    {32786, "Insert dynamic space"},
-    {32787, "Insert static space across the system"},
-    {32788, ""},
-    {32789, "Overwrite mode"},
-    {32790, "Go to previous system"},
-    {32791, "Go to next system"},
-    {32792, "Cursor auto-advance"},
-    {32793, "Chord chart"},
-    {32794, "Cursor step right"},
-    {32795, "Cursor step back"},
-    {32796, "Increase flag value"},
-    {32797, "Decrease flag value"},
-    {32798, "Dotted note or group of notes"},
+    {cmd::kFormatSystem, "Format staff"},
+    {cmd::kDeleteChord, "Delete chord"},
+    {cmd::kInsertDynamicSpace, "Insert dynamic space"},
+    {cmd::kInsertSpaceAcrossSystem, "Insert static space across the system"},
+    {cmd::kInsertRightSpaceAcrossSystem, ""},
+    {cmd::kOverwriteMode, "Overwrite mode"},
+    {cmd::kPreviousSystem, "Go to previous system"},
+    {cmd::kNextSystem, "Go to next system"},
+    {cmd::kCursorAutoAdvance, "Cursor auto-advance"},
+    {cmd::kChordChart, "Chord chart"},
+    {cmd::kCursorStepRight, "Cursor step right"},
+    {cmd::kCursorStepBack, "Cursor step back"},
+    {cmd::kIncreaseFlagValue, "Increase flag value"},
+    {cmd::kDecreaseFlagValue, "Decrease flag value"},
+    {cmd::kDot, "Dotted note or group of notes"},
 }};
 
 constexpr std::array<ConsoleCommand, 14> kButtons = {{
-    {32792, "Cursor auto-advance"},
-    {32789, "Overwrite mode"},
-    {32790, "Go to previous system"},
-    {32791, "Go to next system"},
-    {32795, "Cursor step back"},
-    {32794, "Cursor step right"},
-    {32786, "Insert dynamic space"},
-    {32787, "Insert static space across the system"},
-    {32785, "Delete chord"},
-    {32796, "Increase flag value"},
-    {32797, "Decrease flag value"},
-    {32798, "Dotted note or group of notes"},
-    {32793, "Chord chart"},
-    {32784, "Format staff"},
+    {cmd::kCursorAutoAdvance, "Cursor auto-advance"},
+    {cmd::kOverwriteMode, "Overwrite mode"},
+    {cmd::kPreviousSystem, "Go to previous system"},
+    {cmd::kNextSystem, "Go to next system"},
+    {cmd::kCursorStepBack, "Cursor step back"},
+    {cmd::kCursorStepRight, "Cursor step right"},
+    {cmd::kInsertDynamicSpace, "Insert dynamic space"},
+    {cmd::kInsertSpaceAcrossSystem, "Insert static space across the system"},
+    {cmd::kDeleteChord, "Delete chord"},
+    {cmd::kIncreaseFlagValue, "Increase flag value"},
+    {cmd::kDecreaseFlagValue, "Decrease flag value"},
+    {cmd::kDot, "Dotted note or group of notes"},
+    {cmd::kChordChart, "Chord chart"},
+    {cmd::kFormatSystem, "Format staff"},
 }};
 
 constexpr std::string_view kMoreLines[] = {"The output is being displayed in rows of a list view",

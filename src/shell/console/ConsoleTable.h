@@ -7,6 +7,8 @@
 #include <span>
 #include <string_view>
 
+#include "platform/commands/CommandCatalogue.h"
+
 namespace vornel::view {
 class CommandTable;
 }
@@ -18,10 +20,10 @@ struct ConsoleCommand {
   std::string_view label;
 };
 
-inline constexpr int kFirstConsoleCommand = 32784;
-inline constexpr int kLastConsoleCommand = 32798;
-inline constexpr int kOverwriteMode = 32789;
-inline constexpr int kCursorAutoAdvance = 32792;
+inline constexpr int kFirstConsoleCommand = cmd::kFormatSystem;
+inline constexpr int kLastConsoleCommand = cmd::kDot;
+using cmd::kOverwriteMode;
+using cmd::kCursorAutoAdvance;
 
 // The console bar's fourteen buttons, left to right.
 std::span<const ConsoleCommand> ConsoleButtons();
@@ -43,8 +45,8 @@ struct OutputList {
 };
 std::span<const OutputList> OutputLists();
 // The output lists' context menu.
-inline constexpr int kOutputCopy = 57634;
-inline constexpr int kOutputClear = 57632;
-inline constexpr int kOutputHide = 149;
+inline constexpr int kOutputCopy = cmd::kCopy;
+using cmd::kOutputClear;
+using cmd::kOutputHide;
 
 }  // namespace vornel::console

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/BatchProgress.h"
+#include "platform/commands/CommandCatalogue.h"
 #include "shell/library/CVornelDatabase.h"
 
 namespace vornel {
@@ -59,15 +60,15 @@ class DocumentGroupPane {
   static constexpr std::string_view kSaveCopyFailed = "Unable to save a copy of the file to the database directory";
 
   // Pane commands.
-  static constexpr int kSearchAndBuild = 33070;
-  static constexpr int kReindex = 33071;
-  static constexpr int kSetTitle = 33072;
-  static constexpr int kRemoveDocument = 33073;
-  static constexpr int kAddCurrentDocument = 33074;
-  static constexpr int kOpenRootFolder = 33078;
-  static constexpr int kExportHtml = 33079;
-  static constexpr int kExportHtmlPage = 33165;
-  static constexpr int kDeleteGroup = 33080;
+  static constexpr int kSearchAndBuild = cmd::kSearchFiles;
+  static constexpr int kReindex = cmd::kReindexGroup;
+  static constexpr int kSetTitle = cmd::kResetGroupTitle;
+  static constexpr int kRemoveDocument = cmd::kRemoveFromGroup;
+  static constexpr int kAddCurrentDocument = cmd::kAddToGroup;
+  static constexpr int kOpenRootFolder = cmd::kOpenRootFolder;
+  static constexpr int kExportHtml = cmd::kExportGroupHtml;
+  static constexpr int kExportHtmlPage = cmd::kExportHtmlPage;
+  static constexpr int kDeleteGroup = cmd::kDeleteGroup;
 
   // Opens a member document (or activates it when it is open); null when it did not open.
   using DocumentOpener = std::function<CVornelTabDoc*(const std::string& path)>;

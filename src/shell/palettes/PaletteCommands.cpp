@@ -1,5 +1,6 @@
 #include "shell/palettes/PaletteCommands.h"
 
+#include "platform/commands/CommandCatalogue.h"
 #include "shell/palettes/PaletteTable.h"
 #include "shell/palettes/ToolsPalette.h"
 
@@ -9,7 +10,8 @@ namespace {
 
 // Pane tool bar commands that stand for another command of the main window: command → sent.
 // The others (34157, 34371) are the main window's own and go straight to it.
-constexpr std::pair<int, int> kForwards[] = {{33919, 33181}, {33920, 34074}};
+constexpr std::pair<int, int> kForwards[] = {{cmd::kInstrumentDefinition, cmd::kInstrumentProperties},
+                                             {cmd::kCustomizeOrnaments, cmd::kCustomizeOrnamentsTable}};
 
 int PaneOf(int command) {
   for (int pane : {kUpperPane, kLowerPane}) {
@@ -36,7 +38,7 @@ void AddPaletteCommands(view::CommandTable& table, PaletteTarget& target) {
   for (const auto& [command, sent] : kForwards) {
     table.Add(command, [&target, sent = sent](const CommandEvent&) { target.SendCommand(sent); });
   }
-  if (!table.Contains(34371)) table.Add(34371, {});
+  if (!table.Contains(cmd::kSwapOrnaments)) table.Add(cmd::kSwapOrnaments, {});
   // The buttons' own commands: carried, without a handler, until their view or document
   // carries them.
   for (const PaletteInfo& palette : AllPalettes()) {

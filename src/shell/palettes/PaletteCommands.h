@@ -5,6 +5,7 @@
 // carried too, disabled, until the view or the document that carries it out is in the route
 // before this table.
 
+#include "platform/commands/CommandCatalogue.h"
 #include "view/commands/CommandTable.h"
 
 namespace vornel::palettes {
@@ -23,12 +24,14 @@ class PaletteTarget {
   virtual void SendCommand(int id) = 0;
 };
 
-inline constexpr int kFloatUpperPalette = 34121;
-inline constexpr int kFloatLowerPalette = 34122;
-inline constexpr int kSetColumns = 33921;
+using cmd::kFloatUpperPalette;
+using cmd::kFloatLowerPalette;
+inline constexpr int kSetColumns = cmd::kToolbarColumns;
 
 // The pane tool bar (resource 33918), in order.
-inline constexpr int kPaneToolBar[] = {33919, 33920, 34157, kFloatUpperPalette, kFloatLowerPalette, kSetColumns, 34371};
+inline constexpr int kPaneToolBar[] = {cmd::kInstrumentDefinition, cmd::kCustomizeOrnaments, cmd::kInsertGraceNote,
+                                       kFloatUpperPalette,         kFloatLowerPalette,       kSetColumns,
+                                       cmd::kSwapOrnaments};
 
 void AddPaletteCommands(view::CommandTable& table, PaletteTarget& target);
 

@@ -10,6 +10,8 @@
 #include <span>
 #include <string_view>
 
+#include "platform/commands/CommandCatalogue.h"
+
 namespace vornel::palettes {
 
 inline constexpr std::string_view kNotationFace = "VornelNotation";
@@ -54,8 +56,8 @@ const PaletteInfo* PaletteForCommand(int command);
 
 // The ornament palette (resource 729) and the first of its glyph commands.
 inline constexpr int kOrnamentPaletteResource = 729;
-inline constexpr int kFirstOrnamentCommand = 32887;
-inline constexpr int kLastOrnamentCommand = 32918;
+inline constexpr int kFirstOrnamentCommand = cmd::kAscAppogiatura;
+inline constexpr int kLastOrnamentCommand = cmd::kGhostNote;
 // The ornament buttons show "VornelFg" code command - 32823 (64 + ornament kind).
 inline constexpr int kOrnamentCodeOffset = 32823;
 

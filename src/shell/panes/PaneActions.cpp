@@ -1,6 +1,7 @@
 #include "shell/panes/PaneActions.h"
 
 #include "platform/UserPrompts.h"
+#include "platform/commands/CommandCatalogue.h"
 
 namespace vornel::panes {
 
@@ -11,9 +12,14 @@ struct Forward {
   int command;
   int sent;
 };
-constexpr Forward kFacsimileForwards[] = {{33835, 33023}, {33836, 34120}, {33837, 33024}, {33838, 33838}};
-constexpr Forward kInstrumentForwards[] = {{34107, 34159}, {34108, 33010}};
-constexpr int kSectionCommands[] = {33297, 33300, 33299, 32991, 33302};
+constexpr Forward kFacsimileForwards[] = {{cmd::kOpenImageFromDisk, cmd::kOpenFacsimileImage},
+                                          {cmd::kPaneManageFacsimiles, cmd::kViewSectionFacsimiles},
+                                          {cmd::kPaneCloseImage, cmd::kCloseFacsimile},
+                                          {cmd::kFacsimileUrl, cmd::kFacsimileUrl}};
+constexpr Forward kInstrumentForwards[] = {{cmd::kImportActiveInstrumentToDatabase, cmd::kSaveInstrument},
+                                           {cmd::kOpenInstrumentDatabase, cmd::kInstrumentDatabase}};
+constexpr int kSectionCommands[] = {cmd::kSectionSettings, cmd::kAddSection, cmd::kDeleteSection, cmd::kCopySection,
+                                    cmd::kPasteSection};
 
 std::string WithName(std::string_view pattern, std::string_view name) {
   const size_t at = pattern.find("%s");
@@ -47,24 +53,24 @@ void DeleteTemplate(PaneServices& services, const ListSelection& selection, List
 ListCommandResult RunTemplateCommand(PaneServices& services, int command, const ListSelection& selection) {
   ListCommandResult result{true, false, false};
   switch (command) {
-    case 34111:
+    case cmd::kCreateANewDocumentFromThisTemplate:
       OpenEntry(services, ListId::kTemplates, selection);
       break;
-    case 34112:
+    case cmd::kApplyThisTemplateToDocument:
       // Applying and saving templates work on the active document.
       if (services.ActiveTabView() != nullptr && selection.Selected()) services.ApplyTemplate(selection.text);
       break;
-    case 34113:
+    case cmd::kSaveAsATemplate:
       if (services.ActiveTabView() != nullptr) {
-        services.SendCommand(33282);
+        services.SendCommand(cmd::kSaveAsTemplate);
         result.refill = true;
       }
       break;
-    case 34114:
+    case cmd::kOpenTemplatesRootDirectory:
       services.ChooseTemplatesFolder();
       result.refill = true;
       break;
-    case 34115:
+    case cmd::kDeleteTemplate:
       DeleteTemplate(services, selection, result);
       break;
     default:
@@ -80,19 +86,19 @@ ListCommandResult RunInstrumentCommand(PaneServices& services, int command, cons
     return result;
   }
   switch (command) {
-    case 34104:
+    case cmd::kImportInstrumentInSection:
       if (selection.Selected()) services.AddLibraryInstrumentToSection(selection.index);
       break;
-    case 34105:
+    case cmd::kEditInstrument:
       OpenEntry(services, ListId::kInstruments, selection);
       break;
-    case 34106:
+    case cmd::kApplyThisInstrumentDefinition:
       if (selection.Selected()) services.ActiveTabView()->ReplaceInstrumentFromLibrary(selection.index);
       break;
-    case 34109:
+    case cmd::kImportAnotherInstrumentBank:
       services.SelectInstrumentBase();
       break;
-    case 34110:
+    case cmd::kDeleteInstrumentFromDatabase:
       if (selection.Selected() && Prompts().Ask(kDeleteInstrumentQuestion, Buttons::kOkCancel) == Answer::kOk) {
         services.DeleteInstrument(selection.index);
       }
@@ -142,11 +148,12 @@ ListCommandResult RunListCommand(PaneServices& services, ListId list, int comman
       return ListCommandResult{};
     case ListId::kFacsimiles: {
       const Forward* forward = FindForward(kFacsimileForwards, command);
-      if (forward == nullptr && command != 33833 && command != 33834) return ListCommandResult{};
+      if (forward == nullptr && command != cmd::kOpenSelectedImage && command != cmd::kCloseImage)
+        return ListCommandResult{};
       if (!hasView) return ListCommandResult{true, false, false};
       if (forward != nullptr) {
         services.SendCommand(forward->sent);
-      } else if (command == 33833) {
+      } else if (command == cmd::kOpenSelectedImage) {
         OpenEntry(services, list, selection);
       } else if (selection.Selected()) {
         services.RemoveFacsimile(selection.index);
@@ -155,7 +162,7 @@ ListCommandResult RunListCommand(PaneServices& services, ListId list, int comman
     }
     case ListId::kInstruments:
       if (!hasView) {
-        const ListCommandResult known = command >= 34104 && command <= 34110 ? ListCommandResult{true, false, false}
+        const ListCommandResult known = command >= cmd::kImportInstrumentInSection && command <= cmd::kDeleteInstrumentFromDatabase ? ListCommandResult{true, false, false}
                                                                              : ListCommandResult{};
         return known;
       }
@@ -168,17 +175,17 @@ ListCommandResult RunListCommand(PaneServices& services, ListId list, int comman
 
 bool RunExplorerCommand(PaneServices& services, int command) {
   switch (command) {
-    case 34100:
-      services.SendCommand(57601);
+    case cmd::kOpenAVornelFile:
+      services.SendCommand(cmd::kOpen);
       return true;
-    case 34101:
-      services.SendCommand(34101);
+    case cmd::kSaveAll:
+      services.SendCommand(cmd::kSaveAll);
       return true;
-    case 34102:
+    case cmd::kXMLRootFolder:
       services.GoToXmlFolder();
       return true;
-    case 34103:
-      services.SendCommand(33070);
+    case cmd::kSearchForVornelFiles:
+      services.SendCommand(cmd::kSearchFiles);
       return true;
     default:
       return false;

@@ -30,7 +30,7 @@
 #include "shell/commands/DocumentLibraryCommands.h"
 #include "shell/commands/ExternalPrograms.h"
 #include "shell/commands/ProgramCommands.h"
-#include "shell/bars/CommandCatalogue.h"
+#include "shell/bars/PendingCommands.h"
 #include "shell/bars/RibbonTable.h"
 #include "shell/bars/ToolbarTable.h"
 #include "shell/bars/ZoomTable.h"
@@ -73,7 +73,9 @@ wxColour Colour(uint32_t rgb) { return wxColour((rgb >> 16) & 0xFF, (rgb >> 8) &
 
 // A status bar whose new texts show with the window's next paint. The toolkit's own bar
 // repaints a field at once when its text changes, and the score sets its fields with every
-// key it takes: a keystroke would wait for the bar to be drawn.
+// key it takes: a keystroke would wait for the bar to be drawn. A field the bar has no room
+// for (the stretching one, once the fixed fields are wider than a small window) has a
+// rectangle of negative width: only what of a field lies on the bar is repainted.
 class DeferredStatusBar : public wxStatusBar {
  public:
   explicit DeferredStatusBar(wxWindow* parent) : wxStatusBar(parent, wxID_ANY, wxSTB_DEFAULT_STYLE) {}
@@ -81,7 +83,9 @@ class DeferredStatusBar : public wxStatusBar {
  protected:
   void DoUpdateStatusText(int number) override {
     wxRect field;
-    if (GetFieldRect(number, field)) RefreshRect(field);
+    if (!GetFieldRect(number, field) || field.width <= 0 || field.height <= 0) return;
+    field.Intersect(wxRect(GetClientSize()));
+    if (!field.IsEmpty()) RefreshRect(field);
   }
 };
 
@@ -383,7 +387,7 @@ void CMainFrame::ResizeTabs() { documents_->Refresh(); }
 
 void CMainFrame::UpdateRoute() {
   CChildFrame* child = ActiveChild();
-  // The catalogue comes last: a command still to come shows disabled until a target carries it.
+  // The pending list comes last: a command still to come shows disabled until a target carries it.
   if (child == nullptr) {
     router_.SetRoute({nullptr, nullptr, nullptr, &frameCommands_, &applicationCommands_, &pendingCommands_});
     RefreshTabTexts();

@@ -4,7 +4,7 @@
 // document groups, chord charts) as tabs of one docked pane, the keyboard console and the
 // output pane at the bottom (hidden at first) and the 19-slot status bar. Commands from the
 // ribbon, the bars and menus reach their handlers through the command router (active view, its
-// document, its tab, this frame, the application, then the catalogue of commands still to come,
+// document, its tab, this frame, the application, then the list of commands still to come,
 // which shows them disabled); the frame carries the pane, bar, look, metronome and help
 // commands.
 
@@ -128,7 +128,7 @@ class CMainFrame : public wxFrame,
   bool DispatchCommandEvent(const view::CommandEvent& event) override { return DispatchCommand(event); }
   view::CommandState CommandStateOf(int id) const override;
   view::CommandTable& FrameCommands() { return frameCommands_; }
-  // The targets a command goes through now, in routing order (the catalogue last).
+  // The targets a command goes through now, in routing order (the pending list last).
   const std::vector<const view::CommandTable*>& CommandRoute() const { return router_.Route(); }
   // The commands of the main window's keys (its accelerator table).
   const std::vector<int>& KeyCommands() const { return keyCommands_; }

@@ -10,6 +10,7 @@
 #include "model/voice/nChord.h"
 #include "platform/UserPrompts.h"
 #include "platform/archive/ArchiveWriter.h"
+#include "platform/commands/CommandCatalogue.h"
 #include "view/FramePanes.h"
 
 namespace vornel {
@@ -26,7 +27,7 @@ void FileChord(CTabInstrument& chart, char16_t letter, int root, int kind, bool 
 
 // The insert modes in the order of their commands' ids from 33392.
 constexpr std::array<int, 3> kModesByCommand = {1523, 1521, 1522};
-constexpr int kFirstModeCommand = 33392;
+constexpr int kFirstModeCommand = cmd::kInputAlfabetoLetter;
 
 std::vector<uint8_t> AlfabetoBytes(const CAlfabeto& alfabeto) {
   ArchiveWriter ar;

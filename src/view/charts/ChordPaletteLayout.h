@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "platform/commands/CommandCatalogue.h"
 #include "platform/draw/DrawTypes.h"
 #include "view/commands/CommandTable.h"
 
@@ -16,7 +17,7 @@ inline constexpr int kPaletteCellWidth = 50;
 inline constexpr int kPaletteCellHeight = 75;
 inline constexpr COLORREF kPaletteBackground = 0xDCDCC8;
 // "Insert alfabeto or chord chart" at the view's cursor, by the view's insert mode.
-inline constexpr int kInsertAlfabetoCommand = 33322;
+inline constexpr int kInsertAlfabetoCommand = cmd::kInsertAlfabeto;
 
 struct PaletteLayout {
   int columns = 1;

@@ -13,6 +13,7 @@
 #include "model/score/SectionTools.h"
 #include "model/voice/nChord.h"
 #include "model/voice/nNotes.h"
+#include "platform/commands/CommandCatalogue.h"
 #include "view/commands/ScoreCommandSupport.h"
 #include "view/core/CBriotabView.h"
 
@@ -20,22 +21,22 @@ namespace vornel::view {
 
 namespace {
 
-constexpr int kBeginMarker = 34226;
-constexpr int kEndMarker = 34227;
-constexpr int kCopyMarkedArea = 34228;
-constexpr int kPasteMarkedArea = 34229;
-constexpr int kDeleteMarkedArea = 34230;
-constexpr int kMarkedZone = 34231;
-constexpr int kResetMetaEventPosition = 34087;
-constexpr int kRepeatEnding = 34175;
-constexpr int kDynamicsFirst = 34180;  // "ppp" ... "pedal"
-constexpr int kDynamicsLast = 34190;
-constexpr int kBracketFirst = 34196;   // six shapes, endings, flip, lengthen, shorten, delete, edit
-constexpr int kBracketLast = 34207;
-constexpr int kBracketNeedsOne = 34203;
-constexpr int kInsertFullBarPause = 34123;
-constexpr int kFullBarRest = 34130;
-constexpr int kInsertGraceNote = 34157;
+using cmd::kBeginMarker;
+using cmd::kEndMarker;
+using cmd::kCopyMarkedArea;
+using cmd::kPasteMarkedArea;
+using cmd::kDeleteMarkedArea;
+using cmd::kMarkedZone;
+using cmd::kResetMetaEventPosition;
+using cmd::kRepeatEnding;
+constexpr int kDynamicsFirst = cmd::kDynamicPpp;  // "ppp" ... "pedal"
+constexpr int kDynamicsLast = cmd::kDynamicPedal;
+constexpr int kBracketFirst = cmd::kStaveBracketLeft;   // six shapes, endings, flip, lengthen, shorten, delete, edit
+constexpr int kBracketLast = cmd::kEditBracket;
+constexpr int kBracketNeedsOne = cmd::kFlipBracketOrientation;
+using cmd::kInsertFullBarPause;
+using cmd::kFullBarRest;
+using cmd::kInsertGraceNote;
 constexpr uint16_t kBarPauseBar = 0x24D;   // a bar event that stands for a whole bar's rest
 constexpr uint8_t kRightStaticSpace = 24;
 constexpr uint8_t kSpace = 11;

@@ -17,6 +17,7 @@
 #include "model/score/SectionEditor.h"
 #include "model/score/SectionTools.h"
 #include "platform/UserPrompts.h"
+#include "platform/commands/CommandCatalogue.h"
 #include "view/commands/ScoreCommandSupport.h"
 #include "view/commands/ScoreDialogs.h"
 #include "view/core/CBriotabView.h"
@@ -27,15 +28,15 @@ namespace vornel::view {
 
 namespace {
 
-constexpr int kCopyInstrument = 32980;
-constexpr int kCopyVoice = 32981;
-constexpr int kCopyBarRange = 32982;
-constexpr int kPasteInstrumentAsNew = 32984;
-constexpr int kPasteInstrumentData = 32985;
-constexpr int kPasteVoice = 32986;
-constexpr int kInstrumentDatabase = 33010;
-constexpr int kResetAllTablatureFonts = 33176;
-constexpr int kApplySettingsToAllSections = 33633;
+using cmd::kCopyInstrument;
+using cmd::kCopyVoice;
+using cmd::kCopyBarRange;
+using cmd::kPasteInstrumentAsNew;
+using cmd::kPasteInstrumentData;
+using cmd::kPasteVoice;
+using cmd::kInstrumentDatabase;
+using cmd::kResetAllTablatureFonts;
+using cmd::kApplySettingsToAllSections;
 
 // A pasted voice longer than this is laid out again, this many bars to a system.
 constexpr size_t kLongPastedVoice = 50;

@@ -13,6 +13,7 @@
 #include "model/voice/EntryForms.h"
 #include "model/score/SectionTools.h"
 #include "platform/UserPrompts.h"
+#include "platform/commands/CommandCatalogue.h"
 #include "view/commands/ScoreCommandSupport.h"
 #include "view/core/CBriotabView.h"
 
@@ -20,45 +21,45 @@ namespace vornel::view {
 
 namespace {
 
-constexpr int kTransposeFirst = 33430;  // "0" ... "1 Octave"
-constexpr int kTransposeLast = 33442;
-constexpr int kFlagStyleFirst = 33620;  // "English" ... "Tessamont"
-constexpr int kFlagStyleLast = 33631;
-constexpr int kFlagModeFirst = 34091;   // "Single flags" ... "English beams"
-constexpr int kFlagModeLast = 34097;
-constexpr int kCloseSystems = 34081;
-constexpr int kShortSignatures = 34082;
-constexpr int kShowOrnaments = 34083;
-constexpr int kShowBarlines = 34084;
+constexpr int kTransposeFirst = cmd::kTransposeNone;  // "0" ... "1 Octave"
+constexpr int kTransposeLast = cmd::kTransposeOctave;
+constexpr int kFlagStyleFirst = cmd::kFlagStyleEnglish;  // "English" ... "Tessamont"
+constexpr int kFlagStyleLast = cmd::kFlagStyleTessamont;
+constexpr int kFlagModeFirst = cmd::kSingleFlags;   // "Single flags" ... "English beams"
+constexpr int kFlagModeLast = cmd::kEnglishBeams;
+using cmd::kCloseSystems;
+using cmd::kShortSignatures;
+using cmd::kShowOrnaments;
+using cmd::kShowBarlines;
 constexpr int kMidiSwitchFirst = CInstrumentDlg::kMuteCommand;
 constexpr int kMidiSwitchLast = CInstrumentDlg::kMergeVoicesCommand;
-constexpr int kMidiDefaults = 33987;
-constexpr int kPlayRepeats = 33988;
-constexpr int kGrandStaff = 34307;
-constexpr int kMergedStaves = 34308;
+using cmd::kMidiDefaults;
+using cmd::kPlayRepeats;
+using cmd::kGrandStaff;
+using cmd::kMergedStaves;
 
-constexpr int kToggleTablature = 33180;
-constexpr int kFrenchTablature = 33183;
-constexpr int kModernTablature = 33184;
-constexpr int kItalianTablature = 33185;
-constexpr int kSingleFlagBeams = 33186;
-constexpr int kGuitarBeams = 33187;
-constexpr int kTablatureAcrossLine = 33188;
-constexpr int kClefFirst = 33202;  // G8, G, F, C
-constexpr int kClefLast = 33205;
-constexpr int kVoicesFirst = 33213;  // "High voice", "Low voice", "View both voices"
-constexpr int kVoicesLast = 33215;
+using cmd::kToggleTablature;
+using cmd::kFrenchTablature;
+using cmd::kModernTablature;
+using cmd::kItalianTablature;
+using cmd::kSingleFlagBeams;
+constexpr int kGuitarBeams = cmd::kSetGuitarBeamMode;
+using cmd::kTablatureAcrossLine;
+constexpr int kClefFirst = cmd::kG8Clef;  // G8, G, F, C
+constexpr int kClefLast = cmd::kCClef;
+constexpr int kVoicesFirst = cmd::kTopVoice;  // "High voice", "Low voice", "View both voices"
+constexpr int kVoicesLast = cmd::kBothVoices;
 
-constexpr int kAddInstrument = 33288;
-constexpr int kImportDefaultInstrument = 34172;
-constexpr int kDeleteInstrument = 33289;
-constexpr int kDeleteStaff = 33292;
-constexpr int kAddNotationStaff = 33290;
-constexpr int kSwapInstrumentWithNext = 33050;
-constexpr int kClearInstrumentData = 33293;
-constexpr int kDeleteBlankStaves = 33048;
-constexpr int kRecalculateFingerings = 33052;
-constexpr int kTransposeInstrument = 33051;
+using cmd::kAddInstrument;
+using cmd::kImportDefaultInstrument;
+using cmd::kDeleteInstrument;
+using cmd::kDeleteStaff;
+using cmd::kAddNotationStaff;
+using cmd::kSwapInstrumentWithNext;
+using cmd::kClearInstrumentData;
+using cmd::kDeleteBlankStaves;
+using cmd::kRecalculateFingerings;
+using cmd::kTransposeInstrument;
 
 constexpr const char* kDeleteInstrumentQuestion = "Delete this instrument and all attached data?";
 constexpr const char* kConfirmationCaption = "Confirmation needed";

@@ -12,6 +12,7 @@
 #include "model/score/CSystemArray.h"
 #include "model/events/MetaEventEditor.h"
 #include "platform/UserPrompts.h"
+#include "platform/commands/CommandCatalogue.h"
 #include "platform/io/ProgramLauncher.h"
 #include "view/commands/ScoreCommandSupport.h"
 #include "view/core/CBriotabView.h"
@@ -21,18 +22,23 @@ namespace vornel::view {
 
 namespace {
 
-constexpr int kReformatSection = 33411;
-constexpr int kReformatAllSections = 33412;
-constexpr int kResetTitlesPosition = 33065;
-constexpr int kReformatAllSectionStaves = 33171;
-constexpr int kAddSpaceBelow = 32769;
-constexpr int kCloseSpaceBelow = 32770;
-constexpr int kMergeSystemAbove = 32771;
-constexpr int kVoiceSplitLocation = 33421;
+using cmd::kReformatSection;
+using cmd::kReformatAllSections;
+using cmd::kResetTitlesPosition;
+constexpr int kReformatAllSectionStaves = cmd::kReformatAllStaves;
+using cmd::kAddSpaceBelow;
+using cmd::kCloseSpaceBelow;
+using cmd::kMergeSystemAbove;
+using cmd::kVoiceSplitLocation;
 // Buttons that would open a floating tool bar which no tool bar here matches.
-constexpr int kFloatingBars[] = {33737, 33746, 33754, 33759, 33777, 33784, 33800, 33813, 33815, 33816, 33644};
-constexpr int kFloatBarsFirst = 33090;
-constexpr int kFloatBarsLast = 33099;
+constexpr int kFloatingBars[] = {cmd::kFloatInstrumentOptions, cmd::kFloatEditModeOptions,
+                                 cmd::kFloatPagingOptions,     cmd::kFloatPreliminariesOptions,
+                                 cmd::kFloatVoicingOptions,    cmd::kFloatFormattingOptions,
+                                 cmd::kFloatActionsToolbar,    cmd::kSectionOptions,
+                                 cmd::kClefsOptions,           cmd::kClefsOptions2,
+                                 cmd::kSelectToolbarElements};
+constexpr int kFloatBarsFirst = cmd::kViewSlurBar;
+using cmd::kFloatBarsLast;
 
 constexpr const char* kDeprecated = "Deprecated function";
 

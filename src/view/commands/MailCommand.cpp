@@ -13,6 +13,7 @@
 #include "document/CBriotabDoc.h"
 #include "document/zip/ZipBundle.h"
 #include "platform/UserPrompts.h"
+#include "platform/commands/CommandCatalogue.h"
 #include "platform/io/ProgramLauncher.h"
 #include "view/commands/ScoreCommandSupport.h"
 
@@ -20,7 +21,7 @@ namespace vornel::view {
 
 namespace {
 
-constexpr int kSendMail = 57612;
+using cmd::kSendMail;
 
 }  // namespace
 

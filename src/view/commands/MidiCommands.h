@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/commands/CommandCatalogue.h"
 #include "view/commands/CommandTable.h"
 
 namespace vornel {
@@ -26,20 +27,20 @@ struct MidiExportOptions;
 namespace view {
 
 // Command ids.
-inline constexpr int kCreateMidiFile = 33164;
-inline constexpr int kImportMidiFile = 32822;
-inline constexpr int kMidiToWave = 32826;  // "MIDI to WAV"
-inline constexpr int kExportAllSectionsMidi = 32832;
-inline constexpr int kImportMidiFolder = 34301;
+using cmd::kCreateMidiFile;
+using cmd::kImportMidiFile;
+using cmd::kMidiToWave;  // "MIDI to WAV"
+using cmd::kExportAllSectionsMidi;
+using cmd::kImportMidiFolder;
 // A folder import takes at most this many files, in name order.
 inline constexpr size_t kMaxMidiFolderFiles = 16;
-inline constexpr int kPlaySingleVoice = 32829;
-inline constexpr int kPlaySingleInstrument = 32830;
-inline constexpr int kPlayAllInstruments = 32831;
-inline constexpr int kPlayInstrumentMenu = 32823;  // "Play single instrument" of the menu
-inline constexpr int kPlayTuttiMenu = 32824;       // "Play all parts (tutti)"
+using cmd::kPlaySingleVoice;
+using cmd::kPlaySingleInstrument;
+using cmd::kPlayAllInstruments;
+using cmd::kPlayInstrumentMenu;  // "Play single instrument" of the menu
+using cmd::kPlayTuttiMenu;       // "Play all parts (tutti)"
 // Sent to the main window after an import.
-inline constexpr int kAfterMidiImport = 34233;
+inline constexpr int kAfterMidiImport = cmd::kPositionTitles;
 
 // What the MIDI commands need of the editor.
 class MidiCommandContext {

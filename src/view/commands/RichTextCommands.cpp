@@ -5,6 +5,7 @@
 #include "document/CTitlePage.h"
 #include "model/text/CRTFPreface.h"
 #include "model/score/CSystemArray.h"
+#include "platform/commands/CommandCatalogue.h"
 #include "view/commands/ScoreCommandSupport.h"
 #include "view/core/CBriotabView.h"
 #include "view/render/pages/DocumentPages.h"
@@ -15,8 +16,8 @@ namespace vornel::view {
 
 namespace {
 
-constexpr int kEditSectionNotes = 33427;
-constexpr int kLoadContents = 33501;
+using cmd::kEditSectionNotes;
+using cmd::kLoadContents;
 
 // The editor on `block`; true when the edited text was kept (OK on a block that is not
 // read-only).

@@ -16,6 +16,7 @@
 #include "model/score/CSystemArray.h"
 #include "model/score/SectionEditor.h"
 #include "platform/UserPrompts.h"
+#include "platform/commands/CommandCatalogue.h"
 #include "view/commands/ScoreCommandSupport.h"
 #include "view/commands/ScoreDialogs.h"
 #include "view/core/CBriotabView.h"
@@ -25,18 +26,18 @@ namespace vornel::view {
 
 namespace {
 
-constexpr int kInstrumentProperties = 33181;
-constexpr int kSectionSettings = 33297;
-constexpr int kSystemOptions = 33028;
-constexpr int kChooseFont = 33182;
-constexpr int kBitmapBackground = 33064;
-constexpr int kTextureOn = 34254;
-constexpr int kChordChart = 32793;
-constexpr int kDocumentFonts = 33407;
-constexpr int kResetEndTextFont = 33192;
-constexpr int kCustomizeOrnaments = 34074;
-constexpr int kMidiEcho = 33986;
-constexpr int kEditSectionEndText = 34089;
+using cmd::kInstrumentProperties;
+using cmd::kSectionSettings;
+using cmd::kSystemOptions;
+using cmd::kChooseFont;
+using cmd::kBitmapBackground;
+using cmd::kTextureOn;
+using cmd::kChordChart;
+using cmd::kDocumentFonts;
+using cmd::kResetEndTextFont;
+constexpr int kCustomizeOrnaments = cmd::kCustomizeOrnamentsTable;
+using cmd::kMidiEcho;
+using cmd::kEditSectionEndText;
 
 // Binary documents older than this are saved before their instrument is edited.
 constexpr const char* kFirstCurrentBinaryVersion = "6.5";

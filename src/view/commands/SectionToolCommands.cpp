@@ -7,6 +7,7 @@
 #include "model/score/CStaveArray.h"
 #include "model/score/CSystemArray.h"
 #include "platform/UserPrompts.h"
+#include "platform/commands/CommandCatalogue.h"
 #include "view/commands/ScoreCommandSupport.h"
 #include "view/core/CBriotabView.h"
 #include "view/core/ViewIds.h"
@@ -15,21 +16,21 @@ namespace vornel::view {
 
 namespace {
 
-constexpr int kMoveSection = 33172;
-constexpr int kSpaceOutStaves = 1175;
-constexpr int kMoreStaves = 1176;
-constexpr int kGlobalStavesPerPage = 33047;
-constexpr int kShiftLastBarsDown = 33004;
-constexpr int kShiftFirstBarsUp = 33005;
-constexpr int kMoveFirstBarUp = 33006;
-constexpr int kInsertSpaceAcrossSystem = 32787;
-constexpr int kInsertRightSpaceAcrossSystem = 32788;
-constexpr int kShowHiddenStaves = 33254;
-constexpr int kSpaceAtTop = 33255;
-constexpr int kInitialTimeSignature = 33295;
-constexpr int kResetMetaEventPositions = 33283;
-constexpr int kProportionalSpacing = 33115;
-constexpr int kClearForcedBarlines = 33105;
+using cmd::kMoveSection;
+using cmd::kSpaceOutStaves;
+using cmd::kMoreStaves;
+using cmd::kGlobalStavesPerPage;
+constexpr int kShiftLastBarsDown = cmd::kShiftLastBarToNextSystem;
+constexpr int kShiftFirstBarsUp = cmd::kShiftFirstBarToPreviousSystem;
+constexpr int kMoveFirstBarUp = cmd::kShiftFirstVoiceBarToPreviousSystem;
+using cmd::kInsertSpaceAcrossSystem;
+using cmd::kInsertRightSpaceAcrossSystem;
+using cmd::kShowHiddenStaves;
+using cmd::kSpaceAtTop;
+using cmd::kInitialTimeSignature;
+using cmd::kResetMetaEventPositions;
+using cmd::kProportionalSpacing;
+using cmd::kClearForcedBarlines;
 
 constexpr int32_t kMostStavesPerPage = 15;
 constexpr long kMostGlobalStaves = 24;

@@ -11,6 +11,7 @@
 #include "model/score/SectionTools.h"
 #include "model/instrument/nTuning.h"
 #include "platform/UserPrompts.h"
+#include "platform/commands/CommandCatalogue.h"
 #include "view/commands/ScoreCommandSupport.h"
 #include "view/commands/ScoreDialogs.h"
 #include "view/core/CBriotabView.h"
@@ -19,10 +20,10 @@ namespace vornel::view {
 
 namespace {
 
-constexpr int kInstrumentTuning = 33189;
-constexpr int kChangeCourseTuning = 33015;
-constexpr int kAlterInstrumentTuning = 34275;
-constexpr int kTransposeNoteRange = 32947;
+using cmd::kInstrumentTuning;
+using cmd::kChangeCourseTuning;
+using cmd::kAlterInstrumentTuning;
+using cmd::kTransposeNoteRange;
 
 constexpr const char* kNoChanges = "No changes ...";
 constexpr const char* kAlterTuningQuestion =

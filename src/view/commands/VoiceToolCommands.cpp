@@ -15,6 +15,7 @@
 #include "model/score/CSystemArray.h"
 #include "model/score/SectionTools.h"
 #include "platform/UserPrompts.h"
+#include "platform/commands/CommandCatalogue.h"
 #include "view/commands/ScoreCommandSupport.h"
 #include "view/core/CBriotabView.h"
 
@@ -22,32 +23,32 @@ namespace vornel::view {
 
 namespace {
 
-constexpr int kKeyAnalysis = 33804;
-constexpr int kSplitVoices = 34247;
-constexpr int kMergeVoices = 34261;
-constexpr int kIndividualNoteValues = 34263;
-constexpr int kCenterRests = 34214;
-constexpr int kClearVoice = 32995;
-constexpr int kClearStaff = 32996;
-constexpr int kGhostsToRests = 32997;
-constexpr int kClearNotes = 32998;
-constexpr int kCopySystem = 32989;
-constexpr int kPasteSystem = 32990;
-constexpr int kHideStave = 34085;
-constexpr int kDeleteVoice = 33405;
-constexpr int kTransferVoice = 33200;
-constexpr int kRecalculateNotation = 33194;
-constexpr int kAutoDot = 33937;
-constexpr int kGlobalFingerings = 33902;
-constexpr int kCreatePolyphony = 33211;
-constexpr int kRecalculateSplitPoint = 33422;
-constexpr int kChangeActiveVoice = 33210;
-constexpr int kSwitchNoteToOtherVoice = 33212;
-constexpr int kGuitarNotation = 33809;
-constexpr int kGrandStaffNotation = 33811;
-constexpr int kVoicingGallery = 34020;
-constexpr int kFormatAlterations = 33193;
-constexpr int kRemoveVoicingCues = 33103;
+using cmd::kKeyAnalysis;
+using cmd::kSplitVoices;
+constexpr int kMergeVoices = cmd::kMergeInstrumentVoices;
+constexpr int kIndividualNoteValues = cmd::kRemoveNoteValues;
+using cmd::kCenterRests;
+using cmd::kClearVoice;
+using cmd::kClearStaff;
+using cmd::kGhostsToRests;
+using cmd::kClearNotes;
+using cmd::kCopySystem;
+using cmd::kPasteSystem;
+using cmd::kHideStave;
+using cmd::kDeleteVoice;
+using cmd::kTransferVoice;
+using cmd::kRecalculateNotation;
+using cmd::kAutoDot;
+using cmd::kGlobalFingerings;
+using cmd::kCreatePolyphony;
+using cmd::kRecalculateSplitPoint;
+using cmd::kChangeActiveVoice;
+using cmd::kSwitchNoteToOtherVoice;
+using cmd::kGuitarNotation;
+using cmd::kGrandStaffNotation;
+using cmd::kVoicingGallery;
+using cmd::kFormatAlterations;
+using cmd::kRemoveVoicingCues;
 
 constexpr const char* kNotationQuestion =
     "If you have not run the voice analysis tool first, one staff might be empty.\nDo you want to proceed?";

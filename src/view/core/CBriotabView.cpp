@@ -389,12 +389,18 @@ void CBriotabView::RecreateCaret() {
 
 namespace {
 
-// The caret stands at its column as drawn, which need not be on the grid of column widths.
+int32_t CaretWidth(const CClef& stave) { return std::max(6, stave.columnWidth * 3 / 5); }
+
+// The caret stands at its column as drawn, which need not be on the grid of column widths, and
+// inside its stave: the columns past a voice that reaches the stave's right end (a closing bar
+// line drawn there) are counted on from it, and the caret stops at the end.
 Point CaretPoint(const CInstrument& line, const CClef& stave) {
+  const int32_t width = CaretWidth(stave);
   Point p = stave.GetCursorPoint();
   const int32_t index = line.selectedVoice != 0 ? 1 : 0;
   const nChordArray& voice = index != 0 ? line.secondVoice : line.firstVoice;
   p.x = ScaleTruncated(int64_t{p.x} + DrawnColumnShift(stave, index, voice, stave.cursorColumn), 1, 1);
+  if (stave.area.right - width > stave.area.left) p.x = std::min(p.x, stave.area.right - width);
   return p;
 }
 
@@ -409,7 +415,7 @@ void CBriotabView::UpdateCaret() {
     line->selectedVoice = stave->enabledVoices & 1;
   }
   const Point p = CaretPoint(*line, *stave);
-  const int32_t width = std::max(6, stave->columnWidth * 3 / 5);
+  const int32_t width = CaretWidth(*stave);
   const int32_t height = std::max(6, stave->lineSpacing);
   const Rect rect{p.x, p.y - height / 2, p.x + width, p.y + height / 2};
 

@@ -10,6 +10,7 @@
 #include "model/instrument/CInstrumentDlg.h"
 #include "model/score/CSystemArray.h"
 #include "platform/UserPrompts.h"
+#include "platform/commands/CommandCatalogue.h"
 #include "platform/io/ProgramLauncher.h"
 #include "view/FramePanes.h"
 #include "view/commands/ScoreCommandSupport.h"
@@ -247,33 +248,33 @@ void CBriotabView::AddCommands() {
 const std::vector<MenuItem>& CBriotabView::ContextMenu(int menuId) {
   // The selection menu: what the selection commands do with the chords it holds.
   static const std::vector<MenuItem> selection = {
-      {57635, "Cu&t\tCtrl+X", {}},
-      {57634, "&Copy\tCtrl+C", {}},
-      {57637, "&Paste\tCtrl+V", {}},
+      {cmd::kCut, "Cu&t\tCtrl+X", {}},
+      {cmd::kCopy, "&Copy\tCtrl+C", {}},
+      {cmd::kPaste, "&Paste\tCtrl+V", {}},
       {0, {}, {}},
-      {33250, "Clone selection", {}},
-      {33251, "Copy rhythm ", {}},
-      {33253, "Transform selection", {}},
-      {33218, "Transpose selection - half steps", {}},
-      {33259, "Transpose selection - intervals", {}},
+      {cmd::kCloneSelection, "Clone selection", {}},
+      {cmd::kCopyRhythm, "Copy rhythm ", {}},
+      {cmd::kTransformSelection, "Transform selection", {}},
+      {cmd::kTransposeSelectionHalfSteps, "Transpose selection - half steps", {}},
+      {cmd::kTransposeSelectionIntervals, "Transpose selection - intervals", {}},
   };
   // The score menu.
   static const std::vector<MenuItem> score = {
-      {0, "Properties", {{33181, "Instrument properties", {}}, {33297, "Section settings", {}}, {33028, "System options", {}}}},
+      {0, "Properties", {{cmd::kInstrumentProperties, "Instrument properties", {}}, {cmd::kSectionSettings, "Section settings", {}}, {cmd::kSystemOptions, "System options", {}}}},
       {0, "Insert event",
-       {{33201, "Insert clef", {}},
-        {33240, "Insert time signature", {}},
-        {33506, "Insert key signature", {}},
-        {33400, "Dynamics", {}},
-        {33347, "Tempo change", {}},
-        {33345, "Lyric\tControl+L", {}},
-        {33346, "Add footnote", {}},
-        {33348, "Add hyperlink", {}}}},
-      {0, "Add ", {{33290, "Add notation staff", {}}, {kInsertSystemAfter, "Insert system after", {}},
+       {{cmd::kInsertClef, "Insert clef", {}},
+        {cmd::kInsertTimeSignature, "Insert time signature", {}},
+        {cmd::kInsertKeySignature, "Insert key signature", {}},
+        {cmd::kDynamicsEvent, "Dynamics", {}},
+        {cmd::kTempoChange, "Tempo change", {}},
+        {cmd::kLyric, "Lyric\tControl+L", {}},
+        {cmd::kAddFootnote, "Add footnote", {}},
+        {cmd::kAddHyperlink, "Add hyperlink", {}}}},
+      {0, "Add ", {{cmd::kAddNotationStaff, "Add notation staff", {}}, {kInsertSystemAfter, "Insert system after", {}},
                    {kInsertSystemBefore, "Insert system before", {}}, {kAddNewPage, "Add new page", {}}}},
-      {0, "Delete", {{33360, "Delete meta-event", {}}, {kDeleteSystem, "Delete system", {}},
-                     {33292, "Delete staff", {}}, {33289, "Delete instrument", {}}}},
-      {0, "Clear", {{32999, "Clear rests", {}}, {33160, "Delete pedal events", {}}}},
+      {0, "Delete", {{cmd::kDeleteMetaEvents, "Delete meta-event", {}}, {kDeleteSystem, "Delete system", {}},
+                     {cmd::kDeleteStaff, "Delete staff", {}}, {cmd::kDeleteInstrument, "Delete instrument", {}}}},
+      {0, "Clear", {{cmd::kDeleteRests, "Clear rests", {}}, {cmd::kDeletePedals, "Delete pedal events", {}}}},
   };
   static const std::vector<MenuItem> none;
   if (menuId == kSelectionMenu) return selection;

@@ -1,74 +1,76 @@
 #pragma once
-// The numbers the score view answers to: its commands (the system's ids, as menus, the ribbon,
-// keys, context menus and tests send them), its window timers and its context menus.
+// What the score view answers to: its commands (named in the command catalogue; menus, the
+// ribbon, keys, context menus and tests send them), its window timers and its context menus.
 
 #include <cstddef>
+
+#include "platform/commands/CommandCatalogue.h"
 
 namespace vornel::view {
 
 // --- printing
-inline constexpr int kPrintSetup = 57606;    // "P&rint Setup..."
-inline constexpr int kPrint = 57607;         // "&Print...\tCtrl+P"
-inline constexpr int kQuickPrint = 57608;    // "Print the active document using current options"
-inline constexpr int kPrintPreview = 57609;  // "Print Pre&view"
+using cmd::kPrintSetup;    // "P&rint Setup..."
+using cmd::kPrint;         // "&Print...\tCtrl+P"
+using cmd::kQuickPrint;    // "Print the active document using current options"
+using cmd::kPrintPreview;  // "Print Pre&view"
 
 // --- pages, systems and sections
-inline constexpr int kPageUp = 1060;
-inline constexpr int kPageDown = 1062;
-inline constexpr int kLinearMode = 1107;
-inline constexpr int kAddNewPage = 810;
-inline constexpr int kViewSectionsTree = 32638;
-inline constexpr int kInsertSystemAfter = 32946;
-inline constexpr int kDeleteSystem = 32967;
-inline constexpr int kInsertSystemBefore = 33002;
-inline constexpr int kResetBarsPerStave = 33049;
-inline constexpr int kAutoAdvanceToNextSystem = 33287;
-inline constexpr int kDeleteSection = 33299;
-inline constexpr int kAddSection = 33300;
+using cmd::kPageUp;
+using cmd::kPageDown;
+using cmd::kLinearMode;
+using cmd::kAddNewPage;
+using cmd::kViewSectionsTree;
+using cmd::kInsertSystemAfter;
+using cmd::kDeleteSystem;
+using cmd::kInsertSystemBefore;
+using cmd::kResetBarsPerStave;
+using cmd::kAutoAdvanceToNextSystem;
+using cmd::kDeleteSection;
+using cmd::kAddSection;
 // The navigation ids the keyboard console and the key handler send.
-inline constexpr int kNavigatePageUp = 32762;
-inline constexpr int kNavigatePageDown = 32763;
-inline constexpr int kBeginningOfPiece = 32764;
-inline constexpr int kPreviousSection = 32766;  // "Previous section (Alt+<-)"
-inline constexpr int kNextSection = 32767;      // "Next section (Alt+->)"
-inline constexpr int kFindBar = 32768;          // "Find bar number..."
-inline constexpr int kPreviousSystem = 32790;   // "Previous system (SHIFT+Enter)"
-inline constexpr int kNextSystem = 32791;       // "Next system (Enter)"
-inline constexpr int kEndOfPiece = 32765;
+using cmd::kNavigatePageUp;
+using cmd::kNavigatePageDown;
+using cmd::kBeginningOfPiece;
+using cmd::kPreviousSection;  // "Previous section (Alt+<-)"
+using cmd::kNextSection;      // "Next section (Alt+->)"
+using cmd::kFindBar;          // "Find bar number..."
+using cmd::kPreviousSystem;   // "Previous system (SHIFT+Enter)"
+using cmd::kNextSystem;       // "Next system (Enter)"
+using cmd::kEndOfPiece;
 // The active line's last bar goes to the next system (also when typing runs past a system's end
 // just after a special event).
-inline constexpr int kMoveLastBarDown = 33007;  // "Move last bar down"
+inline constexpr int kMoveLastBarDown = cmd::kShiftLastVoiceBarToNextSystem;  // "Move last bar down"
 // A legato over the band the user draws from the caret (the band may come with the command).
-inline constexpr int kDynamicLegato = 33352;  // "Dynamic legato"
+using cmd::kDynamicLegato;  // "Dynamic legato"
 // The editing ids the keyboard console and the ribbon send.
-inline constexpr int kFormatSystem = 32784;         // "Format system" (F12)
-inline constexpr int kDeleteChord = 32785;
-inline constexpr int kInsertDynamicSpace = 32786;
-inline constexpr int kCursorStepRight = 32794;
-inline constexpr int kCursorStepBack = 32795;
-inline constexpr int kIncreaseFlagValue = 32796;  // a longer note value
-inline constexpr int kDecreaseFlagValue = 32797;  // a shorter note value
-inline constexpr int kFirstNoteValue = 32800;     // "Breve" ... the eight note values
+using cmd::kFormatSystem;         // "Format system" (F12)
+using cmd::kDeleteChord;
+using cmd::kInsertDynamicSpace;
+using cmd::kCursorStepRight;
+using cmd::kCursorStepBack;
+using cmd::kIncreaseFlagValue;  // a longer note value
+using cmd::kDecreaseFlagValue;  // a shorter note value
+inline constexpr int kFirstNoteValue = cmd::kBreve;     // "Breve" ... the eight note values
 // A double click in the sections list; the event's value is the chosen line (-1: none).
-inline constexpr int kSectionsListDoubleClick = 59432;
+using cmd::kSectionsListDoubleClick;
 
 // --- entry modes and display toggles
-inline constexpr int kOverwriteMode = 32789;
-inline constexpr int kCursorAutoAdvance = 32792;
-inline constexpr int kEchoOnUpdate = 33011;
-inline constexpr int kColorSyntax = 33406;
-inline constexpr int kColoredVoices = 33423;
-inline constexpr int kSystemTrackers = 33500;
-inline constexpr int kMetaEventsTracing = 33284;  // shows the system trackers' flag
+using cmd::kOverwriteMode;
+using cmd::kCursorAutoAdvance;
+using cmd::kEchoOnUpdate;
+using cmd::kColorSyntax;
+using cmd::kColoredVoices;
+using cmd::kSystemTrackers;
+using cmd::kMetaEventsTracing;  // shows the system trackers' flag
 
 // --- playback
-inline constexpr int kPlayMidiFile = 32821;
-inline constexpr int kPause = 32825;
-inline constexpr int kTempo = 32827;
-inline constexpr int kMidiPatch = 32828;
+using cmd::kPlayMidiFile;
+using cmd::kPause;
+using cmd::kTempo;
+using cmd::kMidiPatch;
 
 // --- layout
-inline constexpr int kPositionTitles = 34233;
+using cmd::kPositionTitles;
 
 // --- window timers
 inline constexpr int kPanTimer = 999;          // 10 ms while the middle button pans

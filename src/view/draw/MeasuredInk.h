@@ -24,6 +24,9 @@ class InkBoxes : public InkObserver {
   InkBoxes(const InkBoxes&) = delete;
   InkBoxes& operator=(const InkBoxes&) = delete;
   void OnInk(const InkItem& item) override;
+  void OnErase(const InkItem& item) override {
+    if (next_ != nullptr) next_->OnErase(item);
+  }
   const std::vector<Rect>& Boxes() const { return boxes_; }
 
  private:

@@ -16,6 +16,7 @@
 #include "model/voice/EntryForms.h"
 #include "model/voice/nChord.h"
 #include "platform/UserPrompts.h"
+#include "platform/commands/CommandCatalogue.h"
 #include "platform/text/NumberText.h"
 #include "view/core/CBriotabView.h"
 #include "view/entry/ChordClipboard.h"
@@ -26,23 +27,23 @@ namespace vornel::view {
 
 namespace {
 
-constexpr int kAttributesFirst = 33313;
-constexpr int kAttributesLast = 33363;
-constexpr int kCaptionText = 33344;
-constexpr int kGraphicOrnament = 33351;
-constexpr int kBarNumberValue = 32820;
-constexpr int kCopy = 57634;
-constexpr int kCut = 57635;
-constexpr int kPaste = 57637;
-constexpr int kNameChord = 33342;
-constexpr int kDeleteMetaEvents = 33360;
-constexpr int kDeletePedals = 33160;
-constexpr int kMarkersFirst = 33385;
-constexpr int kMarkersLast = 33389;
-constexpr int kChartModesFirst = 33390;
-constexpr int kChartModesLast = 33394;
-constexpr int kControllersFirst = 33963;
-constexpr int kControllersLast = 33978;
+constexpr int kAttributesFirst = cmd::kStrumUp;
+constexpr int kAttributesLast = cmd::kToggleNoteBeamSlope;
+using cmd::kCaptionText;
+using cmd::kGraphicOrnament;
+using cmd::kBarNumberValue;
+using cmd::kCopy;
+using cmd::kCut;
+using cmd::kPaste;
+using cmd::kNameChord;
+using cmd::kDeleteMetaEvents;
+using cmd::kDeletePedals;
+constexpr int kMarkersFirst = cmd::kFermata;
+constexpr int kMarkersLast = cmd::kInsertSegno;
+constexpr int kChartModesFirst = cmd::kEditChord;
+constexpr int kChartModesLast = cmd::kInputChart;
+constexpr int kControllersFirst = cmd::kMidiTranspose;
+constexpr int kControllersLast = cmd::kVibratoController;
 // "Cut" wants a selection at least this wide (logical units).
 constexpr int32_t kLeastCutWidth = 11;
 constexpr const char* kSelectRangeFirst = "You must select a range of chords before running this tool";
@@ -53,11 +54,11 @@ struct KindOf {
   uint8_t kind;
 };
 constexpr KindOf kMetaEventCommands[] = {
-    {33345, 0}, {33343, 6}, {33341, 8}, {33340, 12}, {33347, 14}, {33401, 15}, {33346, 23},
-    {33348, 32}, {33349, 33}, {33400, 34}, {32925, 26}, {33353, 21}, {33350, 4},
+    {cmd::kLyric, 0}, {cmd::kLegato, 6}, {cmd::kAddContinuoMarking, 8}, {cmd::kEndings, 12}, {cmd::kTempoChange, 14}, {cmd::kCrescendo, 15}, {cmd::kAddFootnote, 23},
+    {cmd::kAddHyperlink, 32}, {cmd::kStaveBracket, 33}, {cmd::kDynamicsEvent, 34}, {cmd::kAddABarre, 26}, {cmd::kRasgueado, 21}, {cmd::kInsertMIDIEvent, 4},
 };
 constexpr KindOf kSpecialEventCommands[] = {
-    {33240, 1}, {33201, 9}, {33506, 9}, {33116, 11}, {33242, 20},
+    {cmd::kInsertTimeSignature, 1}, {cmd::kInsertClef, 9}, {cmd::kInsertKeySignature, 9}, {cmd::kInsertStaticSpace, 11}, {cmd::kSpecialEvent, 20},
 };
 
 // The check marks of the chord attributes, read from the chord's fields.
@@ -68,35 +69,35 @@ bool AttributeChecked(const nChord& c, int id) {
   const int style = (c.status >> 4) & 0x07;
   const int tremolo = (c.dy >> 2) & 3;
   switch (id) {
-    case 33313: return effect == 0 && direction == 2;
-    case 33314: return effect == 0 && (direction == 1 || direction == 3);
-    case 33315: return c.dy != 0;
-    case 33316: return effect == 1;
-    case 33317: return effect == 3;
-    case 33318: return effect == 5;
-    case 33319: return effect == 6;
-    case 33320: return effect == 4;
-    case 33321: return mode == 4;
-    case 33325: return mode == 6;
-    case 33326: return mode == 3;
-    case 33327: return mode == 2;
-    case 33328: return mode == 12;
-    case 33329: return mode == 5;
-    case 33330: return style == 6;
-    case 33331: return style == 5;
-    case 33334: return mode == 7;
-    case 33335: return mode == 8;
-    case 33336: return mode == 9;
-    case 33337: return mode == 10;
-    case 33338: return mode == 11;
-    case 33354: return style == 2;
-    case 33355: return style == 3;
-    case 33356: return effect == 2 && tremolo == 1;
-    case 33357: return effect == 2 && tremolo == 2;
-    case 33359: return mode == 15;
-    case 33361: return (c.status & 0x80) != 0;
-    case 33362: return mode == 1;
-    case 33363: return style == 4;
+    case cmd::kStrumUp: return effect == 0 && direction == 2;
+    case cmd::kStrumDown: return effect == 0 && (direction == 1 || direction == 3);
+    case cmd::kAddAChordEffect: return c.dy != 0;
+    case cmd::kSlideChord: return effect == 1;
+    case cmd::kChordBend: return effect == 3;
+    case cmd::kAddAnAccent: return effect == 5;
+    case cmd::kBreathMark: return effect == 6;
+    case cmd::kChordEffect4: return effect == 4;
+    case cmd::kInsertSlashChord: return mode == 4;
+    case cmd::kOffsetGlyphs: return mode == 6;
+    case cmd::kHideTabFlag: return mode == 3;
+    case cmd::kShowTabFlag: return mode == 2;
+    case cmd::kToggleFlagGroups: return mode == 12;
+    case cmd::kTieTabFlag: return mode == 5;
+    case cmd::kToggleSmallerFontSize: return style == 6;
+    case cmd::kToggleBiggerFontSize: return style == 5;
+    case cmd::kOffsetLeft: return mode == 7;
+    case cmd::kOffsetRight: return mode == 8;
+    case cmd::kChordBracketLeft: return mode == 9;
+    case cmd::kChordBracketRight: return mode == 10;
+    case cmd::kBracketChord: return mode == 11;
+    case cmd::kBreakBeamGroup: return style == 2;
+    case cmd::kForceGroupTie: return style == 3;
+    case cmd::kAddTremolo: return effect == 2 && tremolo == 1;
+    case cmd::kAddTremolo2: return effect == 2 && tremolo == 2;
+    case cmd::kMuteChord: return mode == 15;
+    case cmd::kToggleFlagBeamDirection: return (c.status & 0x80) != 0;
+    case cmd::kHideChord: return mode == 1;
+    case cmd::kToggleNoteBeamSlope: return style == 4;
     default: return false;
   }
 }
@@ -136,10 +137,11 @@ void NoteEntry::AddChordCommands(CommandTable& t) {
       [this, plainChord](int id) {
         if (id == kCaptionText || id == kGraphicOrnament) return CursorChord() != nullptr;
         if (!plainChord()) return false;
-        if (id == 33315) return EntryFormsInForce().Has(EntryForm::kChordEffect);
-        if (id == 33323) return EntryFormsInForce().Has(EntryForm::kChartConfiguration);
+        if (id == cmd::kAddAChordEffect) return EntryFormsInForce().Has(EntryForm::kChordEffect);
+        if (id == cmd::kConfigureChordCharts) return EntryFormsInForce().Has(EntryForm::kChartConfiguration);
         // Ids the dispatcher leaves alone and that have no command of their own here.
-        return id != 33320 && id != 33322 && !(id >= 33339 && id <= 33353) && id != 33360;
+        return id != cmd::kChordEffect4 && id != cmd::kInsertAlfabeto &&
+               !(id >= cmd::kEditImageCaption && id <= cmd::kRasgueado) && id != cmd::kDeleteMetaEvents;
       },
       [this](int id) {
         const nChord* c = CursorChord();
@@ -158,14 +160,14 @@ void NoteEntry::AddChordCommands(CommandTable& t) {
   t.AddRange(
       kChartModesFirst, kChartModesLast,
       [this](const CommandEvent& e) {
-        if (e.id == 33392) alfabetoMode = kAlfabetoInputSymbol;
-        if (e.id == 33393) alfabetoMode = kAlfabetoInputChord;
-        if (e.id == 33394) alfabetoMode = kAlfabetoInputChart;
+        if (e.id == cmd::kInputAlfabetoLetter) alfabetoMode = kAlfabetoInputSymbol;
+        if (e.id == cmd::kInputChord) alfabetoMode = kAlfabetoInputChord;
+        if (e.id == cmd::kInputChart) alfabetoMode = kAlfabetoInputChart;
       },
       {},
       [this](int id) {
-        return (id == 33392 && alfabetoMode == kAlfabetoInputSymbol) ||
-               (id == 33393 && alfabetoMode == kAlfabetoInputChord) || (id == 33394 && alfabetoMode == kAlfabetoInputChart);
+        return (id == cmd::kInputAlfabetoLetter && alfabetoMode == kAlfabetoInputSymbol) ||
+               (id == cmd::kInputChord && alfabetoMode == kAlfabetoInputChord) || (id == cmd::kInputChart && alfabetoMode == kAlfabetoInputChart);
       });
 
   // --- MIDI controllers of the active line, with the ribbon's value
@@ -178,30 +180,32 @@ void NoteEntry::AddChordCommands(CommandTable& t) {
         const auto byte = [value] { return static_cast<uint8_t>(std::clamp<long>(value, 0, 127)); };
         Doc().SaveSnapshot();
         switch (e.id) {
-          case 33963: m.transpose = static_cast<int32_t>(std::clamp<long>(std::atol(e.text.c_str()), -127, 127)); break;
-          case 33964: m.transpose = m.transpose <= 0 ? std::abs(m.transpose) : -m.transpose; break;
-          case 33965: m.volume = byte(); break;
-          case 33966: m.expression = byte(); break;
-          case 33967: m.velocity = byte(); break;
-          case 33968: m.brightness = byte(); break;
-          case 33969: m.pan = byte(); break;
-          case 33970: m.dynamicAmplitude = byte(); break;
-          case 33972: m.portamentoTime = byte(); break;
-          case 33973: m.reverb = byte(); break;
-          case 33974: m.chorus = byte(); break;
-          case 33975: m.celeste = byte(); break;
-          case 33977: m.equalizer = static_cast<int32_t>(std::clamp<long>(value, -64, 64)); break;
-          case 33978: m.modulation = byte(); break;
+          case cmd::kMidiTranspose:
+            m.transpose = static_cast<int32_t>(std::clamp<long>(std::atol(e.text.c_str()), -127, 127));
+            break;
+          case cmd::kMidiTransposeDown: m.transpose = m.transpose <= 0 ? std::abs(m.transpose) : -m.transpose; break;
+          case cmd::kVolume: m.volume = byte(); break;
+          case cmd::kExpression: m.expression = byte(); break;
+          case cmd::kVelocity: m.velocity = byte(); break;
+          case cmd::kSustain: m.brightness = byte(); break;
+          case cmd::kPan: m.pan = byte(); break;
+          case cmd::kAmplitude: m.dynamicAmplitude = byte(); break;
+          case cmd::kPortamento: m.portamentoTime = byte(); break;
+          case cmd::kReverb: m.reverb = byte(); break;
+          case cmd::kChorus: m.chorus = byte(); break;
+          case cmd::kCeleste: m.celeste = byte(); break;
+          case cmd::kBalanceSlider: m.equalizer = static_cast<int32_t>(std::clamp<long>(value, -64, 64)); break;
+          case cmd::kVibratoController: m.modulation = byte(); break;
           default: return;  // 33971 and 33976 set nothing
         }
         Doc().SetModifiedFlag(true);
-        if (view_.IsPlaying() && view_.Player() != nullptr && e.id >= 33965) {
+        if (view_.IsPlaying() && view_.Player() != nullptr && e.id >= cmd::kVolume) {
           const CSystemArray& section = *Doc().GetActiveSection();
           view_.Player()->OnControllerCommand(static_cast<int>(section.ActiveInstrumentIndex()), byte(), e.id);
         }
       },
       [this](int id) {
-        const bool known = id != 33971 && id != 33976;
+        const bool known = id != cmd::kControllerNoEffect1 && id != cmd::kControllerNoEffect2;
         return known && Line() != nullptr && Line()->definition != nullptr;
       });
 }
@@ -215,7 +219,7 @@ void NoteEntry::AddEventCommands(CommandTable& t) {
             Doc().InsertMetaEvent(kind);
             view_.UpdateCaret();
           },
-          k.id == 33350 ? std::function<bool()>(hasLine) : std::function<bool()>(hasChord));
+          k.id == cmd::kInsertMIDIEvent ? std::function<bool()>(hasLine) : std::function<bool()>(hasChord));
   }
   for (const KindOf& k : kSpecialEventCommands) {
     t.Add(k.id, [this, kind = k.kind](const CommandEvent&) { Doc().InsertSpecialEvent(kind); }, hasLine);
@@ -294,26 +298,34 @@ void NoteEntry::AddSelectionCommands(CommandTable& t) {
         [this, hasLine] { return hasLine() && State().selection.Width() >= kLeastCutWidth; });
   t.Add(kPaste, [this](const CommandEvent&) { Doc().PasteChords(ChordClipboards().Get()); },
         [hasLine] { return hasLine() && ChordClipboards().Count() > 0; });
-  t.Add(33216, [this](const CommandEvent&) { Doc().MoveNotesToAdjacentString(-1, view_.GetSelectionRect()); }, hasLine);
-  t.Add(33217, [this](const CommandEvent&) { Doc().MoveNotesToAdjacentString(1, view_.GetSelectionRect()); }, hasLine);
+  t.Add(
+      cmd::kMoveNotesUp, [this](const CommandEvent&) { Doc().MoveNotesToAdjacentString(-1, view_.GetSelectionRect()); },
+      hasLine);
+  t.Add(
+      cmd::kMoveNotesDown,
+      [this](const CommandEvent&) { Doc().MoveNotesToAdjacentString(1, view_.GetSelectionRect()); }, hasLine);
   const auto canTranspose = [hasLine] { return hasLine() && EntryFormsInForce().Has(EntryForm::kTranspose); };
-  t.Add(33259, [this](const CommandEvent&) { Doc().TransposeSelection(true, view_.GetSelectionRect()); }, canTranspose);
-  t.Add(33218, [this](const CommandEvent&) { Doc().TransposeSelection(false, view_.GetSelectionRect()); }, canTranspose);
-  t.Add(33250,
+  t.Add(
+      cmd::kTransposeSelectionIntervals,
+      [this](const CommandEvent&) { Doc().TransposeSelection(true, view_.GetSelectionRect()); }, canTranspose);
+  t.Add(
+      cmd::kTransposeSelectionHalfSteps,
+      [this](const CommandEvent&) { Doc().TransposeSelection(false, view_.GetSelectionRect()); }, canTranspose);
+  t.Add(cmd::kCloneSelection,
         [this](const CommandEvent&) {
           Copy();
           Doc().PasteChords(ChordClipboards().Get());
           Doc().NotifyChanged(kHintRepaintSystem);
         },
         hasLine);
-  t.Add(33253,
+  t.Add(cmd::kTransformSelection,
         [this](const CommandEvent&) {
           nChordArray clipboard = ChordClipboards().Get();
           Doc().TransformSelection(view_.GetSelectionRect(), clipboard);
           ChordClipboards().Put(clipboard);
         },
         [hasSelection] { return hasSelection() && EntryFormsInForce().Has(EntryForm::kTransformations); });
-  t.Add(32999,
+  t.Add(cmd::kDeleteRests,
         [this](const CommandEvent&) {
           if (State().selection.IsEmpty()) {
             Prompts().ShowMessage(kSelectRangeFirst);
@@ -322,7 +334,7 @@ void NoteEntry::AddSelectionCommands(CommandTable& t) {
           Doc().ClearRests(view_.GetSelectionRect());
         },
         hasLine);
-  t.Add(33251,
+  t.Add(cmd::kCopyRhythm,
         [this](const CommandEvent&) {
           Copy();
           nChordArray rhythm = ChordClipboards().Get();
@@ -332,7 +344,7 @@ void NoteEntry::AddSelectionCommands(CommandTable& t) {
           ChordClipboards().Put(rhythm);
         },
         hasSelection);
-  t.Add(34304, [this](const CommandEvent&) { Doc().ApplyRhythmPattern(); },
+  t.Add(cmd::kAddRhythmPattern, [this](const CommandEvent&) { Doc().ApplyRhythmPattern(); },
         [this, hasLine] {
           return hasLine() && Line()->GetSelectedVoice().empty() && EntryFormsInForce().Has(EntryForm::kRhythmPattern);
         });

@@ -16,6 +16,7 @@
 #include "model/voice/nChord.h"
 #include "model/voice/nNotes.h"
 #include "platform/UserPrompts.h"
+#include "platform/commands/CommandCatalogue.h"
 #include "view/core/CBriotabView.h"
 #include "view/draw/FontChooser.h"
 #include "view/entry/NoteEntry.h"
@@ -24,30 +25,30 @@ namespace vornel::view {
 
 namespace {
 
-constexpr int kNoteValues = 32800;
-constexpr int kDot = 32798;
-constexpr int kDoubleFlags = 32962;
-constexpr int kHalveFlags = 32961;
-constexpr int kFlagKinds = 33991;
-constexpr int kApplyFlagKind = 33990;
-constexpr int kRest = 33008;
-constexpr int kBarLines = 32808;
-constexpr int kDecorations = 32863;
-constexpr int kDecorationsLast = 32924;
-constexpr int kBourdons = 32930;
-constexpr int kFirstFretOnBourdon = 32939;
-constexpr int kSecondFretOnBourdon = 32940;
-constexpr int kPedals = 33150;
-constexpr int kAlfabeto = 33303;
-constexpr int kInsertAlfabeto = 33322;
-constexpr int kRightHandIndex = 32871;
+constexpr int kNoteValues = cmd::kBreve;
+using cmd::kDot;
+using cmd::kDoubleFlags;
+using cmd::kHalveFlags;
+using cmd::kFlagKinds;
+using cmd::kApplyFlagKind;
+using cmd::kRest;
+constexpr int kBarLines = cmd::kForcedBarline;
+constexpr int kDecorations = cmd::kOpenString;
+constexpr int kDecorationsLast = cmd::kFloatingOrnament;
+using cmd::kBourdons;
+using cmd::kFirstFretOnBourdon;
+using cmd::kSecondFretOnBourdon;
+constexpr int kPedals = cmd::kPedal1;
+using cmd::kAlfabeto;
+using cmd::kInsertAlfabeto;
+using cmd::kRightHandIndex;
 constexpr int kChooseSymbol = 61;  // the note code of "choose symbol"
 constexpr const char* kRaiseRootLabel = "Number of frets to raise root fret position:";
 
 constexpr std::array<uint16_t, 12> kBarLineCodes = {17, 129, 145, 161, 49, 193, 209, 33, 225, 81, 241, 177};
 
 // The ornament code that checks an ornament command: 32887-32918 stand for the kinds 0-31.
-uint16_t OrnamentCode(int id) { return COrnamentProps::KindCode(id - 32887); }
+uint16_t OrnamentCode(int id) { return COrnamentProps::KindCode(id - cmd::kAscAppogiatura); }
 
 // Whether the note holds the decoration that `code` toggles: the field a bare note would get.
 bool HoldsDecoration(const nNotes& note, int code) {
@@ -162,7 +163,7 @@ void NoteEntry::AddNoteCommands(CommandTable& t) {
       [this](int id) {
         const nNotes* note = GetCursorNote();
         if (note == nullptr) return false;
-        if (id >= 32887 && id <= 32918) return note->ornament == OrnamentCode(id);
+        if (id >= cmd::kAscAppogiatura && id <= cmd::kGhostNote) return note->ornament == OrnamentCode(id);
         const int code = id - kDecorations;
         if (code == 6 || code == kChooseSymbol) return false;
         return HoldsDecoration(*note, code);

@@ -15,6 +15,7 @@
 #include "model/score/CSystemArray.h"
 #include "model/voice/nChord.h"
 #include "platform/UserPrompts.h"
+#include "platform/commands/CommandCatalogue.h"
 #include "view/FramePanes.h"
 #include "view/core/CBriotabView.h"
 #include "view/commands/Accelerators.h"
@@ -27,14 +28,14 @@ namespace {
 constexpr int kZoomStep = 10;
 constexpr int kZoomMost = 500;
 constexpr int kZoomLeast = 40;
-constexpr int kOneStepSlur = 32835;
-constexpr int kMelodyNote = 32861;
-constexpr int kOpenString = 32863;
-constexpr int kNoteValueFirst = 32800;
-constexpr int kReformatAllStaves = 33171;
-constexpr int kFormatStaff = 32784;
-constexpr int kMoveNotesUp = 33216;
-constexpr int kMoveNotesDown = 33217;
+using cmd::kOneStepSlur;
+using cmd::kMelodyNote;
+using cmd::kOpenString;
+constexpr int kNoteValueFirst = cmd::kBreve;
+using cmd::kReformatAllStaves;
+constexpr int kFormatStaff = cmd::kFormatSystem;
+using cmd::kMoveNotesUp;
+using cmd::kMoveNotesDown;
 constexpr int kAutoAdvancePane = 14;
 constexpr uint16_t kGhostMark = 13;
 

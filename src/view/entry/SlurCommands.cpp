@@ -11,6 +11,7 @@
 #include "model/voice/nChord.h"
 #include "model/voice/nNotes.h"
 #include "platform/UserPrompts.h"
+#include "platform/commands/CommandCatalogue.h"
 #include "view/core/CBriotabView.h"
 #include "view/entry/NoteEntry.h"
 
@@ -18,10 +19,10 @@ namespace vornel::view {
 
 namespace {
 
-constexpr int kSlurFirst = 32834;
-constexpr int kSlurLast = 32861;
-constexpr int kNoteFirst = 33120;
-constexpr int kNoteLast = 33143;
+constexpr int kSlurFirst = cmd::kDeleteSlur;
+constexpr int kSlurLast = cmd::kMelodyNote;
+constexpr int kNoteFirst = cmd::kRaiseNoteByAHalfStep;
+constexpr int kNoteLast = cmd::kFormatFlagBeams;
 // Slur word fields.
 constexpr uint32_t kStepMask = 0x7;
 constexpr uint32_t kLinkAbove = 0x80;
@@ -40,23 +41,23 @@ struct SlurSetting {
 };
 SlurSetting SettingOf(int id) {
   switch (id) {
-    case 32844: return {13, 0, false};
-    case 32845: return {2, 0, false};
-    case 32846: return {1, 0, false};
-    case 32847: return {3, 0, false};
-    case 32848: return {4, 0, false};
-    case 32849: return {5, 0, false};
-    case 32850: return {6, 0, false};
-    case 32851: return {0, 1, false};
-    case 32852: return {0, 2, false};
-    case 32853: return {0, 3, true};
-    case 32854: return {0, 4, true};
-    case 32855: return {0, 5, false};
-    case 32856: return {0, 7, false};
-    case 32857: return {0, 6, false};
-    case 32858: return {9, 0, false};
-    case 32859: return {10, 0, false};
-    case 32860: return {11, 0, false};
+    case cmd::kWideLigature: return {13, 0, false};
+    case cmd::kHammer: return {2, 0, false};
+    case cmd::kPullOff: return {1, 0, false};
+    case cmd::kSlide: return {3, 0, false};
+    case cmd::kTenuto: return {4, 0, false};
+    case cmd::kDistortion: return {5, 0, false};
+    case cmd::kBendDown: return {6, 0, false};
+    case cmd::kOffsetNoteLeft: return {0, 1, false};
+    case cmd::kOffsetNoteRight: return {0, 2, false};
+    case cmd::kDetachedNotes: return {0, 3, true};
+    case cmd::kReverseSlash: return {0, 4, true};
+    case cmd::kHorizontalDashBelow: return {0, 5, false};
+    case cmd::kLongVerticalDash: return {0, 7, false};
+    case cmd::kStaccatto: return {0, 6, false};
+    case cmd::kSquareEditorialBrackets: return {9, 0, false};
+    case cmd::kCurlyEditorialBrackets: return {10, 0, false};
+    case cmd::kTransparentNote: return {11, 0, false};
     default: return {};
   }
 }
@@ -68,17 +69,17 @@ struct NoteBits {
 };
 NoteBits BitsOf(int id) {
   switch (id) {
-    case 33124: return {false, 0x80};
-    case 33125: return {true, 0x20};
-    case 33129: return {true, 0x04};
-    case 33130: return {true, 0x40};
-    case 33131: return {true, 0x08};
-    case 33132: return {true, 0x80};
-    case 33133: return {true, 0x02};
-    case 33134: return {true, 0x10};
-    case 33135: return {false, 0x10};
-    case 33137: return {false, 0x20};
-    case 33138: return {true, 0x01};
+    case cmd::kReverseNoteStemDirection: return {false, 0x80};
+    case cmd::kHideAlteration: return {true, 0x20};
+    case cmd::kSwitchAlteration: return {true, 0x04};
+    case cmd::kShowStringNumber: return {true, 0x40};
+    case cmd::kHarmonicNote: return {true, 0x08};
+    case cmd::kOctavedNote: return {true, 0x80};
+    case cmd::kOctavaNote: return {true, 0x02};
+    case cmd::kSmallNote: return {true, 0x10};
+    case cmd::kShowRest: return {false, 0x10};
+    case cmd::kOffsetNotesInChord: return {false, 0x20};
+    case cmd::kDoubleVoicing: return {true, 0x01};
     default: return {};
   }
 }
@@ -112,7 +113,7 @@ void NoteEntry::AddSlurCommands(CommandTable& t) {
   t.AddRange(
       kSlurFirst, kSlurLast,
       [this, onNote](const CommandEvent& e) {
-        if (e.id == 32842) {
+        if (e.id == cmd::kConfigureSlur) {
           nNotes* note = GetCursorNote();
           if (note == nullptr) {
             Prompts().Beep(BeepKind::kExclamation);
@@ -141,22 +142,22 @@ void NoteEntry::AddSlurCommands(CommandTable& t) {
         onNote(kHintRepaintLine, [&](nNotes& n, nChord& chord) {
           const uint32_t before = n.slur;
           switch (e.id) {
-            case 32834: n.slur = 0; break;
-            case 32835: n.slur = (n.slur & 0xFF00) | kOneStep; break;
-            case 32836: if ((n.slur & kStepMask) <= 6) ++n.slur; break;
-            case 32837: n.StepSlurOffset(true); break;
-            case 32838: n.StepSlurOffset(false); break;
-            case 32839: n.slur ^= kLinkAbove; break;
-            case 32840: if ((n.slur & kStepMask) > 0) --n.slur; break;
-            case 32841:
+            case cmd::kDeleteSlur: n.slur = 0; break;
+            case cmd::kOneStepSlur: n.slur = (n.slur & 0xFF00) | kOneStep; break;
+            case cmd::kIncreaseSlurHorizontalStep: if ((n.slur & kStepMask) <= 6) ++n.slur; break;
+            case cmd::kOneStepDownSlur: n.StepSlurOffset(true); break;
+            case cmd::kOneStepUpSlur: n.StepSlurOffset(false); break;
+            case cmd::kToggleLinkPosition: n.slur ^= kLinkAbove; break;
+            case cmd::kDecreaseSlurHorizontalStep: if ((n.slur & kStepMask) > 0) --n.slur; break;
+            case cmd::kToggleStraightCurvedLineStyle:
               if (SlurType(n.slur) != 0) {
                 n.SetSlurType(SlurType(n.slur));
               } else {
                 n.SetSlurType(7);
               }
               break;
-            case 32843: n.slur = (n.slur & 0xFF00) | kLinkAbove; break;
-            case 32861: n.slur ^= kMelody; break;
+            case cmd::kHorizontalSlurAboveNote: n.slur = (n.slur & 0xFF00) | kLinkAbove; break;
+            case cmd::kMelodyNote: n.slur ^= kMelody; break;
             default: {
               const SlurSetting s = SettingOf(e.id);
               if (s.sortFirst) chord.notes.SortByPitch(true);
@@ -170,18 +171,19 @@ void NoteEntry::AddSlurCommands(CommandTable& t) {
       [this](int id) {
         const nNotes* note = GetCursorNote();
         if (note == nullptr) return false;
-        if (id >= 32836 && id <= 32841) return (note->slur & 0x0FFF) != 0;
-        if (id == 32842) return EntryFormsInForce().Has(EntryForm::kSlurControl);
+        if (id >= cmd::kIncreaseSlurHorizontalStep && id <= cmd::kToggleStraightCurvedLineStyle)
+          return (note->slur & 0x0FFF) != 0;
+        if (id == cmd::kConfigureSlur) return EntryFormsInForce().Has(EntryForm::kSlurControl);
         return true;
       },
       [this](int id) {
         const nNotes* note = GetCursorNote();
-        if (note == nullptr || id < 32844) return false;
+        if (note == nullptr || id < cmd::kWideLigature) return false;
         const uint32_t type = SlurType(note->slur);
         const uint32_t shape = SlurShape(note->slur);
-        if (id == 32861) return (note->slur & kMelody) != 0;
+        if (id == cmd::kMelodyNote) return (note->slur & kMelody) != 0;
         if (type == 0 && shape == 0) return false;
-        if (id == 32856) return shape >= 7;
+        if (id == cmd::kLongVerticalDash) return shape >= 7;
         const SlurSetting s = SettingOf(id);
         if (s.type != 0) return type == s.type;
         if (s.shape != 0) return shape == s.shape;
@@ -192,16 +194,23 @@ void NoteEntry::AddSlurCommands(CommandTable& t) {
       kNoteFirst, kNoteLast,
       [this, onNote](const CommandEvent& e) {
         switch (e.id) {
-          case 33139: Doc().RemoveBeamFormatting(); return;
-          case 33140: Doc().ToggleInstrumentOption(); return;
-          case 33141: Doc().RecalculateIntervals(); return;
-          case 33142: return;
-          case 33143:
+          case cmd::kRemoveNoteBeamFormatting:
+            Doc().RemoveBeamFormatting();
+            return;
+          case cmd::kUseSlantedBeams:
+            Doc().ToggleInstrumentOption();
+            return;
+          case cmd::kRecalculateNotationIntervals:
+            Doc().RecalculateIntervals();
+            return;
+          case cmd::kSlurNoEffect:
+            return;
+          case cmd::kFormatFlagBeams:
             Doc().SaveSnapshot();
             Doc().GetActiveSection()->RecalculateStemDirections();
             Doc().NotifyChanged(kHintRepaintAll);
             return;
-          case 33126: {
+          case cmd::kExtendNoteDuration: {
             // Without a chord value to lengthen against it does nothing, silently.
             nChord* chord = CursorChord();
             nNotes* note = GetCursorNote();
@@ -213,10 +222,10 @@ void NoteEntry::AddSlurCommands(CommandTable& t) {
             });
             return;
           }
-          case 33122:
-          case 33123:
+          case cmd::kTieNote:
+          case cmd::kTiedNoteAbove:
             if (GetCursorNote() == nullptr) {
-              if (e.id == 33122) OnChar(U'a');
+              if (e.id == cmd::kTieNote) OnChar(U'a');
               Prompts().Beep(BeepKind::kExclamation);
               return;
             }
@@ -226,9 +235,9 @@ void NoteEntry::AddSlurCommands(CommandTable& t) {
         }
         onNote(kHintRepaintLine, [&](nNotes& n, nChord& chord) {
           switch (e.id) {
-            case 33120:
-            case 33121: {
-              const int pitch = n.pitch + (e.id == 33120 ? 1 : -1);
+            case cmd::kRaiseNoteByAHalfStep:
+            case cmd::kLowerNoteByAHalfStep: {
+              const int pitch = n.pitch + (e.id == cmd::kRaiseNoteByAHalfStep ? 1 : -1);
               // The pitch stops at the ends of the MIDI range.
               if (pitch < 0 || pitch > 127) {
                 Prompts().Beep(BeepKind::kExclamation);
@@ -237,16 +246,16 @@ void NoteEntry::AddSlurCommands(CommandTable& t) {
               n.pitch = static_cast<uint8_t>(pitch);
               return true;
             }
-            case 33122: n.slur = SlurType(n.slur) == 8 ? 0 : 0x800; return true;
-            case 33123: n.slur = SlurType(n.slur) == 8 ? 0 : 0x880; return true;
-            case 33127: {
+            case cmd::kTieNote: n.slur = SlurType(n.slur) == 8 ? 0 : 0x800; return true;
+            case cmd::kTiedNoteAbove: n.slur = SlurType(n.slur) == 8 ? 0 : 0x880; return true;
+            case cmd::kDecreaseNoteDuration: {
               const int v = DurationOffset(n.flags) - 1;
               const unsigned distance = static_cast<unsigned>((chord.rhythm & 7) - v);
               n.flags = distance > 7 ? static_cast<uint16_t>(n.flags & ~0x0B) : WithDurationOffset(n.flags, v);
               return true;
             }
-            case 33128: n.flags = static_cast<uint16_t>((n.flags ^ 0x04) & ~0x40); return true;
-            case 33136:
+            case cmd::kExtendNoteDurationByHalf: n.flags = static_cast<uint16_t>((n.flags ^ 0x04) & ~0x40); return true;
+            case cmd::kDoubleDotNote:
               n.flags ^= 0x40;
               if ((n.flags & 0x40) != 0) n.flags &= static_cast<uint16_t>(~0x04);
               return true;
@@ -264,23 +273,32 @@ void NoteEntry::AddSlurCommands(CommandTable& t) {
         });
       },
       [this](int id) {
-        if (id == 33139 || id == 33143) return Doc().GetActiveSection() != nullptr && Stave() != nullptr;
-        if (id == 33140 || id == 33141) return Line() != nullptr && Line()->definition != nullptr;
-        if (id == 33142) return false;
-        if (id == 33122 || id == 33126) return Stave() != nullptr;
+        if (id == cmd::kRemoveNoteBeamFormatting || id == cmd::kFormatFlagBeams)
+          return Doc().GetActiveSection() != nullptr && Stave() != nullptr;
+        if (id == cmd::kUseSlantedBeams || id == cmd::kRecalculateNotationIntervals)
+          return Line() != nullptr && Line()->definition != nullptr;
+        if (id == cmd::kSlurNoEffect) return false;
+        if (id == cmd::kTieNote || id == cmd::kExtendNoteDuration) return Stave() != nullptr;
         return GetCursorNote() != nullptr;
       },
       [this](int id) {
         const nNotes* note = GetCursorNote();
-        if (id == 33140) return Line() != nullptr && Line()->definition != nullptr && Line()->definition->slantedBeams != 0;
+        if (id == cmd::kUseSlantedBeams)
+          return Line() != nullptr && Line()->definition != nullptr && Line()->definition->slantedBeams != 0;
         if (note == nullptr) return false;
         switch (id) {
-          case 33122: return note->slur == 0x800;
-          case 33123: return note->slur == 0x880;
-          case 33126: return (note->flags & 8) == 0 && (note->flags & 3) != 0;
-          case 33127: return (note->flags & 8) != 0 && (note->flags & 3) != 0;
-          case 33128: return (note->flags & 0x04) != 0;
-          case 33136: return (note->flags & 0x40) != 0;
+          case cmd::kTieNote:
+            return note->slur == 0x800;
+          case cmd::kTiedNoteAbove:
+            return note->slur == 0x880;
+          case cmd::kExtendNoteDuration:
+            return (note->flags & 8) == 0 && (note->flags & 3) != 0;
+          case cmd::kDecreaseNoteDuration:
+            return (note->flags & 8) != 0 && (note->flags & 3) != 0;
+          case cmd::kExtendNoteDurationByHalf:
+            return (note->flags & 0x04) != 0;
+          case cmd::kDoubleDotNote:
+            return (note->flags & 0x40) != 0;
           default: {
             const NoteBits bits = BitsOf(id);
             if (bits.mask == 0) return false;

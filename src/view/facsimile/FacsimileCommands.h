@@ -12,6 +12,7 @@
 #include <string>
 
 #include "document/dialogs/FacsimileListEditing.h"
+#include "platform/commands/CommandCatalogue.h"
 #include "view/commands/CommandTable.h"
 
 namespace vornel {
@@ -21,11 +22,11 @@ class CFacsimileListDlg;
 
 namespace vornel::view {
 
-inline constexpr int kViewImageFacsimileCommand = 33023;
-inline constexpr int kAddFacsimileImageCommand = 33118;
-inline constexpr int kViewSectionFacsimilesCommand = 34120;
-inline constexpr int kFacsimileUrlCommand = 33838;
-inline constexpr int kImportImageListCommand = 33117;
+inline constexpr int kViewImageFacsimileCommand = cmd::kOpenFacsimileImage;
+inline constexpr int kAddFacsimileImageCommand = cmd::kAddFacsimileImage;
+inline constexpr int kViewSectionFacsimilesCommand = cmd::kViewSectionFacsimiles;
+inline constexpr int kFacsimileUrlCommand = cmd::kFacsimileUrl;
+inline constexpr int kImportImageListCommand = cmd::kImportImageList;
 // The hint the document sends its views after loading a facsimile into the viewer.
 inline constexpr int kHintFacsimileLoaded = 657;
 
@@ -51,7 +52,9 @@ class FacsimileWindows : public FacsimileListEditing {
 
 // The image viewer's commands that the document's table hands to the viewer: add the image
 // to the list, close, fit, open another, clear the cache, zoom mode, grey scale, resize.
-inline constexpr int kViewerCommands[] = {33022, 33024, 33025, 33026, 33027, 32948, 33056, 33061};
+inline constexpr int kViewerCommands[] = {cmd::kAddImageToList,   cmd::kCloseFacsimile, cmd::kFitImage,
+                                          cmd::kOpenNewFacsimile, cmd::kClearCache,     cmd::kZoomMode,
+                                          cmd::kGrayScale,        cmd::kResizeToImage};
 
 // The installed windows; without any, the dialog and the viewer say that none is installed,
 // nothing is shown and nothing is fetched.

@@ -16,6 +16,7 @@
 #include "view/render/StaffRenderer.h"
 #include "view/render/TabFonts.h"
 #include "view/render/VoiceGroupPainter.h"
+#include "view/render/tablature/TabNotes.h"
 
 namespace vornel {
 
@@ -248,7 +249,7 @@ Rect DrawTabGraceNotes(StaffRenderer& stave, const CMusicPattern& pattern, const
   CTabInstrument* tab = stave.Stave().tabInstrument;
   if (tab == nullptr) return {};
   const int32_t s = stave.Spacing();
-  int32_t y = stave.Top() + note.string * s + (tab->betweenLines != 0 ? s / 2 : 0);
+  int32_t y = GetLetterBaseline(stave, note.string);
   const int b = GraceStartOffset(flags);
   const CKey graceKey = GraceKey(stave.Stave().key, flags);
   DeviceContext& dc = stave.Graphics().dc;

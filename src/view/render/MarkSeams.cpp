@@ -124,6 +124,11 @@ void DrawTabNote(StaffRenderer& stave, nNotes& note, Point& position, uint16_t r
   DrawTabNoteAt(stave, note, position, rhythm, fingerCharacters);
 }
 
+void DrawTabLetterBoxes(StaffRenderer& stave, const nChord& chord, int32_t x) {
+  const InkSourceScope ink(stave.Graphics().dc, InkSource::kTabLetter);
+  DrawLetterBoxes(stave, chord, x);
+}
+
 void DrawTabChordExtras(StaffRenderer& stave, nChord& chord, int32_t x) {
   if (chord.ChordMark() == nChord::kRhythmMark) DrawRhythmMark(stave, chord, x);
   DrawChordFlag(stave, chord, x);

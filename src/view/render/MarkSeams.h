@@ -41,6 +41,8 @@ void DrawSymbolEvent(StaffRenderer& stave, const nChord& chord, const nNotes& no
 // with the finger characters that go into the note group.
 void DrawTabNote(StaffRenderer& stave, nNotes& note, Point& position, uint16_t rhythm, size_t noteIndex,
                  std::string_view fingerCharacters);
+// The white boxes behind the letters of a tablature chord, before its notes are drawn.
+void DrawTabLetterBoxes(StaffRenderer& stave, const nChord& chord, int32_t x);
 // What a tablature-type stave draws after a chord's notes (its chord extras, the rhythm mark
 // of chord mark 4).
 void DrawTabChordExtras(StaffRenderer& stave, nChord& chord, int32_t x);

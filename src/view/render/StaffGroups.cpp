@@ -57,7 +57,7 @@ int32_t FlagGlyphRise(const CTabInstrument& tab, DeviceContext& dc, const nChord
   std::string glyphs;
   for (int code = 0; code < 8; ++code) {
     if ((codes & (1u << code)) == 0) continue;
-    glyphs += GlyphText(tab.GetFlagGlyph(code) + (tab.rotateFlags != 0 ? 1 : 0));
+    glyphs += GlyphText(tab.RhythmSignGlyph(code));
   }
   return glyphs.empty() ? 0 : std::max(-dc.GetTextInkBox(glyphs).top, 0);
 }
@@ -96,8 +96,7 @@ void StaffRenderer::LowerFlagsUnderLetters() {
   DeviceContext& dc = g_.dc;
   const int32_t s = Spacing();
   const int32_t lines = std::clamp(tab.tuning.lines, 1, static_cast<int32_t>(nTuning::kMaxCourses));
-  int32_t letterBase = Top() + (lines - 1) * s - stave_.lineThickness / 2 - MulDiv(s, LetterFineOffset(*this) - 5, 15);
-  if (tab.betweenLines != 0) letterBase += s / 2;
+  const int32_t letterBase = stave_.RowLetterBaseline(lines - 1);
   const int32_t clear = letterBase + LetterInkDepth(tab, dc, stave_.zoom) + std::max(s / 4, 1);
   const int32_t beamTop = stave_.textBaseline - stemLength_ - s / 4;
   if (beamTop < clear) stemLength_ = std::max(stemLength_ - (clear - beamTop), stemLength_ * 2 / 3);

@@ -210,7 +210,10 @@ void StaffRenderer::DrawChord(nChord& chord, int32_t x, size_t index) {
     const bool upward = stave_.currentStemsDown == 0 && !IsTablature();
     // A tablature chord's marks belong to its letters: the collision check measures them so.
     std::optional<InkAnchorScope> anchor;
-    if (IsTablature()) anchor.emplace(g_.dc);
+    if (IsTablature()) {
+      anchor.emplace(g_.dc);
+      DrawTabLetterBoxes(*this, chord, x);
+    }
     for (size_t k = 0; k < noteCount; ++k) {
       const size_t i = upward ? noteCount - 1 - k : k;
       nNotes* note = chord.notes.at(i);

@@ -106,6 +106,9 @@ class StaveMusicInk : public InkObserver {
     }
     if (next_ != nullptr) next_->OnInk(item);
   }
+  void OnErase(const InkItem& item) override {
+    if (next_ != nullptr) next_->OnErase(item);
+  }
   std::optional<double> Bottom() const { return bottom_ > -1e300 ? std::optional<double>(bottom_) : std::nullopt; }
   const std::vector<StaffInk>& Obstacles() const { return obstacles_; }
   // While set, every kind of ink counts for the bottom: the directions under a staff, which
@@ -668,6 +671,8 @@ void StaffRenderer::SetColumnMetrics(int32_t columnWidth) {
   } else if (stave_.tabInstrument != nullptr) {
     spacing = MeasureTablatureSpacing(g_.dc, *stave_.tabInstrument, stave_.zoom);
     thickness = settings_ != nullptr ? g_.HundredthMmToDeviceY(5 * settings_->staffLineThickness) : 1;
+    // Where the letters' middle stands: the caret and clicks find the rows there.
+    stave_.letterRise = MeasureLetterRise(*stave_.tabInstrument, MeasuringDevice(), stave_.zoom);
   }
   spacing = std::clamp(spacing, 0, 100000);
   stave_.SetFrameGeometry(page_, spacing, thickness, columnWidth, g_.dc.LogPixelsY(), stave_.zoom);

@@ -1,6 +1,7 @@
 #include "view/render/TabFonts.h"
 
 #include <algorithm>
+#include <string>
 
 #include "model/instrument/CTabInstrument.h"
 #include "platform/draw/TextFaces.h"
@@ -29,6 +30,20 @@ FontSpec CreateSmallTabFont(const CTabInstrument& tab, DeviceContext& dc, int32_
   dfLogFont small = tab.tabFont;
   small.pointSize.cx -= 20;
   return CreateScaledFont(small, static_cast<float>(zoom), dc);
+}
+
+int32_t MeasureLetterRise(CTabInstrument& tab, DeviceContext& dc, int32_t zoom) {
+  std::string text;
+  const bool named = tab.tuning.lines > 0 && tab.GetFretText(tab.OpenPitch(0), 0, text) && !text.empty();
+  const std::string_view open = named ? std::string_view(text) : std::string_view("a");
+  const unsigned alignment = dc.GetTextAlign();
+  const COLORREF colour = dc.GetTextColor();
+  const FontSpec previous = SelectTabFont(tab, dc, true, zoom);
+  const Rect ink = dc.GetTextInkBox(open);
+  dc.SelectFont(previous);
+  dc.SetTextColor(colour);
+  dc.SetTextAlign(alignment);
+  return ink.IsEmpty() ? 0 : std::max(-(ink.top + ink.bottom) / 2, 0);
 }
 
 std::optional<FontSpec> CreateFlagsFont(CTabInstrument& tab, DeviceContext& dc, int32_t zoom) {

@@ -21,6 +21,10 @@ FontSpec SelectTabFont(CTabInstrument& tab, DeviceContext& dc, bool useTablature
 // Selects the tablature letter font two points (20 tenths) smaller, for small notes and
 // written-out chords, at the zoom; returns the font selected before.
 FontSpec CreateSmallTabFont(const CTabInstrument& tab, DeviceContext& dc, int32_t zoom);
+// How far above its base line the middle of a letter of the tablature font stands at the zoom
+// (measured on the open first course's text: "a", or "0" in the number styles); the font and
+// the alignment selected are left as they were.
+int32_t MeasureLetterRise(CTabInstrument& tab, DeviceContext& dc, int32_t zoom);
 // The rhythm-flag font: its face as the device knows it, an em of 2 × the second device
 // spacing scaled by the zoom. Nothing when the face cannot be drawn; callers report
 // kNotationFontError through Prompts().

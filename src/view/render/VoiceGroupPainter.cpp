@@ -369,7 +369,7 @@ void VoiceGroupPainter::DrawTabFlags(const CTabInstrument& tab, int32_t tupletNu
   if (last - f == 1) {
     const CNoteGroup& e = At(static_cast<size_t>(f));
     const COLORREF old = g_.dc.SetTextColor(group_.colour);
-    g_.dc.TextOut(e.x, group_.flagLine, GlyphText(tab.GetFlagGlyph(e.ValueCode())));
+    g_.dc.TextOut(e.x, group_.flagLine, GlyphText(tab.RhythmSignGlyph(e.ValueCode())));
     g_.dc.SetTextColor(old);
     return;
   }
@@ -407,7 +407,7 @@ void VoiceGroupPainter::DrawGroupedTabFlags(const CTabInstrument& tab, int32_t u
   const CNoteGroup& first = At(0);
   Rect square{first.x, yb - 2 * u, first.x + u, yb - u / 2};
   square.Inflate(u / 2, u / 2);
-  g_.DrawGlyphsInRect(CTabInstrument::kFlagsFace, GlyphText(tab.GetFlagGlyph(first.ValueCode())), 1, group_.colour, false,
+  g_.DrawGlyphsInRect(CTabInstrument::kFlagsFace, GlyphText(tab.RhythmSignGlyph(first.ValueCode())), 1, group_.colour, false,
                       square);
   int lowest = 10;
   std::vector<int> changes;

@@ -7,6 +7,7 @@
 // the book settings the properties window too); the settings dialogs change no section, so
 // they take no undo snapshot.
 
+#include "platform/commands/CommandCatalogue.h"
 #include "view/commands/CommandTable.h"
 
 namespace vornel {
@@ -44,10 +45,10 @@ class ScopedSettingsDialogs {
 
 namespace view {
 
-inline constexpr int kPageLayoutCommand = 33294;
-inline constexpr int kDocumentFontsCommand = 33407;
-inline constexpr int kBookSettingsCommand = 33059;
-inline constexpr int kTitlePageSettingsCommand = 32970;
+inline constexpr int kPageLayoutCommand = cmd::kPageLayout;
+inline constexpr int kDocumentFontsCommand = cmd::kDocumentFonts;
+inline constexpr int kBookSettingsCommand = cmd::kViewDocumentSettings;
+inline constexpr int kTitlePageSettingsCommand = cmd::kTitlePageSettings;
 
 // `doc` must outlive the table's use of these entries.
 void RegisterSettingsCommands(CommandTable& table, CBriotabDoc& doc);

@@ -3,6 +3,7 @@
 // the active line's definition) and 33015 "Change course tuning" (one course retuned, the
 // notes on it moved with it, in the active section or in every section).
 
+#include "platform/commands/CommandCatalogue.h"
 #include "view/commands/CommandTable.h"
 
 namespace vornel {
@@ -13,8 +14,8 @@ struct CBourdonTuningDlg;
 
 namespace view {
 
-inline constexpr int kInstrumentTuningCommand = 33189;
-inline constexpr int kChangeCourseTuningCommand = 33015;
+inline constexpr int kInstrumentTuningCommand = cmd::kInstrumentTuning;
+inline constexpr int kChangeCourseTuningCommand = cmd::kChangeCourseTuning;
 inline constexpr std::string_view kNoChangesMessage = "No changes ...";
 
 // "Instrument tuning": true when the tuning was changed.

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "document/CBriotabDoc.h"
+#include "platform/commands/CommandCatalogue.h"
 #include "platform/draw/DeviceContext.h"
 #include "view/commands/CommandTable.h"
 #include "view/core/MSJSuperView.h"
@@ -33,10 +34,10 @@ class CTrackText;
 
 namespace vornel::view {
 
-inline constexpr int kEditTitlePageCommand = 32966;
-inline constexpr int kCenterTitleElementsCommand = 33178;
-inline constexpr int kAddTitlePageImageCommand = 34076;
-inline constexpr int kTitlePageFrameCommand = 34078;
+inline constexpr int kEditTitlePageCommand = cmd::kEditTitlePage;
+inline constexpr int kCenterTitleElementsCommand = cmd::kCenterTitleElements;
+inline constexpr int kAddTitlePageImageCommand = cmd::kAddTitlePageImage;
+inline constexpr int kTitlePageFrameCommand = cmd::kTitlePageFrame;
 
 class CTitlePageView : public MSJSuperView, private DocumentObserver {
  public:

@@ -3,6 +3,7 @@
 #include "document/CBriotabDoc.h"
 #include "document/CPageDlg.h"
 #include "document/CTitlePage.h"
+#include "platform/commands/CommandCatalogue.h"
 #include "view/FramePanes.h"
 #include "view/titlepage/CTitlePageView.h"
 
@@ -17,8 +18,8 @@ void RegisterTitlePageCommands(CommandTable& table, CBriotabDoc& doc) {
 }
 
 void AddTitlePageTextCommands(CommandTable& table, CBriotabDoc& doc) {
-  constexpr int kEditPreface = 33425;
-  constexpr int kEditFormattedTitle = 33426;
+  using cmd::kEditPreface;
+  using cmd::kEditFormattedTitle;
   CTitlePage& titlePage = doc.settings.titlePage;
   table.Add(kEditPreface, [&doc, &titlePage](const CommandEvent&) {
     // A read-only preface opens for reading; nothing is kept.

@@ -8,9 +8,11 @@
 #include <wx/log.h>
 
 #include <dlfcn.h>
+#include <libintl.h>
 #include <wx/filename.h>
 
 #include <exception>
+#include <string>
 
 #include "document/CBriotabDoc.h"
 #include "layout/ui/dialogs/PaperSetup.h"
@@ -132,11 +134,61 @@ void ProposeOutputFile(wxPrintData& data, const std::string& path) {
 #endif
 }
 
+// The printer the last print run of this session went to; empty before the first.
+std::string& LastPrinter() {
+  static std::string name;
+  return name;
+}
+
+// The window system's printer that writes a file, by the name it shows (in its own language).
+std::string FilePrinterName() { return dgettext("gtk30", "Print to File"); }
+
+// Whether the window system lists a printer that is not a file: asked once in a session, as
+// its print dialog asks (with no printing system running, at once).
+bool PrinterListed() {
+#if wxUSE_GTKPRINT
+  static const bool listed = [] {
+    using Visit = int (*)(void* printer, void* data);
+    using Enumerate = void (*)(Visit visit, void* data, void (*destroy)(void*), int wait);
+    using IsVirtual = int (*)(void* printer);
+    // The toolkit is loaded with the window system; its calls are reached through it.
+    const auto enumerate = reinterpret_cast<Enumerate>(dlsym(RTLD_DEFAULT, "gtk_enumerate_printers"));
+    static IsVirtual isVirtual = nullptr;
+    isVirtual = reinterpret_cast<IsVirtual>(dlsym(RTLD_DEFAULT, "gtk_printer_is_virtual"));
+    if (enumerate == nullptr || isVirtual == nullptr) return true;
+    bool found = false;
+    enumerate(
+        [](void* printer, void* data) {
+          if (isVirtual(printer) != 0) return 0;
+          *static_cast<bool*>(data) = true;
+          return 1;
+        },
+        &found, nullptr, 1);
+    return found;
+  }();
+  return listed;
+#else
+  return true;
+#endif
+}
+
 }  // namespace
+
+std::string ProposedPrinter() {
+  if (!LastPrinter().empty()) return LastPrinter();
+  return PrinterListed() ? std::string() : FilePrinterName();
+}
+
+void RememberPrinter(const wxPrintData& used) {
+  wxPrintData read(used);
+  read.ConvertFromNative();
+  LastPrinter() = read.GetPrinterName().utf8_string();
+}
 
 wxPrintData PrintDataFor(const CBriotabDoc& doc) {
   wxPrintData data = PrintDataForPage(doc.settings.pageSettings);
   ProposeOutputFile(data, ProposedPdfPath(doc.GetPathName(), doc.GetTitle(), FileDialogFolders::Shared().DocumentsFolder()));
+  if (const std::string printer = ProposedPrinter(); !printer.empty()) data.SetPrinterName(wxString::FromUTF8(printer));
   return data;
 }
 
@@ -169,7 +221,8 @@ void RunScorePrint(wxWindow* parent, CBriotabView& view, bool preview, bool show
   dialogData.SetMaxPage(job.PageCount());
   wxPrinter printer(&dialogData);
   ScorePrintout printout(job, title);
-  printer.Print(parent, &printout, showDialog);
+  // The printer chosen is where the next print of the session starts.
+  if (printer.Print(parent, &printout, showDialog)) RememberPrinter(printer.GetPrintDialogData().GetPrintData());
 }
 
 }  // namespace vornel::view

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "platform/draw/DrawTypes.h"
 
@@ -46,9 +47,18 @@ std::unique_ptr<wxGraphicsContext> CairoContextOf(wxDC& dc);
 // printer's pixels per inch. False when the printout has no usable context.
 bool DrawPrintedPage(wxPrintout& printout, const std::function<void(DeviceContext&, Size page, Size ppi)>& draw);
 
-// The document's paper and orientation, and as the file that printing to a file writes, the
-// document's PDF (ProposedPdfPath, otherwise in the documents folder).
+// The document's paper and orientation (the locale's paper where the document leaves it to
+// the locale), the printer the print dialog starts on (ProposedPrinter), and as the file that
+// printing to a file writes, the document's PDF (ProposedPdfPath, otherwise in the documents
+// folder).
 wxPrintData PrintDataFor(const CBriotabDoc& doc);
+
+// The printer a print starts on: the one the session last printed to, else, where the window
+// system lists no printer but its file printer, that one ("Print to File", a PDF); empty to
+// leave the choice to the window system (its default printer).
+std::string ProposedPrinter();
+// Keeps the printer of print data a print run used (its settings as the dialog left them).
+void RememberPrinter(const wxPrintData& used);
 
 #if wxUSE_GTKPRINT
 // The preview of this platform, its page rendering reachable from outside (tests compare a

@@ -346,7 +346,7 @@ TEST(TabInstrumentRecord, MarkerGatesOfOlderRecords) {
     EXPECT_EQ(read.flagsFont.face, "VornelTabFlags");
     EXPECT_EQ(read.flagsFont.interval, 60.0);  // no flags font in the record
     EXPECT_EQ(read.flagsHeight, 0x5640);       // lower bourdons by default
-    EXPECT_EQ(read.drawOpaque, 0);             // the opaque word counts from -17
+    EXPECT_EQ(read.drawOpaque, 1);             // the opaque word counts from -17: a new definition's
   }
   {
     const CTabInstrument read = LoadOld(OldRecord{-12});
@@ -408,6 +408,7 @@ TEST(TabInstrumentRecord, EmptyVersionReadsAsSixThirtyFive) {
 TEST(TabInstrumentRecord, RestsOnTablatureSurviveTheRecord) {
   CTabInstrument instrument;
   instrument.restsOnTab = 1;
+  instrument.drawOpaque = 0;  // the rests' bit in the stored word does not turn the boxes on
   ArchiveWriter w;
   instrument.Store(w);
   ArchiveReader r(w.Bytes());

@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "shell/app/Profile.h"
-#include "shell/bars/CommandCatalogue.h"
+#include "shell/bars/PendingCommands.h"
 #include "shell/bars/RibbonTable.h"
 #include "shell/bars/ToolbarTable.h"
 #include "shell/commands/CommandIds.h"

@@ -17,8 +17,11 @@
 #include "shell/ShellFixtures.h"
 #include "shell/ui/ConfigProfile.h"
 #include "shell/ui/EditorServices.h"
+#include "shell/ui/CChildFrame.h"
 #include "shell/ui/MainFrame.h"
+#include "shell/ui/RealInput.h"
 #include "shell/ui/ShellApplication.h"
+#include "view/ui/ScoreCanvas.h"
 
 namespace vornel {
 
@@ -58,6 +61,22 @@ inline void Settle() {
     wxTheApp->Yield(true);
   }
 }
+
+namespace testing {
+
+// The pointer over the score of the active tab, which takes the keys as after a click, once
+// the page has been drawn.
+inline view::ScoreCanvas& ActiveScore(CMainFrame& frame) {
+  auto* canvas = dynamic_cast<view::ScoreCanvas*>(frame.ActiveChild()->Canvas());
+  EXPECT_NE(canvas, nullptr);
+  frame.Raise();
+  MoveTo(*canvas, wxPoint(40, 40));
+  canvas->SetFocus();
+  EXPECT_TRUE(Repainted(*canvas));
+  return *canvas;
+}
+
+}  // namespace testing
 
 // One start of the editor in the temporary home; closing it ends the run as a user would.
 class EditorRun {

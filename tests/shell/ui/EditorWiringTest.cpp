@@ -19,7 +19,7 @@
 #include "model/score/StaveRenderer.h"
 #include "platform/ServiceSlots.h"
 #include "platform/io/ProgramLauncher.h"
-#include "shell/bars/CommandCatalogue.h"
+#include "shell/bars/PendingCommands.h"
 #include "shell/commands/CommandRoute.h"
 #include "shell/ui/CChildFrame.h"
 #include "shell/ui/EditorRun.h"

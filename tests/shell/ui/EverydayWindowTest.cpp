@@ -66,18 +66,7 @@ struct EverydayWindow : ::testing::Test {
   testing::ScriptedPrompts prompts;
   EverydayWindow() { fs::create_directories(home.Path() + "Documents/VornelFiles"); }
 
-  // The pointer over the score of the active tab, which takes the keys as after a click.
-  static view::ScoreCanvas& Score(CMainFrame& frame) {
-    auto* canvas = dynamic_cast<view::ScoreCanvas*>(frame.ActiveChild()->Canvas());
-    EXPECT_NE(canvas, nullptr);
-    frame.Raise();
-    testing::MoveTo(*canvas, wxPoint(40, 40));
-    canvas->SetFocus();
-    canvas->Refresh();
-    canvas->Update();
-    Pump();
-    return *canvas;
-  }
+  static view::ScoreCanvas& Score(CMainFrame& frame) { return testing::ActiveScore(frame); }
 };
 
 // Presses Escape every few tenths of a second while it lives: it answers a message box that a

@@ -19,6 +19,7 @@
 #include "shell/ui/CChildFrame.h"
 #include "shell/ui/EditorRun.h"
 #include "shell/ui/MainFrame.h"
+#include "shell/ui/RealInput.h"
 #include "support/Bytes.h"
 #include "support/ScriptedPrompts.h"
 #include "view/core/CBriotabView.h"
@@ -44,21 +45,21 @@ struct KeyboardWindow : ::testing::Test {
   }
   ~KeyboardWindow() override { CurrentMidiOutputSettings() = saved; }
 
-  // The pointer over the score of the active tab and the keys given to it, as a click there would.
+  // The pointer over the score of the active tab and the keys given to it, as a click there
+  // would, once the page has been drawn: its layout places the headings as the window shows
+  // them, which the document keeps.
   view::ScoreCanvas& Score(CMainFrame& frame) {
     auto* canvas = dynamic_cast<view::ScoreCanvas*>(frame.ActiveChild()->Canvas());
     EXPECT_NE(canvas, nullptr);
     frame.Raise();
     keys.MouseMove(canvas->GetScreenRect().GetPosition() + wxPoint(40, 40));
     canvas->SetFocus();
-    // The page drawn once: its layout places the headings as the window shows them.
-    canvas->Refresh();
-    canvas->Update();
+    EXPECT_TRUE(testing::Repainted(*canvas));
     Settle();
     return *canvas;
   }
   void Press(int key, int modifiers = wxMOD_NONE) {
-    keys.Char(key, modifiers);
+    EXPECT_TRUE(testing::PressKeyHandled(key, modifiers)) << key;
     Settle();
   }
 };
@@ -118,9 +119,7 @@ TEST_F(KeyboardWindow, TheKeypadsPlusZoomsAndChangesNoNote) {
   EXPECT_TRUE(doc.undoStack.empty());
   EXPECT_FALSE(doc.IsModified());
   // The fonts keep the zoom they were last drawn at: the page is drawn at this zoom again first.
-  score.Refresh();
-  score.Update();
-  Settle();
+  EXPECT_TRUE(testing::Repainted(score));
   const std::string after = home.Path() + "after.btxml";
   ASSERT_TRUE(SaveDocumentFile(doc, after));
   EXPECT_EQ(FirstDifference(ReadText(after), ReadText(before)), "");

@@ -8,9 +8,11 @@
 #include <wx/eventfilter.h>
 #include <wx/menu.h>
 #include <wx/timer.h>
+#include <wx/utils.h>
 #include <wx/uiaction.h>
 #include <wx/window.h>
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <utility>
@@ -25,6 +27,19 @@ inline void Pump(int rounds = 6) {
     wxTheApp->ProcessPendingEvents();
     wxTheApp->Yield(true);
   }
+}
+
+// Lets the window system and the program's timers run until `done` holds, for at most
+// `seconds`; whether it held. What a test checks after input that is handled later (a
+// timer's, a thread's) is waited for, never guessed with a fixed pause.
+inline bool PumpUntil(const std::function<bool()>& done, double seconds = 10.0) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    Pump(1);
+    wxMilliSleep(5);
+  }
+  return true;
 }
 
 // The window painted, so that what the pointer meets is what it shows.
@@ -76,15 +91,93 @@ inline void ClickCentre(wxWindow& window) {
   ClickAt(window, wxPoint(size.x / 2, size.y / 2));
 }
 
-inline void TypeText(const std::string& text) {
-  wxUIActionSimulator input;
-  input.Text(text.c_str());
+// The window painted again, waited for: a loaded machine may put a paint off past the first
+// requests, and what a drawing sets (a page's layout, the fonts' zoom) must be there before a
+// test compares. Whether the paint came.
+inline bool Repainted(wxWindow& window) {
+  class PaintWatch : public wxEventFilter {
+   public:
+    explicit PaintWatch(wxWindow& watched) : watched_(watched) { wxEvtHandler::AddFilter(this); }
+    ~PaintWatch() override { wxEvtHandler::RemoveFilter(this); }
+    PaintWatch(const PaintWatch&) = delete;
+    PaintWatch& operator=(const PaintWatch&) = delete;
+    int FilterEvent(wxEvent& event) override {
+      if (event.GetEventType() == wxEVT_PAINT && event.GetEventObject() == &watched_) painted = true;
+      return Event_Skip;
+    }
+    bool painted = false;
+
+   private:
+    wxWindow& watched_;
+  };
+  const PaintWatch watch(window);
+  const bool painted = PumpUntil([&] {
+    if (!watch.painted) {
+      window.Refresh();
+      window.Update();
+    }
+    return watch.painted;
+  });
   Pump();
+  return painted;
 }
 
+// Counts the releases of keys other than modifiers that reach the program: the window system
+// delivers a key's events in order, so once its release has come, what its press did has been
+// handled.
+class KeyReleaseWatch : public wxEventFilter {
+ public:
+  KeyReleaseWatch() { wxEvtHandler::AddFilter(this); }
+  ~KeyReleaseWatch() override { wxEvtHandler::RemoveFilter(this); }
+  KeyReleaseWatch(const KeyReleaseWatch&) = delete;
+  KeyReleaseWatch& operator=(const KeyReleaseWatch&) = delete;
+  size_t Released() const { return released_; }
+
+  int FilterEvent(wxEvent& event) override {
+    if (event.GetEventType() == wxEVT_KEY_UP) {
+      const int code = static_cast<wxKeyEvent&>(event).GetKeyCode();
+      if (code != WXK_SHIFT && code != WXK_CONTROL && code != WXK_ALT && code != WXK_RAW_CONTROL) ++released_;
+    }
+    return Event_Skip;
+  }
+
+ private:
+  size_t released_ = 0;
+};
+
+// Keys sent by `send` handled: returns once `keys` releases have reached the program (false
+// when they never came: a key taken by something other than the program's windows).
+inline bool KeysHandled(size_t keys, const std::function<void(wxUIActionSimulator&)>& send) {
+  const KeyReleaseWatch watch;
+  wxUIActionSimulator input;
+  send(input);
+  const bool handled = PumpUntil([&] { return watch.Released() >= keys; }, 5.0);
+  Pump();
+  return handled;
+}
+
+// A key pressed (with its modifiers) and let go; whether the program has handled it.
+inline bool PressKeyHandled(int key, int modifiers = wxMOD_NONE) {
+  return KeysHandled(1, [&](wxUIActionSimulator& input) { input.Char(key, modifiers); });
+}
+
+// Each character of `text` typed; whether the program has handled them all.
+inline bool TypeTextHandled(const std::string& text) {
+  return KeysHandled(text.size(), [&](wxUIActionSimulator& input) { input.Text(text.c_str()); });
+}
+
+// A key pressed and let go, and what is queued handled, without waiting for the key to reach
+// the program: for keys that something other than its windows may take (a menu, a native
+// dialog); a step whose result a test checks at once waits with PressKeyHandled.
 inline void PressKey(int key, int modifiers = wxMOD_NONE) {
   wxUIActionSimulator input;
   input.Char(key, modifiers);
+  Pump();
+}
+
+inline void TypeText(const std::string& text) {
+  wxUIActionSimulator input;
+  input.Text(text.c_str());
   Pump();
 }
 

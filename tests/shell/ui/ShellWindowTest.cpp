@@ -56,6 +56,7 @@
 #include "shell/ui/bars/FrameBars.h"
 #include "shell/ui/bars/RibbonBar.h"
 #include "shell/ui/SessionOptionsDialog.h"
+#include "support/ui/StderrCapture.h"
 #include "shell/frame/ShellPictures.h"
 #include "shell/ui/ShellApplication.h"
 #include "shell/ui/ShellExportServices.h"
@@ -526,6 +527,35 @@ TEST_F(ShellWindows, TheDocumentationMenusSubmenusOpenTheirPages) {
   // "Imports" > "MIDI" and "TAB" open no page: they stand disabled, the pages enabled.
   for (const int silent : {34366, 34367}) EXPECT_FALSE(run.Frame().CommandStateOf(silent).enabled) << silent;
   for (const int page : {34355, 34357, 34358, 34362}) EXPECT_TRUE(run.Frame().CommandStateOf(page).enabled) << page;
+}
+
+// The status bar's stretching field has no room while the fixed fields are wider than the
+// window: the texts written to it (a menu entry's help, a typed note's echo) repaint nothing
+// off the bar, and the toolkit below warns of no invalid rectangle.
+TEST_F(ShellWindows, TextsOfAStatusFieldWithoutRoomRaiseNoWarnings) {
+  testing::StderrCapture errors;
+  {
+    EditorRun run(home, {WriteDocument(home.Path() + "Suite.btxml")});
+    CMainFrame& frame = run.Frame();
+    wxRect stretching;
+    ASSERT_TRUE(frame.GetStatusBar()->GetFieldRect(0, stretching));
+    ASSERT_LE(stretching.width, 0);
+    wxWindow& score = *frame.ActiveChild()->Canvas();
+    testing::ClickCentre(score);
+    testing::TypeText("a");
+    // The note's echo finds no sound device and says so there.
+    EXPECT_TRUE(testing::PumpUntil([&] { return !frame.GetStatusBar()->GetStatusText(0).empty(); }));
+    // A menu entry's help, shown there while the entry is highlighted.
+    testing::OnNextMenu close([](wxMenu&) {
+      testing::PressKey(WXK_DOWN);
+      testing::PressKey(WXK_ESCAPE);
+    });
+    ClickRibbonMenuButton(frame, "About", 1);
+    testing::Pump();
+    EXPECT_TRUE(close.Opened());
+  }
+  const std::string written = errors.Release();
+  EXPECT_EQ(written.find("Invalid rectangle"), std::string::npos) << written;
 }
 
 TEST_F(ShellWindows, TheTextImportsAndSwapOrnamentsAreInTheDocumentsTable) {

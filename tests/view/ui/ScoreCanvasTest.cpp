@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "document/CBriotabDoc.h"
@@ -25,6 +26,7 @@
 #include "platform/io/FileDialogFolders.h"
 #include "support/Bytes.h"
 #include "support/RecordingFramePanes.h"
+#include "support/ScopedEnvironment.h"
 #include "support/ScriptedPrompts.h"
 #include "view/PageFixtures.h"
 #include "view/core/ViewIds.h"
@@ -153,6 +155,40 @@ TEST_F(CanvasTest, PrintingToAFileProposesTheDocumentsPdfOnItsPaper) {
     EXPECT_EQ(std::string(uri), c.proposed);
     EXPECT_STREQ(get(native->GetPrintConfig(), "paper-format"), "iso_a4");
   }
+}
+
+// A document that leaves its paper to the locale prints on the locale's paper, one that names
+// its paper on that. With no printer but the file printer, the print starts on it; once the
+// user has printed somewhere, the next print of the session starts there.
+TEST_F(CanvasTest, PrintingStartsOnTheLocalesPaperAndAPrinterThatWorks) {
+  testing::ScopedEnvironment environment;
+  environment.Set("LC_ALL", std::nullopt);
+  struct Case {
+    const char* locale;
+    int32_t paperFormat;
+    wxPaperSize paper;
+  };
+  for (const Case& c : {Case{"en_US.UTF-8", CPageDlg::kPaperOfLocale, wxPAPER_LETTER},
+                        Case{"de_DE.UTF-8", CPageDlg::kPaperOfLocale, wxPAPER_A4},
+                        Case{"en_US.UTF-8", 9, wxPAPER_A4}, Case{"de_DE.UTF-8", 1, wxPAPER_LETTER}}) {
+    environment.Set("LC_PAPER", c.locale);
+    doc->settings.pageSettings.paperFormat = c.paperFormat;
+    EXPECT_EQ(view::PrintDataFor(*doc).GetPaperId(), c.paper) << c.locale << " " << c.paperFormat;
+  }
+
+  // The machines the tests run on have no print server.
+  if (std::filesystem::exists("/run/cups/cups.sock") || std::filesystem::exists("/var/run/cups/cups.sock")) {
+    GTEST_SKIP() << "a print server runs here";
+  }
+  // The print dialog starts on the printer its data names.
+  EXPECT_EQ(view::PrintDataFor(*doc).GetPrinterName(), "Print to File");
+  wxPrintData used;
+  used.SetPrinterName("Lute room");
+  used.ConvertToNative();  // as the print dialog leaves its data
+  view::RememberPrinter(used);
+  EXPECT_EQ(view::PrintDataFor(*doc).GetPrinterName(), "Lute room");
+  view::RememberPrinter(wxPrintData());
+  EXPECT_EQ(view::ProposedPrinter(), "Print to File");
 }
 
 TEST_F(CanvasTest, APreviewPageIsThePdfPage) {

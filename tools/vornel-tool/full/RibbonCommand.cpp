@@ -6,7 +6,7 @@
 #include <string>
 
 #include "ToolCommand.h"
-#include "shell/bars/CommandCatalogue.h"
+#include "shell/bars/PendingCommands.h"
 #include "shell/bars/RibbonTable.h"
 #include "shell/commands/CommandRoute.h"
 #include "shell/commands/HeadlessCommandTargets.h"

@@ -30,7 +30,7 @@ int PaperCodeForId(wxPaperSize id) {
 
 wxPrintData PrintDataForPage(const CPageDlg& page) {
   wxPrintData data;
-  data.SetPaperId(PaperIdForCode(page.paperFormat));
+  data.SetPaperId(PaperIdForCode(CPageDlg::PaperInForce(page.paperFormat)));
   data.SetOrientation(page.landscape != 0 ? wxLANDSCAPE : wxPORTRAIT);
   return data;
 }

@@ -8,6 +8,7 @@
 
 #include "document/CVornelTabDoc.h"
 #include "platform/UserPrompts.h"
+#include "platform/commands/CommandCatalogue.h"
 #include "shell/ui/library/FileFinderDialog.h"
 
 namespace vornel {
@@ -24,25 +25,25 @@ struct ToolText {
   const char* tip;
 };
 constexpr ToolText kToolTexts[] = {
-    {33070, "Search for Vornel files"},    {33078, "Open root folder"},
-    {33072, "Reset group title"},          {33071, "Re-index group"},
-    {33080, "Delete document group"},      {33074, "Add document to database"},
-    {33073, "Remove document from database"}, {33079, "Export group to HTML page"},
+    {cmd::kSearchFiles, "Search for Vornel files"},    {cmd::kOpenRootFolder, "Open root folder"},
+    {cmd::kResetGroupTitle, "Reset group title"},          {cmd::kReindexGroup, "Re-index group"},
+    {cmd::kDeleteGroup, "Delete document group"},      {cmd::kAddToGroup, "Add document to database"},
+    {cmd::kRemoveFromGroup, "Remove document from database"}, {cmd::kExportGroupHtml, "Export group to HTML page"},
 };
 
 // The context menu's entries; 0 is a separator.
 constexpr ToolText kMenuTexts[] = {
-    {33078, "Open root folder"},
+    {cmd::kOpenRootFolder, "Open root folder"},
     {0, nullptr},
-    {33070, "Create group"},
-    {33072, "Reset group title"},
-    {33071, "Reindex group"},
-    {33080, "Delete group"},
+    {cmd::kSearchFiles, "Create group"},
+    {cmd::kResetGroupTitle, "Reset group title"},
+    {cmd::kReindexGroup, "Reindex group"},
+    {cmd::kDeleteGroup, "Delete group"},
     {0, nullptr},
-    {33074, "Add current document to group"},
-    {33073, "Remove document from group"},
+    {cmd::kAddToGroup, "Add current document to group"},
+    {cmd::kRemoveFromGroup, "Remove document from group"},
     {0, nullptr},
-    {33079, "Export group's content to HTML page"},
+    {cmd::kExportGroupHtml, "Export group's content to HTML page"},
 };
 
 class GroupItemData : public wxTreeItemData {
@@ -120,38 +121,38 @@ wxBitmap GroupToolBitmap(int command, int size) {
     const int s = size;
     dc.SetBrush(*wxTRANSPARENT_BRUSH);
     switch (command) {
-      case 33070:  // a magnifying glass
+      case cmd::kSearchFiles:  // a magnifying glass
         dc.SetPen(wxPen(wxColour(40, 40, 40), 2));
         dc.DrawCircle(s * 2 / 5, s * 2 / 5, s / 4);
         dc.SetPen(wxPen(wxColour(40, 40, 40), 3));
         dc.DrawLine(s * 3 / 5, s * 3 / 5, s - 3, s - 3);
         break;
-      case 33078:
+      case cmd::kOpenRootFolder:
         DrawFolder(dc, 2, 4, s - 4, s - 8);
         break;
-      case 33072:  // a "T"
+      case cmd::kResetGroupTitle:  // a "T"
         dc.SetPen(wxPen(wxColour(30, 60, 150), 3));
         dc.DrawLine(4, 5, s - 4, 5);
         dc.DrawLine(s / 2, 5, s / 2, s - 4);
         break;
-      case 33071:  // two arrows round a circle
+      case cmd::kReindexGroup:  // two arrows round a circle
         dc.SetPen(wxPen(wxColour(20, 120, 40), 2));
         dc.DrawArc(s - 5, s / 2, 5, s / 2, s / 2, s / 2);
         dc.DrawArc(5, s / 2, s - 5, s / 2, s / 2, s / 2);
         dc.DrawLine(s - 5, s / 2, s - 8, s / 2 - 3);
         dc.DrawLine(5, s / 2, 8, s / 2 + 3);
         break;
-      case 33080:  // a red cross
+      case cmd::kDeleteGroup:  // a red cross
         dc.SetPen(wxPen(wxColour(190, 30, 30), 3));
         dc.DrawLine(5, 5, s - 5, s - 5);
         dc.DrawLine(s - 5, 5, 5, s - 5);
         break;
-      case 33074:
-      case 33073:  // a page with a plus or a minus
+      case cmd::kAddToGroup:
+      case cmd::kRemoveFromGroup:  // a page with a plus or a minus
         DrawPage(dc, 3, 2, s - 9, s - 4, *wxWHITE);
-        dc.SetPen(wxPen(command == 33074 ? wxColour(20, 130, 40) : wxColour(190, 30, 30), 3));
+        dc.SetPen(wxPen(command == cmd::kAddToGroup ? wxColour(20, 130, 40) : wxColour(190, 30, 30), 3));
         dc.DrawLine(s / 2, s * 3 / 4, s - 2, s * 3 / 4);
-        if (command == 33074) dc.DrawLine(s * 3 / 4, s / 2, s * 3 / 4, s - 2);
+        if (command == cmd::kAddToGroup) dc.DrawLine(s * 3 / 4, s / 2, s * 3 / 4, s - 2);
         break;
       default:  // a page of the web: a globe
         dc.SetPen(wxPen(wxColour(30, 90, 170), 2));

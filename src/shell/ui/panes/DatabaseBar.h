@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/commands/CommandCatalogue.h"
 #include "platform/ui/ProgressDialogRun.h"
 #include "shell/library/DocumentGroupPane.h"
 
@@ -24,7 +25,9 @@ namespace vornel {
 class CVornelTabDoc;
 
 // The group commands of the tool bar, in its order.
-inline constexpr int kGroupPaneTools[] = {33070, 33078, 33072, 33071, 33080, 33074, 33073, 33079};
+inline constexpr int kGroupPaneTools[] = {cmd::kSearchFiles,     cmd::kOpenRootFolder, cmd::kResetGroupTitle,
+                                          cmd::kReindexGroup,    cmd::kDeleteGroup,    cmd::kAddToGroup,
+                                          cmd::kRemoveFromGroup, cmd::kExportGroupHtml};
 
 // A picture of a group command, drawn for the tool bar (size × size pixels).
 wxBitmap GroupToolBitmap(int command, int size);

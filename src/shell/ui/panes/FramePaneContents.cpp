@@ -8,6 +8,7 @@
 #include "document/instruments/InstrumentBaseUse.h"
 #include "model/instrument/CInstrumentDlg.h"
 #include "platform/UserPrompts.h"
+#include "platform/commands/CommandCatalogue.h"
 #include "shell/app/CVornelTabApp.h"
 #include "shell/app/Profile.h"
 #include "shell/commands/ApplicationCommands.h"
@@ -35,11 +36,17 @@ namespace vornel {
 
 namespace {
 
-constexpr int kSectionTools[] = {33297, 33300, 33299, 32991, 33302};
-constexpr int kFacsimileTools[] = {33836, 33833, 33834, 33835, 33838, 33837};
-constexpr int kTemplateTools[] = {34111, 34112, 34115, 34113, 34114};
-constexpr int kInstrumentTools[] = {34109, 34108, 34105, 34104, 34107, 34106, 34110};
-constexpr int kOpenFacsimileImage = 33023;
+constexpr int kSectionTools[] = {cmd::kSectionSettings, cmd::kAddSection, cmd::kDeleteSection, cmd::kCopySection,
+                                 cmd::kPasteSection};
+constexpr int kFacsimileTools[] = {cmd::kPaneManageFacsimiles, cmd::kOpenSelectedImage, cmd::kCloseImage,
+                                   cmd::kOpenImageFromDisk,    cmd::kFacsimileUrl,      cmd::kPaneCloseImage};
+constexpr int kTemplateTools[] = {cmd::kCreateANewDocumentFromThisTemplate, cmd::kApplyThisTemplateToDocument,
+                                  cmd::kDeleteTemplate, cmd::kSaveAsATemplate, cmd::kOpenTemplatesRootDirectory};
+constexpr int kInstrumentTools[] = {
+    cmd::kImportAnotherInstrumentBank, cmd::kOpenInstrumentDatabase,           cmd::kEditInstrument,
+    cmd::kImportInstrumentInSection,   cmd::kImportActiveInstrumentToDatabase, cmd::kApplyThisInstrumentDefinition,
+    cmd::kDeleteInstrumentFromDatabase};
+using cmd::kOpenFacsimileImage;
 
 void PutInHost(wxWindow* host, wxWindow* pane) {
   auto* sizer = new wxBoxSizer(wxVERTICAL);

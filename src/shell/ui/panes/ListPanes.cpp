@@ -8,13 +8,15 @@
 #include <filesystem>
 
 #include "platform/UserPrompts.h"
+#include "platform/commands/CommandCatalogue.h"
 #include "shell/ui/panes/PaneTools.h"
 
 namespace vornel {
 
 namespace {
 
-constexpr int kExplorerTools[] = {34100, 34101, 34103, 34102};
+constexpr int kExplorerTools[] = {cmd::kOpenAVornelFile, cmd::kSaveAll, cmd::kSearchForVornelFiles,
+                                  cmd::kXMLRootFolder};
 
 wxString Utf8(const std::string& text) { return wxString::FromUTF8(text.c_str()); }
 

@@ -9,10 +9,12 @@
 #include <functional>
 #include <string>
 
+#include "platform/commands/CommandCatalogue.h"
+
 namespace vornel {
 
-inline constexpr int kFirstLineStyleCommand = 34024;
-inline constexpr int kLastLineStyleCommand = 34028;
+inline constexpr int kFirstLineStyleCommand = cmd::kLineThickness005;
+inline constexpr int kLastLineStyleCommand = cmd::kLineThickness025;
 
 // A line `thickness` pixels thick (1-5), in the window frame colour, centred in a picture
 // that stands in the text column's place.

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/UserPrompts.h"
+#include "platform/commands/CommandCatalogue.h"
 
 namespace vornel {
 
@@ -23,50 +24,50 @@ struct ToolLook {
 // The tool tips are the tools' texts; the images come from the desktop's theme.
 constexpr ToolLook kLooks[] = {
     // Sections and facsimiles lists.
-    {33297, wxART_HELP_SETTINGS, "Current section settings"},
-    {33300, wxART_PLUS, "Add a new section"},
-    {33299, wxART_DELETE, "Delete this section"},
-    {32991, wxART_COPY, "Copy section"},
-    {33302, wxART_PASTE, "Paste section"},
-    {33836, wxART_LIST_VIEW, "Manage facsimiles"},
-    {33833, wxART_FILE_OPEN, "Open selected image"},
-    {33834, wxART_MINUS, "Close image"},
-    {33835, wxART_HARDDISK, "Open image froim disk"},
-    {33838, wxART_GO_FORWARD, "Add a facsimile URL"},
-    {33837, wxART_CLOSE, "Close image"},
+    {cmd::kSectionSettings, wxART_HELP_SETTINGS, "Current section settings"},
+    {cmd::kAddSection, wxART_PLUS, "Add a new section"},
+    {cmd::kDeleteSection, wxART_DELETE, "Delete this section"},
+    {cmd::kCopySection, wxART_COPY, "Copy section"},
+    {cmd::kPasteSection, wxART_PASTE, "Paste section"},
+    {cmd::kPaneManageFacsimiles, wxART_LIST_VIEW, "Manage facsimiles"},
+    {cmd::kOpenSelectedImage, wxART_FILE_OPEN, "Open selected image"},
+    {cmd::kCloseImage, wxART_MINUS, "Close image"},
+    {cmd::kOpenImageFromDisk, wxART_HARDDISK, "Open image froim disk"},
+    {cmd::kFacsimileUrl, wxART_GO_FORWARD, "Add a facsimile URL"},
+    {cmd::kPaneCloseImage, wxART_CLOSE, "Close image"},
     // Templates and instruments lists.
-    {34111, wxART_NEW, "Create a new document from this template"},
-    {34112, wxART_REDO, "Apply this template to document"},
-    {34115, wxART_DELETE, "Delete template"},
-    {34113, wxART_FILE_SAVE_AS, "Save as a template"},
-    {34114, wxART_FOLDER_OPEN, "Open templates root directory"},
-    {34109, wxART_FOLDER, "Import another instrument bank"},
-    {34108, wxART_FILE_OPEN, "Open instrument databse"},
-    {34105, wxART_EDIT, "Edit instrument"},
-    {34104, wxART_PLUS, "Import instrument in section"},
-    {34107, wxART_GO_UP, "Import active instrument to database"},
-    {34106, wxART_TICK_MARK, "Apply this instrument definition"},
-    {34110, wxART_DELETE, "Delete instrument from database"},
+    {cmd::kCreateANewDocumentFromThisTemplate, wxART_NEW, "Create a new document from this template"},
+    {cmd::kApplyThisTemplateToDocument, wxART_REDO, "Apply this template to document"},
+    {cmd::kDeleteTemplate, wxART_DELETE, "Delete template"},
+    {cmd::kSaveAsATemplate, wxART_FILE_SAVE_AS, "Save as a template"},
+    {cmd::kOpenTemplatesRootDirectory, wxART_FOLDER_OPEN, "Open templates root directory"},
+    {cmd::kImportAnotherInstrumentBank, wxART_FOLDER, "Import another instrument bank"},
+    {cmd::kOpenInstrumentDatabase, wxART_FILE_OPEN, "Open instrument databse"},
+    {cmd::kEditInstrument, wxART_EDIT, "Edit instrument"},
+    {cmd::kImportInstrumentInSection, wxART_PLUS, "Import instrument in section"},
+    {cmd::kImportActiveInstrumentToDatabase, wxART_GO_UP, "Import active instrument to database"},
+    {cmd::kApplyThisInstrumentDefinition, wxART_TICK_MARK, "Apply this instrument definition"},
+    {cmd::kDeleteInstrumentFromDatabase, wxART_DELETE, "Delete instrument from database"},
     // The file explorer.
-    {34100, wxART_FILE_OPEN, "Open a Vornel file"},
-    {34101, wxART_FILE_SAVE, "Save all open files"},
-    {34103, wxART_FIND, "Search for Vornel files"},
-    {34102, wxART_GO_HOME, "XML root folder"},
+    {cmd::kOpenAVornelFile, wxART_FILE_OPEN, "Open a Vornel file"},
+    {cmd::kSaveAll, wxART_FILE_SAVE, "Save all open files"},
+    {cmd::kSearchForVornelFiles, wxART_FIND, "Search for Vornel files"},
+    {cmd::kXMLRootFolder, wxART_GO_HOME, "XML root folder"},
     // The palettes pane.
-    {33919, wxART_EXECUTABLE_FILE, "Instrument definition"},
-    {33920, wxART_HELP_SETTINGS, "Customize ornaments"},
-    {34157, wxART_PLUS, "Insert grace notes"},
-    {34121, wxART_GO_UP, "Float the upper palette"},
-    {34122, wxART_GO_DOWN, "Float the lower palette"},
-    {33921, wxART_LIST_VIEW, "Set toolbar columns"},
-    {34371, wxART_REDO, "Swap ornaments"},
+    {cmd::kInstrumentDefinition, wxART_EXECUTABLE_FILE, "Instrument definition"},
+    {cmd::kCustomizeOrnaments, wxART_HELP_SETTINGS, "Customize ornaments"},
+    {cmd::kInsertGraceNote, wxART_PLUS, "Insert grace notes"},
+    {cmd::kFloatUpperPalette, wxART_GO_UP, "Float the upper palette"},
+    {cmd::kFloatLowerPalette, wxART_GO_DOWN, "Float the lower palette"},
+    {cmd::kToolbarColumns, wxART_LIST_VIEW, "Set toolbar columns"},
+    {cmd::kSwapOrnaments, wxART_REDO, "Swap ornaments"},
     // The properties window.
-    {153, wxART_REPORT_VIEW, "Document properties"},
-    {33294, wxART_PRINT, "View page layout options"},
-    {33412, wxART_UNDO, "Reset title alignments"},
-    {34120, wxART_LIST_VIEW, "Facsimile images"},
-    {151, wxART_GOTO_LAST, "Sort"},
-    {154, wxART_PLUS, "Expand all"},
+    {cmd::kDocumentProperties, wxART_REPORT_VIEW, "Document properties"},
+    {cmd::kPageLayout, wxART_PRINT, "View page layout options"},
+    {cmd::kReformatAllSections, wxART_UNDO, "Reset title alignments"},
+    {cmd::kViewSectionFacsimiles, wxART_LIST_VIEW, "Facsimile images"},
+    {cmd::kSortProperties, wxART_GOTO_LAST, "Sort"},
+    {cmd::kExpandAllProperties, wxART_PLUS, "Expand all"},
 };
 
 const ToolLook* LookOf(int command) {

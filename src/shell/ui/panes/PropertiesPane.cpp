@@ -11,6 +11,7 @@
 
 #include "document/CBriotabDoc.h"
 #include "platform/UserPrompts.h"
+#include "platform/commands/CommandCatalogue.h"
 #include "shell/commands/DocumentLibraryCommands.h"
 #include "shell/ui/panes/PaneTools.h"
 
@@ -22,8 +23,10 @@ using properties::PropertyValue;
 
 namespace {
 
-constexpr int kPropertiesTools[] = {153, 33297, 33294, 33412, 34120, 151, 154};
-constexpr int kViewDocumentSettings = 33059;
+constexpr int kPropertiesTools[] = {cmd::kDocumentProperties,  cmd::kSectionSettings,       cmd::kPageLayout,
+                                    cmd::kReformatAllSections, cmd::kViewSectionFacsimiles, cmd::kSortProperties,
+                                    cmd::kExpandAllProperties};
+using cmd::kViewDocumentSettings;
 
 wxString Utf8(std::string_view text) { return wxString::FromUTF8(text.data(), text.size()); }
 std::string Text(const wxString& text) { return std::string(text.utf8_str()); }

@@ -35,6 +35,38 @@ void DrawPlacedGlyph(StaffRenderer& stave, const nNotes& note, uint32_t glyph, P
   dc.SetTextAlign(old);
 }
 
+// Where a glyph drawn at `origin` stands just under the letter of `note`, centred on it: its ink
+// a hair's breadth below the letter's. `origin` when the letter shows no ink.
+Point UnderItsLetter(StaffRenderer& stave, const nNotes& note, uint32_t glyph, Point origin) {
+  const std::optional<PlacedLetter> letter = PlacedLetterOf(stave, note);
+  const std::optional<FontSpec>& face = stave.FlagsFont();
+  if (!letter || !face) return origin;
+  DeviceContext& measuring = stave.MeasuringDevice();
+  if (!(measuring.GetFont() == *face)) measuring.SelectFont(*face);
+  const Rect ink = InkAt(measuring, GlyphText(glyph), origin, TA_CENTER | TA_BASELINE);
+  if (ink.IsEmpty()) return origin;
+  const int32_t hug = std::max(LetterGap(stave) / 2, 1);
+  return {origin.x + letter->at.x - ink.CenterPoint().x, origin.y + letter->ink.bottom + hug - ink.top};
+}
+
+// Where a glyph drawn at `origin` with `alignment` stands beside the letter of `note`, on its
+// left or its right at the height `origin` gives: its ink a hair's breadth from the letter's, so
+// that in a quick run it reads as this letter's and not the neighbouring chord's. `origin` when
+// the letter shows no ink.
+Point BesideItsLetter(StaffRenderer& stave, const nNotes& note, uint32_t glyph, Point origin, unsigned alignment,
+                      bool left) {
+  const std::optional<PlacedLetter> letter = PlacedLetterOf(stave, note);
+  const std::optional<FontSpec>& face = stave.FlagsFont();
+  if (!letter || !face) return origin;
+  DeviceContext& measuring = stave.MeasuringDevice();
+  if (!(measuring.GetFont() == *face)) measuring.SelectFont(*face);
+  const Rect ink = InkAt(measuring, GlyphText(glyph), origin, alignment);
+  if (ink.IsEmpty()) return origin;
+  const int32_t hug = std::max(LetterGap(stave), 1);
+  const int32_t dx = left ? letter->ink.left - hug - ink.right : letter->ink.right + hug - ink.left;
+  return {origin.x + dx, origin.y};
+}
+
 // A text drawn by `draw` at a point, first at `origin`, moved clear where it must be.
 void DrawPlacedText(StaffRenderer& stave, const nNotes& note, Point origin,
                     const std::function<void(DeviceContext&, Point)>& draw) {
@@ -101,11 +133,30 @@ void DrawTabLowFingerMark(StaffRenderer& stave, const nNotes& note, int code, in
     case 2: p = Placed{0x12A, x, y, centred}; break;
     case 3: p = Placed{0xEF, x, y + s, centred}; break;
     case 4: p = Placed{0xF4, x, y, centred}; break;
+    default: break;
+  }
+  // The right-hand fingers' dots and the thumb's stroke stand just under their letter, as lute
+  // books print them, where they read as that letter's and not the next course's.
+  if (p) {
+    DrawPlacedGlyph(stave, note, p->glyph, UnderItsLetter(stave, note, p->glyph, {p->x, p->y}), p->align);
+    return;
+  }
+  // The dots beside a letter (one left or right of it, three on its left) hug it, however close
+  // the next chord stands.
+  switch (code) {
     case 5: p = Placed{0xF0, x - s / 2, y - s / 4, TA_RIGHT | TA_BASELINE}; break;
-    case 6: p = Placed{0xF6, x + w, y, centred}; break;
-    case 7: p = Placed{0xF6, x - w, y, centred}; break;
     case 10: p = Placed{0xF0, x + s + w - s / 2, y - s / 4, TA_RIGHT | TA_BASELINE}; break;
     case 11: p = Placed{0xF3, x - s / 2, y, centred}; break;
+    default: break;
+  }
+  if (p) {
+    const Point at = BesideItsLetter(stave, note, p->glyph, {p->x, p->y}, p->align, code != 10);
+    DrawPlacedGlyph(stave, note, p->glyph, at, p->align);
+    return;
+  }
+  switch (code) {
+    case 6: p = Placed{0xF6, x + w, y, centred}; break;
+    case 7: p = Placed{0xF6, x - w, y, centred}; break;
     default: break;
   }
   if (p) {

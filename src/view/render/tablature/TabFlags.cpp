@@ -102,9 +102,7 @@ void DrawRhythmFlag(StaffRenderer& stave, const nChord& chord, int32_t x, uint16
     const nChord* previous = stave.PreviousElement();
     if (previous == nullptr || previous->ChordMark() != kJoinedFlagMark) y -= s;
   } else {
-    glyph = tab->GetFlagGlyph(code);
-    // The alternative set takes the next value's glyph.
-    if (tab->rotateFlags != 0) glyph += 1;
+    glyph = tab->RhythmSignGlyph(code);
   }
   if (TabStyle(stave) == CTabInstrument::kSpanish && stave.Marks().diapasonCount > 1) y -= s;
 

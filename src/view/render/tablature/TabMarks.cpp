@@ -79,8 +79,7 @@ std::optional<Rect> FlagInk(StaffRenderer& stave, const nChord& chord, int32_t x
   const CTabInstrument* tab = stave.Stave().tabInstrument;
   const std::optional<FontSpec>& face = stave.FlagsFont();
   if (tab == nullptr || !face || !ChordFlagShown(stave, chord)) return std::nullopt;
-  uint32_t glyph = tab->GetFlagGlyph(chord.rhythm & 7);
-  if (tab->rotateFlags != 0) glyph += 1;
+  const uint32_t glyph = tab->RhythmSignGlyph(chord.rhythm & 7);
   DeviceContext& dc = stave.MeasuringDevice();
   if (!(dc.GetFont() == *face)) dc.SelectFont(*face);
   const Rect ink = InkAt(dc, GlyphText(glyph), {x, stave.Stave().textBaseline}, TA_CENTER | TA_BASELINE);
@@ -107,14 +106,33 @@ SlurInkKeeper::~SlurInkKeeper() {
   slurs.insert(slurs.end(), boxes_->Boxes().begin(), boxes_->Boxes().end());
 }
 
+namespace {
+
+// What the marks of the chord being drawn keep clear of, gathered once for the chord.
+const MarkSurroundings& Surroundings(StaffRenderer& stave, const nChord& chord) {
+  MarkState& marks = stave.Marks();
+  if (!marks.surroundings || marks.surroundings->chord != &chord) {
+    marks.surroundings = std::make_shared<const MarkSurroundings>(Gather(stave, chord, marks.chordX));
+  }
+  return *marks.surroundings;
+}
+
+}  // namespace
+
+std::optional<PlacedLetter> PlacedLetterOf(StaffRenderer& stave, const nNotes& note) {
+  const nChord* chord = stave.CurrentChord();
+  if (chord == nullptr) return std::nullopt;
+  for (const PlacedLetter& letter : Surroundings(stave, *chord).own) {
+    if (letter.note == &note && !letter.ink.IsEmpty()) return letter;
+  }
+  return std::nullopt;
+}
+
 Point PlaceTabMark(StaffRenderer& stave, const nNotes& note, Point origin, const Rect& ink) {
   MarkState& marks = stave.Marks();
   const nChord* chord = stave.CurrentChord();
   if (ink.IsEmpty() || chord == nullptr) return origin;
-  if (!marks.surroundings || marks.surroundings->chord != chord) {
-    marks.surroundings = std::make_shared<const MarkSurroundings>(Gather(stave, *chord, marks.chordX));
-  }
-  const MarkSurroundings& around = *marks.surroundings;
+  const MarkSurroundings& around = Surroundings(stave, *chord);
   const int32_t gap = LetterGap(stave);
   // Slurs and marks well behind the chord are done with.
   const int32_t behind = marks.chordX - 2 * std::max(stave.Stave().columnWidth, stave.Spacing());
@@ -129,10 +147,15 @@ Point PlaceTabMark(StaffRenderer& stave, const nNotes& note, Point origin, const
                        }) ||
            std::any_of(around.letters.begin(), around.letters.end(), [&](const Rect& l) { return Meet(r, l, gap); });
   };
+  // Marks keep a wider gap from one another than from letters: two that nearly touch read as
+  // one sign ("trtr").
+  const int32_t markGap = std::max(gap, stave.Spacing() / 4);
+  const auto meetsMark = [&](const Rect& r, const Rect& o) { return Meet(r, o, markGap); };
   const auto hitsOther = [&](const Rect& r) {
     const auto meets = [&](const Rect& o) { return Meet(r, o, 0); };
     return std::any_of(around.other.begin(), around.other.end(), meets) ||
-           std::any_of(marks.chordMarks.begin(), marks.chordMarks.end(), meets) ||
+           std::any_of(marks.chordMarks.begin(), marks.chordMarks.end(),
+                       [&](const Rect& o) { return meetsMark(r, o); }) ||
            std::any_of(marks.slurs.begin(), marks.slurs.end(), meets);
   };
   const auto accept = [&](const Rect& r, Point at) {
@@ -157,12 +180,14 @@ Point PlaceTabMark(StaffRenderer& stave, const nNotes& note, Point origin, const
   } else {
     first = dy < 0 ? Side::kAbove : Side::kBelow;
   }
+  // A mark under its letter that finds no room there goes to the letter's right: on its left a
+  // dot reads as another finger's sign.
   std::array<Side, 4> order{};
   switch (first) {
     case Side::kLeft: order = {Side::kLeft, Side::kBelow, Side::kAbove, Side::kRight}; break;
     case Side::kRight: order = {Side::kRight, Side::kAbove, Side::kBelow, Side::kLeft}; break;
     case Side::kAbove: order = {Side::kAbove, Side::kRight, Side::kLeft, Side::kBelow}; break;
-    case Side::kBelow: order = {Side::kBelow, Side::kLeft, Side::kRight, Side::kAbove}; break;
+    case Side::kBelow: order = {Side::kBelow, Side::kRight, Side::kLeft, Side::kAbove}; break;
   }
   const int32_t w = ink.Width();
   const int32_t h = ink.Height();
@@ -174,12 +199,34 @@ Point PlaceTabMark(StaffRenderer& stave, const nNotes& note, Point origin, const
   const auto add = [&](int32_t left, int32_t top) {
     candidates.push_back({{left, top, left + w, top + h}, {origin.x + left - ink.left, origin.y + top - ink.top}});
   };
+  // Where only the chord's marks are in the way, the mark stands beside them at its own height,
+  // on the side nearer its letter: the ornaments of a chord side by side, a gap apart.
+  if (!hitsLetter(ink)) {
+    std::vector<Rect> beside;
+    for (const int direction : {1, -1}) {
+      Rect moved = ink;
+      for (size_t pass = 0; pass < marks.chordMarks.size(); ++pass) {
+        const auto met = std::find_if(marks.chordMarks.begin(), marks.chordMarks.end(),
+                                      [&](const Rect& o) { return meetsMark(moved, o); });
+        if (met == marks.chordMarks.end()) break;
+        moved.Offset(direction > 0 ? met->right + markGap - moved.left : met->left - markGap - moved.right, 0);
+      }
+      if (moved.left != ink.left) beside.push_back(moved);
+    }
+    std::stable_sort(beside.begin(), beside.end(), [&](const Rect& a, const Rect& b) {
+      return std::abs(a.CenterPoint().x - centre.x) < std::abs(b.CenterPoint().x - centre.x);
+    });
+    for (const Rect& r : beside) add(r.left, r.top);
+  }
   for (const Side side : order) {
     switch (side) {
       case Side::kLeft:
       case Side::kRight: {
+        // Beside its letter a mark stays within the letter's height, where it reads as the
+        // letter's: where its code put it when that is so, else at the letter's foot.
         const int32_t left = side == Side::kLeft ? letter.left - gap - w : letter.right + gap;
-        add(left, ink.top);
+        if (ink.top >= letter.top && ink.bottom <= letter.bottom) add(left, ink.top);
+        add(left, std::max(letter.bottom - h, letter.top));
         add(left, centre.y - h / 2);
         break;
       }
@@ -201,7 +248,10 @@ Point PlaceTabMark(StaffRenderer& stave, const nNotes& note, Point origin, const
     for (const Rect& l : around.letters) letters += OverlapArea(r, l);
     int64_t rest = 0;
     for (const Rect& o : around.other) rest += OverlapArea(r, o);
-    for (const Rect& o : marks.chordMarks) rest += OverlapArea(r, o);
+    for (Rect o : marks.chordMarks) {
+      o.Inflate(markGap, markGap);  // a mark that nearly touches another counts as meeting it
+      rest += OverlapArea(r, o);
+    }
     for (const Rect& o : marks.slurs) rest += OverlapArea(r, o);
     return std::pair(letters, rest);
   };

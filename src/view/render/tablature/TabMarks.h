@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "platform/draw/DrawTypes.h"
+#include "view/render/tablature/ChordLetters.h"
 
 namespace vornel {
 
@@ -25,6 +26,10 @@ class nNotes;
 // what it covers drawn there. Returns the point to draw it at; what it covers there is kept
 // for the chord's later marks to keep clear of.
 Point PlaceTabMark(StaffRenderer& stave, const nNotes& note, Point origin, const Rect& ink);
+
+// Where the letter of `note` stands in the chord being drawn and what it covers; nothing when
+// it shows none.
+std::optional<PlacedLetter> PlacedLetterOf(StaffRenderer& stave, const nNotes& note);
 
 // What the chord's rhythm flag covers, where the flags of the stave stand; nothing when the
 // chord shows no flag.

@@ -63,32 +63,9 @@ int TabStyle(const StaffRenderer& stave) {
   return tab != nullptr ? (tab->tabStyle & 7) : 0;
 }
 
-int LetterFineOffset(const StaffRenderer& stave) {
-  const CTabInstrument* tab = Tab(stave);
-  if (tab == nullptr) return 5;
-  const int shift = TabStyle(stave) == CTabInstrument::kFrench ? 8 : 12;
-  return (tab->flagsHeight >> shift) & 0x0F;
-}
+int32_t GetCourseY(const StaffRenderer& stave, int course) { return stave.Stave().CourseLineY(course); }
 
-int32_t GetCourseY(const StaffRenderer& stave, int course) {
-  const int count = CourseCount(stave);
-  const int32_t s = stave.Spacing();
-  const int32_t top = stave.Top();
-  const bool upsideDown = TabStyle(stave) == CTabInstrument::kSpanish;
-  if (course >= 0 && course < count) {
-    const int line = upsideDown ? count - course - 1 : course;
-    return top + line * s - stave.Stave().lineThickness / 2;
-  }
-  return upsideDown ? top - s / 3 : top + count * s;
-}
-
-int32_t GetLetterBaseline(const StaffRenderer& stave, int course) {
-  const int32_t s = stave.Spacing();
-  int32_t y = GetCourseY(stave, course) - MulDiv(s, LetterFineOffset(stave) - 5, 15);
-  const CTabInstrument* tab = Tab(stave);
-  if (tab != nullptr && tab->betweenLines != 0) y += s / 2;
-  return y;
-}
+int32_t GetLetterBaseline(const StaffRenderer& stave, int course) { return stave.Stave().LetterBaseline(course); }
 
 // ---------------------------------------------------------------------------------------------
 // One note
@@ -129,7 +106,6 @@ void DrawTabNoteAt(StaffRenderer& stave, nNotes& note, Point& position, uint16_t
     }
   } else {
     y = GetLetterBaseline(stave, note.string);
-    if ((tab->drawOpaque & 1) != 0 && note.string < CourseCount(stave)) DrawLetterBox(stave, x, lineY);
     size = DrawFretText(stave, note, {x, y});
     // A bourdon's letter stands below its line: its fingering goes with the letter.
     const int32_t letterY = note.string >= CourseCount(stave) ? stave.Marks().bourdonBaseline : y;
@@ -239,14 +215,26 @@ Size DrawFretText(StaffRenderer& stave, const nNotes& note, Point point) {
   return size;
 }
 
-void DrawLetterBox(StaffRenderer& stave, int32_t x, int32_t y) {
+void DrawLetterBoxes(StaffRenderer& stave, const nChord& chord, int32_t x) {
+  const CTabInstrument* tab = Tab(stave);
+  if (tab == nullptr || (tab->drawOpaque & 1) == 0) return;
+  const std::vector<PlacedLetter> letters = PlaceChordLetters(stave, chord, x);
+  const auto onLines = [](const PlacedLetter& letter) { return !letter.bourdon && !letter.ink.IsEmpty(); };
+  if (std::none_of(letters.begin(), letters.end(), onLines)) return;
   DeviceContext& dc = stave.Graphics().dc;
-  // The box hides the line under the letter: a square the width of "a" on the line.
   const int32_t a = dc.GetTextExtent("a").cx;
-  const Rect box{x - a / 2, y - a / 2, x - a / 2 + a, y - a / 2 + a};
+  const int32_t margin = std::max(stave.Spacing() / 16, 1);
   const Pen oldPen = dc.SelectPen(Pen::Create(PS_SOLID, 1, 0xFFFFFF));
   const Brush oldBrush = dc.SelectBrush(Brush::Solid(0xFFFFFF));
-  dc.Rectangle(box);
+  for (const PlacedLetter& letter : letters) {
+    if (!onLines(letter)) continue;
+    const int32_t middle = letter.at.y - stave.Stave().LetterRise();
+    Rect box{letter.at.x - a / 2, middle - a / 2, letter.at.x - a / 2 + a, middle - a / 2 + a};
+    Rect ink = letter.ink;
+    ink.Inflate(margin, margin);
+    box = UnionRect(box, ink);
+    dc.Rectangle(box);
+  }
   dc.SelectBrush(oldBrush);
   dc.SelectPen(oldPen);
 }

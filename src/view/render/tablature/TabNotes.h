@@ -29,14 +29,11 @@ inline constexpr COLORREF kFlagColours[8] = {0x000000, 0x2D52A0, 0xC80000, 0x000
 int TabStyle(const StaffRenderer& stave);
 
 // The y of a course's line; courses past the lines (bourdons) one line below the staff
-// (Spanish/modern: a third of a spacing above it).
+// (Spanish/modern: a third of a spacing above it). The stave's own geometry (CClef) gives it.
 int32_t GetCourseY(const StaffRenderer& stave, int course);
-// The vertical fine offset of the letters (the letters' nibble of the glyph adjustments; 5
-// is none).
-int LetterFineOffset(const StaffRenderer& stave);
 
 // The base line of a letter on a course (its fine offset applied, half a spacing lower when
-// letters sit between the lines).
+// letters sit between the lines), as the stave's geometry gives it.
 int32_t GetLetterBaseline(const StaffRenderer& stave, int course);
 
 // The text a note of `chord` shows and the course it stands on: its own, or for a note whose
@@ -58,8 +55,11 @@ void DrawTabNoteAt(StaffRenderer& stave, nNotes& note, Point& position, uint16_t
 // A note whose fret has no text and which asks for it (status bit 1) is drawn once more on
 // the course its pitch takes; without such a course nothing is drawn.
 Size DrawFretText(StaffRenderer& stave, const nNotes& note, Point point);
-// The white square behind a letter on its line.
-void DrawLetterBox(StaffRenderer& stave, int32_t x, int32_t y);
+// With "Draw opaque" set, the white squares that clear the lines behind the chord's letters on
+// the lines (not its bourdons), drawn before any of its letters and marks so that none of them
+// is hidden: a square the width of "a" centred on the letter's middle, widened to any part of
+// the letter's ink beyond it.
+void DrawLetterBoxes(StaffRenderer& stave, const nChord& chord, int32_t x);
 // The letter colour of a note.
 COLORREF GetTabNoteColor(const StaffRenderer& stave, const nNotes& note);
 

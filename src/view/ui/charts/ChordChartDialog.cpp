@@ -8,6 +8,7 @@
 #include <wx/stattext.h>
 
 #include "model/voice/TabChordHelpers.h"
+#include "platform/commands/CommandCatalogue.h"
 #include "view/FramePanes.h"
 #include "view/draw/FontChooser.h"
 #include "view/ui/charts/ChartControls.h"
@@ -16,7 +17,7 @@ namespace vornel {
 
 namespace {
 
-constexpr int kInsertCommand = 33322;  // "Insert alfabeto or chord chart"
+constexpr int kInsertCommand = cmd::kInsertAlfabeto;  // "Insert alfabeto or chord chart"
 const wxSize kChartSize(450, 225);
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "model/instrument/CTabInstrument.h"
 #include "platform/UserPrompts.h"
+#include "platform/commands/CommandCatalogue.h"
 #include "view/FramePanes.h"
 #include "view/charts/ChordPaletteLayout.h"
 #include "view/ui/charts/ChartControls.h"
@@ -16,9 +17,9 @@ namespace vornel {
 
 namespace {
 
-constexpr int kEditChord = 33390;
-constexpr int kConfigure = 33391;
-constexpr int kRemoveChart = 33395;
+using cmd::kEditChord;
+constexpr int kConfigure = cmd::kConfigureAlfabeto;
+using cmd::kRemoveChart;
 
 struct PaletteTool {
   int id;
@@ -26,19 +27,19 @@ struct PaletteTool {
 };
 
 constexpr std::array<PaletteTool, 14> kTools = {{
-    {33304, "Raise barre position"},
-    {33305, "Lower barre position"},
-    {33306, "Raise alfabeto position"},
-    {33307, "Edit alfabeto letter"},
-    {33308, "Toggle alfabeto symbol"},
-    {33309, "Baroque strumming"},
-    {33310, "Reset alfabeto font"},
-    {33311, "Show alfabeto chords"},
+    {cmd::kRaiseChordPosition, "Raise barre position"},
+    {cmd::kLowerChordPosition, "Lower barre position"},
+    {cmd::kRaiseAlfabetoPosition, "Raise alfabeto position"},
+    {cmd::kEditAlfabetoLetter, "Edit alfabeto letter"},
+    {cmd::kToggleAlfabetoSymbol, "Toggle alfabeto symbol"},
+    {cmd::kBaroqueStrumming, "Baroque strumming"},
+    {cmd::kAlfabetoFont, "Reset alfabeto font"},
+    {cmd::kShowAlfabeto, "Show alfabeto chords"},
     {kEditChord, "Edit selected chord"},
     {kConfigure, "Configure alfabeto"},
-    {33392, "Input alfabeto symbol on double-click"},
-    {33393, "Input chord on double-click"},
-    {33394, "Input chart on double-click"},
+    {cmd::kInputAlfabetoLetter, "Input alfabeto symbol on double-click"},
+    {cmd::kInputChord, "Input chord on double-click"},
+    {cmd::kInputChart, "Input chart on double-click"},
     {kRemoveChart, "Remove chart"},
 }};
 

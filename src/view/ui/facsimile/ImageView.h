@@ -14,6 +14,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/commands/CommandCatalogue.h"
 #include "view/commands/CommandTable.h"
 #include "view/facsimile/ImageViewerDocument.h"
 #include "view/facsimile/ZoomViewState.h"
@@ -26,15 +27,15 @@ namespace vornel::view {
 
 // The viewer's commands, as its context menu carries them.
 enum ImageViewCommand : int {
-  kAddImageToListCommand = 33022,
-  kCloseFacsimileCommand = 33024,
-  kFitImageCommand = 33025,
-  kOpenNewFacsimileCommand = 33026,
-  kClearCacheCommand = 33027,
-  kGrayScaleCommand = 33056,
-  kResizeToImageCommand = 33061,
-  kZoomModeCommand = 32948,
-  kEditImageCaptionCommand = 33339,
+  kAddImageToListCommand = cmd::kAddImageToList,
+  kCloseFacsimileCommand = cmd::kCloseFacsimile,
+  kFitImageCommand = cmd::kFitImage,
+  kOpenNewFacsimileCommand = cmd::kOpenNewFacsimile,
+  kClearCacheCommand = cmd::kClearCache,
+  kGrayScaleCommand = cmd::kGrayScale,
+  kResizeToImageCommand = cmd::kResizeToImage,
+  kZoomModeCommand = cmd::kZoomMode,
+  kEditImageCaptionCommand = cmd::kEditImageCaption,
 };
 
 class ImageView : public wxScrolledCanvas {

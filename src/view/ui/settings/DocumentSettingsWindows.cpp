@@ -13,6 +13,7 @@
 #include "platform/io/ProgramLauncher.h"
 #include "midi/ui/TuningDialogWindows.h"
 #include "layout/ui/dialogs/ImagePreview.h"
+#include "layout/ui/dialogs/PaperSetup.h"
 #include "view/ui/settings/TitlePageSettingsWindow.h"
 
 namespace vornel {
@@ -215,6 +216,7 @@ bool PageSettingsDialog::TransferDataFromWindow() {
 
 void PageSettingsDialog::PageSetup() {
   wxPageSetupDialogData data;
+  data.GetPrintData().SetPaperId(PaperIdForCode(CPageDlg::PaperInForce(fields_.paperFormat)));
   data.GetPrintData().SetOrientation(fields_.landscape ? wxLANDSCAPE : wxPORTRAIT);
   wxPageSetupDialog dialog(this, &data);
   if (dialog.ShowModal() != wxID_OK) return;

@@ -1,7 +1,8 @@
-#include "shell/bars/CommandCatalogue.h"
+#include "shell/bars/PendingCommands.h"
 
 #include <array>
 
+#include "platform/commands/CommandCatalogue.h"
 #include "view/commands/CommandTable.h"
 
 namespace vornel::bars {
@@ -15,25 +16,25 @@ constexpr PendingCommands TitlePageView(int id) { return {id, id, Availability::
 
 // By id. Only the title-page view's commands wait here: every other id the windows send has
 // its handler (a test of the command route holds that).
-constexpr auto kCatalogue = std::to_array<PendingCommands>({
-    TitlePageView(33178),
-    TitlePageView(34076),
-    TitlePageView(34078),
+constexpr auto kPending = std::to_array<PendingCommands>({
+    TitlePageView(cmd::kCenterTitleElements),
+    TitlePageView(cmd::kAddTitlePageImage),
+    TitlePageView(cmd::kTitlePageFrame),
 });
 
 }  // namespace
 
-std::span<const PendingCommands> PendingCommandCatalogue() { return kCatalogue; }
+std::span<const PendingCommands> PendingCommandList() { return kPending; }
 
 const PendingCommands* FindPendingCommand(int id) {
-  for (const PendingCommands& entry : kCatalogue) {
+  for (const PendingCommands& entry : kPending) {
     if (id >= entry.first && id <= entry.last) return &entry;
   }
   return nullptr;
 }
 
 void AddPendingCommands(view::CommandTable& table) {
-  for (const PendingCommands& entry : kCatalogue) table.AddRange(entry.first, entry.last, {});
+  for (const PendingCommands& entry : kPending) table.AddRange(entry.first, entry.last, {});
 }
 
 }  // namespace vornel::bars
