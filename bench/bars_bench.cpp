@@ -15,7 +15,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "platform/fonts/FontRegistration.h"
+#include "WindowSystem.h"
 #include "shell/app/Profile.h"
 #include "shell/bars/ToolbarTable.h"
 #include "shell/ui/MenuCommandIds.h"
@@ -28,20 +28,6 @@
 namespace {
 
 using namespace vornel;
-
-bool StartWindowSystem() {
-  static const bool started = [] {
-    const char* display = std::getenv("DISPLAY");
-    if (display == nullptr || *display == '\0') return false;
-    RegisterShippedFonts();
-    wxApp::SetInstance(new wxApp);
-    int argc = 1;
-    char name[] = "bars_bench";
-    char* argv[] = {name, nullptr};
-    return wxEntryStart(argc, argv) && wxTheApp->CallOnInit();
-  }();
-  return started;
-}
 
 // Commands that nobody carries, with pictures drawn afresh for each build.
 class ColdCommands : public BarCommands {
@@ -85,7 +71,7 @@ struct BuiltBars {
 };
 
 void BarsFromCold(benchmark::State& state) {
-  if (!StartWindowSystem()) {
+  if (!bench::StartWindowSystem()) {
     state.SkipWithError("needs a display: run under xvfb-run");
     return;
   }

@@ -12,6 +12,7 @@
 //   ABC line:     one line of notes of 1 MB
 //   dense ABC:    1 MB of notes written one byte each
 //   ABC verses:   one music line with 100,000 "w:" lines under it
+//   ABC syllable: one "w:" line of one syllable of 300 KB under eight notes
 //   bombs:        a bundle of 64 MB of bare events packed to 170 KB; a compressed MusicXML
 //                 score of 600,000 measures of rests
 // Each case is read within the budget of its size as stored (BuildBudget), as the program reads
@@ -19,6 +20,14 @@
 //   long TAB:     300,000 chord lines of one to six courses, bars every eight chords
 //   TAB line:     chord lines of 790 bytes and more (the longest a read takes at once)
 //   big Tabrite:  12.5 MB of chord records
+//
+// Pictures are decoded from their files whole, as the program decodes a picture it shows, within
+// the bound of their size; their peak is the growth of the process's resident size, since the
+// pixels are not allocated through operator new:
+//   PNG of one level: 16,000 x 16,000 grey pixels in 250 KB
+//   claiming JPEG:    a header of 65,000 x 65,000 pixels over a few hundred bytes
+//   group 4 page:     a blank 1-bit page of 30,000 x 30,000 pixels in 60 KB
+//   scan:             a grey JPEG of 4,000 x 3,000 pixels, the size of a real scan's page
 //
 // "ObjectCosts" reports what the document spends on the objects an import makes most of: a
 // chord of one note in a voice and a system of the new document's one instrument, in bytes
@@ -39,8 +48,12 @@
 #include <utility>
 #include <vector>
 
+#include "../tests/image/HostilePictures.h"
 #include "document/CVornelTabDoc.h"
 #include "document/zip/ZipWriter.h"
+#include "image/bitmap/PLAnyBmp.h"
+#include "image/bitmap/PLTextException.h"
+#include "image/codec/PLAnyPicDecoder.h"
 #include "import/Importer.h"
 #include "import/tab/TabImport.h"
 #include "import/tabrite/TabriteImport.h"
@@ -129,7 +142,7 @@ std::string BigTabrite(size_t bytes) {
   return text;
 }
 
-enum class Kind { kAbc, kTab, kTabrite, kOpenDocument, kImportFile };
+enum class Kind { kAbc, kTab, kTabrite, kOpenDocument, kImportFile, kPicture };
 
 // A file written into a folder of the system's temporary files for the cases read from disk.
 std::string WriteScratchFile(const std::string& name, const std::string& bytes) {
@@ -146,7 +159,7 @@ void Run(benchmark::State& state, Kind kind, const std::string& input) {
   ScopedPrompts scoped(prompts);
   CInstrumentDlg lute;
   lute.EnsureStave();
-  const bool fromFile = kind == Kind::kOpenDocument || kind == Kind::kImportFile;
+  const bool fromFile = kind == Kind::kOpenDocument || kind == Kind::kImportFile || kind == Kind::kPicture;
   const uint64_t storedBytes = fromFile ? std::filesystem::file_size(input) : input.size();
   double seconds = 0;
   double wallSeconds = 0;
@@ -159,6 +172,8 @@ void Run(benchmark::State& state, Kind kind, const std::string& input) {
     doc->OnNewDocument();
     const size_t before = liveBytes.load();
     peakBytes.store(before);
+    bench::ResetPeak();
+    const double residentBefore = bench::ResidentMB("VmRSS:");
     const auto start = std::chrono::steady_clock::now();
     const double cpuStart = bench::ProcessorSeconds();
     const long faultsStart = bench::MinorFaults();
@@ -187,14 +202,26 @@ void Run(benchmark::State& state, Kind kind, const std::string& input) {
         case Kind::kImportFile:
           refused = FindImporter(input)->Import(input, *doc) == 0;
           break;
+        case Kind::kPicture: {
+          // The decoder holds the picture within the bound of its file by itself.
+          PLAnyBmp bmp;
+          PLAnyPicDecoder decoder;
+          decoder.MakeBmpFromFile(input, bmp);
+          break;
+        }
       }
     } catch (const BuildBudgetExceeded&) {
+      refused = true;
+    } catch (const PLTextException&) {
       refused = true;
     }
     seconds = std::max(seconds, bench::ProcessorSeconds() - cpuStart);
     wallSeconds = std::max(wallSeconds, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     faults = std::max(faults, bench::MinorFaults() - faultsStart);
     peak = std::max(peak, peakBytes.load() - before);
+    if (kind == Kind::kPicture) {
+      peak = std::max(peak, static_cast<size_t>(std::max(0.0, bench::ResidentMB("VmHWM:") - residentBefore) * kMB));
+    }
     held = liveBytes.load() - before;
     state.PauseTiming();
     doc.reset();
@@ -252,6 +279,12 @@ std::string AbcVerses(size_t verses) {
 
 void AbcVerseLines(benchmark::State& state) { Run(state, Kind::kAbc, AbcVerses(100000)); }
 BENCHMARK(AbcVerseLines)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Eight notes and one syllable of 300 KB under them, with two more after it.
+void AbcLongSyllable(benchmark::State& state) {
+  Run(state, Kind::kAbc, "X:1\nT:syllable\nM:4/4\nL:1/4\nK:C\nCDEF|GABc|\nw:" + std::string(300000, 'a') + " la la\n");
+}
+BENCHMARK(AbcLongSyllable)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void LongTabFile(benchmark::State& state) { Run(state, Kind::kTab, LongTab(300000, 0)); }
 BENCHMARK(LongTabFile)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -312,6 +345,32 @@ void CompressedScoreOfRests(benchmark::State& state) {
   Run(state, Kind::kImportFile, ZipOf("rests.mxl", {{"META-INF/container.xml", container}, {"score.xml", score}}));
 }
 BENCHMARK(CompressedScoreOfRests)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+std::string PictureFile(const std::string& name, const std::vector<uint8_t>& bytes) {
+  return WriteScratchFile(name, std::string(bytes.begin(), bytes.end()));
+}
+
+void PngOfOneLevel(benchmark::State& state) {
+  Run(state, Kind::kPicture, PictureFile("level.png", testing::FlatGreyPng(16000)));
+}
+BENCHMARK(PngOfOneLevel)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void ClaimingJpeg(benchmark::State& state) {
+  Run(state, Kind::kPicture, PictureFile("claiming.jpg", testing::ClaimingJpeg(65000)));
+}
+BENCHMARK(ClaimingJpeg)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void Group4Page(benchmark::State& state) {
+  const std::string path = (std::filesystem::temp_directory_path() / "importbounds-page.tif").string();
+  testing::WriteBlankGroup4Tiff(path, 30000);
+  Run(state, Kind::kPicture, path);
+}
+BENCHMARK(Group4Page)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void ScanPage(benchmark::State& state) {
+  Run(state, Kind::kPicture, PictureFile("scan.jpg", testing::GradientGreyJpeg(4000, 3000)));
+}
+BENCHMARK(ScanPage)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void ObjectCosts(benchmark::State& state) {
   constexpr size_t kCount = 10000;

@@ -26,12 +26,30 @@
 #include "platform/io/FileIO.h"
 #include "platform/text/AsciiCase.h"
 #include "platform/text/NumberText.h"
+#include "platform/text/TextConversion.h"
 #include "platform/xml/XmlHelpers.h"
 #include "platform/xml/XmlSink.h"
 
 namespace vornel {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// Shows every message with the name of the file it is about before it.
+class NamingPrompts : public ForwardingPrompts {
+ public:
+  NamingPrompts(UserPrompts& outer, std::string_view path) : ForwardingPrompts(outer), path_(path) {}
+  void ShowMessage(std::string_view text, MessageKind kind, std::string_view caption) override {
+    if (path_.empty()) return outer().ShowMessage(text, kind, caption);
+    outer().ShowMessage(std::string(path_) + ":\n" + std::string(text), kind, caption);
+  }
+
+ private:
+  std::string_view path_;
+};
+
+}  // namespace
 
 namespace {
 
@@ -217,7 +235,7 @@ bool CBriotabDoc::OnOpenDocument(const std::string& path) {
   if (GetDocumentFileType(path) != kBinaryFile) return false;
   std::error_code error;
   if (!fs::exists(path, error)) {
-    Prompts().ShowMessage(kMissingFileMessage, MessageKind::kError);
+    Prompts().ShowMessage(path + ":\n" + std::string(kMissingFileMessage), MessageKind::kError);
     return false;
   }
   std::string reason;
@@ -473,7 +491,20 @@ bool CBriotabDoc::ReadXmlText(std::string_view text, std::string_view path) {
     if (!path.empty()) message += "\n" + std::string(path) + ":";
     Prompts().ShowMessage(message + "\n" + std::string(why), MessageKind::kError);
   };
+  // A document is UTF-8: bytes of another encoding (texts written by an older 8-bit program)
+  // are read as Windows-1252 characters, so that every text read, and every save, is UTF-8.
+  size_t badBytes = 0;
+  std::optional<HeldBuild> heldRepair;
+  std::string repaired;
+  if (!IsValidUtf8(text)) {
+    heldRepair.emplace(text.size());
+    repaired = RepairedUtf8(text, &badBytes);
+    text = repaired;
+  }
   try {
+    // What the check shows as it reads names the file it is about.
+    NamingPrompts naming(Prompts(), path);
+    const ScopedPrompts scope(naming);
     version = ReadXmlDocument(text, *loadedSettings, loadedSections);
   } catch (const XmlTagMismatch& mismatch) {
     // A misplaced element has shown its message already; a missing one has not.
@@ -500,6 +531,13 @@ bool CBriotabDoc::ReadXmlText(std::string_view text, std::string_view path) {
   ClearHistory();
   SetModifiedFlag(false);
   ApplyConversionsByMajor(version.major);
+  if (badBytes > 0) {
+    Prompts().ShowMessage((path.empty() ? std::string("The document") : std::string(path)) + ": " +
+                              std::to_string(badBytes) + (badBytes == 1 ? " byte is" : " bytes are") +
+                              " not UTF-8 and " + (badBytes == 1 ? "was" : "were") +
+                              " read as Windows-1252 characters.",
+                          MessageKind::kWarning);
+  }
   return true;
 }
 

@@ -27,6 +27,9 @@ bool Exists(const std::string& path) {
 
 void ShowError(std::string_view message) { Prompts().ShowMessage(message, MessageKind::kError); }
 
+// A refusal of the file at `path`, named before the reason.
+void ShowFileError(const std::string& path, std::string_view message) { ShowError(path + ":\n" + std::string(message)); }
+
 // The file a template asked for under `path` goes to: ".btt" becomes ".bttx", a document's
 // ".btb" or ".btz" the XML document's ".btxml".
 std::string TemplateFileOf(const std::string& path) {
@@ -72,7 +75,7 @@ bool CVornelTabDoc::OnOpenDocument(const std::string& requested) {
   std::string path = requested;
   DocumentFileType kind = GetDocumentFileType(path);
   if (kind == kUnknownFile) {
-    ShowError(kUnknownTypeMessage);
+    ShowFileError(path, kUnknownTypeMessage);
     return false;
   }
   if (kind == kBinaryFile) {
@@ -84,7 +87,7 @@ bool CVornelTabDoc::OnOpenDocument(const std::string& requested) {
     // A document saved as a bundle is still asked for by the name of its XML file.
     const std::string bundle = ReplaceFinalExtension(path, ".btxml", ".btz");
     if (kind != kXmlFile || bundle == path || !Exists(bundle)) {
-      ShowError(kMissingFileMessage);
+      ShowFileError(path, kMissingFileMessage);
       return false;
     }
     kind = kBundleFile;
@@ -111,12 +114,12 @@ bool CVornelTabDoc::ReadDocumentFile(const std::string& path, DocumentFileType k
   if (kind == kBundleFile) {
     const UnzippedBundle bundle = UnzipBundle(path);
     if (bundle.status == BundleStatus::kNoDocument) {
-      ShowError(kNotInBundleMessage);
+      ShowFileError(path, kNotInBundleMessage);
       return false;
     }
     if (bundle.status != BundleStatus::kExtracted) {
-      ShowError(bundle.reason.empty() ? std::string(kUnzipFailedMessage)
-                                      : std::string(kUnzipFailedMessage) + "\n" + bundle.reason);
+      ShowFileError(path, bundle.reason.empty() ? std::string(kUnzipFailedMessage)
+                                                : std::string(kUnzipFailedMessage) + "\n" + bundle.reason);
       return false;
     }
     const HeldBuild held(bundle.document.size());

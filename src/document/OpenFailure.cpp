@@ -6,6 +6,8 @@
 #include <fstream>
 #include <system_error>
 
+#include "document/CBriotabDoc.h"
+#include "platform/BuildBudget.h"
 #include "platform/io/FileIO.h"
 #include "platform/text/AsciiCase.h"
 #include "platform/text/NumberText.h"
@@ -37,6 +39,8 @@ constexpr std::array<Signature, 9> kSignatures = {{
     {"BM", "a BMP picture"},
     {"PK\x03\x04", "a zip archive"},
 }};
+
+std::string Megabytes(uintmax_t bytes) { return std::to_string((bytes + (uintmax_t(1) << 20) - 1) >> 20) + " MB"; }
 
 std::string FileName(const std::string& path) {
   const size_t slash = path.find_last_of("/\\");
@@ -71,6 +75,14 @@ std::string Cause(const std::string& path, std::string_view details) {
   if (fs::is_directory(path, ec)) return "it is a folder";
   const uintmax_t size = fs::file_size(path, ec);
   if (!ec && size == 0) return "the file is empty";
+  // A file refused for its size is told by its size, whatever it starts with.
+  if (!ec && size > CBriotabDoc::kMaxFileBytes) {
+    return "it is too large: " + Megabytes(size) + ", more than the " + Megabytes(CBriotabDoc::kMaxFileBytes) +
+           " a document may hold";
+  }
+  if (details.find(kOverBudgetText) != std::string_view::npos) {
+    return "at " + Megabytes(ec ? 0 : size) + " it would take more memory to read than a file of its size may take";
+  }
   std::ifstream file(path, std::ios::binary);
   std::string head(kHeadBytes, '\0');
   file.read(head.data(), static_cast<std::streamsize>(head.size()));
@@ -117,9 +129,20 @@ std::string OpenFailureMessage(const std::string& path, std::string_view details
   message += Cause(path, details);
   message += ".\n\n";
   message += path;
-  if (!details.empty()) {
+  // The path stands above the details already: where the messages name the file ("path:" on a
+  // line of its own) they do not repeat it.
+  const std::string named = path + ":\n";
+  std::string told(details);
+  for (size_t at = told.find(named); at != std::string::npos; at = told.find(named, at)) {
+    if (at == 0 || told[at - 1] == '\n') {
+      told.erase(at, named.size());
+    } else {
+      at += named.size();
+    }
+  }
+  if (!told.empty()) {
     message += '\n';
-    message += details;
+    message += told;
   }
   return message;
 }

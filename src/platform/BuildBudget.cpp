@@ -14,7 +14,7 @@ thread_local BuildBudget* installed = nullptr;
 std::string MegabytesText(uint64_t bytes) { return std::to_string((bytes + (uint64_t(1) << 20) - 1) >> 20) + " MB"; }
 
 std::string OverBudgetText(uint64_t storedBytes, uint64_t limitBytes) {
-  return "The file is too large to read: it would take more than " + MegabytesText(limitBytes) +
+  return std::string(kOverBudgetText) + ": it would take more than " + MegabytesText(limitBytes) +
          " of memory, the most a file of " + std::to_string(storedBytes) +
          " bytes may take (64 MB and 64 bytes for each of its bytes).";
 }
@@ -72,19 +72,23 @@ void CreditBuilt(uint64_t bytes) {
 
 bool BuildBudgetInstalled() { return installed != nullptr; }
 
+XmlMarkupCount CountXmlMarkup(const char* text, size_t size) {
+  XmlMarkupCount count;
+  const char* end = text + size;
+  for (const char* p = text; p < end; ++p) {
+    const char c = *p;
+    count.elements += c == '<' && (p + 1 == end || p[1] != '/');
+    count.attributes += c == '=';
+  }
+  return count;
+}
+
 uint64_t ParsedXmlWeight(const char* text, size_t size) {
   // tinyxml2 keeps a copy of the text, 120 bytes for an element and 80 for an attribute.
   constexpr uint64_t kElement = 120;
   constexpr uint64_t kAttribute = 80;
-  uint64_t elements = 0;
-  uint64_t attributes = 0;
-  const char* end = text + size;
-  for (const char* p = text; p < end; ++p) {
-    const char c = *p;
-    elements += c == '<' && (p + 1 == end || p[1] != '/');
-    attributes += c == '=';
-  }
-  return size + 1 + kElement * elements + kAttribute * attributes;
+  const XmlMarkupCount count = CountXmlMarkup(text, size);
+  return size + 1 + kElement * count.elements + kAttribute * count.attributes;
 }
 
 }  // namespace vornel

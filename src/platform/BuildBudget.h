@@ -12,8 +12,12 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace vornel {
+
+// How the refusal of a file beyond its budget begins.
+inline constexpr std::string_view kOverBudgetText = "The file is too large to read";
 
 class BuildBudgetExceeded : public std::runtime_error {
  public:
@@ -88,6 +92,7 @@ bool BuildBudgetInstalled();
 // beyond the budget before anything else is made.
 template <uint64_t Weight>
 struct BuildCharge {
+  static constexpr uint64_t kWeight = Weight;
   BuildCharge() { ChargeBuilt(Weight); }
   BuildCharge(const BuildCharge&) { ChargeBuilt(Weight); }
   BuildCharge& operator=(const BuildCharge&) { return *this; }
@@ -106,6 +111,14 @@ class HeldBuild {
  private:
   uint64_t bytes_;
 };
+
+// The start tags and attributes of an XML text, counted from its '<' and '=' signs: the records
+// a parser of it makes at the least.
+struct XmlMarkupCount {
+  uint64_t elements = 0;
+  uint64_t attributes = 0;
+};
+XmlMarkupCount CountXmlMarkup(const char* text, size_t size);
 
 // The XML parsers' trees cost about this much for a text: the text itself (kept by the
 // parser), an element record for each start tag and an attribute record for each attribute.

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/text/FormatText.h"
+
 namespace vornel {
 
 namespace {
@@ -20,12 +22,17 @@ const char* KindLabel(MessageKind kind) {
 }  // namespace
 
 void ConsolePrompts::ShowMessage(std::string_view text, MessageKind kind, std::string_view) {
-  std::fprintf(stderr, "%s%.*s\n", KindLabel(kind), static_cast<int>(text.size()), text.data());
+  const std::string shown = PrintableText(text);
+  std::fprintf(stderr, "%s%s\n", KindLabel(kind), shown.c_str());
 }
 
 Answer ConsolePrompts::Ask(std::string_view text, Buttons buttons, MessageKind kind, std::string_view caption) {
-  ShowMessage(text, kind, caption);
-  return buttons == Buttons::kOk || buttons == Buttons::kOkCancel ? Answer::kOk : Answer::kYes;
+  // No one is there to answer: the question is told with the answer taken for it, never left
+  // on the screen as if it waited for one.
+  const bool ok = buttons == Buttons::kOk || buttons == Buttons::kOkCancel;
+  ShowMessage(std::string(text) + (ok ? "\n(answered OK: nobody is asked here)" : "\n(answered Yes: nobody is asked here)"),
+              kind, caption);
+  return ok ? Answer::kOk : Answer::kYes;
 }
 
 void ConsolePrompts::Beep(BeepKind) {}

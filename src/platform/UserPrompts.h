@@ -55,8 +55,9 @@ class UserPrompts {
   virtual std::unique_ptr<BatchProgress> ProgressWindow() { return std::make_unique<SilentProgress>(); }
 };
 
-// Writes messages to standard error, answers every question with its first button and every
-// file, folder, text or number prompt with nothing. The default until a front end installs its own.
+// Writes messages to standard error, answers every question with its first button (writing the
+// question with the answer taken) and every file, folder, text or number prompt with nothing.
+// The default until a front end installs its own.
 class ConsolePrompts : public UserPrompts {
  public:
   void ShowMessage(std::string_view text, MessageKind kind, std::string_view caption) override;

@@ -222,7 +222,7 @@ TEST(BinaryDocument, OnlyBinaryFilesThatExistAreOpened) {
   ScriptedPrompts prompts;
   CBriotabDoc doc;
   EXPECT_FALSE(doc.OnOpenDocument(dir.File("missing.btb")));
-  EXPECT_EQ(prompts.messages, std::vector<std::string>{"This file does not exist."});
+  EXPECT_EQ(prompts.messages, std::vector<std::string>{dir.File("missing.btb") + ":\nThis file does not exist."});
   EXPECT_TRUE(doc.sections.empty());
   EXPECT_EQ(doc.GetPathName(), "");
 }

@@ -81,7 +81,8 @@ TEST(DocumentFiles, AMissingXmlDocumentIsLookedForAsItsBundle) {
   CVornelTabDoc missing;
   EXPECT_FALSE(missing.OnOpenDocument(dir.File("Galliard.btxml")));
   EXPECT_FALSE(missing.OnOpenDocument(dir.File("Galliard.btz")));
-  EXPECT_EQ(prompts.messages, (std::vector<std::string>{"This file does not exist.", "This file does not exist."}));
+  EXPECT_EQ(prompts.messages, (std::vector<std::string>{dir.File("Galliard.btxml") + ":\nThis file does not exist.",
+                                                        dir.File("Galliard.btz") + ":\nThis file does not exist."}));
   EXPECT_TRUE(missing.sections.empty());
 }
 
@@ -114,7 +115,7 @@ TEST(DocumentFiles, BundlesThatDoNotHoldTheirDocumentAreRefused) {
     ScriptedPrompts prompts;
     CVornelTabDoc doc;
     EXPECT_FALSE(doc.OnOpenDocument(dir.File(name))) << name;
-    EXPECT_EQ(prompts.messages, std::vector<std::string>{message});
+    EXPECT_EQ(prompts.messages, std::vector<std::string>{dir.File(name) + ":\n" + message});
     EXPECT_TRUE(doc.sections.empty());
   }
 }
@@ -392,7 +393,7 @@ TEST(DocumentFiles, ToolsOpenAnyFormAndHearItsMessages) {
   ScriptedPrompts prompts;
   const OpenedDocument missing = OpenDocumentFile(dir.File("none.btz"));
   EXPECT_EQ(missing.document, nullptr);
-  EXPECT_EQ(missing.message, "This file does not exist.");
+  EXPECT_EQ(missing.message, dir.File("none.btz") + ":\nThis file does not exist.");
   EXPECT_TRUE(prompts.messages.empty());
 
   auto doc = RichEditorDocument();

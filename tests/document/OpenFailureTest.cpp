@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "document/CVornelTabDoc.h"
@@ -51,6 +52,13 @@ TEST(OpenFailure, TheFileAndTheCauseComeFirstAndTheProgramsMessageAfter) {
   testing::WriteText(score, "<?xml version=\"1.0\"?>\n<score-partwise version=\"3.0\"><part-list/></score-partwise>\n");
   const std::string empty = dir.File("Empty.btxml");
   testing::WriteText(empty, "");
+  // A file larger than any document (a hole, taking no room on the disk), and a start tag
+  // whose name runs on for 100 KB.
+  const std::string huge = dir.File("Huge.btxml");
+  testing::WriteText(huge, "<VornelTabXML/>");
+  std::filesystem::resize_file(huge, CBriotabDoc::kMaxFileBytes + (uintmax_t(1) << 20));
+  const std::string runOn = dir.File("RunOn.btxml");
+  testing::WriteText(runOn, "<" + std::string(100000, 'a') + "\x1B[2J");
 
   struct Case {
     std::string path;
@@ -76,12 +84,21 @@ TEST(OpenFailure, TheFileAndTheCauseComeFirstAndTheProgramsMessageAfter) {
       {dir.File("Gone.btxml"),
        "\"Gone.btxml\" cannot be opened: it is not there (it may have been moved, renamed or deleted).",
        std::string(CBriotabDoc::kMissingFileMessage)},
+      {huge, "\"Huge.btxml\" cannot be opened: it is too large: 1025 MB, more than the 1024 MB a document may hold.",
+       "more than the 1073741824 bytes"},
+      {runOn,
+       "\"RunOn.btxml\" cannot be opened: it breaks off at line 1, before its end: it was perhaps not saved, copied or "
+       "downloaded whole.",
+       "XMLElement name=aaaa"},
   };
   for (const Case& c : cases) {
     const std::string message = Told(c.path);
-    EXPECT_EQ(message.substr(0, message.find('\n')), c.start) << message;
-    EXPECT_EQ(message.find("\n\n" + c.path), c.start.size()) << message;
-    EXPECT_NE(message.find(c.details), std::string::npos) << message;
+    EXPECT_EQ(message.substr(0, message.find('\n')), c.start) << message.substr(0, 300);
+    EXPECT_EQ(message.find("\n\n" + c.path), c.start.size()) << message.substr(0, 300);
+    EXPECT_NE(message.find(c.details), std::string::npos) << message.substr(0, 300);
+    // The path is said once, and what the file holds is quoted only in part.
+    EXPECT_EQ(message.find(c.path + ":"), std::string::npos) << message.substr(0, 300);
+    EXPECT_LT(message.size(), 1000u);
   }
 }
 

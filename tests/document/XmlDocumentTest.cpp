@@ -8,6 +8,7 @@
 #include "document/CBriotabDoc.h"
 #include "document/DocumentDump.h"
 #include "document/DocumentFixtures.h"
+#include "platform/text/TextConversion.h"
 #include "support/Bytes.h"
 #include "support/ScriptedPrompts.h"
 
@@ -140,6 +141,46 @@ TEST(XmlDocument, ARefusedOrFailedReadChangesNothing) {
     EXPECT_EQ(DumpDocument(*doc), before);
     EXPECT_EQ(doc->xmlFlag, 0);
   }
+}
+
+// A document is UTF-8. One holding bytes of another encoding (texts an older 8-bit program
+// wrote, in a lyric, an attribute and a title) is read with those bytes taken as Windows-1252
+// characters, says how many there were and which file held them, and saves as well-formed XML.
+// A text that reaches the writer in another encoding is written as UTF-8 all the same.
+TEST(XmlDocument, BytesThatAreNotUtf8AreReadAsWindows1252AndCounted) {
+  auto rich = testing::RichDocument();
+  std::string text = testing::XmlText(*rich);
+  const auto replace = [&text](std::string_view from, std::string_view to) {
+    const size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    text.replace(at, from.size(), to);
+  };
+  replace(">Flow<", ">Fl\xF6w<");
+  replace(">Lachrimae Antiquae<", ">Lachrim\xE6 Antiquae<");
+  replace("typeface=\"Arial\"", "typeface=\"Ari\xE0l\"");
+  ScriptedPrompts prompts;
+  CBriotabDoc doc;
+  ASSERT_TRUE(doc.ReadXmlText(text, "Lachrimae.btxml"));
+  EXPECT_EQ(prompts.messages,
+            std::vector<std::string>{"Lachrimae.btxml: 3 bytes are not UTF-8 and were read as Windows-1252 characters."});
+  const nChord& first = *doc.sections.at(0)->System(0)->Line(0)->firstVoice.at(0);
+  EXPECT_EQ(first.metaEvents.Find(CMetaEvent::kLyrics)->text, "Fl\xC3\xB6w");
+  EXPECT_EQ(doc.sections.at(0)->Title().text, "Lachrim\xC3\xA6 Antiquae");
+
+  first.metaEvents.Find(CMetaEvent::kLyrics)->text = "caf\xE9";  // put there by hand
+  const std::string saved = testing::XmlText(doc);
+  EXPECT_TRUE(IsValidUtf8(saved));
+  tinyxml2::XMLDocument parsed;
+  EXPECT_EQ(parsed.Parse(saved.c_str(), saved.size()), tinyxml2::XML_SUCCESS);
+  EXPECT_NE(saved.find("caf\xC3\xA9"), std::string::npos);
+  EXPECT_NE(saved.find("Ari\xC3\xA0l"), std::string::npos);
+
+  // A document that is UTF-8 throughout says nothing.
+  prompts.messages.clear();
+  CBriotabDoc again;
+  ASSERT_TRUE(again.ReadXmlText(saved, "Lachrimae.btxml"));
+  EXPECT_TRUE(prompts.messages.empty());
+  EXPECT_EQ(testing::XmlText(again), saved);
 }
 
 // The document is read a part at a time: what the check passes over (comments, blank text,

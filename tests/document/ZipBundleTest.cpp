@@ -133,7 +133,7 @@ TEST_P(ZipBundleLies, AreRefusedSayingWhy) {
   CVornelTabDoc doc;
   EXPECT_FALSE(doc.OnOpenDocument(path));
   ASSERT_EQ(prompts.messages.size(), 1u);
-  EXPECT_TRUE(prompts.messages[0].starts_with("Fatal error: Unable to unzip this file\nBomb.btxml: "));
+  EXPECT_TRUE(prompts.messages[0].starts_with(path + ":\nFatal error: Unable to unzip this file\nBomb.btxml: "));
   EXPECT_NE(prompts.messages[0].find(GetParam().reason), std::string::npos) << prompts.messages[0];
 }
 

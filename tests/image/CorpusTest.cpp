@@ -224,7 +224,7 @@ const std::map<std::string, Expectation>& Expectations() {
       {"lab-green.tif", {kClose, 9, "L*a*b* to sRGB from the D50 white; Pillow's colour manager interpolates a table"}},
       {"lab-red.tif", {kClose, 9, "L*a*b* to sRGB from the D50 white; Pillow's colour manager interpolates a table"}},
       {"lab.tif", {kClose, 9, "L*a*b* to sRGB from the D50 white; Pillow's colour manager interpolates a table"}},
-      {"libtiff_segfault.tif", {kFails, 1, "no room for a strip"}},
+      {"libtiff_segfault.tif", {kFails, 10, "65535 x 900 pixels: more than a file of 262 bytes may make"}},
       {"multipage-mmap.tiff", {kClose, 1, "a 4-bit palette ramp rounded otherwise"}},
       {"oom-225817ca0f8c663be7ab4b9e717b02c661e66834.tif", {kFails, 1, "an unreadable directory"}},
       {"seek_too_large.tif", {kFails, 1, "a directory beyond the end"}},

@@ -387,6 +387,25 @@ TEST_F(AbcImportTest, WordsGoUnderTheNotesOfTheLineBefore) {
   EXPECT_EQ(words, (std::vector<std::string>{"la-\r2. Ver-\rthree", "la\rse-two", "li", "do\r\re", "-", "-"}));
 }
 
+// A line of text longer than a line's buffer (a syllable of 300 KB, a title, a comment) is
+// read whole as what it is: none of it becomes notes.
+TEST_F(AbcImportTest, ALongLineOfTextStaysText) {
+  const std::string syllable(300000, 'a');
+  const std::string title(20000, 'T');
+  ASSERT_EQ(Import("X:1\nT:" + title + "\n%" + std::string(20000, 'c') + "\nK:C\nCDEF|GABc|\nw:" + syllable +
+                   " la la\nw:" + std::string(9000, 'e') + "\n"),
+            1u);
+  const std::vector<const nChord*> chords = Chords(Last());
+  size_t notes = 0;
+  for (const nChord* chord : chords) notes += chord->notes.size();
+  EXPECT_EQ(notes, 8u);
+  EXPECT_EQ(Last().Title().text, title);
+  const CMetaEvent* first = MetaOfKind(*chords.at(0), CMetaEvent::kLyrics);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->text, syllable + "\r" + std::string(9000, 'e'));
+  EXPECT_EQ(MetaOfKind(*chords.at(2), CMetaEvent::kLyrics)->text, "la");
+}
+
 TEST_F(AbcImportTest, TextsInWindows1252AreReadAsSuch) {
   ASSERT_EQ(Import("X:1\nT:Pavane d\xE9" "di\xE9" "e\nK:C\nA\n"), 1u);
   EXPECT_EQ(Last().Title().text, "Pavane d\xC3\xA9" "di\xC3\xA9" "e");

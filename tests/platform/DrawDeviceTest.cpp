@@ -334,6 +334,28 @@ TEST(Fonts, ResolvedOncePerDevice) {
   EXPECT_EQ(second.CurrentFont().textFace, resolved->textFace);
 }
 
+// A word of 300,000 letters (a lyric's syllable as a file may hold it) is wider than 32 bits
+// of Pango's units: its glyphs still stand in order, each after the one before.
+TEST(CairoImage, AVeryLongWordIsShapedInOrder) {
+  TextFaceKey face;
+  face.family = "Arial";
+  face.em = 16;
+  const std::string word(300000, 'a');
+  const ShapedText& shaped = PangoTextEngine::Shared().Shape(face, word);
+  ASSERT_FALSE(shaped.drawnByLayout);
+  double last = -1;
+  size_t glyphs = 0;
+  for (const ShapedText::Run& run : shaped.runs) {
+    for (const cairo_glyph_t& glyph : run.glyphs) {
+      ASSERT_GT(glyph.x, last) << "glyph " << glyphs;
+      last = glyph.x;
+      ++glyphs;
+    }
+  }
+  EXPECT_EQ(glyphs, word.size());
+  EXPECT_GT(last, double(INT32_MAX) / PANGO_SCALE);
+}
+
 TEST(Text, DamagedUtf8IsDrawnWithReplacementCharacters) {
   ImageDevice dc(60, 30);
   FontSpec font;

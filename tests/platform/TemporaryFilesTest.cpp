@@ -73,5 +73,46 @@ TEST(TemporaryFiles, WhatAProcessThatIsGoneLeftIsRemoved) {
   SetTemporaryJournal({});
 }
 
+// A save killed midway in a run started from the document's folder, named relative to it: a
+// start from any other folder removes what it left. A note whose file stays (a name that is
+// not absolute and not found from here, a folder that may not be written) is kept for a
+// later start.
+TEST(TemporaryFiles, LeftoversAreFoundFromAnyFolderAndNotesOfWhatStaysAreKept) {
+  TempDir dir;
+  const std::string journal = dir.File("journal");
+  fs::create_directories(dir.File("documents"));
+  fs::create_directories(dir.File("locked"));
+  const pid_t child = fork();
+  if (child == 0) {
+    SetTemporaryJournal(journal);
+    AtomicFile relative;
+    AtomicFile locked;
+    const bool opened = ::chdir(dir.File("documents").c_str()) == 0 && relative.Open("Song.btxml") &&
+                        locked.Open(dir.File("locked/Piece.btxml"));
+    _exit(opened ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_EQ(WEXITSTATUS(status), 0);
+  ASSERT_EQ(Names(dir.File("documents")).size(), 1u);
+  ASSERT_EQ(Names(journal).size(), 2u);
+  // An older note that named its file relative to a folder of its own.
+  const std::string owner = "vornel-" + std::to_string(child) + "-";
+  testing::WriteText(journal + "/" + std::to_string(child) + "-99", "elsewhere/Old.btxml." + owner + "abcdef");
+  const bool asRoot = ::geteuid() == 0;  // the superuser writes into any folder
+  if (!asRoot) fs::permissions(dir.File("locked"), fs::perms::owner_write, fs::perm_options::remove);
+
+  EXPECT_EQ(RemoveLeftoverTemporaries(journal, dir.File("no-temporaries")), asRoot ? 2u : 1u);
+  fs::permissions(dir.File("locked"), fs::perms::owner_all, fs::perm_options::add);
+  EXPECT_TRUE(Names(dir.File("documents")).empty());
+  EXPECT_EQ(Names(dir.File("locked")).size(), asRoot ? 0u : 1u);
+  EXPECT_EQ(Names(journal).size(), asRoot ? 1u : 2u);  // the notes of the files that stay
+
+  // Once the folder may be written again, the next start removes the file and its note.
+  EXPECT_EQ(RemoveLeftoverTemporaries(journal, dir.File("no-temporaries")), asRoot ? 0u : 1u);
+  EXPECT_TRUE(Names(dir.File("locked")).empty());
+  EXPECT_EQ(Names(journal), std::vector<std::string>{std::to_string(child) + "-99"});
+}
+
 }  // namespace
 }  // namespace vornel

@@ -88,6 +88,22 @@ TEST(AsciiCase, FoldsOnlyAsciiLettersAndChecksLengths) {
   EXPECT_FALSE(EndsWithNoCase("btb", ".btb"));
 }
 
+// Bytes taken from a file reach a terminal only as escapes: controls, escape sequences and
+// bytes that are not UTF-8; letters of any script, line feeds and tabs stay as they are.
+TEST(FormatText, PrintableTextEscapesWhatATerminalWouldObey) {
+  EXPECT_EQ(PrintableText("Pavane \xC3\xA0 3\n\tvoix \xE2\x99\xAB"), "Pavane \xC3\xA0 3\n\tvoix \xE2\x99\xAB");
+  EXPECT_EQ(PrintableText(std::string("a\0b\x1B[2J\rc\x7F", 10)), "a\\x00b\\x1B[2J\\x0Dc\\x7F");
+  EXPECT_EQ(PrintableText("caf\xE9 \xC2\x9B" "1m"), "caf\\xE9 \\u009B1m");
+}
+
+TEST(TextConversion, RepairedUtf8KeepsUtf8AndReadsOtherBytesAsWindows1252) {
+  size_t bad = 99;
+  EXPECT_EQ(RepairedUtf8("\xC3\xA9t\xE9 \x80 \xEF\xBF\xBD", &bad), "\xC3\xA9t\xC3\xA9 \xE2\x82\xAC \xEF\xBF\xBD");
+  EXPECT_EQ(bad, 2u);
+  EXPECT_EQ(RepairedUtf8("\xE2\x82", &bad), "\xC3\xA2\xE2\x80\x9A");  // a sequence cut short
+  EXPECT_EQ(bad, 2u);
+}
+
 TEST(FormatText, AppendsShortAndLongTexts) {
   EXPECT_EQ(Appended("log: ", "%d,%s", -3, "x"), "log: -3,x");
   // Beyond the stack buffer the text is formatted a second time, after what was there.

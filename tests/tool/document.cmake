@@ -42,11 +42,11 @@ endif()
 
 file(WRITE "${WORK_DIR}/notes.txt" "hello")
 execute_process(COMMAND "${TOOL}" dump "${WORK_DIR}/notes.txt" ERROR_VARIABLE err RESULT_VARIABLE rc)
-if(NOT rc EQUAL 1 OR NOT err STREQUAL "Not a recognized Vornel file type\n")
+if(NOT rc EQUAL 1 OR NOT err STREQUAL "${WORK_DIR}/notes.txt:\nNot a recognized Vornel file type\n")
   message(FATAL_ERROR "unknown kind: rc=${rc} err='${err}'")
 endif()
 execute_process(COMMAND "${TOOL}" dump "${WORK_DIR}/missing.btb" ERROR_VARIABLE err RESULT_VARIABLE rc)
-if(NOT rc EQUAL 1 OR NOT err STREQUAL "This file does not exist.\n")
+if(NOT rc EQUAL 1 OR NOT err STREQUAL "${WORK_DIR}/missing.btb:\nThis file does not exist.\n")
   message(FATAL_ERROR "missing file: rc=${rc} err='${err}'")
 endif()
 

@@ -18,7 +18,7 @@ endif()
 set(bad "${WORK_DIR}/bad.pgm")
 file(WRITE "${bad}" "P5 4 4 255\nab")
 execute_process(COMMAND "${TOOL}" image "${bad}" "${WORK_DIR}/bad.pam" ERROR_VARIABLE err RESULT_VARIABLE rc)
-if(NOT rc EQUAL 1 OR NOT err STREQUAL "error 11: End of file reached while decoding.\n")
+if(NOT rc EQUAL 1 OR NOT err STREQUAL "error 11: ${bad}:\nEnd of file reached while decoding.\n")
   message(FATAL_ERROR "truncated: rc=${rc} err='${err}'")
 endif()
 
@@ -29,7 +29,7 @@ endif()
 
 file(WRITE "${WORK_DIR}/text.txt" "hello")
 execute_process(COMMAND "${TOOL}" image "${WORK_DIR}/text.txt" "${WORK_DIR}/text.pam" ERROR_VARIABLE err RESULT_VARIABLE rc)
-if(NOT rc EQUAL 1 OR NOT err STREQUAL "error 8: Decoder error: Unknown file type.\n")
+if(NOT rc EQUAL 1 OR NOT err STREQUAL "error 8: ${WORK_DIR}/text.txt:\nDecoder error: Unknown file type.\n")
   message(FATAL_ERROR "unknown: rc=${rc} err='${err}'")
 endif()
 

@@ -244,6 +244,7 @@ TEST(ExactUndo, EditsInTheMiddleOfALongSectionAreUndoneAndRedoneExactly) {
       {"key Right\nkey Right\nchar a\n", true},  // a fret after it
       {"key Left\nkey Ctrl+Delete\n", true},  // a chord deleted
       {"char b\n", true},
+      {"char 3\n", true},  // a fingering on the note at the cursor: no copy of the whole section
       {"key Insert\n", true},  // a chord inserted
       {"key Right\nkey Right\nkey Insert\n", true},  // another further on
   };

@@ -235,6 +235,27 @@ TEST(ScoreViewPlayback, TheEchoSoundsATypedChordForASecondThroughOneOutputOpened
   EXPECT_EQ(rig.window.timers.count(view::kEchoTimer), 0u);
 }
 
+// A view that shows a score opens the echo's output ahead, so the first typed note finds it open
+// and sounds at once; with the echo off nothing is opened.
+TEST(ScoreViewPlayback, TheEchoOutputIsOpenedBeforeTheFirstNote) {
+  PlayBench bench;
+  ViewRig rig(ViewDocument(1, 4, 4), bench.Services());
+  rig.view.PrepareEcho();
+  bench.echo->WaitForOpening();
+  EXPECT_EQ(bench.echoed.opens, 1);
+  EXPECT_TRUE(bench.echoed.records.empty());
+  rig.view.PrepareEcho();
+  EXPECT_EQ(bench.echoed.opens, 1);
+  EXPECT_TRUE(bench.echo->Sound(0, 0, std::vector<uint8_t>{60}));
+
+  PlayBench off;
+  ViewRig silent(ViewDocument(1, 4, 4), off.Services());
+  silent.view.State().echoOnUpdate = false;
+  silent.view.PrepareEcho();
+  off.echo->WaitForOpening();
+  EXPECT_EQ(off.echoed.opens, 0);
+}
+
 TEST(ScoreViewPlayback, AnEchoOutputThatCannotOpenIsToldOnceAndTriedAgainWithOtherSettings) {
   PlayBench bench;
   bench.echoFailure = "The built-in synthesizer found no sound output (tried alsa).\nChoose an ALSA port.";

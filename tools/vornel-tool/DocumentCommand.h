@@ -11,6 +11,7 @@
 #include "document/DocumentFiles.h"
 #include "model/score/CSectionArray.h"
 #include "platform/UserPrompts.h"
+#include "platform/text/FormatText.h"
 #include "platform/text/NumberText.h"
 
 namespace vornel::tool {
@@ -20,7 +21,7 @@ namespace vornel::tool {
 class PrintedPrompts : public ConsolePrompts {
  public:
   void ShowMessage(std::string_view text, MessageKind, std::string_view) override {
-    std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
+    std::fprintf(stderr, "%s\n", PrintableText(text).c_str());
     ++shown;
   }
   int shown = 0;
@@ -30,7 +31,7 @@ class PrintedPrompts : public ConsolePrompts {
 // while opening go to the standard error stream.
 inline std::unique_ptr<CVornelTabDoc> OpenDocument(const std::string& path) {
   OpenedDocument opened = OpenDocumentFile(path);
-  if (!opened.message.empty()) std::fprintf(stderr, "%s\n", opened.message.c_str());
+  if (!opened.message.empty()) std::fprintf(stderr, "%s\n", PrintableText(opened.message).c_str());
   return std::move(opened.document);
 }
 

@@ -1,6 +1,9 @@
 // export DOC OUT.xml|OUT.tab|OUT.brf|OUT.txt [--section N] [--all-sections] [--page-breaks]
 //        [--tab-option NAME=VALUE]... [--date YYYY-MM-DD]
-// A section of a document as MusicXML, TAB text or Braille text, by OUT's extension.
+// A section of a document as MusicXML, TAB text or Braille text, by OUT's extension. With
+// --all-sections the TAB file holds every section; MusicXML and Braille files hold one section
+// each, so every section is written to a file of its own, OUT-1.xml, OUT-2.xml ... (each named
+// on the standard output).
 
 #include <cstdio>
 #include <cstdlib>
@@ -24,13 +27,6 @@
 namespace vornel::tool {
 
 namespace {
-
-class PrintedPrompts : public ConsolePrompts {
- public:
-  void ShowMessage(std::string_view text, MessageKind, std::string_view) override {
-    std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
-  }
-};
 
 // A whole number from `text`, or nothing when it is not one.
 std::optional<long> ParseNumber(const std::string& text) {
@@ -69,6 +65,14 @@ bool SetTabOption(CTabProperties& options, const std::string& assignment) {
     }
   }
   return false;
+}
+
+// "OUT-N.xml" of "OUT.xml": the file of section N when every section has a file of its own.
+std::string NumberedFileName(const std::string& path, size_t number) {
+  const size_t slash = path.find_last_of('/');
+  const size_t dot = path.find_last_of('.');
+  const size_t at = dot == std::string::npos || (slash != std::string::npos && dot < slash) ? path.size() : dot;
+  return path.substr(0, at) + "-" + std::to_string(number) + path.substr(at);
 }
 
 std::optional<ExportDate> ParseDate(const std::string& text) {
@@ -133,30 +137,43 @@ int Export(const CommandArguments& args) {
     std::fprintf(stderr, "%s: there is no section %ld\n", files[0].c_str(), number);
     return 1;
   }
+  if (sectionNumber && options.exportAllSections != 0) {
+    std::fprintf(stderr, "--section and --all-sections exclude each other\n");
+    return 2;
+  }
   const size_t section = static_cast<size_t>(number - 1);
 
   try {
-    bool written = false;
-    if (musicXml) {
-      const std::optional<std::string> text = SectionMusicXmlText(*doc, section, date);
-      written = text && WriteFileAtomically(out, *text);
-    } else if (tab) {
-      TabTextReport report;
-      written = WriteWindowsTextFile(out, BuildTabFile(*doc, section, options, &report));
-      if (const std::string lost = TabExportLossMessage(report); written && !lost.empty()) {
-        std::fprintf(stderr, "%s\n", lost.c_str());
+    // A format of one section a file writes each section to a file of its own.
+    const bool eachSection = !tab && options.exportAllSections != 0;
+    const size_t first = eachSection ? 0 : section;
+    const size_t last = eachSection ? doc->sections.size() - 1 : section;
+    for (size_t s = first; s <= last; ++s) {
+      const std::string target = eachSection ? NumberedFileName(out, s + 1) : out;
+      std::string error;
+      bool written = false;
+      if (musicXml) {
+        const std::optional<std::string> text = SectionMusicXmlText(*doc, s, date);
+        written = text && WriteFileAtomically(target, *text, &error);
+      } else if (tab) {
+        TabTextReport report;
+        written = WriteWindowsTextFile(target, BuildTabFile(*doc, s, options, &report), &error);
+        if (const std::string lost = TabExportLossMessage(report); written && !lost.empty()) {
+          std::fprintf(stderr, "%s\n", lost.c_str());
+        }
+      } else {
+        const ExportServices defaults;
+        written = WriteWindowsTextFile(
+            target, BuildBrailleFile(*doc, s, defaults.brailleLines, defaults.brailleColumns), &error);
       }
-    } else {
-      const ExportServices defaults;
-      written = WriteWindowsTextFile(
-          out, BuildBrailleFile(*doc, section, defaults.brailleLines, defaults.brailleColumns));
-    }
-    if (!written) {
-      std::fprintf(stderr, "%s\n%s\n", std::string(kCannotOpenFileMessage).c_str(), out.c_str());
-      return 1;
+      if (!written) {
+        std::fprintf(stderr, "%s\n", PrintableText(CannotWriteMessage(target, error)).c_str());
+        return 1;
+      }
+      if (eachSection) std::printf("%s\n", target.c_str());
     }
   } catch (const std::exception& error) {
-    std::fprintf(stderr, "%s\n", error.what());
+    std::fprintf(stderr, "%s\n", PrintableText(error.what()).c_str());
     return 1;
   }
   return 0;
@@ -166,7 +183,7 @@ const ToolCommand registration(
     "export",
     "export DOC OUT.xml|OUT.tab|OUT.brf|OUT.txt [--section N] [--all-sections] [--page-breaks] "
     "[--tab-option NAME=VALUE]... [--date YYYY-MM-DD]",
-    "write a section of a document as MusicXML, TAB text or Braille text", Export);
+    "write a section (or every section) of a document as MusicXML, TAB text or Braille text", Export);
 
 }  // namespace
 

@@ -18,7 +18,9 @@
 #include "image/bitmap/PLTextException.h"
 #include "image/codec/PLAnyPicDecoder.h"
 #include "image/large/LargeImageSource.h"
+#include "platform/BuildBudget.h"
 #include "platform/io/FileIO.h"
+#include "platform/text/FormatText.h"
 
 namespace vornel::tool {
 
@@ -115,20 +117,25 @@ int Image(const CommandArguments& args) {
     }
   }
   PLAnyBmp bmp;
+  bool dataEnded = false;
   try {
     if (factor != 0 || region) {
       const auto source = OpenLargeImageSource(args[0]);
+      // The picture asked for is held within what the file's size allows, as a whole decoding is.
+      BuildBudget budget = BuildBudget::OfFile(args[0]);
+      const ScopedBuildBudget scope(budget);
       source->Read(region.value_or(ImageRegion{0, 0, source->Width(), source->Height()}), std::max(factor, 1), bmp);
+      dataEnded = source->DataEndedEarly();
     } else {
       PLAnyPicDecoder decoder;
       decoder.MakeBmpFromFile(args[0], bmp);
+      dataEnded = decoder.DataEndedEarly();
     }
   } catch (const PLTextException& e) {
-    std::string text = e.GetText();
-    while (!text.empty() && text.back() == '\n') text.pop_back();
-    std::fprintf(stderr, "error %d: %s\n", e.GetCode(), text.c_str());
+    std::fprintf(stderr, "error %d: %s\n", e.GetCode(), PrintableText(PictureFailureText(args[0], e)).c_str());
     return 1;
   }
+  if (dataEnded) std::fprintf(stderr, "warning: %s: %s\n", PrintableText(args[0]).c_str(), kPLDataEndedText);
   std::printf("%dx%d %d alpha=%d dpi=%d,%d\n", bmp.GetWidth(), bmp.GetHeight(), bmp.GetBitsPerPixel(),
               bmp.HasAlpha() ? 1 : 0, bmp.GetResolution().x, bmp.GetResolution().y);
   std::string error;
@@ -136,7 +143,7 @@ int Image(const CommandArguments& args) {
     std::fprintf(stderr, "cannot write %s: %s\n", args[1].c_str(), error.c_str());
     return 1;
   }
-  return 0;
+  return dataEnded ? 1 : 0;
 }
 
 const ToolCommand registration("image", "image IN OUT.pam [--scale 1/N] [--region X,Y,W,H]",

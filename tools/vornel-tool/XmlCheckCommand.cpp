@@ -5,6 +5,7 @@
 #include "ToolCommand.h"
 #include "document/XmlDocumentCheck.h"
 #include "platform/UserPrompts.h"
+#include "platform/text/FormatText.h"
 #include "platform/xml/XMLWriter.h"
 
 namespace vornel::tool {
@@ -15,7 +16,7 @@ namespace {
 class PrintedPrompts : public ConsolePrompts {
  public:
   void ShowMessage(std::string_view text, MessageKind, std::string_view) override {
-    std::printf("%.*s\n", static_cast<int>(text.size()), text.data());
+    std::printf("%s\n", PrintableText(text).c_str());
   }
 };
 

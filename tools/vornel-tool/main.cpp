@@ -15,6 +15,7 @@
 #include <filesystem>
 
 #include "ToolCommand.h"
+#include "platform/text/FormatText.h"
 #include "platform/text/NumberText.h"
 #include "platform/UserPrompts.h"
 #include "shell/app/AutoSave.h"
@@ -94,7 +95,7 @@ int main(int argc, char** argv) {
     try {
       return command.run(CommandArguments(argv + 2, argv + argc));
     } catch (const std::exception& e) {
-      std::fprintf(stderr, "vornel-tool %s: %s\n", name.c_str(), e.what());
+      std::fprintf(stderr, "vornel-tool %s: %s\n", name.c_str(), vornel::PrintableText(e.what()).c_str());
       return 1;
     }
   }

@@ -2,10 +2,12 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "image/bitmap/PLAnyBmp.h"
 #include "image/bitmap/PLFilterQuantize.h"
 #include "image/bitmap/PLTextException.h"
+#include "platform/BuildBudget.h"
 
 namespace vornel {
 
@@ -89,14 +91,35 @@ void PLBmp::Allocate(int width, int height, int bitsPerPixel, bool hasAlpha) {
   }
 }
 
+PLBmp::~PLBmp() { ReleaseCharge(); }
+
 void PLBmp::MakeEmpty() {
   FreeMembers();
+  ReleaseCharge();
   width_ = height_ = bitsPerPixel_ = 0;
   hasAlpha_ = false;
 }
 
 void PLBmp::CheckAllocation(int64_t bytes) {
   if (bytes > kMaxBytes) throw PLTextException(kPLErrNoMemory, "Out of memory creating bitmap.");
+  ReleaseCharge();
+  if (!BuildBudgetInstalled() || bytes <= 0) return;
+  try {
+    ChargeBuilt(static_cast<uint64_t>(bytes));
+  } catch (const BuildBudgetExceeded& exceeded) {
+    const auto megabytes = [](uint64_t n) { return std::to_string((n + (uint64_t(1) << 20) - 1) >> 20) + " MB"; };
+    throw PLTextException(kPLErrNoMemory, "Decoder error: The picture would take " + megabytes(uint64_t(bytes)) +
+                                              " of memory, more than the " + megabytes(exceeded.LimitBytes()) +
+                                              " a file of " + std::to_string(exceeded.StoredBytes()) +
+                                              " bytes may take (64 MB and 64 bytes for each of its bytes).\n");
+  }
+  charged_ = static_cast<uint64_t>(bytes);
+}
+
+void PLBmp::ReleaseCharge() {
+  if (charged_ == 0) return;
+  CreditBuilt(charged_);
+  charged_ = 0;
 }
 
 void PLBmp::InitLocals(int width, int height, int bitsPerPixel, bool hasAlpha) {

@@ -25,7 +25,7 @@ class PLBmp : public PLObject {
 
   PLBmp(const PLBmp&) = delete;
   PLBmp& operator=(const PLBmp&) = delete;
-  ~PLBmp() override = default;
+  ~PLBmp() override;
 
   // Makes a new, cleared image; images of up to 8 bits get a grey palette. Sizes below 1 or
   // above kMaxDimension and depths other than 1, 4, 8, 16, 24 and 32 throw PLTextException
@@ -99,8 +99,11 @@ class PLBmp : public PLObject {
   void Allocate(int width, int height, int bitsPerPixel, bool hasAlpha);
   // Frees the image and leaves the empty 0 x 0 bitmap of no depth.
   void MakeEmpty();
-  // Throws the out-of-memory error when `bytes` is more than a bitmap may take.
-  static void CheckAllocation(int64_t bytes);
+  // Throws the out-of-memory error when `bytes` is more than a bitmap may take, or more than
+  // the budget of the reading under way allows (BuildBudget): a picture decoded from a file
+  // is held within what its size allows. The bitmap charges that budget for its pixels until
+  // they are freed.
+  void CheckAllocation(int64_t bytes);
   // Throws what Create throws for a size or depth it refuses; nothing is changed.
   static void CheckFormat(int64_t width, int64_t height, int bitsPerPixel);
 
@@ -109,6 +112,7 @@ class PLBmp : public PLObject {
 
  private:
   void ConvertFrom(const PLBmp& source, int wantedBitsPerPixel);
+  void ReleaseCharge();
 
   int width_ = 0;
   int height_ = 0;
@@ -118,6 +122,7 @@ class PLBmp : public PLObject {
   int lockCount_ = 0;
   int ditherType_ = 0;
   int ditherPaletteType_ = 2;
+  uint64_t charged_ = 0;  // what the pixels charged the reading's budget
 };
 
 // Keeps a bitmap locked for the length of a scope, also when decoding throws.

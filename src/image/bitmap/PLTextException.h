@@ -26,6 +26,9 @@ enum PLErrorCode : int {
 };
 
 inline constexpr const char* kPLCancelledText = "Image loading cancelled.";
+// What a picture whose data breaks off is said to be, after the file's name.
+inline constexpr const char* kPLDataEndedText =
+    "the picture's data breaks off before its end: what is missing is left blank.";
 
 class PLTextException : public PLObject, public std::exception {
  public:
@@ -39,5 +42,9 @@ class PLTextException : public PLObject, public std::exception {
   int code_;
   std::string text_;
 };
+
+// The failure of a picture read from the file at `path`, for the user: the file's name, then
+// the decoder's text ("Song.png:\nDecoder error: ...").
+std::string PictureFailureText(std::string_view path, const PLTextException& failure);
 
 }  // namespace vornel

@@ -8,6 +8,7 @@
 #include "image/bitmap/PLTextException.h"
 #include "image/codec/io/PLFileSource.h"
 #include "image/codec/io/PLMemSource.h"
+#include "platform/BuildBudget.h"
 
 namespace vornel {
 
@@ -70,12 +71,17 @@ void PLPicDecoder::MakeBmpFromMemory(std::span<const uint8_t> data, PLBmp& bmp, 
 
 void PLPicDecoder::DecodeFrom(std::unique_ptr<PLDataSource> source, PLBmp& bmp, int wantedBitsPerPixel) {
   source_ = std::move(source);
+  dataEndedEarly_ = false;
+  // A picture is held within what the size of its data allows, as everything read from a file.
+  BuildBudget budget(static_cast<uint64_t>(std::max<int64_t>(source_->GetFileSize(), 0)));
   try {
+    const ScopedBuildBudget scope(budget);
     MakeBmp(*source_, bmp, wantedBitsPerPixel);
   } catch (...) {
     source_.reset();
     throw;
   }
+  dataEndedEarly_ = source_->DataEnded();
   Close();
 }
 

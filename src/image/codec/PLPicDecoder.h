@@ -31,6 +31,9 @@ class PLPicDecoder : public PLObject {
   virtual void MakeBmp(PLDataSource& source, PLBmp& bmp, int wantedBitsPerPixel);
   // Closes and forgets the source of the file being decoded.
   virtual void Close();
+  // Whether the data of the picture decoded last broke off before its end: the picture was
+  // decoded as far as its data goes and the rest left blank.
+  bool DataEndedEarly() const { return dataEndedEarly_; }
 
   // Trace messages up to `level` are appended to `fileName`; an empty name (the default)
   // writes nothing. Shared by all decoders.
@@ -70,6 +73,7 @@ class PLPicDecoder : public PLObject {
   void DecodeFrom(std::unique_ptr<PLDataSource> source, PLBmp& bmp, int wantedBitsPerPixel);
 
   std::unique_ptr<PLDataSource> source_;
+  bool dataEndedEarly_ = false;
 };
 
 }  // namespace vornel

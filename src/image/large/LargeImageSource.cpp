@@ -39,10 +39,14 @@ class JpegSource : public LargeImageSource {
     const bool colour = read && (cinfo.jpeg_color_space != JCS_CMYK && cinfo.jpeg_color_space != JCS_YCCK);
     const auto width = static_cast<int64_t>(cinfo.image_width);
     const auto height = static_cast<int64_t>(cinfo.image_height);
+    const int64_t dataBytes = read && cinfo.src != nullptr ? static_cast<int64_t>(cinfo.src->bytes_in_buffer) : 0;
     jpeg_destroy_decompress(&cinfo);
     if (!read) PLPicDecoder::RaiseError(kPLErrFormatUnknown, std::string(error.message) + "\n");
     // Ink images are rare among scans: they are decoded whole.
     if (!colour || width > PLBmp::kMaxDimension || height > PLBmp::kMaxDimension) return nullptr;
+    // The data after the header must be able to carry the picture it declares, as the whole
+    // decoder requires: a few bytes never stand for a vast grey picture.
+    PLPicDecoder::RequirePixels(dataBytes, width, height, 4096);
     return std::unique_ptr<LargeImageSource>(new JpegSource(std::move(file), int32_t(width), int32_t(height)));
   }
 
@@ -97,6 +101,7 @@ class JpegSource : public LargeImageSource {
       });
     }
     jpeg_destroy_decompress(&cinfo);
+    if (error.dataEnded) MarkDataEnded();
     if (!ok && error.code == kPLErrCancelled) RaiseDecodeCancelled();
     if (!ok) PLPicDecoder::RaiseError(kPLErrFormatUnknown, std::string(error.message) + "\n");
     sampler.Finish();
@@ -118,8 +123,10 @@ class JpegSource : public LargeImageSource {
 // --- Anything else: decoded whole once, in its own depth, then reduced from memory.
 class WholeSource : public LargeImageSource {
  public:
-  explicit WholeSource(std::unique_ptr<PLAnyBmp> bmp)
-      : LargeImageSource(bmp->GetWidth(), bmp->GetHeight(), bmp->HasAlpha()), bmp_(std::move(bmp)) {}
+  WholeSource(std::unique_ptr<PLAnyBmp> bmp, bool dataEnded)
+      : LargeImageSource(bmp->GetWidth(), bmp->GetHeight(), bmp->HasAlpha()), bmp_(std::move(bmp)) {
+    if (dataEnded) MarkDataEnded();
+  }
 
  protected:
   void DoRead(const ImageRegion& region, int factor, PLBmp& out, IProgressNotification* progress) override {
@@ -233,7 +240,7 @@ std::unique_ptr<LargeImageSource> OpenPartialImageSource(const std::string& path
   auto bmp = std::make_unique<PLAnyBmp>();
   PLAnyPicDecoder decoder;
   decoder.MakeBmpFromFile(path, *bmp, 0, progress);
-  return std::make_unique<WholeSource>(std::move(bmp));
+  return std::make_unique<WholeSource>(std::move(bmp), decoder.DataEndedEarly());
 }
 
 std::unique_ptr<LargeImageSource> OpenLargeImageSource(const std::string& path) {
@@ -241,7 +248,7 @@ std::unique_ptr<LargeImageSource> OpenLargeImageSource(const std::string& path) 
   auto bmp = std::make_unique<PLAnyBmp>();
   PLAnyPicDecoder decoder;
   decoder.MakeBmpFromFile(path, *bmp);
-  return std::make_unique<WholeSource>(std::move(bmp));
+  return std::make_unique<WholeSource>(std::move(bmp), decoder.DataEndedEarly());
 }
 
 }  // namespace vornel

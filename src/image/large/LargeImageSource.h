@@ -8,6 +8,7 @@
 // pixmaps take only the rows they need from the file. Other formats are decoded whole, in
 // their own depth, and reduced from memory.
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -35,6 +36,9 @@ class LargeImageSource {
   int32_t Width() const { return width_; }
   int32_t Height() const { return height_; }
   bool HasAlpha() const { return hasAlpha_; }
+  // Whether a read met the end of the data before the end of the picture: what lies beyond
+  // came out blank.
+  bool DataEndedEarly() const { return dataEnded_; }
 
   // `region` (clipped to the picture) reduced by `factor` (1, 2, 4 … kMaxFactor) into `out` as
   // 32 bits per pixel: each side becomes ceil(side / factor), each pixel the mean of its box,
@@ -48,11 +52,13 @@ class LargeImageSource {
   LargeImageSource(int32_t width, int32_t height, bool hasAlpha) : width_(width), height_(height), hasAlpha_(hasAlpha) {}
   // `region` is inside the picture and `factor` valid; `progress` may be null.
   virtual void DoRead(const ImageRegion& region, int factor, PLBmp& out, IProgressNotification* progress) = 0;
+  void MarkDataEnded() { dataEnded_ = true; }
 
  private:
   int32_t width_;
   int32_t height_;
   bool hasAlpha_;
+  std::atomic<bool> dataEnded_ = false;
 };
 
 // Pictures at or above this many pixels (or whose bitmap would pass PLBmp::kMaxBytes) are read

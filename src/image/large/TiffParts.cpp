@@ -24,6 +24,7 @@ namespace {
 constexpr size_t kParallelUnits = 8;
 constexpr uint64_t kParallelBytes = uint64_t(8) << 20;
 constexpr unsigned kMaxReaders = 8;
+constexpr uint64_t kParallelSumBytes = uint64_t(16) << 20;
 
 struct TiffCloser {
   void operator()(TIFF* tiff) const { TIFFClose(tiff); }
@@ -180,10 +181,19 @@ class TiffSource : public LargeImageSource {
     }
     std::vector<std::vector<size_t>> groups;
     for (auto& entry : byGroup) groups.push_back(std::move(entry.second));
-    BoxSampler sampler(out, region, factor);
     const unsigned readers = std::min<unsigned>({std::max(1u, std::thread::hardware_concurrency()), kMaxReaders,
                                                  static_cast<unsigned>(groups.size())});
-    if (readers > 1 && count >= kParallelUnits && count * samples.UnitBytes() >= kParallelBytes) {
+    // Strips (or their bands) of whole rows read by one thread come from the top down: the
+    // sampler then holds the sums of one row of output pixels, not of the whole picture. Readers
+    // in parallel need the sums of the whole (8 bytes a pixel): they read only where those stay
+    // small beside the bitmap.
+    const bool wholeRows = samples.UnitCount() > 0 && samples.UnitAt(0).width == samples.Width();
+    const uint64_t wholeSums = factor > 1 ? uint64_t(out.GetWidth()) * uint64_t(out.GetHeight()) * 8 : 0;
+    const bool parallel = readers > 1 && count >= kParallelUnits && count * samples.UnitBytes() >= kParallelBytes &&
+                          (!wholeRows || wholeSums <= kParallelSumBytes);
+    const bool rowsInOrder = !parallel && wholeRows;
+    BoxSampler sampler(out, region, factor, rowsInOrder);
+    if (parallel) {
       ReadInParallel(level, groups, count, region, sampler, readers, progress);
     } else {
       std::vector<PLPixel32> row;

@@ -127,6 +127,12 @@ bool MusicXMLImportDriver::read(const std::string& path) {
     if (!ExtractMxlScore(path, kMaxScoreBytes, score, reason)) return fail(reason);
     if (score.empty()) return fail("the score is empty");
     const HeldBuild held(score.size());
+    // The tree the parse would build must fit beside the text: a score beyond the bound is
+    // refused now, not after its tree has climbed to the bound.
+    const XmlMarkupCount markup = CountXmlMarkup(score.data(), score.size());
+    const uint64_t treeWeight = markup.elements * decltype(xmlelement::buildCharge)::kWeight +
+                                markup.attributes * decltype(xmlattribute::buildCharge)::kWeight;
+    { const HeldBuild tree(treeWeight); }
     std::FILE* stream = fmemopen(score.data(), score.size(), "rb");
     if (stream == nullptr) return fail("the score cannot be read");
     parsed = reader.readStream(stream);

@@ -78,6 +78,11 @@ std::string WithoutQuotes(std::string_view text) {
   return out;
 }
 
+// A line of text rather than music: a comment, lyrics or a header field.
+bool IsTextLine(std::string_view line) {
+  return line.starts_with('%') || (line.size() >= 2 && line[1] == ':' && (line[0] == 'w' || (line[0] >= 'A' && line[0] <= 'Z')));
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -104,7 +109,18 @@ size_t CAbcImport::ReadAbcText(std::string_view text, const CInstrumentDlg& inst
 
   LineReader lines(text);
   while (const std::optional<std::string_view> piece = lines.Next(kLineLength + 1)) {
-    if (!ReadLine(Decode8BitText(WithoutLineEnd(*piece)))) break;
+    std::string_view line = *piece;
+    // A line longer than the buffer comes in pieces. Music goes on as music from piece to
+    // piece, but the rest of a line of text (lyrics, a field, a comment) is more of that text,
+    // never music: such a line is read whole.
+    if (!HasLineEnd(line) && IsTextLine(line)) {
+      const size_t start = lines.Tell() - line.size();
+      while (const std::optional<std::string_view> more = lines.Next(kLineLength + 1)) {
+        if (HasLineEnd(*more)) break;
+      }
+      line = text.substr(start, lines.Tell() - start);
+    }
+    if (!ReadLine(Decode8BitText(WithoutLineEnd(line)))) break;
   }
   FinishSection();
   return sectionsAdded_;

@@ -64,6 +64,19 @@ bool EchoOutput::Sound(uint8_t channel, uint8_t program, std::span<const uint8_t
   return false;
 }
 
+void EchoOutput::Prepare() {
+  if (!factory_) return;
+  const std::string settings = settings_ ? settings_() : std::string();
+  std::unique_lock lock(mutex_);
+  if (state_ != State::kClosed) return;
+  state_ = State::kOpening;
+  openedWith_ = settings;
+  chordWaiting_ = false;
+  lock.unlock();
+  WaitForOpening();
+  opener_ = std::thread([this] { Open(); });
+}
+
 void EchoOutput::Open() {
   std::unique_ptr<MidiOut> out = factory_();
   const bool opened = out != nullptr && out->Open();

@@ -30,6 +30,10 @@ class EchoOutput {
   // While the output opens, the chord waits and sounds once it is open. False when nothing
   // sounded now: the output is opening, or failed.
   bool Sound(uint8_t channel, uint8_t program, std::span<const uint8_t> pitches);
+  // Starts opening the output the settings name, on its thread, before any note asks for it:
+  // an editor that shows a score opens it while the user looks, so that the first typed note
+  // waits for nothing. Nothing happens when it is open, opening or failed already.
+  void Prepare();
   // Ends what sounds; the output stays open.
   void Silence();
   // Why the output could not be opened, the first time it is asked after the failure; empty

@@ -5,6 +5,7 @@
 #include "model/Scaling.h"
 #include "platform/archive/ArchiveReader.h"
 #include "platform/archive/ArchiveWriter.h"
+#include "platform/draw/MulDiv.h"
 #include "platform/text/TextConversion.h"
 #include "platform/text/TextEdits.h"
 #include "platform/xml/XmlHelpers.h"
@@ -126,11 +127,12 @@ void CTrackText::Store(ArchiveWriter& ar) const {
 void CTrackText::Load(ArchiveReader& ar) {
   font.Load(ar);
   text = ar.ReadText();
-  x = ar.ReadI32();
-  y = ar.ReadI32();
+  // Places on the page, kept within what drawing arithmetic can add to them.
+  x = SaneStoredLength(ar.ReadI32());
+  y = SaneStoredLength(ar.ReadI32());
   alignment = ar.ReadU32();
-  dx = ar.ReadI32();
-  dy = ar.ReadI32();
+  dx = SaneStoredLength(ar.ReadI32());
+  dy = SaneStoredLength(ar.ReadI32());
   // Texts of older files carry no flags and are shown.
   flags = ar.VersionAtLeast("7.4") ? ar.ReadU32() : kVisible;
   drawnRect = {};
@@ -151,12 +153,12 @@ tinyxml2::XMLElement* CTrackText::WriteXml(tinyxml2::XMLDocument& doc) const {
 const tinyxml2::XMLElement* CTrackText::ReadXml(const tinyxml2::XMLElement* element) {
   if (element == nullptr) return nullptr;
   descriptor = ReadTextAttribute(element, "descriptor");
-  x = ReadIntAttribute(element, "x");
-  y = ReadIntAttribute(element, "y");
+  x = SaneStoredLength(ReadIntAttribute(element, "x"));
+  y = SaneStoredLength(ReadIntAttribute(element, "y"));
   alignment = ReadUnsignedAttribute(element, "alignment");
   flags = ReadUnsignedAttribute(element, "visibility");
-  dx = ReadIntAttribute(element, "dx");
-  dy = ReadIntAttribute(element, "dy");
+  dx = SaneStoredLength(ReadIntAttribute(element, "dx"));
+  dy = SaneStoredLength(ReadIntAttribute(element, "dy"));
   text = Decode8BitText(ElementText(element));
   return element->NextSiblingElement();
 }

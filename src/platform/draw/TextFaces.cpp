@@ -351,7 +351,8 @@ void PangoTextEngine::ShapeText(const TextFaceKey& key, std::string_view text, S
     }
     ShapedText::Run glyphs;
     glyphs.font = cairo_scaled_font_reference(scaled);
-    int x = runLogical.x;
+    // 64 bits: a run of some hundred thousand letters passes 32 bits of Pango units.
+    int64_t x = runLogical.x;
     for (int i = 0; i < run->glyphs->num_glyphs; ++i) {
       const PangoGlyphInfo& info = run->glyphs->glyphs[i];
       if (info.glyph != PANGO_GLYPH_EMPTY) {

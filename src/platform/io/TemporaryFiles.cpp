@@ -49,6 +49,27 @@ pid_t ProcessOf(std::string_view name, char after) {
 
 bool Gone(pid_t pid) { return pid != 0 && pid != ::getpid() && !ProcessAlive(pid); }
 
+// Removes the file a note of the process `pid` names, only when its own name says that process
+// made it beside its target. True when the note has done its work: the file is gone now, was
+// gone already, or is none of ours; false when it stays (a folder that may not be written, a
+// name relative to a folder other than this run's), so that the note is kept for a later start.
+bool RemoveNotedFile(const std::string& path, pid_t pid, size_t& removed) {
+  std::string mark(".");
+  mark.append(OwnerMark(pid));
+  const std::string name = fs::path(path).filename().string();
+  const size_t at = name.rfind(mark);
+  if (path.empty() || at == std::string::npos || at + mark.size() + 6 != name.size()) return true;
+  std::error_code status;
+  const fs::file_status kind = fs::symlink_status(path, status);
+  if (kind.type() == fs::file_type::not_found) return fs::path(path).is_absolute();
+  if (status || !fs::is_regular_file(kind)) return !status;
+  if (::unlink(path.c_str()) == 0) {
+    ++removed;
+    return true;
+  }
+  return errno == ENOENT && fs::path(path).is_absolute();
+}
+
 }  // namespace
 
 std::string TemporaryPatternBeside(const std::string& target) {
@@ -86,8 +107,11 @@ void NoteTemporaryFile(const std::string& path) {
   fs::create_directories(journal.folder, error);
   const std::string note =
       (fs::path(journal.folder) / (std::to_string(::getpid()) + "-" + std::to_string(journal.next++))).string();
+  // The note names the file by its absolute path: a later start may run from any folder.
+  std::error_code absolute;
+  const fs::path full = fs::absolute(path, absolute);
   std::ofstream out(note, std::ios::binary | std::ios::trunc);
-  if (!(out << path)) return;
+  if (!(out << (absolute ? path : full.lexically_normal().string()))) return;
   journal.notes[path] = note;
 }
 
@@ -113,17 +137,7 @@ size_t RemoveLeftoverTemporaries(const std::string& journalFolder, const std::st
       std::ifstream in(it->path(), std::ios::binary);
       std::string path;
       std::getline(in, path, '\0');
-      // Only a file whose own name says that process made it beside its target.
-      std::string mark(".");
-      mark.append(OwnerMark(pid));
-      const std::string name = fs::path(path).filename().string();
-      const size_t at = name.rfind(mark);
-      std::error_code status;
-      if (at != std::string::npos && at + mark.size() + 6 == name.size() && fs::is_regular_file(fs::symlink_status(path, status)) &&
-          ::unlink(path.c_str()) == 0) {
-        ++removed;
-      }
-      ::unlink(it->path().c_str());
+      if (RemoveNotedFile(path, pid, removed)) ::unlink(it->path().c_str());
     }
   }
   error.clear();

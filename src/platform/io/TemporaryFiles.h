@@ -20,7 +20,7 @@ std::string TemporaryPatternBeside(const std::string& target);
 std::string MakeTemporaryFolder(std::string* error = nullptr);
 
 // The folder of the journal (a note per temporary file, named "<pid>-<n>", holding the file's
-// path); the editor and the tool set it at start-up. Without one nothing is noted.
+// absolute path); the editor and the tool set it at start-up. Without one nothing is noted.
 void SetTemporaryJournal(const std::string& folder);
 // Notes the temporary file at `path`, just made; forgets it once it is renamed or removed.
 void NoteTemporaryFile(const std::string& path);
@@ -31,7 +31,8 @@ bool ProcessAlive(pid_t pid);
 
 // Removes what processes that are gone left behind: the temporary files their notes in
 // `journalFolder` name (each only when its name says that process made it) and the folders
-// "vornel-<pid>-*" in `temporaryFolder`. Returns how many files and folders were removed.
+// "vornel-<pid>-*" in `temporaryFolder`. The note of a file that could not be removed is kept
+// for a later start. Returns how many files and folders were removed.
 size_t RemoveLeftoverTemporaries(const std::string& journalFolder, const std::string& temporaryFolder);
 
 }  // namespace vornel

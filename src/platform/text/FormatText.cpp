@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "platform/text/TextConversion.h"
+
 namespace vornel {
 
 void AppendFormatV(std::string& out, const char* format, va_list args) {
@@ -58,6 +60,31 @@ std::string FormatText(const char* format, ...) {
   AppendFormatV(text, format, args);
   va_end(args);
   return text;
+}
+
+std::string PrintableText(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  const auto escape = [&out](uint32_t value, const char* form) {
+    char escaped[12];
+    std::snprintf(escaped, sizeof escaped, form, value);
+    out += escaped;
+  };
+  for (size_t pos = 0; pos < text.size();) {
+    const size_t start = pos;
+    const char32_t cp = DecodeUtf8(text, pos);
+    const auto lead = static_cast<unsigned char>(text[start]);
+    if (cp == 0xFFFD && pos - start != 3) {
+      escape(lead, "\\x%02X");  // a byte that is not UTF-8
+    } else if ((cp < 0x20 && cp != '\n' && cp != '\t') || cp == 0x7F) {
+      escape(lead, "\\x%02X");
+    } else if (cp >= 0x80 && cp < 0xA0) {
+      escape(static_cast<uint32_t>(cp), "\\u%04X");  // the 8-bit controls a terminal may obey
+    } else {
+      out.append(text.substr(start, pos - start));
+    }
+  }
+  return out;
 }
 
 }  // namespace vornel

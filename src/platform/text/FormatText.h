@@ -21,4 +21,9 @@ std::string FormatText(const char* format, ...) __attribute__((format(printf, 1,
 // control characters.
 void AppendQuoted(std::string& out, std::string_view text);
 
+// `text` as it may be shown on a terminal: line feeds, tabs and printable UTF-8 kept, every
+// other control character and every byte that is not UTF-8 written as \xHH (the 8-bit
+// controls as \uHHHH), so that bytes taken from a file never reach a terminal as they are.
+std::string PrintableText(std::string_view text);
+
 }  // namespace vornel

@@ -153,6 +153,26 @@ std::string Utf8ToCp1252(std::string_view text) {
   return out;
 }
 
+std::string RepairedUtf8(std::string_view bytes, size_t* badBytes) {
+  std::string out;
+  out.reserve(bytes.size() + bytes.size() / 16);
+  size_t bad = 0;
+  for (size_t pos = 0; pos < bytes.size();) {
+    const size_t start = pos;
+    const char32_t cp = DecodeUtf8(bytes, pos);
+    if (cp == kReplacement && pos - start != 3) {
+      // A byte no UTF-8 sequence takes: the Windows-1252 character it stands for.
+      const auto b = static_cast<unsigned char>(bytes[start]);
+      AppendUtf8(out, b >= 0x80 && b < 0xA0 ? kCp1252High[b - 0x80] : char32_t{b});
+      ++bad;
+    } else {
+      out.append(bytes.substr(start, pos - start));
+    }
+  }
+  if (badBytes != nullptr) *badBytes = bad;
+  return out;
+}
+
 std::string Decode8BitText(std::string_view bytes) {
   if (IsValidUtf8(bytes)) return std::string(bytes);
   return Cp1252ToUtf8(bytes);

@@ -30,6 +30,11 @@ std::string Utf8ToCp1252(std::string_view text);
 // 8-bit text of unknown origin: kept when it is valid UTF-8, otherwise read as Windows-1252.
 std::string Decode8BitText(std::string_view bytes);
 
+// `bytes` as valid UTF-8: its UTF-8 sequences kept, and every byte that belongs to none read
+// as the Windows-1252 character it stands for (a text of an older 8-bit file); `badBytes`
+// (when given) counts those bytes.
+std::string RepairedUtf8(std::string_view bytes, size_t* badBytes = nullptr);
+
 // Appends the UTF-8 form of one code point (invalid ones as U+FFFD).
 void AppendUtf8(std::string& out, char32_t codePoint);
 

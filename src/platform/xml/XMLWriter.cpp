@@ -7,6 +7,7 @@
 #include "platform/io/FileIO.h"
 #include "platform/text/AsciiCase.h"
 #include "platform/text/FormatText.h"
+#include "platform/text/TextConversion.h"
 #include "platform/xml/XmlControls.h"
 
 namespace vornel {
@@ -58,6 +59,11 @@ void XmlTextPrinter::Write(const char* data, size_t size) {
   // Names and markup never hold either.
   std::string encoded;
   std::string_view text(data, size);
+  // A text that came from elsewhere than a UTF-8 source is written as UTF-8 all the same.
+  if (!IsValidUtf8(text)) {
+    encoded = RepairedUtf8(text);
+    text = encoded;
+  }
   if (NeedsXmlControlForms(text)) {
     encoded = EncodeXmlControls(text);
     text = encoded;

@@ -76,12 +76,26 @@ std::string WithoutComments(std::string_view part) {
 
 }  // namespace
 
+namespace {
+
+// The parser's detail of a fault quotes the text it met, which may be the rest of a file: a
+// message keeps its beginning only.
+std::string ShortDetail(std::string_view detail) {
+  constexpr size_t kShown = 160;
+  if (detail.size() <= kShown) return std::string(detail);
+  size_t cut = kShown;
+  while (cut > 0 && (static_cast<unsigned char>(detail[cut]) & 0xC0) == 0x80) --cut;  // a whole character
+  return std::string(detail.substr(0, cut)) + "...";
+}
+
+}  // namespace
+
 std::string XmlErrorText(XMLError error, size_t line, std::string_view detail) {
   char head[160];
   std::snprintf(head, sizeof head, "Error=%s ErrorID=%d (0x%x) Line number=%zu", tinyxml2::XMLDocument::ErrorIDToName(error),
                 static_cast<int>(error), static_cast<unsigned>(error), line);
   std::string text = head;
-  if (!detail.empty()) text += ": " + std::string(detail);
+  if (!detail.empty()) text += ": " + ShortDetail(detail);
   return text;
 }
 
@@ -363,7 +377,7 @@ bool ParseCheckedXml(tinyxml2::XMLDocument& doc, std::string_view text, std::str
     DecodeXmlControls(doc);
     return true;
   }
-  if (error != nullptr) *error = doc.ErrorStr();
+  if (error != nullptr) *error = ShortDetail(doc.ErrorStr());
   return false;
 }
 

@@ -9,6 +9,7 @@
 #include "model/score/CStaveArray.h"
 #include "model/score/CSystemArray.h"
 #include "document/OpenFailure.h"
+#include "platform/BuildBudget.h"
 #include "platform/MessageCollector.h"
 #include "platform/UserPrompts.h"
 #include "platform/commands/CommandCatalogue.h"
@@ -49,14 +50,24 @@ void ImportVornelXml(CVornelTabApp& app, DocumentWindows& windows) {
   const std::optional<std::string> path =
       Prompts().PromptOpenFile("Import Vornel XML", "*.btxml;*.xml", app.xmlFolder);
   if (!path || path->empty()) return;
-  const std::optional<std::string> text = ReadFileText(*path, CBriotabDoc::kMaxFileBytes);
+  std::string error;
+  const std::optional<std::string> text = ReadFileText(*path, CBriotabDoc::kMaxFileBytes, &error);
   if (!text) {
-    ShowFailedToCreate();
+    Prompts().ShowMessage(std::string(kFailedToCreateMessage) + "\n" + *path + ":\n" + error, MessageKind::kError);
     return;
   }
   auto doc = std::make_unique<CVornelTabDoc>();
-  if (!doc->ReadXmlText(*text)) {
-    ShowFailedToCreate();
+  // Read within what the file's size allows, as a document opened by its name.
+  BuildBudget budget(text->size());
+  try {
+    const ScopedBuildBudget scope(budget);
+    const HeldBuild held(text->size());
+    if (!doc->ReadXmlText(*text, *path)) {
+      ShowFailedToCreate();
+      return;
+    }
+  } catch (const BuildBudgetExceeded& exceeded) {
+    Prompts().ShowMessage(*path + ":\n" + exceeded.what(), MessageKind::kError);
     return;
   }
   doc->SetTitle(GetPathFileTitle(*path, false));

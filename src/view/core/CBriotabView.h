@@ -218,6 +218,8 @@ class CBriotabView : public MSJSuperView, private DocumentObserver {
   void ChangeTempo();
   // Sounds a typed chord for a second on the echo output (when echo on update is set).
   void EchoChord(const nChord& chord);
+  // Opens the echo's output ahead of the first typed note, when notes are echoed.
+  void PrepareEcho();
   bool IsPlaying() const;
 
   // --- printing and preview: the print job (ViewPrinting.h) calls these

@@ -162,6 +162,10 @@ void CBriotabView::EchoChord(const nChord& chord) {
   Window().StartTimer(kEchoTimer, kEchoMs);
 }
 
+void CBriotabView::PrepareEcho() {
+  if (state_.echoOnUpdate && services_.echo != nullptr) services_.echo->Prepare();
+}
+
 void CBriotabView::ReportEchoFailure() {
   const std::string failure = services_.echo != nullptr ? services_.echo->TakeFailure() : std::string();
   if (failure.empty()) return;

@@ -227,7 +227,7 @@ void NoteEntry::AddEventCommands(CommandTable& t) {
   t.Add(kNameChord,
         [this](const CommandEvent&) {
           nChord* c = CursorChord();
-          Edit(kHintRepaintLine, [&] {
+          EditActiveSystem(kHintRepaintLine, [&] {
             return c->metaEvents.EditMetaEvent(CMetaEvent::kChordName, 0, Stave()->IsTablature() ? 1 : 0) != nullptr;
           });
         },
@@ -281,7 +281,7 @@ void NoteEntry::AddEventCommands(CommandTable& t) {
   t.Add(kDeletePedals,
         [this](const CommandEvent&) {
           nChord* c = CursorChord();
-          Edit(kHintRepaintLine, [&] { return c->metaEvents.RemoveKind(CMetaEvent::kPedal) != 0; });
+          EditActiveSystem(kHintRepaintLine, [&] { return c->metaEvents.RemoveKind(CMetaEvent::kPedal) != 0; });
         },
         [this] { return CursorChord() != nullptr && CursorChord()->IsChord(); });
 }

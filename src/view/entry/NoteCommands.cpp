@@ -150,7 +150,7 @@ void NoteEntry::AddNoteCommands(CommandTable& t) {
             Doc().undoStack.PopFront();
           }
         } else {
-          Edit(kHintRepaintLine, [&] { return line->ModifyCursorNote(code) != 0; });
+          EditActiveSystem(kHintRepaintLine, [&] { return line->ModifyCursorNote(code) != 0; });
         }
         view_.Window().TakeFocus();
       },
@@ -188,7 +188,7 @@ void NoteEntry::AddNoteCommands(CommandTable& t) {
       kPedals, kPedals + 9,
       [this](const CommandEvent& e) {
         nChord* chord = CursorChord();
-        Edit(kHintRepaintSystem, [&] { return chord->metaEvents.AddPedalEvent(static_cast<uint32_t>(e.id - kPedals)) != nullptr; });
+        EditActiveSystem(kHintRepaintSystem, [&] { return chord->metaEvents.AddPedalEvent(static_cast<uint32_t>(e.id - kPedals)) != nullptr; });
       },
       [this](int) { return CursorChord() != nullptr; },
       [this](int id) {
@@ -225,7 +225,7 @@ void NoteEntry::AddNoteCommands(CommandTable& t) {
           }
           case 1:
           case 2:  // raise or lower the barre position
-            Edit(kHintRepaintSystem, [&] {
+            EditActiveSystem(kHintRepaintSystem, [&] {
               bool changed = false;
               for (const auto& n : chord->notes) {
                 if (n == nullptr) continue;
@@ -244,7 +244,7 @@ void NoteEntry::AddNoteCommands(CommandTable& t) {
             const std::optional<long> frets =
                 Prompts().PromptNumber(kRaiseRootLabel, kRaiseRootLabel, 0, 15, (chord->al >> 4) & 0x0F);
             if (!frets || *frets < 0 || *frets > 15) return;
-            Edit(kHintRepaintSystem, [&] {
+            EditActiveSystem(kHintRepaintSystem, [&] {
               chord->al = static_cast<uint8_t>(*frets << 4);
               return true;
             });
@@ -256,14 +256,14 @@ void NoteEntry::AddNoteCommands(CommandTable& t) {
             AlfabetoLetterChoice proposed{static_cast<char16_t>(u'A' + (event->value & 0x1F)), event->text};
             const std::optional<AlfabetoLetterChoice> choice = EntryFormsInForce().AlfabetoLetter(proposed);
             if (!choice || choice->letter < u'A' || choice->letter > u'Z') return;
-            Edit(kHintRepaintSystem, [&] {
+            EditActiveSystem(kHintRepaintSystem, [&] {
               event->value = (event->value & ~0x1Fu) | static_cast<uint32_t>(choice->letter - u'A');
               return true;
             });
             break;
           }
           case 5:  // "Toggle alfabeto symbol"
-            Edit(kHintRepaintSystem, [&] {
+            EditActiveSystem(kHintRepaintSystem, [&] {
               CMetaEvent* event = chord->metaEvents.Find(CMetaEvent::kAlfabeto);
               if (event == nullptr) return false;
               event->cx ^= 1;
@@ -293,7 +293,7 @@ void NoteEntry::AddNoteCommands(CommandTable& t) {
             });
             break;
           case 9:  // "Remove alfabeto value"
-            Edit(kHintRepaintSystem, [&] {
+            EditActiveSystem(kHintRepaintSystem, [&] {
               const size_t removed = chord->metaEvents.RemoveKind(CMetaEvent::kAlfabeto) + chord->metaEvents.RemoveKind(3);
               return removed != 0;
             });

@@ -216,7 +216,7 @@ void NoteEntry::AddSlurCommands(CommandTable& t) {
             nNotes* note = GetCursorNote();
             if (chord == nullptr || (chord->rhythm & 7) == 0 || note == nullptr) return;
             const int v = DurationOffset(note->flags) + 1;
-            Edit(kHintRepaintLine, [&] {
+            EditActiveSystem(kHintRepaintLine, [&] {
               note->flags = WithDurationOffset(note->flags, v >= 4 ? 0 : v);
               return true;
             });

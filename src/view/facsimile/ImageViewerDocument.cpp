@@ -49,23 +49,28 @@ ImageViewerDocument::~ImageViewerDocument() = default;
 bool ImageViewerDocument::Open(const std::string& path, Size overview, IProgressNotification* progress) {
   // The old picture goes first: a scan and its successor are never held together.
   Close();
+  bool dataEnded = false;
   try {
     std::unique_ptr<LargeImageSource> source = OpenPartialImageSource(path, progress);
     if (source && IsLargeImage(source->Width(), source->Height())) {
+      const LargeImageSource& read = *source;
       large_ = std::make_unique<TiledPicture>(std::move(source), overview.cx, overview.cy,
                                               TiledPicture::kDefaultCacheBytes, progress);
+      dataEnded = read.DataEndedEarly();
     } else {
       auto image = std::make_unique<PLWinBmpEx>();
       PLAnyPicDecoder decoder;
       decoder.MakeBmpFromFile(path, *image, 0, progress);
       image_ = std::move(image);
+      dataEnded = decoder.DataEndedEarly();
     }
   } catch (const PLTextException& e) {
     Close();
-    if (e.GetCode() != kPLErrCancelled) Prompts().ShowMessage(e.GetText(), MessageKind::kError);
+    if (e.GetCode() != kPLErrCancelled) Prompts().ShowMessage(PictureFailureText(path, e), MessageKind::kError);
     return false;
   }
   path_ = path;
+  if (dataEnded) Prompts().ShowMessage(path + ":\n" + kPLDataEndedText, MessageKind::kWarning);
   return true;
 }
 
@@ -88,7 +93,7 @@ void ImageViewerDocument::Prepare(const ZoomViewState& zoom, IProgressNotificati
     large_->Prepare(visible, zoom.Zoom(), progress);
   } catch (const PLTextException& e) {
     // The overview stands in for what could not be read; the file changed or is damaged.
-    if (e.GetCode() != kPLErrCancelled) Prompts().ShowMessage(e.GetText(), MessageKind::kError);
+    if (e.GetCode() != kPLErrCancelled) Prompts().ShowMessage(PictureFailureText(path_, e), MessageKind::kError);
   }
 }
 
@@ -123,7 +128,7 @@ void ImageViewerDocument::Print(DeviceContext& dc, int32_t horzRes, int32_t vert
       return DeviceBitmap::ValidSize((size.cx + f - 1) / f, (size.cy + f - 1) / f);
     }, reduced);
   } catch (const PLTextException& e) {
-    Prompts().ShowMessage(e.GetText(), MessageKind::kError);
+    Prompts().ShowMessage(PictureFailureText(path_, e), MessageKind::kError);
     return;
   }
   const DeviceBitmap bitmap = DeviceBitmapOf(reduced);
@@ -140,7 +145,7 @@ bool ImageViewerDocument::CopyTo(PLClipboard& clipboard) const {
       return int64_t((size.cx + f - 1) / f) * ((size.cy + f - 1) / f) <= kMaxClipboardPixels;
     }, reduced);
   } catch (const PLTextException& e) {
-    Prompts().ShowMessage(e.GetText(), MessageKind::kError);
+    Prompts().ShowMessage(PictureFailureText(path_, e), MessageKind::kError);
     return false;
   }
   return reduced.ToClipboard(clipboard);
@@ -179,7 +184,7 @@ void ImageViewerDocument::Save() {
       PLJPEGEncoder().MakeFileFromBmp(path, *image_);
     }
   } catch (const PLTextException& e) {
-    Prompts().ShowMessage(e.GetText(), MessageKind::kError);
+    Prompts().ShowMessage(PictureFailureText(path_, e), MessageKind::kError);
   }
 }
 

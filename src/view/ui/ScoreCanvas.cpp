@@ -186,6 +186,12 @@ void ScoreCanvas::OnPaint(wxPaintEvent&) {
   ++g_paintDepth;
   PaintWithCairo(*this, window_->Resolution(), painting_, [this](DeviceContext& device) { PaintInto(device); });
   --g_paintDepth;
+  // Once the score is shown, the output that echoes typed notes opens on its own thread, so
+  // that the first keys do not wait for it.
+  if (!echoPrepared_) {
+    echoPrepared_ = true;
+    CallAfter([this] { Guarded([this] { view_->PrepareEcho(); }); });
+  }
 }
 
 void ScoreCanvas::OnSize(wxSizeEvent& event) {

@@ -64,6 +64,7 @@ class ScoreCanvas : public wxScrolledCanvas {
   std::unique_ptr<CBriotabView> view_;
   std::map<int, std::unique_ptr<wxTimer>> timers_;
   bool painting_ = false;
+  bool echoPrepared_ = false;
   friend class Window;
 };
 

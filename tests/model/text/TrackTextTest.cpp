@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -139,6 +140,33 @@ TEST(TrackTextXml, MissingAttributesReadZeroSoTheTextIsHidden) {
   EXPECT_EQ(read.x, 5);
   EXPECT_EQ(read.y, 0);
   EXPECT_EQ(read.descriptor, "");
+}
+
+// A text's place and offsets are places on a page: values beyond any page (a file's
+// 2147483647) are held within a metre either way, in both stored forms, so that no sum of the
+// drawing passes 32 bits.
+TEST(TrackTextXml, PlacesBeyondAnyPageAreHeldWithinAMetre) {
+  tinyxml2::XMLDocument doc;
+  doc.Parse("<track-text x=\"2147483647\" y=\"-2147483648\" dx=\"2147483647\" dy=\"-99999\" visibility=\"1\">T</track-text>");
+  CTrackText read;
+  read.ReadXml(doc.FirstChildElement());
+  EXPECT_EQ(read.x, 100000);
+  EXPECT_EQ(read.y, -100000);
+  EXPECT_EQ(read.dx, 100000);
+  EXPECT_EQ(read.dy, -99999);
+
+  CTrackText huge = SampleText();
+  huge.x = INT32_MAX;
+  huge.dy = INT32_MIN;
+  ArchiveWriter w;
+  huge.Store(w);
+  const auto bytes = w.Bytes();
+  ArchiveReader r(bytes);
+  CTrackText loaded;
+  loaded.Load(r);
+  EXPECT_EQ(loaded.x, 100000);
+  EXPECT_EQ(loaded.dy, -100000);
+  EXPECT_EQ(loaded.y, -10);
 }
 
 TEST(TrackText, AppendTextJoinsWithASeparator) {

@@ -87,6 +87,7 @@ void PLJPEGDecoder::DoDecode(PLBmp& bmp, PLDataSource& source) {
   PLJpegDecompressState& s = *state_;
   jpeg_decompress_struct& cinfo = s.cinfo;
   s.error.code = 6;
+  s.error.dataEnded = false;
   // The whole rest of the source: all of a JPEG file, or the part of a picture from where
   // its JPEG stream starts.
   s.source.bytes_in_buffer = static_cast<size_t>(source.GetBytesLeft());
@@ -97,10 +98,6 @@ void PLJPEGDecoder::DoDecode(PLBmp& bmp, PLDataSource& source) {
   if (!PLJpegGuard(s.error, [&] { jpeg_read_header(&cinfo, TRUE); })) RaiseLibraryError();
   const int64_t width = cinfo.image_width;
   const int64_t height = cinfo.image_height;
-  if (width > PLBmp::kMaxDimension || height > PLBmp::kMaxDimension || width * height * 4 > PLBmp::kMaxBytes) {
-    jpeg_abort_decompress(&cinfo);
-    RaiseError(kPLErrNoMemory, "Out of memory creating bitmap.");
-  }
   // A truncated file would have the library make up every missing line: the data must be
   // able to carry the picture it declares (a block of 64 pixels takes a bit at the least,
   // and arithmetic coding keeps even that generous).
@@ -109,6 +106,10 @@ void PLJPEGDecoder::DoDecode(PLBmp& bmp, PLDataSource& source) {
   } catch (...) {
     jpeg_abort_decompress(&cinfo);
     throw;
+  }
+  if (width > PLBmp::kMaxDimension || height > PLBmp::kMaxDimension || width * height * 4 > PLBmp::kMaxBytes) {
+    jpeg_abort_decompress(&cinfo);
+    RaiseError(kPLErrNoMemory, "Out of memory creating bitmap.");
   }
   cinfo.dct_method = JDCT_FLOAT;
   if (fast_) cinfo.do_fancy_upsampling = FALSE;
@@ -152,6 +153,7 @@ void PLJPEGDecoder::DoDecode(PLBmp& bmp, PLDataSource& source) {
     if (!read) RaiseLibraryError();
   }
   if (!PLJpegGuard(s.error, [&] { jpeg_finish_decompress(&cinfo); })) RaiseLibraryError();
+  if (s.error.dataEnded) source.MarkDataEnded();
   bmp.SetResolution({cinfo.X_density > 1 ? cinfo.X_density : 72, cinfo.Y_density > 1 ? cinfo.Y_density : 72});
 }
 

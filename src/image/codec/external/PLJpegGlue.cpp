@@ -22,6 +22,13 @@ void OutputMessage(j_common_ptr cinfo) {
   PLPicDecoder::Trace(2, std::string(text) + "\n");
 }
 
+// Warnings as the library gives them, noting the one that says the data ended early.
+void EmitMessage(j_common_ptr cinfo, int level) {
+  auto* manager = reinterpret_cast<PLJpegErrorManager*>(cinfo->err);
+  if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF) manager->dataEnded = true;
+  manager->standardEmit(cinfo, level);
+}
+
 void ReportProgress(j_common_ptr cinfo) {
   auto* progress = reinterpret_cast<PLJpegProgress*>(cinfo->progress);
   if (progress->notification == nullptr || progress->pub.total_passes <= 0) return;
@@ -56,8 +63,11 @@ jpeg_error_mgr* PLJpegInitErrorManager(PLJpegErrorManager& manager) {
   jpeg_error_mgr* pub = jpeg_std_error(&manager.pub);
   pub->error_exit = ErrorExit;
   pub->output_message = OutputMessage;
+  manager.standardEmit = pub->emit_message;
+  pub->emit_message = EmitMessage;
   manager.message[0] = '\0';
   manager.code = 6;
+  manager.dataEnded = false;
   return pub;
 }
 

@@ -21,6 +21,9 @@ struct PLJpegErrorManager {
   // The image error code to raise: 6 for the library's own errors, 11 when our memory
   // destination ran out of room.
   int code = 6;
+  // The data ran out before the picture's end marker: the library made up what was missing.
+  bool dataEnded = false;
+  void (*standardEmit)(j_common_ptr, int) = nullptr;
 };
 
 // Sets up `manager` as the standard error manager with our error exit (which keeps the

@@ -73,6 +73,10 @@ class PLDataSource : public PLObject {
   bool IsOpen() const { return data_ != nullptr; }
   // Told how far decoding has come; null when no one listens.
   IProgressNotification* GetNotification() const { return notification_; }
+  // A decoder that decodes a picture whose data breaks off as far as it goes (and leaves the
+  // rest blank) says so here, so that the picture is not taken for a whole one.
+  void MarkDataEnded() { dataEnded_ = true; }
+  bool DataEnded() const { return dataEnded_; }
 
   // Little-endian and big-endian numbers, consumed from the source.
   uint8_t ReadByte() { return *ReadNBytes(1); }
@@ -91,6 +95,7 @@ class PLDataSource : public PLObject {
   int64_t fileSize_ = 0;
   int64_t bytesRead_ = 0;
   IProgressNotification* notification_;
+  bool dataEnded_ = false;
 };
 
 }  // namespace vornel

@@ -1,0 +1,233 @@
+// The first keys typed after a document is opened in the editor's window, against the keys
+// typed later: the editor started as a user starts it (the main frame, its bars and panes),
+// a document opened from the command line, the pointer over its score and, once the page is
+// shown, keys pressed through the window system (wxUIActionSimulator), each timed from its press until every
+// event it caused is handled and the window is idle again. The keys are '3' (on a staff, the
+// fingering of the note at the cursor; on a French tablature line, nothing) and 'a' by turns.
+//
+// "key<i>_ms": the first ten keys from the press (the way through the X server, about 20 ms
+// under Xvfb, included); "paints<i>": the paints delivered meanwhile, every window counted.
+// "first3_ms" is the slowest of the first three keys, "later_ms" the median of keys 11-20 and
+// "ratio" their quotient; the "handled_" figures count from the key's arrival in the editor.
+// Goal: the first keys take as long as the later ones (ratio under 1.5). Needs a display: run
+// it under xvfb-run.
+//
+//   SmallDocument:     a new document of one section (eight empty systems).
+//   LargeDocument:     50 sections of 8 systems of two instruments, 40,000 chords.
+//   LongSection:       one section of 400 systems of two instruments, 40,000 chords.
+//   LongTablature:     one section of lute tablature as a TAB import gives it, 47,000 chords.
+//   ImportedTablature: a lute piece of the shared corpus through the TAB import.
+
+#include <benchmark/benchmark.h>
+#include <wx/app.h>
+#include <wx/eventfilter.h>
+#include <wx/init.h>
+#include <wx/uiaction.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "WindowSystem.h"
+#include "../tests/view/LongTabSection.h"
+#include "LargeDocument.h"
+#include "document/DocumentFiles.h"
+#include "import/Importer.h"
+#include "midi/play/MidiOut.h"
+#include "shell/ui/CChildFrame.h"
+#include "shell/ui/ConfigProfile.h"
+#include "shell/ui/MainFrame.h"
+#include "shell/ui/ShellApplication.h"
+
+namespace {
+
+using namespace vornel;
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+// Counts what the window system delivers: paints, and the keys that arrived.
+class EventCounter : public wxEventFilter {
+ public:
+  EventCounter() { wxEvtHandler::AddFilter(this); }
+  ~EventCounter() override { wxEvtHandler::RemoveFilter(this); }
+  int FilterEvent(wxEvent& event) override {
+    const wxEventType type = event.GetEventType();
+    if (type == wxEVT_PAINT) ++paints;
+    if (type == wxEVT_CHAR_HOOK && arrived == Clock::time_point()) arrived = Clock::now();
+    if (type == wxEVT_KEY_DOWN) ++keysDown;
+    return Event_Skip;
+  }
+  int paints = 0;
+  int keysDown = 0;
+  Clock::time_point arrived;  // when the window system handed over the key being timed
+};
+
+// Handles everything queued; true when something was.
+bool HandlePending() {
+  bool any = false;
+  while (wxTheApp->Pending()) {
+    wxTheApp->Dispatch();
+    any = true;
+  }
+  any = wxTheApp->ProcessIdle() || any;
+  wxTheApp->ProcessPendingEvents();
+  return any;
+}
+
+// Lets the window system deliver and the editor handle until nothing more comes for `quiet`;
+// when the last event was done with.
+Clock::time_point Settle(std::chrono::milliseconds quiet = std::chrono::milliseconds(30)) {
+  auto last = Clock::now();
+  while (Clock::now() - last < quiet) {
+    wxTheApp->Yield(true);
+    if (HandlePending()) {
+      last = Clock::now();
+    } else {
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+  }
+  return last;
+}
+
+// The editor in a home of its own, with `path` opened as from the command line.
+class Editor {
+ public:
+  explicit Editor(const std::string& home, const std::string& path)
+      : profile_(home + "vornel.ini"), shell_(profile_) {
+    CommandLine line;
+    line.showSplash = false;
+    line.paths = {path};
+    frame_ = shell_.Start(line);
+    Settle();
+    shell_.OpenPendingDocuments();
+  }
+  ~Editor() {
+    if (frame_ != nullptr) frame_->Close(true);
+    Settle();
+  }
+  CMainFrame& Frame() { return *frame_; }
+
+ private:
+  ConfigProfile profile_;
+  ShellApplication shell_;
+  CMainFrame* frame_ = nullptr;
+};
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values.empty() ? 0 : values[values.size() / 2];
+}
+
+void FirstKeys(benchmark::State& state, const std::function<std::unique_ptr<CVornelTabDoc>()>& make) {
+  if (!bench::StartWindowSystem()) {
+    state.SkipWithError("no display: run under xvfb-run");
+    return;
+  }
+  const fs::path home = fs::temp_directory_path() / ("first-keys-" + std::to_string(::getpid()));
+  fs::create_directories(home / "Documents" / "VornelFiles");
+  ::setenv("HOME", home.c_str(), 1);
+  ::unsetenv("XDG_CONFIG_HOME");
+  ::unsetenv("XDG_STATE_HOME");
+  // No echo through whatever sound the machine has: typing is measured, not the synthesizer.
+  CurrentMidiOutputSettings().audioDrivers = {"no-such-driver"};
+  const std::string path = (home / "Piece.btz").string();
+  {
+    const std::unique_ptr<CVornelTabDoc> doc = make();
+    SaveDocumentFile(*doc, path);
+  }
+  constexpr int kKeys = 20;
+  std::vector<double> keyMs(kKeys, 0);
+  std::vector<double> handledMs(kKeys, 0);
+  std::vector<int> keyPaints(kKeys, 0);
+  for (auto _ : state) {
+    Editor editor(home.string() + "/", path);
+    wxWindow* canvas = editor.Frame().ActiveChild()->Canvas();
+    wxUIActionSimulator input;
+    editor.Frame().Raise();
+    input.MouseMove(canvas->GetScreenRect().GetPosition() + wxPoint(60, 60));
+    canvas->SetFocus();
+    // A key the editor takes no note of (Shift alone) sets up the simulator's own way to the
+    // X server; once the document is shown the timed keys follow, as a user types as soon as
+    // the page is there.
+    input.KeyDown(WXK_SHIFT);
+    input.KeyUp(WXK_SHIFT);
+    Settle();
+    EventCounter counter;
+    for (int k = 0; k < kKeys; ++k) {
+      const int paintsBefore = counter.paints;
+      const int keysBefore = counter.keysDown;
+      const auto pressed = Clock::now();
+      counter.arrived = {};
+      input.Char(k % 2 == 0 ? '3' : 'a');
+      // Until the key has come and everything it caused is handled.
+      while (counter.keysDown == keysBefore && Clock::now() - pressed < std::chrono::seconds(5)) {
+        wxTheApp->Yield(true);
+        HandlePending();
+      }
+      const Clock::time_point done = Settle();
+      const Clock::time_point arrived = counter.arrived != Clock::time_point() ? counter.arrived : pressed;
+      keyMs[size_t(k)] = std::chrono::duration<double, std::milli>(done - pressed).count();
+      handledMs[size_t(k)] = std::chrono::duration<double, std::milli>(done - arrived).count();
+      keyPaints[size_t(k)] = counter.paints - paintsBefore;
+    }
+    editor.Frame().ActiveChild()->Document().SetModifiedFlag(false);
+  }
+  for (int k = 0; k < 10; ++k) {
+    state.counters["key" + std::to_string(k + 1) + "_ms"] = keyMs[size_t(k)];
+    state.counters["paints" + std::to_string(k + 1)] = keyPaints[size_t(k)];
+  }
+  const auto report = [&state](const std::string& name, const std::vector<double>& ms) {
+    const double first = *std::max_element(ms.begin(), ms.begin() + 3);
+    const double later = Median(std::vector<double>(ms.begin() + 10, ms.end()));
+    state.counters[name + "first3_ms"] = first;
+    state.counters[name + "later_ms"] = later;
+    state.counters[name + "ratio"] = later > 0 ? first / later : 0;
+  };
+  report("", keyMs);
+  report("handled_", handledMs);
+  fs::remove_all(home);
+}
+
+void SmallDocument(benchmark::State& state) {
+  FirstKeys(state, [] {
+    auto doc = std::make_unique<CVornelTabDoc>();
+    doc->OnNewDocument();
+    return doc;
+  });
+}
+BENCHMARK(SmallDocument)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void LargeDocument(benchmark::State& state) { FirstKeys(state, [] { return bench::LargeDocument(); }); }
+BENCHMARK(LargeDocument)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// One long section: 400 systems of two instruments, 40,000 chords.
+void LongSection(benchmark::State& state) { FirstKeys(state, [] { return bench::OneSectionDocument(40000); }); }
+BENCHMARK(LongSection)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// One long section of lute tablature as a TAB import gives it: 47,000 chords.
+void LongTablature(benchmark::State& state) { FirstKeys(state, [] { return testing::LongSectionDocument(47000); }); }
+BENCHMARK(LongTablature)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A lute piece as the TAB import brings it in, from the shared corpus.
+void ImportedTablature(benchmark::State& state) {
+  const std::string source = std::string(VORNEL_CORPUS_DIR) + "/tab/demo.tab";
+  if (!fs::exists(source)) {
+    state.SkipWithError("no corpus");
+    return;
+  }
+  FirstKeys(state, [&source] {
+    auto doc = std::make_unique<CVornelTabDoc>();
+    doc->OnNewDocument();
+    FindImporter(source)->Import(source, *doc);
+    return doc;
+  });
+}
+BENCHMARK(ImportedTablature)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
