@@ -109,18 +109,6 @@ std::unique_ptr<CVornelTabDoc> EverySetting() {
   return doc;
 }
 
-std::string HexLines(const std::string& bytes) {
-  const std::string hex = testing::ToHex(std::vector<uint8_t>(bytes.begin(), bytes.end()));
-  std::string lines;
-  constexpr size_t kLine = 16 * 3;
-  for (size_t at = 0; at < hex.size(); at += kLine) {
-    std::string line = hex.substr(at, kLine);
-    if (!line.empty() && line.back() == ' ') line.pop_back();
-    lines += line + '\n';
-  }
-  return lines;
-}
-
 TEST(StoredSettings, EveryFormOfEverySettingIsPinned) {
   ScriptedPrompts prompts;
   const auto doc = EverySetting();
@@ -132,7 +120,7 @@ TEST(StoredSettings, EveryFormOfEverySettingIsPinned) {
     const std::string bytes = testing::ReadText(path);
     const bool xml = extension == std::string(".btxml");
     testing::ExpectGoldenAt(std::string("tests/document/golden/every-setting") + (xml ? ".btxml" : ".btb.hex"),
-                            xml ? bytes : HexLines(bytes));
+                            xml ? bytes : testing::HexLines(bytes));
     OpenedDocument opened = OpenDocumentFile(path);
     ASSERT_NE(opened.document, nullptr) << extension << ": " << opened.message;
     testing::ExpectGoldenAt(std::string("tests/document/golden/every-setting-from") + extension + ".dump",

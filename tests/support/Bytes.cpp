@@ -40,6 +40,18 @@ std::string ToHex(const std::vector<uint8_t>& bytes) {
   return out;
 }
 
+std::string HexLines(std::string_view bytes) {
+  const std::string hex = ToHex(std::vector<uint8_t>(bytes.begin(), bytes.end()));
+  std::string lines;
+  constexpr size_t kLine = 16 * 3;
+  for (size_t at = 0; at < hex.size(); at += kLine) {
+    std::string line = hex.substr(at, kLine);
+    if (!line.empty() && line.back() == ' ') line.pop_back();
+    lines += line + '\n';
+  }
+  return lines;
+}
+
 TempDir::TempDir() {
   std::string pattern = (std::filesystem::temp_directory_path() / "vornel-test-XXXXXX").string();
   if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");

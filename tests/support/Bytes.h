@@ -10,6 +10,8 @@ namespace vornel::testing {
 
 std::vector<uint8_t> HexBytes(std::string_view hex);
 std::string ToHex(const std::vector<uint8_t>& bytes);
+// The bytes as hex, sixteen to a line, so that a changed byte shows as one changed line.
+std::string HexLines(std::string_view bytes);
 
 // A unique temporary folder for one test, removed with the object.
 class TempDir {
