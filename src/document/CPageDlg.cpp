@@ -1,9 +1,12 @@
 #include "document/CPageDlg.h"
 
 #include <algorithm>
+#include <array>
+#include <initializer_list>
 #include <memory>
 #include <stdexcept>
 
+#include "model/FieldTable.h"
 #include "platform/LocalePaper.h"
 #include "platform/archive/ArchiveReader.h"
 #include "platform/archive/ArchiveWriter.h"
@@ -23,17 +26,146 @@ std::string& SmallFontFaceSetting() {
   return face;
 }
 
-// The packed words of the binary record.
-uint32_t PackBarNumberWord(int32_t flag, int32_t height, int32_t outline) {
-  return (static_cast<uint32_t>(flag) & 0xF) | ((static_cast<uint32_t>(height) & 0xF) << 4) |
-         (outline != 0 ? 0x100u : 0u);
+using P = CPageDlg;
+
+constexpr uint8_t kUnsigned = kUnsignedInXml;
+
+// The stored settings in the order of the XML form's groups; the outline of the bar numbers is
+// kept by the binary record only. Copying settings from another document leaves center lyrics
+// and outline bar numbers as they are.
+constexpr Field<P> kFields[] = {
+    {"topMargin", &P::topMargin, "margins", "top"},
+    {"leftMargin", &P::leftMargin, "margins", "left"},
+    {"bottomMargin", &P::bottomMargin, "margins", "bottom"},
+    {"rightMargin", &P::rightMargin, "margins", "right"},
+    {"alternateMargins", &P::alternateMargins, "margins", "alternate-margins"},
+    {"verticalJustification", &P::verticalJustification, "margins", "vertical-justification"},
+    {"landscape", &P::landscape, "print-setup", "landscape"},
+    {"paperFormat", &P::paperFormat, "print-setup", "paper-format"},
+    {"barNumberFlag", &P::barNumberFlag, "pagination", "print-all-bar-numbers"},
+    {"pageNumberAlignment", &P::pageNumberAlignment, "pagination", "alignment"},
+    {"pageText", &P::pageText, "pagination", "page-text"},
+    {"barNumberHeight", &P::barNumberHeight, "pagination", "number-height"},
+    {"skipFirstPageNumber", &P::skipFirstPageNumber, "pagination", "skip-first-page"},
+    {"pageOffset", &P::pageOffset, "pagination", "page-offset", XmlRead::kValue, kUnsigned},
+    {"noPageNumbers", &P::noPageNumbers, "pagination", "no-page-numbers", XmlRead::kSwitch},
+    {"printAllSections", &P::printAllSections, "section-options", "print-all-sections"},
+    {"newPageOnSection", &P::newPageOnSection, "section-options", "new-page"},
+    {"printComments", &P::printComments, "section-options", "print-comments"},
+    {"commentsAtEnd", &P::commentsAtEnd, "section-options", "comments-at-end"},
+    {"printFacsimiles", &P::printFacsimiles, "section-options", "print-facsimiles"},
+    {"blanksBetweenSections", &P::blanksBetweenSections, "section-options", "blanks-between-sections"},
+    {"skipTitles", &P::skipTitles, "section-options", "skip-titles"},
+    {"cursorWidth", &P::cursorWidth, "format", "cursor-width"},
+    {"proportionalSpacing", &P::proportionalSpacing, "format", "proportional-spacing"},
+    {"systemsPerPage", &P::systemsPerPage, "format", "manual-stave"},
+    {"extraSpacing", &P::extraSpacing, "format", "extra-spacing"},
+    {"placeHolder", &P::placeHolder, "format", "place-holder", XmlRead::kSwitch},
+    {"coloredVoices", &P::coloredVoices, "format", "colored-voices", XmlRead::kSwitch},
+    {"tablineThickness", &P::tablineThickness, "format", "tabline-thickness"},
+    {"closedSystems", &P::closedSystems, "format", "closed-systems"},
+    {"centerLyrics", &P::centerLyrics, "format", "center-lyrics", XmlRead::kSwitch, kNotCopied},
+    {"coloredSyntax", &P::coloredSyntax, "format", "colored-syntax", XmlRead::kSwitch},
+    {"stafflineColor", &P::stafflineColor, "format", "staffline-color"},
+    {"barlineColor", &P::barlineColor, "format", "barline-color"},
+    {"brailleColumns", &P::brailleColumns, "braille-settings", "columns"},
+    {"brailleLines", &P::brailleLines, "braille-settings", "lines"},
+    {"brailleOrientation", &P::brailleOrientation, "braille-settings", "orientation"},
+    {"outlineBarNumbers", &P::outlineBarNumbers, nullptr, nullptr, XmlRead::kValue, kNotCopied},
+};
+
+// The XML groups read by position that must also carry their names.
+bool NamedGroup(std::string_view name) { return name == "margins" || name == "section-options" || name == "format"; }
+
+// The binary record packs some settings into words: the closed systems with center lyrics in
+// bit 4, the bar numbers' flag, height and outline, and the comments' print mode and place.
+enum PackedWord : uint8_t { kNoWord, kClosedSystemsWord, kBarNumberWord, kCommentsWord, kPackedWords };
+
+uint32_t Pack(const CPageDlg& p, PackedWord word) {
+  switch (word) {
+    case kClosedSystemsWord:
+      return (static_cast<uint32_t>(p.closedSystems) & ~0x10u) | (p.centerLyrics != 0 ? 0x10u : 0u);
+    case kBarNumberWord:
+      return (static_cast<uint32_t>(p.barNumberFlag) & 0xF) | ((static_cast<uint32_t>(p.barNumberHeight) & 0xF) << 4) |
+             (p.outlineBarNumbers != 0 ? 0x100u : 0u);
+    case kCommentsWord:
+      return (static_cast<uint32_t>(p.printComments) & 0xF) | (static_cast<uint32_t>(p.commentsAtEnd) << 4);
+    default:
+      return 0;
+  }
 }
-uint32_t PackPrintCommentsWord(int32_t printComments, int32_t commentsAtEnd) {
-  return (static_cast<uint32_t>(printComments) & 0xF) | (static_cast<uint32_t>(commentsAtEnd) << 4);
+
+void Unpack(CPageDlg& p, const std::array<uint32_t, kPackedWords>& words) {
+  p.centerLyrics = (words[kClosedSystemsWord] & 0x10) != 0 ? 1 : 0;
+  p.closedSystems = static_cast<int32_t>(words[kClosedSystemsWord] & ~0x10u);
+  p.barNumberFlag = static_cast<int32_t>(words[kBarNumberWord] & 0xF);
+  p.barNumberHeight = static_cast<int32_t>((words[kBarNumberWord] >> 4) & 0xF);
+  p.outlineBarNumbers = (words[kBarNumberWord] & 0x100) != 0 ? 1 : 0;
+  p.printComments = static_cast<int32_t>(words[kCommentsWord] & 0xF);
+  p.commentsAtEnd = static_cast<int32_t>(words[kCommentsWord] >> 4);
 }
-uint32_t PackClosedSystemsWord(int32_t closedSystems, int32_t centerLyrics) {
-  return (static_cast<uint32_t>(closedSystems) & ~0x10u) | (centerLyrics != 0 ? 0x10u : 0u);
-}
+
+// The binary record's settings in stored order, each run with the versions that hold it and
+// the packed word stored before it.
+struct RecordPart {
+  bool (*held)(const ArchiveReader& ar);
+  PackedWord word;
+  std::initializer_list<Slot<P>> slots;
+};
+
+bool Always(const ArchiveReader&) { return true; }
+
+const RecordPart kRecord[] = {
+    {Always, kNoWord,
+     {&P::cursorWidth, &P::topMargin, &P::proportionalSpacing, &P::tablineThickness, &P::systemsPerPage,
+      &P::verticalJustification, &P::extraSpacing, &P::brailleColumns, &P::brailleLines, &P::brailleOrientation,
+      &P::alternateMargins, &P::printAllSections}},
+    {[](const ArchiveReader& ar) { return ar.VersionAbove("6.51"); }, kNoWord, {&P::blanksBetweenSections}},
+    {[](const ArchiveReader& ar) { return ar.VersionAtLeast("7.1"); }, kNoWord, {&P::newPageOnSection}},
+    {[](const ArchiveReader& ar) { return ar.VersionAtLeast("7.12"); }, kClosedSystemsWord, {}},
+    {[](const ArchiveReader& ar) { return ar.VersionAtLeast("7.4"); }, kNoWord, {&P::skipTitles}},
+    {[](const ArchiveReader& ar) { return ar.VersionAtLeast("8.1"); }, kNoWord, {&P::leftMargin, &P::rightMargin}},
+    {[](const ArchiveReader& ar) { return ar.VersionAtLeast("9.6.5.7"); }, kNoWord, {&P::bottomMargin}},
+    {[](const ArchiveReader& ar) { return ar.VersionAtLeast("9.6.5.7"); }, kBarNumberWord, {&P::printFacsimiles}},
+    {[](const ArchiveReader& ar) { return ar.VersionAbove("9.166"); }, kNoWord,
+     {&P::pageNumberAlignment, &P::pageText}},
+    {[](const ArchiveReader& ar) { return ar.VersionAbove("9.22"); }, kNoWord, {&P::landscape}},
+    {[](const ArchiveReader& ar) { return ar.VersionAtLeast("9.42"); }, kNoWord, {&P::pageOffset}},
+    {[](const ArchiveReader& ar) { return ar.VersionAtLeast("9.6.7.0"); }, kNoWord, {&P::noPageNumbers}},
+    {[](const ArchiveReader& ar) { return ar.VersionAtLeast("9.6.8.0"); }, kNoWord,
+     {&P::coloredSyntax, &P::skipFirstPageNumber}},
+    {[](const ArchiveReader& ar) { return ar.VersionAtLeast("9.7.0"); }, kNoWord, {&P::paperFormat}},
+    {[](const ArchiveReader& ar) { return ar.VersionAtLeast("9.7.2.0"); }, kCommentsWord,
+     {&P::placeHolder, &P::coloredVoices}},
+};
+
+// The fonts after the settings, in stored order with the versions that hold them. Two of the
+// places hold the page-number and system-name texts' records; the page-number text carries the
+// page-number font, for which the record has no place of its own. The small and fingering
+// fonts have no place at all.
+constexpr size_t kPageNumberRecord = kDocumentFontCount;
+constexpr size_t kSystemNameRecord = kDocumentFontCount + 1;
+
+struct FontPart {
+  bool (*held)(const ArchiveReader& ar);
+  size_t font;
+};
+
+const FontPart kFontRecord[] = {
+    {Always, kFontTitles},
+    {Always, kFontLyrics},
+    {[](const ArchiveReader& ar) { return ar.VersionAbove("6.2"); }, kFontComments},
+    {[](const ArchiveReader& ar) { return ar.VersionAbove("6.56"); }, kFontCaptions},
+    {[](const ArchiveReader& ar) { return ar.VersionAbove("7.6"); }, kFontSignatures},
+    {[](const ArchiveReader& ar) { return ar.VersionAbove("9.166"); }, kPageNumberRecord},
+    {[](const ArchiveReader& ar) { return ar.VersionAbove("9.17"); }, kSystemNameRecord},
+    {[](const ArchiveReader& ar) { return ar.VersionAtLeast("9.53.2"); }, kFontContinuo},
+    {[](const ArchiveReader& ar) { return ar.VersionAtLeast("9.7.1.0"); }, kFontEndings},
+    {[](const ArchiveReader& ar) { return ar.VersionAtLeast("9.6.8.0"); }, kFontBarNumbers},
+    {[](const ArchiveReader& ar) { return ar.VersionAtLeast("9.6.8.2"); }, kFontFootnotes},
+    {[](const ArchiveReader& ar) { return ar.VersionAbove("9.51.2"); }, kFontChordNames},
+    {[](const ArchiveReader& ar) { return ar.VersionAtLeast("9.6.7"); }, kFontMidiEvents},
+};
 
 }  // namespace
 
@@ -84,113 +216,32 @@ const dfLogFont& CPageDlg::DocumentFont(size_t index) const { return const_cast<
 
 void CPageDlg::CopySettings(const CPageDlg& source) {
   fonts.CopyFrom(source.fonts);
-  cursorWidth = source.cursorWidth;
-  topMargin = source.topMargin;
-  leftMargin = source.leftMargin;
-  rightMargin = source.rightMargin;
-  systemsPerPage = source.systemsPerPage;
-  verticalJustification = source.verticalJustification;
-  extraSpacing = source.extraSpacing;
-  brailleColumns = source.brailleColumns;
-  brailleLines = source.brailleLines;
-  brailleOrientation = source.brailleOrientation;
-  printAllSections = source.printAllSections;
-  alternateMargins = source.alternateMargins;
-  newPageOnSection = source.newPageOnSection;
-  blanksBetweenSections = source.blanksBetweenSections;
-  tablineThickness = source.tablineThickness;
-  proportionalSpacingDialog = source.proportionalSpacingDialog;
-  closedSystems = source.closedSystems;
-  skipTitles = source.skipTitles;
-  pageText = source.pageText;
-  pageNumberAlignment = source.pageNumberAlignment;
-  landscape = source.landscape;
-  pageOffset = source.pageOffset;
-  noPageNumbers = source.noPageNumbers;
-  barNumberFlag = source.barNumberFlag;
-  bottomMargin = source.bottomMargin;
-  printFacsimiles = source.printFacsimiles;
-  skipFirstPageNumber = source.skipFirstPageNumber;
-  coloredSyntax = source.coloredSyntax;
+  CopyFields<P>(kFields, *this, source);
   showMarginFrame = source.showMarginFrame;
-  proportionalSpacing = source.proportionalSpacing;
-  paperFormat = source.paperFormat;
-  coloredVoices = source.coloredVoices;
-  printComments = source.printComments;
-  placeHolder = source.placeHolder;
-  barNumberHeight = source.barNumberHeight;
-  commentsAtEnd = source.commentsAtEnd;
-  stafflineColor = source.stafflineColor;
-  barlineColor = source.barlineColor;
+  proportionalSpacingDialog = source.proportionalSpacingDialog;
 }
+
+FieldTable<CPageDlg> CPageDlg::Fields() { return kFields; }
 
 tinyxml2::XMLElement* CPageDlg::WriteXml(tinyxml2::XMLDocument& doc) {
   tinyxml2::XMLElement* layout = doc.NewElement("layout");
-
-  tinyxml2::XMLElement* margins = doc.NewElement("margins");
-  SetUnsignedAttribute(margins, "top", topMargin);
-  SetUnsignedAttribute(margins, "left", leftMargin);
-  SetUnsignedAttribute(margins, "bottom", bottomMargin);
-  SetUnsignedAttribute(margins, "right", rightMargin);
-  SetIntAttribute(margins, "alternate-margins", alternateMargins);
-  SetIntAttribute(margins, "vertical-justification", verticalJustification);
-  layout->InsertEndChild(margins);
-
-  tinyxml2::XMLElement* printSetup = doc.NewElement("print-setup");
-  SetIntAttribute(printSetup, "landscape", landscape);
-  SetIntAttribute(printSetup, "paper-format", paperFormat);
-  tinyxml2::XMLElement* printingArea = doc.NewElement("printing-area");
-  SetIntAttribute(printingArea, "top", pageRect.top);
-  SetIntAttribute(printingArea, "left", pageRect.left);
-  SetIntAttribute(printingArea, "bottom", pageRect.bottom);
-  SetIntAttribute(printingArea, "right", pageRect.right);
-  printSetup->InsertEndChild(printingArea);
-  layout->InsertEndChild(printSetup);
-
-  tinyxml2::XMLElement* pagination = doc.NewElement("pagination");
-  SetIntAttribute(pagination, "print-all-bar-numbers", barNumberFlag);
-  SetIntAttribute(pagination, "alignment", pageNumberAlignment);
-  SetTextAttribute(pagination, "page-text", pageText);
-  SetIntAttribute(pagination, "number-height", barNumberHeight);
-  SetIntAttribute(pagination, "skip-first-page", skipFirstPageNumber);
-  SetUnsignedAttribute(pagination, "page-offset", static_cast<uint32_t>(pageOffset));
-  SetIntAttribute(pagination, "no-page-numbers", noPageNumbers);
-  layout->InsertEndChild(pagination);
-
-  tinyxml2::XMLElement* sectionOptions = doc.NewElement("section-options");
-  SetIntAttribute(sectionOptions, "print-all-sections", printAllSections);
-  SetIntAttribute(sectionOptions, "new-page", newPageOnSection);
-  SetIntAttribute(sectionOptions, "print-comments", printComments);
-  SetIntAttribute(sectionOptions, "comments-at-end", commentsAtEnd);
-  SetIntAttribute(sectionOptions, "print-facsimiles", printFacsimiles);
-  SetIntAttribute(sectionOptions, "blanks-between-sections", blanksBetweenSections);
-  SetIntAttribute(sectionOptions, "skip-titles", skipTitles);
-  layout->InsertEndChild(sectionOptions);
-
-  tinyxml2::XMLElement* format = doc.NewElement("format");
-  SetUnsignedAttribute(format, "cursor-width", cursorWidth);
-  SetIntAttribute(format, "proportional-spacing", proportionalSpacing);
-  SetUnsignedAttribute(format, "manual-stave", systemsPerPage);
-  SetUnsignedAttribute(format, "extra-spacing", extraSpacing);
-  SetIntAttribute(format, "place-holder", placeHolder);
-  SetIntAttribute(format, "colored-voices", coloredVoices);
-  SetIntAttribute(format, "tabline-thickness", tablineThickness);
-  SetIntAttribute(format, "closed-systems", closedSystems);
-  SetIntAttribute(format, "center-lyrics", centerLyrics);
-  SetIntAttribute(format, "colored-syntax", coloredSyntax);
-  SetUnsignedAttribute(format, "staffline-color", stafflineColor);
-  SetUnsignedAttribute(format, "barline-color", barlineColor);
-  layout->InsertEndChild(format);
-
   pageNumberText.font = DocumentFont(kFontPageNumbers);
-  layout->InsertEndChild(fonts.WriteXml(doc, "document-fonts"));
-
-  tinyxml2::XMLElement* braille = doc.NewElement("braille-settings");
-  SetIntAttribute(braille, "columns", brailleColumns);
-  SetIntAttribute(braille, "lines", brailleLines);
-  SetIntAttribute(braille, "orientation", brailleOrientation);
-  layout->InsertEndChild(braille);
-
+  ForEachXmlGroup<P>(kFields, [&](const char* name, FieldTable<P> run) {
+    const std::string_view group(name);
+    if (group == "braille-settings") layout->InsertEndChild(fonts.WriteXml(doc, "document-fonts"));
+    tinyxml2::XMLElement* element = doc.NewElement(name);
+    WriteAttributes<P>(element, *this, run);
+    if (group == "print-setup") {
+      // The paper of the last printer: written, never read.
+      tinyxml2::XMLElement* printingArea = doc.NewElement("printing-area");
+      SetIntAttribute(printingArea, "top", pageRect.top);
+      SetIntAttribute(printingArea, "left", pageRect.left);
+      SetIntAttribute(printingArea, "bottom", pageRect.bottom);
+      SetIntAttribute(printingArea, "right", pageRect.right);
+      element->InsertEndChild(printingArea);
+    }
+    layout->InsertEndChild(element);
+  });
   layout->InsertEndChild(pageNumberText.WriteXml(doc));
   layout->InsertEndChild(systemNameText.WriteXml(doc));
   return layout;
@@ -198,66 +249,21 @@ tinyxml2::XMLElement* CPageDlg::WriteXml(tinyxml2::XMLDocument& doc) {
 
 const tinyxml2::XMLElement* CPageDlg::ReadXml(const tinyxml2::XMLElement* element) {
   const tinyxml2::XMLElement* layout = ExpectChildElement(element, "layout");
-  const tinyxml2::XMLElement* margins = ExpectChildElement(layout->FirstChildElement(), "margins");
-  const tinyxml2::XMLElement* printSetup = margins->NextSiblingElement();
-  const tinyxml2::XMLElement* pagination = printSetup != nullptr ? printSetup->NextSiblingElement() : nullptr;
-  const tinyxml2::XMLElement* sectionOptions =
-      ExpectChildElement(pagination != nullptr ? pagination->NextSiblingElement() : nullptr, "section-options");
-  const tinyxml2::XMLElement* format = ExpectChildElement(sectionOptions->NextSiblingElement(), "format");
+  // The groups are taken by position; the document fonts stand before the braille settings.
+  const tinyxml2::XMLElement* at = layout->FirstChildElement();
+  ForEachXmlGroup<P>(kFields, [&](const char* name, FieldTable<P> run) {
+    if (std::string_view(name) == "braille-settings") {
+      const int32_t fontCount = ReadIntAttribute(at, "count");
+      at = fonts.ReadXml(at);
+      // Files from before the fingering font hold fifteen fonts: fingerings take the small font.
+      if (fontCount == 15) DocumentFont(kFontFingerings) = DocumentFont(kFontSmall);
+    }
+    const tinyxml2::XMLElement* group = NamedGroup(name) ? ExpectChildElement(at, name) : at;
+    ReadAttributes<P>(group, *this, run);
+    at = group != nullptr ? group->NextSiblingElement() : nullptr;
+  });
 
-  topMargin = ReadUnsignedAttribute(margins, "top");
-  leftMargin = ReadUnsignedAttribute(margins, "left");
-  bottomMargin = ReadUnsignedAttribute(margins, "bottom");
-  rightMargin = ReadUnsignedAttribute(margins, "right");
-  alternateMargins = ReadIntAttribute(margins, "alternate-margins");
-  verticalJustification = ReadIntAttribute(margins, "vertical-justification");
-
-  // The printing area is the paper of the last printer; it is not read back.
-  landscape = ReadIntAttribute(printSetup, "landscape");
-  paperFormat = ReadIntAttribute(printSetup, "paper-format");
-
-  barNumberFlag = ReadIntAttribute(pagination, "print-all-bar-numbers");
-  pageNumberAlignment = ReadIntAttribute(pagination, "alignment");
-  pageText = ReadTextAttribute(pagination, "page-text");
-  barNumberHeight = ReadIntAttribute(pagination, "number-height");
-  skipFirstPageNumber = ReadIntAttribute(pagination, "skip-first-page");
-  pageOffset = ReadIntAttribute(pagination, "page-offset");
-  noPageNumbers = ReadBoolAttribute(pagination, "no-page-numbers") ? 1 : 0;
-
-  printAllSections = ReadIntAttribute(sectionOptions, "print-all-sections");
-  newPageOnSection = ReadIntAttribute(sectionOptions, "new-page");
-  printComments = ReadIntAttribute(sectionOptions, "print-comments");
-  commentsAtEnd = ReadIntAttribute(sectionOptions, "comments-at-end");
-  printFacsimiles = ReadIntAttribute(sectionOptions, "print-facsimiles");
-  blanksBetweenSections = ReadIntAttribute(sectionOptions, "blanks-between-sections");
-  skipTitles = ReadIntAttribute(sectionOptions, "skip-titles");
-
-  cursorWidth = ReadUnsignedAttribute(format, "cursor-width");
-  proportionalSpacing = ReadIntAttribute(format, "proportional-spacing");
-  systemsPerPage = ReadUnsignedAttribute(format, "manual-stave");
-  extraSpacing = ReadUnsignedAttribute(format, "extra-spacing");
-  placeHolder = ReadIntAttribute(format, "place-holder") != 0 ? 1 : 0;
-  coloredVoices = ReadIntAttribute(format, "colored-voices") != 0 ? 1 : 0;
-  tablineThickness = ReadIntAttribute(format, "tabline-thickness");
-  closedSystems = ReadIntAttribute(format, "closed-systems");
-  centerLyrics = ReadBoolAttribute(format, "center-lyrics") ? 1 : 0;
-  coloredSyntax = ReadBoolAttribute(format, "colored-syntax") ? 1 : 0;
-  stafflineColor = ReadUnsignedAttribute(format, "staffline-color");
-  barlineColor = ReadUnsignedAttribute(format, "barline-color");
-
-  const tinyxml2::XMLElement* fontStack = format->NextSiblingElement();
-  const int32_t fontCount = ReadIntAttribute(fontStack, "count");
-  const tinyxml2::XMLElement* braille = fonts.ReadXml(fontStack);
-  // Files from before the fingering font hold fifteen fonts: fingerings take the small font.
-  if (fontCount == 15) DocumentFont(kFontFingerings) = DocumentFont(kFontSmall);
-
-  brailleColumns = ReadIntAttribute(braille, "columns");
-  brailleLines = ReadIntAttribute(braille, "lines");
-  brailleOrientation = ReadIntAttribute(braille, "orientation");
-
-  const tinyxml2::XMLElement* pageNumber =
-      ExpectChildElement(braille != nullptr ? braille->NextSiblingElement() : nullptr, "track-text");
-  systemNameText.ReadXml(pageNumberText.ReadXml(pageNumber));
+  systemNameText.ReadXml(pageNumberText.ReadXml(ExpectChildElement(at, "track-text")));
   pageNumberText.font = DocumentFont(kFontPageNumbers);
 
   KeepDivisorsPositive();
@@ -265,145 +271,59 @@ const tinyxml2::XMLElement* CPageDlg::ReadXml(const tinyxml2::XMLElement* elemen
 }
 
 void CPageDlg::Store(ArchiveWriter& ar) const {
-  ar.WriteU32(cursorWidth);
-  ar.WriteU32(topMargin);
-  ar.WriteI32(proportionalSpacing);
-  ar.WriteI32(tablineThickness);
-  ar.WriteU32(systemsPerPage);
-  ar.WriteI32(verticalJustification);
-  ar.WriteU32(extraSpacing);
-  ar.WriteI32(brailleColumns);
-  ar.WriteI32(brailleLines);
-  ar.WriteI32(brailleOrientation);
-  ar.WriteI32(alternateMargins);
-  ar.WriteI32(printAllSections);
-  ar.WriteI32(blanksBetweenSections);
-  ar.WriteI32(newPageOnSection);
-  ar.WriteU32(PackClosedSystemsWord(closedSystems, centerLyrics));
-  ar.WriteI32(skipTitles);
-  ar.WriteU32(leftMargin);
-  ar.WriteU32(rightMargin);
-  ar.WriteU32(bottomMargin);
-  ar.WriteU32(PackBarNumberWord(barNumberFlag, barNumberHeight, outlineBarNumbers));
-  ar.WriteI32(printFacsimiles);
-  ar.WriteI32(pageNumberAlignment);
-  ar.WriteText(pageText);
-  ar.WriteI32(landscape);
-  ar.WriteI32(pageOffset);
-  ar.WriteI32(noPageNumbers);
-  ar.WriteI32(coloredSyntax);
-  ar.WriteI32(skipFirstPageNumber);
-  ar.WriteI32(paperFormat);
-  ar.WriteU32(PackPrintCommentsWord(printComments, commentsAtEnd));
-  ar.WriteU8(placeHolder);
-  ar.WriteU8(coloredVoices);
-
-  DocumentFont(kFontTitles).Store(ar);
-  DocumentFont(kFontLyrics).Store(ar);
-  DocumentFont(kFontComments).Store(ar);
-  DocumentFont(kFontCaptions).Store(ar);
-  DocumentFont(kFontSignatures).Store(ar);
-  // The page-number text's record carries the page-number font: the record has no place of
-  // its own for it.
-  CTrackText pageNumbers = pageNumberText;
-  pageNumbers.font = DocumentFont(kFontPageNumbers);
-  pageNumbers.Store(ar);
-  systemNameText.Store(ar);
-  DocumentFont(kFontContinuo).Store(ar);
-  DocumentFont(kFontEndings).Store(ar);
-  DocumentFont(kFontBarNumbers).Store(ar);
-  DocumentFont(kFontFootnotes).Store(ar);
-  DocumentFont(kFontChordNames).Store(ar);
-  DocumentFont(kFontMidiEvents).Store(ar);
+  for (const RecordPart& part : kRecord) {
+    if (part.word != kNoWord) ar.WriteU32(Pack(*this, part.word));
+    StoreSlots<P>(ar, *this, part.slots);
+  }
+  for (const FontPart& part : kFontRecord) {
+    if (part.font == kPageNumberRecord) {
+      CTrackText pageNumbers = pageNumberText;
+      pageNumbers.font = DocumentFont(kFontPageNumbers);
+      pageNumbers.Store(ar);
+    } else if (part.font == kSystemNameRecord) {
+      systemNameText.Store(ar);
+    } else {
+      DocumentFont(part.font).Store(ar);
+    }
+  }
 }
 
 void CPageDlg::Load(ArchiveReader& ar) {
   // The packed words start from the members, so that a word an older file lacks unpacks to
   // what was there.
-  uint32_t closedWord = PackClosedSystemsWord(closedSystems, centerLyrics);
-  uint32_t barNumberWord = PackBarNumberWord(barNumberFlag, barNumberHeight, outlineBarNumbers);
-  uint32_t commentsWord = PackPrintCommentsWord(printComments, commentsAtEnd);
-
-  cursorWidth = ar.ReadU32();
-  topMargin = ar.ReadU32();
-  proportionalSpacing = ar.ReadI32();
-  tablineThickness = ar.ReadI32();
-  systemsPerPage = ar.ReadU32();
-  verticalJustification = ar.ReadI32();
-  extraSpacing = ar.ReadU32();
-  brailleColumns = ar.ReadI32();
-  brailleLines = ar.ReadI32();
-  brailleOrientation = ar.ReadI32();
-  alternateMargins = ar.ReadI32();
-  printAllSections = ar.ReadI32();
-  if (ar.VersionAbove("6.51")) blanksBetweenSections = ar.ReadI32();
-  if (ar.VersionAtLeast("7.1")) newPageOnSection = ar.ReadI32();
-  if (ar.VersionAtLeast("7.12")) closedWord = ar.ReadU32();
-  if (ar.VersionAtLeast("7.4")) skipTitles = ar.ReadI32();
-  if (ar.VersionAtLeast("8.1")) {
-    leftMargin = ar.ReadU32();
-    rightMargin = ar.ReadU32();
+  std::array<uint32_t, kPackedWords> words{};
+  for (const PackedWord word : {kClosedSystemsWord, kBarNumberWord, kCommentsWord}) words[word] = Pack(*this, word);
+  for (const RecordPart& part : kRecord) {
+    if (!part.held(ar)) continue;
+    if (part.word != kNoWord) words[part.word] = ar.ReadU32();
+    LoadSlots<P>(ar, *this, part.slots);
   }
-  if (ar.VersionAtLeast("9.6.5.7")) {
-    bottomMargin = ar.ReadU32();
-    barNumberWord = ar.ReadU32();
-    printFacsimiles = ar.ReadI32();
-  }
-  if (ar.VersionAbove("9.166")) {
-    pageNumberAlignment = ar.ReadI32();
-    pageText = ar.ReadText();
-  }
-  if (ar.VersionAbove("9.22")) landscape = ar.ReadI32();
-  if (ar.VersionAtLeast("9.42")) pageOffset = ar.ReadI32();
-  if (ar.VersionAtLeast("9.6.7.0")) noPageNumbers = ar.ReadI32();
-  if (ar.VersionAtLeast("9.6.8.0")) {
-    coloredSyntax = ar.ReadI32();
-    skipFirstPageNumber = ar.ReadI32();
-  }
-  if (ar.VersionAtLeast("9.7.0")) paperFormat = ar.ReadI32();
-  if (ar.VersionAtLeast("9.7.2.0")) {
-    commentsWord = ar.ReadU32();
-    placeHolder = ar.ReadU8() != 0 ? 1 : 0;
-    coloredVoices = ar.ReadU8() != 0 ? 1 : 0;
-  }
-
-  barNumberFlag = static_cast<int32_t>(barNumberWord & 0xF);
-  barNumberHeight = static_cast<int32_t>((barNumberWord >> 4) & 0xF);
-  outlineBarNumbers = (barNumberWord & 0x100) != 0 ? 1 : 0;
-  printComments = static_cast<int32_t>(commentsWord & 0xF);
-  commentsAtEnd = static_cast<int32_t>(commentsWord >> 4);
-  centerLyrics = (closedWord & 0x10) != 0 ? 1 : 0;
-  closedSystems = static_cast<int32_t>(closedWord & ~0x10u);
+  Unpack(*this, words);
+  placeHolder = placeHolder != 0 ? 1 : 0;
+  coloredVoices = coloredVoices != 0 ? 1 : 0;
   if (ar.VersionBelow("6.2")) extraSpacing = 0;
   if (ar.VersionBelow("7.85")) tablineThickness = 3;
 
-  DocumentFont(kFontTitles).Load(ar);
-  DocumentFont(kFontLyrics).Load(ar);
-  if (ar.VersionAbove("6.2")) DocumentFont(kFontComments).Load(ar);
-  if (ar.VersionAbove("6.56")) DocumentFont(kFontCaptions).Load(ar);
   dfLogFont& signatures = DocumentFont(kFontSignatures);
-  if (ar.VersionAbove("7.6")) {
-    // A stored face "TabDefault" gives way to the face held before loading; clearing it
-    // first leaves such a font without a face, which the rule below replaces.
-    signatures.logFont.lfFaceName.clear();
-    signatures.Load(ar);
+  for (const FontPart& part : kFontRecord) {
+    if (!part.held(ar)) continue;
+    if (part.font == kPageNumberRecord) {
+      pageNumberText.Load(ar);
+      DocumentFont(kFontPageNumbers) = pageNumberText.font;
+    } else if (part.font == kSystemNameRecord) {
+      systemNameText.Load(ar);
+    } else {
+      // A stored face "TabDefault" gives way to the face held before loading; clearing it
+      // first leaves such a font without a face, which the rule below replaces.
+      if (part.font == kFontSignatures) signatures.logFont.lfFaceName.clear();
+      DocumentFont(part.font).Load(ar);
+    }
   }
-  if (ar.VersionAbove("9.166")) {
-    pageNumberText.Load(ar);
-    DocumentFont(kFontPageNumbers) = pageNumberText.font;
-  }
-  if (ar.VersionAbove("9.17")) systemNameText.Load(ar);
-  if (ar.VersionAtLeast("9.53.2")) DocumentFont(kFontContinuo).Load(ar);
-  if (ar.VersionAtLeast("9.7.1.0")) DocumentFont(kFontEndings).Load(ar);
   if (signatures.logFont.lfFaceName.empty() || SameFaceName(signatures.logFont.lfFaceName, kFaceTabDefault)) {
     signatures = DocumentFont(kFontContinuo);
     signatures.logFont.lfWeight = 300;
     signatures.pointSize.cx = 160;
   }
-  if (ar.VersionAtLeast("9.6.8.0")) DocumentFont(kFontBarNumbers).Load(ar);
-  if (ar.VersionAtLeast("9.6.8.2")) DocumentFont(kFontFootnotes).Load(ar);
-  if (ar.VersionAbove("9.51.2")) DocumentFont(kFontChordNames).Load(ar);
-  if (ar.VersionAtLeast("9.6.7")) DocumentFont(kFontMidiEvents).Load(ar);
 
   proportionalSpacingDialog = 0;
   pageNumberText.font = DocumentFont(kFontPageNumbers);

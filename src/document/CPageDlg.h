@@ -10,6 +10,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,8 @@ namespace vornel {
 
 class ArchiveReader;
 class ArchiveWriter;
+template <typename Owner>
+struct Field;
 
 // The document fonts, addressed by index everywhere.
 enum DocumentFontIndex : size_t {
@@ -185,6 +188,9 @@ class CPageDlg {
   // Copies the fonts and the stored options of `source`; center lyrics, outline bar numbers
   // and the two texts stay.
   void CopySettings(const CPageDlg& source);
+  // The stored settings that are plain values (not the fonts and texts), in the order of the
+  // XML form.
+  static std::span<const Field<CPageDlg>> Fields();
   // Off stores 0 and keeps the value it had; on restores the kept value.
   void SetProportionalSpacing(bool on);
 

@@ -1,13 +1,57 @@
 #include "document/CTitlePage.h"
 
+#include <initializer_list>
 #include <memory>
 
+#include "model/FieldTable.h"
 #include "platform/archive/ArchiveReader.h"
 #include "platform/archive/ArchiveWriter.h"
 #include "platform/rtf/RtfToHtml.h"
 #include "platform/xml/XmlHelpers.h"
 
 namespace vornel {
+
+namespace {
+
+using C = CTitlePage;
+
+// The switches of the preliminary pages in the order of the XML form: the page's own, then
+// those of the table of contents.
+constexpr Field<C> kFields[] = {
+    {"printTitlepage", &C::printTitlepage, nullptr, "print-titlepage"},
+    {"printPreface", &C::printPreface, nullptr, "print-preface"},
+    {"dateStamp", &C::dateStamp, nullptr, "date-stamp"},
+    {"alternateMargins", &C::alternateMargins, nullptr, "alternate-margins"},
+    {"frameStyle", &C::frameStyle, nullptr, "frame-style"},
+    {"printContents", &C::printContents, "contents", "print-contents"},
+    {"useRtf", &C::useRtf, "contents", "useRTF", XmlRead::kSwitch},
+    {"columns", &C::columns, "contents", "columns"},
+    {"sectionPosition", &C::sectionPosition, "contents", "section-position"},
+    {"pageNumbers", &C::pageNumbers, "contents", "page-numbers"},
+    {"origin.x", {&C::origin, &Point::x}, "contents", "offset-cx"},
+    {"origin.y", {&C::origin, &Point::y}, "contents", "offset-cy"},
+    {"maxLines", &C::maxLines, "contents", "max-lines"},
+};
+
+// The binary record's switches after the print-contents word (which carries useRTF in bit 4),
+// each run with the versions that hold it; the number of contents lines has no place in it.
+constexpr Slot<C> kLeadingSlots[] = {&C::dateStamp, &C::alternateMargins};
+
+struct RecordPart {
+  bool (*held)(const ArchiveReader& ar);
+  std::initializer_list<Slot<C>> slots;
+};
+
+const RecordPart kRecord[] = {
+    {[](const ArchiveReader&) { return true; }, {&C::printTitlepage, &C::frameStyle, &C::columns, &C::printPreface}},
+    {[](const ArchiveReader& ar) { return ar.VersionAbove("6.3"); }, {{&C::origin, &Point::x}, {&C::origin, &Point::y}}},
+    {[](const ArchiveReader& ar) { return ar.VersionAbove("9.6.5.9"); }, {&C::pageNumbers}},
+    {[](const ArchiveReader& ar) { return ar.VersionAbove("9.7.2.1"); }, {&C::sectionPosition}},
+};
+
+}  // namespace
+
+FieldTable<CTitlePage> CTitlePage::Fields() { return kFields; }
 
 CTitlePage::CTitlePage() {
   texts.push_back(std::make_unique<CTrackText>("tp-title"));
@@ -19,32 +63,22 @@ CTitlePage::CTitlePage() {
 
 tinyxml2::XMLElement* CTitlePage::WriteXml(tinyxml2::XMLDocument& doc) const {
   tinyxml2::XMLElement* element = doc.NewElement("preliminaries");
-  SetIntAttribute(element, "print-titlepage", printTitlepage);
-  SetIntAttribute(element, "print-preface", printPreface);
-  SetIntAttribute(element, "date-stamp", dateStamp);
-  SetIntAttribute(element, "alternate-margins", alternateMargins);
-  SetIntAttribute(element, "frame-style", frameStyle);
+  ForEachXmlGroup<C>(kFields, [&](const char* name, FieldTable<C> run) {
+    if (name == nullptr) return WriteAttributes<C>(element, *this, run);
+    // The title elements, the preface and the facsimiles stand before the contents.
+    tinyxml2::XMLElement* titleElements = doc.NewElement("title-elements");
+    titleElements->InsertEndChild(texts.WriteXml(doc));
+    titleElements->InsertEndChild(texts.WriteFontsXml(doc, "titlepage-fonts"));
+    titleElements->InsertEndChild(formattedTitle.WriteXml(doc, "rtf-title"));
+    titleElements->InsertEndChild(picture.WriteXml(doc));
+    element->InsertEndChild(titleElements);
+    element->InsertEndChild(preface.WriteXml(doc, "preface"));
+    element->InsertEndChild(imageList.WriteXml(doc));
 
-  tinyxml2::XMLElement* titleElements = doc.NewElement("title-elements");
-  titleElements->InsertEndChild(texts.WriteXml(doc));
-  titleElements->InsertEndChild(texts.WriteFontsXml(doc, "titlepage-fonts"));
-  titleElements->InsertEndChild(formattedTitle.WriteXml(doc, "rtf-title"));
-  titleElements->InsertEndChild(picture.WriteXml(doc));
-  element->InsertEndChild(titleElements);
-
-  element->InsertEndChild(preface.WriteXml(doc, "preface"));
-  element->InsertEndChild(imageList.WriteXml(doc));
-
-  tinyxml2::XMLElement* contents = doc.NewElement("contents");
-  SetIntAttribute(contents, "print-contents", printContents);
-  SetIntAttribute(contents, "useRTF", useRtf);
-  SetIntAttribute(contents, "columns", columns);
-  SetIntAttribute(contents, "section-position", sectionPosition);
-  SetIntAttribute(contents, "page-numbers", pageNumbers);
-  SetIntAttribute(contents, "offset-cx", origin.x);
-  SetIntAttribute(contents, "offset-cy", origin.y);
-  SetIntAttribute(contents, "max-lines", maxLines);
-  element->InsertEndChild(contents);
+    tinyxml2::XMLElement* contents = doc.NewElement(name);
+    WriteAttributes<C>(contents, *this, run);
+    element->InsertEndChild(contents);
+  });
   return element;
 }
 
@@ -71,47 +105,27 @@ tinyxml2::XMLElement* CTitlePage::WriteMetadataXml(tinyxml2::XMLDocument& doc) c
 
 const tinyxml2::XMLElement* CTitlePage::ReadXml(const tinyxml2::XMLElement* element) {
   element = ExpectChildElement(element, "preliminaries");
-  printTitlepage = ReadIntAttribute(element, "print-titlepage");
-  printPreface = ReadIntAttribute(element, "print-preface");
-  dateStamp = ReadIntAttribute(element, "date-stamp");
-  alternateMargins = ReadIntAttribute(element, "alternate-margins");
-  frameStyle = ReadIntAttribute(element, "frame-style");
+  ForEachXmlGroup<C>(kFields, [&](const char* name, FieldTable<C> run) {
+    if (name == nullptr) return ReadAttributes<C>(element, *this, run);
+    const tinyxml2::XMLElement* titleElements = element->FirstChildElement();
+    const tinyxml2::XMLElement* next = texts.ReadXml(titleElements != nullptr ? titleElements->FirstChildElement() : nullptr);
+    next = texts.ReadFontsXml(next);
+    next = formattedTitle.ReadXml(next);
+    picture.ReadXml(next);
 
-  const tinyxml2::XMLElement* titleElements = element->FirstChildElement();
-  const tinyxml2::XMLElement* next = texts.ReadXml(titleElements != nullptr ? titleElements->FirstChildElement() : nullptr);
-  next = texts.ReadFontsXml(next);
-  next = formattedTitle.ReadXml(next);
-  picture.ReadXml(next);
-
-  next = preface.ReadXml(titleElements->NextSiblingElement());
-  next = imageList.ReadXml(next);
-  const tinyxml2::XMLElement* contents = ExpectChildElement(next, "contents");
-  printContents = ReadIntAttribute(contents, "print-contents");
-  useRtf = ReadBoolAttribute(contents, "useRTF") ? 1 : 0;
-  columns = ReadIntAttribute(contents, "columns");
-  sectionPosition = ReadIntAttribute(contents, "section-position");
-  pageNumbers = ReadIntAttribute(contents, "page-numbers");
-  origin.x = ReadIntAttribute(contents, "offset-cx");
-  origin.y = ReadIntAttribute(contents, "offset-cy");
-  maxLines = ReadIntAttribute(contents, "max-lines");
+    next = preface.ReadXml(titleElements != nullptr ? titleElements->NextSiblingElement() : nullptr);
+    next = imageList.ReadXml(next);
+    ReadAttributes<C>(ExpectChildElement(next, name), *this, run);
+  });
   if (maxLines == 0) maxLines = 100;
   if (printContents == 17) useRtf = 1;
   return element->NextSiblingElement();
 }
 
 void CTitlePage::Store(ArchiveWriter& ar) const {
-  const int32_t contentsWord = useRtf != 0 ? (printContents | kUseRtfBit) : printContents;
-  ar.WriteI32(dateStamp);
-  ar.WriteI32(alternateMargins);
-  ar.WriteI32(contentsWord);
-  ar.WriteI32(printTitlepage);
-  ar.WriteI32(frameStyle);
-  ar.WriteI32(columns);
-  ar.WriteI32(printPreface);
-  ar.WriteI32(origin.x);
-  ar.WriteI32(origin.y);
-  ar.WriteI32(pageNumbers);
-  ar.WriteI32(sectionPosition);
+  StoreSlots<C>(ar, *this, kLeadingSlots);
+  ar.WriteI32(useRtf != 0 ? (printContents | kUseRtfBit) : printContents);
+  for (const RecordPart& part : kRecord) StoreSlots<C>(ar, *this, part.slots);
   for (const TextIndex i : {kTitle, kAuthor, kPublisher, kContentsHeader}) Text(i).Store(ar);
   picture.Store(ar);
   imageList.Store(ar);
@@ -121,19 +135,11 @@ void CTitlePage::Store(ArchiveWriter& ar) const {
 }
 
 void CTitlePage::Load(ArchiveReader& ar) {
-  dateStamp = ar.ReadI32();
-  alternateMargins = ar.ReadI32();
+  LoadSlots<C>(ar, *this, kLeadingSlots);
   printContents = ar.ReadI32();
-  printTitlepage = ar.ReadI32();
-  frameStyle = ar.ReadI32();
-  columns = ar.ReadI32();
-  printPreface = ar.ReadI32();
-  if (ar.VersionAbove("6.3")) {
-    origin.x = ar.ReadI32();
-    origin.y = ar.ReadI32();
+  for (const RecordPart& part : kRecord) {
+    if (part.held(ar)) LoadSlots<C>(ar, *this, part.slots);
   }
-  if (ar.VersionAbove("9.6.5.9")) pageNumbers = ar.ReadI32();
-  if (ar.VersionAbove("9.7.2.1")) sectionPosition = ar.ReadI32();
   for (const TextIndex i : {kTitle, kAuthor, kPublisher, kContentsHeader}) Text(i).Load(ar);
   picture.Load(ar);
   picture.mode = DIBornament::kModeLoaded;

@@ -8,6 +8,7 @@
 #include <tinyxml2.h>
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "model/text/CFacsimileListDlg.h"
@@ -22,6 +23,8 @@ namespace vornel {
 
 class ArchiveReader;
 class ArchiveWriter;
+template <typename Owner>
+struct Field;
 
 class CTitlePage {
  public:
@@ -60,6 +63,9 @@ class CTitlePage {
   CTitlePage& operator=(const CTitlePage&) = default;
   CTitlePage(CTitlePage&&) = default;
   CTitlePage& operator=(CTitlePage&&) = default;
+
+  // The switches of the page and of its table of contents, in the order of the XML form.
+  static std::span<const Field<CTitlePage>> Fields();
 
   CTrackText& Text(TextIndex index) { return *texts.at(index); }
   const CTrackText& Text(TextIndex index) const { return *texts.at(index); }

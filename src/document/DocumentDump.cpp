@@ -432,44 +432,7 @@ void Dump(DumpWriter& w, std::string_view name, const CSystemArray& s) {
 
 void Dump(DumpWriter& w, std::string_view name, const CPageDlg& p) {
   const Scope scope(w, name);
-  w.Field("coloredSyntax", p.coloredSyntax);
-  w.Field("cursorWidth", p.cursorWidth);
-  w.Field("topMargin", p.topMargin);
-  w.Field("leftMargin", p.leftMargin);
-  w.Field("rightMargin", p.rightMargin);
-  w.Field("bottomMargin", p.bottomMargin);
-  w.Field("systemsPerPage", p.systemsPerPage);
-  w.Field("verticalJustification", p.verticalJustification);
-  w.Field("extraSpacing", p.extraSpacing);
-  w.Field("brailleColumns", p.brailleColumns);
-  w.Field("brailleLines", p.brailleLines);
-  w.Field("brailleOrientation", p.brailleOrientation);
-  w.Field("printAllSections", p.printAllSections);
-  w.Field("alternateMargins", p.alternateMargins);
-  w.Field("newPageOnSection", p.newPageOnSection);
-  w.Field("blanksBetweenSections", p.blanksBetweenSections);
-  w.Field("tablineThickness", p.tablineThickness);
-  w.Field("closedSystems", p.closedSystems);
-  w.Field("skipTitles", p.skipTitles);
-  w.Text("pageText", p.pageText);
-  w.Field("pageNumberAlignment", p.pageNumberAlignment);
-  w.Field("landscape", p.landscape);
-  w.Field("pageOffset", p.pageOffset);
-  w.Field("noPageNumbers", p.noPageNumbers);
-  w.Field("barNumberFlag", p.barNumberFlag);
-  w.Field("printFacsimiles", p.printFacsimiles);
-  w.Field("skipFirstPageNumber", p.skipFirstPageNumber);
-  w.Field("centerLyrics", p.centerLyrics);
-  w.Field("stafflineColor", p.stafflineColor);
-  w.Field("barlineColor", p.barlineColor);
-  w.Field("proportionalSpacing", p.proportionalSpacing);
-  w.Field("paperFormat", p.paperFormat);
-  w.Field("coloredVoices", p.coloredVoices);
-  w.Field("printComments", p.printComments);
-  w.Field("placeHolder", p.placeHolder);
-  w.Field("barNumberHeight", p.barNumberHeight);
-  w.Field("commentsAtEnd", p.commentsAtEnd);
-  w.Field("outlineBarNumbers", p.outlineBarNumbers);
+  DumpFields(w, p);
   Dump(w, "pageNumberText", p.pageNumberText);
   Dump(w, "systemNameText", p.systemNameText);
   const Scope fonts(w, "fonts");
@@ -478,19 +441,7 @@ void Dump(DumpWriter& w, std::string_view name, const CPageDlg& p) {
 
 void Dump(DumpWriter& w, std::string_view name, const CTitlePage& t) {
   const Scope scope(w, name);
-  w.Field("printTitlepage", t.printTitlepage);
-  w.Field("printPreface", t.printPreface);
-  w.Field("printContents", t.printContents);
-  w.Field("useRtf", t.useRtf);
-  w.Field("dateStamp", t.dateStamp);
-  w.Field("alternateMargins", t.alternateMargins);
-  w.Field("frameStyle", t.frameStyle);
-  w.Field("columns", t.columns);
-  w.Field("sectionPosition", t.sectionPosition);
-  w.Field("pageNumbers", t.pageNumbers);
-  w.Field("maxLines", t.maxLines);
-  w.Field("origin.x", t.origin.x);
-  w.Field("origin.y", t.origin.y);
+  DumpFields(w, t);
   Dump(w, "texts", t.texts);
   Dump(w, "titleFont", t.titleFont);
   Dump(w, "formattedTitle", t.formattedTitle);

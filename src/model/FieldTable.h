@@ -18,19 +18,22 @@
 #include <variant>
 
 #include "model/SizePair.h"
+#include "platform/draw/DrawTypes.h"
 #include "platform/archive/ArchiveReader.h"
 #include "platform/archive/ArchiveWriter.h"
 #include "platform/xml/XmlHelpers.h"
 
 namespace vornel {
 
-// The member holding a setting; one half of a size pair is named by `half`.
+// The member holding a setting; one half of a size pair is named by `half`, one coordinate of a
+// point by `coordinate`.
 template <typename Owner>
 struct Slot {
   using Member = std::variant<int32_t Owner::*, uint32_t Owner::*, uint16_t Owner::*, uint8_t Owner::*, float Owner::*,
-                              std::string Owner::*, SizePair Owner::*>;
+                              std::string Owner::*, SizePair Owner::*, Point Owner::*>;
   Member member;
   int32_t SizePair::*half = nullptr;
+  int32_t Point::*coordinate = nullptr;
 
   constexpr Slot(int32_t Owner::*m) : member(m) {}
   constexpr Slot(uint32_t Owner::*m) : member(m) {}
@@ -39,6 +42,7 @@ struct Slot {
   constexpr Slot(float Owner::*m) : member(m) {}
   constexpr Slot(std::string Owner::*m) : member(m) {}
   constexpr Slot(SizePair Owner::*m, int32_t SizePair::*h) : member(m), half(h) {}
+  constexpr Slot(Point Owner::*m, int32_t Point::*c) : member(m), coordinate(c) {}
 
   // Calls `f` with the value the slot names in `object` (const or not).
   template <typename Object, typename F>
@@ -47,6 +51,8 @@ struct Slot {
         [&](auto m) {
           if constexpr (std::is_same_v<decltype(m), SizePair Owner::*>) {
             f(object.*m.*half);
+          } else if constexpr (std::is_same_v<decltype(m), Point Owner::*>) {
+            f(object.*m.*coordinate);
           } else {
             f(object.*m);
           }
@@ -62,6 +68,12 @@ enum class XmlRead : uint8_t {
   kKeptWhenAbsent,  // older files lack it: a missing attribute keeps the value
 };
 
+// What sets a field apart from the others, as a mask.
+enum FieldTrait : uint8_t {
+  kUnsignedInXml = 1,  // a signed setting that the XML form writes as an unsigned word
+  kNotCopied = 2,      // CopyFields leaves it
+};
+
 template <typename Owner>
 struct Field {
   std::string_view name;  // as the dump lists it
@@ -69,15 +81,17 @@ struct Field {
   const char* element = nullptr;    // the child element of the XML form; null: the record's own
   const char* attribute = nullptr;  // null: the XML form keeps it elsewhere or not at all
   XmlRead read = XmlRead::kValue;
+  uint8_t traits = 0;               // FieldTrait bits
 };
 
 template <typename Owner>
 using FieldTable = std::span<const Field<Owner>>;
 
-// Every field of `from` into `to`.
+// Every field of `from` into `to`, but those marked kNotCopied.
 template <typename Owner>
 void CopyFields(FieldTable<Owner> fields, Owner& to, const Owner& from) {
   for (const Field<Owner>& field : fields) {
+    if ((field.traits & kNotCopied) != 0) continue;
     field.slot.With(to, [&](auto& target) {
       field.slot.With(from, [&](const auto& source) {
         if constexpr (std::is_same_v<std::decay_t<decltype(target)>, std::decay_t<decltype(source)>>) target = source;
@@ -156,8 +170,8 @@ void LoadSlots(ArchiveReader& ar, Owner& object, std::span<const Slot<Owner>> sl
   for (const Slot<Owner>& slot : slots) LoadSlot(ar, object, slot);
 }
 
-// The attribute of one field; the field must have one. Unsigned words are written unsigned,
-// every other number as a signed integer.
+// The attribute of one field; the field must have one. Unsigned words (and fields marked
+// kUnsignedInXml) are written unsigned, every other number as a signed integer.
 template <typename Owner>
 void WriteAttribute(tinyxml2::XMLElement* element, const Owner& object, const Field<Owner>& field) {
   field.slot.With(object, [&](const auto& value) {
@@ -168,6 +182,8 @@ void WriteAttribute(tinyxml2::XMLElement* element, const Owner& object, const Fi
       SetUnsignedAttribute(element, field.attribute, value);
     } else if constexpr (std::is_same_v<T, float>) {
       SetRealAttribute(element, field.attribute, value);
+    } else if ((field.traits & kUnsignedInXml) != 0) {
+      SetUnsignedAttribute(element, field.attribute, static_cast<uint32_t>(value));
     } else {
       SetIntAttribute(element, field.attribute, value);
     }
