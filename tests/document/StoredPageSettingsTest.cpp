@@ -10,10 +10,7 @@
 #include <string>
 
 #include "document/CVornelTabDoc.h"
-#include "document/DocumentDump.h"
-#include "document/DocumentFiles.h"
-#include "support/Bytes.h"
-#include "support/GoldenFile.h"
+#include "document/StoredFormsPin.h"
 #include "support/ScriptedPrompts.h"
 
 namespace vornel {
@@ -135,21 +132,7 @@ std::unique_ptr<CVornelTabDoc> EveryPageSetting() {
 
 TEST(StoredPageSettings, EveryFormOfEveryPageSettingIsPinned) {
   testing::ScriptedPrompts prompts;
-  const auto doc = EveryPageSetting();
-  testing::ExpectGoldenAt("tests/document/golden/every-page-setting.dump", DumpDocument(*doc));
-  testing::TempDir dir;
-  for (const char* extension : {".btxml", ".btb"}) {
-    const std::string path = dir.File(std::string("every-page-setting") + extension);
-    ASSERT_TRUE(SaveDocumentFile(*doc, path)) << extension;
-    const std::string bytes = testing::ReadText(path);
-    const bool xml = extension == std::string(".btxml");
-    testing::ExpectGoldenAt(std::string("tests/document/golden/every-page-setting") + (xml ? ".btxml" : ".btb.hex"),
-                            xml ? bytes : testing::HexLines(bytes));
-    OpenedDocument opened = OpenDocumentFile(path);
-    ASSERT_NE(opened.document, nullptr) << extension << ": " << opened.message;
-    testing::ExpectGoldenAt(std::string("tests/document/golden/every-page-setting-from") + extension + ".dump",
-                            DumpDocument(*opened.document));
-  }
+  testing::ExpectStoredFormsPinned(*EveryPageSetting(), "tests/document/golden/every-page-setting");
 }
 
 }  // namespace

@@ -10,11 +10,9 @@
 #include <vector>
 
 #include "document/DocumentDump.h"
-#include "document/DocumentFiles.h"
 #include "document/DocumentFixtures.h"
+#include "document/StoredFormsPin.h"
 #include "model/UnusualMidi.h"
-#include "support/Bytes.h"
-#include "support/GoldenFile.h"
 
 namespace vornel {
 namespace {
@@ -111,21 +109,7 @@ std::unique_ptr<CVornelTabDoc> EverySetting() {
 
 TEST(StoredSettings, EveryFormOfEverySettingIsPinned) {
   ScriptedPrompts prompts;
-  const auto doc = EverySetting();
-  testing::ExpectGoldenAt("tests/document/golden/every-setting.dump", DumpDocument(*doc));
-  testing::TempDir dir;
-  for (const char* extension : {".btxml", ".btb"}) {
-    const std::string path = dir.File(std::string("every-setting") + extension);
-    ASSERT_TRUE(SaveDocumentFile(*doc, path)) << extension;
-    const std::string bytes = testing::ReadText(path);
-    const bool xml = extension == std::string(".btxml");
-    testing::ExpectGoldenAt(std::string("tests/document/golden/every-setting") + (xml ? ".btxml" : ".btb.hex"),
-                            xml ? bytes : testing::HexLines(bytes));
-    OpenedDocument opened = OpenDocumentFile(path);
-    ASSERT_NE(opened.document, nullptr) << extension << ": " << opened.message;
-    testing::ExpectGoldenAt(std::string("tests/document/golden/every-setting-from") + extension + ".dump",
-                            DumpDocument(*opened.document));
-  }
+  testing::ExpectStoredFormsPinned(*EverySetting(), "tests/document/golden/every-setting");
 }
 
 }  // namespace
