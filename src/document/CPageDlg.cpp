@@ -105,41 +105,47 @@ void Unpack(CPageDlg& p, const std::array<uint32_t, kPackedWords>& words) {
   p.commentsAtEnd = static_cast<int32_t>(words[kCommentsWord] >> 4);
 }
 
-// The binary record's settings in stored order, each run with the versions that hold it and
-// the packed word stored before it.
+// The files that hold a part of the binary record: every file (no version), those of `version`
+// on, or those above it.
+struct Held {
+  std::string_view version;
+  bool onlyAbove = false;
+  bool By(const ArchiveReader& ar) const {
+    return version.empty() || (onlyAbove ? ar.VersionAbove(version) : ar.VersionAtLeast(version));
+  }
+};
+constexpr bool kAbove = true;
+
+// The binary record's settings in stored order, each run with the files that hold it and the
+// packed word stored before it.
 struct RecordPart {
-  bool (*held)(const ArchiveReader& ar);
+  Held held;
   PackedWord word;
   std::initializer_list<Slot<P>> slots;
 };
 
-bool Always(const ArchiveReader&) { return true; }
-
 const RecordPart kRecord[] = {
-    {Always, kNoWord,
+    {{}, kNoWord,
      {&P::cursorWidth, &P::topMargin, &P::proportionalSpacing, &P::tablineThickness, &P::systemsPerPage,
       &P::verticalJustification, &P::extraSpacing, &P::brailleColumns, &P::brailleLines, &P::brailleOrientation,
       &P::alternateMargins, &P::printAllSections}},
-    {[](const ArchiveReader& ar) { return ar.VersionAbove("6.51"); }, kNoWord, {&P::blanksBetweenSections}},
-    {[](const ArchiveReader& ar) { return ar.VersionAtLeast("7.1"); }, kNoWord, {&P::newPageOnSection}},
-    {[](const ArchiveReader& ar) { return ar.VersionAtLeast("7.12"); }, kClosedSystemsWord, {}},
-    {[](const ArchiveReader& ar) { return ar.VersionAtLeast("7.4"); }, kNoWord, {&P::skipTitles}},
-    {[](const ArchiveReader& ar) { return ar.VersionAtLeast("8.1"); }, kNoWord, {&P::leftMargin, &P::rightMargin}},
-    {[](const ArchiveReader& ar) { return ar.VersionAtLeast("9.6.5.7"); }, kNoWord, {&P::bottomMargin}},
-    {[](const ArchiveReader& ar) { return ar.VersionAtLeast("9.6.5.7"); }, kBarNumberWord, {&P::printFacsimiles}},
-    {[](const ArchiveReader& ar) { return ar.VersionAbove("9.166"); }, kNoWord,
-     {&P::pageNumberAlignment, &P::pageText}},
-    {[](const ArchiveReader& ar) { return ar.VersionAbove("9.22"); }, kNoWord, {&P::landscape}},
-    {[](const ArchiveReader& ar) { return ar.VersionAtLeast("9.42"); }, kNoWord, {&P::pageOffset}},
-    {[](const ArchiveReader& ar) { return ar.VersionAtLeast("9.6.7.0"); }, kNoWord, {&P::noPageNumbers}},
-    {[](const ArchiveReader& ar) { return ar.VersionAtLeast("9.6.8.0"); }, kNoWord,
-     {&P::coloredSyntax, &P::skipFirstPageNumber}},
-    {[](const ArchiveReader& ar) { return ar.VersionAtLeast("9.7.0"); }, kNoWord, {&P::paperFormat}},
-    {[](const ArchiveReader& ar) { return ar.VersionAtLeast("9.7.2.0"); }, kCommentsWord,
-     {&P::placeHolder, &P::coloredVoices}},
+    {{"6.51", kAbove}, kNoWord, {&P::blanksBetweenSections}},
+    {{"7.1"}, kNoWord, {&P::newPageOnSection}},
+    {{"7.12"}, kClosedSystemsWord, {}},
+    {{"7.4"}, kNoWord, {&P::skipTitles}},
+    {{"8.1"}, kNoWord, {&P::leftMargin, &P::rightMargin}},
+    {{"9.6.5.7"}, kNoWord, {&P::bottomMargin}},
+    {{"9.6.5.7"}, kBarNumberWord, {&P::printFacsimiles}},
+    {{"9.166", kAbove}, kNoWord, {&P::pageNumberAlignment, &P::pageText}},
+    {{"9.22", kAbove}, kNoWord, {&P::landscape}},
+    {{"9.42"}, kNoWord, {&P::pageOffset}},
+    {{"9.6.7.0"}, kNoWord, {&P::noPageNumbers}},
+    {{"9.6.8.0"}, kNoWord, {&P::coloredSyntax, &P::skipFirstPageNumber}},
+    {{"9.7.0"}, kNoWord, {&P::paperFormat}},
+    {{"9.7.2.0"}, kCommentsWord, {&P::placeHolder, &P::coloredVoices}},
 };
 
-// The fonts after the settings, in stored order with the versions that hold them. Two of the
+// The fonts after the settings, in stored order with the files that hold them. Two of the
 // places hold the page-number and system-name texts' records; the page-number text carries the
 // page-number font, for which the record has no place of its own. The small and fingering
 // fonts have no place at all.
@@ -147,24 +153,24 @@ constexpr size_t kPageNumberRecord = kDocumentFontCount;
 constexpr size_t kSystemNameRecord = kDocumentFontCount + 1;
 
 struct FontPart {
-  bool (*held)(const ArchiveReader& ar);
+  Held held;
   size_t font;
 };
 
 const FontPart kFontRecord[] = {
-    {Always, kFontTitles},
-    {Always, kFontLyrics},
-    {[](const ArchiveReader& ar) { return ar.VersionAbove("6.2"); }, kFontComments},
-    {[](const ArchiveReader& ar) { return ar.VersionAbove("6.56"); }, kFontCaptions},
-    {[](const ArchiveReader& ar) { return ar.VersionAbove("7.6"); }, kFontSignatures},
-    {[](const ArchiveReader& ar) { return ar.VersionAbove("9.166"); }, kPageNumberRecord},
-    {[](const ArchiveReader& ar) { return ar.VersionAbove("9.17"); }, kSystemNameRecord},
-    {[](const ArchiveReader& ar) { return ar.VersionAtLeast("9.53.2"); }, kFontContinuo},
-    {[](const ArchiveReader& ar) { return ar.VersionAtLeast("9.7.1.0"); }, kFontEndings},
-    {[](const ArchiveReader& ar) { return ar.VersionAtLeast("9.6.8.0"); }, kFontBarNumbers},
-    {[](const ArchiveReader& ar) { return ar.VersionAtLeast("9.6.8.2"); }, kFontFootnotes},
-    {[](const ArchiveReader& ar) { return ar.VersionAbove("9.51.2"); }, kFontChordNames},
-    {[](const ArchiveReader& ar) { return ar.VersionAtLeast("9.6.7"); }, kFontMidiEvents},
+    {{}, kFontTitles},
+    {{}, kFontLyrics},
+    {{"6.2", kAbove}, kFontComments},
+    {{"6.56", kAbove}, kFontCaptions},
+    {{"7.6", kAbove}, kFontSignatures},
+    {{"9.166", kAbove}, kPageNumberRecord},
+    {{"9.17", kAbove}, kSystemNameRecord},
+    {{"9.53.2"}, kFontContinuo},
+    {{"9.7.1.0"}, kFontEndings},
+    {{"9.6.8.0"}, kFontBarNumbers},
+    {{"9.6.8.2"}, kFontFootnotes},
+    {{"9.51.2", kAbove}, kFontChordNames},
+    {{"9.6.7"}, kFontMidiEvents},
 };
 
 }  // namespace
@@ -294,7 +300,7 @@ void CPageDlg::Load(ArchiveReader& ar) {
   std::array<uint32_t, kPackedWords> words{};
   for (const PackedWord word : {kClosedSystemsWord, kBarNumberWord, kCommentsWord}) words[word] = Pack(*this, word);
   for (const RecordPart& part : kRecord) {
-    if (!part.held(ar)) continue;
+    if (!part.held.By(ar)) continue;
     if (part.word != kNoWord) words[part.word] = ar.ReadU32();
     LoadSlots<P>(ar, *this, part.slots);
   }
@@ -306,7 +312,7 @@ void CPageDlg::Load(ArchiveReader& ar) {
 
   dfLogFont& signatures = DocumentFont(kFontSignatures);
   for (const FontPart& part : kFontRecord) {
-    if (!part.held(ar)) continue;
+    if (!part.held.By(ar)) continue;
     if (part.font == kPageNumberRecord) {
       pageNumberText.Load(ar);
       DocumentFont(kFontPageNumbers) = pageNumberText.font;
