@@ -33,8 +33,9 @@ constexpr Field<C> kFields[] = {
     {"maxLines", &C::maxLines, "contents", "max-lines"},
 };
 
-// The binary record's switches after the print-contents word (which carries useRTF in bit 4),
-// each run with the versions that hold it; the number of contents lines has no place in it.
+// The binary record: the date stamp and alternate margins, the print-contents word (which
+// carries useRTF in bit 4), then runs of switches, each with the versions that hold it. The
+// number of contents lines has no place in it.
 constexpr Slot<C> kLeadingSlots[] = {&C::dateStamp, &C::alternateMargins};
 
 struct RecordPart {
@@ -44,7 +45,8 @@ struct RecordPart {
 
 const RecordPart kRecord[] = {
     {[](const ArchiveReader&) { return true; }, {&C::printTitlepage, &C::frameStyle, &C::columns, &C::printPreface}},
-    {[](const ArchiveReader& ar) { return ar.VersionAbove("6.3"); }, {{&C::origin, &Point::x}, {&C::origin, &Point::y}}},
+    {[](const ArchiveReader& ar) { return ar.VersionAbove("6.3"); },
+     {{&C::origin, &Point::x}, {&C::origin, &Point::y}}},
     {[](const ArchiveReader& ar) { return ar.VersionAbove("9.6.5.9"); }, {&C::pageNumbers}},
     {[](const ArchiveReader& ar) { return ar.VersionAbove("9.7.2.1"); }, {&C::sectionPosition}},
 };
@@ -108,7 +110,8 @@ const tinyxml2::XMLElement* CTitlePage::ReadXml(const tinyxml2::XMLElement* elem
   ForEachXmlGroup<C>(kFields, [&](const char* name, FieldTable<C> run) {
     if (name == nullptr) return ReadAttributes<C>(element, *this, run);
     const tinyxml2::XMLElement* titleElements = element->FirstChildElement();
-    const tinyxml2::XMLElement* next = texts.ReadXml(titleElements != nullptr ? titleElements->FirstChildElement() : nullptr);
+    const tinyxml2::XMLElement* next =
+        texts.ReadXml(titleElements != nullptr ? titleElements->FirstChildElement() : nullptr);
     next = texts.ReadFontsXml(next);
     next = formattedTitle.ReadXml(next);
     picture.ReadXml(next);
