@@ -10,12 +10,16 @@
 namespace vornel {
 
 size_t Importer::Import(const std::string& path, CBriotabDoc& doc) const {
+  return ReadWithinBudget(path, doc, [&] { return ImportSections(path, doc); });
+}
+
+size_t ReadWithinBudget(const std::string& path, CBriotabDoc& doc, const std::function<size_t()>& read) {
   BuildBudget budget = BuildBudget::OfFile(path);
   const size_t sectionsBefore = doc.sections.size();
   const CSystemArray* activeBefore = ActiveSectionOf(doc);
   try {
     const ScopedBuildBudget scope(budget);
-    return ImportSections(path, doc);
+    return read();
   } catch (const BuildBudgetExceeded& exceeded) {
     // What the reading appended goes again; the document is as it was.
     std::vector<CSystemArray*> added;

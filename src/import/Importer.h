@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -57,6 +58,13 @@ const Importer* FindImporter(const std::string& path);
 // Imports the file with the importer into the open document, whose titles stay as they are:
 // what every command that imports a file calls.
 size_t ImportFile(const Importer& importer, const std::string& path, CBriotabDoc& doc);
+
+// Runs `read`, which appends to `doc` what it reads from the file at `path`, within what that
+// file's size allows it to build (BuildBudget). A reading that would build more is undone (the
+// sections it appended go, the active section comes back) and refused with the system's
+// message naming the limit; 0 then, else what `read` returns. Every reading of an imported
+// file goes through here: Importer::Import, and each file of a folder import.
+size_t ReadWithinBudget(const std::string& path, CBriotabDoc& doc, const std::function<size_t()>& read);
 
 // Asks for a file with the importer's prompt and imports it: 0 when the prompt was cancelled
 // or nothing was imported.

@@ -5,13 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "document/CVornelTabDoc.h"
 #include "import/Importer.h"
+#include "import/text/TextImportCommands.h"
 #include "platform/BuildBudget.h"
 #include "platform/io/TemporaryFiles.h"
+#include "support/Bytes.h"
 #include "support/ScriptedPrompts.h"
+#include "TextImportFixtures.h"
 
 namespace vornel {
 namespace {
@@ -55,6 +60,57 @@ INSTANTIATE_TEST_SUITE_P(Corpus, ImportWithinBudget,
                          ::testing::Values("abc/regnart.abc", "tab/t.tab", "guitarpro/Demo v5.gp5",
                                            "musicxml/41a-MultiParts-Partorder.xml",
                                            "musicxml/90a-Compressed-MusicXML.mxl"));
+
+// Prompts that note, for every message, whether a reading's budget was in force when it came.
+class BudgetWatchingPrompts : public testing::ScriptedPrompts {
+ public:
+  void ShowMessage(std::string_view text, MessageKind kind, std::string_view caption) override {
+    underBudget.push_back(BuildBudgetInstalled());
+    ScriptedPrompts::ShowMessage(text, kind, caption);
+  }
+  std::vector<bool> underBudget;
+};
+
+// The editor's own import commands read each file within its budget, as the importers do: a
+// file that cannot be read says so from inside the bounded reading.
+TEST(ImportCommandsWithinBudget, EveryCommandReadsItsFilesUnderTheirBudget) {
+  struct Case {
+    const char* label;
+    const char* file;  // written into the folder; empty: a file that is not there
+    std::function<size_t(testing::ScriptedPrompts&, CBriotabDoc&, const std::string&)> run;
+  };
+  const auto file = [](size_t (*command)(CBriotabDoc&), const char* name) {
+    return [command, name](testing::ScriptedPrompts& prompts, CBriotabDoc& doc, const std::string& folder) {
+      prompts.QueueFile(folder + "/" + name);
+      return command(doc);
+    };
+  };
+  const auto folder = [](size_t (*command)(CBriotabDoc&)) {
+    return [command](testing::ScriptedPrompts& prompts, CBriotabDoc& doc, const std::string& where) {
+      prompts.QueueFolder(where);
+      return command(doc);
+    };
+  };
+  const std::vector<Case> cases = {
+      {"ABC file", "", file(OnImportAbcFile, "missing.abc")},
+      {"TAB file", "", file(OnImportTabFile, "missing.tab")},
+      {"Tabrite file", "", file(OnImportTabrite, "missing.bjo")},
+      {"TAB folder", "nobar.tab", folder(OnImportTabFolder)},
+      {"ft2 folder", "short.ft2", folder(OnImportFt2Folder)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    testing::TextImportTest fixture;
+    BudgetWatchingPrompts prompts;
+    const testing::TempDir dir;
+    if (*c.file != 0) testing::WriteText(dir.File(c.file), "1a\n1b\n");
+    const size_t before = fixture.doc.sections.size();
+    EXPECT_EQ(c.run(prompts, fixture.doc, dir.path()), 0u);
+    EXPECT_EQ(fixture.doc.sections.size(), before);
+    ASSERT_FALSE(prompts.underBudget.empty());
+    EXPECT_TRUE(prompts.underBudget.front()) << ::testing::PrintToString(prompts.messages);
+  }
+}
 
 TEST(OpenWithinBudget, EachDocumentFormRefusesBeyondItAndOpensWithinIt) {
   const fs::path source = fs::path(VORNEL_CORPUS_DIR) / "tab/t.tab";

@@ -366,6 +366,30 @@ TEST_F(Ft2ImportTest, AGzipBombIsRefused) {
   EXPECT_EQ(doc.sections.size(), before);
 }
 
+// A small packed file of a track of many chords builds far more than its size allows: the
+// folder command refuses it as the file's own import does, and the document stays as it was.
+TEST_F(Ft2ImportTest, AFolderFileBeyondItsBudgetIsRefusedAsAloneItIs) {
+  TempDir dir;
+  const std::vector<Bytes> chords(600000, Chord(4, false, {{0, 'a', 0, 0}}));
+  Ft2Layout many = Simple();
+  many.tracks = {Track(1, 96, 4, 2, chords)};
+  const Bytes packed = Gzip(Ft2(many));
+  ASSERT_LT(packed.size(), size_t(100) << 10);
+  WriteBytes(dir.File("many.ft2"), packed);
+  const size_t before = doc.sections.size();
+  const int activeBefore = doc.sections.activeSection;
+  EXPECT_EQ(Ft2Importer().Import(dir.File("many.ft2"), doc), 0u);
+  ASSERT_EQ(prompts.messages.size(), 1u);
+  EXPECT_NE(prompts.messages[0].find("too large to read"), std::string::npos) << prompts.messages[0];
+  const std::string alone = prompts.messages[0];
+  prompts.messages.clear();
+  prompts.QueueFolder(dir.path());
+  EXPECT_EQ(OnImportFt2Folder(doc), 0u);
+  EXPECT_EQ(prompts.messages, (Lines{alone}));
+  EXPECT_EQ(doc.sections.size(), before);
+  EXPECT_EQ(doc.sections.activeSection, activeBefore);
+}
+
 TEST_F(Ft2ImportTest, AFolderStopsAtTheFirstFileThatFails) {
   TempDir dir;
   Ft2Layout refused = Simple();

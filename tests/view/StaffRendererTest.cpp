@@ -312,6 +312,51 @@ TEST(StaffRenderer, TwoVoicesWithStemsUpAndDown) {
   testing::ExpectGoldenLog("staff_two_voices", cases.log);
 }
 
+// "Tablature + grand staff" over a line that holds its music in one voice: the staves share the
+// notes as a keyboard reduction would, each beat's chords beamed on each staff on its own. The
+// hands follow the notes' lower-voice marks where the voice has them, else middle C.
+TEST(StaffRenderer, AGrandStaffUnderATablatureSharesTheVoiceBetweenTheHands) {
+  const auto lute = [](bool marked) {
+    auto fixture = std::make_unique<testing::LineFixture>();
+    fixture->definition.ApplyNotationPreset(6);
+    for (const auto& stave : fixture->definition.staves) stave->oldStyle = 0;
+    fixture->line = std::make_unique<CInstrument>(fixture->definition);
+    nChordArray& voice = fixture->line->Voice(0);
+    voice.push_back(Chord(4, {67, 55, 43}, 0));  // a chord over both hands
+    voice.push_back(Chord(5, {48}, 1));          // the bass alone: an empty column above
+    voice.push_back(Chord(5, {72, 60}, 2));      // two notes of the right hand
+    voice.push_back(Chord(4, {64, 52}, 0));      // the next beat starts its own groups
+    voice.push_back(Chord(4, {62}, 1));
+    voice.push_back(Bar());
+    voice.push_back(Chord(3, {65, 57, 50, 41}));
+    if (marked) {
+      // The voice analysis gave the tenor of the first chord and the bass to the lower voice.
+      for (const size_t at : {size_t(0), size_t(1)}) {
+        for (const auto& note : voice.at(at)->notes) {
+          if (note->pitch < 60) note->flags |= nNotes::kLowerVoiceFlag;
+        }
+      }
+      voice.at(0)->notes.at(1)->flags &= static_cast<uint16_t>(~nNotes::kLowerVoiceFlag);
+    }
+    return fixture;
+  };
+  GoldenCases cases;
+  const std::vector<std::pair<const char*, bool>> splits = {{"split at middle C", false},
+                                                            {"split by the voice marks", true}};
+  for (const auto& [name, marked] : splits) {
+    const std::unique_ptr<testing::LineFixture> fixture = lute(marked);
+    for (const size_t staff : {size_t(1), size_t(2)}) {
+      RecordingDevice dc(96, true);
+      DrawingStaveRenderer renderer;
+      Rect rect{100, 100, 700, 300};
+      renderer.DrawStave(dc, *fixture->line->staves.at(staff), 200, fixture->line->Voices(), rect, 60,
+                         &fixture->definition.key, 40);
+      cases.log += "# " + std::string(name) + (staff == 1 ? ", G clef staff\n" : ", F clef staff\n") + dc.Log();
+    }
+  }
+  testing::ExpectGoldenLog("staff_keyboard_hands", cases.log);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Bar lines
 

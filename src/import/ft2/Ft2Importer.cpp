@@ -30,10 +30,15 @@ size_t ImportFt2Files(const std::vector<std::string>& files, CBriotabDoc& doc) {
   const ImportReport report(files.empty() ? std::string() : std::filesystem::path(files.front()).parent_path().string());
   size_t added = 0;
   for (const std::string& path : files) {
-    Ft2Import ft2(doc);
-    const size_t read = ft2.ReadFile(path);
+    bool completed = false;
+    const size_t read = ReadWithinBudget(path, doc, [&] {
+      Ft2Import ft2(doc);
+      const size_t sections = ft2.ReadFile(path);
+      completed = ft2.Completed();
+      return sections;
+    });
     added += read;
-    if (read == 0 || !ft2.Completed()) break;
+    if (read == 0 || !completed) break;
   }
   return added;
 }

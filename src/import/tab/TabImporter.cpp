@@ -7,6 +7,7 @@
 #include "document/CBriotabDoc.h"
 #include "document/SectionWizard.h"
 #include "import/ImportWarnings.h"
+#include "import/Importer.h"
 #include "import/tab/TabImport.h"
 #include "import/text/TextImportSupport.h"
 #include "model/score/CSystemArray.h"
@@ -65,14 +66,17 @@ size_t ImportTabFiles(const std::vector<std::string>& files, CBriotabDoc& doc) {
   FixedSectionWizard sameInstrument(*target->definitions.at(0));
   size_t added = 0;
   for (const std::string& path : files) {
-    const std::optional<std::string> bytes = OpenImportFile(path, TabImport::kOpenFailedMessage);
-    if (!bytes) continue;
-    if (target == nullptr) target = doc.AppendSection(sameInstrument.BuildSection(doc));
-    const size_t read = ReadInto(*target, *bytes, path, doc, activeBefore).size();
-    if (read == 0) {
-      target = nullptr;  // the section went with the failed read
-      continue;
-    }
+    bool reading = false;
+    const size_t read = ReadWithinBudget(path, doc, [&]() -> size_t {
+      const std::optional<std::string> bytes = OpenImportFile(path, TabImport::kOpenFailedMessage);
+      if (!bytes) return 0;
+      if (target == nullptr) target = doc.AppendSection(sameInstrument.BuildSection(doc));
+      reading = true;
+      return ReadInto(*target, *bytes, path, doc, activeBefore).size();
+    });
+    if (read == 0 && !reading) continue;  // the file could not be opened: its section waits for the next
+    // A failed or refused read takes its section with it (the wizard's one too).
+    if (read == 0) RemoveSections(doc, {target}, activeBefore);
     added += read;
     target = nullptr;
   }

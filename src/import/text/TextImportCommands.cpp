@@ -4,13 +4,12 @@
 #include <vector>
 
 #include "document/CBriotabDoc.h"
+#include "import/Importer.h"
 #include "import/ft2/Ft2Import.h"
 #include "import/ft2/Ft2Importer.h"
-#include "import/tab/TabImport.h"
 #include "import/tab/TabImporter.h"
-#include "import/tabrite/TabriteImport.h"
 #include "import/tabrite/TabriteImporter.h"
-#include "import/text/CAbcImport.h"
+#include "import/text/AbcImporter.h"
 #include "import/text/TextImportSupport.h"
 #include "platform/UserPrompts.h"
 
@@ -42,18 +41,11 @@ std::optional<std::vector<std::string>> PromptFolderFiles(std::string_view title
 
 }  // namespace
 
-size_t OnImportAbcFile(CBriotabDoc& doc) {
-  const std::optional<std::string> path = Prompts().PromptOpenFile(CAbcImport::kPromptTitle, CAbcImport::kFilePattern);
-  if (!path) return 0;
-  CAbcImport abc(doc);
-  return Refresh(doc, abc.ReadAbcFile(*path));
-}
+// The file commands take the importer's own road (its prompt, then Importer::Import), so that a
+// file opened here reads within the same bounds as anywhere else.
+size_t OnImportAbcFile(CBriotabDoc& doc) { return Refresh(doc, PromptAndImport(AbcImporter(), doc)); }
 
-size_t OnImportTabFile(CBriotabDoc& doc) {
-  const std::optional<std::string> path = Prompts().PromptOpenFile(TabImport::kPromptTitle, TabImport::kFilePattern);
-  if (!path) return 0;
-  return Refresh(doc, ImportTabFile(*path, doc));
-}
+size_t OnImportTabFile(CBriotabDoc& doc) { return Refresh(doc, PromptAndImport(TabImporter(), doc)); }
 
 size_t OnImportTabFolder(CBriotabDoc& doc) {
   const std::optional<std::vector<std::string>> files = PromptFolderFiles(kTabFolderTitle, ".tab");
@@ -61,12 +53,7 @@ size_t OnImportTabFolder(CBriotabDoc& doc) {
   return Refresh(doc, ImportTabFiles(*files, doc));
 }
 
-size_t OnImportTabrite(CBriotabDoc& doc) {
-  const std::optional<std::string> path =
-      Prompts().PromptOpenFile(TabriteImport::kPromptTitle, TabriteImport::kFilePattern);
-  if (!path) return 0;
-  return Refresh(doc, ImportTabriteFile(*path, doc));
-}
+size_t OnImportTabrite(CBriotabDoc& doc) { return Refresh(doc, PromptAndImport(TabriteImporter(), doc)); }
 
 size_t OnImportFt2Folder(CBriotabDoc& doc) {
   const std::optional<std::vector<std::string>> files = PromptFolderFiles(Ft2Import::kPromptTitle, ".ft2");

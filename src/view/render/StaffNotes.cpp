@@ -150,7 +150,11 @@ int32_t StaffRenderer::PedalAlteration(int string) const {
 }
 
 void StaffRenderer::DrawChord(nChord& chord, int32_t x, size_t index) {
-  const size_t noteCount = chord.notes.size();
+  size_t noteCount = 0;
+  for (const auto& note : chord.notes) noteCount += note != nullptr && ShowsNote(*note) ? 1 : 0;
+  // A chord whose notes all stand on the other staff of a keyboard pair takes its place in the
+  // beat's grouping there; here it leaves its column empty.
+  const bool otherHand = noteCount == 0 && !chord.notes.empty();
   const int code = chord.rhythm & 7;
   if (StartsNoteGroup(chord)) {
     FlushNoteGroup();
@@ -214,10 +218,11 @@ void StaffRenderer::DrawChord(nChord& chord, int32_t x, size_t index) {
       anchor.emplace(g_.dc);
       DrawTabLetterBoxes(*this, chord, x);
     }
-    for (size_t k = 0; k < noteCount; ++k) {
-      const size_t i = upward ? noteCount - 1 - k : k;
+    const size_t all = chord.notes.size();
+    for (size_t k = 0; k < all; ++k) {
+      const size_t i = upward ? all - 1 - k : k;
       nNotes* note = chord.notes.at(i);
-      if (note == nullptr) continue;
+      if (note == nullptr || !ShowsNote(*note)) continue;
       position.x = x;
       if (IsTablature()) {
         DrawTabNote(*this, *note, position, chord.rhythm, i, FingerCharacters(*note));
@@ -245,6 +250,12 @@ void StaffRenderer::DrawChord(nChord& chord, int32_t x, size_t index) {
   }
   previousColumn_ = {x, noteCount != 0 ? highestY_ : Top()};
 
+  if (otherHand) {
+    tuplets_.Clear();
+    DrawChordMetaEvents(chord, x);
+    lastDrawn_ = &chord;
+    return;
+  }
   if (noteCount == 0) {
     if (code <= 3) {
       DrawRest(chord.rhythm, x, 0);
@@ -293,7 +304,8 @@ const CPedal* StaffRenderer::PedalOn(int string) const {
 }
 
 void StaffRenderer::DrawChordMetaEvents(nChord& chord, int32_t x) {
-  if (stave_.hideMetaEvents != 0) return;
+  // Of a keyboard pair the upper staff draws the events of the voice both draw.
+  if (stave_.hideMetaEvents != 0 || hand_ == Hand::kLower) return;
   if (stave_.enabledVoices == 2 && (stave_.positionCode & 0x0F) != 0) return;
   DrawAllMetaEvents(*this, chord, x);
 }
@@ -330,7 +342,8 @@ void StaffRenderer::DrawNote(nNotes& note, Point& position, uint16_t rhythm, siz
   const unsigned oldAlign = dc.SetTextAlign(TA_BASELINE);
 
   const int32_t savedStems = stave_.currentStemsDown;
-  const bool flipped = (note.flags & 0x80) != 0;
+  // On a staff of one hand the lower-voice mark has chosen the staff: the stem stays the staff's.
+  const bool flipped = (note.flags & 0x80) != 0 && hand_ == Hand::kAll;
   if (flipped) stave_.currentStemsDown = savedStems != 0 ? 0 : 1;
   const bool stemsDown = stave_.currentStemsDown != 0;
   const int32_t spacing = Spacing();

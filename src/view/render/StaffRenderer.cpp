@@ -189,7 +189,7 @@ void StaffRenderer::Draw(int32_t zoom, const CVoicesArray& voices, Rect& rect, i
   const int32_t savedClef = stave_.clefId;
   const int32_t savedOffset = stave_.stepOffset;
   // A stored value outside the four choices shows the first voice.
-  const int shown = stave_.enabledVoices >= 0 && stave_.enabledVoices <= 3 ? stave_.enabledVoices : 0;
+  int shown = stave_.enabledVoices >= 0 && stave_.enabledVoices <= 3 ? stave_.enabledVoices : 0;
   Rect laidOut = rect;
   DeviceContext& dc = g_.dc;
   StaveMusicInk music(dc.GetInkObserver(), dc.GetViewportOrg(), IsTablature());
@@ -199,7 +199,14 @@ void StaffRenderer::Draw(int32_t zoom, const CVoicesArray& voices, Rect& rect, i
   slurs_.clear();
   deferSlurs_ = !IsTablature();
   deferTabSlurs_ = IsTablature();
+  hand_ = KeyboardHand(voices, shown);
   try {
+    if (hand_ != Hand::kAll) {
+      // Each staff of the pair draws the line's one voice, keeping the notes of its hand.
+      DrawVoice(*voices.at(0), 0, hand_ == Hand::kLower ? stave_.stemDirection : 0, true, columnWidth);
+      laidOut.bottom = stave_.area.bottom;
+      shown = -1;
+    }
     if (shown == 1 || shown == 2 || shown == 3) {
       laidOut = rect;
       const bool full = !(shown == 2 && stave_.currentVoice == 0);
@@ -245,6 +252,50 @@ void StaffRenderer::Draw(int32_t zoom, const CVoicesArray& voices, Rect& rect, i
   for (CVoiceGroup& group : stave_.Drawn().voiceGroups) group.Reset();
   stave_.active = false;
   voices_ = nullptr;
+  hand_ = Hand::kAll;
+}
+
+namespace {
+
+// A keyboard reduction gives the notes below middle C to the left hand.
+constexpr int kKeyboardSplitPitch = 60;
+
+bool HasNotes(const nChordArray& voice) {
+  return std::any_of(voice.begin(), voice.end(),
+                     [](const auto& e) { return e != nullptr && e->IsChord() && !e->notes.empty(); });
+}
+
+bool HasLowerVoiceMarks(const nChordArray& voice) {
+  return std::any_of(voice.begin(), voice.end(), [](const auto& e) {
+    return e != nullptr && e->IsChord() && std::any_of(e->notes.begin(), e->notes.end(), [](const auto& n) {
+             return n != nullptr && (n->flags & nNotes::kLowerVoiceFlag) != 0;
+           });
+  });
+}
+
+}  // namespace
+
+StaffRenderer::Hand StaffRenderer::KeyboardHand(const CVoicesArray& voices, int shown) {
+  const CInstrumentDlg* d = stave_.definition;
+  if (IsTablature() || d == nullptr || (shown != CClef::kUpperVoice && shown != CClef::kLowerVoice)) return Hand::kAll;
+  const int other = shown == CClef::kUpperVoice ? CClef::kLowerVoice : CClef::kUpperVoice;
+  bool tablature = false;
+  bool pair = false;
+  for (const auto& s : d->staves) {
+    if (s == nullptr) continue;
+    tablature = tablature || s->IsTablature();
+    pair = pair || (!s->IsTablature() && s->enabledVoices == other);
+  }
+  // A line that holds a second voice shows its voices as they are.
+  if (!tablature || !pair || HasNotes(*voices.at(1))) return Hand::kAll;
+  voiceMarks_ = HasLowerVoiceMarks(*voices.at(0));
+  return shown == CClef::kUpperVoice ? Hand::kUpper : Hand::kLower;
+}
+
+bool StaffRenderer::ShowsNote(const nNotes& note) const {
+  if (hand_ == Hand::kAll) return true;
+  const bool lower = voiceMarks_ ? (note.flags & nNotes::kLowerVoiceFlag) != 0 : note.pitch < kKeyboardSplitPitch;
+  return lower == (hand_ == Hand::kLower);
 }
 
 StaffRenderer::DeferredEvent StaffRenderer::Deferred(CMetaEvent& event, nChord& chord, const Rect& rect,

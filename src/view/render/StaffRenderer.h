@@ -292,6 +292,11 @@ class StaffRenderer {
     bool fullColour = true;
   };
   void DrawVoice(const nChordArray& voice, int index, int32_t stemsDown, bool fullColour, int32_t columnWidth);
+  // The notes a staff shows of each chord: all of them; or, on a grand staff over a tablature
+  // whose line holds its music in its first voice, those of one hand of a keyboard reduction.
+  enum class Hand { kAll, kUpper, kLower };
+  Hand KeyboardHand(const CVoicesArray& voices, int shown);
+  bool ShowsNote(const nNotes& note) const;
   void ComputeTimeLayout(const CVoicesArray& voices, Rect rect, int32_t columnWidth);
   void ComputeColumnRoom(const CVoicesArray& voices, int32_t columnWidth);
   void ComputeColumns(const nChordArray& voice, int32_t columnWidth);
@@ -361,6 +366,8 @@ class StaffRenderer {
   int32_t chordsSinceFlush_ = 0;
   uint32_t tupletNumber_ = 2;
   int lastRhythm_ = -1;
+  Hand hand_ = Hand::kAll;
+  bool voiceMarks_ = false;  // the hands follow the notes' lower-voice marks, not the split pitch
   int32_t highestY_ = INT32_MAX;  // of the element being drawn
   int32_t lowestY_ = INT32_MIN;
   bool stringMarkBelow_ = false;
