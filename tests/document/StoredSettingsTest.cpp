@@ -92,8 +92,47 @@ void SetUnusualStave(CClef& s, int32_t type) {
   s.linkedFlags = 0;
 }
 
+void SetUnusualOptions(CInstrumentDlg& d) {
+  d.family = 3;
+  d.visible = 0;
+  d.shortName = "Lt.";
+  d.showBarlines = 0;
+  d.hideOrnaments = 1;
+  d.closeSystems = 1;
+  d.slantedBeams = 1;
+  d.longStems = 1;
+  d.notationOptions = 1;
+  d.beamMode = 2;
+  d.tabAcrossLine = 1;
+  d.notesStyle = 1;
+  d.clefLine = 3;
+}
+
+void SetUnusualSection(CSystemArray& s) {
+  s.horizontalCursor = 70;
+  s.captionPosition = 2;
+  s.barOffset = 5;
+  s.flags = CSystemArray::kBlankPageAfter | CSystemArray::kExcludedFromContents | CSystemArray::kPageBreakAfter;
+  s.leftOffset = 12;
+  s.repeats = 0;
+  s.activeSystem = 1;
+}
+
+void SetUnusualSystem(CStaveArray& s, int32_t seed) {
+  s.printTuning = 1;
+  s.barSequenceRestart = 1;
+  s.hidden = seed % 2;
+  s.nameInstruments = 1;
+  s.leftIndents = 30 + seed;
+  s.rightIndents = 40 + seed;
+  s.positionWord = 0x00020000u | static_cast<uint32_t>(seed);
+  s.area = {5 + seed, 6 + seed, 700 + seed, 300 + seed};
+  s.activeInstrument = 1;
+}
+
 // The rich document, its first definition given an unusual value in every setting, and a
-// second definition copied from it (the copy of a definition, its staves and its lines).
+// second definition copied from it (the copy of a definition, its staves and its lines); the
+// section and its systems with unusual settings of their own.
 std::unique_ptr<CVornelTabDoc> EverySetting() {
   auto doc = testing::RichDocument();
   CSystemArray& section = *doc->sections.at(0);
@@ -103,7 +142,10 @@ std::unique_ptr<CVornelTabDoc> EverySetting() {
   SetUnusualFont(lute.nameText.font, 60);
   SetUnusualStave(*lute.staves.at(0), CClef::kTablature);
   SetUnusualStave(*section.System(0)->Line(0)->staves.at(0), CClef::kStaff);
+  SetUnusualOptions(lute);
   section.AddInstrument(std::make_unique<CInstrumentDlg>(lute));
+  SetUnusualSection(section);
+  for (size_t i = 0; i < section.systems.size(); ++i) SetUnusualSystem(*section.System(i), static_cast<int32_t>(i));
   return doc;
 }
 
