@@ -129,26 +129,8 @@ void DumpFields(DumpWriter& w, const Owner& object) {
 
 void Dump(DumpWriter& w, std::string_view name, const dfLogFont& f) {
   const Scope scope(w, name);
-  w.Field("lfHeight", f.logFont.lfHeight);
-  w.Field("lfWidth", f.logFont.lfWidth);
-  w.Field("lfEscapement", f.logFont.lfEscapement);
-  w.Field("lfOrientation", f.logFont.lfOrientation);
-  w.Field("lfWeight", f.logFont.lfWeight);
-  w.Field("lfItalic", f.logFont.lfItalic);
-  w.Field("lfUnderline", f.logFont.lfUnderline);
-  w.Field("lfStrikeOut", f.logFont.lfStrikeOut);
-  w.Field("lfCharSet", f.logFont.lfCharSet);
-  w.Field("lfOutPrecision", f.logFont.lfOutPrecision);
-  w.Field("lfClipPrecision", f.logFont.lfClipPrecision);
-  w.Field("lfQuality", f.logFont.lfQuality);
-  w.Field("lfPitchAndFamily", f.logFont.lfPitchAndFamily);
-  w.Text("lfFaceName", f.logFont.lfFaceName);
-  DumpSize(w, "staveAdjust", f.staveAdjust);
-  w.Field("zoom", f.zoom);
-  DumpSize(w, "pointSize", f.pointSize);
-  DumpSize(w, "zoomScale", f.zoomScale);
-  w.Field("color", f.color);
-  w.Field("microTuning", f.microTuning);
+  DumpFields(w, f.logFont);
+  DumpFields(w, f);
 }
 
 void DumpTextPart(DumpWriter& w, const CTrackText& t) {
@@ -352,10 +334,7 @@ void Dump(DumpWriter& w, std::string_view name, const CPedal& p) {
 
 void Dump(DumpWriter& w, std::string_view name, const CInstrumentDlg& d) {
   const Scope scope(w, name);
-  w.Field("family", d.family);
-  w.Field("visible", d.visible);
   Dump(w, "nameText", d.nameText);
-  w.Text("shortName", d.shortName);
   Dump(w, "tabInstrument", d.tabInstrument);
   Dump(w, "midi", d.midi);
   Dump(w, "key", d.key);
@@ -365,16 +344,7 @@ void Dump(DumpWriter& w, std::string_view name, const CInstrumentDlg& d) {
     const Scope pedals(w, "pedals");
     DumpEach(w, "pedal", d.pedals);
   }
-  w.Field("showBarlines", d.showBarlines);
-  w.Field("hideOrnaments", d.hideOrnaments);
-  w.Field("closeSystems", d.closeSystems);
-  w.Field("slantedBeams", d.slantedBeams);
-  w.Field("longStems", d.longStems);
-  w.Field("notationOptions", d.notationOptions);
-  w.Field("beamMode", d.beamMode);
-  w.Field("tabAcrossLine", d.tabAcrossLine);
-  w.Field("notesStyle", d.notesStyle);
-  w.Field("clefLine", d.clefLine);
+  DumpFields(w, d);
   DumpEach(w, "stave", d.staves);
 }
 
@@ -388,15 +358,7 @@ void Dump(DumpWriter& w, std::string_view name, const CInstrument& line, const n
 
 void Dump(DumpWriter& w, std::string_view name, const CStaveArray& s, const nChord* systemBreak) {
   const Scope scope(w, name);
-  w.Field("activeInstrument", s.activeInstrument);
-  w.Field("printTuning", s.printTuning);
-  w.Field("barSequenceRestart", s.barSequenceRestart);
-  w.Field("hidden", s.hidden);
-  w.Field("nameInstruments", s.nameInstruments);
-  w.Field("leftIndents", s.leftIndents);
-  w.Field("rightIndents", s.rightIndents);
-  w.Field("positionWord", s.positionWord);
-  DumpRect(w, "area", s.area);
+  DumpFields(w, s);
   const SystemCaption& caption = s.Caption();
   w.Text("captionString", caption.captionString);
   Dump(w, "captionText", caption.captionText);
@@ -408,19 +370,7 @@ void Dump(DumpWriter& w, std::string_view name, const CStaveArray& s, const nCho
 void Dump(DumpWriter& w, std::string_view name, const CSystemArray& s) {
   const Scope scope(w, name);
   Dump(w, "texts", s.texts);
-  w.Field("numerator", s.numerator);
-  w.Field("denominator", s.denominator);
-  w.Field("tempo", s.tempo);
-  w.Field("movement", s.movement);
-  w.Field("horizontalCursor", s.horizontalCursor);
-  w.Field("captionPosition", s.captionPosition);
-  w.Field("barOffset", s.barOffset);
-  w.Field("flags", s.flags);
-  w.Field("stavesPerPage", s.stavesPerPage);
-  w.Field("leftOffset", s.leftOffset);
-  w.Text("midiFilePath", s.midiFilePath);
-  w.Field("repeats", s.repeats);
-  w.Field("activeSystem", s.activeSystem);
+  DumpFields(w, s);
   Dump(w, "key", s.key);
   Dump(w, "couplets", s.couplets);
   Dump(w, "rtfComments", s.rtfComments);

@@ -6,6 +6,11 @@
 // members in that order as slots and stores and loads them with StoreSlot and LoadSlot.
 // Settings that take a conversion on their way in or out (a word of switches, a face name cut
 // to size) stay written by hand beside the walks.
+//
+// Where the XML form writes an element's attributes in an order other than the table's, the
+// record lists that element's attribute names in the XML form's order and WriteGroup writes
+// them so; names that no field of the table writes itself (a converted setting, a value that is
+// not a setting) are handed back to the record in their place.
 
 #include <tinyxml2.h>
 
@@ -22,18 +27,20 @@
 #include "platform/archive/ArchiveReader.h"
 #include "platform/archive/ArchiveWriter.h"
 #include "platform/xml/XmlHelpers.h"
+#include "platform/xml/XmlSink.h"
 
 namespace vornel {
 
 // The member holding a setting; one half of a size pair is named by `half`, one coordinate of a
-// point by `coordinate`.
+// point by `coordinate`, one side of a rectangle by `side`.
 template <typename Owner>
 struct Slot {
   using Member = std::variant<int32_t Owner::*, uint32_t Owner::*, uint16_t Owner::*, uint8_t Owner::*, float Owner::*,
-                              std::string Owner::*, SizePair Owner::*, Point Owner::*>;
+                              std::string Owner::*, SizePair Owner::*, Point Owner::*, Rect Owner::*>;
   Member member;
   int32_t SizePair::*half = nullptr;
   int32_t Point::*coordinate = nullptr;
+  int32_t Rect::*side = nullptr;
 
   constexpr Slot(int32_t Owner::*m) : member(m) {}
   constexpr Slot(uint32_t Owner::*m) : member(m) {}
@@ -43,6 +50,7 @@ struct Slot {
   constexpr Slot(std::string Owner::*m) : member(m) {}
   constexpr Slot(SizePair Owner::*m, int32_t SizePair::*h) : member(m), half(h) {}
   constexpr Slot(Point Owner::*m, int32_t Point::*c) : member(m), coordinate(c) {}
+  constexpr Slot(Rect Owner::*m, int32_t Rect::*s) : member(m), side(s) {}
 
   // Calls `f` with the value the slot names in `object` (const or not).
   template <typename Object, typename F>
@@ -53,6 +61,8 @@ struct Slot {
             f(object.*m.*half);
           } else if constexpr (std::is_same_v<decltype(m), Point Owner::*>) {
             f(object.*m.*coordinate);
+          } else if constexpr (std::is_same_v<decltype(m), Rect Owner::*>) {
+            f(object.*m.*side);
           } else {
             f(object.*m);
           }
@@ -66,12 +76,16 @@ enum class XmlRead : uint8_t {
   kValue,           // as written; a missing attribute reads as 0 or an empty text
   kSwitch,          // any value other than 0 (or "true") reads as 1
   kKeptWhenAbsent,  // older files lack it: a missing attribute keeps the value
+  kByRecord,        // the record reads it itself (it takes a conversion on the way in)
 };
 
 // What sets a field apart from the others, as a mask.
 enum FieldTrait : uint8_t {
-  kUnsignedInXml = 1,  // a signed setting that the XML form writes as an unsigned word
-  kNotCopied = 2,      // CopyFields leaves it
+  kUnsignedInXml = 1,    // a signed setting that the XML form writes as an unsigned word
+  kNotCopied = 2,        // CopyFields leaves it
+  kWrittenByRecord = 4,  // the XML form writes it in a form of the record's own: WriteGroup
+                         // hands it to the record in its place
+  kWrittenWhenSet = 8,   // the XML form writes it only when it is not 0 (or empty)
 };
 
 template <typename Owner>
@@ -170,22 +184,47 @@ void LoadSlots(ArchiveReader& ar, Owner& object, std::span<const Slot<Owner>> sl
   for (const Slot<Owner>& slot : slots) LoadSlot(ar, object, slot);
 }
 
+// An attribute in the files' number forms, on an element or through a sink.
+class AttributeTarget {
+ public:
+  AttributeTarget(tinyxml2::XMLElement* element) : element_(element) {}
+  AttributeTarget(XmlSink& sink) : sink_(&sink) {}
+
+  void Int(const char* name, int32_t value) const {
+    element_ != nullptr ? SetIntAttribute(element_, name, value) : sink_->Int(name, value);
+  }
+  void Unsigned(const char* name, uint32_t value) const {
+    element_ != nullptr ? SetUnsignedAttribute(element_, name, value) : sink_->Unsigned(name, value);
+  }
+  void Real(const char* name, double value) const {
+    element_ != nullptr ? SetRealAttribute(element_, name, value) : sink_->Real(name, value);
+  }
+  void Text(const char* name, std::string_view text) const {
+    element_ != nullptr ? SetTextAttribute(element_, name, text) : sink_->Attribute(name, text);
+  }
+
+ private:
+  tinyxml2::XMLElement* element_ = nullptr;
+  XmlSink* sink_ = nullptr;
+};
+
 // The attribute of one field; the field must have one. Unsigned words (and fields marked
 // kUnsignedInXml) are written unsigned, every other number as a signed integer.
 template <typename Owner>
-void WriteAttribute(tinyxml2::XMLElement* element, const Owner& object, const Field<Owner>& field) {
+void WriteAttribute(AttributeTarget target, const Owner& object, const Field<Owner>& field) {
   field.slot.With(object, [&](const auto& value) {
     using T = std::decay_t<decltype(value)>;
+    if ((field.traits & kWrittenWhenSet) != 0 && value == T{}) return;
     if constexpr (std::is_same_v<T, std::string>) {
-      SetTextAttribute(element, field.attribute, value);
+      target.Text(field.attribute, value);
     } else if constexpr (std::is_same_v<T, uint32_t>) {
-      SetUnsignedAttribute(element, field.attribute, value);
+      target.Unsigned(field.attribute, value);
     } else if constexpr (std::is_same_v<T, float>) {
-      SetRealAttribute(element, field.attribute, value);
+      target.Real(field.attribute, value);
     } else if ((field.traits & kUnsignedInXml) != 0) {
-      SetUnsignedAttribute(element, field.attribute, static_cast<uint32_t>(value));
+      target.Unsigned(field.attribute, static_cast<uint32_t>(value));
     } else {
-      SetIntAttribute(element, field.attribute, value);
+      target.Int(field.attribute, value);
     }
   });
 }
@@ -193,6 +232,7 @@ void WriteAttribute(tinyxml2::XMLElement* element, const Owner& object, const Fi
 // Reads the attribute of one field from `element`, which may be null (a missing child).
 template <typename Owner>
 void ReadAttribute(const tinyxml2::XMLElement* element, Owner& object, const Field<Owner>& field) {
+  if (field.read == XmlRead::kByRecord) return;
   const bool absent = element == nullptr || element->Attribute(field.attribute) == nullptr;
   if (absent && field.read == XmlRead::kKeptWhenAbsent) return;
   field.slot.With(object, [&](auto& value) {
@@ -250,6 +290,66 @@ void WriteXmlFields(tinyxml2::XMLDocument& doc, tinyxml2::XMLElement* element, c
     WriteAttributes(target, object, run);
     if (target != element) element->InsertEndChild(target);
   });
+}
+
+// Whether the XML form keeps `field` on the element `group` (null: the record's own).
+template <typename Owner>
+bool KeptOn(const Field<Owner>& field, const char* group) {
+  return field.attribute != nullptr && std::string_view(field.element != nullptr ? field.element : "") ==
+                                           std::string_view(group != nullptr ? group : "");
+}
+
+// Reads every field kept on `group` from `element`, which may be null (a missing element).
+template <typename Owner>
+void ReadGroup(const tinyxml2::XMLElement* element, Owner& object, FieldTable<Owner> fields, const char* group) {
+  for (const Field<Owner>& field : fields) {
+    if (KeptOn(field, group)) ReadAttribute(element, object, field);
+  }
+}
+
+// Writes the attributes of `group` onto `target` in the order `attributes` names them. A name
+// that no field kept on the group writes itself (one marked kWrittenByRecord, or a value that is
+// not a setting) goes to `byRecord(name)`, which writes it in its place.
+template <typename Owner, typename ByRecord>
+void WriteGroup(AttributeTarget target, const Owner& object, FieldTable<Owner> fields, const char* group,
+                std::span<const char* const> attributes, ByRecord&& byRecord) {
+  for (const char* name : attributes) {
+    const Field<Owner>* found = nullptr;
+    for (const Field<Owner>& field : fields) {
+      if (KeptOn(field, group) && std::string_view(field.attribute) == name) found = &field;
+    }
+    if (found != nullptr && (found->traits & kWrittenByRecord) == 0) {
+      WriteAttribute(target, object, *found);
+    } else {
+      byRecord(name);
+    }
+  }
+}
+
+// The same for a group that the XML form writes in table order: a field marked
+// kWrittenByRecord goes to `byRecord(attribute)` in its place.
+template <typename Owner, typename ByRecord>
+void WriteGroup(AttributeTarget target, const Owner& object, FieldTable<Owner> fields, const char* group,
+                ByRecord&& byRecord) {
+  for (const Field<Owner>& field : fields) {
+    if (!KeptOn(field, group)) continue;
+    if ((field.traits & kWrittenByRecord) != 0) {
+      byRecord(field.attribute);
+    } else {
+      WriteAttribute(target, object, field);
+    }
+  }
+}
+
+// Stores the slot of every field, in table order, for a record that keeps them so.
+template <typename Owner>
+void StoreFields(ArchiveWriter& ar, const Owner& object, FieldTable<Owner> fields) {
+  for (const Field<Owner>& field : fields) StoreSlot(ar, object, field.slot);
+}
+
+template <typename Owner>
+void LoadFields(ArchiveReader& ar, Owner& object, FieldTable<Owner> fields) {
+  for (const Field<Owner>& field : fields) LoadSlot(ar, object, field.slot);
 }
 
 }  // namespace vornel

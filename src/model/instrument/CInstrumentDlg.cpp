@@ -1,7 +1,10 @@
 #include "model/instrument/CInstrumentDlg.h"
 
 #include <algorithm>
+#include <initializer_list>
+#include <string_view>
 
+#include "model/FieldTable.h"
 #include "model/instrument/CInstrument.h"
 #include "model/OwnedArrayRecords.h"
 #include "platform/archive/ArchiveReader.h"
@@ -24,7 +27,55 @@ int32_t Flip(int32_t& value) {
   return value;
 }
 
+using D = CInstrumentDlg;
+
+constexpr const char* kOptions = "options";
+constexpr const char* kHiddenAttribute = "hidden";
+constexpr XmlRead kSwitch = XmlRead::kSwitch;
+
+// The stored settings: the family, visibility and short name on the XML form's own element, then
+// the options. The XML form writes the visibility as "hidden" (1 for a hidden instrument), names
+// the family's category beside it, and writes the short name, the beams and the tablature across
+// the line only when they are set; the binary record keeps neither the visibility, the short
+// name, the beams nor the tablature across the line.
+constexpr Field<D> kFields[] = {
+    {"family", &D::family, nullptr, "family"},
+    {"visible", &D::visible, nullptr, kHiddenAttribute, XmlRead::kByRecord, kWrittenByRecord},
+    {"shortName", &D::shortName, nullptr, "short-name", XmlRead::kValue, kWrittenWhenSet},
+    {"showBarlines", &D::showBarlines, kOptions, "show-barlines", kSwitch},
+    {"hideOrnaments", &D::hideOrnaments, kOptions, "hidden", kSwitch},
+    {"closeSystems", &D::closeSystems, kOptions, "close-systems", kSwitch},
+    {"slantedBeams", &D::slantedBeams, kOptions, "slanted-beams", kSwitch},
+    {"longStems", &D::longStems, kOptions, "long-stems", kSwitch},
+    {"notationOptions", &D::notationOptions, kOptions, "notation-options", kSwitch},
+    {"beamMode", &D::beamMode, kOptions, "beam-mode", XmlRead::kValue, kWrittenWhenSet},
+    {"tabAcrossLine", &D::tabAcrossLine, kOptions, "tab-across-line", kSwitch, kWrittenWhenSet},
+    {"notesStyle", &D::notesStyle, kOptions, "square-notes", kSwitch},
+    {"clefLine", &D::clefLine, kOptions, "clef-line"},
+};
+
+// The attributes of the XML form's elements in the order it writes them.
+constexpr const char* kOwnXmlOrder[] = {"family", "category", kHiddenAttribute, "short-name"};
+constexpr const char* kOptionsXmlOrder[] = {"show-barlines",    "square-notes", "hidden",    "close-systems",
+                                            "slanted-beams",    "long-stems",   "clef-line", "notation-options",
+                                            "beam-mode",        "tab-across-line"};
+
+// The binary record keeps the family, a text that older files held the MIDI name in, then the
+// options in runs, each with the first version that holds it.
+struct RecordPart {
+  std::string_view since;  // empty: every file
+  std::initializer_list<Slot<D>> slots;
+};
+const RecordPart kOptionsRecord[] = {
+    {{}, {&D::showBarlines, &D::notesStyle, &D::hideOrnaments, &D::notationOptions, &D::clefLine}},
+    {"7.4", {&D::closeSystems}},
+    {"8.4", {&D::slantedBeams}},
+    {"9.5", {&D::longStems}},
+};
+
 }  // namespace
+
+FieldTable<CInstrumentDlg> CInstrumentDlg::Fields() { return kFields; }
 
 CInstrumentDlg::CInstrumentDlg() {
   nameText.font.logFont.lfWeight = kBoldWeight;
@@ -223,32 +274,21 @@ void CInstrumentDlg::ApplyNotationPreset(int index) {
 
 void CInstrumentDlg::CopyFrom(const CInstrumentDlg& o) {
   if (&o == this) return;
-  family = o.family;
-  visible = o.visible;
+  CopyFields<D>(kFields, *this, o);
   nameText = o.nameText;
-  shortName = o.shortName;
   tabInstrument.CopyFrom(o.tabInstrument);
   midi = o.midi;
   key = o.key;
   notationFont = o.notationFont;
   ornaments = o.ornaments;
   pedals.CopyFrom(o.pedals);
-  showBarlines = o.showBarlines;
-  hideOrnaments = o.hideOrnaments;
-  closeSystems = o.closeSystems;
-  slantedBeams = o.slantedBeams;
-  longStems = o.longStems;
-  notationOptions = o.notationOptions;
-  beamMode = o.beamMode;
-  tabAcrossLine = o.tabAcrossLine;
+  // The sheet's values, which no form stores.
   shortSignatures = o.shortSignatures;
   familyPage = o.familyPage;
   clefPage = o.clefPage;
   spacingBelowPage = o.spacingBelowPage;
   notationModePage = o.notationModePage;
-  notesStyle = o.notesStyle;
   clefStylePage = o.clefStylePage;
-  clefLine = o.clefLine;
   transposePage = o.transposePage;
   voicesShownPage = o.voicesShownPage;
   stemDirectionPage = o.stemDirectionPage;
@@ -415,12 +455,9 @@ void CInstrumentDlg::Store(ArchiveWriter& ar) const {
   if (VersionAbove(version, "8.47")) notationFont.Store(ar);
   if (VersionAtLeast(version, "6.595")) ornaments.Store(ar);
   if (VersionAtLeast(version, "8.00")) pedals.Store(ar);
-  ar.WriteU8(family);
+  StoreSlot<D>(ar, *this, &D::family);
   ar.WriteText("");
-  for (const int32_t v : {showBarlines, notesStyle, hideOrnaments, notationOptions, clefLine, closeSystems,
-                          slantedBeams, longStems}) {
-    ar.WriteI32(v);
-  }
+  for (const RecordPart& part : kOptionsRecord) StoreSlots<D>(ar, *this, part.slots);
 }
 
 void CInstrumentDlg::Load(ArchiveReader& ar) {
@@ -438,22 +475,17 @@ void CInstrumentDlg::Load(ArchiveReader& ar) {
   }
   if (ar.VersionAtLeast("8.00")) pedals.Load(ar);
 
-  family = ar.ReadU8();
+  LoadSlot<D>(ar, *this, &D::family);
   std::string oldName = ar.ReadText();
-  showBarlines = ar.ReadI32();
-  notesStyle = ar.ReadI32();
-  hideOrnaments = ar.ReadI32();
-  notationOptions = ar.ReadI32();
-  clefLine = ar.ReadI32();
+  for (const RecordPart& part : kOptionsRecord) {
+    if (part.since.empty() || ar.VersionAtLeast(part.since)) LoadSlots<D>(ar, *this, part.slots);
+  }
   if (ar.VersionBelow("6.51")) {
     midi.name = std::move(oldName);
     midi.family = family;
   }
-  if (ar.VersionAtLeast("7.4")) closeSystems = ar.ReadI32();
-  if (ar.VersionAtLeast("8.4")) slantedBeams = ar.ReadI32();
   if (ar.VersionBelow("6.53")) clefLine = 0;
   if (ar.VersionBelow("7.99") && family > 5) family = static_cast<uint8_t>(family - 2);
-  if (ar.VersionAtLeast("9.5")) longStems = ar.ReadI32();
   currentStave = 0;
   stavesCreated_ = !staves.empty();
   LinkStaves();
@@ -461,10 +493,13 @@ void CInstrumentDlg::Load(ArchiveReader& ar) {
 
 tinyxml2::XMLElement* CInstrumentDlg::WriteXml(tinyxml2::XMLDocument& doc) const {
   tinyxml2::XMLElement* element = doc.NewElement("instrument");
-  SetIntAttribute(element, "family", family);
-  SetTextAttribute(element, "category", FamilyName(family));
-  SetIntAttribute(element, "hidden", visible == 0 ? 1 : 0);
-  if (!shortName.empty()) SetTextAttribute(element, "short-name", shortName);
+  WriteGroup<D>(element, *this, kFields, nullptr, kOwnXmlOrder, [&](std::string_view attribute) {
+    if (attribute == kHiddenAttribute) {
+      SetIntAttribute(element, kHiddenAttribute, visible == 0 ? 1 : 0);
+    } else {
+      SetTextAttribute(element, "category", FamilyName(family));
+    }
+  });
   element->InsertEndChild(nameText.WriteXml(doc));
   element->InsertEndChild(nameText.font.WriteXml(doc, "track-font", kNameFontDescriptor));
   element->InsertEndChild(tabInstrument.WriteXml(doc));
@@ -473,17 +508,8 @@ tinyxml2::XMLElement* CInstrumentDlg::WriteXml(tinyxml2::XMLDocument& doc) const
   element->InsertEndChild(notationFont.WriteXml(doc));
   element->InsertEndChild(ornaments.WriteXml(doc));
 
-  tinyxml2::XMLElement* options = doc.NewElement("options");
-  SetIntAttribute(options, "show-barlines", showBarlines);
-  SetIntAttribute(options, "square-notes", notesStyle);
-  SetIntAttribute(options, "hidden", hideOrnaments);
-  SetIntAttribute(options, "close-systems", closeSystems);
-  SetIntAttribute(options, "slanted-beams", slantedBeams);
-  SetIntAttribute(options, "long-stems", longStems);
-  SetIntAttribute(options, "clef-line", clefLine);
-  SetIntAttribute(options, "notation-options", notationOptions);
-  if (beamMode != 0) SetIntAttribute(options, "beam-mode", beamMode);
-  if (tabAcrossLine != 0) SetIntAttribute(options, "tab-across-line", tabAcrossLine);
+  tinyxml2::XMLElement* options = doc.NewElement(kOptions);
+  WriteGroup<D>(options, *this, kFields, kOptions, kOptionsXmlOrder, [](const char*) {});
   element->InsertEndChild(options);
 
   tinyxml2::XMLElement* clefs = doc.NewElement("clefs");
@@ -499,9 +525,8 @@ const tinyxml2::XMLElement* CInstrumentDlg::ReadXml(const tinyxml2::XMLElement* 
   if (element == nullptr) return nullptr;
   staves.clear();
   currentStave = 0;
-  family = static_cast<uint8_t>(ReadIntAttribute(element, "family"));
-  visible = ReadBoolAttribute(element, "hidden") ? 0 : 1;
-  shortName = ReadTextAttribute(element, "short-name");
+  ReadGroup<D>(element, *this, kFields, nullptr);
+  visible = ReadBoolAttribute(element, kHiddenAttribute) ? 0 : 1;
 
   const tinyxml2::XMLElement* child = element->FirstChildElement();
   child = nameText.ReadXml(child);
@@ -511,17 +536,9 @@ const tinyxml2::XMLElement* CInstrumentDlg::ReadXml(const tinyxml2::XMLElement* 
   child = key.ReadXml(child);
   child = notationFont.ReadXml(child);
   child = ornaments.ReadXml(child);
-  const tinyxml2::XMLElement* options = ExpectChildElement(child, "options");
-  showBarlines = ReadBoolAttribute(options, "show-barlines") ? 1 : 0;
-  notesStyle = ReadBoolAttribute(options, "square-notes") ? 1 : 0;
-  hideOrnaments = ReadBoolAttribute(options, "hidden") ? 1 : 0;
-  closeSystems = ReadBoolAttribute(options, "close-systems") ? 1 : 0;
-  slantedBeams = ReadBoolAttribute(options, "slanted-beams") ? 1 : 0;
-  longStems = ReadBoolAttribute(options, "long-stems") ? 1 : 0;
-  notationOptions = ReadBoolAttribute(options, "notation-options") ? 1 : 0;
-  clefLine = ReadIntAttribute(options, "clef-line");
-  beamMode = std::clamp(ReadIntAttribute(options, "beam-mode"), 0, 2);
-  tabAcrossLine = ReadBoolAttribute(options, "tab-across-line") ? 1 : 0;
+  const tinyxml2::XMLElement* options = ExpectChildElement(child, kOptions);
+  ReadGroup<D>(options, *this, kFields, kOptions);
+  beamMode = std::clamp(beamMode, 0, 2);
 
   if (const tinyxml2::XMLElement* clefs = options->NextSiblingElement()) {
     const int32_t count =

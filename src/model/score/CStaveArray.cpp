@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <initializer_list>
 
+#include "model/FieldTable.h"
 #include "model/instrument/CInstrumentDlg.h"
 #include "model/OwnedArrayRecords.h"
 #include "model/Scaling.h"
@@ -19,7 +21,49 @@ namespace {
 
 constexpr int32_t kLineGrip = 30;  // device units above a line that still select it
 
+using S = CStaveArray;
+
+constexpr const char* kLayout = "stave-layout";
+constexpr const char* kArea = "area";  // inside the layout
+constexpr XmlRead kSwitch = XmlRead::kSwitch;
+
+// The system's own settings: those of the XML form's "system" element, of its layout and of the
+// layout's area, and the position word that only the binary record keeps. The XML form reads
+// the switches as 0 or 1.
+constexpr Field<S> kFields[] = {
+    {"activeInstrument", &S::activeInstrument, nullptr, "active-instrument"},
+    {"printTuning", &S::printTuning, nullptr, "print-tuning", kSwitch},
+    {"barSequenceRestart", &S::barSequenceRestart, nullptr, "bar-sequence-restart"},
+    {"hidden", &S::hidden, kLayout, "hidden", kSwitch},
+    {"nameInstruments", &S::nameInstruments, kLayout, "name-instruments", kSwitch},
+    {"leftIndents", &S::leftIndents, kLayout, "left-indents"},
+    {"rightIndents", &S::rightIndents, kLayout, "right-indents"},
+    {"positionWord", &S::positionWord},
+    {"area.left", {&S::area, &Rect::left}, kArea, "left"},
+    {"area.top", {&S::area, &Rect::top}, kArea, "top"},
+    {"area.right", {&S::area, &Rect::right}, kArea, "right"},
+    {"area.bottom", {&S::area, &Rect::bottom}, kArea, "bottom"},
+};
+
+// The attributes of the XML form's elements in the order it writes them; the system's index is
+// its place in the section.
+constexpr const char* kIndexAttribute = "index";
+constexpr const char* kSystemXmlOrder[] = {kIndexAttribute, "active-instrument", "bar-sequence-restart", "print-tuning"};
+constexpr const char* kLayoutXmlOrder[] = {"left-indents", "right-indents", "hidden", "name-instruments"};
+constexpr const char* kAreaXmlOrder[] = {"left", "right", "top", "bottom"};
+
+// The binary record, from version "6.59" on: the layout, then the active instrument (from
+// "7.9"), the caption's wording (from "9.175") and the numbering switches (from "9.6.5.9").
+constexpr Slot<S> kLayoutRecord[] = {
+    &S::positionWord,        &S::leftIndents,        &S::rightIndents,         &S::hidden, &S::nameInstruments,
+    {&S::area, &Rect::left}, {&S::area, &Rect::top}, {&S::area, &Rect::right}, {&S::area, &Rect::bottom}};
+constexpr Slot<S> kNumberingRecord[] = {&S::barSequenceRestart, &S::printTuning};
+
+void Ignore(const char*) {}
+
 }  // namespace
+
+FieldTable<CStaveArray> CStaveArray::Fields() { return kFields; }
 
 CStaveArray::CStaveArray() = default;
 
@@ -168,19 +212,10 @@ void CStaveArray::Store(ArchiveWriter& ar) const {
   caption.captionPicture.Store(ar);
   if (VersionAbove(version, "9.51")) caption.captionText.Store(ar);
   if (VersionAbove(version, "9.6.5.7")) caption.rtfBox.Store(ar);
-  ar.WriteU32(positionWord);
-  ar.WriteI32(leftIndents);
-  ar.WriteI32(rightIndents);
-  ar.WriteI32(hidden);
-  ar.WriteI32(nameInstruments);
-  ar.WriteI32(area.left);
-  ar.WriteI32(area.top);
-  ar.WriteI32(area.right);
-  ar.WriteI32(area.bottom);
-  ar.WriteI32(activeInstrument);
+  StoreSlots<S>(ar, *this, kLayoutRecord);
+  StoreSlot<S>(ar, *this, &S::activeInstrument);
   ar.WriteText(caption.captionString);
-  ar.WriteI32(barSequenceRestart);
-  ar.WriteI32(printTuning);
+  StoreSlots<S>(ar, *this, kNumberingRecord);
 }
 
 void CStaveArray::Load(ArchiveReader& ar) {
@@ -190,23 +225,12 @@ void CStaveArray::Load(ArchiveReader& ar) {
   caption.captionPicture.Load(ar);
   if (ar.VersionAbove("9.51")) caption.captionText.Load(ar);
   if (ar.VersionAbove("9.6.5.7")) caption.rtfBox.Load(ar);
-  positionWord = ar.ReadU32();
-  leftIndents = SaneStoredLength(ar.ReadI32());
-  rightIndents = SaneStoredLength(ar.ReadI32());
-  hidden = ar.ReadI32();
-  nameInstruments = ar.ReadI32();
-  Rect stored;
-  stored.left = ar.ReadI32();
-  stored.top = ar.ReadI32();
-  stored.right = ar.ReadI32();
-  stored.bottom = ar.ReadI32();
-  area = stored;
-  if (ar.VersionAtLeast("7.9")) activeInstrument = ar.ReadI32();
+  LoadSlots<S>(ar, *this, kLayoutRecord);
+  leftIndents = SaneStoredLength(leftIndents);
+  rightIndents = SaneStoredLength(rightIndents);
+  if (ar.VersionAtLeast("7.9")) LoadSlot<S>(ar, *this, &S::activeInstrument);
   if (ar.VersionAtLeast("9.175")) caption.captionString = ar.ReadText();
-  if (ar.VersionAtLeast("9.6.5.9")) {
-    barSequenceRestart = ar.ReadI32();
-    printTuning = ar.ReadI32();
-  }
+  if (ar.VersionAtLeast("9.6.5.9")) LoadSlots<S>(ar, *this, kNumberingRecord);
   DropEmptyCaption();
 }
 
@@ -220,21 +244,11 @@ tinyxml2::XMLElement* CStaveArray::WriteXml(tinyxml2::XMLDocument& doc, int32_t 
 void CStaveArray::WriteXml(XmlSink& out, int32_t index) const {
   tinyxml2::XMLDocument& doc = out.Document();
   out.Open("system");
-  out.Int("index", index);
-  out.Int("active-instrument", activeInstrument);
-  out.Int("bar-sequence-restart", barSequenceRestart);
-  out.Int("print-tuning", printTuning);
-
-  out.Open("stave-layout");
-  out.Int("left-indents", leftIndents);
-  out.Int("right-indents", rightIndents);
-  out.Int("hidden", hidden);
-  out.Int("name-instruments", nameInstruments);
-  out.Open("area");
-  out.Int("left", area.left);
-  out.Int("right", area.right);
-  out.Int("top", area.top);
-  out.Int("bottom", area.bottom);
+  WriteGroup<S>(out, *this, kFields, nullptr, kSystemXmlOrder, [&](const char*) { out.Int(kIndexAttribute, index); });
+  out.Open(kLayout);
+  WriteGroup<S>(out, *this, kFields, kLayout, kLayoutXmlOrder, Ignore);
+  out.Open(kArea);
+  WriteGroup<S>(out, *this, kFields, kArea, kAreaXmlOrder, Ignore);
   out.Close();
   out.Close();
 
@@ -267,24 +281,21 @@ void CStaveArray::WriteXml(XmlSink& out, int32_t index) const {
 
 const tinyxml2::XMLElement* CStaveArray::ReadXml(const tinyxml2::XMLElement* element) {
   element = ExpectChildElement(element, "system");
-  activeInstrument = ReadIntAttribute(element, "active-instrument");
-  barSequenceRestart = ReadIntAttribute(element, "bar-sequence-restart");
-  printTuning = ReadBoolAttribute(element, "print-tuning") ? 1 : 0;
+  ReadGroup<S>(element, *this, kFields, nullptr);
 
   const tinyxml2::XMLElement* layout = element->FirstChildElement();
   if (layout != nullptr) {
-    leftIndents = SaneStoredLength(ReadIntAttribute(layout, "left-indents"));
-    rightIndents = SaneStoredLength(ReadIntAttribute(layout, "right-indents"));
-    hidden = ReadBoolAttribute(layout, "hidden") ? 1 : 0;
-    nameInstruments = ReadBoolAttribute(layout, "name-instruments") ? 1 : 0;
+    ReadGroup<S>(layout, *this, kFields, kLayout);
+    leftIndents = SaneStoredLength(leftIndents);
+    rightIndents = SaneStoredLength(rightIndents);
     if (const tinyxml2::XMLElement* a = layout->FirstChildElement()) {
+      ReadGroup<S>(a, *this, kFields, kArea);
       // Where the system was drawn last, in pixels: kept within what any page can hold so that
       // the drawing's sums on it stay in range.
       constexpr int32_t kFarthest = 1 << 24;
-      area.left = std::clamp(ReadIntAttribute(a, "left"), -kFarthest, kFarthest);
-      area.right = std::clamp(ReadIntAttribute(a, "right"), -kFarthest, kFarthest);
-      area.top = std::clamp(ReadIntAttribute(a, "top"), -kFarthest, kFarthest);
-      area.bottom = std::clamp(ReadIntAttribute(a, "bottom"), -kFarthest, kFarthest);
+      for (int32_t* side : {&area.left, &area.top, &area.right, &area.bottom}) {
+        *side = std::clamp(*side, -kFarthest, kFarthest);
+      }
     }
   }
 

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -86,6 +87,9 @@ class CStaveArray : public Persistent {
   ~CStaveArray() override;
   CStaveArray(const CStaveArray&) = delete;
   CStaveArray& operator=(const CStaveArray&) = delete;
+
+  // Its plain settings, described once for the XML form, the record and the dump.
+  static std::span<const Field<CStaveArray>> Fields();
 
   // The caption, rich-text box and picture: the system's own, or the empty ones a new system
   // shows when it has none. Reading never builds the system's own.

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <initializer_list>
 #include <stdexcept>
 
+#include "model/FieldTable.h"
 #include "model/OwnedArrayRecords.h"
 #include "model/StoredPath.h"
 #include "model/undo/SystemsSnapshot.h"
@@ -28,7 +30,73 @@ constexpr std::array<std::string_view, CSystemArray::kTextCount> kFontDescriptor
 // could hold (the page layout walks its slots).
 int32_t SaneStavesPerPage(int32_t value) { return std::clamp(value, 1, 1000); }
 
+using Y = CSystemArray;
+
+constexpr const char* kLayout = "section-layout";
+constexpr const char* kMidi = "midi-options";
+constexpr const char* kSignature = "signature";  // inside the section settings
+constexpr const char* kTempo = "tempo";          // after the signature
+
+// The section's own settings, each on its element of the XML form. That form writes the
+// repeats as a switch (1 for any number) and reads back the number it finds.
+constexpr Field<Y> kFields[] = {
+    {"numerator", &Y::numerator, kSignature, "numerator"},
+    {"denominator", &Y::denominator, kSignature, "denominator"},
+    {"tempo", &Y::tempo, kTempo, "tempo"},
+    {"movement", &Y::movement, kTempo, "movement"},
+    {"horizontalCursor", &Y::horizontalCursor, kLayout, "horizontal-cursor"},
+    {"captionPosition", &Y::captionPosition, kLayout, "caption-position"},
+    {"barOffset", &Y::barOffset, kLayout, "bar-offset"},
+    {"flags", &Y::flags, kLayout, "page-break"},
+    {"stavesPerPage", &Y::stavesPerPage, kLayout, "staves-per-page"},
+    {"leftOffset", &Y::leftOffset, kLayout, "left-offset"},
+    {"midiFilePath", &Y::midiFilePath, kMidi, "file-path"},
+    {"repeats", &Y::repeats, kMidi, "repeats", XmlRead::kValue, kWrittenByRecord},
+    {"activeSystem", &Y::activeSystem, nullptr, "active-system"},
+};
+
+// The attributes of the XML form's elements in the order it writes them; the section's index is
+// its place in the list, and the movement's name stands beside its number.
+constexpr const char* kIndexAttribute = "index";
+constexpr const char* kMovementNameAttribute = "movement-name";
+constexpr const char* kSectionXmlOrder[] = {"active-system", kIndexAttribute};
+constexpr const char* kLayoutXmlOrder[] = {"page-break",        "bar-offset",       "left-offset",
+                                           "horizontal-cursor", "caption-position", "staves-per-page"};
+constexpr const char* kMidiXmlOrder[] = {"repeats", "file-path"};
+constexpr const char* kTempoXmlOrder[] = {"movement", kMovementNameAttribute, "tempo"};
+
+// The files that hold a part of the binary record: every file (no version), those of `version`
+// on, or those above it.
+struct Held {
+  std::string_view version;
+  bool onlyAbove = false;
+  bool By(const ArchiveReader& ar) const {
+    return version.empty() || (onlyAbove ? ar.VersionAbove(version) : ar.VersionAtLeast(version));
+  }
+};
+constexpr bool kAbove = true;
+
+// The settings at the end of the binary record, in stored order, each run with the files that
+// hold it.
+struct RecordPart {
+  Held held;
+  std::initializer_list<Slot<Y>> slots;
+};
+
+const RecordPart kRecord[] = {
+    {{}, {&Y::denominator, &Y::numerator, &Y::tempo, &Y::movement, &Y::horizontalCursor, &Y::captionPosition}},
+    {{"7.3"}, {&Y::stavesPerPage}},
+    {{"7.35"}, {&Y::leftOffset}},
+    {{"7.36"}, {&Y::barOffset}},
+    {{"7.9"}, {&Y::activeSystem}},
+    {{"8.3"}, {&Y::repeats}},
+    {{"9.22", kAbove}, {&Y::midiFilePath}},
+    {{"9.6.5.7", kAbove}, {&Y::flags}},
+};
+
 }  // namespace
+
+FieldTable<CSystemArray> CSystemArray::Fields() { return kFields; }
 
 CSystemArray::CSystemArray() : couplets("couplets"), rtfComments("rtf-comments") {
   for (const std::string_view descriptor : kTextDescriptors) texts.push_back(std::make_unique<CTrackText>(descriptor));
@@ -245,12 +313,7 @@ void CSystemArray::Store(ArchiveWriter& ar) const {
   if (VersionAbove(version, "6.55")) facsimiles.Store(ar);
   if (VersionAtLeast(version, "7.4")) Author().Store(ar);
   if (VersionAbove(version, "9.6.5.7")) rtfComments.Store(ar);
-  for (const int32_t v : {denominator, numerator, tempo, movement, horizontalCursor, captionPosition, stavesPerPage,
-                          leftOffset, barOffset, activeSystem, repeats}) {
-    ar.WriteI32(v);
-  }
-  ar.WriteText(midiFilePath);
-  ar.WriteI32(flags);
+  for (const RecordPart& part : kRecord) StoreSlots<Y>(ar, *this, part.slots);
 }
 
 namespace {
@@ -338,19 +401,10 @@ void CSystemArray::Load(ArchiveReader& ar) {
   if (ar.VersionAtLeast("7.4")) Author().Load(ar);
   if (ar.VersionAbove("9.6.5.7")) rtfComments.Load(ar);
 
-  denominator = ar.ReadI32();
-  numerator = ar.ReadI32();
-  tempo = ar.ReadI32();
-  movement = ar.ReadI32();
-  horizontalCursor = ar.ReadI32();
-  captionPosition = ar.ReadI32();
-  if (ar.VersionAtLeast("7.3")) stavesPerPage = SaneStavesPerPage(ar.ReadI32());
-  if (ar.VersionAtLeast("7.35")) leftOffset = ar.ReadI32();
-  if (ar.VersionAtLeast("7.36")) barOffset = ar.ReadI32();
-  if (ar.VersionAtLeast("7.9")) activeSystem = ar.ReadI32();
-  if (ar.VersionAtLeast("8.3")) repeats = ar.ReadI32();
-  if (ar.VersionAbove("9.22")) midiFilePath = ar.ReadText();
-  if (ar.VersionAbove("9.6.5.7")) flags = ar.ReadI32();
+  for (const RecordPart& part : kRecord) {
+    if (part.held.By(ar)) LoadSlots<Y>(ar, *this, part.slots);
+  }
+  stavesPerPage = SaneStavesPerPage(stavesPerPage);
 
   if (ar.VersionBelow("9.7.3.1")) leftOffset = 0;
   if (ar.VersionAbove("9.7.4.0") && ar.VersionAtMost("9.7.5.0") && denominator == 2 && ((tempo >> 24) & 0xFF) == 0) {
@@ -392,14 +446,13 @@ tinyxml2::XMLElement* CSystemArray::WriteTextsXml(tinyxml2::XMLDocument& doc) co
 
 tinyxml2::XMLElement* CSystemArray::WriteSettingsXml(tinyxml2::XMLDocument& doc) const {
   tinyxml2::XMLElement* element = doc.NewElement("section-settings");
-  tinyxml2::XMLElement* signature = doc.NewElement("signature");
-  SetIntAttribute(signature, "numerator", numerator);
-  SetIntAttribute(signature, "denominator", denominator);
+  tinyxml2::XMLElement* signature = doc.NewElement(kSignature);
+  WriteGroup<Y>(signature, *this, kFields, kSignature, [](const char*) {});
   element->InsertEndChild(signature);
-  tinyxml2::XMLElement* tempoElement = doc.NewElement("tempo");
-  SetIntAttribute(tempoElement, "movement", movement);
-  SetTextAttribute(tempoElement, "movement-name", MovementName(movement));
-  SetIntAttribute(tempoElement, "tempo", tempo);
+  tinyxml2::XMLElement* tempoElement = doc.NewElement(kTempo);
+  WriteGroup<Y>(tempoElement, *this, kFields, kTempo, kTempoXmlOrder, [&](const char*) {
+    SetTextAttribute(tempoElement, kMovementNameAttribute, MovementName(movement));
+  });
   element->InsertEndChild(tempoElement);
   element->InsertEndChild(key.WriteXml(doc));
   return element;
@@ -412,23 +465,19 @@ tinyxml2::XMLElement* CSystemArray::WriteXml(tinyxml2::XMLDocument& doc, std::op
 void CSystemArray::WriteXml(XmlSink& out, std::optional<int32_t> position) const {
   tinyxml2::XMLDocument& doc = out.Document();
   out.Open("section");
-  out.Int("active-system", activeSystem);
-  if (position) out.Int("index", *position);
+  WriteGroup<Y>(out, *this, kFields, nullptr, kSectionXmlOrder, [&](const char*) {
+    if (position) out.Int(kIndexAttribute, *position);
+  });
 
   out.Element(WriteTextsXml(doc));
 
-  out.Open("section-layout");
-  out.Int("page-break", flags);
-  out.Int("bar-offset", barOffset);
-  out.Int("left-offset", leftOffset);
-  out.Int("horizontal-cursor", horizontalCursor);
-  out.Int("caption-position", captionPosition);
-  out.Int("staves-per-page", stavesPerPage);
+  out.Open(kLayout);
+  WriteGroup<Y>(out, *this, kFields, kLayout, kLayoutXmlOrder, [](const char*) {});
   out.Close();
 
-  out.Open("midi-options");
-  out.Int("repeats", repeats != 0 ? 1 : 0);
-  out.Attribute("file-path", midiFilePath);
+  out.Open(kMidi);
+  WriteGroup<Y>(out, *this, kFields, kMidi, kMidiXmlOrder,
+                [&](const char* attribute) { out.Int(attribute, repeats != 0 ? 1 : 0); });
   out.Close();
 
   out.Element(WriteSettingsXml(doc));
@@ -475,7 +524,7 @@ void CSystemArray::FinishXmlRead() {
 
 const tinyxml2::XMLElement* CSystemArray::ReadXmlHead(const tinyxml2::XMLElement* element) {
   systems.clear();
-  activeSystem = ReadIntAttribute(element, "active-system");
+  ReadGroup<Y>(element, *this, kFields, nullptr);
 
   const tinyxml2::XMLElement* sectionTexts = element->FirstChildElement();
   if (sectionTexts != nullptr) {
@@ -486,30 +535,23 @@ const tinyxml2::XMLElement* CSystemArray::ReadXmlHead(const tinyxml2::XMLElement
 
   const tinyxml2::XMLElement* layout = sectionTexts != nullptr ? sectionTexts->NextSiblingElement() : nullptr;
   if (layout != nullptr) {
-    flags = ReadIntAttribute(layout, "page-break");
-    barOffset = ReadIntAttribute(layout, "bar-offset");
-    leftOffset = ReadIntAttribute(layout, "left-offset");
-    horizontalCursor = ReadIntAttribute(layout, "horizontal-cursor");
-    captionPosition = ReadIntAttribute(layout, "caption-position");
-    stavesPerPage = SaneStavesPerPage(ReadIntAttribute(layout, "staves-per-page"));
+    ReadGroup<Y>(layout, *this, kFields, kLayout);
+    stavesPerPage = SaneStavesPerPage(stavesPerPage);
     excluded = (flags & kExcludedFromContents) ? 1 : 0;
   }
 
   const tinyxml2::XMLElement* midi = layout != nullptr ? layout->NextSiblingElement() : nullptr;
   if (midi != nullptr) {
-    repeats = ReadIntAttribute(midi, "repeats");
-    midiFilePath = ReadTextAttribute(midi, "file-path");
+    ReadGroup<Y>(midi, *this, kFields, kMidi);
   }
 
   const tinyxml2::XMLElement* settings = midi != nullptr ? midi->NextSiblingElement() : nullptr;
   if (settings != nullptr) {
     const tinyxml2::XMLElement* signature = settings->FirstChildElement();
     if (signature != nullptr) {
-      numerator = ReadIntAttribute(signature, "numerator");
-      denominator = ReadIntAttribute(signature, "denominator");
+      ReadGroup<Y>(signature, *this, kFields, kSignature);
       if (const tinyxml2::XMLElement* tempoElement = signature->NextSiblingElement()) {
-        movement = ReadIntAttribute(tempoElement, "movement");
-        tempo = ReadIntAttribute(tempoElement, "tempo");
+        ReadGroup<Y>(tempoElement, *this, kFields, kTempo);
         key.ReadXml(tempoElement->NextSiblingElement());
       }
     }

@@ -18,6 +18,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -120,6 +121,9 @@ class CSystemArray : public Persistent {
   ~CSystemArray() override;
   CSystemArray(const CSystemArray&) = delete;
   CSystemArray& operator=(const CSystemArray&) = delete;
+
+  // Its own plain settings, described once for the XML form, the record and the dump.
+  static std::span<const Field<CSystemArray>> Fields();
 
   CTrackText& Title() const { return *texts.at(kTitle); }
   CTrackText& Author() const { return *texts.at(kAuthor); }

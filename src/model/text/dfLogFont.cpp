@@ -1,9 +1,9 @@
 #include "model/text/dfLogFont.h"
 
-#include <bit>
 #include <charconv>
 #include <cmath>
 
+#include "model/FieldTable.h"
 #include "platform/archive/ArchiveReader.h"
 #include "platform/archive/ArchiveWriter.h"
 #include "platform/text/AsciiCase.h"
@@ -35,7 +35,66 @@ uint32_t ReadRealColor(const tinyxml2::XMLElement* element, const char* name) {
   return static_cast<uint32_t>(std::llround(value));
 }
 
+using L = LogFont;
+
+// The logical font in the order of the record; the XML form keeps it on its "mlf" element, all
+// but the width.
+constexpr Field<L> kLogFontFields[] = {
+    {"lfHeight", &L::lfHeight, nullptr, "lfHeight"},
+    {"lfWidth", &L::lfWidth},
+    {"lfEscapement", &L::lfEscapement, nullptr, "lfEscapement"},
+    {"lfOrientation", &L::lfOrientation, nullptr, "lfOrientation"},
+    {"lfWeight", &L::lfWeight, nullptr, "lfWeight"},
+    {"lfItalic", &L::lfItalic, nullptr, "lfItalic"},
+    {"lfUnderline", &L::lfUnderline, nullptr, "lfUnderline"},
+    {"lfStrikeOut", &L::lfStrikeOut, nullptr, "lfStrikeOut"},
+    {"lfCharSet", &L::lfCharSet, nullptr, "lfCharset"},
+    {"lfOutPrecision", &L::lfOutPrecision, nullptr, "lfOutPrecision"},
+    {"lfClipPrecision", &L::lfClipPrecision, nullptr, "lfClipPrecision"},
+    {"lfQuality", &L::lfQuality, nullptr, "lfQuality"},
+    {"lfPitchAndFamily", &L::lfPitchAndFamily, nullptr, "lfPitchAndFamily"},
+    {"lfFaceName", &L::lfFaceName, nullptr, "typeface"},
+};
+
+// The order in which the XML form writes them.
+constexpr const char* kLogFontXmlOrder[] = {
+    "lfWeight",       "lfHeight",         "lfEscapement", "lfOrientation", "lfCharset",   "lfClipPrecision", "lfItalic",
+    "lfOutPrecision", "lfPitchAndFamily", "lfQuality",    "lfStrikeOut",   "lfUnderline", "typeface"};
+
+using F = dfLogFont;
+
+constexpr const char* kZoomAttribute = "zoom";
+constexpr const char* kColorAttribute = "color";
+
+// The settings beside the logical font, in the order of the record, which the XML form follows.
+// The XML form writes the zoom to eight digits and reads back its integer part, and reads the
+// colour as a real number (it writes it as one too, which for a 32-bit value gives the digits
+// of the unsigned word); it lacks the point size's height.
+constexpr Field<F> kFontFields[] = {
+    {"staveAdjust.cx", {&F::staveAdjust, &SizePair::cx}, nullptr, "stave-adjust-cx"},
+    {"staveAdjust.cy", {&F::staveAdjust, &SizePair::cy}, nullptr, "stave-adjust-cy"},
+    {"zoom", &F::zoom, nullptr, kZoomAttribute, XmlRead::kByRecord, kWrittenByRecord},
+    {"pointSize.cx", {&F::pointSize, &SizePair::cx}, nullptr, "pointsize-cx"},
+    {"pointSize.cy", {&F::pointSize, &SizePair::cy}},
+    {"zoomScale.cx", {&F::zoomScale, &SizePair::cx}, nullptr, "zm-scale-cx"},
+    {"zoomScale.cy", {&F::zoomScale, &SizePair::cy}, nullptr, "zm-scale-cy"},
+    {"color", &F::color, nullptr, kColorAttribute, XmlRead::kByRecord},
+    {"microTuning", &F::microTuning, nullptr, "micro-tuning"},
+};
+
+// Files up to "6.3" end the record before the colour, files before "9.53" before the
+// micro-tuning.
+bool HeldBy(const ArchiveReader& ar, std::string_view field) {
+  if (field == "color") return ar.VersionAbove("6.3");
+  if (field == "microTuning") return ar.VersionAtLeast("9.53");
+  return true;
+}
+
 }  // namespace
+
+FieldTable<LogFont> LogFont::Fields() { return kLogFontFields; }
+
+FieldTable<dfLogFont> dfLogFont::Fields() { return kFontFields; }
 
 std::string FitFaceName(std::string_view face) {
   std::u16string units = Utf8ToWide(face);
@@ -60,19 +119,12 @@ dfLogFont& dfLogFont::operator=(const dfLogFont& other) {
   // The height as the other holds it: a copy (the sections' heading fonts taken from the
   // document's at every open and save) changes no stored font.
   logFont = other.logFont;
-  pointSize = other.pointSize;
-  zoom = other.zoom;
-  zoomScale = other.zoomScale;
-  staveAdjust = other.staveAdjust;
-  color = other.color;
-  microTuning = other.microTuning;
+  CopyFields<F>(kFontFields, *this, other);
   return *this;
 }
 
 bool dfLogFont::operator==(const dfLogFont& o) const {
-  return staveAdjust == o.staveAdjust && color == o.color && logFont == o.logFont && zoom == o.zoom &&
-         parentSize == o.parentSize && pointSize == o.pointSize && zoomScale == o.zoomScale &&
-         microTuning == o.microTuning;
+  return logFont == o.logFont && parentSize == o.parentSize && FieldsEqual<F>(kFontFields, *this, o);
 }
 
 void dfLogFont::SetDefaults() {
@@ -110,29 +162,8 @@ std::string dfLogFont::GetDescription() const {
 }
 
 void dfLogFont::Store(ArchiveWriter& ar) const {
-  ar.WriteI32(logFont.lfHeight);
-  ar.WriteI32(logFont.lfWidth);
-  ar.WriteI32(logFont.lfEscapement);
-  ar.WriteI32(logFont.lfOrientation);
-  ar.WriteI32(logFont.lfWeight);
-  ar.WriteU8(logFont.lfItalic);
-  ar.WriteU8(logFont.lfUnderline);
-  ar.WriteU8(logFont.lfStrikeOut);
-  ar.WriteU8(logFont.lfCharSet);
-  ar.WriteU8(logFont.lfOutPrecision);
-  ar.WriteU8(logFont.lfClipPrecision);
-  ar.WriteU8(logFont.lfQuality);
-  ar.WriteU8(logFont.lfPitchAndFamily);
-  ar.WriteText(logFont.lfFaceName);
-  ar.WriteI32(staveAdjust.cx);
-  ar.WriteI32(staveAdjust.cy);
-  ar.WriteU32(std::bit_cast<uint32_t>(zoom));
-  ar.WriteI32(pointSize.cx);
-  ar.WriteI32(pointSize.cy);
-  ar.WriteI32(zoomScale.cx);
-  ar.WriteI32(zoomScale.cy);
-  ar.WriteU32(color);
-  ar.WriteI32(microTuning);
+  StoreFields<L>(ar, logFont, kLogFontFields);
+  StoreFields<F>(ar, *this, kFontFields);
   if (ar.ExactCopy()) {
     // Kept by the XML form alone.
     ar.WriteI32(parentSize.cx);
@@ -142,48 +173,17 @@ void dfLogFont::Store(ArchiveWriter& ar) const {
 
 void dfLogFont::Load(ArchiveReader& ar) {
   const std::string previousFace = logFont.lfFaceName;
-  LogFont font;
-  font.lfHeight = ar.ReadI32();
-  font.lfWidth = ar.ReadI32();
-  font.lfEscapement = ar.ReadI32();
-  font.lfOrientation = ar.ReadI32();
-  font.lfWeight = ar.ReadI32();
-  font.lfItalic = ar.ReadU8();
-  font.lfUnderline = ar.ReadU8();
-  font.lfStrikeOut = ar.ReadU8();
-  font.lfCharSet = ar.ReadU8();
-  font.lfOutPrecision = ar.ReadU8();
-  font.lfClipPrecision = ar.ReadU8();
-  font.lfQuality = ar.ReadU8();
-  font.lfPitchAndFamily = ar.ReadU8();
-  font.lfFaceName = FitFaceName(ar.ReadText());
-  SizePair adjust;
-  adjust.cx = ar.ReadI32();
-  adjust.cy = ar.ReadI32();
-  // The zoom of the last drawing, kept as the XML form keeps it; a value no drawing can have
-  // reads as 100.
-  const float storedZoom = std::bit_cast<float>(ar.ReadU32());
-  SizePair points;
-  points.cx = ar.ReadI32();
-  points.cy = ar.ReadI32();
-  SizePair scale;
-  scale.cx = ar.ReadI32();
-  scale.cy = ar.ReadI32();
-  uint32_t newColor = color;
-  if (ar.VersionAbove("6.3")) newColor = ar.ReadU32();
-  int32_t newMicroTuning = microTuning;
-  if (ar.VersionAtLeast("9.53")) newMicroTuning = ar.ReadI32();
-
-  // Everything was read: only now does the object change, so a short record leaves it whole.
-  logFont = std::move(font);
-  staveAdjust = adjust;
-  pointSize = points;
-  zoomScale = scale;
-  color = newColor;
-  microTuning = newMicroTuning;
+  // Everything is read into a copy first: only then does the object change, so a short record
+  // leaves it whole.
+  dfLogFont read(*this);
+  LoadFields<L>(ar, read.logFont, kLogFontFields);
+  read.logFont.lfFaceName = FitFaceName(read.logFont.lfFaceName);
+  for (const Field<F>& field : kFontFields) {
+    if (HeldBy(ar, field.name)) LoadSlot<F>(ar, read, field.slot);
+  }
+  *this = read;
   if (ar.ExactCopy()) {
     // A copy holds what the original held.
-    zoom = storedZoom;
     parentSize.cx = ar.ReadI32();
     parentSize.cy = ar.ReadI32();
     return;
@@ -193,7 +193,9 @@ void dfLogFont::Load(ArchiveReader& ar) {
         SameFaceName(previousFace, kTabDefaultFace) ? std::string(kTabDefaultReplacement) : previousFace;
   }
   logFont.lfWidth = 0;
-  zoom = std::isfinite(storedZoom) && storedZoom > 0 ? storedZoom : kLoadedZoom;
+  // The zoom of the last drawing, kept as the XML form keeps it; a value no drawing can have
+  // reads as 100.
+  if (!std::isfinite(zoom) || !(zoom > 0)) zoom = kLoadedZoom;
 }
 
 tinyxml2::XMLElement* dfLogFont::WriteXml(tinyxml2::XMLDocument& doc, const char* name,
@@ -202,29 +204,11 @@ tinyxml2::XMLElement* dfLogFont::WriteXml(tinyxml2::XMLDocument& doc, const char
   if (!descriptor.empty()) SetTextAttribute(element, "descriptor", descriptor);
 
   tinyxml2::XMLElement* mlf = doc.NewElement("mlf");
-  SetIntAttribute(mlf, "lfWeight", logFont.lfWeight);
-  SetIntAttribute(mlf, "lfHeight", logFont.lfHeight);
-  SetIntAttribute(mlf, "lfEscapement", logFont.lfEscapement);
-  SetIntAttribute(mlf, "lfOrientation", logFont.lfOrientation);
-  SetIntAttribute(mlf, "lfCharset", logFont.lfCharSet);
-  SetIntAttribute(mlf, "lfClipPrecision", logFont.lfClipPrecision);
-  SetIntAttribute(mlf, "lfItalic", logFont.lfItalic);
-  SetIntAttribute(mlf, "lfOutPrecision", logFont.lfOutPrecision);
-  SetIntAttribute(mlf, "lfPitchAndFamily", logFont.lfPitchAndFamily);
-  SetIntAttribute(mlf, "lfQuality", logFont.lfQuality);
-  SetIntAttribute(mlf, "lfStrikeOut", logFont.lfStrikeOut);
-  SetIntAttribute(mlf, "lfUnderline", logFont.lfUnderline);
-  SetTextAttribute(mlf, "typeface", logFont.lfFaceName);
+  WriteGroup<L>(mlf, logFont, kLogFontFields, nullptr, kLogFontXmlOrder, [](const char*) {});
   element->InsertEndChild(mlf);
 
-  SetIntAttribute(element, "stave-adjust-cx", staveAdjust.cx);
-  SetIntAttribute(element, "stave-adjust-cy", staveAdjust.cy);
-  element->SetAttribute("zoom", FormatReal8(zoom).c_str());
-  SetIntAttribute(element, "pointsize-cx", pointSize.cx);
-  SetIntAttribute(element, "zm-scale-cx", zoomScale.cx);
-  SetIntAttribute(element, "zm-scale-cy", zoomScale.cy);
-  SetRealAttribute(element, "color", color);
-  SetIntAttribute(element, "micro-tuning", microTuning);
+  WriteGroup<F>(element, *this, kFontFields, nullptr,
+                [&](const char* attribute) { element->SetAttribute(attribute, FormatReal8(zoom).c_str()); });
   SetIntAttribute(element, "parent.cx", parentSize.cx);
   SetIntAttribute(element, "parent.cy", parentSize.cy);
   return element;
@@ -232,29 +216,12 @@ tinyxml2::XMLElement* dfLogFont::WriteXml(tinyxml2::XMLDocument& doc, const char
 
 const tinyxml2::XMLElement* dfLogFont::ReadXml(const tinyxml2::XMLElement* element) {
   if (element == nullptr) return nullptr;
-  const tinyxml2::XMLElement* mlf = element->FirstChildElement();
-  logFont.lfWeight = ReadIntAttribute(mlf, "lfWeight");
-  logFont.lfHeight = ReadIntAttribute(mlf, "lfHeight");
-  logFont.lfEscapement = ReadIntAttribute(mlf, "lfEscapement");
-  logFont.lfOrientation = ReadIntAttribute(mlf, "lfOrientation");
-  logFont.lfCharSet = static_cast<uint8_t>(ReadUnsignedAttribute(mlf, "lfCharset"));
-  logFont.lfClipPrecision = static_cast<uint8_t>(ReadUnsignedAttribute(mlf, "lfClipPrecision"));
-  logFont.lfItalic = static_cast<uint8_t>(ReadUnsignedAttribute(mlf, "lfItalic"));
-  logFont.lfOutPrecision = static_cast<uint8_t>(ReadUnsignedAttribute(mlf, "lfOutPrecision"));
-  logFont.lfPitchAndFamily = static_cast<uint8_t>(ReadUnsignedAttribute(mlf, "lfPitchAndFamily"));
-  logFont.lfQuality = static_cast<uint8_t>(ReadUnsignedAttribute(mlf, "lfQuality"));
-  logFont.lfStrikeOut = static_cast<uint8_t>(ReadUnsignedAttribute(mlf, "lfStrikeOut"));
-  logFont.lfUnderline = static_cast<uint8_t>(ReadUnsignedAttribute(mlf, "lfUnderline"));
-  logFont.lfFaceName = FitFaceName(ReadTextAttribute(mlf, "typeface"));
+  ReadGroup<L>(element->FirstChildElement(), logFont, kLogFontFields, nullptr);
+  logFont.lfFaceName = FitFaceName(logFont.lfFaceName);
 
-  staveAdjust.cx = ReadIntAttribute(element, "stave-adjust-cx");
-  staveAdjust.cy = ReadIntAttribute(element, "stave-adjust-cy");
-  zoom = static_cast<float>(ReadIntAttribute(element, "zoom"));  // the integer part only
-  pointSize.cx = ReadIntAttribute(element, "pointsize-cx");
-  zoomScale.cx = ReadIntAttribute(element, "zm-scale-cx");
-  zoomScale.cy = ReadIntAttribute(element, "zm-scale-cy");
-  color = ReadRealColor(element, "color");
-  microTuning = ReadIntAttribute(element, "micro-tuning");
+  ReadGroup<F>(element, *this, kFontFields, nullptr);
+  zoom = static_cast<float>(ReadIntAttribute(element, kZoomAttribute));  // the integer part only
+  color = ReadRealColor(element, kColorAttribute);
   parentSize.cx = ReadIntAttribute(element, "parent.cx");
   parentSize.cy = ReadIntAttribute(element, "parent.cy");
   return element->NextSiblingElement();

@@ -7,6 +7,7 @@
 #include <tinyxml2.h>
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,9 @@
 #include "platform/archive/Persistent.h"
 
 namespace vornel {
+
+template <typename Owner>
+struct Field;
 
 // The logical-font fields as the files store them.
 struct LogFont {
@@ -36,6 +40,8 @@ struct LogFont {
   std::string lfFaceName;  // UTF-8, at most kMaxFaceUnits UTF-16 units
 
   bool operator==(const LogFont&) const = default;
+  // Its fields, described once for the XML form, the record and the dump.
+  static std::span<const Field<LogFont>> Fields();
 };
 
 // A face name cut to what the face field holds (never inside a surrogate pair).
@@ -71,6 +77,9 @@ class dfLogFont : public Persistent {
   dfLogFont& operator=(dfLogFont&&) = default;
 
   bool operator==(const dfLogFont& other) const;
+  // Its settings beside the logical font, described once for the XML form, the record, copies
+  // and the dump; the parent size, which only the XML form and exact copies keep, is not one.
+  static std::span<const Field<dfLogFont>> Fields();
 
   // Everything but the parent size back to the defaults (colour 0x006400, zoom 1).
   void SetDefaults();
