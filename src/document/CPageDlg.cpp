@@ -105,15 +105,6 @@ void Unpack(CPageDlg& p, const std::array<uint32_t, kPackedWords>& words) {
   p.commentsAtEnd = static_cast<int32_t>(words[kCommentsWord] >> 4);
 }
 
-// The files that hold a part of the binary record: every file (no version), those of `version`
-// on, or those above it.
-struct Held {
-  std::string_view version;
-  bool onlyAbove = false;
-  bool By(const ArchiveReader& ar) const {
-    return version.empty() || (onlyAbove ? ar.VersionAbove(version) : ar.VersionAtLeast(version));
-  }
-};
 constexpr bool kAbove = true;
 
 // The binary record's settings in stored order, each run with the files that hold it and the

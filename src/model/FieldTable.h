@@ -174,6 +174,16 @@ void LoadSlot(ArchiveReader& ar, Owner& object, const Slot<Owner>& slot) {
   });
 }
 
+// The files that hold a part of a binary record: every file (no version), those of `version` on,
+// or those above it.
+struct Held {
+  std::string_view version;
+  bool onlyAbove = false;
+  bool By(const ArchiveReader& ar) const {
+    return version.empty() || (onlyAbove ? ar.VersionAbove(version) : ar.VersionAtLeast(version));
+  }
+};
+
 template <typename Owner>
 void StoreSlots(ArchiveWriter& ar, const Owner& object, std::span<const Slot<Owner>> slots) {
   for (const Slot<Owner>& slot : slots) StoreSlot(ar, object, slot);

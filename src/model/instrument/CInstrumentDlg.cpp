@@ -56,21 +56,21 @@ constexpr Field<D> kFields[] = {
 
 // The attributes of the XML form's elements in the order it writes them.
 constexpr const char* kOwnXmlOrder[] = {"family", "category", kHiddenAttribute, "short-name"};
-constexpr const char* kOptionsXmlOrder[] = {"show-barlines",    "square-notes", "hidden",    "close-systems",
-                                            "slanted-beams",    "long-stems",   "clef-line", "notation-options",
-                                            "beam-mode",        "tab-across-line"};
+constexpr const char* kOptionsXmlOrder[] = {"show-barlines", "square-notes", "hidden",           "close-systems",
+                                            "slanted-beams", "long-stems",   "clef-line",        "notation-options",
+                                            "beam-mode",     "tab-across-line"};
 
 // The binary record keeps the family, a text that older files held the MIDI name in, then the
 // options in runs, each with the first version that holds it.
 struct RecordPart {
-  std::string_view since;  // empty: every file
+  Held held;
   std::initializer_list<Slot<D>> slots;
 };
 const RecordPart kOptionsRecord[] = {
     {{}, {&D::showBarlines, &D::notesStyle, &D::hideOrnaments, &D::notationOptions, &D::clefLine}},
-    {"7.4", {&D::closeSystems}},
-    {"8.4", {&D::slantedBeams}},
-    {"9.5", {&D::longStems}},
+    {{"7.4"}, {&D::closeSystems}},
+    {{"8.4"}, {&D::slantedBeams}},
+    {{"9.5"}, {&D::longStems}},
 };
 
 }  // namespace
@@ -478,7 +478,7 @@ void CInstrumentDlg::Load(ArchiveReader& ar) {
   LoadSlot<D>(ar, *this, &D::family);
   std::string oldName = ar.ReadText();
   for (const RecordPart& part : kOptionsRecord) {
-    if (part.since.empty() || ar.VersionAtLeast(part.since)) LoadSlots<D>(ar, *this, part.slots);
+    if (part.held.By(ar)) LoadSlots<D>(ar, *this, part.slots);
   }
   if (ar.VersionBelow("6.51")) {
     midi.name = std::move(oldName);

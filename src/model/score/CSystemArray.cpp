@@ -65,15 +65,6 @@ constexpr const char* kLayoutXmlOrder[] = {"page-break",        "bar-offset",   
 constexpr const char* kMidiXmlOrder[] = {"repeats", "file-path"};
 constexpr const char* kTempoXmlOrder[] = {"movement", kMovementNameAttribute, "tempo"};
 
-// The files that hold a part of the binary record: every file (no version), those of `version`
-// on, or those above it.
-struct Held {
-  std::string_view version;
-  bool onlyAbove = false;
-  bool By(const ArchiveReader& ar) const {
-    return version.empty() || (onlyAbove ? ar.VersionAbove(version) : ar.VersionAtLeast(version));
-  }
-};
 constexpr bool kAbove = true;
 
 // The settings at the end of the binary record, in stored order, each run with the files that
