@@ -46,7 +46,6 @@ NOT_COMMANDS = {
     ("tests/shell/CommandCatalogueTest.cpp", 33162): "an id the catalogue must not name (the echo timer)",
     ("tests/shell/CommandsTest.cpp", 34356): "the help menu's id without a page or a name",
     ("tests/shell/PalettesTest.cpp", 33825): "an id between the palettes that no palette has",
-    ("tests/shell/ui/PanesUiTest.cpp", 33000): "a menu item that is no line style",
     ("tests/shell/PalettesTest.cpp", 134): "a menu item's width",
     ("tests/view/ChordChartTest.cpp", 151): "a window's width",
 }

@@ -243,7 +243,7 @@ TEST(Panes, ListsOpenTheirEntryOnEnterAndKeepTheKey) {
 TEST(Panes, LineStyleItemsShowTheirLineAndKeepTheirPlaceAndState) {
   MenuCommandIds ids;
   wxMenu menu;
-  menu.Append(ids.ToWindowId(33000), "Other");
+  menu.Append(ids.ToWindowId(cmd::kCopy), "Other");
   auto* thickness = new wxMenu;
   for (int id = kFirstLineStyleCommand; id <= kLastLineStyleCommand; ++id) {
     thickness->AppendRadioItem(ids.ToWindowId(id), wxString::Format("0.%02dmm", (id - kFirstLineStyleCommand + 1) * 5));
@@ -269,7 +269,7 @@ TEST(Panes, LineStyleItemsShowTheirLineAndKeepTheirPlaceAndState) {
   EXPECT_TRUE(thickness->IsChecked(ids.ToWindowId(cmd::kLineThickness015)));
   EXPECT_FALSE(thickness->IsEnabled(ids.ToWindowId(cmd::kLineThickness020)));
   EXPECT_FALSE(thickness->FindItem(ids.ToWindowId(cmd::kLineThicknessThick))->GetBitmap().IsOk());
-  EXPECT_FALSE(menu.FindItem(ids.ToWindowId(33000))->GetBitmap().IsOk());
+  EXPECT_FALSE(menu.FindItem(ids.ToWindowId(cmd::kCopy))->GetBitmap().IsOk());
 }
 
 }  // namespace
