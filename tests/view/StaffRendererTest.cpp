@@ -362,7 +362,8 @@ TEST(StaffRenderer, AGrandStaffUnderATablatureSharesTheVoiceBetweenTheHands) {
 // string's and the fingers' figures, the signs beside a head and the right hand's sign over the
 // staff stand clear of every head, stem, beam, flag and accidental of both staves, over a head
 // where that is clear, else beside it. A run of eighths high and low (short stems, a beam over
-// the figures), quarters with their stem up and down, a chord fingered on two notes, a sharp.
+// the figures), quarters with their stem up and down, a chord fingered on two notes, a sharp,
+// finger letters at the ends of stems up and down and of a lone eighth's flag.
 TEST(StaffRenderer, FingeringUnderATablatureKeepsClearOfHeadsStemsAndBeams) {
   testing::LineFixture fixture;
   fixture.definition.ApplyNotationPreset(6);
@@ -388,6 +389,14 @@ TEST(StaffRenderer, FingeringUnderATablatureKeepsClearOfHeadsStemsAndBeams) {
   add(3, 0, {71}, {0x90});
   add(4, 0, {52}, {0x60});
   add(4, 1, {50}, {0x60});
+  // The right hand's dot and a finger's sign write finger letters at the stems' ends: a stem
+  // turned down (chord status bit 7 turns the stems until it turns them back), a lone eighth's
+  // flag.
+  add(3, 0, {79}, {1});
+  voice.back()->status |= 0x80;
+  add(4, 0, {77}, {2});
+  add(3, 0, {74}, {});
+  voice.back()->status |= 0x80;
   std::string log;
   for (const size_t staff : {size_t(1), size_t(2)}) {
     const auto draw = [&](DeviceContext& dc) {

@@ -158,7 +158,7 @@ bool InkMeantToTouch(InkSource a, InkSource b) {
         {S::kNoteHead, S::kFlag},
         {S::kStem, S::kRhythmFlag},  {S::kStem, S::kTuplet},       {S::kBeam, S::kFlag},
         {S::kBeam, S::kRhythmFlag},  {S::kBeam, S::kTuplet},       {S::kRhythmFlag, S::kTuplet},
-        {S::kDot, S::kRhythmFlag},   {S::kStem, S::kFingering},    {S::kNoteHead, S::kSlur},
+        {S::kDot, S::kRhythmFlag},   {S::kNoteHead, S::kSlur},
         {S::kTabLetter, S::kSlur},   {S::kBourdon, S::kSlur},      {S::kStem, S::kSlur},
     };
     std::set<std::pair<InkSource, InkSource>> set;

@@ -618,7 +618,8 @@ void StaffRenderer::DrawDeferredFingerings(const std::vector<StaffInk>& ink) {
     };
     const Point at = deferred.text.at;
     const Rect rule = MeasuredInk(dc, [&](DeviceContext& measuring) { draw(measuring, at); });
-    const Point move = PlaceStaffMark(rule, {noHead, std::max(Spacing() / 6, 1), false, deferred.text.stemsDown}, ink);
+    // A letter at a stem's end keeps a quarter of a spacing from it.
+    const Point move = PlaceStaffMark(rule, {noHead, std::max(Spacing() / 4, 1), false, deferred.text.stemsDown}, ink);
     const COLORREF old = dc.SetTextColor(deferred.colour);
     draw(dc, {at.x + move.x, at.y + move.y});
     dc.SetTextColor(old);
