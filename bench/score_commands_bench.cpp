@@ -12,6 +12,7 @@
 #include "model/score/SectionTools.h"
 #include "model/score/StaveRenderer.h"
 #include "platform/UserPrompts.h"
+#include "platform/commands/CommandCatalogue.h"
 #include "view/core/CBriotabView.h"
 #include "view/core/HeadlessViewWindow.h"
 #include "view/render/DrawingStaveRenderer.h"
@@ -95,7 +96,13 @@ void ScoreCommand(benchmark::State& state) {
 }
 // Reformat section, key analysis, guitar notation, split voices, merge voices, remove all
 // ornaments.
-BENCHMARK(ScoreCommand)->Arg(33411)->Arg(33804)->Arg(33809)->Arg(34247)->Arg(34261)->Arg(33101)
+BENCHMARK(ScoreCommand)
+    ->Arg(cmd::kReformatSection)
+    ->Arg(cmd::kKeyAnalysis)
+    ->Arg(cmd::kGuitarNotation)
+    ->Arg(cmd::kSplitVoices)
+    ->Arg(cmd::kMergeInstrumentVoices)
+    ->Arg(cmd::kRemoveOrnaments)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "midi/play/MidiOut.h"
 #include "model/instrument/CClef.h"
 #include "model/score/StaveRenderer.h"
+#include "platform/commands/CommandCatalogue.h"
 #include "platform/draw/CairoDevice.h"
 #include "view/commands/CommandTable.h"
 #include "view/core/CBriotabView.h"
@@ -99,8 +100,6 @@ struct TypingRig {
 };
 
 constexpr char32_t kLetters[] = {U'a', U'c', U'd', U'b'};
-// The command of the first of the bar-line kinds: a forced bar line at the cursor.
-constexpr int kForcedBarLine = 32808;
 
 void KeystrokeAndRepaint(benchmark::State& state) {
   TypingRig rig(state.range(0) != 0);
@@ -236,7 +235,7 @@ void EditingKeysInALongSection(benchmark::State& state) {
   const bool editing = keys != 0;
   const auto pair = [&] {
     if (keys == 2) {
-      rig.view.Commands().Execute(view::CommandEvent{kForcedBarLine, std::nullopt, {}});
+      rig.view.Commands().Execute(view::CommandEvent{cmd::kForcedBarline, std::nullopt, {}});
       rig.Paint(&rig.window.last);
       rig.Ready();
     } else {

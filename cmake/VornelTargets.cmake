@@ -114,12 +114,13 @@ function(vornel_test name)
   endif()
   vornel_precompile(${name} ${level})
   if(ARG_WINDOW)
-    # The whole binary is one CTest test: every process start pays for an X server.
+    # The whole binary is one CTest test: every process start pays for an X server. Its hundred
+    # window tests take minutes on a loaded machine, so the time limit only catches a hang.
     add_test(NAME ${name}
              COMMAND xvfb-run -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:${name}>)
     set_tests_properties(${name} PROPERTIES
       ENVIRONMENT "NO_AT_BRIDGE=1;GDK_BACKEND=x11;LANG=C.UTF-8"
-      LABELS window TIMEOUT 300)
+      LABELS window TIMEOUT 900)
   else()
     # One CTest test per test suite ("<area>.<Suite>", see cmake/AddTestSuites.cmake), listed
     # when CTest starts, so that a new test file needs nothing but a build.

@@ -15,6 +15,7 @@
 #include "midi/play/MidiOutStream.h"
 #include "midi/play/RecordingMidiOut.h"
 #include "model/events/CMetaEvent.h"
+#include "platform/commands/CommandCatalogue.h"
 #include "support/GoldenFile.h"
 #include "support/ScriptedPrompts.h"
 
@@ -308,20 +309,20 @@ TEST_F(PlayerTest, TheWholeStreamPlays) {
 }
 
 TEST_F(PlayerTest, ControllerCommandsOnlyWhilePlaying) {
-  player.OnControllerCommand(3, 100, 33965);
+  player.OnControllerCommand(3, 100, cmd::kVolume);
   EXPECT_EQ(recording.opens, 0);
   ASSERT_TRUE(player.PlayProgram(Notes(4, 192, 96)));
   recording.Clear();
-  player.OnControllerCommand(3, 100, 33965);  // "Volume"
-  player.OnControllerCommand(3, 30, 33975);   // "Celeste", always on channel 0
-  player.OnControllerCommand(3, 200, 33978);  // "Vibrato", the value kept to 127
-  player.OnControllerCommand(3, 50, 33967);   // "Velocity" sends nothing
-  player.OnControllerCommand(3, 50, 33977);   // "Balance" neither
+  player.OnControllerCommand(3, 100, cmd::kVolume);  // "Volume"
+  player.OnControllerCommand(3, 30, cmd::kCeleste);   // "Celeste", always on channel 0
+  player.OnControllerCommand(3, 200, cmd::kVibratoController);  // "Vibrato", the value kept to 127
+  player.OnControllerCommand(3, 50, cmd::kVelocity);   // "Velocity" sends nothing
+  player.OnControllerCommand(3, 50, cmd::kBalanceSlider);   // "Balance" neither
   EXPECT_TRUE(player.SendProgramChange(2, 24));
   EXPECT_EQ(Messages(recording), (std::vector<std::string>{"B3 07 64", "B0 5E 1E", "B3 01 7F", "C2 18"}));
   player.Stop();
   recording.Clear();
-  player.OnControllerCommand(3, 100, 33965);
+  player.OnControllerCommand(3, 100, cmd::kVolume);
   EXPECT_FALSE(player.SendProgramChange(2, 24));
   EXPECT_TRUE(recording.records.empty());
 }

@@ -11,6 +11,7 @@
 #include "document/CVornelTabDoc.h"
 #include "model/instrument/CInstrument.h"
 #include "model/events/MIDIControllers.h"
+#include "platform/commands/CommandCatalogue.h"
 #include "shell/app/CVornelTabApp.h"
 #include "shell/app/Profile.h"
 #include "shell/bars/CommandIcons.h"
@@ -19,7 +20,6 @@
 #include "shell/bars/ToolbarTable.h"
 #include "shell/bars/UndoList.h"
 #include "shell/bars/ZoomTable.h"
-#include "shell/commands/CommandIds.h"
 #include "shell/commands/FrameCommands.h"
 #include "shell/commands/Metronome.h"
 
@@ -71,13 +71,13 @@ TEST(MidiSliders, FollowTheActiveLinesDefinition) {
   std::map<int, SliderSetting> byId;
   for (const SliderSetting& setting : MidiSliderSettings(midi)) byId[setting.id] = setting;
   EXPECT_EQ(byId.size(), 12u);
-  EXPECT_EQ(byId.count(33971), 0u);
-  EXPECT_EQ(byId.count(33976), 0u);
-  EXPECT_EQ(byId[33965].value, 120);
-  EXPECT_EQ(byId[33969].value, 10);
-  EXPECT_EQ(byId[33973].value, 127);
-  EXPECT_EQ(byId[kBalanceSlider], (SliderSetting{kBalanceSlider, -64, -64, 64}));
-  EXPECT_EQ(byId[33978], (SliderSetting{33978, 0, 0, 127}));
+  EXPECT_EQ(byId.count(cmd::kControllerNoEffect1), 0u);
+  EXPECT_EQ(byId.count(cmd::kControllerNoEffect2), 0u);
+  EXPECT_EQ(byId[cmd::kVolume].value, 120);
+  EXPECT_EQ(byId[cmd::kPan].value, 10);
+  EXPECT_EQ(byId[cmd::kReverb].value, 127);
+  EXPECT_EQ(byId[cmd::kBalanceSlider], (SliderSetting{cmd::kBalanceSlider, -64, -64, 64}));
+  EXPECT_EQ(byId[cmd::kVibratoController], (SliderSetting{cmd::kVibratoController, 0, 0, 127}));
 
   CVornelTabDoc empty;
   EXPECT_TRUE(ActiveLineSliderSettings(empty).empty());
@@ -87,7 +87,7 @@ TEST(MidiSliders, FollowTheActiveLinesDefinition) {
   doc.GetActiveInstrument()->definition->midi.volume = 33;
   const std::vector<SliderSetting> settings = ActiveLineSliderSettings(doc);
   ASSERT_EQ(settings.size(), 12u);
-  EXPECT_EQ(settings.front(), (SliderSetting{33965, 33, 0, 127}));
+  EXPECT_EQ(settings.front(), (SliderSetting{cmd::kVolume, 33, 0, 127}));
 }
 
 // Every button the ribbon and the bars show: elements, group buttons, the buttons of the tab
@@ -110,14 +110,14 @@ std::vector<int> ButtonIds() {
     for (const ToolbarButton& button : bar.buttons) ids.push_back(button.id);
   }
   for (const QuickButton& button : QuickAccessButtons()) ids.push_back(button.id);
-  std::erase_if(ids, [](int id) { return id == kSeparator || id == kZoomComboCommand || id == 0; });
+  std::erase_if(ids, [](int id) { return id == kSeparator || id == cmd::kZoomCombo || id == 0; });
   return ids;
 }
 
 TEST(CommandIcons, EveryButtonHasAPictureOfTheThemeOrTheMusicFont) {
-  EXPECT_EQ(IconFor(57603).kind, IconKind::kArt);
-  EXPECT_EQ(IconFor(57603).art, "wxART_FILE_SAVE");
-  EXPECT_EQ(IconFor(33180).kind, IconKind::kGlyph);
+  EXPECT_EQ(IconFor(cmd::kSave).kind, IconKind::kArt);
+  EXPECT_EQ(IconFor(cmd::kSave).art, "wxART_FILE_SAVE");
+  EXPECT_EQ(IconFor(cmd::kToggleTablature).kind, IconKind::kGlyph);
   for (const int id : ButtonIds()) {
     const IconSource source = IconFor(id);
     EXPECT_NE(source.kind, IconKind::kBadge) << id << " " << CommandLabel(id);
@@ -149,7 +149,8 @@ Ink InkOf(const DeviceBitmap& bitmap) {
 
 TEST(CommandIcons, PicturesAreDrawnAtTheirSizeOnAClearGround) {
   for (const int size : {16, 24, 32}) {
-    const DeviceBitmap glyph = DrawIcon(IconFor(33180), 33180, "Toggle tab/notation", size);
+    const DeviceBitmap glyph =
+        DrawIcon(IconFor(cmd::kToggleTablature), cmd::kToggleTablature, "Toggle tab/notation", size);
     ASSERT_EQ(glyph.Width(), size);
     ASSERT_EQ(glyph.Height(), size);
     const Ink glyphInk = InkOf(glyph);
@@ -164,7 +165,7 @@ TEST(CommandIcons, PicturesAreDrawnAtTheirSizeOnAClearGround) {
     EXPECT_TRUE(badgeInk.clearCorners) << size;
   }
   // A theme's icon that cannot be drawn here gives way to its glyph.
-  const Ink standIn = InkOf(DrawIcon(IconFor(57603), 57603, "Save", 16));
+  const Ink standIn = InkOf(DrawIcon(IconFor(cmd::kSave), cmd::kSave, "Save", 16));
   EXPECT_GT(standIn.covered, 0.05);
   EXPECT_LT(standIn.covered, 0.8);
   // The frame styles: more borders, more ink.
@@ -209,10 +210,10 @@ TEST(FrameCommands, SwitchesToggleAndShowTheirMarks) {
   view::CommandTable table;
   AddFrameCommands(table, frame, app, metronome);
   const std::pair<int, FrameSwitch> switches[] = {
-      {commands::kStatusBar, FrameSwitch::kStatusBar},          {commands::kEditMode, FrameSwitch::kEditMode},
-      {commands::kPropertiesView, FrameSwitch::kPropertiesPane}, {commands::kOutputView, FrameSwitch::kOutputPane},
-      {commands::kFullScreen, FrameSwitch::kFullScreen},         {commands::kKeyboardConsole, FrameSwitch::kKeyboardConsole},
-      {commands::kToggleToolbars, FrameSwitch::kToolbars},       {commands::kToggleRibbon, FrameSwitch::kRibbonPanels},
+      {cmd::kStatusBar, FrameSwitch::kStatusBar},          {cmd::kEditMode, FrameSwitch::kEditMode},
+      {cmd::kPropertiesView, FrameSwitch::kPropertiesPane}, {cmd::kOutputView, FrameSwitch::kOutputPane},
+      {cmd::kFullScreen, FrameSwitch::kFullScreen},         {cmd::kKeyboardConsole, FrameSwitch::kKeyboardConsole},
+      {cmd::kToggleToolbars, FrameSwitch::kToolbars},       {cmd::kToggleRibbon, FrameSwitch::kRibbonPanels},
   };
   for (const auto& [id, which] : switches) {
     EXPECT_EQ(table.State(id).checked, false) << id;
@@ -222,11 +223,11 @@ TEST(FrameCommands, SwitchesToggleAndShowTheirMarks) {
     EXPECT_TRUE(table.Execute({id, std::nullopt, {}})) << id;
     EXPECT_FALSE(frame.IsOn(which)) << id;
   }
-  EXPECT_FALSE(table.State(commands::kWindowsDialog).enabled);
+  EXPECT_FALSE(table.State(cmd::kWindowsDialog).enabled);
   frame.documents = 1;
-  EXPECT_TRUE(table.State(commands::kWindowsDialog).enabled);
-  for (const int id : {commands::kCustomize, commands::kFloatMidiToolbar, 216, commands::kSwitchPaletteTab,
-                       commands::kMidiPlaylist}) {
+  EXPECT_TRUE(table.State(cmd::kWindowsDialog).enabled);
+  for (const int id : {cmd::kCustomize, cmd::kFloatMidiToolbar, cmd::kLookBlack, cmd::kSwitchPaletteTab,
+                       cmd::kMidiPlaylist}) {
     table.Execute({id, std::nullopt, {}});
   }
   EXPECT_EQ(frame.log, (std::vector<std::string>{"customize", "float midi", "look 216", "tab Sections", "play list"}));

@@ -86,7 +86,7 @@ TEST(CommandCatalogue, EveryCommandTheWindowsShowIsNamedAndHasOneHandler) {
   }
   EXPECT_EQ(unnamed, std::vector<int>{});
   EXPECT_EQ(notRun, std::vector<int>{});
-  EXPECT_EQ(waiting, (std::vector<int>{33178, 34076, 34078}));
+  EXPECT_EQ(waiting, (std::vector<int>{cmd::kCenterTitleElements, cmd::kAddTitlePageImage, cmd::kTitlePageFrame}));
   // Route positions: 0 the score view, 1 the document, 2 the main frame, 3 the application.
   const std::map<std::string, std::vector<int>> expected = {
       {"01", {cmd::kChangeCourseTuning, cmd::kInstrumentTuning, cmd::kDocumentFonts, cmd::kVolume, cmd::kExpression,

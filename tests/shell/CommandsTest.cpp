@@ -13,10 +13,11 @@
 
 #include "document/CVornelTabDoc.h"
 #include "document/DocumentFiles.h"
+#include "platform/commands/CommandCatalogue.h"
+#include "shell/app/RecentFileList.h"
 #include "shell/commands/ApplicationCommands.h"
 #include "shell/app/AutoSave.h"
 #include "shell/app/CVornelTabApp.h"
-#include "shell/commands/CommandIds.h"
 #include "shell/commands/ExternalPrograms.h"
 #include "shell/commands/HelpPages.h"
 #include "shell/commands/Metronome.h"
@@ -70,7 +71,7 @@ struct CommandsFixture : ::testing::Test {
 TEST_F(CommandsFixture, OpenShowsATabOnceAndListsTheFile) {
   const std::string path = WriteDocument(dir.File("Suite.btxml"));
   prompts.QueueFile(path);
-  EXPECT_TRUE(table.Execute({commands::kOpen, {}, {}}));
+  EXPECT_TRUE(table.Execute({cmd::kOpen, {}, {}}));
   ASSERT_EQ(windows.documents.size(), 1u);
   EXPECT_EQ(windows.documents[0]->GetTitle(), "Suite.btxml");
   EXPECT_EQ(windows.switched, std::vector<std::string>{"Sections"});
@@ -79,11 +80,11 @@ TEST_F(CommandsFixture, OpenShowsATabOnceAndListsTheFile) {
   EXPECT_EQ(OpenDocumentFile(app, windows, path), windows.documents[0].get());
   EXPECT_EQ(windows.documents.size(), 1u);
   // A recent entry whose file is gone is dropped from the list.
-  EXPECT_TRUE(table.State(commands::kFirstRecentFile).enabled);
-  EXPECT_FALSE(table.State(commands::kFirstRecentFile + 1).enabled);
+  EXPECT_TRUE(table.State(RecentFileList::kFirstCommand).enabled);
+  EXPECT_FALSE(table.State(RecentFileList::kFirstCommand + 1).enabled);
   windows.documents.clear();
   fs::remove(path);
-  EXPECT_TRUE(table.Execute({commands::kFirstRecentFile, {}, {}}));
+  EXPECT_TRUE(table.Execute({RecentFileList::kFirstCommand, {}, {}}));
   EXPECT_TRUE(app.recentFiles.Paths().empty());
   EXPECT_EQ(prompts.messages.size(), 1u);
 }
@@ -97,7 +98,7 @@ TEST_F(CommandsFixture, ClosingAModifiedDocumentAsksYesNoCancel) {
   doc->SetModifiedFlag(true);
 
   prompts.QueueAnswer(Answer::kCancel);
-  docTable.Execute({commands::kClose, {}, {}});
+  docTable.Execute({cmd::kClose, {}, {}});
   EXPECT_EQ(windows.documents.size(), 1u);
   EXPECT_EQ(prompts.questions.back(), "Save changes to Suite.btxml?");
 
@@ -110,7 +111,7 @@ TEST_F(CommandsFixture, ClosingAModifiedDocumentAsksYesNoCancel) {
 
   doc->SetPathName(dir.File("Suite.btxml"));
   prompts.QueueAnswer(Answer::kNo);
-  docTable.Execute({commands::kClose, {}, {}});
+  docTable.Execute({cmd::kClose, {}, {}});
   EXPECT_TRUE(windows.documents.empty());
 }
 
@@ -123,7 +124,7 @@ TEST_F(CommandsFixture, SaveAllSavesOnlyModifiedDocuments) {
   const auto before = fs::last_write_time(dir.File("A.btxml"));
   fs::remove(dir.File("B.btxml"));
   b->SetModifiedFlag(true);
-  EXPECT_TRUE(table.Execute({commands::kSaveAll, {}, {}}));
+  EXPECT_TRUE(table.Execute({cmd::kSaveAll, {}, {}}));
   EXPECT_TRUE(fs::exists(dir.File("B.btxml")));
   EXPECT_FALSE(b->IsModified());
   EXPECT_EQ(fs::last_write_time(dir.File("A.btxml")), before);
@@ -134,7 +135,7 @@ TEST_F(CommandsFixture, SaveAllSavesOnlyModifiedDocuments) {
   untitled->SetModifiedFlag(true);
   windows.ShowDocument(std::move(untitled));
   prompts.QueueFile(dir.File("Named"));
-  table.Execute({commands::kSaveAll, {}, {}});
+  table.Execute({cmd::kSaveAll, {}, {}});
   EXPECT_TRUE(fs::exists(dir.File("Named.btz")));
   EXPECT_EQ(prompts.filePrompts.back(), "Save As|*.btz;*.btxml|VornelTab1|" + dir.path() + "/");
 }
@@ -145,8 +146,8 @@ TEST_F(CommandsFixture, ImportVornelXmlTakesTheTitleFromTheFileName) {
   testing::WriteText(dir.File("Broken.xml"), "<VornelTabXML");
   prompts.QueueFile(dir.File("Export.xml"));
   prompts.QueueFile(dir.File("Broken.xml"));
-  table.Execute({commands::kImportVornelXml, {}, {}});
-  table.Execute({commands::kImportVornelXml, {}, {}});
+  table.Execute({cmd::kImportVornelXml, {}, {}});
+  table.Execute({cmd::kImportVornelXml, {}, {}});
   ASSERT_EQ(windows.documents.size(), 1u);
   EXPECT_EQ(windows.documents[0]->GetTitle(), "Export");
   EXPECT_TRUE(windows.documents[0]->GetPathName().empty());
@@ -158,12 +159,12 @@ TEST_F(CommandsFixture, ImportVornelXmlTakesTheTitleFromTheFileName) {
 }
 
 TEST_F(CommandsFixture, MetronomeOnIsACheckedSwitchAndExitClosesTheWindow) {
-  EXPECT_EQ(table.State(commands::kMetronomeOn).checked, false);
-  table.Execute({commands::kMetronomeOn, {}, {}});
-  EXPECT_EQ(table.State(commands::kMetronomeOn).checked, true);
+  EXPECT_EQ(table.State(cmd::kMetronomeOn).checked, false);
+  table.Execute({cmd::kMetronomeOn, {}, {}});
+  EXPECT_EQ(table.State(cmd::kMetronomeOn).checked, true);
   // Printing belongs to the score view: the application does not claim its set-up.
-  EXPECT_FALSE(table.State(commands::kPrintSetup).handled);
-  table.Execute({commands::kExit, {}, {}});
+  EXPECT_FALSE(table.State(cmd::kPrintSetup).handled);
+  table.Execute({cmd::kExit, {}, {}});
   EXPECT_TRUE(windows.exited);
 }
 
@@ -198,18 +199,19 @@ TEST(Metronome, FirstPeriodThenTheTempo) {
 TEST(HelpPages, TheTwoMessagesAndThePagesOfTheMenu) {
   ScriptedPrompts prompts;
   testing::TempDir dir;
-  EXPECT_EQ(FindHelpPage(34359, dir.File("Documentation")), std::nullopt);
+  EXPECT_EQ(FindHelpPage(cmd::kHelpDocument, dir.File("Documentation")), std::nullopt);
   fs::create_directory(dir.File("Documentation"));
   testing::WriteText(dir.File("Documentation/software.html"), "<html/>");
-  EXPECT_EQ(FindHelpPage(34359, dir.File("Documentation")), std::nullopt);
+  EXPECT_EQ(FindHelpPage(cmd::kHelpDocument, dir.File("Documentation")), std::nullopt);
   EXPECT_EQ(prompts.messages,
             (std::vector<std::string>{"Cannot find documentation directory: " + dir.File("Documentation/"),
                                       "Missing file: " + dir.File("Documentation/documents.html")}));
-  EXPECT_EQ(FindHelpPage(34358, dir.File("Documentation")), dir.File("Documentation/software.html"));
-  for (int silent : {34356, 34366, 34367}) EXPECT_EQ(FindHelpPage(silent, dir.File("Documentation")), std::nullopt);
+  EXPECT_EQ(FindHelpPage(cmd::kHelpVornelTab, dir.File("Documentation")), dir.File("Documentation/software.html"));
+  for (int silent : {34356, cmd::kHelpMidiImport, cmd::kHelpTabImport})
+    EXPECT_EQ(FindHelpPage(silent, dir.File("Documentation")), std::nullopt);
   EXPECT_EQ(prompts.messages.size(), 2u);
-  EXPECT_EQ(HelpPageName(34355), "accelerators.html");
-  EXPECT_EQ(HelpPageName(34362), "editing.html");
+  EXPECT_EQ(HelpPageName(cmd::kHelpAccelerators), "accelerators.html");
+  EXPECT_EQ(HelpPageName(cmd::kHelpEditing), "editing.html");
 }
 
 using FakeLauncher = testing::RecordingLauncher;
@@ -249,12 +251,12 @@ TEST_F(CommandsFixture, TabTypesetterRunsInAFolderOfItsOwn) {
 TEST_F(CommandsFixture, AbcFilesGoToTheConverterOrTheDesktop) {
   FakeLauncher launcher;
   prompts.QueueFile(dir.File("tune.abc"));
-  table.Execute({commands::kRunAbcSoftware, {}, {}});
+  table.Execute({cmd::kRunAbcSoftware, {}, {}});
   EXPECT_EQ(launcher.opened, std::vector<std::string>{dir.File("tune.abc")});
   EXPECT_TRUE(launcher.started.empty());
   app.abcProgramPath = Executable(dir.File("abc2ps"));
   prompts.QueueFile(dir.File("tune.abc"));
-  table.Execute({commands::kRunAbcSoftware, {}, {}});
+  table.Execute({cmd::kRunAbcSoftware, {}, {}});
   ASSERT_EQ(launcher.started.size(), 1u);
   EXPECT_EQ(launcher.started[0], (std::vector<std::string>{app.abcProgramPath, dir.File("tune.abc")}));
   launcher.exits[0](0);
@@ -281,7 +283,7 @@ TEST_F(CommandsFixture, ExportedSectionMidiFilesJoinTheMainWindowsPlayList) {
   doc.SetTitle("Suite.btxml");
   view::CommandTable documentTable;
   AddPlaybackCommands(documentTable, app, doc);
-  ASSERT_TRUE(documentTable.Execute({view::kExportAllSectionsMidi, {}, {}}));
+  ASSERT_TRUE(documentTable.Execute({cmd::kExportAllSectionsMidi, {}, {}}));
   std::vector<std::string> listed;
   for (const std::string& entry : panes.log) {
     if (entry.rfind("playlist ", 0) == 0) listed.push_back(entry.substr(9));

@@ -18,6 +18,7 @@
 #include "import/Importer.h"
 #include "model/instrument/CInstrument.h"
 #include "model/score/CSystemArray.h"
+#include "platform/commands/CommandCatalogue.h"
 #include "shell/app/Profile.h"
 #include "shell/bars/ToolbarTable.h"
 #include "support/Bytes.h"
@@ -104,24 +105,24 @@ TEST_F(DocumentFileCommandsTest, ZoomCommandsAndTheZoomBox) {
   };
   const Case cases[] = {
       {kFirstZoom, {}, 75},          {kFirstZoom + 4, {}, 150},  {kFirstZoom + 7, {}, 800},
-      {kFitWidth, {}, 800},          // "Fit width" leaves the zoom as it is
-      {bars::kZoomComboCommand, 5, 150},  // the sixth entry
-      {bars::kZoomComboCommand, 0, 75},
-      {bars::kZoomComboCommand, 11, 800},
+      {cmd::kFitWidth, {}, 800},          // "Fit width" leaves the zoom as it is
+      {cmd::kZoomCombo, 5, 150},  // the sixth entry
+      {cmd::kZoomCombo, 0, 75},
+      {cmd::kZoomCombo, 11, 800},
   };
   for (const Case& c : cases) {
     ASSERT_TRUE(table.Execute({c.id, c.value, {}}));
     EXPECT_EQ(Zoom(), c.zoom) << c.id << " " << c.value.value_or(-1);
   }
   // A box that is not there (no choice): the message, and the zoom stays.
-  ASSERT_TRUE(table.Execute({bars::kZoomComboCommand, {}, {}}));
+  ASSERT_TRUE(table.Execute({cmd::kZoomCombo, {}, {}}));
   EXPECT_EQ(Zoom(), 800);
   EXPECT_EQ(prompts.messages, (std::vector<std::string>{std::string(kNoZoomBox)}));
 }
 
 TEST_F(DocumentFileCommandsTest, PrintOptionsToggleBetweenZeroAndOne) {
   doc.settings.titlePage.pageNumbers = 7;
-  const int id = 33528;  // "Include page numbers"
+  const int id = cmd::kIncludePageNumbers;  // "Include page numbers"
   EXPECT_TRUE(table.State(id).checked.value_or(false));
   table.Execute({id, {}, {}});
   EXPECT_EQ(doc.settings.titlePage.pageNumbers, 0);
@@ -139,7 +140,7 @@ TEST_F(DocumentFileCommandsTest, SaveAsBtbWritesACopyBesideTheDocument) {
   // No path, the save prompt cancelled: nothing written.
   prompts.QueueAnswer(Answer::kOk);
   prompts.QueueFile(std::nullopt);
-  table.Execute({kSaveAsBinary, {}, {}});
+  table.Execute({cmd::kSaveAsBinary, {}, {}});
   EXPECT_EQ(prompts.questions, (std::vector<std::string>{std::string(kBinaryQuestion)}));
   EXPECT_TRUE(fs::is_empty(dir.path()));
 
@@ -149,10 +150,10 @@ TEST_F(DocumentFileCommandsTest, SaveAsBtbWritesACopyBesideTheDocument) {
   doc.SetPathName(bundle);
   const std::string before = testing::ReadText(bundle);
   prompts.QueueAnswer(Answer::kCancel);
-  table.Execute({kSaveAsBinary, {}, {}});
+  table.Execute({cmd::kSaveAsBinary, {}, {}});
   EXPECT_FALSE(fs::exists(dir.File("Suite.btb")));
   prompts.QueueAnswer(Answer::kOk);
-  table.Execute({kSaveAsBinary, {}, {}});
+  table.Execute({cmd::kSaveAsBinary, {}, {}});
   EXPECT_TRUE(fs::exists(dir.File("Suite.btb")));
   EXPECT_EQ(testing::ReadText(bundle), before);
   EXPECT_EQ(doc.GetPathName(), bundle);
@@ -161,19 +162,19 @@ TEST_F(DocumentFileCommandsTest, SaveAsBtbWritesACopyBesideTheDocument) {
   testing::WriteText(dir.File("Suite.btb"), "kept");
   prompts.QueueAnswer(Answer::kOk);
   prompts.QueueAnswer(Answer::kNo);
-  table.Execute({kSaveAsBinary, {}, {}});
+  table.Execute({cmd::kSaveAsBinary, {}, {}});
   EXPECT_EQ(prompts.questions.back(), "\"Suite.btb\" already exists in \"" + dir.path() + "\".\nDo you want to replace it?");
   EXPECT_EQ(testing::ReadText(dir.File("Suite.btb")), "kept");
   prompts.QueueAnswer(Answer::kOk);
   prompts.QueueAnswer(Answer::kYes);
-  table.Execute({kSaveAsBinary, {}, {}});
+  table.Execute({cmd::kSaveAsBinary, {}, {}});
   EXPECT_NE(testing::ReadText(dir.File("Suite.btb")), "kept");
 }
 
 TEST_F(DocumentFileCommandsTest, ExportThatCannotWriteOpensNothing) {
   doc.SetPathName(dir.File("no/such/folder/Suite.btxml"));
   doc.SetModifiedFlag(true);
-  table.Execute({kExportToVornelXml, {}, {}});
+  table.Execute({cmd::kExportToVornelXml, {}, {}});
   EXPECT_TRUE(windows.documents.empty());
   EXPECT_TRUE(doc.IsModified());
   EXPECT_EQ(prompts.messages, (std::vector<std::string>{std::string(CVornelTabDoc::kSaveFailedMessage)}));
@@ -181,7 +182,7 @@ TEST_F(DocumentFileCommandsTest, ExportThatCannotWriteOpensNothing) {
   // Written: the copy opens in a tab of its own and the flag is cleared.
   prompts.messages.clear();
   doc.SetPathName(dir.File("Suite.btxml"));
-  table.Execute({kExportToVornelXml, {}, {}});
+  table.Execute({cmd::kExportToVornelXml, {}, {}});
   ASSERT_EQ(windows.documents.size(), 1u);
   EXPECT_FALSE(doc.IsModified());
   EXPECT_TRUE(prompts.messages.empty());
@@ -208,11 +209,11 @@ class TitlePageFacsimiles : public view::FacsimileWindows {
 TEST_F(DocumentFileCommandsTest, ManageFacsimilesEditsTheTitlePagesList) {
   TitlePageFacsimiles dialog;
   doc.SetModifiedFlag(false);
-  table.Execute({kManageFacsimiles, {}, {}});
+  table.Execute({cmd::kManageFacsimiles, {}, {}});
   EXPECT_EQ(doc.settings.titlePage.imageList.size(), 0u);
   EXPECT_FALSE(doc.IsModified());
   dialog.accept = true;
-  table.Execute({kManageFacsimiles, {}, {}});
+  table.Execute({cmd::kManageFacsimiles, {}, {}});
   EXPECT_EQ(doc.settings.titlePage.imageList.imagePaths, std::vector<std::string>{"plate1.jpg"});
   EXPECT_TRUE(doc.IsModified());
 }
@@ -225,15 +226,15 @@ TEST_F(DocumentFileCommandsTest, SaveInstrumentPutsTheActiveDefinitionIntoTheBas
   Environment().instrumentBasePath = base;
   CInstrumentDlg& definition = *doc.GetActiveInstrument()->definition;
   definition.nameText.text = "Lute of the document";
-  ASSERT_TRUE(table.State(kSaveInstrument).enabled);
+  ASSERT_TRUE(table.State(cmd::kSaveInstrument).enabled);
 
   prompts.QueueAnswer(Answer::kCancel);
-  table.Execute({kSaveInstrument, {}, {}});
+  table.Execute({cmd::kSaveInstrument, {}, {}});
   EXPECT_EQ(prompts.questions, (std::vector<std::string>{std::string(kSaveInstrumentQuestion)}));
   EXPECT_FALSE(fs::exists(base));
 
   prompts.QueueAnswer(Answer::kOk);
-  table.Execute({kSaveInstrument, {}, {}});
+  table.Execute({cmd::kSaveInstrument, {}, {}});
   CInstrumentTemplates saved;
   ASSERT_TRUE(saved.ReadBaseFile(base));
   size_t found = 0;
@@ -243,24 +244,24 @@ TEST_F(DocumentFileCommandsTest, SaveInstrumentPutsTheActiveDefinitionIntoTheBas
 
   Environment().instrumentBasePath = dir.File("no-folder/Base.btix");
   prompts.QueueAnswer(Answer::kOk);
-  table.Execute({kSaveInstrument, {}, {}});
+  table.Execute({cmd::kSaveInstrument, {}, {}});
   ASSERT_EQ(prompts.messages.size(), 4u);
   EXPECT_NE(prompts.messages.back().find(CInstrumentTemplates::kSaveFailedMessage), std::string::npos);
 
   // Without a line there is nothing to save: the command is disabled.
   doc.GetActiveSection()->DeleteAllSystems();
-  EXPECT_FALSE(table.State(kSaveInstrument).enabled);
+  EXPECT_FALSE(table.State(cmd::kSaveInstrument).enabled);
   Environment().instrumentBasePath = savedBase;
 }
 
 TEST_F(DocumentFileCommandsTest, ImportsRunInTheirFrame) {
   // Guitar Pro has no importer here: shown disabled.
-  EXPECT_FALSE(table.State(kImportGuitarPro).enabled);
+  EXPECT_FALSE(table.State(cmd::kImportGuitarPro).enabled);
 
   // Cancelled: nothing happens.
   const size_t sections = doc.sections.size();
   prompts.QueueFile(std::nullopt);
-  table.Execute({kImportMusicXml, {}, {}});
+  table.Execute({cmd::kImportMusicXml, {}, {}});
   EXPECT_EQ(doc.sections.size(), sections);
   EXPECT_TRUE(panes.log.empty());
 
@@ -268,7 +269,7 @@ TEST_F(DocumentFileCommandsTest, ImportsRunInTheirFrame) {
   SectionLists lists;
   doc.AddObserver(&lists);
   prompts.QueueFile(dir.File("in.xml"));
-  table.Execute({kImportMusicXml, {}, {}});
+  table.Execute({cmd::kImportMusicXml, {}, {}});
   ASSERT_EQ(doc.sections.size(), sections + 1);
   // The systems per page worked out for the paper; the view to the start, the titles placed,
   // the sections listed.
@@ -298,11 +299,11 @@ TEST_F(DocumentFileCommandsTest, AllSectionsNotesAreClearedAfterAsking) {
   doc.undoStack.clear();
   doc.SetModifiedFlag(false);
   prompts.QueueAnswer(Answer::kCancel);
-  ASSERT_TRUE(table.Execute({kAllSectionsNotes, {}, {}}));
+  ASSERT_TRUE(table.Execute({cmd::kAllSectionsNotes, {}, {}}));
   EXPECT_EQ(doc.sections.at(0)->Comments().text, "Notes");
   EXPECT_FALSE(doc.IsModified());
   prompts.QueueAnswer(Answer::kOk);
-  ASSERT_TRUE(table.Execute({kAllSectionsNotes, {}, {}}));
+  ASSERT_TRUE(table.Execute({cmd::kAllSectionsNotes, {}, {}}));
   for (size_t i = 0; i < doc.sections.size(); ++i) EXPECT_EQ(doc.sections.at(i)->Comments().text, "") << i;
   EXPECT_TRUE(doc.IsModified());
   ASSERT_EQ(doc.undoStack.size(), 1u);
@@ -340,36 +341,36 @@ struct SectionBufferCommandsTest : DocumentFileCommandsTest {
 };
 
 TEST_F(SectionBufferCommandsTest, CopySectionThenPasteGivesItBackAfterTheActiveOne) {
-  EXPECT_TRUE(table.State(kCopySection).enabled);
-  EXPECT_FALSE(table.State(kPasteSection).enabled);
+  EXPECT_TRUE(table.State(cmd::kCopySection).enabled);
+  EXPECT_FALSE(table.State(cmd::kPasteSection).enabled);
   doc.sections.activeSection = 1;
-  ASSERT_TRUE(table.Execute({kCopySection, {}, {}}));
-  EXPECT_TRUE(table.State(kPasteSection).enabled);
-  EXPECT_FALSE(table.State(kPasteAllSections).enabled);
+  ASSERT_TRUE(table.Execute({cmd::kCopySection, {}, {}}));
+  EXPECT_TRUE(table.State(cmd::kPasteSection).enabled);
+  EXPECT_FALSE(table.State(cmd::kPasteAllSections).enabled);
   prompts.QueueAnswer(Answer::kNo);
-  ASSERT_TRUE(table.Execute({kPasteSection, {}, {}}));
+  ASSERT_TRUE(table.Execute({cmd::kPasteSection, {}, {}}));
   EXPECT_EQ(SectionNames(doc), (std::vector<std::string>{"S1", "S2", "S2", "S3", "S4"}));
   EXPECT_EQ(doc.sections.activeSection, 2);
-  EXPECT_FALSE(table.State(kPasteSection).enabled);
+  EXPECT_FALSE(table.State(cmd::kPasteSection).enabled);
 }
 
 TEST_F(SectionBufferCommandsTest, CopyAllSectionsTakesTheChosenRange) {
   doc.sections.activeSection = 2;
   range.answer = {{2, 3}};
-  ASSERT_TRUE(table.Execute({kCopyAllSections, {}, {}}));
+  ASSERT_TRUE(table.Execute({cmd::kCopyAllSections, {}, {}}));
   // Proposed: the active section (numbered from 1) to the last.
   EXPECT_EQ(range.opened, (std::vector<std::string>{"Copy sections range 4 3-4"}));
-  EXPECT_TRUE(table.State(kPasteAllSections).enabled);
+  EXPECT_TRUE(table.State(cmd::kPasteAllSections).enabled);
   doc.sections.activeSection = 3;
   prompts.QueueAnswer(Answer::kNo);
-  ASSERT_TRUE(table.Execute({kPasteAllSections, {}, {}}));
+  ASSERT_TRUE(table.Execute({cmd::kPasteAllSections, {}, {}}));
   EXPECT_EQ(SectionNames(doc), (std::vector<std::string>{"S1", "S2", "S3", "S4", "S2", "S3"}));
   EXPECT_EQ(prompts.messages.size(), 1u);  // the reformat question only
 }
 
 TEST_F(SectionBufferCommandsTest, AnEmptyRangeIsRefusedAndTheBufferKept) {
   doc.sections.activeSection = 0;
-  table.Execute({kCopySection, {}, {}});
+  table.Execute({cmd::kCopySection, {}, {}});
   struct Case {
     std::optional<std::pair<int, int>> answer;
     bool message;
@@ -381,7 +382,7 @@ TEST_F(SectionBufferCommandsTest, AnEmptyRangeIsRefusedAndTheBufferKept) {
   for (const Case& c : cases) {
     prompts.messages.clear();
     range.answer = c.answer;
-    ASSERT_TRUE(table.Execute({kCopyAllSections, {}, {}}));
+    ASSERT_TRUE(table.Execute({cmd::kCopyAllSections, {}, {}}));
     EXPECT_EQ(prompts.messages, c.message ? std::vector<std::string>{"No sections available to copy"}
                                           : std::vector<std::string>{});
     EXPECT_EQ(Environment().sectionBuffer.size(), 1u);
@@ -390,7 +391,7 @@ TEST_F(SectionBufferCommandsTest, AnEmptyRangeIsRefusedAndTheBufferKept) {
   doc.sections.clear();
   range.opened.clear();
   prompts.messages.clear();
-  table.Execute({kCopyAllSections, {}, {}});
+  table.Execute({cmd::kCopyAllSections, {}, {}});
   EXPECT_TRUE(range.opened.empty());
   EXPECT_EQ(prompts.messages, (std::vector<std::string>{"No sections available to copy"}));
 }
@@ -399,11 +400,11 @@ TEST_F(DocumentFileCommandsTest, SaveAsTemplateWritesTheActiveSectionAsANewDocum
   doc.AppendNewSection()->Title().text = "Second";
   // Cancelled: nothing written.
   prompts.QueueFile(std::nullopt);
-  table.Execute({kSaveAsTemplate, {}, {}});
+  table.Execute({cmd::kSaveAsTemplate, {}, {}});
   EXPECT_TRUE(fs::is_empty(dir.path()));
   // ".btt" is written as ".bttx"; the template makes a document of the active section alone.
   prompts.QueueFile(dir.File("Lute.btt"));
-  ASSERT_TRUE(table.Execute({kSaveAsTemplate, {}, {}}));
+  ASSERT_TRUE(table.Execute({cmd::kSaveAsTemplate, {}, {}}));
   ASSERT_TRUE(fs::exists(dir.File("Lute.bttx")));
   EXPECT_EQ(prompts.filePrompts.back().substr(0, 30), "Save to a Vornel template file");
   const std::unique_ptr<CVornelTabDoc> made = OpenTemplateUntitled(dir.File("Lute.bttx"));

@@ -11,6 +11,7 @@
 #include "document/CVornelTabDoc.h"
 #include "document/DocumentFiles.h"
 #include "model/score/CSystemArray.h"
+#include "platform/commands/CommandCatalogue.h"
 #include "support/Bytes.h"
 #include "support/RecordingLauncher.h"
 #include "support/ScriptedPrompts.h"
@@ -174,7 +175,7 @@ TEST(DocumentGroupPaneTest, RemoveRetitleReindexAndDelete) {
 
   // Deleting from the menu asks twice.
   fixture.prompts.QueueAnswer(Answer::kOk);
-  EXPECT_EQ(DocumentGroupPane::TreeCommand(DocumentGroupPane::kDeleteGroup), DocumentGroupPane::kDeleteGroup);
+  EXPECT_EQ(DocumentGroupPane::TreeCommand(cmd::kDeleteGroup), cmd::kDeleteGroup);
   fixture.prompts.QueueAnswer(Answer::kOk);
   EXPECT_TRUE(pane.DeleteGroup({1, -1, -1}));
   EXPECT_EQ(fixture.prompts.questions.back(), "Are you sure you want to delete the document group: b.vndb");
@@ -182,8 +183,8 @@ TEST(DocumentGroupPaneTest, RemoveRetitleReindexAndDelete) {
   EXPECT_EQ(pane.Groups().size(), 2u);
 
   fixture.prompts.QueueAnswer(Answer::kCancel);
-  EXPECT_EQ(DocumentGroupPane::TreeCommand(DocumentGroupPane::kReindex), 0);
-  EXPECT_EQ(DocumentGroupPane::TreeCommand(DocumentGroupPane::kExportHtml), DocumentGroupPane::kExportHtmlPage);
+  EXPECT_EQ(DocumentGroupPane::TreeCommand(cmd::kReindexGroup), 0);
+  EXPECT_EQ(DocumentGroupPane::TreeCommand(cmd::kExportGroupHtml), cmd::kExportHtmlPage);
 
   EXPECT_FALSE(pane.ExportGroupToHtml({}));
   EXPECT_EQ(fixture.prompts.messages.back(), DocumentGroupPane::kNoGroupMessage);

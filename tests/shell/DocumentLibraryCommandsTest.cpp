@@ -14,6 +14,7 @@
 #include "model/score/CSystemArray.h"
 #include "model/undo/CUndoSectionArray.h"
 #include "model/voice/nNotes.h"
+#include "platform/commands/CommandCatalogue.h"
 #include "shell/app/CVornelTabApp.h"
 #include "shell/app/Profile.h"
 #include "support/Bytes.h"
@@ -94,12 +95,12 @@ struct DocumentLibraryCommandsTest : ::testing::Test {
 TEST_F(DocumentLibraryCommandsTest, ZipDocumentRunsTheAssociationsThenPacksAndRecordsThePackage) {
   // Cancelled associations: nothing asked after them.
   associations.accept = false;
-  ASSERT_TRUE(Run(kZipDocument));
+  ASSERT_TRUE(Run(cmd::kZipDocument));
   EXPECT_TRUE(prompts.filePrompts.empty());
 
   // A document never saved has no file to pack.
   associations.accept = true;
-  ASSERT_TRUE(Run(kZipDocument));
+  ASSERT_TRUE(Run(cmd::kZipDocument));
   EXPECT_EQ(prompts.messages, std::vector<std::string>{std::string(kSaveFirstMessage)});
 
   const std::string path = SaveDocument();
@@ -107,7 +108,7 @@ TEST_F(DocumentLibraryCommandsTest, ZipDocumentRunsTheAssociationsThenPacksAndRe
   associations.edit = [&](DocumentAssociationFields& fields) { fields.pdfPath = dir.File("score.pdf"); };
   prompts.QueueFile(dir.File("package"));
   prompts.QueueAnswer(Answer::kYes);
-  ASSERT_TRUE(Run(kZipDocument));
+  ASSERT_TRUE(Run(cmd::kZipDocument));
   EXPECT_EQ(associations.seenFolder, dir.path());
   EXPECT_EQ(prompts.filePrompts.back(), "Create zip file|*.zip|Lute songs.zip|" + dir.path());
   const std::string zip = dir.File("package.zip");
@@ -125,7 +126,7 @@ TEST_F(DocumentLibraryCommandsTest, ZipDocumentRunsTheAssociationsThenPacksAndRe
 
   // A package that cannot be written clears the recorded one.
   prompts.QueueFile(dir.File("missing/folder/p.zip"));
-  ASSERT_TRUE(Run(kZipDocument));
+  ASSERT_TRUE(Run(cmd::kZipDocument));
   EXPECT_EQ(doc.settings.Association(CDocumentSettings::kZipBundle), "");
   EXPECT_TRUE(fs::exists(path));
 }
@@ -137,13 +138,13 @@ TEST_F(DocumentLibraryCommandsTest, HtmlExportWritesThePageAndRecordsIt) {
 
   SaveDocument();
   prompts.QueueFile(std::nullopt);
-  ASSERT_TRUE(Run(kExportListOfContents));
+  ASSERT_TRUE(Run(cmd::kExportListOfContents));
   EXPECT_EQ(prompts.filePrompts.back(),
             "Select an HTML file name for this document|*.html|Lute songs.html|" + dir.path());
   EXPECT_EQ(doc.settings.Association(CDocumentSettings::kHtmlTable), "");
 
   prompts.QueueFile(dir.File("page.html"));
-  ASSERT_TRUE(Run(kExportToWebSite));
+  ASSERT_TRUE(Run(cmd::kExportToWebSite));
   EXPECT_NE(testing::ReadText(dir.File("page.html")).find("<html"), std::string::npos);
   EXPECT_EQ(doc.settings.Association(CDocumentSettings::kHtmlTable), dir.File("page.html"));
   EXPECT_EQ(launcher.opened, std::vector<std::string>{dir.File("page.html")});
@@ -159,7 +160,7 @@ TEST_F(DocumentLibraryCommandsTest, AssociationsStoreTheFieldsAndGenerateMidiFil
     fields.pdfPath.clear();  // cleared: stored as an empty association
     fields.includeFacsimiles = true;
   };
-  ASSERT_TRUE(Run(kAssociations));
+  ASSERT_TRUE(Run(cmd::kAssociations));
   EXPECT_EQ(doc.settings.associations.count(std::string(CDocumentSettings::kPdfRendition)), 1u);
   EXPECT_EQ(doc.settings.Association(CDocumentSettings::kPdfRendition), "");
   EXPECT_EQ(doc.settings.associations.count(std::string(CDocumentSettings::kImagesPath)), 0u);
@@ -171,7 +172,7 @@ TEST_F(DocumentLibraryCommandsTest, AssociationsStoreTheFieldsAndGenerateMidiFil
     fields.SetIncludeMidiFiles(true);
     EXPECT_TRUE(fields.autoGenerateMidi);
   };
-  ASSERT_TRUE(Run(kAssociations));
+  ASSERT_TRUE(Run(cmd::kAssociations));
   EXPECT_EQ(doc.settings.bundleOptions, 0x7);
   EXPECT_EQ(prompts.messages, std::vector<std::string>{"1 MIDI files were generated"});
   EXPECT_TRUE(fs::exists(doc.sections.at(0)->midiFilePath));
@@ -179,7 +180,7 @@ TEST_F(DocumentLibraryCommandsTest, AssociationsStoreTheFieldsAndGenerateMidiFil
   // Cancel changes nothing.
   associations.accept = false;
   doc.settings.bundleOptions = 0;
-  ASSERT_TRUE(Run(kAssociations));
+  ASSERT_TRUE(Run(cmd::kAssociations));
   EXPECT_EQ(doc.settings.bundleOptions, 0);
   EXPECT_EQ(prompts.messages.size(), 1u);
 }
@@ -191,7 +192,7 @@ TEST_F(DocumentLibraryCommandsTest, PageBreaksAskFirst) {
   const int32_t before = doc.sections.at(0)->flags;
   for (const auto& [answer, toggled] : {std::pair{Answer::kCancel, false}, std::pair{Answer::kOk, true}}) {
     prompts.QueueAnswer(answer);
-    ASSERT_TRUE(Run(kAddPageBreaks));
+    ASSERT_TRUE(Run(cmd::kAddPageBreaks));
     EXPECT_EQ(doc.sections.at(0)->flags != before, toggled);
     EXPECT_EQ(doc.sections.at(1)->flags != before, toggled);
     EXPECT_EQ(doc.undoStack.size(), toggled ? 1u : 0u);
@@ -209,9 +210,9 @@ TEST_F(DocumentLibraryCommandsTest, SlurWidthsAreUndoableEditsOfTheActiveSection
   AddNote(section, 0, 5);
   AddNote(section, 0, 7);
   const auto slurOf = [&](size_t i) { return doc.GetActiveSection()->System(0)->Line(0)->Voice(0).at(i)->notes.at(0)->slur; };
-  ASSERT_TRUE(Run(kSetWideSlurs));
+  ASSERT_TRUE(Run(cmd::kSetWideSlurs));
   EXPECT_EQ(slurOf(0), 0xD01u);
-  ASSERT_TRUE(Run(kSetNarrowSlurs));
+  ASSERT_TRUE(Run(cmd::kSetNarrowSlurs));
   EXPECT_EQ(slurOf(0), 0x001u);
   EXPECT_TRUE(doc.CanUndo());
 }
@@ -237,14 +238,14 @@ TEST_F(DocumentLibraryCommandsTest, SwapOrnamentsReplacesTheChosenKindOverTheAct
     return codes;
   };
 
-  ASSERT_TRUE(Run(kSwapOrnaments));  // the dialog cancelled
+  ASSERT_TRUE(Run(cmd::kSwapOrnaments));  // the dialog cancelled
   EXPECT_TRUE(prompts.messages.empty());
 
   // Entries naming kinds the section does not hold, the same kind twice, and an entry outside
   // the lists replace nothing: no undo step, the document unmodified.
   for (const std::pair<int, int>& entries : {std::pair{31, 0}, std::pair{2, 2}, std::pair{40, 2}, std::pair{2, 40}}) {
     swapDialog.entries = entries;
-    ASSERT_TRUE(Run(kSwapOrnaments));
+    ASSERT_TRUE(Run(cmd::kSwapOrnaments));
     EXPECT_EQ(prompts.messages.back(), "0 ornaments swapped");
     EXPECT_FALSE(doc.IsModified());
     EXPECT_FALSE(doc.CanUndo());
@@ -252,7 +253,7 @@ TEST_F(DocumentLibraryCommandsTest, SwapOrnamentsReplacesTheChosenKindOverTheAct
 
   // "Asc. acciaccatura" becomes "Ghost note" on every line of the active section.
   swapDialog.entries = std::pair{2, 31};
-  ASSERT_TRUE(Run(kSwapOrnaments));
+  ASSERT_TRUE(Run(cmd::kSwapOrnaments));
   EXPECT_EQ(prompts.messages.back(), "2 ornaments swapped");
   EXPECT_EQ(ornaments(), (std::vector<int>{91, 7, 91, 69}));
   EXPECT_EQ(doc.sections.at(1)->System(0)->Line(0)->Voice(0).at(0)->notes.at(0)->ornament, 5);
@@ -275,7 +276,7 @@ TEST_F(DocumentLibraryCommandsTest, SplitPartsMakesOneSectionPerPartAfterTheSour
   ASSERT_EQ(source.definitions.size(), 3u);
   for (size_t line = 0; line < 3; ++line) AddNote(source, line, static_cast<uint16_t>(line + 1));
 
-  ASSERT_TRUE(Run(kSplitParts));
+  ASSERT_TRUE(Run(cmd::kSplitParts));
   ASSERT_EQ(doc.sections.size(), 5u);
   const char* names[] = {"Treble", "Bass", "Tenor"};
   for (size_t part = 0; part < 3; ++part) {

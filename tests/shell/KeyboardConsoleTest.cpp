@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/commands/CommandCatalogue.h"
 #include "platform/draw/RecordingDevice.h"
 #include "platform/io/FileIO.h"
 #include "shell/console/ConsoleTable.h"
@@ -80,24 +81,25 @@ TEST(KeyboardConsole, ButtonsRunOnTheViewAndDoNothingWithoutOne) {
   bool overwrite = true;
   view::CommandTable viewCommands;
   viewCommands.AddRange(kFirstConsoleCommand, kLastConsoleCommand, [&](const view::CommandEvent& e) { ran.push_back(e.id); });
-  viewCommands.Add(kOverwriteMode, [&](const view::CommandEvent& e) { ran.push_back(e.id); }, {}, [&] { return overwrite; });
+  viewCommands.Add(
+      cmd::kOverwriteMode, [&](const view::CommandEvent& e) { ran.push_back(e.id); }, {}, [&] { return overwrite; });
   for (const ConsoleCommand& button : ConsoleButtons()) {
     EXPECT_FALSE(RunConsoleCommand(nullptr, button.id));
     EXPECT_FALSE(ConsoleCheckState(nullptr, button.id));
   }
-  EXPECT_TRUE(RunConsoleCommand(&viewCommands, 32784));
-  EXPECT_TRUE(RunConsoleCommand(&viewCommands, kOverwriteMode));
-  EXPECT_FALSE(RunConsoleCommand(&viewCommands, 32799));
-  EXPECT_EQ(ran, (std::vector<int>{32784, kOverwriteMode}));
-  EXPECT_EQ(ConsoleCheckState(&viewCommands, kOverwriteMode), true);
+  EXPECT_TRUE(RunConsoleCommand(&viewCommands, cmd::kFormatSystem));
+  EXPECT_TRUE(RunConsoleCommand(&viewCommands, cmd::kOverwriteMode));
+  EXPECT_FALSE(RunConsoleCommand(&viewCommands, kLastConsoleCommand + 1));
+  EXPECT_EQ(ran, (std::vector<int>{cmd::kFormatSystem, cmd::kOverwriteMode}));
+  EXPECT_EQ(ConsoleCheckState(&viewCommands, cmd::kOverwriteMode), true);
   overwrite = false;
-  EXPECT_EQ(ConsoleCheckState(&viewCommands, kOverwriteMode), false);
+  EXPECT_EQ(ConsoleCheckState(&viewCommands, cmd::kOverwriteMode), false);
   // Only overwrite mode and auto-advance show a mark; the view's range gives none for the other.
-  EXPECT_EQ(ConsoleCheckState(&viewCommands, kCursorAutoAdvance), std::nullopt);
-  EXPECT_EQ(ConsoleCheckState(&viewCommands, 32784), std::nullopt);
+  EXPECT_EQ(ConsoleCheckState(&viewCommands, cmd::kCursorAutoAdvance), std::nullopt);
+  EXPECT_EQ(ConsoleCheckState(&viewCommands, cmd::kFormatSystem), std::nullopt);
   EXPECT_EQ(ConsoleButtons().size(), 14u);
-  EXPECT_EQ(ConsoleCommandLabel(32787), "Insert static space across the system");
-  EXPECT_EQ(ConsoleCommandLabel(32788), "");
+  EXPECT_EQ(ConsoleCommandLabel(cmd::kInsertSpaceAcrossSystem), "Insert static space across the system");
+  EXPECT_EQ(ConsoleCommandLabel(cmd::kInsertRightSpaceAcrossSystem), "");
 }
 
 TEST(OutputPane, ThreeListsWithTheirFixedLines) {

@@ -14,10 +14,10 @@
 #include "layout/dialogs/SectionDialogs.h"
 #include "layout/wizard/CDocumentWizard.h"
 #include "model/score/CSystemArray.h"
+#include "platform/commands/CommandCatalogue.h"
 #include "shell/app/CVornelTabApp.h"
 #include "shell/app/Profile.h"
 #include "shell/commands/ApplicationCommands.h"
-#include "shell/commands/CommandIds.h"
 #include "shell/files/TemplateList.h"
 #include "support/Bytes.h"
 #include "support/ScriptedPrompts.h"
@@ -83,7 +83,7 @@ struct NewDocumentFixture : ::testing::Test {
 TEST_F(NewDocumentFixture, BaroqueGuitarTemplateGivesAnUntitledDocumentWithOneReentrantLine) {
   app.options.templatesFolder = std::string(VORNEL_SOURCE_DIR) + "/data/Templates/";
   lists.choice = "Baroque guitar.bttx";
-  EXPECT_TRUE(table.Execute({commands::kNew, {}, {}}));
+  EXPECT_TRUE(table.Execute({cmd::kNew, {}, {}}));
   EXPECT_EQ(lists.caption, CTemplateList::kCaption);
   EXPECT_NE(std::find(lists.offered.begin(), lists.offered.end(), "Theorbo in A.bttx"), lists.offered.end());
   ASSERT_EQ(windows.documents.size(), 1u);
@@ -110,7 +110,7 @@ TEST_F(NewDocumentFixture, BaroqueGuitarTemplateGivesAnUntitledDocumentWithOneRe
 TEST_F(NewDocumentFixture, CancelInTheListMakesNothing) {
   app.options.templatesFolder = std::string(VORNEL_SOURCE_DIR) + "/data/Templates/";
   lists.choice.clear();
-  table.Execute({commands::kNew, {}, {}});
+  table.Execute({cmd::kNew, {}, {}});
   EXPECT_EQ(lists.runs, 1);
   EXPECT_TRUE(windows.documents.empty());
 }
@@ -118,7 +118,7 @@ TEST_F(NewDocumentFixture, CancelInTheListMakesNothing) {
 TEST_F(NewDocumentFixture, WithoutTemplatesTheWizardMakesTheDocument) {
   app.options.templatesFolder = dir.path() + "/";
   testing::WriteText(dir.File("notes.txt"), "not a template");
-  table.Execute({commands::kNew, {}, {}});
+  table.Execute({cmd::kNew, {}, {}});
   EXPECT_EQ(lists.runs, 0);
   EXPECT_EQ(wizard.runs, 1);
   EXPECT_TRUE(windows.documents.empty());  // cancelled
@@ -128,7 +128,7 @@ TEST_F(NewDocumentFixture, WithoutTemplatesTheWizardMakesTheDocument) {
     w.documentPage.title = "Lessons";
     w.sectionPage.fields.numerator = 3;
   };
-  table.Execute({commands::kNew, {}, {}});
+  table.Execute({cmd::kNew, {}, {}});
   ASSERT_EQ(windows.documents.size(), 1u);
   CVornelTabDoc& doc = *windows.documents[0];
   EXPECT_EQ(doc.settings.Text(CDocumentSettings::kTitle).text, "Lessons");

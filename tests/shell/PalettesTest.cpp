@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/commands/CommandCatalogue.h"
 #include "platform/draw/GlyphTable.h"
 #include "platform/draw/RecordingDevice.h"
 #include "shell/palettes/PaletteArt.h"
@@ -26,17 +27,17 @@ TEST(PaletteTable, TwelvePalettesWithTheirButtonCounts) {
     EXPECT_EQ(AllPalettes()[i].selectorName, expected[i].first);
     EXPECT_EQ(AllPalettes()[i].buttons.size(), expected[i].second) << expected[i].first;
   }
-  EXPECT_EQ(PanePalettes(kUpperPane).front().command, 33819);
-  EXPECT_EQ(PanePalettes(kLowerPane).front().command, 33826);
-  EXPECT_EQ(PaletteForCommand(33828)->resource, kOrnamentPaletteResource);
+  EXPECT_EQ(PanePalettes(kUpperPane).front().command, cmd::kFlagsPalette);
+  EXPECT_EQ(PanePalettes(kLowerPane).front().command, cmd::kPhrasingPalette);
+  EXPECT_EQ(PaletteForCommand(cmd::kOrnamentsPalette)->resource, kOrnamentPaletteResource);
   EXPECT_EQ(PaletteForCommand(33825), nullptr);
 }
 
 TEST(PaletteTable, TheOrnamentPaletteShowsVornelFgCodesOfItsCommands) {
-  const PaletteInfo& ornaments = *PaletteForCommand(33828);
-  EXPECT_EQ(ornaments.buttons[0].command, 34074);
-  EXPECT_EQ(ornaments.buttons[1].command, 34157);
-  EXPECT_EQ(ornaments.buttons[2].command, 32924);
+  const PaletteInfo& ornaments = *PaletteForCommand(cmd::kOrnamentsPalette);
+  EXPECT_EQ(ornaments.buttons[0].command, cmd::kCustomizeOrnamentsTable);
+  EXPECT_EQ(ornaments.buttons[1].command, cmd::kInsertGraceNote);
+  EXPECT_EQ(ornaments.buttons[2].command, cmd::kFloatingOrnament);
   for (int k = 0; k < 32; ++k) {
     const PaletteButton& b = ornaments.buttons[3 + static_cast<size_t>(k)];
     EXPECT_EQ(b.command, kFirstOrnamentCommand + k);
@@ -46,7 +47,8 @@ TEST(PaletteTable, TheOrnamentPaletteShowsVornelFgCodesOfItsCommands) {
   }
   // Fingerings are decorations 0-23 and 56-58.
   std::vector<int> codes;
-  for (const PaletteButton& b : PaletteForCommand(33827)->buttons) codes.push_back(b.command - 32863);
+  for (const PaletteButton& b : PaletteForCommand(cmd::kFingeringsPalette)->buttons)
+    codes.push_back(b.command - cmd::kOpenString);
   std::vector<int> expected;
   for (int c = 0; c <= 23; ++c) expected.push_back(c);
   for (int c = 56; c <= 58; ++c) expected.push_back(c);
@@ -102,7 +104,7 @@ TEST(PaletteGeometry, ColumnCountCycles) {
 }
 
 TEST(ToolsPalette, SetGlyphsFillsButtonsFromTheFourth) {
-  ToolsPalette palette(*PaletteForCommand(33828));
+  ToolsPalette palette(*PaletteForCommand(cmd::kOrnamentsPalette));
   const std::vector<PaletteButton> before = palette.Buttons();
   const std::vector<uint32_t> codes = {0xC2, 0xC3};
   palette.SetGlyphs(true, codes);
@@ -124,14 +126,14 @@ TEST(ToolsPalette, SetGlyphsFillsButtonsFromTheFourth) {
 
 class FakeTarget : public PaletteTarget {
  public:
-  void SelectPalette(int command) override { current[command >= 33826 ? 1 : 0] = command; }
+  void SelectPalette(int command) override { current[command >= cmd::kPhrasingPalette ? 1 : 0] = command; }
   int CurrentPalette(int pane) const override { return current[pane]; }
   void FloatPalette(int pane) override { floated.push_back(pane); }
   int Columns() const override { return columns; }
   void SetColumns(int c) override { columns = c; }
   void SendCommand(int id) override { sent.push_back(id); }
 
-  int current[2] = {33819, 33826};
+  int current[2] = {cmd::kFlagsPalette, cmd::kPhrasingPalette};
   int columns = 5;
   std::vector<int> floated;
   std::vector<int> sent;
@@ -151,44 +153,44 @@ TEST(PaletteCommands, EveryButtonCommandIsInTheTableAndWaitsForItsHandler) {
   // A handler the view adds later is what runs.
   view::CommandTable viewTable;
   int ran = 0;
-  viewTable.Add(32887, [&](const view::CommandEvent&) { ++ran; });
+  viewTable.Add(cmd::kAscAppogiatura, [&](const view::CommandEvent&) { ++ran; });
   view::CommandRouter router;
   router.SetRoute({&viewTable, &table});
-  EXPECT_TRUE(router.Dispatch(32887));
+  EXPECT_TRUE(router.Dispatch(cmd::kAscAppogiatura));
   EXPECT_EQ(ran, 1);
-  EXPECT_FALSE(router.Dispatch(32888));
+  EXPECT_FALSE(router.Dispatch(cmd::kDescAppogiatura));
 }
 
 TEST(PaletteCommands, SelectorsFloatsColumnsAndForwards) {
   FakeTarget target;
   view::CommandTable table;
   AddPaletteCommands(table, target);
-  EXPECT_TRUE(*table.State(33819).checked);
-  EXPECT_TRUE(table.Execute({33822, std::nullopt, {}}));
-  EXPECT_EQ(target.current[0], 33822);
-  EXPECT_FALSE(*table.State(33819).checked);
-  EXPECT_TRUE(*table.State(33822).checked);
+  EXPECT_TRUE(*table.State(cmd::kFlagsPalette).checked);
+  EXPECT_TRUE(table.Execute({cmd::kNotationPalette, std::nullopt, {}}));
+  EXPECT_EQ(target.current[0], cmd::kNotationPalette);
+  EXPECT_FALSE(*table.State(cmd::kFlagsPalette).checked);
+  EXPECT_TRUE(*table.State(cmd::kNotationPalette).checked);
   // Selecting the same palette again leaves it shown.
-  table.Execute({33822, std::nullopt, {}});
-  EXPECT_EQ(target.current[0], 33822);
+  table.Execute({cmd::kNotationPalette, std::nullopt, {}});
+  EXPECT_EQ(target.current[0], cmd::kNotationPalette);
 
-  table.Execute({kFloatLowerPalette, std::nullopt, {}});
+  table.Execute({cmd::kFloatLowerPalette, std::nullopt, {}});
   EXPECT_EQ(target.floated, std::vector<int>{kLowerPane});
   std::vector<int> columns;
   for (int i = 0; i < 5; ++i) {
-    table.Execute({kSetColumns, std::nullopt, {}});
+    table.Execute({cmd::kToolbarColumns, std::nullopt, {}});
     columns.push_back(target.columns);
   }
   EXPECT_EQ(columns, (std::vector<int>{4, 3, 7, 6, 5}));
-  table.Execute({33919, std::nullopt, {}});
-  table.Execute({33920, std::nullopt, {}});
-  EXPECT_EQ(target.sent, (std::vector<int>{33181, 34074}));
+  table.Execute({cmd::kInstrumentDefinition, std::nullopt, {}});
+  table.Execute({cmd::kCustomizeOrnaments, std::nullopt, {}});
+  EXPECT_EQ(target.sent, (std::vector<int>{cmd::kInstrumentProperties, cmd::kCustomizeOrnamentsTable}));
 }
 
 TEST(PaletteArt, GlyphButtonsDrawTheirFaceAndCode) {
   RecordingDevice dc;
   dc.SetLogRuns(true);
-  const PaletteButton& trill = PaletteForCommand(33828)->buttons[3 + 14];
+  const PaletteButton& trill = PaletteForCommand(cmd::kOrnamentsPalette)->buttons[3 + 14];
   DrawGlyphButton(dc, Rect{0, 0, 24, 24}, trill, ButtonState{true, true, false});
   const std::string log = dc.Log();
   EXPECT_NE(log.find("VornelFg"), std::string::npos) << log;

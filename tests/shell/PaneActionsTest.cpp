@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "document/CVornelTabDoc.h"
+#include "platform/commands/CommandCatalogue.h"
 #include "shell/FakePanes.h"
 #include "shell/panes/PaneActions.h"
 #include "support/ScriptedPrompts.h"
@@ -22,10 +24,18 @@ TEST(PaneActions, WithoutATablatureViewOnlyTheTemplatesAct) {
   for (ListId list : {ListId::kSections, ListId::kFacsimiles, ListId::kInstruments}) {
     OpenEntry(services, list, kSecond);
   }
-  const int viewCommands[][2] = {{59432, 33297}, {59432, 33300}, {59433, 33833}, {59433, 33834}, {59433, 33835},
-                                 {59435, 34104}, {59435, 34106}, {59435, 34108}, {59435, 34110}};
+  const std::pair<ListId, int> viewCommands[] = {
+      {ListId::kSections, cmd::kSectionSettings},
+      {ListId::kSections, cmd::kAddSection},
+      {ListId::kFacsimiles, cmd::kOpenSelectedImage},
+      {ListId::kFacsimiles, cmd::kCloseImage},
+      {ListId::kFacsimiles, cmd::kOpenImageFromDisk},
+      {ListId::kInstruments, cmd::kImportInstrumentInSection},
+      {ListId::kInstruments, cmd::kApplyThisInstrumentDefinition},
+      {ListId::kInstruments, cmd::kOpenInstrumentDatabase},
+      {ListId::kInstruments, cmd::kDeleteInstrumentFromDatabase}};
   for (const auto& [list, command] : viewCommands) {
-    const ListCommandResult result = RunListCommand(services, static_cast<ListId>(list), command, kSecond);
+    const ListCommandResult result = RunListCommand(services, list, command, kSecond);
     EXPECT_TRUE(result.handled) << command;
     EXPECT_FALSE(result.refill) << command;
   }
@@ -33,7 +43,7 @@ TEST(PaneActions, WithoutATablatureViewOnlyTheTemplatesAct) {
   EXPECT_TRUE(prompts.messages.empty());
 
   OpenEntry(services, ListId::kTemplates, kSecond);
-  RunListCommand(services, ListId::kTemplates, 34111, kSecond);
+  RunListCommand(services, ListId::kTemplates, cmd::kCreateANewDocumentFromThisTemplate, kSecond);
   EXPECT_EQ(services.calls, (std::vector<std::string>{"new Baroque lute.bttx", "new Baroque lute.bttx"}));
 }
 
@@ -62,20 +72,20 @@ TEST(PaneActions, ListCommandsWithAView) {
     bool refill;
   };
   const Case cases[] = {
-      {ListId::kSections, 33299, {"send 33299"}, false},
-      {ListId::kSections, 33302, {"send 33302"}, false},
-      {ListId::kFacsimiles, 33834, {"remove 1"}, false},
-      {ListId::kFacsimiles, 33835, {"send 33023"}, false},
-      {ListId::kFacsimiles, 33836, {"send 34120"}, false},
-      {ListId::kFacsimiles, 33837, {"send 33024"}, false},
-      {ListId::kFacsimiles, 33838, {"send 33838"}, false},
-      {ListId::kInstruments, 34104, {"add 1"}, true},
-      {ListId::kInstruments, 34107, {"send 34159"}, true},
-      {ListId::kInstruments, 34108, {"send 33010"}, true},
-      {ListId::kInstruments, 34109, {"instrument base"}, true},
-      {ListId::kTemplates, 34112, {"apply Baroque lute.bttx"}, false},
-      {ListId::kTemplates, 34113, {"send 33282"}, true},
-      {ListId::kTemplates, 34114, {"templates folder"}, true},
+      {ListId::kSections, cmd::kDeleteSection, {"send 33299"}, false},
+      {ListId::kSections, cmd::kPasteSection, {"send 33302"}, false},
+      {ListId::kFacsimiles, cmd::kCloseImage, {"remove 1"}, false},
+      {ListId::kFacsimiles, cmd::kOpenImageFromDisk, {"send 33023"}, false},
+      {ListId::kFacsimiles, cmd::kPaneManageFacsimiles, {"send 34120"}, false},
+      {ListId::kFacsimiles, cmd::kPaneCloseImage, {"send 33024"}, false},
+      {ListId::kFacsimiles, cmd::kFacsimileUrl, {"send 33838"}, false},
+      {ListId::kInstruments, cmd::kImportInstrumentInSection, {"add 1"}, true},
+      {ListId::kInstruments, cmd::kImportActiveInstrumentToDatabase, {"send 34159"}, true},
+      {ListId::kInstruments, cmd::kOpenInstrumentDatabase, {"send 33010"}, true},
+      {ListId::kInstruments, cmd::kImportAnotherInstrumentBank, {"instrument base"}, true},
+      {ListId::kTemplates, cmd::kApplyThisTemplateToDocument, {"apply Baroque lute.bttx"}, false},
+      {ListId::kTemplates, cmd::kSaveAsATemplate, {"send 33282"}, true},
+      {ListId::kTemplates, cmd::kOpenTemplatesRootDirectory, {"templates folder"}, true},
   };
   for (const Case& c : cases) {
     services.calls.clear();
@@ -84,9 +94,9 @@ TEST(PaneActions, ListCommandsWithAView) {
     EXPECT_EQ(result.refill, c.refill) << c.command;
     EXPECT_EQ(services.calls, c.calls) << c.command;
   }
-  EXPECT_FALSE(RunListCommand(services, ListId::kSections, 34104, kSecond).handled);
+  EXPECT_FALSE(RunListCommand(services, ListId::kSections, cmd::kImportInstrumentInSection, kSecond).handled);
   services.calls.clear();
-  RunListCommand(services, ListId::kInstruments, 34106, kSecond);
+  RunListCommand(services, ListId::kInstruments, cmd::kApplyThisInstrumentDefinition, kSecond);
   EXPECT_EQ(view.calls.back(), "replace 1");
 }
 
@@ -95,13 +105,13 @@ TEST(PaneActions, DeletingAskFirstAndNothingWithoutASelection) {
   FakeView view;
   FakeServices services;
   services.view = &view;
-  RunListCommand(services, ListId::kTemplates, 34115, kNone);
-  RunListCommand(services, ListId::kInstruments, 34110, kNone);
+  RunListCommand(services, ListId::kTemplates, cmd::kDeleteTemplate, kNone);
+  RunListCommand(services, ListId::kInstruments, cmd::kDeleteInstrumentFromDatabase, kNone);
   EXPECT_TRUE(prompts.questions.empty());
   EXPECT_TRUE(services.calls.empty());
 
   prompts.QueueAnswer(Answer::kNo);
-  EXPECT_FALSE(RunListCommand(services, ListId::kTemplates, 34115, kSecond).removeSelection);
+  EXPECT_FALSE(RunListCommand(services, ListId::kTemplates, cmd::kDeleteTemplate, kSecond).removeSelection);
   EXPECT_TRUE(services.calls.empty());
   ASSERT_EQ(prompts.questions.size(), 1u);
   EXPECT_EQ(prompts.questions[0],
@@ -109,28 +119,29 @@ TEST(PaneActions, DeletingAskFirstAndNothingWithoutASelection) {
             "proceed?");
 
   prompts.QueueAnswer(Answer::kYes);
-  EXPECT_TRUE(RunListCommand(services, ListId::kTemplates, 34115, kSecond).removeSelection);
+  EXPECT_TRUE(RunListCommand(services, ListId::kTemplates, cmd::kDeleteTemplate, kSecond).removeSelection);
   EXPECT_EQ(prompts.messages.back(), kTemplateDeletedMessage);
 
   services.deleteWorks = false;
   prompts.QueueAnswer(Answer::kYes);
-  EXPECT_FALSE(RunListCommand(services, ListId::kTemplates, 34115, kSecond).removeSelection);
+  EXPECT_FALSE(RunListCommand(services, ListId::kTemplates, cmd::kDeleteTemplate, kSecond).removeSelection);
   EXPECT_EQ(prompts.messages.back(), kTemplateNotDeletedMessage);
 
   services.calls.clear();
   prompts.QueueAnswer(Answer::kCancel);
-  RunListCommand(services, ListId::kInstruments, 34110, kSecond);
+  RunListCommand(services, ListId::kInstruments, cmd::kDeleteInstrumentFromDatabase, kSecond);
   EXPECT_TRUE(services.calls.empty());
   prompts.QueueAnswer(Answer::kOk);
-  RunListCommand(services, ListId::kInstruments, 34110, kSecond);
+  RunListCommand(services, ListId::kInstruments, cmd::kDeleteInstrumentFromDatabase, kSecond);
   EXPECT_EQ(services.calls, std::vector<std::string>{"delete instrument 1"});
   EXPECT_EQ(prompts.questions.back(), kDeleteInstrumentQuestion);
 }
 
 TEST(PaneActions, ExplorerCommands) {
   FakeServices services;
-  for (int command : {34100, 34101, 34102, 34103}) EXPECT_TRUE(RunExplorerCommand(services, command));
-  EXPECT_FALSE(RunExplorerCommand(services, 34104));
+  for (int command : {cmd::kOpenAVornelFile, cmd::kSaveAll, cmd::kXMLRootFolder, cmd::kSearchForVornelFiles})
+    EXPECT_TRUE(RunExplorerCommand(services, command));
+  EXPECT_FALSE(RunExplorerCommand(services, cmd::kImportInstrumentInSection));
   EXPECT_EQ(services.calls, (std::vector<std::string>{"send 57601", "send 34101", "xml folder", "send 33070"}));
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/commands/CommandCatalogue.h"
 #include "platform/io/FileIO.h"
 #include "shell/bars/PendingCommands.h"
 #include "shell/bars/RibbonTable.h"
@@ -50,23 +51,25 @@ std::map<int, std::vector<std::string>> Places() {
 TEST(RibbonTable, SharedCommandsStandInEachOfTheirPlaces) {
   const auto places = Places();
   using Where = std::vector<std::string>;
-  EXPECT_EQ(places.at(57600), (Where{"File/(application menu)", "Document/Actions"}));
-  EXPECT_EQ(places.at(33211), (Where{"Instruments/Voicing operations", "Transformations/Voicing operations"}));
-  EXPECT_EQ(places.at(33520), (Where{"Document/Printing", "Book Settings/Print elements"}));
-  EXPECT_EQ(places.at(33411), (Where{"Document/Format", "Sections/Instruments", "Editing/Format"}));
+  EXPECT_EQ(places.at(cmd::kNew), (Where{"File/(application menu)", "Document/Actions"}));
+  EXPECT_EQ(places.at(cmd::kCreatePolyphony),
+            (Where{"Instruments/Voicing operations", "Transformations/Voicing operations"}));
+  EXPECT_EQ(places.at(cmd::kPrintAllSections), (Where{"Document/Printing", "Book Settings/Print elements"}));
+  EXPECT_EQ(places.at(cmd::kReformatSection), (Where{"Document/Format", "Sections/Instruments", "Editing/Format"}));
   // "Parse voices" has the same sub-items on both pages.
   std::vector<std::vector<int>> subItems;
   for (const RibbonCategory& page : RibbonCategories()) {
     for (const RibbonPanel& panel : page.panels) {
       for (const RibbonElement& element : panel.elements) {
-        if (element.id != 33211) continue;
+        if (element.id != cmd::kCreatePolyphony) continue;
         std::vector<int> ids;
         for (const RibbonItem& item : element.items) ids.push_back(item.id);
         subItems.push_back(ids);
       }
     }
   }
-  EXPECT_EQ(subItems, (std::vector<std::vector<int>>{{33139, 33103}, {33139, 33103}}));
+  EXPECT_EQ(subItems, (std::vector<std::vector<int>>{{cmd::kRemoveNoteBeamFormatting, cmd::kRemoveVoicingCues},
+                                                     {cmd::kRemoveNoteBeamFormatting, cmd::kRemoveVoicingCues}}));
   // Elements without a command only open their items or menus.
   for (const RibbonCategory& page : RibbonCategories()) {
     for (const RibbonPanel& panel : page.panels) {
@@ -90,31 +93,31 @@ TEST(RibbonTable, LabelsShowWithoutMnemonicsAndTheirTipsAfterTheBreak) {
     const char* tip;
   };
   const Case cases[] = {
-      {"&New", 57600, false, "New", "New (Ctrl+N)"},
-      {"Save &As...", 57604, false, "Save As...", "Save As... (Ctrl+Shift+S)"},
+      {"&New", cmd::kNew, false, "New", "New (Ctrl+N)"},
+      {"Save &As...", cmd::kSaveAs, false, "Save As...", "Save As... (Ctrl+Shift+S)"},
       // Key tip letters are no tips; the command's keys are.
-      {"New document\nv", 57600, false, "New document", "New document (Ctrl+N)"},
-      {"Linear mode\nx", 1107, true, "Linear mode", "Linear mode"},
-      {"Copy\nc", 57634, true, "Copy", "Copy (Ctrl+C)"},
-      {"Enable echo\nil", 33983, false, "Enable echo", "Enable echo"},
-      {"Reformat pages\nRedraw", 33411, true, "Reformat pages", "Reformat pages\nRedraw"},
-      {"Copy voice", 32981, true, "Copy voice", "Copy voice"},
-      {"Merged staves\n", 34308, false, "Merged staves", "Merged staves"},
+      {"New document\nv", cmd::kNew, false, "New document", "New document (Ctrl+N)"},
+      {"Linear mode\nx", cmd::kLinearMode, true, "Linear mode", "Linear mode"},
+      {"Copy\nc", cmd::kCopy, true, "Copy", "Copy (Ctrl+C)"},
+      {"Enable echo\nil", cmd::kEcho, false, "Enable echo", "Enable echo"},
+      {"Reformat pages\nRedraw", cmd::kReformatSection, true, "Reformat pages", "Reformat pages\nRedraw"},
+      {"Copy voice", cmd::kCopyVoice, true, "Copy voice", "Copy voice"},
+      {"Merged staves\n", cmd::kMergedStaves, false, "Merged staves", "Merged staves"},
       {"Copy & Paste", 0, false, "Copy & Paste", "Copy & Paste"},
       {"R&&D", 0, false, "R&D", "R&D"},
-      {"\na", 57664, false, "", ""},
+      {"\na", cmd::kAbout, false, "", ""},
       // The marked-area buttons all read "Transpose Instrument": their tips say what they do.
-      {"Transpose Instrument\nzc", 34228, true, "Transpose Instrument", "Copy marked area"},
-      {"Transpose Instrument\nzc", 34231, true, "Transpose Instrument", "Remove selected zone"},
+      {"Transpose Instrument\nzc", cmd::kCopyMarkedArea, true, "Transpose Instrument", "Copy marked area"},
+      {"Transpose Instrument\nzc", cmd::kMarkedZone, true, "Transpose Instrument", "Remove selected zone"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(DisplayLabel(c.label), c.shown) << c.label;
     EXPECT_EQ(ToolTipOf(c.id, c.label, c.iconOnly), c.tip) << c.label;
   }
-  EXPECT_EQ(CommandLabel(57600), "New");
-  EXPECT_EQ(CommandLabel(33406), "Coloured syntax");
-  EXPECT_EQ(CommandLabel(34226), "Begin new marked area");
-  EXPECT_EQ(CommandLabel(33483), "120%");
+  EXPECT_EQ(CommandLabel(cmd::kNew), "New");
+  EXPECT_EQ(CommandLabel(cmd::kColorSyntax), "Coloured syntax");
+  EXPECT_EQ(CommandLabel(cmd::kBeginMarker), "Begin new marked area");
+  EXPECT_EQ(CommandLabel(cmd::kZoom120), "120%");
   EXPECT_EQ(CommandLabel(12345), "");
 }
 
@@ -131,9 +134,11 @@ TEST(CommandCoverage, EveryCommandOfTheWindowsReachesAHandlerOrIsExplained) {
     ASSERT_NE(FindPendingCommand(command.id), nullptr) << command.id;
     EXPECT_EQ(FindPendingCommand(command.id)->availability, Availability::kOtherView) << command.id;
   }
-  EXPECT_EQ(unreached, (std::vector<int>{33178, 34076, 34078}));
+  EXPECT_EQ(unreached, (std::vector<int>{cmd::kCenterTitleElements, cmd::kAddTitlePageImage, cmd::kTitlePageFrame}));
   // The windows send what the table, the bars and the context menus hold.
-  for (const int id : {57600, 34078, 33977, 33481, 34029, 32784, 33819, 103, 32942, 131, 33360}) {
+  for (const int id : {cmd::kNew, cmd::kTitlePageFrame, cmd::kBalanceSlider, cmd::kZoom75, cmd::kLineThicknessThick,
+                       cmd::kFormatSystem, cmd::kFlagsPalette, cmd::kZoomCombo, cmd::kPropertiesView, cmd::kCustomize,
+                       cmd::kDeleteMetaEvents}) {
     EXPECT_TRUE(std::binary_search(ids.begin(), ids.end(), id)) << id;
   }
 }
@@ -144,24 +149,24 @@ TEST(CommandCoverage, AWaitingCommandShowsDisabledUntilATargetCarriesIt) {
   view::CommandTable later;
   view::CommandRouter router;
   router.SetRoute({&later, &pending});
-  EXPECT_TRUE(router.State(34076).handled);
-  EXPECT_FALSE(router.State(34076).enabled);
-  EXPECT_FALSE(router.Dispatch(34076));
-  ASSERT_NE(FindPendingCommand(34076), nullptr);
-  EXPECT_EQ(FindPendingCommand(34076)->reason, "carried by the title-page view");
+  EXPECT_TRUE(router.State(cmd::kAddTitlePageImage).handled);
+  EXPECT_FALSE(router.State(cmd::kAddTitlePageImage).enabled);
+  EXPECT_FALSE(router.Dispatch(cmd::kAddTitlePageImage));
+  ASSERT_NE(FindPendingCommand(cmd::kAddTitlePageImage), nullptr);
+  EXPECT_EQ(FindPendingCommand(cmd::kAddTitlePageImage)->reason, "carried by the title-page view");
   // A handler registered (the title-page view's) takes the id: nothing else is edited.
   int ran = 0;
-  later.Add(34076, [&](const view::CommandEvent&) { ++ran; });
-  EXPECT_TRUE(router.State(34076).enabled);
-  EXPECT_TRUE(router.Dispatch(34076));
+  later.Add(cmd::kAddTitlePageImage, [&](const view::CommandEvent&) { ++ran; });
+  EXPECT_TRUE(router.State(cmd::kAddTitlePageImage).enabled);
+  EXPECT_TRUE(router.Dispatch(cmd::kAddTitlePageImage));
   EXPECT_EQ(ran, 1);
   const std::vector<const view::CommandTable*> route = {&later, &pending};
-  EXPECT_EQ(ReachOf(route, 34076), Reach::kHandled);
+  EXPECT_EQ(ReachOf(route, cmd::kAddTitlePageImage), Reach::kHandled);
   // A target that carries an id without a handler only shows it.
   view::CommandTable shown;
-  shown.Add(34076, {});
+  shown.Add(cmd::kAddTitlePageImage, {});
   const std::vector<const view::CommandTable*> shadowed = {&shown, &later, &pending};
-  EXPECT_EQ(ReachOf(shadowed, 34076), Reach::kPlaceholder);
+  EXPECT_EQ(ReachOf(shadowed, cmd::kAddTitlePageImage), Reach::kPlaceholder);
   EXPECT_EQ(ReachOf(shadowed, 12345), Reach::kNotCarried);
 }
 

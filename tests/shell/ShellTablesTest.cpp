@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/commands/CommandCatalogue.h"
 #include "shell/app/ApplicationLooks.h"
 #include "shell/frame/CViewManager.h"
 #include "shell/files/FileHelpers.h"
@@ -213,12 +214,12 @@ TEST(ViewManager, AddsAndRemovesViewsUnlessClosing) {
 }
 
 TEST(Looks, EveryStoredValueSelectsALook) {
-  EXPECT_EQ(LookFor(214).art, RibbonArt::kAui);
-  EXPECT_EQ(LookFor(215).art, RibbonArt::kMsw);
-  EXPECT_EQ(LookFor(215).id, 215);
-  for (int id = kFirstLook; id <= kLastLook; ++id) EXPECT_EQ(LookFor(id).id, id);
-  EXPECT_EQ(LookFor(0).id, kDefaultLook);
-  EXPECT_EQ(ValidLook(220), kDefaultLook);
+  EXPECT_EQ(LookFor(cmd::kLookDitheredGray).art, RibbonArt::kAui);
+  EXPECT_EQ(LookFor(cmd::kLookBlue).art, RibbonArt::kMsw);
+  EXPECT_EQ(LookFor(cmd::kLookBlue).id, cmd::kLookBlue);
+  for (int id = cmd::kFirstLook; id <= kLastLook; ++id) EXPECT_EQ(LookFor(id).id, id);
+  EXPECT_EQ(LookFor(0).id, cmd::kLookDitheredGray);
+  EXPECT_EQ(ValidLook(220), cmd::kLookDitheredGray);
 }
 
 TEST(Profile, NumbersAndTexts) {

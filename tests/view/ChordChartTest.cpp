@@ -12,6 +12,7 @@
 #include "model/events/CMetaEvent.h"
 #include "model/ornament/COrnamentProps.h"
 #include "model/voice/TabChordHelpers.h"
+#include "platform/commands/CommandCatalogue.h"
 #include "platform/draw/RecordingDevice.h"
 #include "support/ScriptedPrompts.h"
 #include "view/FramePanes.h"
@@ -367,7 +368,7 @@ TEST(ChordPalette, LayoutAndInsert) {
   grid.OnLeftUp({5, 5});
   const auto insert = PaletteInsertCommand(grid);
   ASSERT_TRUE(insert.has_value());
-  EXPECT_EQ(insert->id, kInsertAlfabetoCommand);
+  EXPECT_EQ(insert->id, cmd::kInsertAlfabeto);
   EXPECT_EQ(insert->value, 1) << "'B'";
 }
 
@@ -493,7 +494,7 @@ TEST(ChordChartDialog, ConfigurationKeepsTheViewsInsertMode) {
     }
     view::CommandState CommandStateOf(int id) const override {
       view::CommandState state;
-      state.checked = id == 33392;
+      state.checked = id == cmd::kInputAlfabetoLetter;
       return state;
     }
     std::vector<int> sent;
@@ -513,8 +514,8 @@ TEST(ChordChartDialog, ConfigurationKeepsTheViewsInsertMode) {
     core.insertMode = 1522;
   }));
   EXPECT_EQ(ChartText(guitar).substr(0, 3), "A=A");
-  EXPECT_EQ(panes.sent, std::vector<int>{33394});
-  EXPECT_EQ(InsertModeCommand(1521), 33393);
+  EXPECT_EQ(panes.sent, std::vector<int>{cmd::kInputChart});
+  EXPECT_EQ(InsertModeCommand(1521), cmd::kInputChord);
   EXPECT_EQ(InsertModeCommand(7), 0);
 }
 

@@ -17,6 +17,7 @@
 #include "layout/dialogs/SectionDialogs.h"
 #include "model/undo/CUndoSectionArray.h"
 #include "model/undo/SystemsSnapshot.h"
+#include "platform/commands/CommandCatalogue.h"
 #include "support/Bytes.h"
 #include "view/entry/KeyScript.h"
 
@@ -166,16 +167,16 @@ TEST(ExactUndo, AnEditOfEverySectionIsUndoneWholeByOneUndoAndRedoneByOneRedo) {
     return [id](ViewRig& rig) { ASSERT_TRUE(rig.view.Commands().Execute(view::CommandEvent{id, std::nullopt, {}})); };
   };
   const Case cases[] = {
-      {"page formatting of every section", command(33412)},
+      {"page formatting of every section", command(cmd::kReformatAllSections)},
       {"staves per page of every section",
        [&](ViewRig& rig) {
          rig.prompts.QueueNumber(3);
-         command(33047)(rig);
+         command(cmd::kGlobalStavesPerPage)(rig);
        }},
       {"key analysis of every section",
        [&](ViewRig& rig) {
          rig.prompts.QueueAnswer(Answer::kYes);
-         command(33804)(rig);
+         command(cmd::kKeyAnalysis)(rig);
        }},
       {"paste of every section",
        [](ViewRig& rig) {

@@ -4,6 +4,7 @@
 
 #include "document/CVornelTabDoc.h"
 #include "layout/export/DocumentExports.h"
+#include "platform/commands/CommandCatalogue.h"
 #include "support/MissingService.h"
 #include "support/ScriptedPrompts.h"
 #include "view/commands/ExportCommands.h"
@@ -17,17 +18,18 @@ TEST(ExportCommandTable, CommandsAreEnteredAndAlwaysEnabled) {
   doc.SetTitle("suite.btz");
   CommandTable table;
   RegisterExportCommands(table, doc);
-  EXPECT_EQ(table.Ids(), (std::vector<int>{33045, 33046, 33119}));
+  EXPECT_EQ(table.Ids(),
+            (std::vector<int>{cmd::kExportBrailleTab, cmd::kExportSectionMusicXml, cmd::kExportTabFormat}));
   for (const int id : table.Ids()) EXPECT_TRUE(table.State(id).enabled) << id;
 
   testing::ScriptedPrompts prompts;
   prompts.QueueFile(std::nullopt);
   CommandRouter router;
   router.SetRoute({&table});
-  EXPECT_TRUE(router.Dispatch(kExportSectionMusicXmlCommand));
+  EXPECT_TRUE(router.Dispatch(cmd::kExportSectionMusicXml));
   EXPECT_EQ(prompts.filePrompts, std::vector<std::string>{"Create an XML file|*.xml|suite.btz-section_1.xml|"});
   // Without a window there is no options dialog: the TAB export says so and stops before asking.
-  EXPECT_MISSING_SERVICE(prompts, EXPECT_TRUE(router.Dispatch(kExportTabFormatCommand)), "TAB options dialog");
+  EXPECT_MISSING_SERVICE(prompts, EXPECT_TRUE(router.Dispatch(cmd::kExportTabFormat)), "TAB options dialog");
   EXPECT_EQ(prompts.filePrompts.size(), 1u);
 }
 

@@ -9,6 +9,7 @@
 #include "document/dialogs/TitlePageSettings.h"
 #include "layout/dialogs/SectionDialogs.h"
 #include "model/score/CSystemArray.h"
+#include "platform/commands/CommandCatalogue.h"
 #include "platform/draw/RecordingDevice.h"
 #include "support/Bytes.h"
 #include "support/RecordingFramePanes.h"
@@ -69,10 +70,13 @@ struct Fixture {
 
 TEST(FacsimileCommands, TheTableCarriesTheDocumentsIds) {
   Fixture f;
-  EXPECT_EQ(f.table.Ids(), (std::vector<int>{32948, 33022, 33023, 33024, 33025, 33026, 33027, 33056, 33061, 33117, 33118,
-                                             33838, 34120}));
+  EXPECT_EQ(f.table.Ids(),
+            (std::vector<int>{cmd::kZoomMode, cmd::kAddImageToList, cmd::kOpenFacsimileImage, cmd::kCloseFacsimile,
+                              cmd::kFitImage, cmd::kOpenNewFacsimile, cmd::kClearCache, cmd::kGrayScale,
+                              cmd::kResizeToImage, cmd::kImportImageList, cmd::kAddFacsimileImage, cmd::kFacsimileUrl,
+                              cmd::kViewSectionFacsimiles}));
   // The viewer's commands go to the installed windows.
-  f.table.Execute({33024, {}, {}});
+  f.table.Execute({cmd::kCloseFacsimile, {}, {}});
   EXPECT_EQ(f.windows.log, std::vector<std::string>{"viewer 33024"});
 }
 
@@ -151,7 +155,7 @@ TEST(FacsimileCommands, DialogAndUrlCommandsRefreshThePane) {
   Fixture f;
   // The list command refreshes whatever the dialog returned; AddFacsimile only after OK.
   // The document is modified once the list changed.
-  f.table.Execute(CommandEvent{kAddFacsimileImageCommand, std::nullopt, ""});
+  f.table.Execute(CommandEvent{cmd::kAddFacsimileImage, std::nullopt, ""});
   EXPECT_EQ(f.panes.log, (std::vector<std::string>{"facsimiles 0"}));
   AddFacsimile(f.doc);
   EXPECT_EQ(f.panes.log.size(), 1u);
@@ -161,10 +165,10 @@ TEST(FacsimileCommands, DialogAndUrlCommandsRefreshThePane) {
   EXPECT_EQ(f.panes.log.back(), "facsimiles 1");
   EXPECT_TRUE(f.doc.IsModified());
   f.prompts.QueueText(std::nullopt);
-  f.table.Execute(CommandEvent{kFacsimileUrlCommand, std::nullopt, ""});
+  f.table.Execute(CommandEvent{cmd::kFacsimileUrl, std::nullopt, ""});
   EXPECT_EQ(f.List().size(), 1u);
   f.prompts.QueueText("http://host/f2.jpg");
-  f.table.Execute(CommandEvent{kFacsimileUrlCommand, std::nullopt, ""});
+  f.table.Execute(CommandEvent{cmd::kFacsimileUrl, std::nullopt, ""});
   EXPECT_EQ(f.List().imagePaths, (std::vector<std::string>{"b.png", "http://host/f2.jpg"}));
   EXPECT_EQ(f.List().captions, (std::vector<std::string>{"", ""}));
   EXPECT_EQ(f.prompts.textPrompts.back(), std::string(kAddImageUrlPrompt) + "|");
@@ -238,7 +242,7 @@ TEST(FacsimileCommands, ImageListAddsSectionsSkipsShortLinesAndRenumbers) {
                      "ignored\tLute\tPlate 2\tPavan\t\t" + longName + ".jpg\n");
   f.doc.SetModifiedFlag(false);
   f.prompts.QueueFile(f.dir.File("list.txt"));
-  f.table.Execute(CommandEvent{kImportImageListCommand, std::nullopt, ""});
+  f.table.Execute(CommandEvent{cmd::kImportImageList, std::nullopt, ""});
   ASSERT_EQ(f.doc.sections.size(), before + 2);
   const CSystemArray& first = *f.doc.sections.items()[before];
   EXPECT_EQ(first.Title().text, "Fantasia");
@@ -275,24 +279,24 @@ TEST(FacsimileCommands, PrintAndPreviewReachTheViewerOnlyWhileItIsTheActiveView)
       viewer, [&hasImage] { return hasImage; }, [&log] { log.push_back("viewer print"); },
       [&log] { log.push_back("viewer preview"); });
   CommandTable score;
-  for (const int id : {kPrint, kPrintPreview, kQuickPrint}) {
+  for (const int id : {cmd::kPrint, cmd::kPrintPreview, cmd::kQuickPrint}) {
     score.Add(id, [&log, id](const CommandEvent&) { log.push_back("score " + std::to_string(id)); });
   }
   CommandRouter router;
   // The tab routes the viewer's table first while the viewer is active, nothing in its place otherwise.
   router.SetRoute({&viewer, &score});
-  EXPECT_TRUE(router.Dispatch(kPrint));
-  EXPECT_TRUE(router.Dispatch(kPrintPreview));
-  EXPECT_TRUE(router.Dispatch(kQuickPrint));  // not the viewer's: the score still prints
+  EXPECT_TRUE(router.Dispatch(cmd::kPrint));
+  EXPECT_TRUE(router.Dispatch(cmd::kPrintPreview));
+  EXPECT_TRUE(router.Dispatch(cmd::kQuickPrint));  // not the viewer's: the score still prints
   EXPECT_EQ(log, (std::vector<std::string>{"viewer print", "viewer preview", "score 57608"}));
   // An empty viewer has nothing to print: shown disabled, not handed to the score.
   hasImage = false;
-  EXPECT_FALSE(router.State(kPrint).enabled);
-  EXPECT_FALSE(router.Dispatch(kPrintPreview));
+  EXPECT_FALSE(router.State(cmd::kPrint).enabled);
+  EXPECT_FALSE(router.Dispatch(cmd::kPrintPreview));
   log.clear();
   router.SetRoute({nullptr, &score});
-  EXPECT_TRUE(router.Dispatch(kPrint));
-  EXPECT_TRUE(router.Dispatch(kPrintPreview));
+  EXPECT_TRUE(router.Dispatch(cmd::kPrint));
+  EXPECT_TRUE(router.Dispatch(cmd::kPrintPreview));
   EXPECT_EQ(log, (std::vector<std::string>{"score 57607", "score 57609"}));
 }
 

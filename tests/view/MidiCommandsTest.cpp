@@ -17,6 +17,7 @@
 #include "model/events/CMetaEvent.h"
 #include "model/score/CSystemArray.h"
 #include "model/voice/nNotes.h"
+#include "platform/commands/CommandCatalogue.h"
 #include "support/Bytes.h"
 #include "support/RecordingLauncher.h"
 #include "support/ScriptedPrompts.h"
@@ -85,19 +86,19 @@ TEST(MidiFileNamesTest, ProposedNamesAndTheExactExtensionRule) {
   EXPECT_EQ(WithMidiExtension("out.MID"), "out.MID.mid");
   EXPECT_EQ(WithMidiExtension("out.mid"), "out.mid");
   EXPECT_EQ(WithMidiExtension("mid"), "mid.mid");
-  EXPECT_EQ(MidiCommandText(kPlayAllInstruments), "Play all instruments\tCtrl+F10");
+  EXPECT_EQ(MidiCommandText(cmd::kPlayAllInstruments), "Play all instruments\tCtrl+F10");
   EXPECT_EQ(MidiCommandText(1), "");
 }
 
 TEST_F(MidiCommandsTest, CreateMidiFileProposesTheNameAndOpensTheFile) {
   ASSERT_EQ(doc->sections.activeSection, 2);
   prompts.QueueFile(std::nullopt);  // cancelled: nothing written
-  EXPECT_TRUE(table.Execute({kCreateMidiFile, {}, {}}));
+  EXPECT_TRUE(table.Execute({cmd::kCreateMidiFile, {}, {}}));
   EXPECT_EQ(prompts.filePrompts.back(), "Select a MIDI file name|*.mid|Suite_2.mid|" + dir.path());
   EXPECT_TRUE(launcher.opened.empty());
 
   prompts.QueueFile(dir.File("out.MID"));
-  EXPECT_TRUE(table.Execute({kCreateMidiFile, {}, {}}));
+  EXPECT_TRUE(table.Execute({cmd::kCreateMidiFile, {}, {}}));
   EXPECT_EQ(launcher.opened, std::vector<std::string>{dir.File("out.MID.mid")});
   ASSERT_TRUE(std::filesystem::exists(dir.File("out.MID.mid")));
   EXPECT_FALSE(std::filesystem::exists(dir.File("out.MID")));
@@ -109,11 +110,11 @@ TEST_F(MidiCommandsTest, ImportAddsOneActiveSection) {
   const std::string file = std::string(VORNEL_CORPUS_DIR) + "/midi/test-c-major-scale.mid";
   if (!std::filesystem::exists(file)) GTEST_SKIP() << "no MIDI corpus";
   prompts.QueueFile(std::nullopt);
-  EXPECT_TRUE(table.Execute({kImportMidiFile, {}, {}}));
+  EXPECT_TRUE(table.Execute({cmd::kImportMidiFile, {}, {}}));
   EXPECT_EQ(doc->sections.size(), 3u);
 
   prompts.QueueFile(file);
-  EXPECT_TRUE(table.Execute({kImportMidiFile, {}, {}}));
+  EXPECT_TRUE(table.Execute({cmd::kImportMidiFile, {}, {}}));
   ASSERT_EQ(doc->sections.size(), 4u);
   EXPECT_EQ(doc->sections.activeSection, 3);
   EXPECT_TRUE(doc->IsModified());
@@ -128,13 +129,13 @@ TEST_F(MidiCommandsTest, ImportAddsOneActiveSection) {
     for (const auto& e : section.System(s)->Line(0)->Voice(0)) notes += e != nullptr && e->IsChord() ? e->notes.size() : 0;
   }
   EXPECT_EQ(notes, 8u);
-  EXPECT_EQ(context.frameCommands, std::vector<int>{kAfterMidiImport});
+  EXPECT_EQ(context.frameCommands, std::vector<int>{cmd::kPositionTitles});
   EXPECT_TRUE(prompts.messages.empty());
 
   // A file with nothing to import adds no section.
   testing::WriteText(dir.File("empty.mid"), "not a MIDI file");
   prompts.QueueFile(dir.File("empty.mid"));
-  EXPECT_TRUE(table.Execute({kImportMidiFile, {}, {}}));
+  EXPECT_TRUE(table.Execute({cmd::kImportMidiFile, {}, {}}));
   EXPECT_EQ(doc->sections.size(), 4u);
   EXPECT_EQ(prompts.messages, std::vector<std::string>{"Sorry: I cannot read this file\n" + dir.File("empty.mid") +
                                                        ", at byte 0: it does not begin with a MIDI header (\"MThd\")"});
@@ -142,7 +143,7 @@ TEST_F(MidiCommandsTest, ImportAddsOneActiveSection) {
 
 TEST_F(MidiCommandsTest, ExportAllSectionsWritesOneFilePerSectionBesideTheDocument) {
   doc->SetModifiedFlag(false);
-  EXPECT_TRUE(table.Execute({kExportAllSectionsMidi, {}, {}}));
+  EXPECT_TRUE(table.Execute({cmd::kExportAllSectionsMidi, {}, {}}));
   ASSERT_EQ(context.playList.size(), 3u);
   for (size_t i = 0; i < 3; ++i) {
     const std::string path = dir.File("Suite_" + std::to_string(i) + ".mid");
@@ -156,7 +157,7 @@ TEST_F(MidiCommandsTest, ExportAllSectionsWritesOneFilePerSectionBesideTheDocume
   // A document never saved has no folder to write in.
   doc->SetPathName("");
   context.playList.clear();
-  EXPECT_TRUE(table.Execute({kExportAllSectionsMidi, {}, {}}));
+  EXPECT_TRUE(table.Execute({cmd::kExportAllSectionsMidi, {}, {}}));
   EXPECT_TRUE(context.playList.empty());
   EXPECT_EQ(prompts.messages, std::vector<std::string>{"Set Current Directory failed (2)\n"});
 }
@@ -167,7 +168,7 @@ TEST_F(MidiCommandsTest, FolderImportKeepsTheCapShowsProgressAndStopsOnCancel) {
   std::filesystem::create_directories(dir.File("none"));
   testing::WriteText(dir.File("none/notes.txt"), "not music");
   prompts.QueueFolder(dir.File("none"));
-  EXPECT_TRUE(table.Execute({kImportMidiFolder, {}, {}}));
+  EXPECT_TRUE(table.Execute({cmd::kImportMidiFolder, {}, {}}));
   EXPECT_EQ(doc->sections.size(), 3u);
   EXPECT_EQ(prompts.messages, std::vector<std::string>{"No files found to import"});
 
@@ -180,7 +181,7 @@ TEST_F(MidiCommandsTest, FolderImportKeepsTheCapShowsProgressAndStopsOnCancel) {
   std::filesystem::copy_file(file, dir.File("tunes/g.MID"));
   prompts.messages.clear();
   prompts.QueueFolder(dir.File("tunes"));
-  EXPECT_TRUE(table.Execute({kImportMidiFolder, {}, {}}));
+  EXPECT_TRUE(table.Execute({cmd::kImportMidiFolder, {}, {}}));
   ASSERT_EQ(doc->sections.size(), 3u + kMaxMidiFolderFiles);
   EXPECT_EQ(doc->sections.at(3)->Title().text, "f00.mid");
   EXPECT_EQ(doc->sections.at(18)->Title().text, "f15.mid");
@@ -199,7 +200,7 @@ TEST_F(MidiCommandsTest, FolderImportKeepsTheCapShowsProgressAndStopsOnCancel) {
   prompts.progressSteps.clear();
   prompts.cancelProgressAtStep = 3;
   prompts.QueueFolder(dir.File("tunes"));
-  EXPECT_TRUE(table.Execute({kImportMidiFolder, {}, {}}));
+  EXPECT_TRUE(table.Execute({cmd::kImportMidiFolder, {}, {}}));
   EXPECT_EQ(doc->sections.size(), 3u + kMaxMidiFolderFiles + 2u);
   EXPECT_EQ(doc->sections.at(19)->Title().text, "f00.mid");
   EXPECT_EQ(prompts.progressSteps.size(), 4u);
@@ -225,7 +226,7 @@ TEST_F(MidiCommandsTest, ImportedLinesCanJoinTheActiveSectionAndBeUndone) {
   AddMidiCommands(joinTable, joinContext);
 
   prompts.QueueFile(file);
-  EXPECT_TRUE(joinTable.Execute({kImportMidiFile, {}, {}}));
+  EXPECT_TRUE(joinTable.Execute({cmd::kImportMidiFile, {}, {}}));
   EXPECT_EQ(doc->sections.size(), 3u);
   ASSERT_EQ(doc->GetActiveSection()->definitions.size(), 2u);
   const nChordArray& added = doc->GetActiveSection()->System(0)->Line(1)->Voice(0);
@@ -240,11 +241,11 @@ TEST_F(MidiCommandsTest, ImportedLinesCanJoinTheActiveSectionAndBeUndone) {
 }
 
 TEST_F(MidiCommandsTest, PlayCommandsToggleThePlayer) {
-  EXPECT_FALSE(table.State(kPlayTuttiMenu).checked.value_or(true));
-  EXPECT_TRUE(table.Execute({kPlayAllInstruments, {}, {}}));
+  EXPECT_FALSE(table.State(cmd::kPlayTuttiMenu).checked.value_or(true));
+  EXPECT_TRUE(table.Execute({cmd::kPlayAllInstruments, {}, {}}));
   EXPECT_TRUE(context.player.IsPlaying());
-  EXPECT_TRUE(table.State(kPlayTuttiMenu).checked.value_or(false));
-  EXPECT_FALSE(table.State(kPlayInstrumentMenu).checked.value_or(true));
+  EXPECT_TRUE(table.State(cmd::kPlayTuttiMenu).checked.value_or(false));
+  EXPECT_FALSE(table.State(cmd::kPlayInstrumentMenu).checked.value_or(true));
   context.player.Pump();
   // The active section's note: the third section holds 62.
   bool heard = false;
@@ -252,19 +253,19 @@ TEST_F(MidiCommandsTest, PlayCommandsToggleThePlayer) {
   EXPECT_TRUE(heard);
 
   // A controller command while playing, with its value, on the line's channel.
-  EXPECT_TRUE(table.Execute({33965, 90, {}}));
+  EXPECT_TRUE(table.Execute({cmd::kVolume, 90, {}}));
   EXPECT_EQ(context.recording.records.back().bytes, (std::array<uint8_t, 3>{0xB0, 7, 90}));
 
-  EXPECT_TRUE(table.Execute({kPlaySingleInstrument, {}, {}}));  // a second play command stops
+  EXPECT_TRUE(table.Execute({cmd::kPlaySingleInstrument, {}, {}}));  // a second play command stops
   EXPECT_FALSE(context.player.IsPlaying());
-  EXPECT_FALSE(table.State(33965).enabled);
-  EXPECT_TRUE(table.Execute({kPlaySingleInstrument, {}, {}}));
-  EXPECT_TRUE(table.State(kPlayInstrumentMenu).checked.value_or(false));
+  EXPECT_FALSE(table.State(cmd::kVolume).enabled);
+  EXPECT_TRUE(table.Execute({cmd::kPlaySingleInstrument, {}, {}}));
+  EXPECT_TRUE(table.State(cmd::kPlayInstrumentMenu).checked.value_or(false));
   context.player.Stop();
 
   context.document = nullptr;
-  EXPECT_FALSE(table.State(kPlaySingleVoice).enabled);
-  EXPECT_FALSE(table.State(kCreateMidiFile).enabled);
+  EXPECT_FALSE(table.State(cmd::kPlaySingleVoice).enabled);
+  EXPECT_FALSE(table.State(cmd::kCreateMidiFile).enabled);
 }
 
 TEST_F(MidiCommandsTest, NoSoundDeviceLeavesTheDocumentAndTheNextCommandWorks) {
@@ -280,14 +281,14 @@ TEST_F(MidiCommandsTest, NoSoundDeviceLeavesTheDocumentAndTheNextCommandWorks) {
   CommandTable other;
   AddMidiCommands(other, failing);
   doc->SetModifiedFlag(false);
-  EXPECT_TRUE(other.Execute({kPlayAllInstruments, {}, {}}));
+  EXPECT_TRUE(other.Execute({cmd::kPlayAllInstruments, {}, {}}));
   EXPECT_FALSE(synth.IsPlaying());
   ASSERT_EQ(prompts.messages.size(), 1u);
   EXPECT_EQ(prompts.captions[0], "MIDI ERROR");
   EXPECT_FALSE(doc->IsModified());
 
   prompts.QueueFile(dir.File("next.mid"));
-  EXPECT_TRUE(other.Execute({kCreateMidiFile, {}, {}}));
+  EXPECT_TRUE(other.Execute({cmd::kCreateMidiFile, {}, {}}));
   EXPECT_TRUE(std::filesystem::exists(dir.File("next.mid")));
 }
 
@@ -341,7 +342,7 @@ TEST_F(MidiCommandsTest, SectionMidiFilesWriteEverySectionWithoutSideEffects) {
 // keeps the WAV, and says where it is; a player that writes beside its input has its WAV moved
 // to the place chosen; a failing player says so.
 TEST_F(MidiCommandsTest, MidiToWaveKeepsTheWaveWhereTheUserChose) {
-  EXPECT_TRUE(table.Execute({kMidiToWave, {}, {}}));
+  EXPECT_TRUE(table.Execute({cmd::kMidiToWave, {}, {}}));
   ASSERT_EQ(prompts.messages.size(), 1u);
   EXPECT_NE(prompts.messages[0].find("Preferences"), std::string::npos);
   EXPECT_TRUE(launcher.started.empty());
@@ -354,13 +355,13 @@ TEST_F(MidiCommandsTest, MidiToWaveKeepsTheWaveWhereTheUserChose) {
   CommandTable playing;
   AddMidiCommands(playing, withPlayer);
   prompts.QueueFile(std::nullopt);  // cancelled: nothing runs
-  EXPECT_TRUE(playing.Execute({kMidiToWave, {}, {}}));
+  EXPECT_TRUE(playing.Execute({cmd::kMidiToWave, {}, {}}));
   EXPECT_TRUE(launcher.started.empty());
   EXPECT_EQ(prompts.filePrompts.back(), "Save the WAV file as|*.wav|Suite_2.wav|" + dir.path());
 
   const std::string wave = dir.File("Suite");
   prompts.QueueFile(wave);
-  EXPECT_TRUE(playing.Execute({kMidiToWave, {}, {}}));
+  EXPECT_TRUE(playing.Execute({cmd::kMidiToWave, {}, {}}));
   ASSERT_EQ(launcher.started.size(), 1u);
   const std::vector<std::string>& words = launcher.started[0];
   ASSERT_EQ(words.size(), 5u);
@@ -382,7 +383,7 @@ TEST_F(MidiCommandsTest, MidiToWaveKeepsTheWaveWhereTheUserChose) {
   withPlayer.line = "/bin/true -Ow {in}";
   std::filesystem::remove(wave + ".wav");
   prompts.QueueFile(wave + ".wav");
-  EXPECT_TRUE(playing.Execute({kMidiToWave, {}, {}}));
+  EXPECT_TRUE(playing.Execute({cmd::kMidiToWave, {}, {}}));
   ASSERT_EQ(launcher.started.size(), 2u);
   testing::WriteText((std::filesystem::path(launcher.folders[1]) / "output.wav").string(), "RIFF2");
   launcher.exits[1](0);
@@ -393,7 +394,7 @@ TEST_F(MidiCommandsTest, MidiToWaveKeepsTheWaveWhereTheUserChose) {
   // A player that fails, or ends without a WAV, says so.
   for (const int code : {2, 0}) {
     prompts.QueueFile(dir.File("Other.wav"));
-    EXPECT_TRUE(playing.Execute({kMidiToWave, {}, {}}));
+    EXPECT_TRUE(playing.Execute({cmd::kMidiToWave, {}, {}}));
     launcher.exits.back()(code);
     EXPECT_FALSE(std::filesystem::exists(launcher.folders.back()));
     EXPECT_NE(prompts.messages.back().find(code != 0 ? "/bin/true failed (exit code 2)" : "ended without writing"),
@@ -431,7 +432,7 @@ TEST_F(MidiCommandsTest, MidiToWaveSaysWhatIsWrongAndLeavesNoFolder) {
     launcher.starts = each.starts;
     prompts.messages.clear();
     if (each.starts == false) prompts.QueueFile(dir.File("Suite.wav"));
-    EXPECT_TRUE(playing.Execute({kMidiToWave, {}, {}}));
+    EXPECT_TRUE(playing.Execute({cmd::kMidiToWave, {}, {}}));
     ASSERT_EQ(prompts.messages.size(), 1u) << each.commandLine;
     EXPECT_NE(prompts.messages[0].find(each.said), std::string::npos) << prompts.messages[0];
     EXPECT_TRUE(launcher.started.empty());

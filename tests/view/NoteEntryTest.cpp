@@ -18,6 +18,7 @@
 #include "model/voice/TabChordHelpers.h"
 #include "model/voice/nNotes.h"
 #include "model/score/StaveBreakPlaces.h"
+#include "platform/commands/CommandCatalogue.h"
 #include "platform/draw/Ink.h"
 #include "platform/draw/RecordingDevice.h"
 #include "platform/draw/TextFaces.h"
@@ -342,10 +343,29 @@ struct CancellingEditors : MetaEventEditor, ChordDialogs, FontChooser {
 
 TEST(NoteEntryTest, EveryCommandDispatchesAndOneUndoGivesBackTheSection) {
   const std::vector<std::pair<int, int>> ranges = {
-      {32798, 32798}, {32800, 32820}, {32834, 32861}, {32863, 32940}, {32961, 32962}, {32999, 32999},
-      {33008, 33008}, {33116, 33116}, {33120, 33143}, {33150, 33160}, {33201, 33201}, {33216, 33218},
-      {33240, 33242}, {33250, 33253}, {33259, 33259}, {33303, 33363}, {33385, 33394}, {33400, 33401},
-      {33506, 33506}, {33963, 33978}, {33990, 34000}, {34304, 34304}, {57634, 57637}};
+      {cmd::kDot, cmd::kDot},
+      {cmd::kBreve, cmd::kBarNumberValue},
+      {cmd::kDeleteSlur, cmd::kMelodyNote},
+      {cmd::kOpenString, cmd::kSecondFretOnBourdon},
+      {cmd::kHalveFlags, cmd::kDoubleFlags},
+      {cmd::kDeleteRests, cmd::kDeleteRests},
+      {cmd::kRest, cmd::kRest},
+      {cmd::kInsertStaticSpace, cmd::kInsertStaticSpace},
+      {cmd::kRaiseNoteByAHalfStep, cmd::kFormatFlagBeams},
+      {cmd::kPedal1, cmd::kDeletePedals},
+      {cmd::kInsertClef, cmd::kInsertClef},
+      {cmd::kMoveNotesUp, cmd::kTransposeSelectionHalfSteps},
+      {cmd::kInsertTimeSignature, cmd::kSpecialEvent},
+      {cmd::kCloneSelection, cmd::kTransformSelection},
+      {cmd::kTransposeSelectionIntervals, cmd::kTransposeSelectionIntervals},
+      {cmd::kAlfabeto, cmd::kToggleNoteBeamSlope},
+      {cmd::kFermata, cmd::kInputChart},
+      {cmd::kDynamicsEvent, cmd::kCrescendo},
+      {cmd::kInsertKeySignature, cmd::kInsertKeySignature},
+      {cmd::kMidiTranspose, cmd::kVibratoController},
+      {cmd::kApplyFlagKind, cmd::kFlagKindsLast},
+      {cmd::kAddRhythmPattern, cmd::kAddRhythmPattern},
+      {cmd::kCopy, cmd::kPaste}};
   for (const Place place : {Place::kChord, Place::kBarLine, Place::kEmpty}) {
     for (const auto& [first, last] : ranges) {
       for (int id = first; id <= last; ++id) {
@@ -360,16 +380,17 @@ TEST(NoteEntryTest, EveryCommandDispatchesAndOneUndoGivesBackTheSection) {
         Prepare(rig, place);
         const view::CommandState state = rig.State(id);
         // Rules that hold at each place.
-        if (id >= 33313 && id <= 33338 && id != 33315 && id != 33323 && id != 33320 && id != 33322) {
+        if (id >= cmd::kStrumUp && id <= cmd::kBracketChord && id != cmd::kAddAChordEffect &&
+            id != cmd::kConfigureChordCharts && id != cmd::kChordEffect4 && id != cmd::kInsertAlfabeto) {
           EXPECT_EQ(state.enabled, place == Place::kChord);
         }
-        if (id == 32820) {
+        if (id == cmd::kBarNumberValue) {
           EXPECT_EQ(state.enabled, place == Place::kBarLine);
         }
-        if (id >= 32863 && id < 32924) {
+        if (id >= cmd::kOpenString && id < cmd::kFloatingOrnament) {
           EXPECT_EQ(state.enabled, place == Place::kChord);
         }
-        if (id == 57635) {
+        if (id == cmd::kCut) {
           EXPECT_FALSE(state.enabled);  // no selection: narrower than 11 units
         }
         if (!state.enabled) continue;
@@ -381,7 +402,7 @@ TEST(NoteEntryTest, EveryCommandDispatchesAndOneUndoGivesBackTheSection) {
         EXPECT_TRUE(rig.doc->IsModified());
         rig.doc->OnEditUndo();
         // A rest takes two snapshots: the second Undo changes nothing.
-        if (id == 33008) rig.doc->OnEditUndo();
+        if (id == cmd::kRest) rig.doc->OnEditUndo();
         EXPECT_EQ(FirstDifference(DumpDocument(*rig.doc), before), "");
       }
     }
@@ -394,11 +415,11 @@ TEST(NoteEntryTest, ChordAttributeToggles) {
     uint16_t status;
     uint16_t dy;
   } cases[] = {
-      {{33313, 33313}, 0, 0},
-      {{33313, 33314}, 0, 7},
-      {{33358, 33362}, 0x100, 0},  // hidden replaces ghost: one field
-      {{33330, 33330}, 0x50, 0},
-      {{33330, 33331}, 0, 0},  // bigger on the smaller size: the normal size
+      {{cmd::kStrumUp, cmd::kStrumUp}, 0, 0},
+      {{cmd::kStrumUp, cmd::kStrumDown}, 0, 7},
+      {{cmd::kToggleGhostChord, cmd::kHideChord}, 0x100, 0},  // hidden replaces ghost: one field
+      {{cmd::kToggleSmallerFontSize, cmd::kToggleSmallerFontSize}, 0x50, 0},
+      {{cmd::kToggleSmallerFontSize, cmd::kToggleBiggerFontSize}, 0, 0},  // bigger on the smaller size: the normal size
   };
   for (const Case& c : cases) {
     EntryRig rig(false);
@@ -413,7 +434,7 @@ TEST(NoteEntryTest, ChordAttributeToggles) {
 TEST(NoteEntryTest, ForceGroupTieOnAQuarterBeeps) {
   EntryRig rig(false);
   Prepare(rig, Place::kChord);
-  rig.Run(33355);
+  rig.Run(cmd::kForceGroupTie);
   EXPECT_EQ(rig.Voice().at(0)->status & 0x70, 0);
   EXPECT_FALSE(rig.prompts.beeps.empty());
 }
@@ -424,13 +445,13 @@ TEST(NoteEntryTest, SlurWordsOfTheNoteCommands) {
     uint32_t start;
     uint32_t slur;
   } cases[] = {
-      {{32845}, 0, 0x240},           // Hammer on a bare word
-      {{32845}, 0x200, 0},           // Hammer again clears the type
-      {{32836}, 7, 7},               // the step stops at 7
-      {{32840}, 0, 0},               // and at 0
-      {{32841}, 0x300, 0},           // straight/curved clears a slide
-      {{33122}, 0, 0x800},
-      {{33122}, 0x800, 0},
+      {{cmd::kHammer}, 0, 0x240},           // Hammer on a bare word
+      {{cmd::kHammer}, 0x200, 0},           // Hammer again clears the type
+      {{cmd::kIncreaseSlurHorizontalStep}, 7, 7},               // the step stops at 7
+      {{cmd::kDecreaseSlurHorizontalStep}, 0, 0},               // and at 0
+      {{cmd::kToggleStraightCurvedLineStyle}, 0x300, 0},           // straight/curved clears a slide
+      {{cmd::kTieNote}, 0, 0x800},
+      {{cmd::kTieNote}, 0x800, 0},
   };
   for (const Case& c : cases) {
     EntryRig rig(false);
@@ -450,10 +471,10 @@ TEST(NoteEntryTest, DurationAndPitchLimits) {
   nNotes* note = chord.notes.at(0);
   note->string = 0;
   chord.rhythm = 7;
-  rig.Run(33127);  // 7 - (-1) = 8: the offset is reset
+  rig.Run(cmd::kDecreaseNoteDuration);  // 7 - (-1) = 8: the offset is reset
   EXPECT_EQ(note->flags & 0x0B, 0);
   note->pitch = 127;
-  rig.Run(33120);  // stops at 127 with a beep
+  rig.Run(cmd::kRaiseNoteByAHalfStep);  // stops at 127 with a beep
   EXPECT_EQ(note->pitch, 127);
   EXPECT_FALSE(rig.prompts.beeps.empty());
 }
@@ -461,11 +482,11 @@ TEST(NoteEntryTest, DurationAndPitchLimits) {
 TEST(NoteEntryTest, BourdonFretToggles) {
   EntryRig rig(false);
   view::NoteEntry& entry = rig.view.Entry();
-  rig.Run(32939);
-  rig.Run(32939);
+  rig.Run(cmd::kFirstFretOnBourdon);
+  rig.Run(cmd::kFirstFretOnBourdon);
   EXPECT_EQ(entry.bourdonFret, 0);
-  rig.Run(32939);
-  rig.Run(32940);
+  rig.Run(cmd::kFirstFretOnBourdon);
+  rig.Run(cmd::kSecondFretOnBourdon);
   EXPECT_EQ(entry.bourdonFret, 0);
 }
 
@@ -474,7 +495,7 @@ TEST(NoteEntryTest, RaiseAlfabetoPosition) {
   Prepare(rig, Place::kChord);
   rig.Voice().at(0)->al = 0x25;
   rig.prompts.QueueNumber(3);
-  rig.Run(33306);
+  rig.Run(cmd::kRaiseAlfabetoPosition);
   EXPECT_EQ(rig.Voice().at(0)->al, 0x30);
 }
 
@@ -489,10 +510,10 @@ TEST(NoteEntryTest, PaletteLetterInsertsItsChord) {
   tab.alfabeto.description = chord->name;
   tab.alfabeto.AssignChord(u'B', *chord);
   const std::string before = VoiceText(*rig.doc, 0);
-  EXPECT_TRUE(rig.Run(33322, 2));
+  EXPECT_TRUE(rig.Run(cmd::kInsertAlfabeto, 2));
   EXPECT_EQ(VoiceText(*rig.doc, 0), before);
   ASSERT_EQ(rig.prompts.beeps.size(), 1u);
-  EXPECT_TRUE(rig.Run(33322, 1));
+  EXPECT_TRUE(rig.Run(cmd::kInsertAlfabeto, 1));
   EXPECT_NE(VoiceText(*rig.doc, 0), before);
   EXPECT_EQ(rig.prompts.beeps.size(), 1u);
 }
@@ -503,13 +524,13 @@ TEST(NoteEntryTest, CopyRhythmThenPaste) {
   EntryRig rig(false);
   Prepare(rig, Place::kChord);
   rig.view.State().selection = {0, 0, 1, 1};
-  rig.Run(57634);  // an empty selection copies the cursor chord
+  rig.Run(cmd::kCopy);  // an empty selection copies the cursor chord
   ASSERT_EQ(clipboard.Count(), 1u);
   nChordArray rhythm = clipboard.Get();
   for (size_t i = 0; i < rhythm.size(); ++i) rhythm.at(i)->notes.DeleteAll();
   clipboard.Put(rhythm);
   rig.Stave().cursorColumn = 1;
-  rig.Run(57637);
+  rig.Run(cmd::kPaste);
   ASSERT_EQ(rig.Voice().size(), 2u);
   EXPECT_TRUE(rig.Voice().at(1)->notes.empty());
   EXPECT_EQ(rig.Voice().at(1)->rhythm & 7, 3);
@@ -558,7 +579,7 @@ TEST(NoteEntryTest, RhythmPatternOutOfRangeIsRefused) {
   } forms;
   ScopedEntryForms scoped(forms);
   EntryRig rig(false);
-  rig.Run(34304);
+  rig.Run(cmd::kAddRhythmPattern);
   EXPECT_TRUE(rig.Voice().empty());
   EXPECT_EQ(rig.prompts.messages.size(), 1u);
 }
@@ -566,9 +587,7 @@ TEST(NoteEntryTest, RhythmPatternOutOfRangeIsRefused) {
 // Cut and Clear rests over a selection of two chords and a rest: each is one undo step and
 // marks the document modified; Cut needs a selection at least 11 units wide.
 TEST(NoteEntryTest, SelectionEditsAreOneUndoStep) {
-  constexpr int kCut = 57635;
-  constexpr int kClearRests = 32999;
-  for (const int id : {kCut, kClearRests}) {
+  for (const int id : {cmd::kCut, cmd::kDeleteRests}) {
     SCOPED_TRACE("command " + std::to_string(id));
     view::ChordClipboard clipboard;
     view::ScopedChordClipboard scoped(clipboard);
@@ -580,7 +599,7 @@ TEST(NoteEntryTest, SelectionEditsAreOneUndoStep) {
     const int32_t w = rig.Stave().columnWidth;
     ASSERT_GT(w, 11);
     rig.view.State().selection = {line.left, line.top, line.left + 10, line.bottom};
-    EXPECT_EQ(rig.State(kCut).enabled, false);
+    EXPECT_EQ(rig.State(cmd::kCut).enabled, false);
     rig.view.State().selection = {line.left, line.top, line.left + 3 * w, line.bottom};
     ASSERT_TRUE(rig.State(id).enabled);
     const std::string before = DumpDocument(*rig.doc);
@@ -599,7 +618,7 @@ TEST(NoteEntryTest, SelectionEditsAreOneUndoStep) {
 TEST(NoteEntryTest, DynamicLegatoClampsItsBand) {
   EntryRig rig(false);
   Prepare(rig, Place::kChord);
-  ASSERT_TRUE(rig.view.Commands().Execute(view::CommandEvent{33352, 1000000, "1000000"}));
+  ASSERT_TRUE(rig.view.Commands().Execute(view::CommandEvent{cmd::kDynamicLegato, 1000000, "1000000"}));
   const CMetaEvent* legato = rig.Voice().at(0)->metaEvents.Find(CMetaEvent::kLegato);
   ASSERT_NE(legato, nullptr);
   EXPECT_EQ(legato->value & 0xFF, 255u);
@@ -640,7 +659,7 @@ TEST(NoteEntryTest, DynamicLegatoWithoutABandTakesTheOneDrawnFromTheCaret) {
     const int32_t column = rig.Stave().cursorColumn;
     rig.window.log.clear();
 
-    ASSERT_TRUE(rig.Run(33352));
+    ASSERT_TRUE(rig.Run(cmd::kDynamicLegato));
     EXPECT_TRUE(rig.view.LegatoBandPending());
     EXPECT_EQ(rig.window.log, (std::vector<std::string>{
                                   "focus", "pointer " + std::to_string(caretClient.x) + "," + std::to_string(caretClient.y),
@@ -735,7 +754,7 @@ TEST(NoteEntryTest, ConfigureSlurKeepsShapeAndMelody) {
   nNotes* note = rig.Voice().at(0)->notes.at(0);
   note->string = 0;
   note->slur = 0xB000;
-  rig.Run(32842);
+  rig.Run(cmd::kConfigureSlur);
   EXPECT_EQ(note->slur & 0xF000, 0xB000u);
   EXPECT_NE(note->slur & 0x0FFF, 0u);
 }
@@ -748,16 +767,16 @@ TEST(NoteEntryTest, CommandsAskTheirFormsAndUndoInOneStep) {
     Place place;
     std::vector<EntryForm> forms;
   } cases[] = {
-      {33315, Place::kChord, {EntryForm::kChordEffect}},
-      {33323, Place::kChord, {EntryForm::kChartConfiguration, EntryForm::kChordEffect}},
-      {34304, Place::kEmpty, {EntryForm::kRhythmPattern}},
-      {32842, Place::kChord, {EntryForm::kSlurControl}},
-      {33259, Place::kChord, {EntryForm::kTranspose}},
-      {33218, Place::kChord, {EntryForm::kTranspose}},
-      {33253, Place::kChord, {EntryForm::kTransformations}},
-      {32863 + 61, Place::kChord, {EntryForm::kSymbolChooser}},
-      {33303, Place::kChord, {EntryForm::kAlfabetoLetter}},
-      {33307, Place::kChord, {EntryForm::kAlfabetoLetter}},
+      {cmd::kAddAChordEffect, Place::kChord, {EntryForm::kChordEffect}},
+      {cmd::kConfigureChordCharts, Place::kChord, {EntryForm::kChartConfiguration, EntryForm::kChordEffect}},
+      {cmd::kAddRhythmPattern, Place::kEmpty, {EntryForm::kRhythmPattern}},
+      {cmd::kConfigureSlur, Place::kChord, {EntryForm::kSlurControl}},
+      {cmd::kTransposeSelectionIntervals, Place::kChord, {EntryForm::kTranspose}},
+      {cmd::kTransposeSelectionHalfSteps, Place::kChord, {EntryForm::kTranspose}},
+      {cmd::kTransformSelection, Place::kChord, {EntryForm::kTransformations}},
+      {cmd::kOpenString + 61, Place::kChord, {EntryForm::kSymbolChooser}},
+      {cmd::kAlfabeto, Place::kChord, {EntryForm::kAlfabetoLetter}},
+      {cmd::kEditAlfabetoLetter, Place::kChord, {EntryForm::kAlfabetoLetter}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("command " + std::to_string(c.id));
@@ -766,7 +785,7 @@ TEST(NoteEntryTest, CommandsAskTheirFormsAndUndoInOneStep) {
     rig.view.State().selection = {0, 0, 1, 1};
     nChord* chord = c.place == Place::kChord ? rig.Voice().at(0) : nullptr;
     // "Add chord to alfabeto" wants a chord without a letter; the others keep theirs.
-    if (c.id == 33303) chord->metaEvents.RemoveKind(CMetaEvent::kAlfabeto);
+    if (c.id == cmd::kAlfabeto) chord->metaEvents.RemoveKind(CMetaEvent::kAlfabeto);
     EXPECT_FALSE(rig.State(c.id).enabled);
 
     AnsweringForms forms;
@@ -786,7 +805,7 @@ TEST(NoteEntryTest, CommandsAskTheirFormsAndUndoInOneStep) {
 // the chosen glyph marks the note, and a space takes the symbol away with its event. Each
 // choice that changes the note is one undo step.
 TEST(NoteEntryTest, FloatingSymbolOfTheCursorNote) {
-  constexpr int kChooseSymbol = 32863 + 61;
+  constexpr int kChooseSymbol = cmd::kOpenString + 61;
   struct Chooser : EntryForms {
     bool Has(EntryForm form) const override { return form == EntryForm::kSymbolChooser; }
     std::optional<int32_t> ChooseSymbol(int32_t current, bool tablature) override {
@@ -861,19 +880,19 @@ TEST(NoteEntryTest, ChordChartConfigurationEditsTheLinesAlfabeto) {
     view::ScopedFramePanes scope;
   } routing(rig.view);
   Prepare(rig, Place::kChord);
-  ASSERT_TRUE(rig.Run(33393));  // "Input chord on double-click"
+  ASSERT_TRUE(rig.Run(cmd::kInputChord));  // "Input chord on double-click"
   const std::string before = DumpDocument(*rig.doc);
 
-  ASSERT_TRUE(rig.Run(33323));
+  ASSERT_TRUE(rig.Run(cmd::kConfigureChordCharts));
   EXPECT_EQ(forms.startMode, 1521);
   EXPECT_FALSE(rig.doc->CanUndo());
   EXPECT_FALSE(rig.doc->IsModified());
 
   forms.loadChords = true;
-  ASSERT_TRUE(rig.Run(33323));
+  ASSERT_TRUE(rig.Run(cmd::kConfigureChordCharts));
   EXPECT_FALSE(rig.Line().definition->tabInstrument.alfabeto.chart.empty());
   EXPECT_TRUE(rig.doc->IsModified());
-  EXPECT_EQ(rig.State(33394).checked, true) << "the chart mode came back to the view";
+  EXPECT_EQ(rig.State(cmd::kInputChart).checked, true) << "the chart mode came back to the view";
   rig.doc->OnEditUndo();
   EXPECT_EQ(FirstDifference(DumpDocument(*rig.doc), before), "");
 }
@@ -889,8 +908,8 @@ TEST(NoteEntryTest, AlfabetoFontIsChosenAndUndone) {
   ScopedFontChooser scoped(chooser);
   EntryRig rig(false);
   const std::string before = DumpDocument(*rig.doc);
-  ASSERT_TRUE(rig.State(33310).enabled);
-  rig.Run(33310);
+  ASSERT_TRUE(rig.State(cmd::kAlfabetoFont).enabled);
+  rig.Run(cmd::kAlfabetoFont);
   EXPECT_EQ(rig.Line().definition->tabInstrument.alfabeto.letterFont.logFont.lfFaceName, "Garamond");
   rig.doc->OnEditUndo();
   EXPECT_EQ(FirstDifference(DumpDocument(*rig.doc), before), "");
@@ -901,7 +920,7 @@ TEST(NoteEntryTest, RhythmPatternFillsTheOtherVoiceWithRests) {
   ScopedEntryForms installed(forms);
   EntryRig rig(false);
   rig.Stave().enabledVoices = CClef::kBothVoices;
-  rig.Run(34304);
+  rig.Run(cmd::kAddRhythmPattern);
   // The pattern's bars fill systems across the paper: both voices are counted over all.
   size_t chords = 0;
   size_t rests = 0;
@@ -941,7 +960,7 @@ TEST(NoteEntryTest, SpecialEventsAtTheCursor) {
     EntryRig rig(false);
     Prepare(rig, Place::kBarLine);
     rig.Stave().cursorColumn = 2;
-    rig.Run(33116);
+    rig.Run(cmd::kInsertStaticSpace);
     ASSERT_EQ(rig.Voice().size(), 3u);
     EXPECT_EQ(rig.Voice().at(1)->status, 17);
     EXPECT_EQ(rig.Voice().at(2)->status, (24 << 4) | 2);
@@ -952,7 +971,6 @@ TEST(NoteEntryTest, SpecialEventsAtTheCursor) {
 // line only: the active line keeps every chord, around the pause. Given again on that pause it
 // edits the pause's event and inserts nothing; two Undos give the section back.
 TEST(NoteEntryTest, FullBarPauseTakesColumnsInTheOtherLine) {
-  constexpr int kInsertFullBarPause = 34123;
   struct Editor : MetaEventEditor {
     bool RunEditor(CMetaEvent&, int) override {
       ++runs;
@@ -1001,7 +1019,7 @@ TEST(NoteEntryTest, FullBarPauseTakesColumnsInTheOtherLine) {
   line.GetCurrentStave()->cursorColumn = 1;
   const std::string before = DumpDocument(*rig.doc);
 
-  ASSERT_TRUE(rig.view.Commands().Execute(view::CommandEvent{kInsertFullBarPause, std::nullopt, {}}));
+  ASSERT_TRUE(rig.view.Commands().Execute(view::CommandEvent{cmd::kInsertFullBarPause, std::nullopt, {}}));
   const std::string first = shape(0);
   EXPECT_NE(first.find("q67 P "), std::string::npos) << first;
   EXPECT_NE(first.find("q68"), std::string::npos) << first;
@@ -1011,7 +1029,7 @@ TEST(NoteEntryTest, FullBarPauseTakesColumnsInTheOtherLine) {
   EXPECT_NE(other.find('r'), std::string::npos) << other;
 
   line.GetCurrentStave()->cursorColumn = 1;
-  ASSERT_TRUE(rig.view.Commands().Execute(view::CommandEvent{kInsertFullBarPause, std::nullopt, {}}));
+  ASSERT_TRUE(rig.view.Commands().Execute(view::CommandEvent{cmd::kInsertFullBarPause, std::nullopt, {}}));
   EXPECT_EQ(editor.runs, 2);
   EXPECT_EQ(shape(0), first);
   EXPECT_EQ(shape(1), other);
@@ -1141,17 +1159,26 @@ TEST(NoteEntryTest, RhythmCommandsOnASelectionKeepEveryBarFull) {
     size_t last;
   };
   const Case cases[] = {
-      {"dot a pair", 32798, 0, 1},         {"dot one chord", 32798, 1, 1},      {"dot three", 32798, 1, 3},
-      {"dot at the bar's end", 32798, 3, 3}, {"half note", 32802, 3, 3},         {"whole note", 32801, 1, 1},
-      {"eighths", 32804, 0, 1},            {"sixteenth", 32805, 2, 2},          {"augment", 32962, 2, 3},
-      {"divide", 32961, 1, 2},             {"rest", 33008, 2, 2},               {"triplets", 33992, 0, 2},
-      {"quintuplets", 33993, 1, 2},        {"binary", 33991, 0, 3},
+      {"dot a pair", cmd::kDot, 0, 1},
+      {"dot one chord", cmd::kDot, 1, 1},
+      {"dot three", cmd::kDot, 1, 3},
+      {"dot at the bar's end", cmd::kDot, 3, 3},
+      {"half note", cmd::kMinimHalfNote, 3, 3},
+      {"whole note", cmd::kSemiBreveRoundNote, 1, 1},
+      {"eighths", cmd::kQuaver8thNote, 0, 1},
+      {"sixteenth", cmd::kSemiQuaver16thNote, 2, 2},
+      {"augment", cmd::kDoubleFlags, 2, 3},
+      {"divide", cmd::kHalveFlags, 1, 2},
+      {"rest", cmd::kRest, 2, 2},
+      {"triplets", cmd::kSetTripletFlags, 0, 2},
+      {"quintuplets", cmd::kQuintupleGroup, 1, 2},
+      {"binary", cmd::kFlagKinds, 0, 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EntryRig rig(false);
     rig.Run("char a\nchar c\nchar d\nchar f\nchar a\nchar c\nchar d\nchar f\nchar a\nchar c\nchar d\nchar f\n");
-    ASSERT_TRUE(rig.Run(32784));  // F12: the typed chords cut into bars
+    ASSERT_TRUE(rig.Run(cmd::kFormatSystem));  // F12: the typed chords cut into bars
     rig.Draw();
     const nChordArray& voice = rig.Voice();
     ASSERT_EQ(BarLengths(voice), (std::vector<uint32_t>{768, 768, 768}));
@@ -1175,7 +1202,6 @@ TEST(NoteEntryTest, RhythmCommandsOnASelectionKeepEveryBarFull) {
     ASSERT_FALSE(bars.empty());
     for (size_t b = 0; b + 1 < bars.size(); ++b) EXPECT_EQ(bars[b], 768u) << "bar " << b + 1;
     EXPECT_LE(bars.back(), 768u);
-
 
   }
 }

@@ -11,6 +11,7 @@
 #include "ViewFixtures.h"
 #include "document/CTitlePage.h"
 #include "document/DocumentDump.h"
+#include "platform/commands/CommandCatalogue.h"
 #include "support/ScriptedRichTextEditor.h"
 
 namespace vornel {
@@ -34,9 +35,11 @@ TEST(RichTextCommands, EachTextIsEditedInPlace) {
     bool undoable;
   };
   const std::vector<Case> cases = {
-      {33425, [](CBriotabDoc& d) -> std::string& { return d.settings.titlePage.preface.text; }, false},
-      {33426, [](CBriotabDoc& d) -> std::string& { return d.settings.titlePage.formattedTitle.text; }, false},
-      {33427, [](CBriotabDoc& d) -> std::string& { return d.GetActiveSection()->couplets.text; }, true},
+      {cmd::kEditPreface, [](CBriotabDoc& d) -> std::string& { return d.settings.titlePage.preface.text; }, false},
+      {cmd::kEditFormattedTitle,
+       [](CBriotabDoc& d) -> std::string& { return d.settings.titlePage.formattedTitle.text; }, false},
+      {cmd::kEditSectionNotes, [](CBriotabDoc& d) -> std::string& { return d.GetActiveSection()->couplets.text; },
+       true},
   };
   for (const Case& c : cases) {
     ViewRig rig(ViewDocument(2, 2, 4));
@@ -72,17 +75,19 @@ TEST(RichTextCommands, EachTextIsEditedInPlace) {
 
 TEST(RichTextCommands, SectionNotesAreCheckedWhileTheyHoldText) {
   ViewRig rig(ViewDocument(1, 2, 4));
-  EXPECT_EQ(rig.view.Commands().State(33427).checked, std::optional<bool>(false));
+  EXPECT_EQ(rig.view.Commands().State(cmd::kEditSectionNotes).checked, std::optional<bool>(false));
   testing::ScriptedRichTextEditor editor;
   editor.answer = kEdited;
-  ASSERT_TRUE(Dispatch(rig, 33427));
-  EXPECT_EQ(rig.view.Commands().State(33427).checked, std::optional<bool>(true));
+  ASSERT_TRUE(Dispatch(rig, cmd::kEditSectionNotes));
+  EXPECT_EQ(rig.view.Commands().State(cmd::kEditSectionNotes).checked, std::optional<bool>(true));
 
   // Without a section the section's commands are off; the document's texts stay available.
   ViewRig empty(std::make_unique<CBriotabDoc>());
   empty.doc->sections.DeleteSection(0);
-  for (const int id : {33427, 33501}) EXPECT_FALSE(empty.view.Commands().State(id).enabled) << id;
-  for (const int id : {33425, 33426}) EXPECT_TRUE(empty.view.Commands().State(id).enabled) << id;
+  for (const int id : {cmd::kEditSectionNotes, cmd::kLoadContents})
+    EXPECT_FALSE(empty.view.Commands().State(id).enabled) << id;
+  for (const int id : {cmd::kEditPreface, cmd::kEditFormattedTitle})
+    EXPECT_TRUE(empty.view.Commands().State(id).enabled) << id;
 }
 
 // The table of contents is built from the sections, left-out ones excluded, and opened in the
@@ -98,7 +103,7 @@ TEST(RichTextCommands, ContentsAreBuiltAndOpened) {
   testing::ScriptedRichTextEditor editor;
   editor.answer = kEdited;
 
-  ASSERT_TRUE(Dispatch(rig, 33501));
+  ASSERT_TRUE(Dispatch(rig, cmd::kLoadContents));
   ASSERT_EQ(editor.seen.size(), 1u);
   const std::string& contents = editor.seen[0];
   EXPECT_EQ(contents.rfind("{\\rtf1", 0), 0u);

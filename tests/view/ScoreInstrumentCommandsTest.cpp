@@ -23,6 +23,7 @@
 #include "model/score/SectionTools.h"
 #include "model/voice/nNotes.h"
 #include "model/instrument/nTuning.h"
+#include "platform/commands/CommandCatalogue.h"
 #include "support/Bytes.h"
 #include "support/RecordingLauncher.h"
 #include "view/commands/ScoreCommandSupport.h"
@@ -187,37 +188,44 @@ TEST(ScoreInstrumentCommands, EachEditIsUndoneByOneUndo) {
     MakeTablature(rig);
     rig.prompts.QueueAnswer(Answer::kOk);
   };
-  const auto copied = [](ViewRig& rig, ScriptedDialogs&) { ASSERT_TRUE(DispatchWithValue(rig, 32980)); };
+  const auto copied = [](ViewRig& rig, ScriptedDialogs&) { ASSERT_TRUE(DispatchWithValue(rig, cmd::kCopyInstrument)); };
   const std::vector<Case> cases = {
-      {33809, tablatureOk},
-      {33811, tablatureOk},
-      {33193, [](ViewRig& rig, ScriptedDialogs&) { rig.Section().Definition(0)->key.transpose = 2; }},
-      {33006, [](ViewRig& rig, ScriptedDialogs&) { rig.Section().activeSystem = 1; }},
-      {33007, none},
-      {32984, copied},
-      {32985, copied},
-      {32986, copied},
-      {33010, [](ViewRig&, ScriptedDialogs& d) { d.template_ = NamedDefinition("Theorbo in A"); }},
-      {33189,
+      {cmd::kGuitarNotation, tablatureOk},
+      {cmd::kGrandStaffNotation, tablatureOk},
+      {cmd::kFormatAlterations, [](ViewRig& rig, ScriptedDialogs&) { rig.Section().Definition(0)->key.transpose = 2; }},
+      {cmd::kShiftFirstVoiceBarToPreviousSystem,
+       [](ViewRig& rig, ScriptedDialogs&) { rig.Section().activeSystem = 1; }},
+      {cmd::kShiftLastVoiceBarToNextSystem, none},
+      {cmd::kPasteInstrumentAsNew, copied},
+      {cmd::kPasteInstrumentData, copied},
+      {cmd::kPasteVoice, copied},
+      {cmd::kInstrumentDatabase, [](ViewRig&, ScriptedDialogs& d) { d.template_ = NamedDefinition("Theorbo in A"); }},
+      {cmd::kInstrumentTuning,
        [](ViewRig&, ScriptedDialogs& d) {
          d.tuning = [](CInstrumentDlg& def) {
            def.tabInstrument.tuning.SetCoursePitch(0, 69);
            return true;
          };
        }},
-      {33015, [](ViewRig&, ScriptedDialogs& d) { d.course = view::CourseTuningChoice{1, 58, false}; }},
-      {34275,
+      {cmd::kChangeCourseTuning,
+       [](ViewRig&, ScriptedDialogs& d) {
+         d.course = view::CourseTuningChoice{1, 58, false};
+       }},
+      {cmd::kAlterInstrumentTuning,
        [](ViewRig& rig, ScriptedDialogs& d) {
          d.globalShift = 2;
          rig.prompts.QueueAnswer(Answer::kOk);
        }},
-      {32947, [](ViewRig&, ScriptedDialogs& d) { d.octave = COctaveDlg{0, 60}; }},
-      {34130, none},
-      {34157, none},
-      {34074, [](ViewRig&, ScriptedDialogs& d) { d.ornaments = true; }},
-      {33051, none},  // "Transpose instrument"
-      {34089, none},  // "Edit section end text"
-      {34233, [](ViewRig& rig, ScriptedDialogs&) { rig.Section().Author().text = "John Dowland"; }},
+      {cmd::kTransposeNoteRange,
+       [](ViewRig&, ScriptedDialogs& d) {
+         d.octave = COctaveDlg{0, 60};
+       }},
+      {cmd::kFullBarRest, none},
+      {cmd::kInsertGraceNote, none},
+      {cmd::kCustomizeOrnamentsTable, [](ViewRig&, ScriptedDialogs& d) { d.ornaments = true; }},
+      {cmd::kTransposeInstrument, none},  // "Transpose instrument"
+      {cmd::kEditSectionEndText, none},   // "Edit section end text"
+      {cmd::kPositionTitles, [](ViewRig& rig, ScriptedDialogs&) { rig.Section().Author().text = "John Dowland"; }},
   };
   for (const Case& c : cases) {
     ViewRig rig(ViewDocument(1, 3, 4));
@@ -240,9 +248,39 @@ TEST(ScoreInstrumentCommands, EachEditIsUndoneByOneUndo) {
 // On a section without systems and on a document without sections nothing is thrown out of a
 // command and nothing changes, whatever the dialogs answer.
 TEST(ScoreInstrumentCommands, NothingToActOnChangesNothing) {
-  const std::vector<int> ids = {33809, 33811, 34020, 33193, 33006, 33007, 32980, 32981, 32982, 32984, 32985,
-                                32986, 33010, 33176, 33633, 33189, 33015, 34275, 32947, 34123, 34130, 34157,
-                                33181, 33297, 33028, 33182, 34074, 33986, 33407, 33192, 33064, 34254, 32793};
+  const std::vector<int> ids = {cmd::kGuitarNotation,
+                                cmd::kGrandStaffNotation,
+                                cmd::kVoicingGallery,
+                                cmd::kFormatAlterations,
+                                cmd::kShiftFirstVoiceBarToPreviousSystem,
+                                cmd::kShiftLastVoiceBarToNextSystem,
+                                cmd::kCopyInstrument,
+                                cmd::kCopyVoice,
+                                cmd::kCopyBarRange,
+                                cmd::kPasteInstrumentAsNew,
+                                cmd::kPasteInstrumentData,
+                                cmd::kPasteVoice,
+                                cmd::kInstrumentDatabase,
+                                cmd::kResetAllTablatureFonts,
+                                cmd::kApplySettingsToAllSections,
+                                cmd::kInstrumentTuning,
+                                cmd::kChangeCourseTuning,
+                                cmd::kAlterInstrumentTuning,
+                                cmd::kTransposeNoteRange,
+                                cmd::kInsertFullBarPause,
+                                cmd::kFullBarRest,
+                                cmd::kInsertGraceNote,
+                                cmd::kInstrumentProperties,
+                                cmd::kSectionSettings,
+                                cmd::kSystemOptions,
+                                cmd::kChooseFont,
+                                cmd::kCustomizeOrnamentsTable,
+                                cmd::kMidiEcho,
+                                cmd::kDocumentFonts,
+                                cmd::kResetEndTextFont,
+                                cmd::kBitmapBackground,
+                                cmd::kTextureOn,
+                                cmd::kChordChart};
   const auto check = [&ids](ViewRig& rig, const char* what) {
     CancelledDialogs cancelled;
     ScriptedDialogs dialogs;
@@ -288,14 +326,14 @@ TEST(ScoreInstrumentCommands, ChordChartTogglesTheChartWindowOnTheActiveLine) {
   } window;
   view::ScopedScoreDialogs installed(window);
   ViewRig rig(ViewDocument(1, 2, 4));
-  ASSERT_TRUE(Enabled(rig, 32793));
-  ASSERT_TRUE(DispatchWithValue(rig, 32793));
-  ASSERT_TRUE(DispatchWithValue(rig, 32793));
+  ASSERT_TRUE(Enabled(rig, cmd::kChordChart));
+  ASSERT_TRUE(DispatchWithValue(rig, cmd::kChordChart));
+  ASSERT_TRUE(DispatchWithValue(rig, cmd::kChordChart));
   const CTabInstrument* line = &rig.view.ActiveLine()->definition->tabInstrument;
   EXPECT_EQ(window.shown, (std::vector<const CTabInstrument*>{line, line}));
 
   ViewRig empty(std::make_unique<CBriotabDoc>());
-  EXPECT_FALSE(Enabled(empty, 32793));
+  EXPECT_FALSE(Enabled(empty, cmd::kChordChart));
 }
 
 TEST(ScoreInstrumentCommands, NotationFromTablature) {
@@ -312,12 +350,12 @@ TEST(ScoreInstrumentCommands, NotationFromTablature) {
   const uint32_t firstLineSpace = section.System(0)->Line(0)->staves.at(0)->spaceBelow;
 
   rig.prompts.QueueAnswer(Answer::kCancel);
-  ASSERT_TRUE(DispatchWithValue(rig, 33811));
+  ASSERT_TRUE(DispatchWithValue(rig, cmd::kGrandStaffNotation));
   EXPECT_EQ(section.definitions.size(), 2u);
   EXPECT_TRUE(rig.doc->undoStack.empty());
 
   rig.prompts.QueueAnswer(Answer::kOk);
-  ASSERT_TRUE(DispatchWithValue(rig, 33811));
+  ASSERT_TRUE(DispatchWithValue(rig, cmd::kGrandStaffNotation));
   ASSERT_EQ(section.definitions.size(), 3u);
   const CInstrumentDlg& added = *section.Definition(2);
   EXPECT_EQ(added.staves.size(), 2u);
@@ -348,20 +386,20 @@ TEST(ScoreInstrumentCommands, NotationFromTablature) {
   MakeTablature(empty);
   ClearAllNotes(empty.Section());
   empty.prompts.QueueAnswer(Answer::kOk);
-  ASSERT_TRUE(DispatchWithValue(empty, 33809));
+  ASSERT_TRUE(DispatchWithValue(empty, cmd::kGuitarNotation));
   EXPECT_EQ(empty.Section().definitions.size(), 1u);
   EXPECT_TRUE(empty.doc->undoStack.empty());
   EXPECT_EQ(empty.prompts.messages.back(), "The active instrument holds no notes to write in staff notation.");
   // In staff notation there is no tablature to start from.
   ViewRig notation(ViewDocument(1, 2, 4));
-  EXPECT_FALSE(Enabled(notation, 33809));
+  EXPECT_FALSE(Enabled(notation, cmd::kGuitarNotation));
 }
 
 // "Transpose instrument" moves every note of the active instrument by the chosen half steps;
 // without the dialog it is disabled, and 0 half steps leave no undo step.
 TEST(ScoreInstrumentCommands, TransposeInstrument) {
   ViewRig rig(ViewDocument(1, 2, 4));
-  EXPECT_FALSE(Enabled(rig, 33051));
+  EXPECT_FALSE(Enabled(rig, cmd::kTransposeInstrument));
   TransposingForms forms;
   ScopedEntryForms transposing(forms);
   const auto pitches = [&rig] {
@@ -377,10 +415,10 @@ TEST(ScoreInstrumentCommands, TransposeInstrument) {
   std::vector<int> expected = pitches();
   ASSERT_FALSE(expected.empty());
   forms.halfSteps = 0;
-  ASSERT_TRUE(DispatchWithValue(rig, 33051));
+  ASSERT_TRUE(DispatchWithValue(rig, cmd::kTransposeInstrument));
   EXPECT_TRUE(rig.doc->undoStack.empty());
   forms.halfSteps = -3;
-  ASSERT_TRUE(DispatchWithValue(rig, 33051));
+  ASSERT_TRUE(DispatchWithValue(rig, cmd::kTransposeInstrument));
   for (int& p : expected) p -= 3;
   EXPECT_EQ(pitches(), expected);
   EXPECT_EQ(rig.doc->undoStack.size(), 1u);
@@ -394,7 +432,7 @@ TEST(ScoreInstrumentCommands, PositionTitles) {
   section.Author().text = "John Dowland";
   section.Comments().text = "Lachrimae";
   rig.doc->settings.pageSettings.zoom = 150;
-  ASSERT_TRUE(DispatchWithValue(rig, 34233));
+  ASSERT_TRUE(DispatchWithValue(rig, cmd::kPositionTitles));
   EXPECT_LT(section.Comments().x, section.Title().x);
   EXPECT_LT(section.Title().x, section.Author().x);
   EXPECT_EQ(rig.doc->settings.pageSettings.zoom, 100);
@@ -405,14 +443,14 @@ TEST(ScoreInstrumentCommands, VoicingGalleryRunsItsItem) {
   ViewRig rig(ViewDocument(1, 2, 4));
   // Item 3 is the key analysis, which asks; No analyses the active section alone.
   rig.prompts.QueueAnswer(Answer::kNo);
-  ASSERT_TRUE(DispatchWithValue(rig, 34020, 3));
+  ASSERT_TRUE(DispatchWithValue(rig, cmd::kVoicingGallery, 3));
   EXPECT_NE(rig.prompts.questions.at(0).find("analyse the key signature"), std::string::npos);
   EXPECT_EQ(rig.prompts.messages.back(), "Change Style 3");
   EXPECT_EQ(rig.doc->undoStack.size(), 1u);
   // No item, or one past the gallery, runs nothing.
   const size_t shown = rig.prompts.messages.size();
-  DispatchWithValue(rig, 34020);
-  DispatchWithValue(rig, 34020, 6);
+  DispatchWithValue(rig, cmd::kVoicingGallery);
+  DispatchWithValue(rig, cmd::kVoicingGallery, 6);
   EXPECT_EQ(rig.prompts.messages.size(), shown);
 }
 
@@ -450,15 +488,15 @@ TEST(ScoreInstrumentCommands, InstrumentClipboard) {
   view::InstrumentClipboard().reset();
   ViewRig rig(ViewDocument(1, 2, 4));
   CSystemArray& section = rig.Section();
-  EXPECT_FALSE(Enabled(rig, 32985));
-  EXPECT_FALSE(Enabled(rig, 32986));
-  ASSERT_TRUE(DispatchWithValue(rig, 32980));
+  EXPECT_FALSE(Enabled(rig, cmd::kPasteInstrumentData));
+  EXPECT_FALSE(Enabled(rig, cmd::kPasteVoice));
+  ASSERT_TRUE(DispatchWithValue(rig, cmd::kCopyInstrument));
   ASSERT_NE(view::InstrumentClipboard(), nullptr);
   const size_t firstVoiceChords = view::InstrumentClipboard()->gathered[0].size();
   for (const auto& system : section.systems.items()) system->Line(0)->firstVoice.DeleteChords();
   EXPECT_EQ(view::InstrumentClipboard()->gathered[0].size(), firstVoiceChords);
-  EXPECT_TRUE(Enabled(rig, 32985));
-  ASSERT_TRUE(DispatchWithValue(rig, 32984));
+  EXPECT_TRUE(Enabled(rig, cmd::kPasteInstrumentData));
+  ASSERT_TRUE(DispatchWithValue(rig, cmd::kPasteInstrumentAsNew));
   EXPECT_EQ(view::InstrumentClipboard(), nullptr);
   ASSERT_EQ(section.definitions.size(), 2u);
   size_t pasted = 0;
@@ -466,20 +504,20 @@ TEST(ScoreInstrumentCommands, InstrumentClipboard) {
   EXPECT_GT(pasted, 0u);
   // Without a clipboard the paste says why and takes no undo step.
   const size_t steps = rig.doc->undoStack.size();
-  ASSERT_TRUE(DispatchWithValue(rig, 32984));
+  ASSERT_TRUE(DispatchWithValue(rig, cmd::kPasteInstrumentAsNew));
   EXPECT_EQ(rig.prompts.messages.back(), "The instrument clipboard is empty: copy an instrument or a voice first.");
   EXPECT_EQ(rig.doc->undoStack.size(), steps);
 
   ViewRig voices(ViewDocument(1, 1, 4));
   CInstrument& line = *voices.view.ActiveLine();
-  ASSERT_TRUE(DispatchWithValue(voices, 32981));
+  ASSERT_TRUE(DispatchWithValue(voices, cmd::kCopyVoice));
   ASSERT_NE(view::InstrumentClipboard(), nullptr);
   EXPECT_TRUE(view::InstrumentClipboard()->gathered[1].empty());
   EXPECT_EQ(view::InstrumentClipboard()->staves.size(), 1u);
   const size_t before = line.firstVoice.size();
   voices.Stave().cursorColumn = 2;
   const nChord* third = line.firstVoice.at(2);
-  ASSERT_TRUE(DispatchWithValue(voices, 32986));
+  ASSERT_TRUE(DispatchWithValue(voices, cmd::kPasteVoice));
   EXPECT_EQ(view::InstrumentClipboard()->gathered[0].size(), 0u);
   EXPECT_GT(voices.Section().System(0)->Line(0)->firstVoice.size() +
                 (voices.Section().systems.size() > 1 ? voices.Section().System(1)->Line(0)->firstVoice.size() : 0),
@@ -497,10 +535,10 @@ TEST(ScoreInstrumentCommands, CopyBarRange) {
   // Three bars of eight eighths and a bar line in each of the two systems.
   EXPECT_EQ(CountActiveInstrumentBars(rig.Section()), 6);
   dialogs.barRange = {3, 3};
-  ASSERT_TRUE(DispatchWithValue(rig, 32982));
+  ASSERT_TRUE(DispatchWithValue(rig, cmd::kCopyBarRange));
   EXPECT_EQ(clipboard.Count(), 9u);
   dialogs.barRange = {4, 6};
-  ASSERT_TRUE(DispatchWithValue(rig, 32982));
+  ASSERT_TRUE(DispatchWithValue(rig, cmd::kCopyBarRange));
   EXPECT_EQ(clipboard.Count(), 27u);
   EXPECT_TRUE(rig.doc->undoStack.empty());
 }
@@ -531,22 +569,22 @@ TEST(ScoreInstrumentCommands, OctaveAndBarRangeOpenTheSmallDialogs) {
 
   ViewRig rig(ViewDocument(1, 2, 4));
   small.range = {3, 3};
-  ASSERT_TRUE(DispatchWithValue(rig, 32982));
+  ASSERT_TRUE(DispatchWithValue(rig, cmd::kCopyBarRange));
   EXPECT_EQ(small.shownRange.barCount, 6);
   EXPECT_EQ(small.shownRange.end, 6);
   EXPECT_EQ(clipboard.Count(), 9u);
   small.range = {4, 7};
-  ASSERT_TRUE(DispatchWithValue(rig, 32982));
+  ASSERT_TRUE(DispatchWithValue(rig, cmd::kCopyBarRange));
   EXPECT_EQ(clipboard.Count(), 9u);
 
   // Every note below E7 goes up an octave: one undo step; a limit out of range or Cancel: none.
   for (const std::optional<COctaveDlg>& answer : {std::optional<COctaveDlg>{}, std::optional{COctaveDlg{0, 200}}}) {
     small.octave = answer;
-    ASSERT_TRUE(DispatchWithValue(rig, 32947));
+    ASSERT_TRUE(DispatchWithValue(rig, cmd::kTransposeNoteRange));
     EXPECT_TRUE(rig.doc->undoStack.empty());
   }
   small.octave = COctaveDlg{1, 100};
-  ASSERT_TRUE(DispatchWithValue(rig, 32947));
+  ASSERT_TRUE(DispatchWithValue(rig, cmd::kTransposeNoteRange));
   EXPECT_EQ(rig.doc->undoStack.size(), 1u);
 }
 
@@ -621,11 +659,11 @@ TEST(ScoreInstrumentCommands, Tuning) {
   ASSERT_FALSE(before.empty());
 
   dialogs.course = view::CourseTuningChoice{0, -1, false};
-  ASSERT_TRUE(DispatchWithValue(rig, 33015));
+  ASSERT_TRUE(DispatchWithValue(rig, cmd::kChangeCourseTuning));
   EXPECT_EQ(rig.prompts.messages.back(), "No changes ...");
   dialogs.course = view::CourseTuningChoice{0, open - 1, true};
-  ASSERT_TRUE(DispatchWithValue(rig, 33015));
-  NoFailures(rig.prompts, 33015);
+  ASSERT_TRUE(DispatchWithValue(rig, cmd::kChangeCourseTuning));
+  NoFailures(rig.prompts, cmd::kChangeCourseTuning);
   EXPECT_EQ(tab.OpenPitch(0) + kCoursePitchOffset, open - 1);
   EXPECT_NE(rig.prompts.messages.back().find("Section 2"), std::string::npos);
   std::vector<int> lowered = before;
@@ -634,10 +672,10 @@ TEST(ScoreInstrumentCommands, Tuning) {
 
   dialogs.globalShift = 3;
   rig.prompts.QueueAnswer(Answer::kCancel);
-  ASSERT_TRUE(DispatchWithValue(rig, 34275));
+  ASSERT_TRUE(DispatchWithValue(rig, cmd::kAlterInstrumentTuning));
   EXPECT_EQ(pitchesOnCourse(0), lowered);
   rig.prompts.QueueAnswer(Answer::kOk);
-  ASSERT_TRUE(DispatchWithValue(rig, 34275));
+  ASSERT_TRUE(DispatchWithValue(rig, cmd::kAlterInstrumentTuning));
   for (int& p : lowered) p += 3;
   EXPECT_EQ(pitchesOnCourse(0), lowered);
   EXPECT_EQ(tab.OpenPitch(0) + kCoursePitchOffset, open + 2);
@@ -660,12 +698,13 @@ TEST(ScoreInstrumentCommands, DialogsTakeOneUndoStepOnOk) {
   ViewRig rig(ViewDocument(1, 2, 4));
   ScriptedDialogs scoreDialogs;
   view::ScopedScoreDialogs scopedScoreDialogs(scoreDialogs);
-  for (const int id : {33182, 33181, 33297, 33028, 34074, 34123}) {
+  for (const int id : {cmd::kChooseFont, cmd::kInstrumentProperties, cmd::kSectionSettings, cmd::kSystemOptions,
+                       cmd::kCustomizeOrnamentsTable, cmd::kInsertFullBarPause}) {
     ASSERT_TRUE(DispatchWithValue(rig, id)) << id;
     EXPECT_TRUE(rig.doc->undoStack.empty()) << id;
   }
   fonts.ok = true;
-  ASSERT_TRUE(DispatchWithValue(rig, 33182));
+  ASSERT_TRUE(DispatchWithValue(rig, cmd::kChooseFont));
   EXPECT_EQ(rig.Section().Definition(0)->notationFont.face, "VN Serif");
   EXPECT_EQ(rig.doc->undoStack.size(), 1u);
 
@@ -674,13 +713,13 @@ TEST(ScoreInstrumentCommands, DialogsTakeOneUndoStepOnOk) {
   rig.doc->SetPathName("/nonexistent/old.btb");
   ScopedSectionEditor editor(renaming);
   rig.prompts.QueueAnswer(Answer::kCancel);
-  ASSERT_TRUE(DispatchWithValue(rig, 33181));
+  ASSERT_TRUE(DispatchWithValue(rig, cmd::kInstrumentProperties));
   const bool older = rig.doc->binaryFileVersion() < "6.5";
   EXPECT_EQ(rig.prompts.questions.size(), older ? 1u : 0u);
   if (older) {
     EXPECT_EQ(renaming.runs, 0);
     rig.prompts.QueueAnswer(Answer::kNo);
-    ASSERT_TRUE(DispatchWithValue(rig, 33181));
+    ASSERT_TRUE(DispatchWithValue(rig, cmd::kInstrumentProperties));
   }
   EXPECT_EQ(renaming.runs, 1);
   EXPECT_EQ(rig.Section().Definition(0)->tabInstrument.name, "Mandora");
@@ -743,7 +782,7 @@ TEST(ScoreInstrumentCommands, MailSendsAZippedCopy) {
 
 TEST(ScoreInstrumentCommands, BarMovesAcrossSystems) {
   ViewRig rig(ViewDocument(1, 2, 4));
-  EXPECT_FALSE(Enabled(rig, 33006));  // the first system has nothing above it
+  EXPECT_FALSE(Enabled(rig, cmd::kShiftFirstVoiceBarToPreviousSystem));  // the first system has nothing above it
   CSystemArray& section = rig.Section();
   const auto events = [&section](size_t system, size_t voice) {
     const nChordArray& v = section.System(system)->Line(0)->Voice(voice);
@@ -751,7 +790,7 @@ TEST(ScoreInstrumentCommands, BarMovesAcrossSystems) {
   };
   const auto first = events(0, 0);
   const auto second = events(1, 0);
-  ASSERT_TRUE(DispatchWithValue(rig, 33007));
+  ASSERT_TRUE(DispatchWithValue(rig, cmd::kShiftLastVoiceBarToNextSystem));
   // The last bar went down and the systems were re-barred.
   EXPECT_LT(events(0, 0), first);
   EXPECT_GT(events(1, 0), second);
@@ -787,13 +826,13 @@ TEST(ScoreInstrumentCommands, EverySectionChangesInOneUndoStepOfTheWholeDocument
   };
   const auto noAnswer = [](ViewRig&, bool) {};
   const std::vector<Case> cases = {
-      {33047, [](const CSystemArray& s) { return std::to_string(s.stavesPerPage); },
+      {cmd::kGlobalStavesPerPage, [](const CSystemArray& s) { return std::to_string(s.stavesPerPage); },
        [](ViewRig& rig, bool ok) { rig.prompts.QueueNumber(ok ? std::optional<long>(3) : std::nullopt); }},
-      {33297, [](const CSystemArray& s) { return std::to_string(s.leftOffset); }, noAnswer},
-      {33192, [](const CSystemArray& s) { return s.EndText().font.logFont.lfFaceName; }, noAnswer},
-      {33176, [](const CSystemArray& s) { return s.Definition(0)->tabInstrument.tabFont.logFont.lfFaceName; },
-       noAnswer},
-      {33407, [](const CSystemArray& s) { return s.Title().font.logFont.lfFaceName; }, noAnswer},
+      {cmd::kSectionSettings, [](const CSystemArray& s) { return std::to_string(s.leftOffset); }, noAnswer},
+      {cmd::kResetEndTextFont, [](const CSystemArray& s) { return s.EndText().font.logFont.lfFaceName; }, noAnswer},
+      {cmd::kResetAllTablatureFonts,
+       [](const CSystemArray& s) { return s.Definition(0)->tabInstrument.tabFont.logFont.lfFaceName; }, noAnswer},
+      {cmd::kDocumentFonts, [](const CSystemArray& s) { return s.Title().font.logFont.lfFaceName; }, noAnswer},
   };
   for (const Case& c : cases) {
     for (const bool ok : {false, true}) {
@@ -833,7 +872,7 @@ TEST(ScoreInstrumentCommands, EverySectionChangesInOneUndoStepOfTheWholeDocument
   ViewRig rig(ViewDocument(2, 2, 4));
   offsets.ok = true;
   offsets.resetAll = false;
-  ASSERT_TRUE(DispatchWithValue(rig, 33297));
+  ASSERT_TRUE(DispatchWithValue(rig, cmd::kSectionSettings));
   EXPECT_EQ(rig.doc->sections.at(0)->leftOffset, 7);
   EXPECT_EQ(rig.doc->sections.at(1)->leftOffset, 0);
 }

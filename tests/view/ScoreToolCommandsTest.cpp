@@ -14,6 +14,7 @@
 #include "model/events/CMetaEvent.h"
 #include "model/score/SectionTools.h"
 #include "model/voice/nNotes.h"
+#include "platform/commands/CommandCatalogue.h"
 #include "view/commands/ScoreCommandSupport.h"
 
 namespace vornel {
@@ -57,16 +58,48 @@ TEST(ScoreToolCommands, EachEditIsUndoneByOneUndo) {
   };
   const std::vector<Case> cases = {
       // "Remove all..." and the section tools
-      {33100, decorated}, {33101, decorated}, {33103, decorated}, {33105, none}, {33258, decorated},
-      {34263, decorated}, {1175, none}, {33254, [](ViewRig& rig) { rig.Section().System(1)->hidden = 1; }},
-      {32995, none}, {32996, none}, {32998, none}, {34085, none}, {33405, none}, {33200, none},
-      {34247, none}, {34261, none}, {33937, none}, {33255, none}, {33295, none}, {33411, none},
+      {cmd::kRemoveFingerings, decorated},
+      {cmd::kRemoveOrnaments, decorated},
+      {cmd::kRemoveVoicingCues, decorated},
+      {cmd::kClearForcedBarlines, none},
+      {cmd::kRemoveMetaEvents, decorated},
+      {cmd::kRemoveNoteValues, decorated},
+      {cmd::kSpaceOutStaves, none},
+      {cmd::kShowHiddenStaves, [](ViewRig& rig) { rig.Section().System(1)->hidden = 1; }},
+      {cmd::kClearVoice, none},
+      {cmd::kClearStaff, none},
+      {cmd::kClearNotes, none},
+      {cmd::kHideStave, none},
+      {cmd::kDeleteVoice, none},
+      {cmd::kTransferVoice, none},
+      {cmd::kSplitVoices, none},
+      {cmd::kMergeInstrumentVoices, none},
+      {cmd::kAutoDot, none},
+      {cmd::kSpaceAtTop, none},
+      {cmd::kInitialTimeSignature, none},
+      {cmd::kReformatSection, none},
       // options of the definition and its stave
-      {33435, none}, {33625, none}, {34092, none}, {34081, none}, {34082, signature}, {34083, none},
-      {34084, none}, {33979, none}, {33180, none}, {33204, none}, {33214, none},
-      {33290, none}, {33293, none}, {34172, none}, {32769, none},
+      {cmd::kTransposeTwoAndHalfSteps, none},
+      {cmd::kFlagStyleMorvet, none},
+      {cmd::kLuteBeams, none},
+      {cmd::kCloseSystems, none},
+      {cmd::kShortSignatures, signature},
+      {cmd::kShowOrnaments, none},
+      {cmd::kShowBarlines, none},
+      {cmd::kMute, none},
+      {cmd::kToggleTablature, none},
+      {cmd::kFClef, none},
+      {cmd::kLowerVoice, none},
+      {cmd::kAddNotationStaff, none},
+      {cmd::kClearInstrumentData, none},
+      {cmd::kImportDefaultInstrument, none},
+      {cmd::kAddSpaceBelow, none},
       // chord events and the marked area
-      {34226, none}, {34180, none}, {34196, none}, {34175, none}, {34230, markBegin},
+      {cmd::kBeginMarker, none},
+      {cmd::kDynamicPpp, none},
+      {cmd::kStaveBracketLeft, none},
+      {cmd::kRepeatEnding, none},
+      {cmd::kDeleteMarkedArea, markBegin},
   };
   for (const Case& c : cases) {
     ViewRig rig(ViewDocument(1, 2, 4));
@@ -81,12 +114,64 @@ TEST(ScoreToolCommands, EachEditIsUndoneByOneUndo) {
 // without lines, on lines without music and with the cursor beyond the voice: nothing is
 // thrown out of a command and nothing changes but what acts on the systems themselves.
 TEST(ScoreToolCommands, NothingToActOnChangesNothing) {
-  const std::vector<int> ids = {33100, 33105, 34263, 32995, 32996, 32997, 32998, 32989, 32990, 34085, 33405,
-                                33200, 33194, 34247, 34261, 33937, 33004, 32787, 33295, 33283, 33430, 33964,
-                                33620, 34091, 34081, 34082, 34083, 33979, 33987, 33180, 33183, 33186, 33187,
-                                33202, 33213, 34307, 33289, 33292, 33290, 33050, 33293, 33048, 34226, 34228,
-                                34229, 34230, 34231, 34087, 34175, 34180, 34196, 34205, 34207, 33411, 33171,
-                                32769, 32771, 33210};
+  const std::vector<int> ids = {cmd::kRemoveFingerings,
+                                cmd::kClearForcedBarlines,
+                                cmd::kRemoveNoteValues,
+                                cmd::kClearVoice,
+                                cmd::kClearStaff,
+                                cmd::kGhostsToRests,
+                                cmd::kClearNotes,
+                                cmd::kCopySystem,
+                                cmd::kPasteSystem,
+                                cmd::kHideStave,
+                                cmd::kDeleteVoice,
+                                cmd::kTransferVoice,
+                                cmd::kRecalculateNotation,
+                                cmd::kSplitVoices,
+                                cmd::kMergeInstrumentVoices,
+                                cmd::kAutoDot,
+                                cmd::kShiftLastBarToNextSystem,
+                                cmd::kInsertSpaceAcrossSystem,
+                                cmd::kInitialTimeSignature,
+                                cmd::kResetMetaEventPositions,
+                                cmd::kTransposeNone,
+                                cmd::kMidiTransposeDown,
+                                cmd::kFlagStyleEnglish,
+                                cmd::kSingleFlags,
+                                cmd::kCloseSystems,
+                                cmd::kShortSignatures,
+                                cmd::kShowOrnaments,
+                                cmd::kMute,
+                                cmd::kMidiDefaults,
+                                cmd::kToggleTablature,
+                                cmd::kFrenchTablature,
+                                cmd::kSingleFlagBeams,
+                                cmd::kSetGuitarBeamMode,
+                                cmd::kG8Clef,
+                                cmd::kTopVoice,
+                                cmd::kGrandStaff,
+                                cmd::kDeleteInstrument,
+                                cmd::kDeleteStaff,
+                                cmd::kAddNotationStaff,
+                                cmd::kSwapInstrumentWithNext,
+                                cmd::kClearInstrumentData,
+                                cmd::kDeleteBlankStaves,
+                                cmd::kBeginMarker,
+                                cmd::kCopyMarkedArea,
+                                cmd::kPasteMarkedArea,
+                                cmd::kDeleteMarkedArea,
+                                cmd::kMarkedZone,
+                                cmd::kResetMetaEventPosition,
+                                cmd::kRepeatEnding,
+                                cmd::kDynamicPpp,
+                                cmd::kStaveBracketLeft,
+                                cmd::kShortenBracket,
+                                cmd::kEditBracket,
+                                cmd::kReformatSection,
+                                cmd::kReformatAllStaves,
+                                cmd::kAddSpaceBelow,
+                                cmd::kMergeSystemAbove,
+                                cmd::kChangeActiveVoice};
   // `changing`: the commands that may still act (on the systems themselves).
   const auto check = [&ids](ViewRig& rig, const char* what, const std::set<int>& changing = {}) {
     for (const int id : ids) {
@@ -116,7 +201,7 @@ TEST(ScoreToolCommands, NothingToActOnChangesNothing) {
     section.definitions.clear();
     ViewRig rig(std::move(doc));
     // The copied system is pasted, blank systems go, the systems are reflowed.
-    check(rig, "no active line", {32990, 33048, 33411});
+    check(rig, "no active line", {cmd::kPasteSystem, cmd::kDeleteBlankStaves, cmd::kReformatSection});
   }
   {
     // Systems whose lines hold no music, and no marked area: every command runs without a
@@ -129,11 +214,29 @@ TEST(ScoreToolCommands, NothingToActOnChangesNothing) {
       }
     }
     ViewRig rig(std::move(doc));
-    const std::set<int> music = {33100, 34263, 32995, 32996, 32997, 32998, 34247, 34261, 33937, 34226,
-                                 34228, 34229, 34230, 34231, 34087, 34175, 34180, 34196, 34205, 34207};
+    const std::set<int> music = {cmd::kRemoveFingerings,
+                                 cmd::kRemoveNoteValues,
+                                 cmd::kClearVoice,
+                                 cmd::kClearStaff,
+                                 cmd::kGhostsToRests,
+                                 cmd::kClearNotes,
+                                 cmd::kSplitVoices,
+                                 cmd::kMergeInstrumentVoices,
+                                 cmd::kAutoDot,
+                                 cmd::kBeginMarker,
+                                 cmd::kCopyMarkedArea,
+                                 cmd::kPasteMarkedArea,
+                                 cmd::kDeleteMarkedArea,
+                                 cmd::kMarkedZone,
+                                 cmd::kResetMetaEventPosition,
+                                 cmd::kRepeatEnding,
+                                 cmd::kDynamicPpp,
+                                 cmd::kStaveBracketLeft,
+                                 cmd::kShortenBracket,
+                                 cmd::kEditBracket};
     for (const int id : ids) {
       const std::string before = DumpDocument(*rig.doc);
-      if (id == 33289) rig.prompts.QueueAnswer(Answer::kCancel);
+      if (id == cmd::kDeleteInstrument) rig.prompts.QueueAnswer(Answer::kCancel);
       DispatchTool(rig, id);
       NoFailures(rig.prompts, id);
       if (music.count(id) != 0) {
@@ -144,7 +247,9 @@ TEST(ScoreToolCommands, NothingToActOnChangesNothing) {
   {
     ViewRig rig(ViewDocument(1, 2, 4));
     rig.Stave().cursorColumn = 500;
-    for (const int id : {34226, 34180, 34196, 34087, 34175}) EXPECT_FALSE(ToolEnabled(rig, id)) << id;
+    for (const int id : {cmd::kBeginMarker, cmd::kDynamicPpp, cmd::kStaveBracketLeft, cmd::kResetMetaEventPosition,
+                         cmd::kRepeatEnding})
+      EXPECT_FALSE(ToolEnabled(rig, id)) << id;
   }
 }
 
@@ -174,14 +279,14 @@ TEST(ScoreToolCommands, KeyAnalysisAnswers) {
   ViewRig rig(ViewDocument(2, 2, 4));
   const std::string before = DumpDocument(*rig.doc);
   rig.prompts.QueueAnswer(Answer::kCancel);
-  DispatchTool(rig, 33804);
+  DispatchTool(rig, cmd::kKeyAnalysis);
   EXPECT_EQ(DumpDocument(*rig.doc), before);
   EXPECT_TRUE(rig.doc->undoStack.empty());
   rig.prompts.QueueAnswer(Answer::kYes);
-  DispatchTool(rig, 33804);
+  DispatchTool(rig, cmd::kKeyAnalysis);
   EXPECT_EQ(rig.doc->undoStack.size(), 1u);  // every section: one step
   rig.prompts.QueueAnswer(Answer::kNo);
-  DispatchTool(rig, 33804);
+  DispatchTool(rig, cmd::kKeyAnalysis);
   EXPECT_EQ(rig.doc->undoStack.size(), 2u);
 }
 
@@ -212,40 +317,41 @@ TEST(ScoreToolCommands, VoiceFillingAndAutoDot) {
 TEST(ScoreToolCommands, TranspositionSizeKeepsItsSign) {
   ViewRig rig(ViewDocument(1, 2, 4));
   Definition(rig).midi.transpose = -3;
-  DispatchTool(rig, 33442);  // "1 Octave"
+  DispatchTool(rig, cmd::kTransposeOctave);  // "1 Octave"
   EXPECT_EQ(Definition(rig).midi.transpose, -12);
-  DispatchTool(rig, 33964);
+  DispatchTool(rig, cmd::kMidiTransposeDown);
   EXPECT_EQ(Definition(rig).midi.transpose, 12);
-  EXPECT_EQ(Checked(rig, 33442), true);
-  DispatchTool(rig, 33430);
-  DispatchTool(rig, 33964);
+  EXPECT_EQ(Checked(rig, cmd::kTransposeOctave), true);
+  DispatchTool(rig, cmd::kTransposeNone);
+  DispatchTool(rig, cmd::kMidiTransposeDown);
   EXPECT_EQ(Definition(rig).midi.transpose, 0);
 }
 
 TEST(ScoreToolCommands, FlagStylesTablatureStylesAndBeams) {
   ViewRig rig(ViewDocument(1, 2, 4));
-  DispatchTool(rig, 33629);
+  DispatchTool(rig, cmd::kFlagStyleBaroque);
   EXPECT_EQ(Definition(rig).tabInstrument.flagStyle, 9);
-  EXPECT_EQ(Checked(rig, 33629), true);
+  EXPECT_EQ(Checked(rig, cmd::kFlagStyleBaroque), true);
   // "Show ornaments" is checked while they show.
-  EXPECT_EQ(Checked(rig, 34083), true);
-  DispatchTool(rig, 34083);
+  EXPECT_EQ(Checked(rig, cmd::kShowOrnaments), true);
+  DispatchTool(rig, cmd::kShowOrnaments);
   EXPECT_EQ(Definition(rig).hideOrnaments, 1);
-  EXPECT_EQ(Checked(rig, 34083), false);
+  EXPECT_EQ(Checked(rig, cmd::kShowOrnaments), false);
 
-  EXPECT_FALSE(ToolEnabled(rig, 33185));  // tablature styles want a tablature
-  DispatchTool(rig, 33180);
+  EXPECT_FALSE(ToolEnabled(rig, cmd::kItalianTablature));  // tablature styles want a tablature
+  DispatchTool(rig, cmd::kToggleTablature);
   ASSERT_TRUE(rig.Stave().IsTablature());
-  const std::pair<int, int32_t> styles[] = {{33183, 0}, {33184, 2}, {33185, 1}};
+  const std::pair<int, int32_t> styles[] = {
+      {cmd::kFrenchTablature, 0}, {cmd::kModernTablature, 2}, {cmd::kItalianTablature, 1}};
   for (const auto& [id, style] : styles) {
     DispatchTool(rig, id);
     EXPECT_EQ(Definition(rig).tabInstrument.tabStyle, style) << id;
     for (const auto& [other, unused] : styles) EXPECT_EQ(Checked(rig, other), other == id) << id;
   }
   Definition(rig).beamMode = 1;
-  DispatchTool(rig, 33187);
+  DispatchTool(rig, cmd::kSetGuitarBeamMode);
   EXPECT_EQ(Definition(rig).beamMode, 0);
-  DispatchTool(rig, 33187);
+  DispatchTool(rig, cmd::kSetGuitarBeamMode);
   EXPECT_EQ(Definition(rig).beamMode, 2);
 }
 
@@ -253,33 +359,33 @@ TEST(ScoreToolCommands, MarkersDynamicsBracketsAndPositions) {
   ViewRig rig(ViewDocument(1, 2, 4));
   rig.Stave().cursorColumn = 0;
   nChord& chord = CursorChord(rig);
-  DispatchTool(rig, 34226);
+  DispatchTool(rig, cmd::kBeginMarker);
   EXPECT_EQ(Definition(rig).markers[0], 0);
   // An end marker on the begin marker removes it and adds none.
-  DispatchTool(rig, 34227);
+  DispatchTool(rig, cmd::kEndMarker);
   EXPECT_EQ(chord.metaEvents.Find(CMetaEvent::kMarker), nullptr);
   EXPECT_EQ(Definition(rig).markers[0], -1);
 
-  DispatchTool(rig, 34184);  // "mf"
-  DispatchTool(rig, 34180);  // "ppp" replaces it in place
+  DispatchTool(rig, cmd::kDynamicMf);  // "mf"
+  DispatchTool(rig, cmd::kDynamicPpp);  // "ppp" replaces it in place
   ASSERT_EQ(chord.metaEvents.size(), 1u);
   EXPECT_EQ(chord.metaEvents.Find(CMetaEvent::kDynamics)->cy, 64);
 
-  EXPECT_FALSE(ToolEnabled(rig, 34204));  // nothing to lengthen yet
-  DispatchTool(rig, 34197);                // "Stave L bracket left"
-  for (int k = 0; k < 70; ++k) DispatchTool(rig, 34204);  // "Lengthen bracket"
+  EXPECT_FALSE(ToolEnabled(rig, cmd::kLengthenBracket));  // nothing to lengthen yet
+  DispatchTool(rig, cmd::kStaveLBracketLeft);                // "Stave L bracket left"
+  for (int k = 0; k < 70; ++k) DispatchTool(rig, cmd::kLengthenBracket);  // "Lengthen bracket"
   const CMetaEvent* bracket = chord.metaEvents.Find(33);
   ASSERT_NE(bracket, nullptr);
   EXPECT_EQ(bracket->value & 0xFFFF, 64u);
-  for (int k = 0; k < 70; ++k) DispatchTool(rig, 34205);
+  for (int k = 0; k < 70; ++k) DispatchTool(rig, cmd::kShortenBracket);
   EXPECT_EQ(bracket->value & 0xFFFF, 0u);
-  DispatchTool(rig, 34206);
+  DispatchTool(rig, cmd::kDeleteBracket);
   EXPECT_EQ(chord.metaEvents.Find(33), nullptr);
 
   chord.metaEvents.push_back(std::make_unique<CMetaEvent>(CMetaEvent::kFermata, "", 0, 0, 0));
   chord.metaEvents.push_back(std::make_unique<CMetaEvent>(CMetaEvent::kTempo, "", 0, 0, 0));
   chord.metaEvents.Find(CMetaEvent::kTempo)->location.notationCx = 33;
-  DispatchTool(rig, 34087);
+  DispatchTool(rig, cmd::kResetMetaEventPosition);
   const EventLocation& fermata = chord.metaEvents.Find(CMetaEvent::kFermata)->location;
   EXPECT_EQ(fermata.notationCx, -100);
   EXPECT_EQ(fermata.notationCy, -300);
@@ -291,21 +397,21 @@ TEST(ScoreToolCommands, MarkersDynamicsBracketsAndPositions) {
 TEST(ScoreToolCommands, InstrumentsAndStavesPerPage) {
   ViewRig rig(ViewDocument(2, 2, 4));
   rig.prompts.QueueAnswer(Answer::kOk);
-  DispatchTool(rig, 33289);  // the only instrument stays, emptied
+  DispatchTool(rig, cmd::kDeleteInstrument);  // the only instrument stays, emptied
   EXPECT_EQ(rig.Section().definitions.size(), 1u);
   EXPECT_TRUE(rig.view.ActiveLine()->firstVoice.empty());
 
   rig.doc->settings.pageSettings.systemsPerPage = 6;
-  DispatchTool(rig, 1175);
-  DispatchTool(rig, 1175);
+  DispatchTool(rig, cmd::kSpaceOutStaves);
+  DispatchTool(rig, cmd::kSpaceOutStaves);
   EXPECT_EQ(rig.Section().stavesPerPage, 5);
   rig.doc->settings.pageSettings.systemsPerPage = 15;
-  DispatchTool(rig, 1176);
+  DispatchTool(rig, cmd::kMoreStaves);
   EXPECT_EQ(rig.Section().stavesPerPage, 15);
 
   rig.doc->SaveSnapshot();
   rig.prompts.QueueNumber(2);
-  DispatchTool(rig, 33172);  // moving a section empties undo
+  DispatchTool(rig, cmd::kMoveSection);  // moving a section empties undo
   EXPECT_TRUE(rig.doc->undoStack.empty());
   EXPECT_EQ(rig.doc->GetActiveSection()->Title().text, "Section 1");
   EXPECT_EQ(rig.doc->sections.activeSection, 1);
@@ -342,7 +448,7 @@ TEST(ScoreToolCommands, PageFormattingReformatsAndPlacesHeadings) {
   // Cancel changes nothing; the sliders open from the page settings, kept in their ranges.
   dialogs.ok = false;
   std::string before = DumpDocument(*rig.doc);
-  DispatchTool(rig, 33412);
+  DispatchTool(rig, cmd::kReformatAllSections);
   EXPECT_EQ(dialogs.shown.stavesPerPage, 12);
   EXPECT_EQ(dialogs.shown.spacing, 100);
   EXPECT_EQ(dialogs.shown.pageSettings, &page);
@@ -362,7 +468,7 @@ TEST(ScoreToolCommands, PageFormattingReformatsAndPlacesHeadings) {
     d.authorAlignment = 1;    // Right
     d.commentsAlignment = 0;  // Left
   };
-  DispatchTool(rig, 33065);
+  DispatchTool(rig, cmd::kResetTitlesPosition);
   EXPECT_EQ(page.systemsPerPage, 3u);
   EXPECT_EQ(page.cursorWidth, 150u);
   EXPECT_EQ(first.stavesPerPage, 3);
@@ -385,7 +491,7 @@ TEST(ScoreToolCommands, PageFormattingReformatsAndPlacesHeadings) {
     d.stavesPerPage = 5;
     d.titleAlignment = d.authorAlignment = d.commentsAlignment = 0;
   };
-  DispatchTool(rig, 33412);
+  DispatchTool(rig, cmd::kReformatAllSections);
   EXPECT_EQ(first.stavesPerPage, 5);
   EXPECT_EQ(second.stavesPerPage, 5);
   EXPECT_EQ(rig.doc->undoStack.size(), 2u);
@@ -396,21 +502,23 @@ TEST(ScoreToolCommands, PageFormattingReformatsAndPlacesHeadings) {
 TEST(ScoreToolCommands, CopiedSystemOutlivesItsSystem) {
   ViewRig rig(ViewDocument(1, 3, 4));
   const nChordArray first = rig.Section().System(0)->Line(0)->firstVoice;
-  DispatchTool(rig, 32989);
-  DispatchTool(rig, 32967);  // "Delete system"
+  DispatchTool(rig, cmd::kCopySystem);
+  DispatchTool(rig, cmd::kDeleteSystem);  // "Delete system"
   const size_t systems = rig.Section().systems.size();
-  ASSERT_TRUE(DispatchTool(rig, 32990));
+  ASSERT_TRUE(DispatchTool(rig, cmd::kPasteSystem));
   ASSERT_EQ(rig.Section().systems.size(), systems + 1);
   EXPECT_EQ(rig.Section().systems.back()->Line(0)->firstVoice, first);
 }
 
 TEST(ScoreToolCommands, DeprecatedAndEmptyCommands) {
   ViewRig rig(ViewDocument(1, 2, 4));
-  DispatchTool(rig, 33421);
+  DispatchTool(rig, cmd::kVoiceSplitLocation);
   ASSERT_EQ(rig.prompts.messages.size(), 1u);
   EXPECT_EQ(rig.prompts.messages[0], "Deprecated function");
   const std::string before = DumpDocument(*rig.doc);
-  for (const int id : {33737, 33090, 33099, 33644}) EXPECT_TRUE(DispatchTool(rig, id)) << id;
+  for (const int id :
+       {cmd::kFloatInstrumentOptions, cmd::kViewSlurBar, cmd::kFloatBarsLast, cmd::kSelectToolbarElements})
+    EXPECT_TRUE(DispatchTool(rig, id)) << id;
   EXPECT_EQ(DumpDocument(*rig.doc), before);
 }
 
@@ -420,11 +528,11 @@ TEST(ScoreToolCommands, EditingIdsActAsTheirKeys) {
   CClef& stave = rig.Stave();
   nChordArray& voice = rig.view.ActiveLine()->firstVoice;
   stave.cursorColumn = 0;
-  DispatchTool(rig, 32794);  // "Cursor step right"
+  DispatchTool(rig, cmd::kCursorStepRight);  // "Cursor step right"
   EXPECT_EQ(stave.cursorColumn, 1);
-  DispatchTool(rig, 32795);  // "Cursor step back"
+  DispatchTool(rig, cmd::kCursorStepBack);  // "Cursor step back"
   EXPECT_EQ(stave.cursorColumn, 0);
-  DispatchTool(rig, 32765);  // "End of piece"
+  DispatchTool(rig, cmd::kEndOfPiece);  // "End of piece"
   EXPECT_EQ(stave.cursorColumn, stave.columnCount);
 
   // Longer and shorter note values; the shorter one steps on when the cursor auto-advances.
@@ -432,50 +540,53 @@ TEST(ScoreToolCommands, EditingIdsActAsTheirKeys) {
   state.noteValue = 3;
   state.autoAdvance = false;
   stave.cursorColumn = 0;
-  DispatchTool(rig, 32796);
+  DispatchTool(rig, cmd::kIncreaseFlagValue);
   EXPECT_EQ(state.noteValue, 2);
-  DispatchTool(rig, 32797);
+  DispatchTool(rig, cmd::kDecreaseFlagValue);
   EXPECT_EQ(state.noteValue, 3);
   EXPECT_EQ(stave.cursorColumn, 0);
   state.autoAdvance = true;
-  DispatchTool(rig, 32797);
+  DispatchTool(rig, cmd::kDecreaseFlagValue);
   EXPECT_EQ(stave.cursorColumn, 1);
   state.noteValue = 0;
-  DispatchTool(rig, 32796);
+  DispatchTool(rig, cmd::kIncreaseFlagValue);
   EXPECT_EQ(state.noteValue, 0);
   state.noteValue = 7;
   state.autoAdvance = false;
-  DispatchTool(rig, 32797);
+  DispatchTool(rig, cmd::kDecreaseFlagValue);
   EXPECT_EQ(state.noteValue, 7);
 
   // "Insert dynamic space" and "Delete chord" at the cursor; "Format system" is one undo step.
   stave.cursorColumn = 1;
   const nChord* second = voice.at(1);
-  DispatchTool(rig, 32786);
+  DispatchTool(rig, cmd::kInsertDynamicSpace);
   ASSERT_NE(voice.at(1), second);
   EXPECT_TRUE(voice.at(1)->notes.empty());
   stave.cursorColumn = 1;
-  DispatchTool(rig, 32785);
+  DispatchTool(rig, cmd::kDeleteChord);
   EXPECT_EQ(voice.at(1), second);
   rig.doc->undoStack.clear();
   rig.doc->SetModifiedFlag(false);
-  DispatchTool(rig, 32784);
+  DispatchTool(rig, cmd::kFormatSystem);
   EXPECT_EQ(rig.doc->undoStack.size(), 1u);
   EXPECT_TRUE(rig.doc->IsModified());
 
   // Without a line they are disabled.
   ViewRig empty(std::make_unique<CBriotabDoc>());
-  for (const int id : {32765, 32784, 32785, 32786, 32794, 32795, 32796, 32797}) EXPECT_FALSE(ToolEnabled(empty, id)) << id;
+  for (const int id : {cmd::kEndOfPiece, cmd::kFormatSystem, cmd::kDeleteChord, cmd::kInsertDynamicSpace,
+                       cmd::kCursorStepRight, cmd::kCursorStepBack, cmd::kIncreaseFlagValue, cmd::kDecreaseFlagValue})
+    EXPECT_FALSE(ToolEnabled(empty, id)) << id;
 }
 
 // The section's system commands that end by updating the views mark the document modified,
 // and one Undo gives the section back.
 TEST(ScoreToolCommands, SystemCommandsMarkTheDocumentModified) {
-  for (const int id : {810, 32946, 33002, 32967, 33049}) {
+  for (const int id : {cmd::kAddNewPage, cmd::kInsertSystemAfter, cmd::kInsertSystemBefore, cmd::kDeleteSystem,
+                       cmd::kResetBarsPerStave}) {
     ViewRig rig(ViewDocument(1, 3, 4));
     rig.Section().System(1)->Line(0)->firstVoice.DeleteChords();
     SettleAsStored(rig);
-    if (id == 33049) rig.prompts.QueueNumber(2);
+    if (id == cmd::kResetBarsPerStave) rig.prompts.QueueNumber(2);
     ExpectOneUndoStep(rig, id);
   }
 }

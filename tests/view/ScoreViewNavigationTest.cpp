@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ViewFixtures.h"
+#include "platform/commands/CommandCatalogue.h"
 
 namespace vornel {
 namespace {
@@ -36,15 +37,15 @@ TEST(ScoreViewNavigation, GoToSystem) {
 TEST(ScoreViewNavigation, PagesTurnWithinTheSectionOnly) {
   ViewRig rig(ViewDocument(1, 8, 4));
   const view::CommandTable& commands = rig.view.Commands();
-  EXPECT_FALSE(commands.State(view::kPageUp).enabled);
-  EXPECT_TRUE(commands.State(view::kPageDown).enabled);
+  EXPECT_FALSE(commands.State(cmd::kPageUp).enabled);
+  EXPECT_TRUE(commands.State(cmd::kPageDown).enabled);
 
-  ASSERT_TRUE(commands.Execute({view::kPageDown, {}, {}}));
+  ASSERT_TRUE(commands.Execute({cmd::kPageDown, {}, {}}));
   EXPECT_EQ(rig.view.State().pageIndex, 1);
   EXPECT_EQ(rig.Section().activeSystem, 4);
   EXPECT_EQ(rig.view.LastPageIndex(), 1);
   // The last page: page down is off, and does nothing when called all the same.
-  EXPECT_FALSE(commands.State(view::kPageDown).enabled);
+  EXPECT_FALSE(commands.State(cmd::kPageDown).enabled);
   rig.window.Forget();
   rig.view.PageDown();
   EXPECT_EQ(rig.view.State().pageIndex, 1);
@@ -52,52 +53,52 @@ TEST(ScoreViewNavigation, PagesTurnWithinTheSectionOnly) {
 
   // While a play runs neither way is open.
   rig.view.State().playing = true;
-  EXPECT_FALSE(commands.State(view::kPageUp).enabled);
-  EXPECT_FALSE(commands.State(view::kNextSystem).enabled);
+  EXPECT_FALSE(commands.State(cmd::kPageUp).enabled);
+  EXPECT_FALSE(commands.State(cmd::kNextSystem).enabled);
   rig.view.State().playing = false;
 
-  ASSERT_TRUE(commands.Execute({view::kPageUp, {}, {}}));
+  ASSERT_TRUE(commands.Execute({cmd::kPageUp, {}, {}}));
   EXPECT_EQ(rig.view.State().pageIndex, 0);
   EXPECT_EQ(rig.Section().activeSystem, 0);
   EXPECT_EQ(rig.window.scroll, (Point{0, 0}));
 
   // Next and previous system follow the active one.
-  ASSERT_TRUE(commands.Execute({view::kNextSystem, {}, {}}));
+  ASSERT_TRUE(commands.Execute({cmd::kNextSystem, {}, {}}));
   EXPECT_EQ(rig.Section().activeSystem, 1);
-  ASSERT_TRUE(commands.Execute({view::kPreviousSystem, {}, {}}));
+  ASSERT_TRUE(commands.Execute({cmd::kPreviousSystem, {}, {}}));
   EXPECT_EQ(rig.Section().activeSystem, 0);
-  EXPECT_FALSE(commands.State(view::kPreviousSystem).enabled);
+  EXPECT_FALSE(commands.State(cmd::kPreviousSystem).enabled);
 }
 
 TEST(ScoreViewNavigation, SectionsChangeAndTheOnlyOneStays) {
   ViewRig rig(ViewDocument(3, 8, 4));
   view::CommandTable& commands = rig.view.Commands();
-  EXPECT_FALSE(commands.State(view::kPreviousSection).enabled);
+  EXPECT_FALSE(commands.State(cmd::kPreviousSection).enabled);
   rig.view.PageDown();
-  ASSERT_TRUE(commands.Execute({view::kNextSection, {}, {}}));
+  ASSERT_TRUE(commands.Execute({cmd::kNextSection, {}, {}}));
   EXPECT_EQ(rig.doc->sections.activeSection, 1);
   EXPECT_EQ(rig.view.State().pageIndex, 0);
   // The sections list's choice.
-  ASSERT_TRUE(commands.Execute({view::kSectionsListDoubleClick, 2, {}}));
+  ASSERT_TRUE(commands.Execute({cmd::kSectionsListDoubleClick, 2, {}}));
   EXPECT_EQ(rig.doc->sections.activeSection, 2);
-  EXPECT_FALSE(commands.State(view::kNextSection).enabled);
+  EXPECT_FALSE(commands.State(cmd::kNextSection).enabled);
 
   // Deleting asks first; No keeps it.
   rig.prompts.QueueAnswer(Answer::kNo);
-  ASSERT_TRUE(commands.Execute({view::kDeleteSection, {}, {}}));
+  ASSERT_TRUE(commands.Execute({cmd::kDeleteSection, {}, {}}));
   EXPECT_EQ(rig.doc->sections.size(), 3u);
   EXPECT_EQ(rig.prompts.questions, (std::vector<std::string>{"OK to delete this entire section?"}));
   EXPECT_EQ(rig.prompts.captions.back(), "This data will be lost!");
   rig.prompts.QueueAnswer(Answer::kYes);
   rig.prompts.QueueAnswer(Answer::kYes);
-  commands.Execute({view::kDeleteSection, {}, {}});
-  commands.Execute({view::kDeleteSection, {}, {}});
+  commands.Execute({cmd::kDeleteSection, {}, {}});
+  commands.Execute({cmd::kDeleteSection, {}, {}});
   ASSERT_EQ(rig.doc->sections.size(), 1u);
   EXPECT_EQ(rig.view.State().pageIndex, 0);
 
   // The only section: refused without a word.
   rig.prompts.questions.clear();
-  commands.Execute({view::kDeleteSection, {}, {}});
+  commands.Execute({cmd::kDeleteSection, {}, {}});
   EXPECT_EQ(rig.doc->sections.size(), 1u);
   EXPECT_TRUE(rig.prompts.questions.empty());
 }
@@ -123,40 +124,40 @@ TEST(ScoreViewNavigation, FindBar) {
 TEST(ScoreViewNavigation, SystemsPagesAndLinearMode) {
   ViewRig rig(ViewDocument(1, 8, 4));
   view::CommandTable& commands = rig.view.Commands();
-  ASSERT_TRUE(commands.Execute({view::kInsertSystemAfter, {}, {}}));
+  ASSERT_TRUE(commands.Execute({cmd::kInsertSystemAfter, {}, {}}));
   EXPECT_EQ(rig.Section().systems.size(), 9u);
-  ASSERT_TRUE(commands.Execute({view::kDeleteSystem, {}, {}}));
+  ASSERT_TRUE(commands.Execute({cmd::kDeleteSystem, {}, {}}));
   EXPECT_EQ(rig.Section().systems.size(), 8u);
-  ASSERT_TRUE(commands.Execute({view::kAddNewPage, {}, {}}));
+  ASSERT_TRUE(commands.Execute({cmd::kAddNewPage, {}, {}}));
   EXPECT_EQ(rig.Section().systems.size(), 12u);
   EXPECT_EQ(rig.view.LastPageIndex(), 2);
 
   // "Reset bars per staff": one value between 1 and 24; cancelled, nothing changes.
   rig.prompts.QueueNumber(std::nullopt);
-  commands.Execute({view::kResetBarsPerStave, {}, {}});
+  commands.Execute({cmd::kResetBarsPerStave, {}, {}});
   EXPECT_EQ(rig.prompts.numberPrompts.back(), "Reset bars per staff|Reset bars per staff|1|24|4");
   EXPECT_EQ(rig.Section().systems.size(), 12u);
   rig.prompts.QueueNumber(6);
   const size_t snapshots = rig.doc->undoStack.size();
-  commands.Execute({view::kResetBarsPerStave, {}, {}});
+  commands.Execute({cmd::kResetBarsPerStave, {}, {}});
   // The music re-barred into fewer, longer systems (the empty ones go), after a snapshot.
   EXPECT_LT(rig.Section().systems.size(), 8u);
   EXPECT_EQ(rig.doc->undoStack.size(), snapshots + 1);
 
   // Linear mode: page 0, the page as wide as the music.
   rig.view.PageDown();
-  ASSERT_TRUE(commands.Execute({view::kLinearMode, {}, {}}));
+  ASSERT_TRUE(commands.Execute({cmd::kLinearMode, {}, {}}));
   EXPECT_EQ(rig.view.State().pageIndex, 0);
-  EXPECT_TRUE(commands.State(view::kLinearMode).checked.value_or(false));
+  EXPECT_TRUE(commands.State(cmd::kLinearMode).checked.value_or(false));
   EXPECT_EQ(rig.view.State().pageRect.Height(), rig.window.client.cy);
 
   // The sections tree opens through the main window.
-  EXPECT_TRUE(commands.State(view::kViewSectionsTree).enabled);
+  EXPECT_TRUE(commands.State(cmd::kViewSectionsTree).enabled);
 
   // "Add section" runs the section wizard (the default builds a section like the active one)
   // and makes the new section active after it.
   const size_t before = rig.view.Document().sections.size();
-  ASSERT_TRUE(commands.Execute({view::kAddSection, {}, {}}));
+  ASSERT_TRUE(commands.Execute({cmd::kAddSection, {}, {}}));
   EXPECT_EQ(rig.view.Document().sections.size(), before + 1);
   EXPECT_EQ(rig.view.Document().sections.activeSection, 1);
 }

@@ -12,6 +12,7 @@
 #include "midi/play/MidiOutStream.h"
 #include "midi/play/RecordingMidiOut.h"
 #include "model/instrument/CInstrumentDlg.h"
+#include "platform/commands/CommandCatalogue.h"
 #include "platform/text/FormatText.h"
 #include "view/commands/MidiCommands.h"
 
@@ -123,15 +124,15 @@ TEST(ScoreViewPlayback, APlayIsFollowedAndASecondF10StopsIt) {
   view::CommandTable table;
   view::AddMidiCommands(table, context);
 
-  ASSERT_TRUE(table.Execute({view::kPlaySingleInstrument, {}, {}}));
+  ASSERT_TRUE(table.Execute({cmd::kPlaySingleInstrument, {}, {}}));
   ASSERT_TRUE(rig.view.Player()->IsPlaying());
   Deliver(rig);
   EXPECT_TRUE(rig.view.State().playing);
   EXPECT_EQ(rig.view.Caret(), view::CaretKind::kPlayback);
   EXPECT_FALSE(rig.view.State().playbackRect.IsEmpty());
   // While it plays, the pages stay where the music is.
-  EXPECT_FALSE(rig.view.Commands().State(view::kPageDown).enabled);
-  EXPECT_TRUE(table.State(view::kPlayInstrumentMenu).checked.value_or(false));
+  EXPECT_FALSE(rig.view.Commands().State(cmd::kPageDown).enabled);
+  EXPECT_TRUE(table.State(cmd::kPlayInstrumentMenu).checked.value_or(false));
 
   // Half a minute of music: the cursor has moved on, into later systems.
   for (int ms = 0; ms < 30000; ms += 50) {
@@ -141,12 +142,12 @@ TEST(ScoreViewPlayback, APlayIsFollowedAndASecondF10StopsIt) {
   }
   EXPECT_GT(rig.Section().activeSystem, 0);
 
-  ASSERT_TRUE(table.Execute({view::kPlaySingleInstrument, {}, {}}));
+  ASSERT_TRUE(table.Execute({cmd::kPlaySingleInstrument, {}, {}}));
   EXPECT_FALSE(rig.view.Player()->IsPlaying());
   Deliver(rig);
   EXPECT_FALSE(rig.view.State().playing);
   EXPECT_NE(rig.view.Caret(), view::CaretKind::kPlayback);
-  EXPECT_EQ(rig.view.Commands().State(view::kPageDown).enabled,
+  EXPECT_EQ(rig.view.Commands().State(cmd::kPageDown).enabled,
             rig.view.State().pageIndex < rig.view.LastPageIndex());
 }
 
@@ -154,13 +155,13 @@ TEST(ScoreViewPlayback, PauseAndTempo) {
   PlayBench bench;
   ViewRig rig(ViewDocument(1, 8, 4), bench.Services());
   view::CommandTable& commands = rig.view.Commands();
-  EXPECT_FALSE(commands.State(view::kPause).enabled);
+  EXPECT_FALSE(commands.State(cmd::kPause).enabled);
   ASSERT_TRUE(rig.view.Player()->Play(rig.Section(), 2));
   Deliver(rig);
-  ASSERT_TRUE(commands.Execute({view::kPause, {}, {}}));
+  ASSERT_TRUE(commands.Execute({cmd::kPause, {}, {}}));
   EXPECT_TRUE(rig.view.State().paused);
   EXPECT_TRUE(rig.view.Player()->IsPaused());
-  ASSERT_TRUE(commands.Execute({view::kPause, {}, {}}));
+  ASSERT_TRUE(commands.Execute({cmd::kPause, {}, {}}));
   EXPECT_FALSE(rig.view.State().paused);
 
   struct Case {
@@ -171,7 +172,7 @@ TEST(ScoreViewPlayback, PauseAndTempo) {
   // 500 is the fastest; 501 and a cancel leave the tempo; the top bits always stay.
   for (const Case& c : {Case{500, 500}, Case{501, 500}, Case{std::nullopt, 500}, Case{72, 72}}) {
     rig.prompts.QueueNumber(c.answer);
-    commands.Execute({view::kTempo, {}, {}});
+    commands.Execute({cmd::kTempo, {}, {}});
     EXPECT_EQ(rig.Section().tempo, 0x3000 | c.tempo) << c.answer.value_or(-1);
   }
   EXPECT_EQ(rig.prompts.numberPrompts.front(), "Tempo|Tempo|1|500|90");

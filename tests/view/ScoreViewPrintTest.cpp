@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "ViewFixtures.h"
+#include "platform/commands/CommandCatalogue.h"
 #include "view/core/ViewPrinting.h"
 
 namespace vornel {
@@ -89,12 +90,12 @@ TEST(ScoreViewPrint, PreviewOpensOnTheActiveSectionAndClosesOntoTheSectionShown)
 
 TEST(ScoreViewPrint, PrintCommandsAskTheWindow) {
   ViewRig rig(ViewDocument(1, 4, 4));
-  for (const int id : {view::kPrint, view::kQuickPrint, view::kPrintPreview}) {
+  for (const int id : {cmd::kPrint, cmd::kQuickPrint, cmd::kPrintPreview}) {
     ASSERT_TRUE(rig.view.Commands().Execute({id, {}, {}}));
   }
   EXPECT_EQ(rig.window.log, (std::vector<std::string>{"print with dialog", "print", "preview"}));
   ViewRig empty(std::make_unique<CBriotabDoc>());
-  EXPECT_FALSE(empty.view.Commands().State(view::kPrintPreview).enabled);
+  EXPECT_FALSE(empty.view.Commands().State(cmd::kPrintPreview).enabled);
 }
 
 // The printer setup gives the document the chosen paper and orientation; a cancelled setup, or
@@ -106,11 +107,11 @@ TEST(ScoreViewPrint, PrintSetupTakesThePrintersPaper) {
   page.landscape = 0;
   view::CommandRouter commands;
   commands.SetRoute({&rig.view.Commands()});
-  EXPECT_TRUE(commands.State(view::kPrintSetup).enabled);
+  EXPECT_TRUE(commands.State(cmd::kPrintSetup).enabled);
 
-  EXPECT_TRUE(commands.Dispatch(view::kPrintSetup));  // no setup to ask: nothing changes
+  EXPECT_TRUE(commands.Dispatch(cmd::kPrintSetup));  // no setup to ask: nothing changes
   rig.window.printSetup = [](CPageDlg&) { return true; };
-  commands.Dispatch(view::kPrintSetup);
+  commands.Dispatch(cmd::kPrintSetup);
   EXPECT_FALSE(rig.doc->IsModified());
 
   rig.window.printSetup = [](CPageDlg& p) {
@@ -118,7 +119,7 @@ TEST(ScoreViewPrint, PrintSetupTakesThePrintersPaper) {
     p.landscape = 1;
     return true;
   };
-  commands.Dispatch(view::kPrintSetup);
+  commands.Dispatch(cmd::kPrintSetup);
   EXPECT_EQ(page.paperFormat, 8);
   EXPECT_EQ(page.landscape, 1);
   EXPECT_TRUE(rig.doc->IsModified());

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "document/CVornelTabDoc.h"
+#include "platform/commands/CommandCatalogue.h"
 #include "view/settings/SettingsCommands.h"
 
 namespace vornel::view {
@@ -14,21 +15,21 @@ struct FakeDialogs : SettingsDialogs {
   bool changeFont = false;
   std::vector<int> opened;
   bool EditPageSettings(CPageDlg& page) override {
-    opened.push_back(kPageLayoutCommand);
+    opened.push_back(cmd::kPageLayout);
     if (answer) page.topMargin = 300;
     return answer;
   }
   bool EditDocumentFonts(CPageDlg& page) override {
-    opened.push_back(kDocumentFontsCommand);
+    opened.push_back(cmd::kDocumentFonts);
     if (changeFont) page.DocumentFont(kFontTitles).logFont.lfWeight = 700;
     return answer;
   }
   bool EditDocumentInformation(CDocumentSettings&) override {
-    opened.push_back(kBookSettingsCommand);
+    opened.push_back(cmd::kViewDocumentSettings);
     return answer;
   }
   bool EditTitlePage(CTitlePage&) override {
-    opened.push_back(kTitlePageSettingsCommand);
+    opened.push_back(cmd::kTitlePageSettings);
     return answer;
   }
 };
@@ -40,20 +41,21 @@ TEST(SettingsCommands, OkChangesTheDocumentCancelDoesNot) {
   RegisterSettingsCommands(table, doc);
   FakeDialogs dialogs;
   ScopedSettingsDialogs scoped(dialogs);
-  for (int id : {kPageLayoutCommand, kDocumentFontsCommand, kBookSettingsCommand, kTitlePageSettingsCommand}) {
+  for (int id : {cmd::kPageLayout, cmd::kDocumentFonts, cmd::kViewDocumentSettings, cmd::kTitlePageSettings}) {
     doc.SetModifiedFlag(false);
     EXPECT_TRUE(table.Execute(CommandEvent{id, std::nullopt, {}}));
     EXPECT_FALSE(doc.IsModified()) << id;
   }
-  EXPECT_EQ(dialogs.opened, (std::vector<int>{33294, 33407, 33059, 32970}));
+  EXPECT_EQ(dialogs.opened, (std::vector<int>{cmd::kPageLayout, cmd::kDocumentFonts, cmd::kViewDocumentSettings,
+                                              cmd::kTitlePageSettings}));
 
   dialogs.changeFont = true;  // a font chosen, then Cancel
-  EXPECT_TRUE(table.Execute(CommandEvent{kDocumentFontsCommand, std::nullopt, {}}));
+  EXPECT_TRUE(table.Execute(CommandEvent{cmd::kDocumentFonts, std::nullopt, {}}));
   EXPECT_TRUE(doc.IsModified());
 
   dialogs.answer = true;
   doc.SetModifiedFlag(false);
-  EXPECT_TRUE(table.Execute(CommandEvent{kPageLayoutCommand, std::nullopt, {}}));
+  EXPECT_TRUE(table.Execute(CommandEvent{cmd::kPageLayout, std::nullopt, {}}));
   EXPECT_TRUE(doc.IsModified());
   EXPECT_EQ(doc.settings.pageSettings.topMargin, 300u);
 }

@@ -5,6 +5,7 @@
 
 #include "document/CVornelTabDoc.h"
 #include "import/text/TextImportCommands.h"
+#include "platform/commands/CommandCatalogue.h"
 #include "support/Bytes.h"
 #include "support/ScriptedPrompts.h"
 #include "view/commands/TextImportCommands.h"
@@ -26,7 +27,8 @@ TEST(TextImportCommandTable, CommandsAskImportAndRefresh) {
   doc.AddObserver(&watcher);
   CommandTable table;
   RegisterTextImportCommands(table, doc);
-  EXPECT_EQ(table.Ids(), (std::vector<int>{33087, 33174, 33280, 33281, 33419}));
+  EXPECT_EQ(table.Ids(), (std::vector<int>{cmd::kImportFt2Folder, cmd::kImportAbcFile, cmd::kImportTabFile,
+                                           cmd::kImportTabrite, cmd::kImportTabFolder}));
   for (const int id : table.Ids()) EXPECT_TRUE(table.State(id).enabled) << id;
   CommandRouter router;
   router.SetRoute({&table});
@@ -40,10 +42,10 @@ TEST(TextImportCommandTable, CommandsAskImportAndRefresh) {
   prompts.QueueFile(dir.File("piece.tab"));
   prompts.QueueFile(dir.File("song.bjo"));
   prompts.QueueFile(std::nullopt);
-  EXPECT_TRUE(router.Dispatch(kImportAbcFileCommand));
-  EXPECT_TRUE(router.Dispatch(kImportTabFileCommand));
-  EXPECT_TRUE(router.Dispatch(kImportTabriteCommand));
-  EXPECT_TRUE(router.Dispatch(kImportTabFileCommand));  // cancelled
+  EXPECT_TRUE(router.Dispatch(cmd::kImportAbcFile));
+  EXPECT_TRUE(router.Dispatch(cmd::kImportTabFile));
+  EXPECT_TRUE(router.Dispatch(cmd::kImportTabrite));
+  EXPECT_TRUE(router.Dispatch(cmd::kImportTabFile));  // cancelled
   EXPECT_EQ(prompts.filePrompts, (std::vector<std::string>{"Import abc file|*.abc||",
                                                            "Select a Z.U. tab format file|*.tab||",
                                                            "Select a tabrite file|*.bjo||",
@@ -56,9 +58,9 @@ TEST(TextImportCommandTable, CommandsAskImportAndRefresh) {
 
   prompts.QueueFolder(dir.path());
   prompts.QueueFolder(dir.path());
-  EXPECT_TRUE(router.Dispatch(kImportTabFolderCommand));
+  EXPECT_TRUE(router.Dispatch(cmd::kImportTabFolder));
   EXPECT_EQ(doc.sections.size(), 5u);
-  EXPECT_TRUE(router.Dispatch(kImportFt2FolderCommand));
+  EXPECT_TRUE(router.Dispatch(cmd::kImportFt2Folder));
   EXPECT_EQ(prompts.messages, (std::vector<std::string>{"No files found to import"}));
   EXPECT_EQ(doc.sections.size(), 5u);
   doc.RemoveObserver(&watcher);

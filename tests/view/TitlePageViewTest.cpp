@@ -16,6 +16,7 @@
 #include "document/CVornelTabDoc.h"
 #include "document/DocumentFiles.h"
 #include "model/score/SectionEditor.h"
+#include "platform/commands/CommandCatalogue.h"
 #include "platform/draw/CairoDevice.h"
 #include "platform/draw/TextFaces.h"
 #include "support/ScriptedRichTextEditor.h"
@@ -259,7 +260,7 @@ TEST(TitlePageView, AddedPicturesFitTheFrameAndEverythingIsCentred) {
   } cases[] = {{200, 100}, {1000, 71}};
   for (const auto& c : cases) {
     rig.prompts.QueueFile(WritePicture("title-page-" + std::to_string(c.width) + ".png", c.width));
-    EXPECT_TRUE(commands.Execute({view::kAddTitlePageImageCommand, std::nullopt, {}}));
+    EXPECT_TRUE(commands.Execute({cmd::kAddTitlePageImage, std::nullopt, {}}));
     EXPECT_EQ(titlePage.picture.sizePercent, c.scale) << c.width;
     rig.Draw();
     const std::optional<Element> picture = rig.Find(ElementKind::kPicture);
@@ -279,7 +280,7 @@ TEST(TitlePageView, AddedPicturesFitTheFrameAndEverythingIsCentred) {
   // A text drawn centred on its position is centred as well as one drawn from its left.
   rig.doc->settings.Text(CDocumentSettings::kAuthor).flags |= CTrackText::kCentered;
   rig.doc->SetModifiedFlag(false);
-  EXPECT_TRUE(commands.Execute({view::kCenterTitleElementsCommand, std::nullopt, {}}));
+  EXPECT_TRUE(commands.Execute({cmd::kCenterTitleElements, std::nullopt, {}}));
   EXPECT_TRUE(rig.doc->IsModified());
   rig.Draw();
   for (const Draggable& d : kDraggables) {
@@ -294,7 +295,7 @@ TEST(TitlePageView, TheFrameIsTheGalleryItemChosenLast) {
     int32_t style;
   } cases[] = {{2, 2}, {std::nullopt, 2}, {7, 2}, {-1, 2}, {3, 3}, {0, 0}};
   for (const auto& c : cases) {
-    EXPECT_TRUE(rig.view.Commands().Execute({view::kTitlePageFrameCommand, c.item, {}}));
+    EXPECT_TRUE(rig.view.Commands().Execute({cmd::kTitlePageFrame, c.item, {}}));
     EXPECT_EQ(rig.doc->settings.titlePage.frameStyle, c.style) << (c.item ? *c.item : -100);
   }
 }
@@ -314,7 +315,7 @@ TEST(TitlePageView, EditTitlePageOpensTheViewAndTheDocumentsCommandsRedrawIt) {
   view::RegisterTitlePageCommands(document, *rig.doc);
   view::RegisterSettingsCommands(document, *rig.doc);
   rig.doc->settings.pageSettings.zoom = 150;
-  EXPECT_TRUE(document.Execute({view::kEditTitlePageCommand, std::nullopt, {}}));
+  EXPECT_TRUE(document.Execute({cmd::kEditTitlePage, std::nullopt, {}}));
   EXPECT_EQ(rig.doc->settings.pageSettings.zoom, 100);
   EXPECT_EQ(rig.panes.log, std::vector<std::string>{"title page view"});
   // Opening the view changes nothing the document keeps: closing it asks nothing.
@@ -327,10 +328,10 @@ TEST(TitlePageView, EditTitlePageOpensTheViewAndTheDocumentsCommandsRedrawIt) {
   view::CommandRouter router;
   router.SetRoute({&rig.view.Commands(), &document});
   rig.window.Forget();
-  EXPECT_TRUE(router.Dispatch(view::kTitlePageSettingsCommand));
+  EXPECT_TRUE(router.Dispatch(cmd::kTitlePageSettings));
   EXPECT_EQ(dialogs.titlePage, 1);
   EXPECT_TRUE(rig.window.WholeInvalidated());
-  EXPECT_TRUE(router.State(view::kCenterTitleElementsCommand).enabled);
+  EXPECT_TRUE(router.State(cmd::kCenterTitleElements).enabled);
 }
 
 }  // namespace

@@ -8,17 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/commands/CommandCatalogue.h"
-
 namespace vornel {
 
 class CBriotabDoc;
-
-inline constexpr int kImportAbcFileCommand = cmd::kImportAbcFile;
-inline constexpr int kImportTabFileCommand = cmd::kImportTabFile;
-inline constexpr int kImportTabFolderCommand = cmd::kImportTabFolder;
-inline constexpr int kImportTabriteCommand = cmd::kImportTabrite;
-inline constexpr int kImportFt2FolderCommand = cmd::kImportFt2Folder;
 
 inline constexpr std::string_view kNoFilesMessage = "No files found to import";
 

@@ -13,7 +13,6 @@
 
 #include "layout/export/CTabProperties.h"
 #include "layout/export/MusicXmlExport.h"
-#include "platform/commands/CommandCatalogue.h"
 
 namespace vornel {
 
@@ -56,10 +55,6 @@ class ScopedExportServices {
   ExportServices* previous_;
 };
 
-// Command ids and their menu texts.
-inline constexpr int kExportTabFormatCommand = cmd::kExportTabFormat;
-inline constexpr int kExportBrailleTabCommand = cmd::kExportBrailleTab;
-inline constexpr int kExportSectionMusicXmlCommand = cmd::kExportSectionMusicXml;
 inline constexpr std::string_view kCannotOpenFileMessage = "Cannot open file";
 // kCannotOpenFileMessage with the file and why it could not be written.
 std::string CannotWriteMessage(const std::string& path, const std::string& error);

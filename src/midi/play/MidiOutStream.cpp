@@ -58,7 +58,7 @@ int MidiOutStream::ControllerOfCommand(int command) {
     case cmd::kPortamento: return 84;  // "Portamento"
     case cmd::kReverb: return 91;  // "Reverb"
     case cmd::kChorus: return 93;  // "Chorus"
-    case kCelesteCommand: return 94;
+    case cmd::kCeleste: return 94;
     case cmd::kVibratoController: return 1;   // "Vibrato"
     default: return -1;
   }
@@ -232,7 +232,7 @@ void MidiOutStream::SetTempoLocked(uint32_t microsecondsPerBeat, int64_t now) {
 void MidiOutStream::OnControllerCommand(int channel, int value, int command) {
   const int controller = ControllerOfCommand(command);
   if (controller < 0) return;
-  if (command == kCelesteCommand) channel = 0;
+  if (command == cmd::kCeleste) channel = 0;
   SendController(channel, controller, value);
 }
 

@@ -64,7 +64,6 @@ class MidiOutStream {
   // Menu commands of the "MIDI" menu that send a control change while playing.
   static constexpr int kFirstControllerCommand = cmd::kVolume;
   static constexpr int kLastControllerCommand = cmd::kVibratoController;
-  static constexpr int kCelesteCommand = cmd::kCeleste;
   // The control change a menu command stands for; -1 for the commands that send nothing.
   static int ControllerOfCommand(int command);
 

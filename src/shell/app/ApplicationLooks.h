@@ -1,22 +1,24 @@
 #pragma once
 // The application looks 210 to 219: each names the ribbon's art provider and the colours the
-// ribbon, the docking panes and the window tabs are painted with. The chosen look is kept in
-// the profile as "ApplicationLook".
+// ribbon, the docking panes and the window tabs are painted with. The look commands of the
+// ribbon's "Style" menu (214 to 219) choose one; 210 to 213 only come from a stored profile. The
+// chosen look is kept in the profile as "ApplicationLook".
 
 #include <cstdint>
 #include <string_view>
 
+#include "platform/commands/CommandCatalogue.h"
+
 namespace vornel {
 
-inline constexpr int kFirstLook = 210;
-inline constexpr int kLastLook = 219;
-inline constexpr int kDefaultLook = 214;
+// The looks run from cmd::kFirstLook to this one.
+inline constexpr int kLastLook = cmd::kLookPaleBlue;
 inline constexpr std::string_view kLookKey = "ApplicationLook";
 
 enum class RibbonArt { kMsw, kAui };
 
 struct ApplicationLook {
-  int id = kDefaultLook;
+  int id = cmd::kLookDitheredGray;
   std::string_view name;
   RibbonArt art = RibbonArt::kAui;
   // 0xRRGGBB: the ribbon's colour scheme (primary, secondary, tertiary); the panes' captions

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/commands/CommandCatalogue.h"
+
 namespace vornel {
 
 class ProfileStore;
@@ -13,6 +15,9 @@ class ProfileStore;
 class RecentFileList {
  public:
   static constexpr size_t kCapacity = 12;
+  // The bounds of the "File" menu's recent-file commands, one per entry, newest first.
+  static constexpr int kFirstCommand = cmd::kRecentFile1;
+  static constexpr int kLastCommand = kFirstCommand + static_cast<int>(kCapacity) - 1;
 
   // True for the paths the list takes: documents, templates and bundles (".btb", ".btt",
   // ".bttx", ".btxml", ".btz") that exist as files.

@@ -25,7 +25,7 @@ std::vector<SliderSetting> MidiSliderSettings(const MIDIControllers& midi) {
       Setting(cmd::kPan, midi.pan),              Setting(cmd::kAmplitude, midi.dynamicAmplitude),
       Setting(cmd::kPortamento, midi.portamentoTime),   Setting(cmd::kReverb, midi.reverb),
       Setting(cmd::kChorus, midi.chorus),           Setting(cmd::kCeleste, midi.celeste),
-      Setting(kBalanceSlider, midi.equalizer, -64, 64), Setting(cmd::kVibratoController, midi.modulation),
+      Setting(cmd::kBalanceSlider, midi.equalizer, -64, 64), Setting(cmd::kVibratoController, midi.modulation),
   };
 }
 

@@ -5,8 +5,6 @@
 
 #include <vector>
 
-#include "platform/commands/CommandCatalogue.h"
-
 namespace vornel {
 class CBriotabDoc;
 class MIDIControllers;
@@ -22,8 +20,6 @@ struct SliderSetting {
 
   friend bool operator==(const SliderSetting&, const SliderSetting&) = default;
 };
-
-using cmd::kBalanceSlider;
 
 // The twelve sliders with the values of `midi`, in id order; a value outside its slider's
 // range is shown at the nearer end.

@@ -66,7 +66,7 @@ std::vector<ToolbarDefinition> BuildBars() {
   bars.push_back({kPaletteBar, "Palettes", palettes, 28, BarKind::kCommands, IconOption::kSmallIcons, false});
   bars.push_back({kAlfabetoBar, "Alfabeto toolbar", PanelButtons("&Chords", "Manage alfabeto"), 0,
                   BarKind::kCommands, IconOption::kSmallIcons, false});
-  bars.push_back({kZoomBar, "Zoom", {{kZoomComboCommand}}, 0, BarKind::kZoom, IconOption::kSmallIcons, true});
+  bars.push_back({kZoomBar, "Zoom", {{cmd::kZoomCombo}}, 0, BarKind::kZoom, IconOption::kSmallIcons, true});
   std::vector<ToolbarButton> consoleButtons;
   for (const console::ConsoleCommand& command : console::ConsoleButtons()) consoleButtons.push_back({command.id});
   bars.push_back({kConsoleBar, "Keyboard console", consoleButtons, 0, BarKind::kCommands, IconOption::kLargeIcons, true});
@@ -148,7 +148,7 @@ std::string ToolbarButtonLabel(int id) {
     }
     return {};
   }
-  if (id == kZoomComboCommand) return "Zoom";
+  if (id == cmd::kZoomCombo) return "Zoom";
   for (const auto& [selector, name] : kPaletteSelectors) {
     if (selector == id) return name;
   }

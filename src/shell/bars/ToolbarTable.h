@@ -8,8 +8,6 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/commands/CommandCatalogue.h"
-
 namespace vornel::bars {
 
 enum class TextOption : int {
@@ -68,8 +66,6 @@ inline constexpr int kConsoleBar = 6;
 // menu. It is not customised.
 const ToolbarDefinition& QuickAccessBar();
 std::vector<int> QuickAccessOverflow();
-// The combo box of the zoom bar.
-inline constexpr int kZoomComboCommand = cmd::kZoomCombo;
 // Every command of the bars, ascending.
 std::vector<int> ToolbarCommandIds();
 // The tool tip and text label of a bar's button.

@@ -15,7 +15,7 @@
 #include "platform/commands/CommandCatalogue.h"
 #include "platform/io/FileIO.h"
 #include "shell/app/CVornelTabApp.h"
-#include "shell/commands/CommandIds.h"
+#include "shell/app/RecentFileList.h"
 #include "shell/commands/DocumentFileCommands.h"
 #include "shell/commands/DocumentLibraryCommands.h"
 #include "shell/commands/ExternalPrograms.h"
@@ -81,7 +81,7 @@ void OpenHelp(CVornelTabApp& app, int command) {
 }
 
 void OpenRecentFile(CVornelTabApp& app, DocumentWindows& windows, int command) {
-  const size_t index = static_cast<size_t>(command - commands::kFirstRecentFile);
+  const size_t index = static_cast<size_t>(command - RecentFileList::kFirstCommand);
   if (index >= app.recentFiles.Paths().size()) return;
   const std::string path = app.recentFiles.Paths()[index];
   if (OpenDocumentFile(app, windows, path) == nullptr) app.recentFiles.Remove(path);
@@ -200,9 +200,9 @@ bool SaveModifiedBeforeClose(CVornelTabApp& app, CVornelTabDoc& doc) {
 
 // The imports into a document. With none open they import into a new, empty one; cancelled,
 // that document goes again.
-constexpr int kImportsIntoADocument[] = {view::kImportMidiFile,   view::kImportMidiFolder,     kImportTabFileCommand,
-                                         kImportTabFolderCommand, kImportAbcFileCommand,       kImportMusicXml,
-                                         kImportGuitarPro,        kImportTabriteCommand,       kImportFt2FolderCommand};
+constexpr int kImportsIntoADocument[] = {cmd::kImportMidiFile,  cmd::kImportMidiFolder, cmd::kImportTabFile,
+                                         cmd::kImportTabFolder, cmd::kImportAbcFile,    cmd::kImportMusicXml,
+                                         cmd::kImportGuitarPro, cmd::kImportTabrite,    cmd::kImportFt2Folder};
 
 bool SectionIsEmpty(const CSystemArray& section) {
   for (const auto& system : section.systems.items()) {
@@ -244,51 +244,53 @@ void AddApplicationCommands(view::CommandTable& table, CVornelTabApp& app, Docum
   for (const int id : kImportsIntoADocument) {
     table.Add(id, [&app, &windows, id](const CommandEvent&) { ImportIntoNewDocument(app, windows, id); });
   }
-  table.Add(commands::kAbout, [](const CommandEvent&) {
+  table.Add(cmd::kAbout, [](const CommandEvent&) {
     Prompts().ShowMessage(std::string(kApplicationName) + "\nAn editor and typesetter of tablature for lutes, "
                                                           "guitars and their relatives.",
                           MessageKind::kInformation, "About Vornel");
   });
   // The help and the product pages are the shipped documentation's.
-  table.Add(commands::kHelp, [&app](const CommandEvent&) { OpenHelp(app, cmd::kHelpVornelTab); });
-  table.Add(commands::kWebSite, [&app](const CommandEvent&) { OpenHelp(app, cmd::kHelpVornelTab); });
-  table.Add(commands::kRunAbcSoftware, [&app](const CommandEvent&) { RunAbcSoftware(app); });
-  table.Add(commands::kRunTabProgram, [&app](const CommandEvent&) {
+  table.Add(cmd::kHelp, [&app](const CommandEvent&) { OpenHelp(app, cmd::kHelpVornelTab); });
+  table.Add(cmd::kWebSite, [&app](const CommandEvent&) { OpenHelp(app, cmd::kHelpVornelTab); });
+  table.Add(cmd::kRunAbcSoftware, [&app](const CommandEvent&) { RunAbcSoftware(app); });
+  table.Add(cmd::kRunTabProgram, [&app](const CommandEvent&) {
     if (const auto file = PromptOpenFileOfType("Open a TAB file", "tab", app.dataFolder)) RunTabProgram(app, *file);
   });
-  table.Add(commands::kViewXmlIndex, [&app](const CommandEvent&) {
+  table.Add(cmd::kViewXmlIndex, [&app](const CommandEvent&) {
     if (const auto file = PromptOpenFileOfType("View XML index", "xml", app.xmlFolder)) Programs().OpenWithDefault(*file);
   });
-  table.Add(commands::kNew, [&app, &windows](const CommandEvent&) { NewDocument(app, windows); });
-  table.Add(commands::kOpen, [&app, &windows](const CommandEvent&) {
+  table.Add(cmd::kNew, [&app, &windows](const CommandEvent&) { NewDocument(app, windows); });
+  table.Add(cmd::kOpen, [&app, &windows](const CommandEvent&) {
     const std::optional<std::string> path = Prompts().PromptOpenFile("Open", kDocumentPattern, app.dataFolder);
     if (path && !path->empty()) OpenDocumentFile(app, windows, *path);
   });
-  table.Add(commands::kSaveAll, [&app, &windows](const CommandEvent&) {
+  table.Add(cmd::kSaveAll, [&app, &windows](const CommandEvent&) {
     for (CVornelTabDoc* doc : windows.Documents()) {
       if (doc->IsModified()) SaveDocument(app, *doc);
     }
   });
-  table.Add(commands::kImportVornelXml, [&app, &windows](const CommandEvent&) { ImportVornelXml(app, windows); });
+  table.Add(cmd::kImportVornelXml, [&app, &windows](const CommandEvent&) { ImportVornelXml(app, windows); });
   table.Add(
-      commands::kMetronomeOn, [&app](const CommandEvent&) { app.metronomeOn = !app.metronomeOn; }, {},
+      cmd::kMetronomeOn, [&app](const CommandEvent&) { app.metronomeOn = !app.metronomeOn; }, {},
       [&app] { return app.metronomeOn; });
-  table.Add(commands::kMetronomePatch, [&app](const CommandEvent&) { app.ChooseMetronomePatch(); });
-  table.Add(commands::kExit, [&windows](const CommandEvent&) { windows.Exit(); });
+  table.Add(cmd::kMetronomePatch, [&app](const CommandEvent&) { app.ChooseMetronomePatch(); });
+  table.Add(cmd::kExit, [&windows](const CommandEvent&) { windows.Exit(); });
   table.AddRange(
-      commands::kFirstRecentFile, commands::kLastRecentFile,
+      RecentFileList::kFirstCommand, RecentFileList::kLastCommand,
       [&app, &windows](const CommandEvent& event) { OpenRecentFile(app, windows, event.id); },
-      [&app](int id) { return static_cast<size_t>(id - commands::kFirstRecentFile) < app.recentFiles.Paths().size(); });
+      [&app](int id) {
+        return static_cast<size_t>(id - RecentFileList::kFirstCommand) < app.recentFiles.Paths().size();
+      });
 }
 
 void AddDocumentCommands(view::CommandTable& table, CVornelTabApp& app, DocumentWindows& windows,
                          CVornelTabDoc& doc) {
   using view::CommandEvent;
-  table.Add(commands::kSave, [&app, &doc](const CommandEvent&) { SaveDocument(app, doc); });
-  table.Add(commands::kSaveAs, [&app, &doc](const CommandEvent&) { SaveDocumentAs(app, doc); });
-  table.Add(commands::kClose, [&windows, &doc](const CommandEvent&) { windows.CloseDocument(doc); });
-  table.Add(commands::kUndo, [&doc](const CommandEvent&) { doc.OnEditUndo(); }, [&doc] { return doc.CanUndo(); });
-  table.Add(commands::kRedo, [&doc](const CommandEvent&) { doc.OnEditRedo(); }, [&doc] { return doc.CanRedo(); });
+  table.Add(cmd::kSave, [&app, &doc](const CommandEvent&) { SaveDocument(app, doc); });
+  table.Add(cmd::kSaveAs, [&app, &doc](const CommandEvent&) { SaveDocumentAs(app, doc); });
+  table.Add(cmd::kClose, [&windows, &doc](const CommandEvent&) { windows.CloseDocument(doc); });
+  table.Add(cmd::kUndo, [&doc](const CommandEvent&) { doc.OnEditUndo(); }, [&doc] { return doc.CanUndo(); });
+  table.Add(cmd::kRedo, [&doc](const CommandEvent&) { doc.OnEditRedo(); }, [&doc] { return doc.CanRedo(); });
   AddDocumentFileCommands(table, app, windows, doc);
   AddDocumentLibraryCommands(table, app, doc);
 }

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
+#include "platform/commands/CommandCatalogue.h"
 #include "shell/bars/PendingCommands.h"
 #include "shell/bars/RibbonTable.h"
 #include "shell/bars/ToolbarTable.h"
 #include "shell/commands/ApplicationCommands.h"
 #include "shell/commands/AreaCommands.h"
-#include "shell/commands/CommandIds.h"
 #include "shell/commands/FrameCommands.h"
 #include "shell/library/DocumentGroupPane.h"
 #include "shell/palettes/PaletteCommands.h"
@@ -55,7 +55,7 @@ std::vector<int> WindowCommandIds() {
   std::vector<int> ids = bars::RibbonCommandIds();
   for (const int id : bars::ToolbarCommandIds()) ids.push_back(id);
   // The tool bars' context menu.
-  for (const int id : {commands::kPropertiesView, commands::kOutputView, commands::kCustomize}) ids.push_back(id);
+  for (const int id : {cmd::kPropertiesView, cmd::kOutputView, cmd::kCustomize}) ids.push_back(id);
   // The score view's selection and score menus.
   for (const int menu : {view::kSelectionMenu, view::kScoreMenu}) AddMenuIds(view::CBriotabView::ContextMenu(menu), ids);
   std::sort(ids.begin(), ids.end());

@@ -20,7 +20,6 @@
 #include "shell/bars/ToolbarTable.h"
 #include "shell/bars/ZoomTable.h"
 #include "shell/commands/ApplicationCommands.h"
-#include "shell/commands/CommandIds.h"
 #include "shell/files/FileHelpers.h"
 #include "view/FramePanes.h"
 #include "view/commands/CommandTable.h"
@@ -37,8 +36,6 @@ using view::CommandEvent;
 
 constexpr std::array<int, 8> kCommandZooms = {75, 100, 120, 140, 150, 200, 400, 800};
 // Sent to the main window after an import: the view's start of the section, the titles placed.
-using cmd::kBeginningOfPiece;
-using cmd::kPositionTitles;
 constexpr const char* kPdfRendition = "pdf-rendition";
 // The screen a section's systems per page are worked out for.
 constexpr int32_t kScreenDpi = 96;
@@ -83,7 +80,7 @@ void ExportToVornelXml(CVornelTabApp& app, DocumentWindows& windows, CVornelTabD
   if (OpenDocumentFile(app, windows, *written) == nullptr) {
     Prompts().ShowMessage(kExportReopenFailed, MessageKind::kError);
   } else {
-    view::Panes().DispatchCommand(commands::kSwitchPaletteTab);
+    view::Panes().DispatchCommand(cmd::kSwitchPaletteTab);
   }
   doc.SetModifiedFlag(false);
 }
@@ -148,9 +145,9 @@ void ImportInto(CVornelTabDoc& doc, const Importer& importer) {
   RecordingDevice screen(kScreenDpi, false, PangoTextEngine::Shared());
   screen.SetRecording(false);
   RecomputeSystemsPerPage(doc, screen);
-  view::Panes().DispatchCommand(kBeginningOfPiece);
+  view::Panes().DispatchCommand(cmd::kBeginningOfPiece);
   doc.NotifyChanged(kHintRepaintAll);
-  view::Panes().DispatchCommand(kPositionTitles);
+  view::Panes().DispatchCommand(cmd::kPositionTitles);
   doc.UpdateSectionList();
 }
 
@@ -208,17 +205,18 @@ void AddDocumentFileCommands(view::CommandTable& table, CVornelTabApp& app, Docu
   if (!services.importer) services.importer = RegisteredImporter;
   const auto hasSection = [&doc] { return !doc.sections.empty(); };
 
-  table.Add(kExportToVornelXml, [&app, &windows, &doc](const CommandEvent&) { ExportToVornelXml(app, windows, doc); });
+  table.Add(cmd::kExportToVornelXml,
+            [&app, &windows, &doc](const CommandEvent&) { ExportToVornelXml(app, windows, doc); });
   // The settings and a copy of the active section, under a template name of the data folder.
-  table.Add(kSaveAsTemplate,
+  table.Add(cmd::kSaveAsTemplate,
             [&app, &doc](const CommandEvent&) {
               if (const auto name = ChooseTemplateFile(true, app.dataFolder, app.options.templatesFolder)) {
                 doc.SaveXmlTemplate(*name);
               }
             },
             hasSection);
-  table.Add(kSaveAsBinary, [&doc](const CommandEvent&) { SaveAsBinary(doc); });
-  table.Add(kViewPdf, [&doc](const CommandEvent&) { ViewPdf(doc); });
+  table.Add(cmd::kSaveAsBinary, [&doc](const CommandEvent&) { SaveAsBinary(doc); });
+  table.Add(cmd::kViewPdf, [&doc](const CommandEvent&) { ViewPdf(doc); });
   const auto import = [&doc, importer = services.importer](std::string name) {
     return [&doc, importer, name](const CommandEvent&) {
       if (const Importer* found = importer(name)) ImportInto(doc, *found);
@@ -227,23 +225,23 @@ void AddDocumentFileCommands(view::CommandTable& table, CVornelTabApp& app, Docu
   const auto canImport = [importer = services.importer](std::string name) {
     return [importer, name] { return importer(name) != nullptr; };
   };
-  table.Add(kImportMusicXml, import("MusicXML"), canImport("MusicXML"));
-  table.Add(kImportGuitarPro, import("Guitar Pro"), canImport("Guitar Pro"));
+  table.Add(cmd::kImportMusicXml, import("MusicXML"), canImport("MusicXML"));
+  table.Add(cmd::kImportGuitarPro, import("Guitar Pro"), canImport("Guitar Pro"));
   // The title page's facsimiles in the list dialog; OK changes the document.
-  table.Add(kManageFacsimiles, [&doc](const CommandEvent&) {
+  table.Add(cmd::kManageFacsimiles, [&doc](const CommandEvent&) {
     if (view::Facsimiles().EditFacsimileList(doc.settings.titlePage.imageList)) doc.SetModifiedFlag();
   });
-  table.Add(kSaveInstrument, [&doc](const CommandEvent&) { SaveInstrument(doc); },
+  table.Add(cmd::kSaveInstrument, [&doc](const CommandEvent&) { SaveInstrument(doc); },
             [&doc] { return ActiveDefinition(doc) != nullptr; });
-  table.Add(kClearSectionBuffer, [&doc](const CommandEvent&) { doc.ClearSectionBuffer(); },
+  table.Add(cmd::kClearSectionBuffer, [&doc](const CommandEvent&) { doc.ClearSectionBuffer(); },
             [] { return !Environment().sectionBuffer.empty(); });
-  table.Add(kCopySection, [&doc](const CommandEvent&) { doc.OnCopySection(); });
-  table.Add(kCopyAllSections, [&doc](const CommandEvent&) { CopySectionsRange(doc); });
-  table.Add(kPasteSection, [&doc](const CommandEvent&) { doc.OnPasteSections(); },
+  table.Add(cmd::kCopySection, [&doc](const CommandEvent&) { doc.OnCopySection(); });
+  table.Add(cmd::kCopyAllSections, [&doc](const CommandEvent&) { CopySectionsRange(doc); });
+  table.Add(cmd::kPasteSection, [&doc](const CommandEvent&) { doc.OnPasteSections(); },
             [] { return CBriotabDoc::CanPasteSection(); });
-  table.Add(kPasteAllSections, [&doc](const CommandEvent&) { doc.OnPasteSections(); },
+  table.Add(cmd::kPasteAllSections, [&doc](const CommandEvent&) { doc.OnPasteSections(); },
             [] { return CBriotabDoc::CanPasteAllSections(); });
-  table.Add(kAllSectionsNotes,
+  table.Add(cmd::kAllSectionsNotes,
             [&doc](const CommandEvent&) {
               if (Prompts().Ask("Do you want to delete all sections notes in this document?", Buttons::kOkCancel) !=
                   Answer::kOk) {
@@ -271,12 +269,12 @@ void AddDocumentFileCommands(view::CommandTable& table, CVornelTabApp& app, Docu
       {}, [&doc](int id) { return PrintOption(doc, id) != nullptr && *PrintOption(doc, id) != 0; });
 
   // The zoom of the document's views.
-  table.AddRange(kFirstZoom, kFitWidth, [&doc](const CommandEvent& e) {
+  table.AddRange(kFirstZoom, cmd::kFitWidth, [&doc](const CommandEvent& e) {
     if (const int zoom = ZoomOfCommand(e.id); zoom != 0) doc.settings.pageSettings.zoom = zoom;
     doc.UpdateAllViews(kHintRepaintAll);
   });
-  // The zoom bar's box (bars::kZoomComboCommand): the event's value is its chosen line.
-  table.Add(bars::kZoomComboCommand, [&doc](const CommandEvent& e) {
+  // The zoom bar's box: the event's value is its chosen line.
+  table.Add(cmd::kZoomCombo, [&doc](const CommandEvent& e) {
     const int zoom = ZoomOfBox(e);
     if (zoom == 0) {
       Prompts().ShowMessage(kNoZoomBox);

@@ -21,25 +21,10 @@ namespace view {
 class CommandTable;
 }
 
-// Command ids.
-using cmd::kExportToVornelXml;
-using cmd::kSaveAsBinary;
-using cmd::kViewPdf;
-using cmd::kImportMusicXml;
-using cmd::kImportGuitarPro;
-using cmd::kManageFacsimiles;
-using cmd::kCopySection;
-using cmd::kCopyAllSections;
-using cmd::kSaveAsTemplate;
-using cmd::kClearSectionBuffer;
-using cmd::kPasteSection;
-using cmd::kPasteAllSections;
-using cmd::kAllSectionsNotes;
-using cmd::kSaveInstrument;
+// The ranges of the print options, the zooms and the line thicknesses.
 inline constexpr int kFirstPrintOption = cmd::kPrintAllSections;  // "Print all sections" ... "Print section comments"
 inline constexpr int kLastPrintOption = cmd::kPrintSectionComments;
 inline constexpr int kFirstZoom = cmd::kZoom75;         // "75%" ... "800%", then "Fit width"
-using cmd::kFitWidth;
 inline constexpr int kFirstLineThickness = cmd::kLineThickness005;  // "0.05mm" ... "Thick..."
 inline constexpr int kLastLineThickness = cmd::kLineThicknessThick;
 

@@ -14,6 +14,7 @@
 #include "model/undo/CUndoSectionArray.h"
 #include "model/score/SectionTools.h"
 #include "platform/UserPrompts.h"
+#include "platform/commands/CommandCatalogue.h"
 #include "platform/io/ProgramLauncher.h"
 #include "platform/xml/XMLWriter.h"
 #include "shell/app/CVornelTabApp.h"
@@ -152,34 +153,34 @@ int SplitActiveSectionIntoParts(CBriotabDoc& doc) {
 
 void AddDocumentLibraryCommands(view::CommandTable& table, CVornelTabApp& app, CVornelTabDoc& doc) {
   const auto hasSection = [&doc] { return !doc.sections.empty(); };
-  table.Add(kZipDocument, [&doc](const CommandEvent&) { ZipDocument(doc); });
+  table.Add(cmd::kZipDocument, [&doc](const CommandEvent&) { ZipDocument(doc); });
   const auto exportPage = [&app, &doc](const CommandEvent&) { ExportToWebPage(app, doc); };
-  table.Add(kExportToWebSite, exportPage);
-  table.Add(kExportListOfContents, exportPage);
-  table.Add(kAssociations, [&doc](const CommandEvent&) { Associations(doc); });
-  table.Add(kRefreshDocument, [&doc](const CommandEvent&) {
+  table.Add(cmd::kExportToWebSite, exportPage);
+  table.Add(cmd::kExportListOfContents, exportPage);
+  table.Add(cmd::kAssociations, [&doc](const CommandEvent&) { Associations(doc); });
+  table.Add(cmd::kRefreshDocument, [&doc](const CommandEvent&) {
     // A property changed what the section's layout depends on.
     if (!doc.sections.empty()) doc.GetActiveSection()->RecalculateSection(false);
     doc.UpdateSectionList();
     view::Panes().RefreshProperties();
     doc.NotifyChanged(kHintRepaintAll);
   });
-  table.Add(kApplyDocumentTemplate, [&app, &doc](const CommandEvent&) {
+  table.Add(cmd::kApplyDocumentTemplate, [&app, &doc](const CommandEvent&) {
     const std::optional<std::string> path = ChooseTemplateFile(false, app.dataFolder, app.options.templatesFolder);
     if (path && !path->empty()) doc.ApplyTemplate(*path);
   });
-  table.Add(kAddPageBreaks, [&doc](const CommandEvent&) {
+  table.Add(cmd::kAddPageBreaks, [&doc](const CommandEvent&) {
     if (Prompts().Ask(kPageBreaksQuestion, Buttons::kOkCancel) != Answer::kOk) return;
     view::EverySectionEdit(doc, kHintRepaintAll, [&doc] { TogglePageBreaks(doc.sections); });
   }, hasSection);
-  table.Add(kSetWideSlurs, [&doc](const CommandEvent&) { SetSlurWidth(doc, true); }, hasSection);
-  table.Add(kSetNarrowSlurs, [&doc](const CommandEvent&) { SetSlurWidth(doc, false); }, hasSection);
-  table.Add(kSplitParts, [&doc](const CommandEvent&) {
+  table.Add(cmd::kSetWideSlurs, [&doc](const CommandEvent&) { SetSlurWidth(doc, true); }, hasSection);
+  table.Add(cmd::kSetNarrowSlurs, [&doc](const CommandEvent&) { SetSlurWidth(doc, false); }, hasSection);
+  table.Add(cmd::kSplitParts, [&doc](const CommandEvent&) {
     SplitActiveSectionIntoParts(doc);
     doc.NotifyChanged(kHintRepaintAll);
     doc.UpdateSectionList();
   }, hasSection);
-  table.Add(kSwapOrnaments, [&doc](const CommandEvent&) { SwapOrnaments(doc); }, hasSection);
+  table.Add(cmd::kSwapOrnaments, [&doc](const CommandEvent&) { SwapOrnaments(doc); }, hasSection);
 }
 
 }  // namespace vornel

@@ -8,8 +8,6 @@
 #include <string>
 #include <string_view>
 
-#include "platform/commands/CommandCatalogue.h"
-
 namespace vornel {
 
 class CBriotabDoc;
@@ -19,19 +17,6 @@ class CVornelTabDoc;
 namespace view {
 class CommandTable;
 }
-
-// Command ids.
-using cmd::kZipDocument;
-using cmd::kExportToWebSite;
-using cmd::kExportListOfContents;
-using cmd::kAssociations;
-using cmd::kRefreshDocument;  // also sent by the properties window after "Visible"
-using cmd::kApplyDocumentTemplate;
-using cmd::kAddPageBreaks;
-using cmd::kSetWideSlurs;
-using cmd::kSetNarrowSlurs;
-using cmd::kSplitParts;
-using cmd::kSwapOrnaments;
 
 inline constexpr std::string_view kPageBreaksQuestion =
     "Toggle forced page breaks on all sections: do you want to proceed?";

@@ -1,6 +1,7 @@
 #include "shell/commands/InstrumentBaseCommands.h"
 
 #include "document/instruments/CInstrumentTemplates.h"
+#include "platform/commands/CommandCatalogue.h"
 #include "shell/app/CVornelTabApp.h"
 
 namespace vornel {
@@ -27,7 +28,7 @@ void AddToCurrentSection(CVornelTabApp& app, const CInstrumentDlg& definition, c
   app.options.defaultInstrument->CopyFrom(definition);
   app.options.defaultInstrument->EnsureStave();
   app.SaveSessionOptions();
-  if (send) send(kImportDefaultInstrumentCommand);
+  if (send) send(cmd::kImportDefaultInstrument);
 }
 
 bool AddBaseInstrumentToSection(CVornelTabApp& app, int index, const std::function<void(int)>& send) {

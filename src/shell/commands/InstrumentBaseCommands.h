@@ -6,15 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/commands/CommandCatalogue.h"
-
 namespace vornel {
 
 class CInstrumentDlg;
 class CVornelTabApp;
-
-// "Import default instrument": adds the application's default instrument to the section.
-inline constexpr int kImportDefaultInstrumentCommand = cmd::kImportDefaultInstrument;
 
 // The names of the configured base's definitions, in base order.
 std::vector<std::string> InstrumentBaseNames();

@@ -77,7 +77,7 @@ bool RunConsoleCommand(const view::CommandTable* viewCommands, int id) {
 }
 
 std::optional<bool> ConsoleCheckState(const view::CommandTable* viewCommands, int id) {
-  if (viewCommands == nullptr || (id != kOverwriteMode && id != kCursorAutoAdvance)) return std::nullopt;
+  if (viewCommands == nullptr || (id != cmd::kOverwriteMode && id != cmd::kCursorAutoAdvance)) return std::nullopt;
   return viewCommands->State(id).checked;
 }
 

@@ -22,8 +22,6 @@ struct ConsoleCommand {
 
 inline constexpr int kFirstConsoleCommand = cmd::kFormatSystem;
 inline constexpr int kLastConsoleCommand = cmd::kDot;
-using cmd::kOverwriteMode;
-using cmd::kCursorAutoAdvance;
 
 // The console bar's fourteen buttons, left to right.
 std::span<const ConsoleCommand> ConsoleButtons();
@@ -44,9 +42,5 @@ struct OutputList {
   std::span<const std::string_view> lines;
 };
 std::span<const OutputList> OutputLists();
-// The output lists' context menu.
-inline constexpr int kOutputCopy = cmd::kCopy;
-using cmd::kOutputClear;
-using cmd::kOutputHide;
 
 }  // namespace vornel::console

@@ -6,6 +6,7 @@
 
 #include "document/CVornelTabDoc.h"
 #include "platform/UserPrompts.h"
+#include "platform/commands/CommandCatalogue.h"
 #include "platform/io/ProgramLauncher.h"
 #include "shell/files/FileHelpers.h"
 #include "view/commands/CommandTable.h"
@@ -192,10 +193,10 @@ bool DocumentGroupPane::ReindexGroup(const GroupSelection& selection) {
 }
 
 void AddDocumentGroupCommands(view::CommandTable& table, const std::function<void(int id)>& run) {
-  for (const int id : {DocumentGroupPane::kSearchAndBuild, DocumentGroupPane::kReindex, DocumentGroupPane::kSetTitle,
-                       DocumentGroupPane::kRemoveDocument, DocumentGroupPane::kAddCurrentDocument,
-                       DocumentGroupPane::kOpenRootFolder, DocumentGroupPane::kExportHtml, DocumentGroupPane::kDeleteGroup,
-                       DocumentGroupPane::kExportHtmlPage}) {
+  for (const int id : {cmd::kSearchFiles, cmd::kReindexGroup, cmd::kResetGroupTitle,
+                       cmd::kRemoveFromGroup, cmd::kAddToGroup,
+                       cmd::kOpenRootFolder, cmd::kExportGroupHtml, cmd::kDeleteGroup,
+                       cmd::kExportHtmlPage}) {
     table.Add(id, [run](const view::CommandEvent& event) {
       if (run) run(event.id);
     });
@@ -204,12 +205,12 @@ void AddDocumentGroupCommands(view::CommandTable& table, const std::function<voi
 
 int DocumentGroupPane::TreeCommand(int id) {
   switch (id) {
-    case kReindex:
+    case cmd::kReindexGroup:
       return Prompts().Ask(kReindexQuestion, Buttons::kOkCancel) == Answer::kOk ? id : 0;
-    case kDeleteGroup:
+    case cmd::kDeleteGroup:
       return Prompts().Ask(kDeleteQuestion, Buttons::kOkCancel) == Answer::kOk ? id : 0;
-    case kExportHtml:
-      return kExportHtmlPage;
+    case cmd::kExportGroupHtml:
+      return cmd::kExportHtmlPage;
     default:
       return id;
   }

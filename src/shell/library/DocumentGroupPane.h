@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "platform/BatchProgress.h"
-#include "platform/commands/CommandCatalogue.h"
 #include "shell/library/CVornelDatabase.h"
 
 namespace vornel {
@@ -58,17 +57,6 @@ class DocumentGroupPane {
       "A copy of the file was created under the group's directory.\nDo you want to send the original to the recycle "
       "bin?";
   static constexpr std::string_view kSaveCopyFailed = "Unable to save a copy of the file to the database directory";
-
-  // Pane commands.
-  static constexpr int kSearchAndBuild = cmd::kSearchFiles;
-  static constexpr int kReindex = cmd::kReindexGroup;
-  static constexpr int kSetTitle = cmd::kResetGroupTitle;
-  static constexpr int kRemoveDocument = cmd::kRemoveFromGroup;
-  static constexpr int kAddCurrentDocument = cmd::kAddToGroup;
-  static constexpr int kOpenRootFolder = cmd::kOpenRootFolder;
-  static constexpr int kExportHtml = cmd::kExportGroupHtml;
-  static constexpr int kExportHtmlPage = cmd::kExportHtmlPage;
-  static constexpr int kDeleteGroup = cmd::kDeleteGroup;
 
   // Opens a member document (or activates it when it is open); null when it did not open.
   using DocumentOpener = std::function<CVornelTabDoc*(const std::string& path)>;

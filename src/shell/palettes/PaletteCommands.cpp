@@ -32,9 +32,10 @@ void AddPaletteCommands(view::CommandTable& table, PaletteTarget& target) {
         palette.command, [&target](const CommandEvent& e) { target.SelectPalette(e.id); }, {},
         [&target, pane, id = palette.command] { return target.CurrentPalette(pane) == id; });
   }
-  table.Add(kFloatUpperPalette, [&target](const CommandEvent&) { target.FloatPalette(kUpperPane); });
-  table.Add(kFloatLowerPalette, [&target](const CommandEvent&) { target.FloatPalette(kLowerPane); });
-  table.Add(kSetColumns, [&target](const CommandEvent&) { target.SetColumns(NextColumnCount(target.Columns())); });
+  table.Add(cmd::kFloatUpperPalette, [&target](const CommandEvent&) { target.FloatPalette(kUpperPane); });
+  table.Add(cmd::kFloatLowerPalette, [&target](const CommandEvent&) { target.FloatPalette(kLowerPane); });
+  table.Add(cmd::kToolbarColumns,
+            [&target](const CommandEvent&) { target.SetColumns(NextColumnCount(target.Columns())); });
   for (const auto& [command, sent] : kForwards) {
     table.Add(command, [&target, sent = sent](const CommandEvent&) { target.SendCommand(sent); });
   }

@@ -24,13 +24,9 @@ class PaletteTarget {
   virtual void SendCommand(int id) = 0;
 };
 
-using cmd::kFloatUpperPalette;
-using cmd::kFloatLowerPalette;
-inline constexpr int kSetColumns = cmd::kToolbarColumns;
-
 // The pane tool bar (resource 33918), in order.
 inline constexpr int kPaneToolBar[] = {cmd::kInstrumentDefinition, cmd::kCustomizeOrnaments, cmd::kInsertGraceNote,
-                                       kFloatUpperPalette,         kFloatLowerPalette,       kSetColumns,
+                                       cmd::kFloatUpperPalette,    cmd::kFloatLowerPalette,  cmd::kToolbarColumns,
                                        cmd::kSwapOrnaments};
 
 void AddPaletteCommands(view::CommandTable& table, PaletteTarget& target);

@@ -21,12 +21,12 @@
 #include "layout/ui/dialogs/SectionTreeDialog.h"
 #include "midi/ui/MidiPlaylistWindow.h"
 #include "platform/UserPrompts.h"
+#include "platform/commands/CommandCatalogue.h"
 #include "shell/app/ApplicationLooks.h"
 #include "shell/app/CVornelTabApp.h"
 #include "shell/app/Profile.h"
 #include "shell/app/XdgFolders.h"
 #include "shell/commands/CommandRoute.h"
-#include "shell/commands/CommandIds.h"
 #include "shell/commands/DocumentLibraryCommands.h"
 #include "shell/commands/ExternalPrograms.h"
 #include "shell/commands/ProgramCommands.h"
@@ -450,7 +450,7 @@ void CMainFrame::ShowMidiPlaylist() {
     };
     owner.htmlExport = [this]() -> std::function<bool()> {
       if (ActiveChild() == nullptr) return {};
-      return [this] { return DispatchCommand(kExportToWebSite); };
+      return [this] { return DispatchCommand(cmd::kExportToWebSite); };
     };
     playlistWindow_ = new MidiPlaylistWindow(this, playlist_, std::move(owner));
   }
@@ -743,7 +743,7 @@ void CMainFrame::OnLayoutReset(wxCommandEvent&) {
   dock_.Update();
   Refresh();
   // The active view formats its section for the new space.
-  QueueEvent(new wxCommandEvent(wxEVT_MENU, Id(commands::kFormatSystem)));
+  QueueEvent(new wxCommandEvent(wxEVT_MENU, Id(cmd::kFormatSystem)));
 }
 
 void CMainFrame::OnTempoChanged(wxCommandEvent& event) { metronome_.TempoChanged(event.GetInt()); }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/UserPrompts.h"
+#include "platform/commands/CommandCatalogue.h"
 #include "view/charts/ChartGrids.h"
 
 namespace vornel {
@@ -23,7 +24,7 @@ std::optional<view::CommandEvent> PaletteInsertCommand(const ChordChartGrid& gri
     return std::nullopt;
   }
   view::CommandEvent event;
-  event.id = kInsertAlfabetoCommand;
+  event.id = cmd::kInsertAlfabeto;
   event.value = letter - u'A';
   return event;
 }

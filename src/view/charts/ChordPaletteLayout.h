@@ -4,7 +4,6 @@
 
 #include <optional>
 
-#include "platform/commands/CommandCatalogue.h"
 #include "platform/draw/DrawTypes.h"
 #include "view/commands/CommandTable.h"
 
@@ -17,7 +16,6 @@ inline constexpr int kPaletteCellWidth = 50;
 inline constexpr int kPaletteCellHeight = 75;
 inline constexpr COLORREF kPaletteBackground = 0xDCDCC8;
 // "Insert alfabeto or chord chart" at the view's cursor, by the view's insert mode.
-inline constexpr int kInsertAlfabetoCommand = cmd::kInsertAlfabeto;
 
 struct PaletteLayout {
   int columns = 1;

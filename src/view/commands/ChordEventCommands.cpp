@@ -21,22 +21,10 @@ namespace vornel::view {
 
 namespace {
 
-using cmd::kBeginMarker;
-using cmd::kEndMarker;
-using cmd::kCopyMarkedArea;
-using cmd::kPasteMarkedArea;
-using cmd::kDeleteMarkedArea;
-using cmd::kMarkedZone;
-using cmd::kResetMetaEventPosition;
-using cmd::kRepeatEnding;
 constexpr int kDynamicsFirst = cmd::kDynamicPpp;  // "ppp" ... "pedal"
 constexpr int kDynamicsLast = cmd::kDynamicPedal;
 constexpr int kBracketFirst = cmd::kStaveBracketLeft;   // six shapes, endings, flip, lengthen, shorten, delete, edit
 constexpr int kBracketLast = cmd::kEditBracket;
-constexpr int kBracketNeedsOne = cmd::kFlipBracketOrientation;
-using cmd::kInsertFullBarPause;
-using cmd::kFullBarRest;
-using cmd::kInsertGraceNote;
 constexpr uint16_t kBarPauseBar = 0x24D;   // a bar event that stands for a whole bar's rest
 constexpr uint8_t kRightStaticSpace = 24;
 constexpr uint8_t kSpace = 11;
@@ -101,10 +89,10 @@ void AddChordEventCommands(CommandTable& t, CBriotabView& view) {
       });
     };
   };
-  t.Add(kBeginMarker, marker(false), onChord);
-  t.Add(kEndMarker, marker(true), onChord);
+  t.Add(cmd::kBeginMarker, marker(false), onChord);
+  t.Add(cmd::kEndMarker, marker(true), onChord);
   const auto marked = [&view] { return HasMarkedArea(ActiveDefinitionOf(view)); };
-  t.Add(kCopyMarkedArea,
+  t.Add(cmd::kCopyMarkedArea,
         [&doc](const CommandEvent&) {
           CSystemArray& section = *doc.GetActiveSection();
           const size_t i = section.GatherActiveInstrumentVoices();
@@ -114,7 +102,7 @@ void AddChordEventCommands(CommandTable& t, CBriotabView& view) {
           definition.ReleaseGatheredVoices();
         },
         marked);
-  t.Add(kPasteMarkedArea,
+  t.Add(cmd::kPasteMarkedArea,
         [&doc, &view](const CommandEvent&) {
           SnapshotEdit(doc, kHintRepaintAll, [&] {
             CSystemArray& section = *doc.GetActiveSection();
@@ -140,10 +128,10 @@ void AddChordEventCommands(CommandTable& t, CBriotabView& view) {
           });
         },
         [&view, &doc] { return HasActiveLine(view) && !doc.currentInstrument.gathered[0].empty(); });
-  t.Add(kDeleteMarkedArea,
+  t.Add(cmd::kDeleteMarkedArea,
         [&doc](const CommandEvent&) { SnapshotEdit(doc, kHintRepaintAll, [&] { DeleteMarkedArea(*doc.GetActiveSection()); }); },
         marked);
-  t.Add(kMarkedZone,
+  t.Add(cmd::kMarkedZone,
         [&doc](const CommandEvent&) {
           SnapshotEdit(doc, kHintRepaintAll, [&] {
             CSystemArray& section = *doc.GetActiveSection();
@@ -155,7 +143,7 @@ void AddChordEventCommands(CommandTable& t, CBriotabView& view) {
         marked);
 
   // --- meta-events of the chord at the cursor
-  t.Add(kResetMetaEventPosition,
+  t.Add(cmd::kResetMetaEventPosition,
         [&doc, &view](const CommandEvent&) {
           SnapshotEdit(doc, kHintRepaintSystem, [&] {
             for (const auto& e : CursorChordOf(view)->metaEvents) {
@@ -181,7 +169,7 @@ void AddChordEventCommands(CommandTable& t, CBriotabView& view) {
           const nChord* chord = CursorChordOf(view);
           return chord != nullptr && !chord->metaEvents.empty();
         });
-  t.Add(kRepeatEnding,
+  t.Add(cmd::kRepeatEnding,
         [&doc, &view](const CommandEvent&) {
           SnapshotEdit(doc, kHintRepaintStrip, [&] {
             nChord& chord = *CursorChordOf(view);
@@ -252,19 +240,19 @@ void AddChordEventCommands(CommandTable& t, CBriotabView& view) {
              [&view](int id) {
                const nChord* chord = CursorChordOf(view);
                if (chord == nullptr) return false;
-               return id < kBracketNeedsOne || chord->metaEvents.Find(kStaveBracket) != nullptr;
+               return id < cmd::kFlipBracketOrientation || chord->metaEvents.Find(kStaveBracket) != nullptr;
              });
 
   // --- rests of a whole bar and grace notes
   const auto hasLine = [&view] { return HasActiveLine(view); };
-  t.Add(kInsertFullBarPause,
+  t.Add(cmd::kInsertFullBarPause,
         [&doc](const CommandEvent&) {
           const size_t steps = doc.undoStack.size();
           // The insertion takes its own snapshot; a cancelled editor leaves that step unused.
           if (doc.InsertSpecialEvent(CMetaEvent::kBarPause) == 0 && doc.undoStack.size() > steps) doc.undoStack.PopFront();
         },
         hasLine);
-  t.Add(kFullBarRest,
+  t.Add(cmd::kFullBarRest,
         [&doc, &view](const CommandEvent&) {
           SnapshotEdit(doc, kHintRepaintAll, [&] {
             auto bar = std::make_unique<nChord>(kBarPauseBar);
@@ -285,7 +273,7 @@ void AddChordEventCommands(CommandTable& t, CBriotabView& view) {
     CInstrument* line = view.ActiveLine();
     return line != nullptr && CursorChordOf(view) != nullptr ? line->GetCursorNote() : nullptr;
   };
-  t.Add(kInsertGraceNote,
+  t.Add(cmd::kInsertGraceNote,
         [&doc, &view, cursorNote](const CommandEvent&) {
           SnapshotEdit(doc, kHintRepaintSystem, [&] {
             const nNotes& note = *cursorNote();

@@ -28,16 +28,6 @@ namespace vornel::view {
 
 namespace {
 
-using cmd::kCopyInstrument;
-using cmd::kCopyVoice;
-using cmd::kCopyBarRange;
-using cmd::kPasteInstrumentAsNew;
-using cmd::kPasteInstrumentData;
-using cmd::kPasteVoice;
-using cmd::kInstrumentDatabase;
-using cmd::kResetAllTablatureFonts;
-using cmd::kApplySettingsToAllSections;
-
 // A pasted voice longer than this is laid out again, this many bars to a system.
 constexpr size_t kLongPastedVoice = 50;
 constexpr size_t kPastedVoiceBarsPerSystem = 20;
@@ -67,9 +57,10 @@ void AddInstrumentClipboardCommands(CommandTable& t, CBriotabView& view) {
   const auto holding = [&view] { return HasActiveLine(view) && InstrumentClipboard() != nullptr; };
   const auto section = [&doc]() -> CSystemArray& { return *doc.GetActiveSection(); };
 
-  t.Add(kCopyInstrument, [section](const CommandEvent&) { InstrumentClipboard() = CopyActiveInstrument(section()); },
-        hasLine);
-  t.Add(kCopyVoice,
+  t.Add(
+      cmd::kCopyInstrument, [section](const CommandEvent&) { InstrumentClipboard() = CopyActiveInstrument(section()); },
+      hasLine);
+  t.Add(cmd::kCopyVoice,
         [&view, section](const CommandEvent&) {
           CInstrument& line = *view.ActiveLine();
           auto copy = CopyActiveInstrument(section());
@@ -82,7 +73,7 @@ void AddInstrumentClipboardCommands(CommandTable& t, CBriotabView& view) {
           InstrumentClipboard() = std::move(copy);
         },
         hasLine);
-  t.Add(kCopyBarRange,
+  t.Add(cmd::kCopyBarRange,
         [section](const CommandEvent&) {
           CBarRangeDlg dialog;
           dialog.barCount = CountActiveInstrumentBars(section());
@@ -96,7 +87,7 @@ void AddInstrumentClipboardCommands(CommandTable& t, CBriotabView& view) {
           if (CopyBarRange(section(), chords, dialog.begin, dialog.end) > 0) ChordClipboards().Put(chords);
         },
         hasLine);
-  t.Add(kPasteInstrumentAsNew,
+  t.Add(cmd::kPasteInstrumentAsNew,
         [&doc, section](const CommandEvent&) {
           if (InstrumentClipboard() == nullptr) {
             Prompts().ShowMessage(kEmptyClipboard, MessageKind::kInformation);
@@ -108,7 +99,7 @@ void AddInstrumentClipboardCommands(CommandTable& t, CBriotabView& view) {
           });
         },
         [&view] { return view.ActiveSection() != nullptr && !view.ActiveSection()->systems.empty(); });
-  t.Add(kPasteInstrumentData,
+  t.Add(cmd::kPasteInstrumentData,
         [&doc, section](const CommandEvent&) {
           SnapshotEdit(doc, kHintRepaintAll, [&] {
             const std::unique_ptr<CInstrumentDlg> copied = std::move(InstrumentClipboard());
@@ -116,7 +107,7 @@ void AddInstrumentClipboardCommands(CommandTable& t, CBriotabView& view) {
           });
         },
         holding);
-  t.Add(kPasteVoice,
+  t.Add(cmd::kPasteVoice,
         [&doc, &view, section](const CommandEvent&) {
           SnapshotEdit(doc, kHintRepaintAll, [&] {
             CInstrument& line = *view.ActiveLine();
@@ -138,7 +129,7 @@ void AddInstrumentClipboardCommands(CommandTable& t, CBriotabView& view) {
         },
         holding);
 
-  t.Add(kInstrumentDatabase,
+  t.Add(cmd::kInstrumentDatabase,
         [&doc, &view, section](const CommandEvent&) {
           std::unique_ptr<CInstrumentDlg> chosen = ScoreCommandDialogs().ChooseFromTemplates(*ActiveDefinitionOf(view));
           if (chosen == nullptr) return;
@@ -150,7 +141,7 @@ void AddInstrumentClipboardCommands(CommandTable& t, CBriotabView& view) {
           });
         },
         hasLine);
-  t.Add(kResetAllTablatureFonts,
+  t.Add(cmd::kResetAllTablatureFonts,
         [&doc, &view](const CommandEvent&) {
           dfLogFont font = ActiveDefinitionOf(view)->tabInstrument.tabFont;
           if (!ChooseFont(font)) return;
@@ -159,7 +150,7 @@ void AddInstrumentClipboardCommands(CommandTable& t, CBriotabView& view) {
           });
         },
         hasLine);
-  t.Add(kApplySettingsToAllSections,
+  t.Add(cmd::kApplySettingsToAllSections,
         [&doc, section](const CommandEvent&) {
           const size_t j = section().ActiveInstrumentIndex();
           const CInstrumentDlg& source = *section().Definition(j);

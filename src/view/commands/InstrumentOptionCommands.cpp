@@ -27,39 +27,13 @@ constexpr int kFlagStyleFirst = cmd::kFlagStyleEnglish;  // "English" ... "Tessa
 constexpr int kFlagStyleLast = cmd::kFlagStyleTessamont;
 constexpr int kFlagModeFirst = cmd::kSingleFlags;   // "Single flags" ... "English beams"
 constexpr int kFlagModeLast = cmd::kEnglishBeams;
-using cmd::kCloseSystems;
-using cmd::kShortSignatures;
-using cmd::kShowOrnaments;
-using cmd::kShowBarlines;
 constexpr int kMidiSwitchFirst = CInstrumentDlg::kMuteCommand;
 constexpr int kMidiSwitchLast = CInstrumentDlg::kMergeVoicesCommand;
-using cmd::kMidiDefaults;
-using cmd::kPlayRepeats;
-using cmd::kGrandStaff;
-using cmd::kMergedStaves;
 
-using cmd::kToggleTablature;
-using cmd::kFrenchTablature;
-using cmd::kModernTablature;
-using cmd::kItalianTablature;
-using cmd::kSingleFlagBeams;
-constexpr int kGuitarBeams = cmd::kSetGuitarBeamMode;
-using cmd::kTablatureAcrossLine;
 constexpr int kClefFirst = cmd::kG8Clef;  // G8, G, F, C
 constexpr int kClefLast = cmd::kCClef;
 constexpr int kVoicesFirst = cmd::kTopVoice;  // "High voice", "Low voice", "View both voices"
 constexpr int kVoicesLast = cmd::kBothVoices;
-
-using cmd::kAddInstrument;
-using cmd::kImportDefaultInstrument;
-using cmd::kDeleteInstrument;
-using cmd::kDeleteStaff;
-using cmd::kAddNotationStaff;
-using cmd::kSwapInstrumentWithNext;
-using cmd::kClearInstrumentData;
-using cmd::kDeleteBlankStaves;
-using cmd::kRecalculateFingerings;
-using cmd::kTransposeInstrument;
 
 constexpr const char* kDeleteInstrumentQuestion = "Delete this instrument and all attached data?";
 constexpr const char* kConfirmationCaption = "Confirmation needed";
@@ -67,8 +41,8 @@ constexpr const char* kConfirmationCaption = "Confirmation needed";
 // Each tablature-style command and the style it sets.
 int32_t StyleOf(int id) {
   switch (id) {
-    case kFrenchTablature: return CTabInstrument::kFrench;
-    case kModernTablature: return CTabInstrument::kSpanish;
+    case cmd::kFrenchTablature: return CTabInstrument::kFrench;
+    case cmd::kModernTablature: return CTabInstrument::kSpanish;
     default: return CTabInstrument::kItalian;
   }
 }
@@ -146,16 +120,16 @@ void AddInstrumentOptionCommands(CommandTable& t, CBriotabView& view) {
              });
 
   // --- drawing options
-  t.Add(kCloseSystems, edit(kHintRepaintSystem, [definition, flip] { flip(definition().closeSystems); }), hasLine,
+  t.Add(cmd::kCloseSystems, edit(kHintRepaintSystem, [definition, flip] { flip(definition().closeSystems); }), hasLine,
         [&view] { return HasActiveLine(view) && ActiveDefinitionOf(view)->closeSystems != 0; });
-  t.Add(kShortSignatures,
+  t.Add(cmd::kShortSignatures,
         edit(kHintRepaintSystem,
              [&doc, definition] { SetShortSignatures(*doc.GetActiveSection(), definition().shortSignatures == 0); }),
         hasLine, [&view] { return HasActiveLine(view) && ActiveDefinitionOf(view)->shortSignatures != 0; });
   // Checked while the ornaments show.
-  t.Add(kShowOrnaments, edit(kHintRepaintSystem, [definition, flip] { flip(definition().hideOrnaments); }), hasLine,
-        [&view] { return HasActiveLine(view) && ActiveDefinitionOf(view)->hideOrnaments == 0; });
-  t.Add(kShowBarlines, edit(kHintRepaintSystem, [definition, flip] { flip(definition().showBarlines); }), hasLine,
+  t.Add(cmd::kShowOrnaments, edit(kHintRepaintSystem, [definition, flip] { flip(definition().hideOrnaments); }),
+        hasLine, [&view] { return HasActiveLine(view) && ActiveDefinitionOf(view)->hideOrnaments == 0; });
+  t.Add(cmd::kShowBarlines, edit(kHintRepaintSystem, [definition, flip] { flip(definition().showBarlines); }), hasLine,
         [&view] { return HasActiveLine(view) && ActiveDefinitionOf(view)->showBarlines != 0; });
 
   // --- MIDI switches of the definition
@@ -167,8 +141,8 @@ void AddInstrumentOptionCommands(CommandTable& t, CBriotabView& view) {
                const CInstrumentDlg* d = ActiveDefinitionOf(view);
                return d != nullptr && MidiSwitch(*d, id) != 0;
              });
-  t.Add(kMidiDefaults, edit(kHintNothing, [definition] { definition().midi.SetDefaults(); }), hasLine);
-  t.Add(kPlayRepeats,
+  t.Add(cmd::kMidiDefaults, edit(kHintNothing, [definition] { definition().midi.SetDefaults(); }), hasLine);
+  t.Add(cmd::kPlayRepeats,
         [&doc](const CommandEvent&) {
           int32_t& repeats = doc.GetActiveSection()->repeats;
           repeats = repeats != 0 ? 0 : 1;
@@ -178,17 +152,17 @@ void AddInstrumentOptionCommands(CommandTable& t, CBriotabView& view) {
         [&view] { return view.ActiveSection() != nullptr && view.ActiveSection()->repeats != 0; });
 
   // --- notation presets (ribbon)
-  t.Add(kGrandStaff,
+  t.Add(cmd::kGrandStaff,
         edit(kHintRepaintAll, [&doc] { SetActiveNotationType(*doc.GetActiveSection(), CInstrumentDlg::kGrandStaffPreset); }),
         [&view] { return InNotation(view) && view.ActiveStave()->enabledVoices == CClef::kBothVoices; });
-  t.Add(kMergedStaves,
+  t.Add(cmd::kMergedStaves,
         edit(kHintRepaintAll, [&doc] { SetActiveNotationType(*doc.GetActiveSection(), CInstrumentDlg::kMergedStavesPreset); }),
         [&view] { return InNotation(view) && view.ActiveStave()->enabledVoices != CClef::kBothVoices; });
 
   // --- the active stave
-  t.Add(kToggleTablature, edit(kHintRepaintAll, [&doc] { ToggleTablatureNotationMode(*doc.GetActiveSection()); }),
+  t.Add(cmd::kToggleTablature, edit(kHintRepaintAll, [&doc] { ToggleTablatureNotationMode(*doc.GetActiveSection()); }),
         [&view] { return view.ActiveStave() != nullptr; }, [&view] { return InTablature(view); });
-  t.AddRange(kFrenchTablature, kItalianTablature,
+  t.AddRange(cmd::kFrenchTablature, cmd::kItalianTablature,
              [&doc, definition](const CommandEvent& e) {
                SnapshotEdit(doc, kHintRepaintAll, [&] { definition().tabInstrument.tabStyle = StyleOf(e.id); });
              },
@@ -204,11 +178,11 @@ void AddInstrumentOptionCommands(CommandTable& t, CBriotabView& view) {
       });
     };
   };
-  t.Add(kSingleFlagBeams, beams(1), [&view] { return InTablature(view); },
+  t.Add(cmd::kSingleFlagBeams, beams(1), [&view] { return InTablature(view); },
         [&view] { return InTablature(view) && ActiveDefinitionOf(view)->beamMode == 1; });
-  t.Add(kGuitarBeams, beams(2), [&view] { return InTablature(view); },
+  t.Add(cmd::kSetGuitarBeamMode, beams(2), [&view] { return InTablature(view); },
         [&view] { return InTablature(view) && ActiveDefinitionOf(view)->beamMode == 2; });
-  t.Add(kTablatureAcrossLine, edit(kHintRepaintAll, [definition, flip] { flip(definition().tabAcrossLine); }),
+  t.Add(cmd::kTablatureAcrossLine, edit(kHintRepaintAll, [definition, flip] { flip(definition().tabAcrossLine); }),
         [&view] { return InTablature(view); },
         [&view] { return InTablature(view) && ActiveDefinitionOf(view)->tabAcrossLine != 0; });
   t.AddRange(kClefFirst, kClefLast,
@@ -226,17 +200,17 @@ void AddInstrumentOptionCommands(CommandTable& t, CBriotabView& view) {
              });
 
   // --- instruments and staves of the section
-  t.Add(kAddInstrument,
+  t.Add(cmd::kAddInstrument,
         [&doc](const CommandEvent&) {
           auto chosen = std::make_unique<CInstrumentDlg>();
           if (!InstrumentChoosers().ChooseInstrumentDefinition(*chosen)) return;
           AddDefinition(doc, std::move(chosen));
         },
         [&view] { return view.ActiveSection() != nullptr; });
-  t.Add(kImportDefaultInstrument,
+  t.Add(cmd::kImportDefaultInstrument,
         [&doc](const CommandEvent&) { AddDefinition(doc, std::make_unique<CInstrumentDlg>()); },
         [&view] { return view.ActiveSection() != nullptr; });
-  t.Add(kDeleteInstrument,
+  t.Add(cmd::kDeleteInstrument,
         [&doc, &view](const CommandEvent&) {
           if (Prompts().Ask(kDeleteInstrumentQuestion, Buttons::kOkCancel, MessageKind::kQuestion, kConfirmationCaption) !=
               Answer::kOk) {
@@ -252,39 +226,39 @@ void AddInstrumentOptionCommands(CommandTable& t, CBriotabView& view) {
           view.ResetCursor();
         },
         hasLine);
-  t.Add(kDeleteStaff,
+  t.Add(cmd::kDeleteStaff,
         [&doc](const CommandEvent&) {
           SnapshotEdit(doc, kHintRepaintAll, [&] {
             if (doc.GetActiveSection()->RemoveActiveStave() != 0) RecomputeSystemsPerPageOnScreen(doc);
           });
         },
         [&view] { return HasActiveLine(view) && view.ActiveLine()->staves.size() > 1; });
-  t.Add(kAddNotationStaff,
+  t.Add(cmd::kAddNotationStaff,
         [&doc](const CommandEvent&) {
           SnapshotEdit(doc, kHintRepaintAll, [&] {
             if (doc.GetActiveSection()->AddStaveToActiveInstrument() != 0) RecomputeSystemsPerPageOnScreen(doc);
           });
         },
         hasLine);
-  t.Add(kSwapInstrumentWithNext,
+  t.Add(cmd::kSwapInstrumentWithNext,
         edit(kHintRepaintAll, [&doc] { doc.GetActiveSection()->MoveActiveInstrumentDown(); }),
         [&view] {
           return HasActiveLine(view) &&
                  view.ActiveSection()->ActiveInstrumentIndex() + 1 < view.ActiveSection()->definitions.size();
         });
-  t.Add(kClearInstrumentData,
+  t.Add(cmd::kClearInstrumentData,
         edit(kHintRepaintAll,
              [&doc] {
                CSystemArray& section = *doc.GetActiveSection();
                section.ClearInstrumentData(section.ActiveInstrumentIndex(), true);
              }),
         hasLine);
-  t.Add(kDeleteBlankStaves, edit(kHintRepaintAll, [&doc] { doc.GetActiveSection()->DeleteBlankSystems(); }),
+  t.Add(cmd::kDeleteBlankStaves, edit(kHintRepaintAll, [&doc] { doc.GetActiveSection()->DeleteBlankSystems(); }),
         [&view] { return view.ActiveSection() != nullptr && !view.ActiveSection()->systems.empty(); });
-  t.Add(kRecalculateFingerings, edit(kHintRepaintAll, [&doc] { doc.GetActiveSection()->RecalculateFingerings(); }),
+  t.Add(cmd::kRecalculateFingerings, edit(kHintRepaintAll, [&doc] { doc.GetActiveSection()->RecalculateFingerings(); }),
         hasLine);
   // Every note of the active instrument by the chosen half steps; none leaves no undo step.
-  t.Add(kTransposeInstrument,
+  t.Add(cmd::kTransposeInstrument,
         [&doc](const CommandEvent&) {
           const std::optional<TransposeChoice> choice = EntryFormsInForce().Transpose();
           if (!choice || choice->halfSteps == 0) return;

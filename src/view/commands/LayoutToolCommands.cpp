@@ -22,14 +22,6 @@ namespace vornel::view {
 
 namespace {
 
-using cmd::kReformatSection;
-using cmd::kReformatAllSections;
-using cmd::kResetTitlesPosition;
-constexpr int kReformatAllSectionStaves = cmd::kReformatAllStaves;
-using cmd::kAddSpaceBelow;
-using cmd::kCloseSpaceBelow;
-using cmd::kMergeSystemAbove;
-using cmd::kVoiceSplitLocation;
 // Buttons that would open a floating tool bar which no tool bar here matches.
 constexpr int kFloatingBars[] = {cmd::kFloatInstrumentOptions, cmd::kFloatEditModeOptions,
                                  cmd::kFloatPagingOptions,     cmd::kFloatPreliminariesOptions,
@@ -38,7 +30,6 @@ constexpr int kFloatingBars[] = {cmd::kFloatInstrumentOptions, cmd::kFloatEditMo
                                  cmd::kClefsOptions,           cmd::kClefsOptions2,
                                  cmd::kSelectToolbarElements};
 constexpr int kFloatBarsFirst = cmd::kViewSlurBar;
-using cmd::kFloatBarsLast;
 
 constexpr const char* kDeprecated = "Deprecated function";
 
@@ -48,7 +39,7 @@ void AddLayoutToolCommands(CommandTable& t, CBriotabView& view) {
   CBriotabDoc& doc = view.Document();
   const auto hasSystems = [&view] { return view.ActiveSection() != nullptr && !view.ActiveSection()->systems.empty(); };
 
-  t.Add(kReformatSection,
+  t.Add(cmd::kReformatSection,
         [&doc](const CommandEvent&) {
           ReformatActiveSection(doc, true);
           doc.UpdateAllViews(kHintRepaintAll);
@@ -59,11 +50,11 @@ void AddLayoutToolCommands(CommandTable& t, CBriotabView& view) {
   const auto pageFormatting = [&doc](const CommandEvent&) {
     if (ReformatSectionsWithDialog(doc)) doc.UpdateAllViews(kHintRepaintAll);
   };
-  t.Add(kReformatAllSections, pageFormatting, hasSystems);
-  t.Add(kResetTitlesPosition, pageFormatting, hasSystems);
+  t.Add(cmd::kReformatAllSections, pageFormatting, hasSystems);
+  t.Add(cmd::kResetTitlesPosition, pageFormatting, hasSystems);
   // The headings as the page formatting places them by default: title centred, author right,
   // comments left; then the view at 100 percent on the start of the section.
-  t.Add(kPositionTitles,
+  t.Add(cmd::kPositionTitles,
         [&doc, &view](const CommandEvent&) {
           const CReformatPageDlg defaults;
           SnapshotEdit(doc, kHintRepaintAll, [&] {
@@ -75,7 +66,7 @@ void AddLayoutToolCommands(CommandTable& t, CBriotabView& view) {
         hasSystems);
   // "Reformat all section staves" (Ctrl+F12) reformats as "Reformat section" does without its
   // dialog: the section's bars cut again and laid out in systems across the paper.
-  t.Add(kReformatAllSectionStaves,
+  t.Add(cmd::kReformatAllStaves,
         [&doc](const CommandEvent&) {
           SnapshotEdit(doc, kHintRepaintAll, [&] { doc.ReflowSectionSystems(*doc.GetActiveSection()); });
         },
@@ -89,9 +80,9 @@ void AddLayoutToolCommands(CommandTable& t, CBriotabView& view) {
       SnapshotEdit(doc, kHintRepaintAll, [&] { doc.GetActiveSection()->ChangeActiveStaveSpaceBelow(add); });
     };
   };
-  t.Add(kAddSpaceBelow, spaceBelow(true), hasSystems);
-  t.Add(kCloseSpaceBelow, spaceBelow(false), hasSystems);
-  t.Add(kMergeSystemAbove,
+  t.Add(cmd::kAddSpaceBelow, spaceBelow(true), hasSystems);
+  t.Add(cmd::kCloseSpaceBelow, spaceBelow(false), hasSystems);
+  t.Add(cmd::kMergeSystemAbove,
         [&doc](const CommandEvent&) {
           SnapshotEdit(doc, kHintRepaintAll, [&] {
             CSystemArray& section = *doc.GetActiveSection();
@@ -100,9 +91,10 @@ void AddLayoutToolCommands(CommandTable& t, CBriotabView& view) {
           });
         },
         [&view] { return view.ActiveSection() != nullptr && view.ActiveSection()->activeSystem > 0; });
-  t.Add(kVoiceSplitLocation, [](const CommandEvent&) { Prompts().ShowMessage(kDeprecated, MessageKind::kWarning); });
+  t.Add(cmd::kVoiceSplitLocation,
+        [](const CommandEvent&) { Prompts().ShowMessage(kDeprecated, MessageKind::kWarning); });
   for (const int id : kFloatingBars) t.Add(id, [](const CommandEvent&) {});
-  t.AddRange(kFloatBarsFirst, kFloatBarsLast, [](const CommandEvent&) {});
+  t.AddRange(kFloatBarsFirst, cmd::kFloatBarsLast, [](const CommandEvent&) {});
 }
 
 // --- hyperlinks

@@ -19,12 +19,6 @@
 
 namespace vornel::view {
 
-namespace {
-
-using cmd::kSendMail;
-
-}  // namespace
-
 std::optional<std::string> SendDocumentByMail(const CBriotabDoc& doc) {
   const std::string& path = doc.GetPathName();
   std::error_code error;
@@ -56,7 +50,7 @@ std::optional<std::string> SendDocumentByMail(const CBriotabDoc& doc) {
 }
 
 void AddMailCommand(CommandTable& t, CBriotabDoc& doc) {
-  t.Add(kSendMail, [&doc](const CommandEvent&) { SendDocumentByMail(doc); });
+  t.Add(cmd::kSendMail, [&doc](const CommandEvent&) { SendDocumentByMail(doc); });
 }
 
 }  // namespace vornel::view

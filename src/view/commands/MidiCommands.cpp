@@ -19,6 +19,7 @@
 #include "model/score/CSystemArray.h"
 #include "model/undo/CUndoSectionArray.h"
 #include "platform/UserPrompts.h"
+#include "platform/commands/CommandCatalogue.h"
 #include "platform/text/AsciiCase.h"
 #include "platform/io/ProgramLauncher.h"
 
@@ -102,7 +103,7 @@ void ImportMidiFolder(MidiCommandContext& context) {
     }
   }
   doc->UpdateSectionList();
-  context.PostFrameCommand(kAfterMidiImport);
+  context.PostFrameCommand(cmd::kPositionTitles);
   if (!cancelled && files.size() > taken) {
     Prompts().ShowMessage(std::to_string(files.size() - taken) + " of the " + std::to_string(files.size()) +
                               " MIDI files of the folder were not imported: a folder import takes the first " +
@@ -217,7 +218,7 @@ void ImportMidi(MidiCommandContext& context) {
   }
   FinishImportedSection(*doc, *section);
   doc->UpdateSectionList();
-  context.PostFrameCommand(kAfterMidiImport);
+  context.PostFrameCommand(cmd::kPositionTitles);
 }
 
 // Toggles the player: a second play command stops it.
@@ -307,15 +308,15 @@ std::string WithMidiExtension(std::string path) {
 
 std::string_view MidiCommandText(int id) {
   switch (id) {
-    case kCreateMidiFile: return "Create MIDI file";
-    case kImportMidiFile: return "Import MIDI file";
-    case kExportAllSectionsMidi: return "Export all sections to MIDI";
-    case kImportMidiFolder: return "Import MIDI Folder";
-    case kPlaySingleVoice: return "Play single voice\tF11";
-    case kPlaySingleInstrument: return "Play single instrument\tF10";
-    case kPlayAllInstruments: return "Play all instruments\tCtrl+F10";
-    case kPlayInstrumentMenu: return "Play single instrument";
-    case kPlayTuttiMenu: return "Play all parts (tutti)";
+    case cmd::kCreateMidiFile: return "Create MIDI file";
+    case cmd::kImportMidiFile: return "Import MIDI file";
+    case cmd::kExportAllSectionsMidi: return "Export all sections to MIDI";
+    case cmd::kImportMidiFolder: return "Import MIDI Folder";
+    case cmd::kPlaySingleVoice: return "Play single voice\tF11";
+    case cmd::kPlaySingleInstrument: return "Play single instrument\tF10";
+    case cmd::kPlayAllInstruments: return "Play all instruments\tCtrl+F10";
+    case cmd::kPlayInstrumentMenu: return "Play single instrument";
+    case cmd::kPlayTuttiMenu: return "Play all parts (tutti)";
     default: return {};
   }
 }
@@ -360,21 +361,21 @@ void AddMidiCommands(CommandTable& table, std::shared_ptr<MidiCommandContext> sh
   const auto canPlay = [shared] { return shared->ActiveDocument() != nullptr && shared->Player() != nullptr; };
   const auto playing = [shared] { return shared->Player() != nullptr && shared->Player()->IsPlaying(); };
 
-  table.Add(kCreateMidiFile, [shared](const CommandEvent&) { CreateMidiFile(*shared); }, hasDocument);
-  table.Add(kImportMidiFile, [shared](const CommandEvent&) { ImportMidi(*shared); }, hasDocument);
-  table.Add(kMidiToWave, [shared](const CommandEvent&) { PlayThroughWavePlayer(*shared); }, hasDocument);
-  table.Add(kExportAllSectionsMidi, [shared](const CommandEvent&) { ExportAllSections(*shared); }, hasDocument);
-  table.Add(kImportMidiFolder, [shared](const CommandEvent&) { ImportMidiFolder(*shared); }, hasDocument);
+  table.Add(cmd::kCreateMidiFile, [shared](const CommandEvent&) { CreateMidiFile(*shared); }, hasDocument);
+  table.Add(cmd::kImportMidiFile, [shared](const CommandEvent&) { ImportMidi(*shared); }, hasDocument);
+  table.Add(cmd::kMidiToWave, [shared](const CommandEvent&) { PlayThroughWavePlayer(*shared); }, hasDocument);
+  table.Add(cmd::kExportAllSectionsMidi, [shared](const CommandEvent&) { ExportAllSections(*shared); }, hasDocument);
+  table.Add(cmd::kImportMidiFolder, [shared](const CommandEvent&) { ImportMidiFolder(*shared); }, hasDocument);
 
   const auto play = [shared, state](int mode) {
     return [shared, state, mode](const CommandEvent&) { StartPlayback(*shared, *state, mode); };
   };
-  table.Add(kPlaySingleVoice, play(MIDIVoiceStream::kModeVoice), canPlay);
-  table.Add(kPlaySingleInstrument, play(MIDIVoiceStream::kModeInstrument), canPlay);
-  table.Add(kPlayAllInstruments, play(MIDIVoiceStream::kModeAll), canPlay);
-  table.Add(kPlayInstrumentMenu, play(MIDIVoiceStream::kModeInstrument), canPlay,
+  table.Add(cmd::kPlaySingleVoice, play(MIDIVoiceStream::kModeVoice), canPlay);
+  table.Add(cmd::kPlaySingleInstrument, play(MIDIVoiceStream::kModeInstrument), canPlay);
+  table.Add(cmd::kPlayAllInstruments, play(MIDIVoiceStream::kModeAll), canPlay);
+  table.Add(cmd::kPlayInstrumentMenu, play(MIDIVoiceStream::kModeInstrument), canPlay,
             [playing, state] { return playing() && state->mode == MIDIVoiceStream::kModeInstrument; });
-  table.Add(kPlayTuttiMenu, play(MIDIVoiceStream::kModeAll), canPlay,
+  table.Add(cmd::kPlayTuttiMenu, play(MIDIVoiceStream::kModeAll), canPlay,
             [playing, state] { return playing() && state->mode != MIDIVoiceStream::kModeInstrument; });
 
   // The controller commands carry their value; they act only while the player plays, on the

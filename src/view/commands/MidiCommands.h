@@ -12,7 +12,6 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/commands/CommandCatalogue.h"
 #include "view/commands/CommandTable.h"
 
 namespace vornel {
@@ -27,20 +26,9 @@ struct MidiExportOptions;
 namespace view {
 
 // Command ids.
-using cmd::kCreateMidiFile;
-using cmd::kImportMidiFile;
-using cmd::kMidiToWave;  // "MIDI to WAV"
-using cmd::kExportAllSectionsMidi;
-using cmd::kImportMidiFolder;
 // A folder import takes at most this many files, in name order.
 inline constexpr size_t kMaxMidiFolderFiles = 16;
-using cmd::kPlaySingleVoice;
-using cmd::kPlaySingleInstrument;
-using cmd::kPlayAllInstruments;
-using cmd::kPlayInstrumentMenu;  // "Play single instrument" of the menu
-using cmd::kPlayTuttiMenu;       // "Play all parts (tutti)"
 // Sent to the main window after an import.
-inline constexpr int kAfterMidiImport = cmd::kPositionTitles;
 
 // What the MIDI commands need of the editor.
 class MidiCommandContext {

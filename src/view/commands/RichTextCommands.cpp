@@ -16,9 +16,6 @@ namespace vornel::view {
 
 namespace {
 
-using cmd::kEditSectionNotes;
-using cmd::kLoadContents;
-
 // The editor on `block`; true when the edited text was kept (OK on a block that is not
 // read-only).
 bool EditBlock(CRTFPreface& block) { return block.Edit() != 0 && block.readOnly == 0; }
@@ -31,7 +28,7 @@ void AddRichTextCommands(CommandTable& t, CBriotabView& view) {
   const auto hasSection = [&view] { return view.ActiveSection() != nullptr; };
 
   AddTitlePageTextCommands(t, doc);
-  t.Add(kEditSectionNotes,
+  t.Add(cmd::kEditSectionNotes,
         [&doc](const CommandEvent&) {
           SnapshotEditIf(doc, kHintRepaintAll, [&doc] { return EditBlock(doc.GetActiveSection()->couplets); });
         },
@@ -39,7 +36,7 @@ void AddRichTextCommands(CommandTable& t, CBriotabView& view) {
   // The contents with the pages the print sequence gives the sections. The block is made
   // afresh whenever the contents are printed and is never stored, so editing it is no change
   // of the document.
-  t.Add(kLoadContents,
+  t.Add(cmd::kLoadContents,
         [&doc, &titlePage](const CommandEvent&) {
           BuildPrintPages(doc, 1);
           BuildContentsRtf(titlePage, ContentsEntries(doc), doc.settings.pageSettings.pageSequence,

@@ -26,19 +26,6 @@ namespace vornel::view {
 
 namespace {
 
-using cmd::kInstrumentProperties;
-using cmd::kSectionSettings;
-using cmd::kSystemOptions;
-using cmd::kChooseFont;
-using cmd::kBitmapBackground;
-using cmd::kTextureOn;
-using cmd::kChordChart;
-using cmd::kDocumentFonts;
-using cmd::kResetEndTextFont;
-constexpr int kCustomizeOrnaments = cmd::kCustomizeOrnamentsTable;
-using cmd::kMidiEcho;
-using cmd::kEditSectionEndText;
-
 // Binary documents older than this are saved before their instrument is edited.
 constexpr const char* kFirstCurrentBinaryVersion = "6.5";
 constexpr const char* kSaveOldDocumentQuestion =
@@ -53,7 +40,7 @@ void AddScoreDialogCommands(CommandTable& t, CBriotabView& view) {
   const auto hasSystems = [&view] { return view.ActiveSection() != nullptr && !view.ActiveSection()->systems.empty(); };
   const auto section = [&doc]() -> CSystemArray& { return *doc.GetActiveSection(); };
 
-  t.Add(kSectionSettings,
+  t.Add(cmd::kSectionSettings,
         [&doc, section](const CommandEvent&) {
           // The section's heading fonts go to every section (and its offset, when asked).
           const bool changed = EverySectionEditIf(doc, kHintRepaintAll, [&] {
@@ -76,7 +63,7 @@ void AddScoreDialogCommands(CommandTable& t, CBriotabView& view) {
           if (changed) doc.UpdateSectionList();
         },
         [&view] { return view.ActiveSection() != nullptr; });
-  t.Add(kInstrumentProperties,
+  t.Add(cmd::kInstrumentProperties,
         [&doc, section](const CommandEvent&) {
           // A binary document of an older version is saved first, after asking.
           if (doc.xmlFlag == 0 && !doc.GetPathName().empty() && doc.binaryFileVersion() < kFirstCurrentBinaryVersion) {
@@ -91,12 +78,12 @@ void AddScoreDialogCommands(CommandTable& t, CBriotabView& view) {
           });
         },
         hasLine);
-  t.Add(kSystemOptions,
+  t.Add(cmd::kSystemOptions,
         [&doc, section](const CommandEvent&) {
           SnapshotEditIf(doc, kHintRepaintAll, [&] { return EditSystemOptions(*section().ActiveSystem()); });
         },
         hasSystems);
-  t.Add(kChooseFont,
+  t.Add(cmd::kChooseFont,
         [&doc, &view](const CommandEvent&) {
           CInstrumentDlg& definition = *ActiveDefinitionOf(view);
           const bool tablature = InTablature(view);
@@ -107,25 +94,25 @@ void AddScoreDialogCommands(CommandTable& t, CBriotabView& view) {
           }
         },
         hasLine);
-  t.Add(kCustomizeOrnaments,
+  t.Add(cmd::kCustomizeOrnamentsTable,
         [&doc, &view](const CommandEvent&) {
           SnapshotEditIf(doc, kHintRepaintAll,
                          [&] { return ScoreCommandDialogs().CustomizeOrnaments(*ActiveDefinitionOf(view)); });
         },
         hasLine);
-  t.Add(kEditSectionEndText,
+  t.Add(cmd::kEditSectionEndText,
         [&doc, section](const CommandEvent&) {
           SnapshotEditIf(doc, kHintRepaintAll, [&] { return SectionEditors().EditTrackText(section().EndText()); });
         },
         [&view] { return view.ActiveSection() != nullptr; });
-  t.Add(kMidiEcho,
+  t.Add(cmd::kMidiEcho,
         [&doc, &view](const CommandEvent&) {
           SnapshotEditIf(doc, kHintNothing, [&] { return EditControllers(ActiveDefinitionOf(view)->midi); });
         },
         hasLine);
 
   // Changes of every section: one undo gives them all back.
-  t.Add(kDocumentFonts,
+  t.Add(cmd::kDocumentFonts,
         [&doc](const CommandEvent&) {
           EverySectionEditIf(doc, kHintRepaintAll, [&doc] {
             if (!ScoreCommandDialogs().EditDocumentFonts(doc)) return false;
@@ -134,7 +121,7 @@ void AddScoreDialogCommands(CommandTable& t, CBriotabView& view) {
           });
         },
         [&view] { return view.ActiveSection() != nullptr; });
-  t.Add(kResetEndTextFont,
+  t.Add(cmd::kResetEndTextFont,
         [&doc](const CommandEvent&) {
           dfLogFont font;
           if (!ChooseFont(font)) return;
@@ -143,17 +130,17 @@ void AddScoreDialogCommands(CommandTable& t, CBriotabView& view) {
           });
         },
         [&view] { return view.ActiveSection() != nullptr; });
-  t.Add(kBitmapBackground, [&view](const CommandEvent&) {
+  t.Add(cmd::kBitmapBackground, [&view](const CommandEvent&) {
     if (ScoreCommandDialogs().ChooseTextureBitmap()) view.Window().Invalidate();
   });
-  t.Add(kChordChart,
+  t.Add(cmd::kChordChart,
         [&view](const CommandEvent&) {
           if (const CInstrumentDlg* definition = ActiveDefinitionOf(view)) {
             ScoreCommandDialogs().ToggleChordChart(definition->tabInstrument);
           }
         },
         [&view] { return ActiveDefinitionOf(view) != nullptr; });
-  t.Add(kTextureOn, [&view](const CommandEvent&) { view.Window().Invalidate(); }, {},
+  t.Add(cmd::kTextureOn, [&view](const CommandEvent&) { view.Window().Invalidate(); }, {},
         [] { return ScoreCommandDialogs().TextureOn(); });
 }
 

@@ -16,22 +16,6 @@ namespace vornel::view {
 
 namespace {
 
-using cmd::kMoveSection;
-using cmd::kSpaceOutStaves;
-using cmd::kMoreStaves;
-using cmd::kGlobalStavesPerPage;
-constexpr int kShiftLastBarsDown = cmd::kShiftLastBarToNextSystem;
-constexpr int kShiftFirstBarsUp = cmd::kShiftFirstBarToPreviousSystem;
-constexpr int kMoveFirstBarUp = cmd::kShiftFirstVoiceBarToPreviousSystem;
-using cmd::kInsertSpaceAcrossSystem;
-using cmd::kInsertRightSpaceAcrossSystem;
-using cmd::kShowHiddenStaves;
-using cmd::kSpaceAtTop;
-using cmd::kInitialTimeSignature;
-using cmd::kResetMetaEventPositions;
-using cmd::kProportionalSpacing;
-using cmd::kClearForcedBarlines;
-
 constexpr int32_t kMostStavesPerPage = 15;
 constexpr long kMostGlobalStaves = 24;
 
@@ -51,7 +35,7 @@ void AddSectionToolCommands(CommandTable& t, CBriotabView& view) {
   const auto hasLine = [&view] { return HasActiveLine(view); };
   CPageDlg& page = doc.settings.pageSettings;
 
-  t.Add(kMoveSection,
+  t.Add(cmd::kMoveSection,
         [&doc](const CommandEvent&) {
           const long count = static_cast<long>(doc.sections.size());
           const long active = doc.sections.activeSection;
@@ -67,7 +51,7 @@ void AddSectionToolCommands(CommandTable& t, CBriotabView& view) {
         },
         hasSection);
   // Both start from the document's default, so pressing either twice gives the same value.
-  t.Add(kSpaceOutStaves,
+  t.Add(cmd::kSpaceOutStaves,
         [&doc, &page](const CommandEvent&) {
           const int32_t defaultCount = static_cast<int32_t>(page.systemsPerPage);
           SnapshotEdit(doc, kHintRepaintAll, [&] {
@@ -75,7 +59,7 @@ void AddSectionToolCommands(CommandTable& t, CBriotabView& view) {
           });
         },
         hasSection);
-  t.Add(kMoreStaves,
+  t.Add(cmd::kMoreStaves,
         [&doc, &page](const CommandEvent&) {
           const int32_t defaultCount = static_cast<int32_t>(page.systemsPerPage);
           SnapshotEdit(doc, kHintRepaintAll, [&] {
@@ -83,7 +67,7 @@ void AddSectionToolCommands(CommandTable& t, CBriotabView& view) {
           });
         },
         hasSection);
-  t.Add(kGlobalStavesPerPage,
+  t.Add(cmd::kGlobalStavesPerPage,
         [&doc](const CommandEvent&) {
           const std::optional<long> count =
               Prompts().PromptNumber("Global reset staves per page", "Set number of staves per page for the document", 1,
@@ -100,8 +84,8 @@ void AddSectionToolCommands(CommandTable& t, CBriotabView& view) {
       SnapshotEdit(doc, kHintRepaintAll, [&] { doc.GetActiveSection()->ShiftSystemBars(direction); });
     };
   };
-  t.Add(kShiftLastBarsDown, shift(1), hasLine);
-  t.Add(kShiftFirstBarsUp, shift(0), hasLine);
+  t.Add(cmd::kShiftLastBarToNextSystem, shift(1), hasLine);
+  t.Add(cmd::kShiftFirstBarToPreviousSystem, shift(0), hasLine);
   // The active line alone, its selected voice only; the first system has nothing above it.
   const auto moveBar = [&doc](int direction) {
     return [&doc, direction](const CommandEvent&) {
@@ -114,25 +98,25 @@ void AddSectionToolCommands(CommandTable& t, CBriotabView& view) {
       });
     };
   };
-  t.Add(kMoveFirstBarUp, moveBar(0),
+  t.Add(cmd::kShiftFirstVoiceBarToPreviousSystem, moveBar(0),
         [&view] { return HasActiveLine(view) && view.ActiveSection()->activeSystem > 0; });
-  t.Add(kMoveLastBarDown, moveBar(1), hasLine);
+  t.Add(cmd::kShiftLastVoiceBarToNextSystem, moveBar(1), hasLine);
   const auto spaceAcross = [&doc](bool rightSpace) {
     return [&doc, rightSpace](const CommandEvent&) {
       doc.SaveSnapshot();
       if (doc.GetActiveSection()->InsertSpecialEventColumnAtCursor(rightSpace) != 0) doc.NotifyChanged(kHintRepaintSystem);
     };
   };
-  t.Add(kInsertSpaceAcrossSystem, spaceAcross(false), hasLine);
-  t.Add(kInsertRightSpaceAcrossSystem, spaceAcross(true), hasLine);
-  t.Add(kShowHiddenStaves,
+  t.Add(cmd::kInsertSpaceAcrossSystem, spaceAcross(false), hasLine);
+  t.Add(cmd::kInsertRightSpaceAcrossSystem, spaceAcross(true), hasLine);
+  t.Add(cmd::kShowHiddenStaves,
         [&doc](const CommandEvent&) {
           SnapshotEdit(doc, kHintRepaintAll, [&] {
             for (const auto& system : doc.GetActiveSection()->systems.items()) system->hidden = 0;
           });
         },
         hasSection);
-  t.Add(kSpaceAtTop,
+  t.Add(cmd::kSpaceAtTop,
         [&doc](const CommandEvent&) {
           SnapshotEdit(doc, kHintRepaintAll, [&] {
             CSystemArray& section = *doc.GetActiveSection();
@@ -141,12 +125,12 @@ void AddSectionToolCommands(CommandTable& t, CBriotabView& view) {
           });
         },
         hasSection);
-  t.Add(kInitialTimeSignature,
+  t.Add(cmd::kInitialTimeSignature,
         [&doc](const CommandEvent&) {
           SnapshotEdit(doc, kHintRepaintAll, [&] { doc.GetActiveSection()->InsertInitialTimeSignature(); });
         },
         hasSystems);
-  t.Add(kResetMetaEventPositions,
+  t.Add(cmd::kResetMetaEventPositions,
         [&doc](const CommandEvent&) {
           doc.SaveSnapshot();
           for (const auto& system : doc.GetActiveSection()->systems.items()) {
@@ -159,13 +143,13 @@ void AddSectionToolCommands(CommandTable& t, CBriotabView& view) {
           doc.UpdateAllViews(kHintRepaintAll, doc.GetActiveSystem());
         },
         hasSystems);
-  t.Add(kMetaEventsTracing,
+  t.Add(cmd::kMetaEventsTracing,
         [&doc, &page](const CommandEvent&) {
           page.showMetaEventFrames = page.showMetaEventFrames != 0 ? 0 : 1;
           doc.NotifyChanged(kHintRepaintAll);
         },
         {}, [&page] { return page.showMetaEventFrames != 0; });
-  t.Add(kProportionalSpacing,
+  t.Add(cmd::kProportionalSpacing,
         [&doc, &page](const CommandEvent&) {
           page.proportionalSpacing = page.proportionalSpacing != 0 ? 0 : 1;
           doc.UpdateAllViews(kHintRepaintAll);
@@ -180,7 +164,7 @@ void AddSectionToolCommands(CommandTable& t, CBriotabView& view) {
           },
           hasLine);
   }
-  t.Add(kClearForcedBarlines,
+  t.Add(cmd::kClearForcedBarlines,
         [&doc](const CommandEvent&) {
           // One snapshot for the clearing and the reformatting that follows it.
           doc.SaveSnapshot();

@@ -20,11 +20,6 @@ namespace vornel::view {
 
 namespace {
 
-using cmd::kInstrumentTuning;
-using cmd::kChangeCourseTuning;
-using cmd::kAlterInstrumentTuning;
-using cmd::kTransposeNoteRange;
-
 constexpr const char* kNoChanges = "No changes ...";
 constexpr const char* kAlterTuningQuestion =
     "This will raise or lower the instrument tuning by the amount selected,\nwithout altering the tablature "
@@ -38,7 +33,7 @@ void AddTuningCommands(CommandTable& t, CBriotabView& view) {
   const auto hasLine = [&view] { return HasActiveLine(view); };
   const auto section = [&doc]() -> CSystemArray& { return *doc.GetActiveSection(); };
 
-  t.Add(kInstrumentTuning,
+  t.Add(cmd::kInstrumentTuning,
         [&doc, section](const CommandEvent&) {
           const size_t i = section().ActiveInstrumentIndex();
           CInstrumentDlg edited(*section().Definition(i));
@@ -51,7 +46,7 @@ void AddTuningCommands(CommandTable& t, CBriotabView& view) {
           });
         },
         hasLine);
-  t.Add(kChangeCourseTuning,
+  t.Add(cmd::kChangeCourseTuning,
         [&doc, &view, section](const CommandEvent&) {
           CourseTuningChoice choice;
           if (!ScoreCommandDialogs().ChooseCourseTuning(*ActiveDefinitionOf(view), choice)) return;
@@ -87,7 +82,7 @@ void AddTuningCommands(CommandTable& t, CBriotabView& view) {
           }
         },
         hasLine);
-  t.Add(kAlterInstrumentTuning,
+  t.Add(cmd::kAlterInstrumentTuning,
         [&doc, section](const CommandEvent&) {
           int shift = 0;
           if (!ScoreCommandDialogs().ChooseGlobalTuningShift(shift)) return;
@@ -107,7 +102,7 @@ void AddTuningCommands(CommandTable& t, CBriotabView& view) {
           });
         },
         hasLine);
-  t.Add(kTransposeNoteRange,
+  t.Add(cmd::kTransposeNoteRange,
         [&doc, section](const CommandEvent&) {
           COctaveDlg dialog;
           if (!ScoreCommandDialogs().ChooseOctaveLimit(dialog)) return;

@@ -23,39 +23,12 @@ namespace vornel::view {
 
 namespace {
 
-using cmd::kKeyAnalysis;
-using cmd::kSplitVoices;
-constexpr int kMergeVoices = cmd::kMergeInstrumentVoices;
-constexpr int kIndividualNoteValues = cmd::kRemoveNoteValues;
-using cmd::kCenterRests;
-using cmd::kClearVoice;
-using cmd::kClearStaff;
-using cmd::kGhostsToRests;
-using cmd::kClearNotes;
-using cmd::kCopySystem;
-using cmd::kPasteSystem;
-using cmd::kHideStave;
-using cmd::kDeleteVoice;
-using cmd::kTransferVoice;
-using cmd::kRecalculateNotation;
-using cmd::kAutoDot;
-using cmd::kGlobalFingerings;
-using cmd::kCreatePolyphony;
-using cmd::kRecalculateSplitPoint;
-using cmd::kChangeActiveVoice;
-using cmd::kSwitchNoteToOtherVoice;
-using cmd::kGuitarNotation;
-using cmd::kGrandStaffNotation;
-using cmd::kVoicingGallery;
-using cmd::kFormatAlterations;
-using cmd::kRemoveVoicingCues;
-
 constexpr const char* kNotationQuestion =
     "If you have not run the voice analysis tool first, one staff might be empty.\nDo you want to proceed?";
 constexpr const char* kNoTablatureNotes = "The active instrument holds no notes to write in staff notation.";
 // The voicing gallery's items, in order.
-constexpr int kGalleryCommands[] = {kGuitarNotation, kGrandStaffNotation, kRecalculateNotation,
-                                    kKeyAnalysis,    kCreatePolyphony,    kRemoveVoicingCues};
+constexpr int kGalleryCommands[] = {cmd::kGuitarNotation, cmd::kGrandStaffNotation, cmd::kRecalculateNotation,
+                                    cmd::kKeyAnalysis,    cmd::kCreatePolyphony,    cmd::kRemoveVoicingCues};
 
 constexpr const char* kKeyAnalysisQuestion =
     "This tool will analyse the key signature. It is not full proof and it will override manual settings if they "
@@ -91,7 +64,7 @@ void AddVoiceToolCommands(CommandTable& t, CBriotabView& view) {
   };
   const auto section = [&doc]() -> CSystemArray& { return *doc.GetActiveSection(); };
 
-  t.Add(kKeyAnalysis,
+  t.Add(cmd::kKeyAnalysis,
         [&doc](const CommandEvent&) {
           const Answer answer = Prompts().Ask(kKeyAnalysisQuestion, Buttons::kYesNoCancel, MessageKind::kQuestion, {});
           if (answer == Answer::kCancel) return;
@@ -121,30 +94,31 @@ void AddVoiceToolCommands(CommandTable& t, CBriotabView& view) {
       if (recompute) doc.UpdateSectionList();
     };
   };
-  t.Add(kSplitVoices, needsSecondVoice(&SplitInstrumentVoices, true), hasLine);
-  t.Add(kMergeVoices, needsSecondVoice(&MergeInstrumentVoices, false), hasLine);
-  t.Add(kIndividualNoteValues,
+  t.Add(cmd::kSplitVoices, needsSecondVoice(&SplitInstrumentVoices, true), hasLine);
+  t.Add(cmd::kMergeInstrumentVoices, needsSecondVoice(&MergeInstrumentVoices, false), hasLine);
+  t.Add(cmd::kRemoveNoteValues,
         edit(kHintRepaintAll, [section] { section().ApplyCommandToActiveInstrument(ClearCommand::kNoteValues); }),
         hasLine);
-  t.Add(kCenterRests, edit(kHintRepaintAll, [section] { section().CenterRests(); }), hasLine);
-  t.Add(kClearVoice, edit(kHintRepaintAll, [section] { ClearVoice(section()); }), hasLine);
-  t.Add(kClearStaff, edit(kHintRepaintAll, [&view] { view.ActiveLine()->GetSelectedVoice().DeleteChords(); }), hasLine);
-  t.Add(kGhostsToRests, edit(kHintRepaintAll, [&view] { view.ActiveLine()->GetSelectedVoice().GhostsToRests(); }),
+  t.Add(cmd::kCenterRests, edit(kHintRepaintAll, [section] { section().CenterRests(); }), hasLine);
+  t.Add(cmd::kClearVoice, edit(kHintRepaintAll, [section] { ClearVoice(section()); }), hasLine);
+  t.Add(cmd::kClearStaff, edit(kHintRepaintAll, [&view] { view.ActiveLine()->GetSelectedVoice().DeleteChords(); }),
         hasLine);
-  t.Add(kClearNotes, edit(kHintRepaintAll, [section] { ClearAllNotes(section()); }), hasLine);
-  t.Add(kHideStave, edit(kHintRepaintAll, [section] { section().ActiveSystem()->hidden = 1; }), hasLine);
-  t.Add(kDeleteVoice,
+  t.Add(cmd::kGhostsToRests, edit(kHintRepaintAll, [&view] { view.ActiveLine()->GetSelectedVoice().GhostsToRests(); }),
+        hasLine);
+  t.Add(cmd::kClearNotes, edit(kHintRepaintAll, [section] { ClearAllNotes(section()); }), hasLine);
+  t.Add(cmd::kHideStave, edit(kHintRepaintAll, [section] { section().ActiveSystem()->hidden = 1; }), hasLine);
+  t.Add(cmd::kDeleteVoice,
         edit(kHintRepaintAll,
              [&doc, section] {
                DeleteActiveVoice(section());
                RecomputeSystemsPerPageOnScreen(doc);
              }),
         hasLine);
-  t.Add(kTransferVoice, edit(kHintRepaintAll, [section] { TransferVoiceToNewInstrument(section()); }), hasLine);
-  t.Add(kRecalculateNotation, edit(kHintRepaintAll, [section] { section().RecalculateNotation(); }), hasLine);
+  t.Add(cmd::kTransferVoice, edit(kHintRepaintAll, [section] { TransferVoiceToNewInstrument(section()); }), hasLine);
+  t.Add(cmd::kRecalculateNotation, edit(kHintRepaintAll, [section] { section().RecalculateNotation(); }), hasLine);
   const auto autoDot = edit(kHintRepaintAll, [section] { AutoDotActiveVoice(section()); });
-  t.Add(kAutoDot, autoDot, hasLine);
-  t.Add(kGlobalFingerings, autoDot, hasLine);
+  t.Add(cmd::kAutoDot, autoDot, hasLine);
+  t.Add(cmd::kGlobalFingerings, autoDot, hasLine);
   // The voice analysis runs its dialog; a cancelled dialog leaves an unchanged section.
   const auto analyzeVoices = [&doc](bool colourVoices) {
     return [&doc, colourVoices](const CommandEvent&) {
@@ -155,9 +129,9 @@ void AddVoiceToolCommands(CommandTable& t, CBriotabView& view) {
       });
     };
   };
-  t.Add(kCreatePolyphony, analyzeVoices(true), hasLine);
-  t.Add(kRecalculateSplitPoint, analyzeVoices(false), hasLine);
-  t.Add(kChangeActiveVoice,
+  t.Add(cmd::kCreatePolyphony, analyzeVoices(true), hasLine);
+  t.Add(cmd::kRecalculateSplitPoint, analyzeVoices(false), hasLine);
+  t.Add(cmd::kChangeActiveVoice,
         [&view](const CommandEvent&) {
           CInstrument& line = *view.ActiveLine();
           CClef& stave = *view.ActiveStave();
@@ -169,7 +143,7 @@ void AddVoiceToolCommands(CommandTable& t, CBriotabView& view) {
         },
         [&view] { return InNotation(view); },
         [&view] { return InNotation(view) && view.ActiveLine()->selectedVoice != 0; });
-  t.Add(kSwitchNoteToOtherVoice,
+  t.Add(cmd::kSwitchNoteToOtherVoice,
         [&doc, &view](const CommandEvent&) {
           SnapshotEditIf(doc, kHintRepaintSystem,
                          [&view] { return view.ActiveLine()->SwitchCursorNoteToOtherVoice() != 0; });
@@ -189,10 +163,10 @@ void AddVoiceToolCommands(CommandTable& t, CBriotabView& view) {
       if (!made) Prompts().ShowMessage(kNoTablatureNotes, MessageKind::kInformation);
     };
   };
-  t.Add(kGuitarNotation, notation(false), [&view] { return InTablature(view); });
-  t.Add(kGrandStaffNotation, notation(true), [&view] { return InTablature(view); });
+  t.Add(cmd::kGuitarNotation, notation(false), [&view] { return InTablature(view); });
+  t.Add(cmd::kGrandStaffNotation, notation(true), [&view] { return InTablature(view); });
   // The gallery sends the item chosen last as the event's value.
-  t.Add(kVoicingGallery,
+  t.Add(cmd::kVoicingGallery,
         [&t](const CommandEvent& event) {
           const long item = event.value.value_or(-1);
           if (item < 0 || item >= static_cast<long>(std::size(kGalleryCommands))) return;
@@ -200,11 +174,11 @@ void AddVoiceToolCommands(CommandTable& t, CBriotabView& view) {
           Prompts().ShowMessage("Change Style " + std::to_string(item), MessageKind::kInformation);
         },
         hasLine);
-  t.Add(kFormatAlterations, edit(kHintRepaintAll, [section] { FormatAlterations(section()); }), hasLine);
+  t.Add(cmd::kFormatAlterations, edit(kHintRepaintAll, [section] { FormatAlterations(section()); }), hasLine);
 
   // --- copy and paste of a system
   auto copied = std::make_shared<std::unique_ptr<CopiedSystem>>();
-  t.Add(kCopySystem,
+  t.Add(cmd::kCopySystem,
         [&doc, copied](const CommandEvent&) {
           CSystemArray& active = *doc.GetActiveSection();
           if (active.systems.empty()) {
@@ -218,7 +192,7 @@ void AddVoiceToolCommands(CommandTable& t, CBriotabView& view) {
           *copied = std::move(copy);
         },
         [&view] { return view.ActiveSection() != nullptr; });
-  t.Add(kPasteSystem,
+  t.Add(cmd::kPasteSystem,
         [&doc, copied](const CommandEvent&) {
           SnapshotEdit(doc, kHintRepaintAll, [&] {
             CSystemArray& active = *doc.GetActiveSection();

@@ -50,11 +50,11 @@ void CBriotabView::AddCommands() {
   CPageDlg& page = doc_.settings.pageSettings;
 
   // --- printing
-  t.Add(kPrint, [this](const CommandEvent&) { Window().RunPrint(false, true); }, hasSection);
-  t.Add(kQuickPrint, [this](const CommandEvent&) { Window().RunPrint(false, false); }, hasSection);
-  t.Add(kPrintPreview, [this](const CommandEvent&) { Window().RunPrint(true, false); }, hasSection);
+  t.Add(cmd::kPrint, [this](const CommandEvent&) { Window().RunPrint(false, true); }, hasSection);
+  t.Add(cmd::kQuickPrint, [this](const CommandEvent&) { Window().RunPrint(false, false); }, hasSection);
+  t.Add(cmd::kPrintPreview, [this](const CommandEvent&) { Window().RunPrint(true, false); }, hasSection);
   // The printer's paper and orientation become the document's.
-  t.Add(kPrintSetup, [this, &page](const CommandEvent&) {
+  t.Add(cmd::kPrintSetup, [this, &page](const CommandEvent&) {
     const CPageDlg before = page;
     if (!Window().RunPrintSetup(page)) return;
     if (page.paperFormat == before.paperFormat && page.landscape == before.landscape) return;
@@ -67,12 +67,12 @@ void CBriotabView::AddCommands() {
   const auto pageDown = [this](const CommandEvent&) { PageDown(); };
   const auto canPageUp = [this] { return CanPageUp(); };
   const auto canPageDown = [this] { return CanPageDown(); };
-  t.Add(kPageUp, pageUp, canPageUp);
-  t.Add(kPageDown, pageDown, canPageDown);
-  t.Add(kNavigatePageUp, pageUp, canPageUp);
-  t.Add(kNavigatePageDown, pageDown, canPageDown);
-  t.Add(kBeginningOfPiece, [this](const CommandEvent&) { ResetCursor(); }, hasSystems);
-  t.Add(kEndOfPiece,
+  t.Add(cmd::kPageUp, pageUp, canPageUp);
+  t.Add(cmd::kPageDown, pageDown, canPageDown);
+  t.Add(cmd::kNavigatePageUp, pageUp, canPageUp);
+  t.Add(cmd::kNavigatePageDown, pageDown, canPageDown);
+  t.Add(cmd::kBeginningOfPiece, [this](const CommandEvent&) { ResetCursor(); }, hasSystems);
+  t.Add(cmd::kEndOfPiece,
         [this](const CommandEvent&) {
           Window().Invalidate();
           entry_->HandleEditKey(KeyEvent{keys::kEnd});
@@ -81,43 +81,47 @@ void CBriotabView::AddCommands() {
 
   // --- editing by id, as the keys do it
   const auto hasLine = [this] { return HasActiveLine(*this); };
-  t.Add(kFormatSystem,
+  t.Add(cmd::kFormatSystem,
         [this](const CommandEvent&) {
           SnapshotEdit(doc_, kHintRepaintAll, [this] { doc_.ReflowActiveSystem(false); });
           UpdateCaret();
         },
         hasLine);
-  t.Add(kDeleteChord, [this](const CommandEvent&) { entry_->HandleEditKey(KeyEvent{keys::kDelete, false, true}); },
+  t.Add(cmd::kDeleteChord, [this](const CommandEvent&) { entry_->HandleEditKey(KeyEvent{keys::kDelete, false, true}); },
         hasLine);
-  t.Add(kInsertDynamicSpace, [this](const CommandEvent&) { entry_->HandleEditKey(KeyEvent{keys::kInsert}); }, hasLine);
-  t.Add(kCursorStepRight, [this](const CommandEvent&) { entry_->HandleEditKey(KeyEvent{keys::kRight}); }, hasLine);
-  t.Add(kCursorStepBack, [this](const CommandEvent&) { entry_->HandleEditKey(KeyEvent{keys::kLeft}); }, hasLine);
-  t.Add(kIncreaseFlagValue,
-        [this](const CommandEvent&) {
-          if (state_.noteValue > 0) commands_.Execute(CommandEvent{kFirstNoteValue + state_.noteValue - 1, std::nullopt, {}});
-        },
-        hasLine);
-  t.Add(kDecreaseFlagValue,
-        [this](const CommandEvent&) {
-          if (state_.noteValue < 7) commands_.Execute(CommandEvent{kFirstNoteValue + state_.noteValue + 1, std::nullopt, {}});
-          if (state_.autoAdvance) entry_->HandleEditKey(KeyEvent{keys::kRight});
-        },
-        hasLine);
-  t.Add(kPreviousSection, [this](const CommandEvent&) { PreviousSection(); },
+  t.Add(
+      cmd::kInsertDynamicSpace, [this](const CommandEvent&) { entry_->HandleEditKey(KeyEvent{keys::kInsert}); },
+      hasLine);
+  t.Add(cmd::kCursorStepRight, [this](const CommandEvent&) { entry_->HandleEditKey(KeyEvent{keys::kRight}); }, hasLine);
+  t.Add(cmd::kCursorStepBack, [this](const CommandEvent&) { entry_->HandleEditKey(KeyEvent{keys::kLeft}); }, hasLine);
+  t.Add(
+      cmd::kIncreaseFlagValue,
+      [this](const CommandEvent&) {
+        if (state_.noteValue > 0) commands_.Execute(CommandEvent{cmd::kBreve + state_.noteValue - 1, std::nullopt, {}});
+      },
+      hasLine);
+  t.Add(
+      cmd::kDecreaseFlagValue,
+      [this](const CommandEvent&) {
+        if (state_.noteValue < 7) commands_.Execute(CommandEvent{cmd::kBreve + state_.noteValue + 1, std::nullopt, {}});
+        if (state_.autoAdvance) entry_->HandleEditKey(KeyEvent{keys::kRight});
+      },
+      hasLine);
+  t.Add(cmd::kPreviousSection, [this](const CommandEvent&) { PreviousSection(); },
         [this, idle] { return idle() && doc_.sections.activeSection != 0; });
-  t.Add(kNextSection, [this](const CommandEvent&) { NextSection(); },
+  t.Add(cmd::kNextSection, [this](const CommandEvent&) { NextSection(); },
         [this, idle] { return idle() && static_cast<size_t>(doc_.sections.activeSection) + 1 < doc_.sections.size(); });
-  t.Add(kFindBar, [this](const CommandEvent&) { FindBar(); }, hasSystems);
-  t.Add(kPreviousSystem, [this](const CommandEvent&) { GoToSystem(ActiveSection()->activeSystem - 1); },
+  t.Add(cmd::kFindBar, [this](const CommandEvent&) { FindBar(); }, hasSystems);
+  t.Add(cmd::kPreviousSystem, [this](const CommandEvent&) { GoToSystem(ActiveSection()->activeSystem - 1); },
         [this, idle] { return idle() && ActiveSection()->activeSystem > 0; });
-  t.Add(kNextSystem, [this](const CommandEvent&) { GoToSystem(ActiveSection()->activeSystem + 1); },
+  t.Add(cmd::kNextSystem, [this](const CommandEvent&) { GoToSystem(ActiveSection()->activeSystem + 1); },
         [this, idle] {
           return idle() && static_cast<size_t>(ActiveSection()->activeSystem) + 1 < ActiveSection()->systems.size();
         });
-  t.Add(kSectionsListDoubleClick,
+  t.Add(cmd::kSectionsListDoubleClick,
         [this](const CommandEvent& e) { OnSectionListDoubleClick(e.value ? static_cast<int>(*e.value) : -1); },
         hasSection);
-  t.Add(kAddNewPage, [this](const CommandEvent&) { doc_.AddNewPage(); }, hasSection);
+  t.Add(cmd::kAddNewPage, [this](const CommandEvent&) { doc_.AddNewPage(); }, hasSection);
   const auto newSystem = [this](int mode) {
     return [this, mode](const CommandEvent&) {
       CSystemArray& section = *ActiveSection();
@@ -128,9 +132,9 @@ void CBriotabView::AddCommands() {
       doc_.UpdateAllViews(kHintRepaintAll);
     };
   };
-  t.Add(kInsertSystemAfter, newSystem(CSystemArray::kInsertAfterActive), hasSection);
-  t.Add(kInsertSystemBefore, newSystem(CSystemArray::kInsertAtActive), hasSection);
-  t.Add(kDeleteSystem,
+  t.Add(cmd::kInsertSystemAfter, newSystem(CSystemArray::kInsertAfterActive), hasSection);
+  t.Add(cmd::kInsertSystemBefore, newSystem(CSystemArray::kInsertAtActive), hasSection);
+  t.Add(cmd::kDeleteSystem,
         [this](const CommandEvent&) {
           doc_.SaveSnapshot();
           ActiveSection()->DeleteActiveSystem();
@@ -138,14 +142,14 @@ void CBriotabView::AddCommands() {
           doc_.UpdateAllViews(kHintRepaintAll);
         },
         hasSystems);
-  t.Add(kResetBarsPerStave,
+  t.Add(cmd::kResetBarsPerStave,
         [this](const CommandEvent&) {
           const std::optional<long> bars =
               Prompts().PromptNumber(kResetBarsTitle, kResetBarsTitle, 1, kMostBarsPerStave, kDefaultBarsPerStave);
           if (bars && *bars >= 1 && *bars <= kMostBarsPerStave) doc_.ResetBarsPerStave(static_cast<int>(*bars));
         },
         hasSystems);
-  t.Add(kAutoAdvanceToNextSystem,
+  t.Add(cmd::kAutoAdvanceToNextSystem,
         [this](const CommandEvent&) { state_.autoAdvanceToNextSystem = !state_.autoAdvanceToNextSystem; }, {},
         [this] { return state_.autoAdvanceToNextSystem; });
   // After the section list changed: the active section's first page, nothing selected.
@@ -157,7 +161,7 @@ void CBriotabView::AddCommands() {
     ScrollTo({0, 0});
     Window().Invalidate();
   };
-  t.Add(kDeleteSection,
+  t.Add(cmd::kDeleteSection,
         [this, ShowSectionsChanged](const CommandEvent&) {
           // The only section stays, without a question.
           if (doc_.sections.size() < 2) return;
@@ -173,9 +177,9 @@ void CBriotabView::AddCommands() {
           ShowSectionsChanged();
         },
         hasSection);
-  t.Add(kViewSectionsTree, [this](const CommandEvent&) { Panes().ShowSectionTree(doc_); }, hasSection);
+  t.Add(cmd::kViewSectionsTree, [this](const CommandEvent&) { Panes().ShowSectionTree(doc_); }, hasSection);
   // The new section shows at once, then takes the rhythm pattern of its first voice.
-  t.Add(kAddSection, [this, ShowSectionsChanged](const CommandEvent&) {
+  t.Add(cmd::kAddSection, [this, ShowSectionsChanged](const CommandEvent&) {
     StopPlaying();
     CSystemArray* added = AddSectionWithWizard(doc_);
     if (added == nullptr) return;
@@ -186,19 +190,19 @@ void CBriotabView::AddCommands() {
     ShowSectionsChanged();
     if (doc_.ApplyRhythmPattern() != 0) ResetCursor();
   });
-  t.Add(kLinearMode, [this](const CommandEvent&) { ToggleLinearMode(); }, hasSystems,
+  t.Add(cmd::kLinearMode, [this](const CommandEvent&) { ToggleLinearMode(); }, hasSystems,
         [this] { return doc_.settings.linearMode != 0; });
 
   // --- entry modes and display toggles
-  t.Add(kOverwriteMode, [this](const CommandEvent&) { state_.overwriteMode = !state_.overwriteMode; }, {},
+  t.Add(cmd::kOverwriteMode, [this](const CommandEvent&) { state_.overwriteMode = !state_.overwriteMode; }, {},
         [this] { return state_.overwriteMode; });
-  t.Add(kCursorAutoAdvance,
+  t.Add(cmd::kCursorAutoAdvance,
         [this](const CommandEvent&) {
           state_.autoAdvance = !state_.autoAdvance;
           UpdateCaret();
         },
         {}, [this] { return state_.autoAdvance; });
-  t.Add(kEchoOnUpdate, [this](const CommandEvent&) { state_.echoOnUpdate = !state_.echoOnUpdate; }, {},
+  t.Add(cmd::kEchoOnUpdate, [this](const CommandEvent&) { state_.echoOnUpdate = !state_.echoOnUpdate; }, {},
         [this] { return state_.echoOnUpdate; });
   const auto display = [this](int32_t& flag) {
     return [this, &flag](const CommandEvent&) {
@@ -206,22 +210,22 @@ void CBriotabView::AddCommands() {
       Window().Invalidate();
     };
   };
-  t.Add(kColorSyntax, display(page.coloredSyntax), {}, [&page] { return page.coloredSyntax != 0; });
-  t.Add(kColoredVoices,
+  t.Add(cmd::kColorSyntax, display(page.coloredSyntax), {}, [&page] { return page.coloredSyntax != 0; });
+  t.Add(cmd::kColoredVoices,
         [this, &page](const CommandEvent&) {
           page.coloredVoices = page.coloredVoices != 0 ? 0 : 1;
           Window().Invalidate();
         },
         {}, [&page] { return page.coloredVoices != 0; });
-  t.Add(kSystemTrackers, display(page.showMetaEventFrames), {}, [&page] { return page.showMetaEventFrames != 0; });
+  t.Add(cmd::kSystemTrackers, display(page.showMetaEventFrames), {}, [&page] { return page.showMetaEventFrames != 0; });
   // Shown checked from the same flag; no command of its own.
-  t.Add(kMetaEventsTracing, {}, {}, [&page] { return page.showMetaEventFrames != 0; });
+  t.Add(cmd::kMetaEventsTracing, {}, {}, [&page] { return page.showMetaEventFrames != 0; });
 
   // --- playback
-  t.Add(kPause, [this](const CommandEvent&) { TogglePause(); }, [this] { return IsPlaying(); },
+  t.Add(cmd::kPause, [this](const CommandEvent&) { TogglePause(); }, [this] { return IsPlaying(); },
         [this] { return state_.paused; });
-  t.Add(kTempo, [this](const CommandEvent&) { ChangeTempo(); }, hasSection);
-  t.Add(kMidiPatch,
+  t.Add(cmd::kTempo, [this](const CommandEvent&) { ChangeTempo(); }, hasSection);
+  t.Add(cmd::kMidiPatch,
         [this](const CommandEvent&) {
           CSystemArray& section = *ActiveSection();
           CInstrumentDlg& definition = *section.ActiveDefinition();
@@ -232,7 +236,7 @@ void CBriotabView::AddCommands() {
           doc_.SetModifiedFlag(true);
         },
         hasSystems);
-  t.Add(kPlayMidiFile, [this](const CommandEvent&) {
+  t.Add(cmd::kPlayMidiFile, [this](const CommandEvent&) {
     if (services_.playMidiFile) {
       services_.playMidiFile();
       return;
@@ -269,8 +273,13 @@ const std::vector<MenuItem>& CBriotabView::ContextMenu(int menuId) {
   };
   // The score menu.
   static const std::vector<MenuItem> score = {
-      {0, "Properties", {{cmd::kInstrumentProperties, "Instrument properties", {}}, {cmd::kSectionSettings, "Section settings", {}}, {cmd::kSystemOptions, "System options", {}}}},
-      {0, "Insert event",
+      {0,
+       "Properties",
+       {{cmd::kInstrumentProperties, "Instrument properties", {}},
+        {cmd::kSectionSettings, "Section settings", {}},
+        {cmd::kSystemOptions, "System options", {}}}},
+      {0,
+       "Insert event",
        {{cmd::kInsertClef, "Insert clef", {}},
         {cmd::kInsertTimeSignature, "Insert time signature", {}},
         {cmd::kInsertKeySignature, "Insert key signature", {}},
@@ -279,10 +288,18 @@ const std::vector<MenuItem>& CBriotabView::ContextMenu(int menuId) {
         {cmd::kLyric, "Lyric\tControl+L", {}},
         {cmd::kAddFootnote, "Add footnote", {}},
         {cmd::kAddHyperlink, "Add hyperlink", {}}}},
-      {0, "Add ", {{cmd::kAddNotationStaff, "Add notation staff", {}}, {kInsertSystemAfter, "Insert system after", {}},
-                   {kInsertSystemBefore, "Insert system before", {}}, {kAddNewPage, "Add new page", {}}}},
-      {0, "Delete", {{cmd::kDeleteMetaEvents, "Delete meta-event", {}}, {kDeleteSystem, "Delete system", {}},
-                     {cmd::kDeleteStaff, "Delete staff", {}}, {cmd::kDeleteInstrument, "Delete instrument", {}}}},
+      {0,
+       "Add ",
+       {{cmd::kAddNotationStaff, "Add notation staff", {}},
+        {cmd::kInsertSystemAfter, "Insert system after", {}},
+        {cmd::kInsertSystemBefore, "Insert system before", {}},
+        {cmd::kAddNewPage, "Add new page", {}}}},
+      {0,
+       "Delete",
+       {{cmd::kDeleteMetaEvents, "Delete meta-event", {}},
+        {cmd::kDeleteSystem, "Delete system", {}},
+        {cmd::kDeleteStaff, "Delete staff", {}},
+        {cmd::kDeleteInstrument, "Delete instrument", {}}}},
       {0, "Clear", {{cmd::kDeleteRests, "Clear rests", {}}, {cmd::kDeletePedals, "Delete pedal events", {}}}},
   };
   static const std::vector<MenuItem> none;

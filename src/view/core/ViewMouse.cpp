@@ -17,6 +17,7 @@
 #include "model/voice/nChord.h"
 #include "model/score/CStaveArray.h"
 #include "model/score/CSystemArray.h"
+#include "platform/commands/CommandCatalogue.h"
 #include "platform/draw/MulDiv.h"
 #include "view/FramePanes.h"
 #include "view/core/CBriotabView.h"
@@ -211,7 +212,8 @@ void CBriotabView::OnLButtonUp(const MouseEvent& event) {
     legatoBand_ = false;
     // The band as drawn from the caret, not normalised: leftwards it is refused with a beep.
     const CBriotabDoc::ActionName name(doc_, "Dynamic legato");
-    commands_.Execute(CommandEvent{kDynamicLegato, bandEnd_.x - bandStart_.x, std::to_string(bandEnd_.y - bandStart_.y)});
+    commands_.Execute(
+        CommandEvent{cmd::kDynamicLegato, bandEnd_.x - bandStart_.x, std::to_string(bandEnd_.y - bandStart_.y)});
     return;
   }
   if (dragged_) FinishEventDrag(ClientToLogical(event.point));

@@ -29,15 +29,6 @@ namespace {
 
 constexpr int kAttributesFirst = cmd::kStrumUp;
 constexpr int kAttributesLast = cmd::kToggleNoteBeamSlope;
-using cmd::kCaptionText;
-using cmd::kGraphicOrnament;
-using cmd::kBarNumberValue;
-using cmd::kCopy;
-using cmd::kCut;
-using cmd::kPaste;
-using cmd::kNameChord;
-using cmd::kDeleteMetaEvents;
-using cmd::kDeletePedals;
 constexpr int kMarkersFirst = cmd::kFermata;
 constexpr int kMarkersLast = cmd::kInsertSegno;
 constexpr int kChartModesFirst = cmd::kEditChord;
@@ -120,14 +111,14 @@ void NoteEntry::AddChordCommands(CommandTable& t) {
   t.AddRange(
       kAttributesFirst, kAttributesLast,
       [this](const CommandEvent& e) {
-        if (e.id == kCaptionText) {
+        if (e.id == cmd::kCaptionText) {
           const nChord* c = CursorChord();
           if (c != nullptr && !c->IsBarLine()) {
             Doc().InsertMetaEvent(CMetaEvent::kCaption);
           } else {
             Doc().InsertSpecialEvent(CMetaEvent::kCaption);
           }
-        } else if (e.id == kGraphicOrnament) {
+        } else if (e.id == cmd::kGraphicOrnament) {
           Doc().InsertSpecialEvent(CMetaEvent::kGraphicOrnament);
         } else {
           Doc().OnChordAttributeCommand(e.id);
@@ -135,7 +126,7 @@ void NoteEntry::AddChordCommands(CommandTable& t) {
         view_.UpdateCaret();
       },
       [this, plainChord](int id) {
-        if (id == kCaptionText || id == kGraphicOrnament) return CursorChord() != nullptr;
+        if (id == cmd::kCaptionText || id == cmd::kGraphicOrnament) return CursorChord() != nullptr;
         if (!plainChord()) return false;
         if (id == cmd::kAddAChordEffect) return EntryFormsInForce().Has(EntryForm::kChordEffect);
         if (id == cmd::kConfigureChordCharts) return EntryFormsInForce().Has(EntryForm::kChartConfiguration);
@@ -150,7 +141,7 @@ void NoteEntry::AddChordCommands(CommandTable& t) {
   // The ids of the block with handlers of their own.
   AddEventCommands(t);
 
-  t.Add(kBarNumberValue, [this](const CommandEvent&) { Doc().ToggleBarNumberValue(); },
+  t.Add(cmd::kBarNumberValue, [this](const CommandEvent&) { Doc().ToggleBarNumberValue(); },
         [this] { return CursorChord() != nullptr && CursorChord()->IsBarLine(); },
         [this] { return CursorChord() != nullptr && CursorChord()->IsBarLine() && CursorChord()->rhythm == 0x80; });
   t.AddRange(kMarkersFirst, kMarkersLast, [this](const CommandEvent& e) { Doc().OnMarkerEvent(e.id); },
@@ -224,7 +215,7 @@ void NoteEntry::AddEventCommands(CommandTable& t) {
   for (const KindOf& k : kSpecialEventCommands) {
     t.Add(k.id, [this, kind = k.kind](const CommandEvent&) { Doc().InsertSpecialEvent(kind); }, hasLine);
   }
-  t.Add(kNameChord,
+  t.Add(cmd::kNameChord,
         [this](const CommandEvent&) {
           nChord* c = CursorChord();
           EditActiveSystem(kHintRepaintLine, [&] {
@@ -232,7 +223,7 @@ void NoteEntry::AddEventCommands(CommandTable& t) {
           });
         },
         hasChord);
-  t.Add(kDynamicLegato,
+  t.Add(cmd::kDynamicLegato,
         [this](const CommandEvent& e) {
           // The band arrives with the command: its width and height in logical units from the
           // caret, as the window tracked it (value: width, text: height). Without one the
@@ -268,7 +259,7 @@ void NoteEntry::AddEventCommands(CommandTable& t) {
           view_.Window().Invalidate();
         },
         hasChord);
-  t.Add(kDeleteMetaEvents,
+  t.Add(cmd::kDeleteMetaEvents,
         [this](const CommandEvent&) {
           nChord* c = CursorChord();
           Edit(kHintRepaintAll, [&] {
@@ -278,7 +269,7 @@ void NoteEntry::AddEventCommands(CommandTable& t) {
           });
         },
         hasChord);
-  t.Add(kDeletePedals,
+  t.Add(cmd::kDeletePedals,
         [this](const CommandEvent&) {
           nChord* c = CursorChord();
           EditActiveSystem(kHintRepaintLine, [&] { return c->metaEvents.RemoveKind(CMetaEvent::kPedal) != 0; });
@@ -289,14 +280,14 @@ void NoteEntry::AddEventCommands(CommandTable& t) {
 void NoteEntry::AddSelectionCommands(CommandTable& t) {
   const auto hasLine = [this] { return Line() != nullptr && Stave() != nullptr; };
   const auto hasSelection = [this, hasLine] { return hasLine() && !State().selection.IsEmpty(); };
-  t.Add(kCopy, [this](const CommandEvent&) { Copy(); }, hasLine);
-  t.Add(kCut,
+  t.Add(cmd::kCopy, [this](const CommandEvent&) { Copy(); }, hasLine);
+  t.Add(cmd::kCut,
         [this](const CommandEvent&) {
           Copy();
           Doc().CutSelection(view_.GetSelectionRect());
         },
         [this, hasLine] { return hasLine() && State().selection.Width() >= kLeastCutWidth; });
-  t.Add(kPaste, [this](const CommandEvent&) { Doc().PasteChords(ChordClipboards().Get()); },
+  t.Add(cmd::kPaste, [this](const CommandEvent&) { Doc().PasteChords(ChordClipboards().Get()); },
         [hasLine] { return hasLine() && ChordClipboards().Count() > 0; });
   t.Add(
       cmd::kMoveNotesUp, [this](const CommandEvent&) { Doc().MoveNotesToAdjacentString(-1, view_.GetSelectionRect()); },

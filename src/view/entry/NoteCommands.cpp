@@ -25,23 +25,12 @@ namespace vornel::view {
 
 namespace {
 
-constexpr int kNoteValues = cmd::kBreve;
-using cmd::kDot;
-using cmd::kDoubleFlags;
-using cmd::kHalveFlags;
-using cmd::kFlagKinds;
-using cmd::kApplyFlagKind;
-using cmd::kRest;
-constexpr int kBarLines = cmd::kForcedBarline;
-constexpr int kDecorations = cmd::kOpenString;
+// The bounds of the command ranges handled below.
+constexpr int kNoteValuesFirst = cmd::kBreve;
+constexpr int kBarLinesFirst = cmd::kForcedBarline;
+constexpr int kDecorationsFirst = cmd::kOpenString;
 constexpr int kDecorationsLast = cmd::kFloatingOrnament;
-using cmd::kBourdons;
-using cmd::kFirstFretOnBourdon;
-using cmd::kSecondFretOnBourdon;
-constexpr int kPedals = cmd::kPedal1;
-using cmd::kAlfabeto;
-using cmd::kInsertAlfabeto;
-using cmd::kRightHandIndex;
+constexpr int kPedalsFirst = cmd::kPedal1;
 constexpr int kChooseSymbol = 61;  // the note code of "choose symbol"
 constexpr const char* kRaiseRootLabel = "Number of frets to raise root fret position:";
 
@@ -69,24 +58,24 @@ void NoteEntry::AddNoteCommands(CommandTable& t) {
 
   // --- note values, flag kinds, dots, flag scaling
   t.AddRange(
-      kNoteValues, kNoteValues + 7,
+      kNoteValuesFirst, kNoteValuesFirst + 7,
       [this](const CommandEvent& e) {
-        State().noteValue = static_cast<uint8_t>(e.id - kNoteValues);
+        State().noteValue = static_cast<uint8_t>(e.id - kNoteValuesFirst);
         view_.ShowNoteValue();
         Doc().ApplyFlagToSelection(view_.GetSelectionRect(), State().noteValue, State().flagKind);
         view_.Window().TakeFocus();
       },
-      hasLine, [this](int id) { return id - kNoteValues == State().noteValue; });
-  t.Add(kDoubleFlags, [this](const CommandEvent&) { Doc().ScaleFlagValues(false, view_.GetSelectionRect()); },
+      hasLine, [this](int id) { return id - kNoteValuesFirst == State().noteValue; });
+  t.Add(cmd::kDoubleFlags, [this](const CommandEvent&) { Doc().ScaleFlagValues(false, view_.GetSelectionRect()); },
         [hasLine] { return hasLine(0); });
-  t.Add(kHalveFlags, [this](const CommandEvent&) { Doc().ScaleFlagValues(true, view_.GetSelectionRect()); },
+  t.Add(cmd::kHalveFlags, [this](const CommandEvent&) { Doc().ScaleFlagValues(true, view_.GetSelectionRect()); },
         [hasLine] { return hasLine(0); });
-  t.Add(kDot, [this](const CommandEvent&) { Doc().DotSelection(view_.GetSelectionRect()); },
+  t.Add(cmd::kDot, [this](const CommandEvent&) { Doc().DotSelection(view_.GetSelectionRect()); },
         [hasLine] { return hasLine(0); }, [this] { return State().dotState != 0; });
   t.AddRange(
-      kFlagKinds, kFlagKinds + 9,
+      cmd::kFlagKinds, cmd::kFlagKinds + 9,
       [this](const CommandEvent& e) {
-        State().flagKind = static_cast<uint8_t>(e.id - kFlagKinds);
+        State().flagKind = static_cast<uint8_t>(e.id - cmd::kFlagKinds);
         Doc().ApplyFlagToSelection(view_.GetSelectionRect(), -1, State().flagKind);
       },
       hasLine, [this](int id) {
@@ -96,28 +85,30 @@ void NoteEntry::AddNoteCommands(CommandTable& t) {
           State().noteValue = static_cast<uint8_t>(c->rhythm & 7);
           State().flagKind = static_cast<uint8_t>((c->rhythm >> 4) & 0x0F);
         }
-        return id - kFlagKinds == State().flagKind;
+        return id - cmd::kFlagKinds == State().flagKind;
       });
-  t.Add(kApplyFlagKind, [this](const CommandEvent&) {
+  t.Add(cmd::kApplyFlagKind, [this](const CommandEvent&) {
     Doc().ApplyFlagToSelection(view_.GetSelectionRect(), -1, State().flagKind);
   }, [hasLine] { return hasLine(0); });
-  t.Add(kRest,
+  t.Add(cmd::kRest,
         [this](const CommandEvent&) {
           Doc().InsertRest(State().noteValue, State().flagKind);
           if (State().autoAdvance) StepCursorOn();
         },
         [hasLine] { return hasLine(0); });
   t.AddRange(
-      kBarLines, kBarLines + 11,
-      [this](const CommandEvent& e) { Doc().InsertForcedBarline(kBarLineCodes[static_cast<size_t>(e.id - kBarLines)]); },
+      kBarLinesFirst, kBarLinesFirst + 11,
+      [this](const CommandEvent& e) {
+        Doc().InsertForcedBarline(kBarLineCodes[static_cast<size_t>(e.id - kBarLinesFirst)]);
+      },
       hasLine);
 
   // --- decorations of the note at the cursor
   t.AddRange(
-      kDecorations, kDecorationsLast,
+      kDecorationsFirst, kDecorationsLast,
       [this](const CommandEvent& e) {
         CInstrument* line = Line();
-        if (e.id == kRightHandIndex && !view_.State().selection.IsEmpty()) {
+        if (e.id == cmd::kRightHandIndex && !view_.State().selection.IsEmpty()) {
           const Rect selection = view_.GetSelectionRect();
           const CBriotabDoc::ChordRun run = Doc().GetSelectedChords(selection);
           if (run.count > 0) {
@@ -127,15 +118,16 @@ void NoteEntry::AddNoteCommands(CommandTable& t) {
               nChord* c = run.voice->at(i);
               if (c == nullptr || !c->IsChord() || c->notes.size() != 1 || c->notes.at(0) == nullptr) continue;
               const uint32_t length = c->GetDurationTicks();
-              if (length != 0 && c->delta % length != 0 && !HoldsDecoration(*c->notes.at(0), e.id - kDecorations)) {
-                c->notes.at(0)->ToggleDecoration(e.id - kDecorations);
+              if (length != 0 && c->delta % length != 0 &&
+                  !HoldsDecoration(*c->notes.at(0), e.id - kDecorationsFirst)) {
+                c->notes.at(0)->ToggleDecoration(e.id - kDecorationsFirst);
               }
             }
             Doc().NotifyChanged(kHintRepaintSystem);
             return;
           }
         }
-        const int code = e.id - kDecorations;
+        const int code = e.id - kDecorationsFirst;
         if (code == kChooseSymbol) {
           // The chooser edits only the cursor chord: a cancel, or the symbol the note already
           // had, leaves no undo step and no modified mark.
@@ -156,7 +148,7 @@ void NoteEntry::AddNoteCommands(CommandTable& t) {
       },
       [this](int id) {
         if (GetCursorNote() == nullptr) return false;
-        const int code = id - kDecorations;
+        const int code = id - kDecorationsFirst;
         if (code == kChooseSymbol) return EntryFormsInForce().Has(EntryForm::kSymbolChooser);
         return true;
       },
@@ -164,37 +156,40 @@ void NoteEntry::AddNoteCommands(CommandTable& t) {
         const nNotes* note = GetCursorNote();
         if (note == nullptr) return false;
         if (id >= cmd::kAscAppogiatura && id <= cmd::kGhostNote) return note->ornament == OrnamentCode(id);
-        const int code = id - kDecorations;
+        const int code = id - kDecorationsFirst;
         if (code == 6 || code == kChooseSymbol) return false;
         return HoldsDecoration(*note, code);
       });
 
   // --- bourdons
   t.AddRange(
-      kBourdons, kBourdons + 8,
+      cmd::kBourdons, cmd::kBourdons + 8,
       [this](const CommandEvent& e) {
-        nChord* chord = Doc().ApplyBourdon(static_cast<char>('a' + bourdonFret), e.id - kBourdons, State().RhythmByte());
+        nChord* chord =
+            Doc().ApplyBourdon(static_cast<char>('a' + bourdonFret), e.id - cmd::kBourdons, State().RhythmByte());
         if (chord != nullptr) view_.EchoChord(*chord);
         view_.Window().TakeFocus();
       },
       hasLine);
-  t.Add(kFirstFretOnBourdon, [this](const CommandEvent&) { bourdonFret = bourdonFret == 0 ? 1 : 0; }, {},
+  t.Add(cmd::kFirstFretOnBourdon, [this](const CommandEvent&) { bourdonFret = bourdonFret == 0 ? 1 : 0; }, {},
         [this] { return bourdonFret == 1; });
-  t.Add(kSecondFretOnBourdon, [this](const CommandEvent&) { bourdonFret = bourdonFret == 0 ? 2 : 0; }, {},
+  t.Add(cmd::kSecondFretOnBourdon, [this](const CommandEvent&) { bourdonFret = bourdonFret == 0 ? 2 : 0; }, {},
         [this] { return bourdonFret == 2; });
 
   // --- pedals
   t.AddRange(
-      kPedals, kPedals + 9,
+      kPedalsFirst, kPedalsFirst + 9,
       [this](const CommandEvent& e) {
         nChord* chord = CursorChord();
-        EditActiveSystem(kHintRepaintSystem, [&] { return chord->metaEvents.AddPedalEvent(static_cast<uint32_t>(e.id - kPedals)) != nullptr; });
+        EditActiveSystem(kHintRepaintSystem, [&] {
+          return chord->metaEvents.AddPedalEvent(static_cast<uint32_t>(e.id - kPedalsFirst)) != nullptr;
+        });
       },
       [this](int) { return CursorChord() != nullptr; },
       [this](int id) {
         const CInstrument* line = Line();
         if (line == nullptr || line->definition == nullptr) return false;
-        const size_t index = static_cast<size_t>(id - kPedals);
+        const size_t index = static_cast<size_t>(id - kPedalsFirst);
         return index < line->definition->pedals.size() && line->definition->pedals.at(index) != nullptr;
       });
 
@@ -205,12 +200,12 @@ void NoteEntry::AddNoteCommands(CommandTable& t) {
     return c != nullptr && c->metaEvents.Find(CMetaEvent::kAlfabeto) != nullptr;
   };
   t.AddRange(
-      kAlfabeto, kAlfabeto + 9,
+      cmd::kAlfabeto, cmd::kAlfabeto + 9,
       [this, hasAlfabeto](const CommandEvent& e) {
         CInstrument* line = Line();
         CInstrumentDlg* definition = line->definition;
         nChord* chord = CursorChord();
-        switch (e.id - kAlfabeto) {
+        switch (e.id - cmd::kAlfabeto) {
           case 0: {  // "Add chord to alfabeto"
             if (chord == nullptr || definition == nullptr) return;
             CAlfabeto& chart = definition->tabInstrument.alfabeto;
@@ -229,7 +224,7 @@ void NoteEntry::AddNoteCommands(CommandTable& t) {
               bool changed = false;
               for (const auto& n : chord->notes) {
                 if (n == nullptr) continue;
-                const int pitch = n->pitch + (e.id - kAlfabeto == 1 ? 1 : -1);
+                const int pitch = n->pitch + (e.id - cmd::kAlfabeto == 1 ? 1 : -1);
                 if (pitch < 0 || pitch > 127) {
                   Prompts().Beep(BeepKind::kExclamation);
                   continue;
@@ -308,7 +303,7 @@ void NoteEntry::AddNoteCommands(CommandTable& t) {
         if (!onTablature()) return false;
         const nChord* c = CursorChord();
         const CInstrument* line = Line();
-        switch (id - kAlfabeto) {
+        switch (id - cmd::kAlfabeto) {
           case 0: return c != nullptr && !hasAlfabeto() && EntryFormsInForce().Has(EntryForm::kAlfabetoLetter);
           case 1:
           case 2: return c != nullptr;
@@ -325,14 +320,14 @@ void NoteEntry::AddNoteCommands(CommandTable& t) {
       [this](int id) {
         const CInstrument* line = Line();
         if (line == nullptr || line->definition == nullptr) return false;
-        if (id == kAlfabeto + 6) return line->definition->tabInstrument.baroqueStrumming != 0;
-        if (id == kAlfabeto + 8) return line->definition->tabInstrument.alfabeto.showAlfabeto != 0;
+        if (id == cmd::kAlfabeto + 6) return line->definition->tabInstrument.baroqueStrumming != 0;
+        if (id == cmd::kAlfabeto + 8) return line->definition->tabInstrument.alfabeto.showAlfabeto != 0;
         return false;
       });
 }
 
 void NoteEntry::AddAlfabetoInsertCommand(CommandTable& t) {
-  t.Add(kInsertAlfabeto,
+  t.Add(cmd::kInsertAlfabeto,
         [this](const CommandEvent& e) {
           // The chord palette sends the letter it double-clicked; else the chart window's.
           const long letter = e.value ? *e.value : chartLetter;

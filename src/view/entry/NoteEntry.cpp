@@ -33,14 +33,6 @@ constexpr size_t kMostBarsCarried = 64;
 constexpr int kZoomStep = 10;
 constexpr int kZoomMost = 500;
 constexpr int kZoomLeast = 40;
-using cmd::kOneStepSlur;
-using cmd::kMelodyNote;
-using cmd::kOpenString;
-constexpr int kNoteValueFirst = cmd::kBreve;
-using cmd::kReformatAllStaves;
-constexpr int kFormatStaff = cmd::kFormatSystem;
-using cmd::kMoveNotesUp;
-using cmd::kMoveNotesDown;
 constexpr int kAutoAdvancePane = 14;
 constexpr uint16_t kGhostMark = 13;
 
@@ -295,7 +287,8 @@ bool NoteEntry::HandleEditKey(const KeyEvent& key) {
     case keys::kUp:
     case keys::kDown:
       if (key.ctrl) {
-        view_.Commands().Execute(CommandEvent{code == keys::kUp ? kMoveNotesUp : kMoveNotesDown, std::nullopt, {}});
+        view_.Commands().Execute(
+            CommandEvent{code == keys::kUp ? cmd::kMoveNotesUp : cmd::kMoveNotesDown, std::nullopt, {}});
       }
       moved = stave->MoveCursor(code - 32, stave->IsTablature() ? 0 : -12) != 0;
       break;
@@ -331,11 +324,11 @@ void NoteEntry::OnCharChecked(char32_t character) {
     return;
   }
   if (character == U'~') {
-    view_.Commands().Execute(CommandEvent{kOneStepSlur, std::nullopt, {}});
+    view_.Commands().Execute(CommandEvent{cmd::kOneStepSlur, std::nullopt, {}});
     return;
   }
   if (character == U'@') {
-    view_.Commands().Execute(CommandEvent{kMelodyNote, std::nullopt, {}});
+    view_.Commands().Execute(CommandEvent{cmd::kMelodyNote, std::nullopt, {}});
     return;
   }
   CPageDlg& page = Doc().settings.pageSettings;
@@ -358,7 +351,7 @@ void NoteEntry::OnCharChecked(char32_t character) {
   if (tablature && code >= 'A' && code <= 'Z' && AlfabetoInput(alfabetoMode, code)) return;
   const bool digit = code >= '0' && code <= '9';
   if (digit && !keypad_ && code <= '5' && (!tablature || style == 0)) {
-    view_.Commands().Execute(CommandEvent{kOpenString + (code - '0'), std::nullopt, {}});
+    view_.Commands().Execute(CommandEvent{cmd::kOpenString + (code - '0'), std::nullopt, {}});
     return;
   }
   // Letter styles take a digit as the letter 'k'..'t'; the digit styles enter its own fret.
@@ -376,10 +369,10 @@ void NoteEntry::OnCharChecked(char32_t character) {
   }
   if (code == '<' || code == '>') {
     if (code == '<' && state.noteValue > 0) {
-      view_.Commands().Execute(CommandEvent{kNoteValueFirst + state.noteValue - 1, std::nullopt, {}});
+      view_.Commands().Execute(CommandEvent{cmd::kBreve + state.noteValue - 1, std::nullopt, {}});
     }
     if (code == '>' && state.noteValue < 7) {
-      view_.Commands().Execute(CommandEvent{kNoteValueFirst + state.noteValue + 1, std::nullopt, {}});
+      view_.Commands().Execute(CommandEvent{cmd::kBreve + state.noteValue + 1, std::nullopt, {}});
     }
     return;
   }
@@ -454,10 +447,10 @@ void NoteEntry::OnKeyUp(const KeyEvent& key) {
   if (key.key == keys::kDecimal) {
     const CBriotabDoc::UnchangedStepCheck check(Doc());
     if (key.ctrl) {
-      Panes().DispatchCommand(kReformatAllStaves);
+      Panes().DispatchCommand(cmd::kReformatAllStaves);
       view_.Window().TakeFocus();
     } else {
-      view_.Commands().Execute(CommandEvent{kFormatStaff, std::nullopt, {}});
+      view_.Commands().Execute(CommandEvent{cmd::kFormatSystem, std::nullopt, {}});
     }
   }
 }

@@ -10,6 +10,7 @@
 #include "model/score/CSystemArray.h"
 #include "platform/ServiceSlots.h"
 #include "platform/UserPrompts.h"
+#include "platform/commands/CommandCatalogue.h"
 #include "platform/io/FileIO.h"
 #include "platform/io/ProgramLauncher.h"
 #include "view/FramePanes.h"
@@ -191,7 +192,7 @@ size_t ImportImageList(CBriotabDoc& doc, const std::string& path) {
 }
 
 void RegisterFacsimileCommands(CommandTable& table, CBriotabDoc& doc) {
-  table.Add(kViewImageFacsimileCommand, [&doc](const CommandEvent&) {
+  table.Add(cmd::kOpenFacsimileImage, [&doc](const CommandEvent&) {
     const std::optional<std::string> file =
         Prompts().PromptOpenFile("Open image", kImageFilePattern);
     if (file) ShowFacsimileFile(doc, *file);
@@ -200,9 +201,9 @@ void RegisterFacsimileCommands(CommandTable& table, CBriotabDoc& doc) {
     EditSectionFacsimiles(doc);
     UpdateFacsimilePane(doc);  // whatever the dialog returned
   };
-  table.Add(kAddFacsimileImageCommand, editList);
-  table.Add(kViewSectionFacsimilesCommand, editList);
-  table.Add(kFacsimileUrlCommand, [&doc](const CommandEvent&) {
+  table.Add(cmd::kAddFacsimileImage, editList);
+  table.Add(cmd::kViewSectionFacsimiles, editList);
+  table.Add(cmd::kFacsimileUrl, [&doc](const CommandEvent&) {
     if (!AddImageUrl(doc.GetActiveSection()->facsimiles)) return;
     doc.SetModifiedFlag();
     UpdateFacsimilePane(doc);
@@ -210,7 +211,7 @@ void RegisterFacsimileCommands(CommandTable& table, CBriotabDoc& doc) {
   for (const int id : kViewerCommands) {
     table.Add(id, [&doc, id](const CommandEvent&) { Facsimiles().RunViewerCommand(doc, id); });
   }
-  table.Add(kImportImageListCommand, [&doc](const CommandEvent&) {
+  table.Add(cmd::kImportImageList, [&doc](const CommandEvent&) {
     const std::optional<std::string> file = Prompts().PromptOpenFile("Import image list", "*.txt");
     if (file) ImportImageList(doc, *file);
   });
@@ -218,8 +219,8 @@ void RegisterFacsimileCommands(CommandTable& table, CBriotabDoc& doc) {
 
 void RegisterImageViewerCommands(CommandTable& table, std::function<bool()> hasImage, std::function<void()> print,
                                  std::function<void()> preview) {
-  table.Add(kPrint, [print = std::move(print)](const CommandEvent&) { print(); }, hasImage);
-  table.Add(kPrintPreview, [preview = std::move(preview)](const CommandEvent&) { preview(); }, hasImage);
+  table.Add(cmd::kPrint, [print = std::move(print)](const CommandEvent&) { print(); }, hasImage);
+  table.Add(cmd::kPrintPreview, [preview = std::move(preview)](const CommandEvent&) { preview(); }, hasImage);
 }
 
 }  // namespace vornel::view

@@ -22,11 +22,6 @@ class CFacsimileListDlg;
 
 namespace vornel::view {
 
-inline constexpr int kViewImageFacsimileCommand = cmd::kOpenFacsimileImage;
-inline constexpr int kAddFacsimileImageCommand = cmd::kAddFacsimileImage;
-inline constexpr int kViewSectionFacsimilesCommand = cmd::kViewSectionFacsimiles;
-inline constexpr int kFacsimileUrlCommand = cmd::kFacsimileUrl;
-inline constexpr int kImportImageListCommand = cmd::kImportImageList;
 // The hint the document sends its views after loading a facsimile into the viewer.
 inline constexpr int kHintFacsimileLoaded = 657;
 

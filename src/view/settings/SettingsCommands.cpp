@@ -5,6 +5,7 @@
 
 #include "document/CBriotabDoc.h"
 #include "platform/ServiceSlots.h"
+#include "platform/commands/CommandCatalogue.h"
 #include "view/FramePanes.h"
 
 namespace vornel {
@@ -43,12 +44,12 @@ namespace view {
 
 void RegisterSettingsCommands(CommandTable& table, CBriotabDoc& doc) {
   // The properties window shows the settings these dialogs change: it follows their OK.
-  table.Add(kPageLayoutCommand, [&doc](const CommandEvent&) {
+  table.Add(cmd::kPageLayout, [&doc](const CommandEvent&) {
     if (!CurrentSettingsDialogs().EditPageSettings(doc.settings.pageSettings)) return;
     doc.NotifyChanged(kRedrawHint);
     Panes().RefreshProperties();
   });
-  table.Add(kDocumentFontsCommand, [&doc](const CommandEvent&) {
+  table.Add(cmd::kDocumentFonts, [&doc](const CommandEvent&) {
     // The font buttons change the fonts at once, so Cancel keeps what was chosen before it.
     CPageDlg& page = doc.settings.pageSettings;
     // What the font dialog and a theme set: face, style, size and colour.
@@ -62,12 +63,12 @@ void RegisterSettingsCommands(CommandTable& table, CBriotabDoc& doc) {
     for (size_t i = 0; i < kDocumentFontCount; ++i) changed = changed || chosen(i) != before[i];
     if (changed) doc.NotifyChanged(kRedrawHint);
   });
-  table.Add(kBookSettingsCommand, [&doc](const CommandEvent&) {
+  table.Add(cmd::kViewDocumentSettings, [&doc](const CommandEvent&) {
     if (!CurrentSettingsDialogs().EditDocumentInformation(doc.settings)) return;
     doc.NotifyChanged(kRedrawHint);
     Panes().RefreshProperties();
   });
-  table.Add(kTitlePageSettingsCommand, [&doc](const CommandEvent&) {
+  table.Add(cmd::kTitlePageSettings, [&doc](const CommandEvent&) {
     // Texts placed for the first time are centred on the page's frame as last drawn; a title
     // page never drawn yet has the document's paper for its frame.
     CTitlePage& titlePage = doc.settings.titlePage;

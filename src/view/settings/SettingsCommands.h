@@ -7,7 +7,6 @@
 // the book settings the properties window too); the settings dialogs change no section, so
 // they take no undo snapshot.
 
-#include "platform/commands/CommandCatalogue.h"
 #include "view/commands/CommandTable.h"
 
 namespace vornel {
@@ -44,11 +43,6 @@ class ScopedSettingsDialogs {
 };
 
 namespace view {
-
-inline constexpr int kPageLayoutCommand = cmd::kPageLayout;
-inline constexpr int kDocumentFontsCommand = cmd::kDocumentFonts;
-inline constexpr int kBookSettingsCommand = cmd::kViewDocumentSettings;
-inline constexpr int kTitlePageSettingsCommand = cmd::kTitlePageSettings;
 
 // `doc` must outlive the table's use of these entries.
 void RegisterSettingsCommands(CommandTable& table, CBriotabDoc& doc);

@@ -4,6 +4,7 @@
 #include "model/score/CSystemArray.h"
 #include "model/dialogs/TuningDialogs.h"
 #include "platform/UserPrompts.h"
+#include "platform/commands/CommandCatalogue.h"
 #include "view/settings/SettingsCommands.h"
 
 namespace vornel::view {
@@ -70,8 +71,8 @@ bool ChangeCourseTuning(CBriotabDoc& doc, const CBourdonTuningDlg& choice) {
 }
 
 void RegisterTuningCommands(CommandTable& table, CBriotabDoc& doc) {
-  table.Add(kInstrumentTuningCommand, [&doc](const CommandEvent&) { EditActiveTuning(doc); });
-  table.Add(kChangeCourseTuningCommand, [&doc](const CommandEvent&) {
+  table.Add(cmd::kInstrumentTuning, [&doc](const CommandEvent&) { EditActiveTuning(doc); });
+  table.Add(cmd::kChangeCourseTuning, [&doc](const CommandEvent&) {
     const nTuning& tuning = ActiveDefinition(*doc.GetActiveSection()).tabInstrument.tuning;
     CBourdonTuningDlg choice;
     choice.Load(tuning);

@@ -3,7 +3,6 @@
 // the active line's definition) and 33015 "Change course tuning" (one course retuned, the
 // notes on it moved with it, in the active section or in every section).
 
-#include "platform/commands/CommandCatalogue.h"
 #include "view/commands/CommandTable.h"
 
 namespace vornel {
@@ -14,8 +13,6 @@ struct CBourdonTuningDlg;
 
 namespace view {
 
-inline constexpr int kInstrumentTuningCommand = cmd::kInstrumentTuning;
-inline constexpr int kChangeCourseTuningCommand = cmd::kChangeCourseTuning;
 inline constexpr std::string_view kNoChangesMessage = "No changes ...";
 
 // "Instrument tuning": true when the tuning was changed.

@@ -7,6 +7,7 @@
 #include "document/CTitlePage.h"
 #include "document/dialogs/TitlePageSettings.h"
 #include "model/score/SectionEditor.h"
+#include "platform/commands/CommandCatalogue.h"
 #include "platform/draw/MulDiv.h"
 #include "platform/draw/RecordingDevice.h"
 #include "platform/draw/TextFaces.h"
@@ -66,9 +67,9 @@ CTitlePageView::CTitlePageView(CBriotabDoc& doc, ViewWindow& window) : MSJSuperV
 CTitlePageView::~CTitlePageView() { doc_.RemoveObserver(this); }
 
 void CTitlePageView::AddCommands() {
-  commands_.Add(kCenterTitleElementsCommand, [this](const CommandEvent&) { CenterAllElements(); });
-  commands_.Add(kAddTitlePageImageCommand, [this](const CommandEvent&) { AddTitlePageImage(); });
-  commands_.Add(kTitlePageFrameCommand, [this](const CommandEvent& event) { SetFrameStyle(event.value); });
+  commands_.Add(cmd::kCenterTitleElements, [this](const CommandEvent&) { CenterAllElements(); });
+  commands_.Add(cmd::kAddTitlePageImage, [this](const CommandEvent&) { AddTitlePageImage(); });
+  commands_.Add(cmd::kTitlePageFrame, [this](const CommandEvent& event) { SetFrameStyle(event.value); });
   AddTitlePageTextCommands(commands_, doc_);
 }
 

@@ -22,7 +22,6 @@
 #include <vector>
 
 #include "document/CBriotabDoc.h"
-#include "platform/commands/CommandCatalogue.h"
 #include "platform/draw/DeviceContext.h"
 #include "view/commands/CommandTable.h"
 #include "view/core/MSJSuperView.h"
@@ -33,11 +32,6 @@ class CTrackText;
 }
 
 namespace vornel::view {
-
-inline constexpr int kEditTitlePageCommand = cmd::kEditTitlePage;
-inline constexpr int kCenterTitleElementsCommand = cmd::kCenterTitleElements;
-inline constexpr int kAddTitlePageImageCommand = cmd::kAddTitlePageImage;
-inline constexpr int kTitlePageFrameCommand = cmd::kTitlePageFrame;
 
 class CTitlePageView : public MSJSuperView, private DocumentObserver {
  public:

@@ -12,7 +12,7 @@ namespace vornel::view {
 void RegisterTitlePageCommands(CommandTable& table, CBriotabDoc& doc) {
   // Showing the title page changes nothing in the document: it is not marked modified (the
   // zoom is the view's, as the score view's zoom is).
-  table.Add(kEditTitlePageCommand, [&doc](const CommandEvent&) {
+  table.Add(cmd::kEditTitlePage, [&doc](const CommandEvent&) {
     doc.settings.pageSettings.zoom = 100;
     Panes().ShowTitlePageView(doc);
     doc.UpdateAllViews(kHintRepaintAll);
@@ -20,14 +20,12 @@ void RegisterTitlePageCommands(CommandTable& table, CBriotabDoc& doc) {
 }
 
 void AddTitlePageTextCommands(CommandTable& table, CBriotabDoc& doc) {
-  using cmd::kEditPreface;
-  using cmd::kEditFormattedTitle;
   CTitlePage& titlePage = doc.settings.titlePage;
-  table.Add(kEditPreface, [&doc, &titlePage](const CommandEvent&) {
+  table.Add(cmd::kEditPreface, [&doc, &titlePage](const CommandEvent&) {
     // A read-only preface opens for reading; nothing is kept.
     if (titlePage.preface.Edit() != 0 && titlePage.preface.readOnly == 0) doc.NotifyChanged(kHintRepaintAll);
   });
-  table.Add(kEditFormattedTitle, [&doc, &titlePage](const CommandEvent&) {
+  table.Add(cmd::kEditFormattedTitle, [&doc, &titlePage](const CommandEvent&) {
     if (titlePage.formattedTitle.EditRtf()) doc.NotifyChanged(kHintRepaintAll);
   });
 }

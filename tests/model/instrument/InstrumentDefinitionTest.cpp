@@ -14,6 +14,7 @@
 #include "platform/archive/ArchiveReader.h"
 #include "platform/archive/ArchiveWriter.h"
 #include "platform/archive/VersionText.h"
+#include "platform/commands/CommandCatalogue.h"
 #include "support/Bytes.h"
 #include "support/XmlText.h"
 
@@ -385,7 +386,7 @@ TEST(InstrumentDefinition, StavePageValuesFollowTheCurrentStave) {
   EXPECT_EQ(d.ToggleMidiOption(CInstrumentDlg::kMonophonicCommand), 1);
   EXPECT_EQ(d.midi.monophonic, 1);
   EXPECT_EQ(d.ToggleMidiOption(CInstrumentDlg::kOrnamentsCommand), 0);
-  EXPECT_EQ(d.ToggleMidiOption(33978), 0);
+  EXPECT_EQ(d.ToggleMidiOption(cmd::kVibratoController), 0);
   d.ornaments.table.colors[6] = 0x123;
   d.notationFont.color = 0x456;
   EXPECT_EQ(d.GetElementColor(7), 0x123u);

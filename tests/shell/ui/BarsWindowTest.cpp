@@ -23,11 +23,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/commands/CommandCatalogue.h"
 #include "shell/app/Profile.h"
 #include "shell/bars/PendingCommands.h"
 #include "shell/bars/RibbonTable.h"
 #include "shell/bars/ToolbarTable.h"
-#include "shell/commands/CommandIds.h"
 #include "shell/commands/CommandRoute.h"
 #include "shell/ui/CChildFrame.h"
 #include "shell/ui/EditorRun.h"
@@ -151,7 +151,7 @@ TEST_F(BarsWindows, TheRibbonBuildsItsTenPagesWithTheirPanelsAndElements) {
   // Only the page shown at the start has its panels; the others get theirs when they show.
   EXPECT_EQ(PanelsOf(ribbon->GetPage(0)).size(), categories[0].panels.size());
   for (size_t p = 1; p < categories.size(); ++p) EXPECT_TRUE(PanelsOf(ribbon->GetPage(static_cast<int>(p))).empty()) << p;
-  EXPECT_EQ(ribbon->SliderOf(33965), nullptr);
+  EXPECT_EQ(ribbon->SliderOf(cmd::kVolume), nullptr);
   const int height = run.Frame().DockManager().GetPane(FrameBars::kRibbonPane).best_size.y;
   const char* pages[] = {"File",  "Document", "Book Settings", "Sections",      "Instruments",
                          "Transformations", "Chords", "Editing", "MIDI play bar", "About"};
@@ -188,7 +188,7 @@ TEST_F(BarsWindows, TheRibbonBuildsItsTenPagesWithTheirPanelsAndElements) {
   EXPECT_EQ(galleries[0]->GetCount(), 4u);
   EXPECT_GE(galleries[0]->GetMinSize().x, 4 * 24);
   // Sliders: width 100, 0 to 127, at 50, until a line is active.
-  wxSlider* volume = ribbon->SliderOf(33965);
+  wxSlider* volume = ribbon->SliderOf(cmd::kVolume);
   ASSERT_NE(volume, nullptr);
   EXPECT_EQ(volume->GetValue(), 50);
   EXPECT_EQ(volume->GetMax(), 127);
@@ -198,9 +198,9 @@ TEST_F(BarsWindows, TheRibbonBuildsItsTenPagesWithTheirPanelsAndElements) {
   EXPECT_NE(ribbon->GetWindowStyleFlag() & wxRIBBON_BAR_SHOW_HELP_BUTTON, 0);
   CToolBarEx* quick = run.Frame().Bars().QuickBar();
   EXPECT_EQ(quick->GetToolCount(), 7u);
-  EXPECT_NE(quick->FindTool(commands::kPreferences), nullptr);
-  EXPECT_NE(quick->FindTool(57603), nullptr);
-  EXPECT_EQ(quick->FindTool(57600), nullptr);  // offered in the overflow only
+  EXPECT_NE(quick->FindTool(cmd::kPreferences), nullptr);
+  EXPECT_NE(quick->FindTool(cmd::kSave), nullptr);
+  EXPECT_EQ(quick->FindTool(cmd::kNew), nullptr);  // offered in the overflow only
   // No menu bar is left.
   EXPECT_EQ(run.Frame().GetMenuBar(), nullptr);
 }
@@ -213,8 +213,8 @@ TEST_F(BarsWindows, EveryCommandOfTheWindowsHasAStateOnTheRoute) {
     if (bars::FindPendingCommand(id) != nullptr && !state.enabled) continue;
   }
   // A command still to come (or waiting for its view) shows disabled, a carried one enabled.
-  EXPECT_FALSE(run.Frame().CommandStateOf(33178).enabled);
-  EXPECT_TRUE(run.Frame().CommandStateOf(commands::kSave).enabled);
+  EXPECT_FALSE(run.Frame().CommandStateOf(cmd::kCenterTitleElements).enabled);
+  EXPECT_TRUE(run.Frame().CommandStateOf(cmd::kSave).enabled);
 }
 
 TEST_F(BarsWindows, ControlsAndButtonsFollowTheirRules) {
@@ -225,58 +225,59 @@ TEST_F(BarsWindows, ControlsAndButtonsFollowTheirRules) {
   // "Play metronome clicks" is the application's switch; "Print title page" is still to come.
   std::map<int, wxCheckBox*> checks;
   for (wxCheckBox* box : Find<wxCheckBox>(ribbon)) {
-    if (box->GetLabel() == "Play metronome clicks") checks[33989] = box;
-    if (box->GetLabel() == "Print title page") checks[33521] = box;
+    if (box->GetLabel() == "Play metronome clicks") checks[cmd::kMetronomeOn] = box;
+    if (box->GetLabel() == "Print title page") checks[cmd::kPrintTitlePage] = box;
   }
   ASSERT_EQ(checks.size(), 2u);
   run.App().metronomeOn = true;
   frame.UpdateWindowUI(wxUPDATE_UI_RECURSE);
-  EXPECT_TRUE(checks[33989]->IsEnabled());
-  EXPECT_TRUE(checks[33989]->GetValue());
-  EXPECT_FALSE(checks[33521]->IsEnabled());
+  EXPECT_TRUE(checks[cmd::kMetronomeOn]->IsEnabled());
+  EXPECT_TRUE(checks[cmd::kMetronomeOn]->GetValue());
+  EXPECT_FALSE(checks[cmd::kPrintTitlePage]->IsEnabled());
   // Clicking the box sends the command; the mark comes back from the rule.
-  wxCommandEvent click(wxEVT_CHECKBOX, checks[33989]->GetId());
-  click.SetEventObject(checks[33989]);
-  checks[33989]->GetEventHandler()->ProcessEvent(click);
+  wxCommandEvent click(wxEVT_CHECKBOX, checks[cmd::kMetronomeOn]->GetId());
+  click.SetEventObject(checks[cmd::kMetronomeOn]);
+  checks[cmd::kMetronomeOn]->GetEventHandler()->ProcessEvent(click);
   EXPECT_FALSE(run.App().metronomeOn);
   frame.UpdateWindowUI(wxUPDATE_UI_RECURSE);
-  EXPECT_FALSE(checks[33989]->GetValue());
+  EXPECT_FALSE(checks[cmd::kMetronomeOn]->GetValue());
   // Small buttons: enabled by the route, pressed by their check marks (on the page shown, whose
   // panels have room).
   bool marked = true;
-  frame.FrameCommands().Add(33303, [](const view::CommandEvent&) {}, {}, [&] { return marked; });
+  frame.FrameCommands().Add(cmd::kAlfabeto, [](const view::CommandEvent&) {}, {}, [&] { return marked; });
   ribbon->SetActivePage(6);
   wxRibbonToolBar* alfabeto = nullptr;
   for (wxRibbonToolBar* tools : Find<wxRibbonToolBar>(ribbon->GetPage(6))) {
-    if (tools->FindById(33303) != nullptr) alfabeto = tools;
+    if (tools->FindById(cmd::kAlfabeto) != nullptr) alfabeto = tools;
   }
   ASSERT_NE(alfabeto, nullptr);
   ASSERT_TRUE(alfabeto->IsShown());
   frame.UpdateWindowUI(wxUPDATE_UI_RECURSE);
-  EXPECT_TRUE(alfabeto->GetToolEnabled(33303));
-  EXPECT_TRUE(alfabeto->GetToolState(33303));
-  EXPECT_FALSE(alfabeto->GetToolEnabled(33310));  // still to come
+  EXPECT_TRUE(alfabeto->GetToolEnabled(cmd::kAlfabeto));
+  EXPECT_TRUE(alfabeto->GetToolState(cmd::kAlfabeto));
+  EXPECT_FALSE(alfabeto->GetToolEnabled(cmd::kAlfabetoFont));  // still to come
   marked = false;
   frame.UpdateWindowUI(wxUPDATE_UI_RECURSE);
-  EXPECT_FALSE(alfabeto->GetToolState(33303));
+  EXPECT_FALSE(alfabeto->GetToolState(cmd::kAlfabeto));
   // The same command everywhere: each place of 33520 and 33411 sends one command.
   std::vector<int> sent;
-  frame.FrameCommands().Add(33411, [&](const view::CommandEvent& e) { sent.push_back(e.id); });
-  frame.FrameCommands().Add(57600, [&](const view::CommandEvent& e) { sent.push_back(e.id); });
+  frame.FrameCommands().Add(cmd::kReformatSection, [&](const view::CommandEvent& e) { sent.push_back(e.id); });
+  frame.FrameCommands().Add(cmd::kNew, [&](const view::CommandEvent& e) { sent.push_back(e.id); });
   for (wxRibbonToolBar* tools : Find<wxRibbonToolBar>(ribbon)) {
-    if (tools->FindById(33411) == nullptr) continue;
-    wxRibbonToolBarEvent event(wxEVT_RIBBONTOOLBAR_CLICKED, 33411, tools);
+    if (tools->FindById(cmd::kReformatSection) == nullptr) continue;
+    wxRibbonToolBarEvent event(wxEVT_RIBBONTOOLBAR_CLICKED, cmd::kReformatSection, tools);
     tools->GetEventHandler()->ProcessEvent(event);
   }
   for (wxRibbonButtonBar* buttons : Find<wxRibbonButtonBar>(ribbon)) {
-    for (const int id : {33411, 57600}) {
+    for (const int id : {cmd::kReformatSection, cmd::kNew}) {
       if (buttons->GetItemById(id) == nullptr) continue;
       wxRibbonButtonBarEvent event(wxEVT_RIBBONBUTTONBAR_CLICKED, id, buttons, buttons->GetItemById(id));
       buttons->GetEventHandler()->ProcessEvent(event);
     }
   }
   std::sort(sent.begin(), sent.end());
-  EXPECT_EQ(sent, (std::vector<int>{33411, 33411, 33411, 57600, 57600}));
+  EXPECT_EQ(sent, (std::vector<int>{cmd::kReformatSection, cmd::kReformatSection, cmd::kReformatSection, cmd::kNew,
+                                    cmd::kNew}));
 }
 
 TEST_F(BarsWindows, AHiddenBarDrawsItsPicturesWhenItFirstShows) {
@@ -302,11 +303,11 @@ TEST_F(BarsWindows, TogglingTheRibbonTwiceRestoresIt) {
   CRibbonBar* ribbon = frame.Bars().Ribbon();
   const int height = frame.DockManager().GetPane(FrameBars::kRibbonPane).best_size.y;
   EXPECT_TRUE(ribbon->ArePanelsShown());
-  EXPECT_EQ(frame.CommandStateOf(commands::kToggleRibbon).checked, true);
-  EXPECT_TRUE(frame.DispatchCommand(commands::kToggleRibbon));
+  EXPECT_EQ(frame.CommandStateOf(cmd::kToggleRibbon).checked, true);
+  EXPECT_TRUE(frame.DispatchCommand(cmd::kToggleRibbon));
   EXPECT_FALSE(ribbon->ArePanelsShown());
   EXPECT_LT(frame.DockManager().GetPane(FrameBars::kRibbonPane).best_size.y, height);
-  EXPECT_TRUE(frame.DispatchCommand(commands::kToggleRibbon));
+  EXPECT_TRUE(frame.DispatchCommand(cmd::kToggleRibbon));
   EXPECT_TRUE(ribbon->ArePanelsShown());
   EXPECT_EQ(frame.DockManager().GetPane(FrameBars::kRibbonPane).best_size.y, height);
 }
@@ -323,8 +324,8 @@ TEST_F(BarsWindows, AStoredStateComesBackOptionsBeforeButtons) {
   CToolBarEx* editing = run.Frame().Bars().Bar(bars::kEditingOptionsBar);
   EXPECT_EQ(editing->State().icons, bars::IconOption::kLargeIcons);
   EXPECT_EQ(editing->State().text, bars::TextOption::kNoTextLabels);
-  EXPECT_EQ(editing->State().buttons, (std::vector<int>{57643, 0, 57634}));
-  EXPECT_EQ(editing->FindTool(57643)->GetBitmapBundle().GetDefaultSize(), wxSize(24, 24));
+  EXPECT_EQ(editing->State().buttons, (std::vector<int>{cmd::kUndo, 0, cmd::kCopy}));
+  EXPECT_EQ(editing->FindTool(cmd::kUndo)->GetBitmapBundle().GetDefaultSize(), wxSize(24, 24));
   EXPECT_EQ(editing->GetToolCount(), 3u);
   EXPECT_FALSE(editing->HasFlag(wxAUI_TB_TEXT));
   // Text that cannot be read leaves the bar as it was made.
@@ -346,7 +347,7 @@ TEST_F(BarsWindows, CustomizingShowsTextAtOnceIconsOnCloseAndResets) {
     EXPECT_EQ(editing->GetToolCount(), bars::DefaultToolbarState(editing->Definition()).buttons.size() - 1);
     dialog.Finish();
     EXPECT_EQ(editing->State().icons, bars::IconOption::kLargeIcons);
-    EXPECT_EQ(editing->FindTool(57643)->GetBitmapBundle().GetDefaultSize(), wxSize(24, 24));
+    EXPECT_EQ(editing->FindTool(cmd::kUndo)->GetBitmapBundle().GetDefaultSize(), wxSize(24, 24));
   }
   // Kept for the next start; a reset from the dialog then gives the defaults.
   EditorRun run(home);
@@ -377,7 +378,7 @@ TEST_F(BarsWindows, TheBarsContextMenuListsEveryBarThePanesAndCustomize) {
   // Choosing a bar shows or hides it.
   bars.RunMenuChoice(bars::kAlfabetoBar, *bars.Bar(bars::kEditingOptionsBar));
   EXPECT_TRUE(bars.BarShown(bars::kAlfabetoBar));
-  EXPECT_TRUE(run.Frame().DispatchCommand(commands::kToggleToolbars));
+  EXPECT_TRUE(run.Frame().DispatchCommand(cmd::kToggleToolbars));
   EXPECT_FALSE(bars.BarShown(bars::kEditingOptionsBar));
   EXPECT_FALSE(bars.BarShown(bars::kZoomBar));
   EXPECT_TRUE(bars.BarShown(bars::kAlfabetoBar));
@@ -411,7 +412,7 @@ TEST_F(BarsWindows, TheUndoListShowsTheEntriesAndUndoesTheStepsChosen) {
   CVornelTabDoc& doc = frame.ActiveChild()->Document();
   SaveFourNamedSteps(doc);
   CToolBarEx* editing = frame.Bars().Bar(bars::kEditingOptionsBar);
-  editing->ShowUndoList(commands::kUndo);
+  editing->ShowUndoList(cmd::kUndo);
   CUndoMenu* list = editing->OpenUndoList();
   ASSERT_NE(list, nullptr);
   ASSERT_EQ(list->List()->GetCount(), 4u);
@@ -429,8 +430,8 @@ TEST_F(BarsWindows, TheUndoListShowsTheEntriesAndUndoesTheStepsChosen) {
   EXPECT_EQ(doc.UndoNames(), std::vector<std::string>{"Add a new section"});
   EXPECT_EQ(doc.RedoNames(), (std::vector<std::string>{"Copy voice", "Split chord", "Paste section"}));
   // The redo list names the same entries, and a command run from the bars names its snapshot.
-  frame.FrameCommands().Add(33178, [&](const view::CommandEvent&) { doc.SaveSnapshot(); });
-  EXPECT_TRUE(frame.Dispatch({33178, std::nullopt, {}}));
+  frame.FrameCommands().Add(cmd::kCenterTitleElements, [&](const view::CommandEvent&) { doc.SaveSnapshot(); });
+  EXPECT_TRUE(frame.Dispatch({cmd::kCenterTitleElements, std::nullopt, {}}));
   EXPECT_EQ(doc.UndoNames().front(), "Center all titlepage elements");
 }
 
@@ -445,15 +446,15 @@ TEST_F(BarsWindows, TheOutputPaneListsItsLinesAndHidesFromItsMenu) {
   EXPECT_EQ(output->List(1)->GetId(), 3);
   EXPECT_EQ(output->List(1)->GetString(0), "Debug output is being displayed here.");
   EXPECT_EQ(output->List(1)->GetCount(), 3u);
-  EXPECT_TRUE(frame.DispatchCommand(commands::kOutputView));
+  EXPECT_TRUE(frame.DispatchCommand(cmd::kOutputView));
   EXPECT_TRUE(frame.DockManager().GetPane("output").IsShown());
   const size_t before = prompts.messages.size();
-  output->List(0)->RunCommand(57634);
-  output->List(0)->RunCommand(57632);
+  output->List(0)->RunCommand(cmd::kCopy);
+  output->List(0)->RunCommand(cmd::kOutputClear);
   ASSERT_EQ(prompts.messages.size(), before + 2);
   EXPECT_NE(prompts.messages[before].find("Copy output"), std::string::npos);
   EXPECT_NE(prompts.messages[before + 1].find("Clear output"), std::string::npos);
-  output->List(0)->RunCommand(149);
+  output->List(0)->RunCommand(cmd::kOutputHide);
   EXPECT_FALSE(frame.DockManager().GetPane("output").IsShown());
 }
 
@@ -472,13 +473,13 @@ TEST_F(BarsWindows, TheConsoleActsOnTheViewOnly) {
     ASSERT_NE(console, nullptr);
     CToolBarEx* bar = console->EditingBar();
     ASSERT_EQ(bar->GetToolCount(), 14u);
-    EXPECT_EQ(bar->FindToolByIndex(0)->GetId(), 32792);
-    EXPECT_EQ(bar->FindToolByIndex(13)->GetId(), 32784);
+    EXPECT_EQ(bar->FindToolByIndex(0)->GetId(), cmd::kCursorAutoAdvance);
+    EXPECT_EQ(bar->FindToolByIndex(13)->GetId(), cmd::kFormatSystem);
     // No document: the buttons do nothing and keep their marks; the piano enters nothing.
-    const bool before = bar->GetToolToggled(32789);
-    ClickConsoleButton(*bar, 32789);
-    ClickConsoleButton(*bar, 32784);
-    EXPECT_EQ(bar->GetToolToggled(32789), before);
+    const bool before = bar->GetToolToggled(cmd::kOverwriteMode);
+    ClickConsoleButton(*bar, cmd::kOverwriteMode);
+    ClickConsoleButton(*bar, cmd::kFormatSystem);
+    EXPECT_EQ(bar->GetToolToggled(cmd::kOverwriteMode), before);
     EXPECT_TRUE(console->Piano()->Click(7, 80));
     EXPECT_FALSE(console->Piano()->Click(3, 80));
   }
@@ -486,11 +487,11 @@ TEST_F(BarsWindows, TheConsoleActsOnTheViewOnly) {
   EditorRun run(home, {WriteDocument(home.Path() + "Suite.btxml")});
   CMainFrame& frame = run.Frame();
   CToolBarEx* bar = frame.KeyboardConsole()->EditingBar();
-  const bool overwrite = frame.CommandStateOf(32789).checked.value_or(false);
-  ClickConsoleButton(*bar, 32789);
-  EXPECT_EQ(frame.CommandStateOf(32789).checked.value_or(false), !overwrite);
+  const bool overwrite = frame.CommandStateOf(cmd::kOverwriteMode).checked.value_or(false);
+  ClickConsoleButton(*bar, cmd::kOverwriteMode);
+  EXPECT_EQ(frame.CommandStateOf(cmd::kOverwriteMode).checked.value_or(false), !overwrite);
   bar->UpdateWindowUI(wxUPDATE_UI_RECURSE);
-  EXPECT_EQ(bar->GetToolToggled(32789), !overwrite);
+  EXPECT_EQ(bar->GetToolToggled(cmd::kOverwriteMode), !overwrite);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "document/CVornelTabDoc.h"
 #include "document/DocumentFiles.h"
 #include "model/score/CSystemArray.h"
+#include "platform/commands/CommandCatalogue.h"
 #include "shell/ui/CChildFrame.h"
 #include "shell/ui/EditorRun.h"
 #include "shell/ui/panes/DatabaseBar.h"
@@ -78,8 +79,8 @@ TEST(DocumentGroupPaneWindow, TwoGroupsGiveThreeLevelsAndASectionOpensItsDocumen
   EXPECT_EQ(bar->ToolBar()->GetToolsCount(), 8u);
   const std::unique_ptr<wxMenu> menu = CDatabaseTreeCtrl::BuildContextMenu();
   EXPECT_EQ(menu->GetMenuItemCount(), 11u);  // eight commands, three separators
-  EXPECT_EQ(CDatabaseTreeCtrl::CommandOfMenuItem(menu->FindItemByPosition(0)->GetId()), 33078);
-  EXPECT_EQ(CDatabaseTreeCtrl::CommandOfMenuItem(menu->FindItemByPosition(10)->GetId()), 33079);
+  EXPECT_EQ(CDatabaseTreeCtrl::CommandOfMenuItem(menu->FindItemByPosition(0)->GetId()), cmd::kOpenRootFolder);
+  EXPECT_EQ(CDatabaseTreeCtrl::CommandOfMenuItem(menu->FindItemByPosition(10)->GetId()), cmd::kExportGroupHtml);
 
   // A double-click on the second section opens the document at that section.
   wxTreeEvent activated(wxEVT_TREE_ITEM_ACTIVATED, &tree, sections[1]);
@@ -95,7 +96,7 @@ TEST(DocumentGroupPaneWindow, TwoGroupsGiveThreeLevelsAndASectionOpensItsDocumen
   // A group command of the frame acts on the selection: the title changes in place.
   tree.SelectItem(groups[1]);
   prompts.QueueText("Airs");
-  EXPECT_TRUE(run.Frame().DispatchCommand(33072));
+  EXPECT_TRUE(run.Frame().DispatchCommand(cmd::kResetGroupTitle));
   const std::vector<wxTreeItemId> after = Children(tree, tree.GetRootItem());
   ASSERT_EQ(after.size(), 2u);
   EXPECT_EQ(tree.GetItemText(after[1]), "Airs");

@@ -27,6 +27,7 @@
 #include "model/instrument/DrawnColumns.h"
 #include "model/score/CSystemArray.h"
 #include "model/voice/nChord.h"
+#include "platform/commands/CommandCatalogue.h"
 #include "platform/draw/CairoDevice.h"
 #include "platform/draw/RecordingDevice.h"
 #include "shell/ShellFixtures.h"
@@ -55,13 +56,6 @@ using testing::ClickCentre;
 using testing::PressKey;
 using testing::Pump;
 using testing::TypeText;
-
-constexpr int kRhythmPatternButton = 34304;
-constexpr int kAddSectionButton = 33300;
-constexpr int kAutoAdvanceButton = 33287;
-constexpr int kTitlePageButton = 32966;
-constexpr int kRhythmPalette = 33819;
-constexpr int kDotCommand = 32798;
 
 struct EditionRoad : ::testing::Test {
   testing::TemporaryHome home;
@@ -179,7 +173,7 @@ TEST_F(EditionRoad, TheDotOnASelectionKeepsEveryBarFull) {
   view::ScoreCanvas& canvas = testing::ActiveScore(frame);
   {
     testing::DialogDriver driver([](wxDialog& dialog) { AnswerPattern(dialog, 16); });
-    ClickRibbonButton(frame, kRhythmPatternButton);
+    ClickRibbonButton(frame, cmd::kAddRhythmPattern);
     Pump();
   }
   CSystemArray& section = *doc.GetActiveSection();
@@ -191,7 +185,7 @@ TEST_F(EditionRoad, TheDotOnASelectionKeepsEveryBarFull) {
   canvas.SetFocus();
   Pump();
   SelectColumns(canvas, 1, 2);
-  ClickPaletteCell(frame, kRhythmPalette, kDotCommand);
+  ClickPaletteCell(frame, cmd::kFlagsPalette, cmd::kDot);
   ExpectBarsFull(section, 16);
   const nChordArray& voice = section.systems.at(0)->Line(0)->Voice(0);
   ASSERT_GE(voice.size(), 3u);
@@ -232,7 +226,7 @@ TEST_F(EditionRoad, TheLayoutKeysLayBarsIntoSystems) {
   PressKey(WXK_F12, wxMOD_CONTROL);
   EXPECT_EQ(section.systems.size(), 1u);
 
-  ClickRibbonButton(frame, kAutoAdvanceButton);
+  ClickRibbonButton(frame, cmd::kAutoAdvanceToNextSystem);
   canvas.SetFocus();
   Pump();
   for (int round = 0; round < 9; ++round) TypeText("acdfacdfacdf");
@@ -251,7 +245,7 @@ TEST_F(EditionRoad, AWizardSectionShowsItsMetreAndMarksTheDocumentModified) {
   CVornelTabDoc& doc = frame.ActiveChild()->Document();
   ASSERT_FALSE(doc.IsModified());
   testing::DialogDriver driver([](wxDialog& dialog) { AnswerPattern(dialog, 6); });
-  ClickRibbonButton(frame, kAddSectionButton);
+  ClickRibbonButton(frame, cmd::kAddSection);
   Pump();
   EXPECT_EQ(driver.opened, (std::vector<std::string>{"Add new section wizard", "Rhythm Pattern"}));
   ASSERT_EQ(doc.sections.size(), 2u);
@@ -333,18 +327,18 @@ TEST_F(EditionRoad, FromATemplateToPrintedPages) {
     PressKey(WXK_RIGHT);
     TypeText("cd");
     SelectColumns(canvas, 3, 4);
-    ClickPaletteCell(frame, kRhythmPalette, kDotCommand);
+    ClickPaletteCell(frame, cmd::kFlagsPalette, cmd::kDot);
     canvas.SetFocus();
     PressKey(WXK_F12, wxMOD_CONTROL);
     ExpectBarsFull(first, bars);
     EXPECT_GT(SystemsHoldingChords(first), 1u);
 
-    ClickRibbonButton(frame, kAddSectionButton);
+    ClickRibbonButton(frame, cmd::kAddSection);
     ASSERT_EQ(doc.sections.size(), 2u);
     ExpectBarsFull(*doc.GetActiveSection(), 16);
 
     const size_t messages = prompts.messages.size();
-    ClickRibbonButton(frame, kTitlePageButton);
+    ClickRibbonButton(frame, cmd::kEditTitlePage);
     ASSERT_TRUE(frame.ActiveChild()->TitlePageView());
     // The pointer over the title page, which takes the keys.
     wxWindow& titlePage = *frame.ActiveChild()->Canvas();
@@ -356,7 +350,7 @@ TEST_F(EditionRoad, FromATemplateToPrintedPages) {
     Pump();
     EXPECT_TRUE(fs::exists(path));
     EXPECT_FALSE(doc.IsModified());
-    ClickRibbonButton(frame, kTitlePageButton);
+    ClickRibbonButton(frame, cmd::kEditTitlePage);
     EXPECT_FALSE(doc.IsModified());
     EXPECT_EQ(prompts.messages.size(), messages);
   }

@@ -18,6 +18,7 @@
 #include "model/score/SectionEditor.h"
 #include "model/score/StaveRenderer.h"
 #include "platform/ServiceSlots.h"
+#include "platform/commands/CommandCatalogue.h"
 #include "platform/io/ProgramLauncher.h"
 #include "shell/bars/PendingCommands.h"
 #include "shell/commands/CommandRoute.h"
@@ -108,7 +109,7 @@ TEST_F(EditorWiring, EveryCommandOfTheWindowsAndKeysReachesAHandler) {
   EXPECT_EQ(unreached, std::vector<std::string>{});
   ASSERT_FALSE(otherView.empty());
   // "Edit title page" makes the title page the active view.
-  ASSERT_TRUE(frame.DispatchCommand(32966));
+  ASSERT_TRUE(frame.DispatchCommand(cmd::kEditTitlePage));
   ASSERT_TRUE(frame.ActiveChild()->TitlePageView());
   for (const int id : otherView) EXPECT_EQ(ReachOf(frame.CommandRoute(), id), Reach::kHandled) << id;
 }

@@ -27,9 +27,9 @@
 #include "midi/GeneralMidiNames.h"
 #include "midi/MidiChannels.h"
 #include "midi/ui/MidiSettingsDialogs.h"
+#include "platform/commands/CommandCatalogue.h"
 #include "platform/ui/WxPrompts.h"
 #include "shell/ShellFixtures.h"
-#include "shell/commands/CommandIds.h"
 #include "shell/bars/ToolbarTable.h"
 #include "shell/ui/CChildFrame.h"
 #include "shell/ui/EditorRun.h"
@@ -144,7 +144,7 @@ TEST_F(EverydayWindow, AFacsimileAddedMarksTheDocumentModified) {
   CChildFrame& child = *frame.ActiveChild();
   CVornelTabDoc& doc = child.Document();
   prompts.QueueFile(scan);
-  ASSERT_TRUE(frame.DispatchCommand(view::kViewImageFacsimileCommand));
+  ASSERT_TRUE(frame.DispatchCommand(cmd::kOpenFacsimileImage));
   Pump();
   ASSERT_TRUE(child.FacsimilePaneShown());
   auto& viewer = *dynamic_cast<view::ImageView*>(child.FacsimilePane());
@@ -230,7 +230,7 @@ TEST_F(EverydayWindow, DeleteBlankStavesKeepsTypedMusic) {
   Score(frame);
   for (int bar = 0; bar < 8; ++bar) {
     TypeText("acdf");
-    ASSERT_TRUE(frame.DispatchCommand(32808));  // the palette's bar line
+    ASSERT_TRUE(frame.DispatchCommand(cmd::kForcedBarline));  // the palette's bar line
     Pump();
     if (bar == 3) {
       PressKey(WXK_RETURN);
@@ -241,7 +241,7 @@ TEST_F(EverydayWindow, DeleteBlankStavesKeepsTypedMusic) {
   ASSERT_TRUE(section.System(1)->Line(0)->firstVoice.empty());
   ASSERT_FALSE(section.System(2)->Line(0)->firstVoice.empty());
   const size_t chords = typed();
-  ClickRibbonButton(frame, 33048);
+  ClickRibbonButton(frame, cmd::kDeleteBlankStaves);
   Pump();
   EXPECT_EQ(section.systems.size(), 2u);
   EXPECT_EQ(typed(), chords);
@@ -265,11 +265,12 @@ TEST_F(EverydayWindow, TheDynamicLegatoOfThePaletteTakesTheBandDrawnFromTheCaret
   wxAuiNotebook& left = *frame.LeftGroup();
   left.SetSelection(static_cast<size_t>(left.GetPageIndex(frame.PaneHost(CMainFrame::kPalettes))));
   SplitPalettePane& palettes = *frame.PaneContents()->Palettes();
-  palettes.SelectPalette(33821);  // the meta-events
+  palettes.SelectPalette(cmd::kMetaeventsPalette);  // the meta-events
   Pump();
   PalettePanel& panel = *palettes.Upper()->Current();
   const auto& buttons = panel.Model().Buttons();
-  const auto legatoButton = std::find_if(buttons.begin(), buttons.end(), [](const auto& b) { return b.command == 33352; });
+  const auto legatoButton =
+      std::find_if(buttons.begin(), buttons.end(), [](const auto& b) { return b.command == cmd::kDynamicLegato; });
   ASSERT_NE(legatoButton, buttons.end());
   const wxSize size = panel.GetClientSize();
   const Rect place = panel.Model().LayOut(Rect{0, 0, size.x, size.y}).buttons.at(static_cast<size_t>(legatoButton - buttons.begin()));
@@ -477,7 +478,7 @@ TEST_F(EverydayWindow, TheMidiPagesPatchChooserFollowsTheFamilyChosenInTheSheet)
     ClickCentre(*choose);
     ClickCentre(*dialog.FindWindow(wxID_CANCEL));
   });
-  ClickRibbonButton(frame, 33181);
+  ClickRibbonButton(frame, cmd::kInstrumentProperties);
   ASSERT_EQ(driver.opened.size(), 2u);
   EXPECT_EQ(driver.opened[1], "General MIDI instruments");
   EXPECT_GE(button.x, needed.x);
@@ -570,7 +571,7 @@ TEST_P(ImportedWalk, TakesNotesUndoSaveCloseAndReopen) {
   TypeText("f");
   EXPECT_TRUE(frame.ActiveChild()->Document().IsModified());
   prompts.QueueAnswer(Answer::kNo);
-  EXPECT_TRUE(frame.DispatchCommand(commands::kClose));
+  EXPECT_TRUE(frame.DispatchCommand(cmd::kClose));
   wxTheApp->ProcessIdle();
   EXPECT_EQ(prompts.questions, std::vector<std::string>{"Save changes to Walk.btxml?"});
   ASSERT_EQ(frame.DocumentTabs()->GetPageCount(), 0u);

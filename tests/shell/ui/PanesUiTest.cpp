@@ -17,6 +17,7 @@
 #include "document/CVornelTabDoc.h"
 #include "document/DocumentFiles.h"
 #include "model/instrument/CInstrumentDlg.h"
+#include "platform/commands/CommandCatalogue.h"
 #include "shell/commands/DocumentLibraryCommands.h"
 #include "shell/commands/InstrumentBaseCommands.h"
 #include "shell/FakePanes.h"
@@ -82,11 +83,11 @@ TEST(Panes, EveryPaneBuildsInTheFrameAndShowsTheActiveDocument) {
   EXPECT_EQ(panes->Properties()->Property(23)->GetValueAsString(),
             wxString::FromUTF8(doc.GetActiveSection()->Title().text.c_str()));
   EXPECT_EQ(panes->Palettes()->Upper()->Palettes().size(), 6u);
-  EXPECT_EQ(panes->Palettes()->CurrentPalette(palettes::kLowerPane), 33826);
+  EXPECT_EQ(panes->Palettes()->CurrentPalette(palettes::kLowerPane), cmd::kPhrasingPalette);
 
   // The palettes' commands go through the frame's routing.
-  EXPECT_TRUE(run.Frame().DispatchCommand(33828));
-  EXPECT_EQ(panes->Palettes()->CurrentPalette(palettes::kLowerPane), 33828);
+  EXPECT_TRUE(run.Frame().DispatchCommand(cmd::kOrnamentsPalette));
+  EXPECT_EQ(panes->Palettes()->CurrentPalette(palettes::kLowerPane), cmd::kOrnamentsPalette);
 
   // The document closed, the properties show nothing.
   doc.SetModifiedFlag(false);
@@ -161,7 +162,7 @@ TEST(Panes, TheGridShowsTheModelsValuesAndStoresAnEditAsOneCommand) {
   visible->SetValue(shown == 0);
   pane->StoreFromGrid(visible);
   EXPECT_EQ(doc->GetActiveSection()->definitions.at(1)->visible, shown != 0 ? 0 : 1);
-  EXPECT_EQ(sent, std::vector<int>{kRefreshDocument});
+  EXPECT_EQ(sent, std::vector<int>{cmd::kRefreshDocument});
 
   pane->UpdatePropList(nullptr, nullptr);
   EXPECT_FALSE(pane->Grid()->IsEnabled());
@@ -180,7 +181,7 @@ TEST(Panes, PalettesSendTheirButtonsAndTearOffOneCopy) {
   dock.Update();
   window.Show();
 
-  pane->SelectPalette(33824);  // dynamics: one command, a value per marking
+  pane->SelectPalette(cmd::kDynamicsPalette);  // dynamics: one command, a value per marking
   PalettePanel* dynamics = pane->Upper()->Current();
   ASSERT_NE(dynamics, nullptr);
   EXPECT_EQ(pane->Upper()->Selector()->GetSelection(), 5);
@@ -219,7 +220,7 @@ TEST(Panes, ListsOpenTheirEntryOnEnterAndKeepTheKey) {
   panes::FakeView view;
   panes::FakeServices services;
   services.view = &view;
-  constexpr int kTools[] = {33297, 33300};
+  constexpr int kTools[] = {cmd::kSectionSettings, cmd::kAddSection};
   auto* pane = new SplitListPane(window.frame, "Sections", {panes::ListId::kSections, "Sections", kTools},
                                  {panes::ListId::kFacsimiles, "Facsimiles", {}}, services);
   window.Show();
@@ -242,22 +243,22 @@ TEST(Panes, ListsOpenTheirEntryOnEnterAndKeepTheKey) {
 TEST(Panes, LineStyleItemsShowTheirLineAndKeepTheirPlaceAndState) {
   MenuCommandIds ids;
   wxMenu menu;
-  menu.Append(ids.ToWindowId(33000), "Other");
+  menu.Append(ids.ToWindowId(cmd::kCopy), "Other");
   auto* thickness = new wxMenu;
-  for (int id = 34024; id <= 34028; ++id) {
-    thickness->AppendRadioItem(ids.ToWindowId(id), wxString::Format("0.%02dmm", (id - 34023) * 5));
+  for (int id = kFirstLineStyleCommand; id <= kLastLineStyleCommand; ++id) {
+    thickness->AppendRadioItem(ids.ToWindowId(id), wxString::Format("0.%02dmm", (id - kFirstLineStyleCommand + 1) * 5));
   }
   thickness->AppendSeparator();
-  thickness->Append(ids.ToWindowId(34029), "Thick...");
+  thickness->Append(ids.ToWindowId(cmd::kLineThicknessThick), "Thick...");
   menu.AppendSubMenu(thickness, "Line thickness");
-  thickness->Check(ids.ToWindowId(34026), true);
-  thickness->Enable(ids.ToWindowId(34027), false);
+  thickness->Check(ids.ToWindowId(cmd::kLineThickness015), true);
+  thickness->Enable(ids.ToWindowId(cmd::kLineThickness020), false);
 
   ShowLineStyles(menu, [&](int windowId) { return ids.ToCommand(windowId); });
   ASSERT_EQ(thickness->GetMenuItemCount(), 7u);
   for (int style = 1; style <= 5; ++style) {
     const wxMenuItem* item = thickness->FindItemByPosition(static_cast<size_t>(style - 1));
-    EXPECT_EQ(ids.ToCommand(item->GetId()), 34023 + style);
+    EXPECT_EQ(ids.ToCommand(item->GetId()), kFirstLineStyleCommand - 1 + style);
     ASSERT_TRUE(item->GetBitmap().IsOk()) << style;
     // The line is as many rows thick as its style.
     const wxImage image = item->GetBitmap().ConvertToImage();
@@ -265,10 +266,10 @@ TEST(Panes, LineStyleItemsShowTheirLineAndKeepTheirPlaceAndState) {
     for (int y = 0; y < image.GetHeight(); ++y) rows += image.IsTransparent(image.GetWidth() / 2, y) ? 0 : 1;
     EXPECT_EQ(rows, style);
   }
-  EXPECT_TRUE(thickness->IsChecked(ids.ToWindowId(34026)));
-  EXPECT_FALSE(thickness->IsEnabled(ids.ToWindowId(34027)));
-  EXPECT_FALSE(thickness->FindItem(ids.ToWindowId(34029))->GetBitmap().IsOk());
-  EXPECT_FALSE(menu.FindItem(ids.ToWindowId(33000))->GetBitmap().IsOk());
+  EXPECT_TRUE(thickness->IsChecked(ids.ToWindowId(cmd::kLineThickness015)));
+  EXPECT_FALSE(thickness->IsEnabled(ids.ToWindowId(cmd::kLineThickness020)));
+  EXPECT_FALSE(thickness->FindItem(ids.ToWindowId(cmd::kLineThicknessThick))->GetBitmap().IsOk());
+  EXPECT_FALSE(menu.FindItem(ids.ToWindowId(cmd::kCopy))->GetBitmap().IsOk());
 }
 
 }  // namespace

@@ -41,10 +41,10 @@
 #include "model/score/CSystemArray.h"
 #include "model/voice/nChord.h"
 #include "model/voice/nNotes.h"
+#include "platform/commands/CommandCatalogue.h"
 #include "shell/ShellFixtures.h"
 #include "shell/bars/MidiSliders.h"
 #include "shell/bars/ToolbarTable.h"
-#include "shell/commands/CommandIds.h"
 #include "shell/console/PianoKeyboard.h"
 #include "shell/ui/CChildFrame.h"
 #include "shell/ui/EditorRun.h"
@@ -157,7 +157,7 @@ TEST_F(ReachByInput, PanesAreBuiltWhenFirstShown) {
 TEST_F(ReachByInput, AClickOnAPianoKeyEntersItsNoteAtTheCaret) {
   EditorRun run(home, {WriteDocument(home.Path() + "Suite.btxml")});
   CMainFrame& frame = run.Frame();
-  ASSERT_TRUE(frame.DispatchCommand(commands::kKeyboardConsole));
+  ASSERT_TRUE(frame.DispatchCommand(cmd::kKeyboardConsole));
   Pump();
   CPianoKey* piano = frame.KeyboardConsole()->Piano();
   ASSERT_TRUE(piano->IsShownOnScreen());
@@ -225,7 +225,7 @@ TEST_F(ReachByInput, TheUndoArrowOpensItsListAndAClickUndoesTheStepsChosen) {
   SaveFourNamedSteps(doc);
   CToolBarEx& editing = *frame.Bars().Bar(bars::kEditingOptionsBar);
   frame.UpdateWindowUI(wxUPDATE_UI_RECURSE);
-  ClickAt(editing, ArrowOf(editing, commands::kUndo));
+  ClickAt(editing, ArrowOf(editing, cmd::kUndo));
   CUndoMenu* list = editing.OpenUndoList();
   ASSERT_NE(list, nullptr);
   ASSERT_TRUE(list->IsShown());
@@ -281,7 +281,7 @@ TEST_F(ReachByInput, ARightClickOnABarReachesCustomize) {
     PressKey(WXK_UP);
     PressKey(WXK_RETURN);
   });
-  const wxRect copy = editing.GetToolRect(57634);
+  const wxRect copy = editing.GetToolRect(cmd::kCopy);
   ClickAt(editing, wxPoint(copy.x + copy.width / 2, copy.y + copy.height / 2), wxMOUSE_BTN_RIGHT);
   Pump();
   EXPECT_EQ(driver.opened, std::vector<std::string>{"Customize Toolbar"});
@@ -305,7 +305,7 @@ TEST_F(ReachByInput, EditPrefaceOpensTheRichTextEditorOnThePrefaceAndOkKeepsIt) 
     TypeText(" to the reader");
     ClickCentre(*dynamic_cast<wxWindow*>(dialog.FindWindow(wxID_OK)));
   });
-  ClickRibbonButton(frame, 33425);
+  ClickRibbonButton(frame, cmd::kEditPreface);
   EXPECT_EQ(driver.opened, std::vector<std::string>{"Rich Text Editor"});
   EXPECT_EQ(shown, "Dedication");
   EXPECT_NE(titlePage.preface.text.find("Dedication to the reader"), std::string::npos) << titlePage.preface.text;
@@ -318,7 +318,7 @@ TEST_F(ReachByInput, TheTitlePageViewsRibbonOpensThePrefaceAndTheFormattedTitle)
   EditorRun run(home, {WriteDocument(home.Path() + "Suite.btxml")});
   CMainFrame& frame = run.Frame();
   CTitlePage& titlePage = frame.ActiveChild()->Document().settings.titlePage;
-  ClickRibbonButton(frame, 32966);
+  ClickRibbonButton(frame, cmd::kEditTitlePage);
   Pump();
   ASSERT_TRUE(frame.ActiveChild()->TitlePageView());
   struct Case {
@@ -327,9 +327,9 @@ TEST_F(ReachByInput, TheTitlePageViewsRibbonOpensThePrefaceAndTheFormattedTitle)
     int button;
     bool kept;
   };
-  const std::vector<Case> cases = {{33425, &titlePage.preface.text, wxID_OK, true},
-                                   {33426, &titlePage.formattedTitle.text, wxID_OK, true},
-                                   {33426, &titlePage.formattedTitle.text, wxID_CANCEL, false}};
+  const std::vector<Case> cases = {{cmd::kEditPreface, &titlePage.preface.text, wxID_OK, true},
+                                   {cmd::kEditFormattedTitle, &titlePage.formattedTitle.text, wxID_OK, true},
+                                   {cmd::kEditFormattedTitle, &titlePage.formattedTitle.text, wxID_CANCEL, false}};
   for (const Case& c : cases) {
     *c.text = "{\\rtf1\\ansi {\\fonttbl{\\f0 Times New Roman;}}\\f0 Dedication}";
     const std::string before = *c.text;
@@ -380,12 +380,12 @@ TEST_F(ReachByInput, TheTitlePageViewDrawsTitleAndAuthorCentredWhereTheirSetting
     ClickCentre(*print);
     ClickCentre(*dialog.FindWindow(wxID_OK));
   });
-  ClickRibbonButton(frame, 32970);
+  ClickRibbonButton(frame, cmd::kTitlePageSettings);
   ASSERT_EQ(driver.opened, std::vector<std::string>{"Title page & print settings"});
   const CTitlePage& titlePage = frame.ActiveChild()->Document().settings.titlePage;
   ASSERT_EQ(titlePage.Text(CTitlePage::kTitle).text, "Pieces for the lute");
   ASSERT_EQ(titlePage.printTitlepage & 1, 1);
-  ClickRibbonButton(frame, 32966);
+  ClickRibbonButton(frame, cmd::kEditTitlePage);
   Pump();
   ASSERT_TRUE(frame.ActiveChild()->TitlePageView());
   auto* canvas = dynamic_cast<view::TitlePageCanvas*>(frame.ActiveChild()->Canvas());
@@ -512,7 +512,7 @@ TEST_F(ReachByInput, TheInstrumentListEditsAndAppliesItsEntries) {
   // The entry stays selected: applied to the active line after the question.
   EXPECT_EQ(list.GetSelection(), 1);
   prompts.QueueAnswer(Answer::kYes);
-  ClickPaneTool(*instruments.ToolBar(), 34106);
+  ClickPaneTool(*instruments.ToolBar(), cmd::kApplyThisInstrumentDefinition);
   ASSERT_EQ(prompts.questions, std::vector<std::string>{"Replace current instrument definition?"});
   CVornelTabDoc& doc = frame.ActiveChild()->Document();
   EXPECT_EQ(doc.GetActiveSection()->ActiveDefinition()->nameText.text, chosen);
@@ -548,7 +548,7 @@ TEST_F(ReachByInput, DraggingAMetaEventMovesItAndOneUndoPutsItBack) {
   EXPECT_NEAR(caption.location.tablatureCy - before.tablatureCy, 24 * 100 * 2540 / zoom / dpi.cy, 30);
   EXPECT_TRUE(doc.IsModified());
   // Undo gives the section back as it was before the drag.
-  ASSERT_TRUE(frame.DispatchCommand(commands::kUndo));
+  ASSERT_TRUE(frame.DispatchCommand(cmd::kUndo));
   const CMetaEvent& restored = *doc.GetActiveSection()->ActiveLine()->Voice(0).at(0)->metaEvents[0];
   EXPECT_EQ(restored.location.tablatureCx, before.tablatureCx);
   EXPECT_EQ(restored.location.tablatureCy, before.tablatureCy);
@@ -560,7 +560,7 @@ TEST_F(ReachByInput, TheMidiPageOpensThePlayListThePercussionKeysAndStoresTheBal
   EditorRun run(home, {WriteDocument(home.Path() + "Suite.btxml")});
   CMainFrame& frame = run.Frame();
   ASSERT_EQ(frame.MidiPlaylist(), nullptr);
-  ClickRibbonButton(frame, commands::kMidiPlaylist);
+  ClickRibbonButton(frame, cmd::kMidiPlaylist);
   ASSERT_NE(frame.MidiPlaylist(), nullptr);
   EXPECT_TRUE(frame.MidiPlaylist()->IsShown());
   frame.MidiPlaylist()->Hide();
@@ -579,12 +579,12 @@ TEST_F(ReachByInput, TheMidiPageOpensThePlayListThePercussionKeysAndStoresTheBal
     Pump();
     testing::DoubleClickAt(*chooser.List(), EntryPoint(*chooser.List(), 3));
   });
-  ClickRibbonButton(frame, 32828);
+  ClickRibbonButton(frame, cmd::kMidiPatch);
   ASSERT_EQ(offered.size(), 47u);
   EXPECT_EQ(offered.front(), "Bass Drum 2");
   EXPECT_EQ(definition.midi.patch, 3);
 
-  wxSlider* balance = frame.Bars().Ribbon()->SliderOf(bars::kBalanceSlider);
+  wxSlider* balance = frame.Bars().Ribbon()->SliderOf(cmd::kBalanceSlider);
   ASSERT_NE(balance, nullptr);
   // As wide as the screen, as a maximised window is; the slider's panel opened by a click when
   // the page has no room for it.
@@ -646,7 +646,7 @@ TEST_F(ReachByInput, TheSectionDialogsButtonsReachTheirEditors) {
     ClickCentre(*dialog.FindWindow(SectionPropertiesDialog::kCommentsPage));
     ClickCentre(*dialog.FindWindow(wxID_OK));
   });
-  ClickRibbonButton(frame, 33297);
+  ClickRibbonButton(frame, cmd::kSectionSettings);
   ASSERT_GE(driver.opened.size(), 2u);
   EXPECT_EQ(driver.opened[0], "Section properties");
   EXPECT_EQ(driver.opened[1], "Rich Text Editor");
@@ -711,7 +711,7 @@ TEST_F(ReachByInput, ThePropertiesAndTheStatusBarFollowWhatChanged) {
     }
     ClickCentre(*dialog.FindWindow(wxID_OK));
   });
-  ClickRibbonButton(frame, 33294);
+  ClickRibbonButton(frame, cmd::kPageLayout);
   Pump();
   EXPECT_EQ(frame.ActiveChild()->Document().settings.pageSettings.leftMargin, 123);
   margin = grid.GetPropertyByLabel("Left margin");
@@ -719,7 +719,7 @@ TEST_F(ReachByInput, ThePropertiesAndTheStatusBarFollowWhatChanged) {
   EXPECT_EQ(margin->GetValue().GetLong(), 123);
 
   ASSERT_EQ(StatusInstrument(frame), "Guitar");
-  ClickRibbonButton(frame, 33181);
+  ClickRibbonButton(frame, cmd::kInstrumentProperties);
   EXPECT_EQ(StatusInstrument(frame), "Theorbo");
   // The other tab names its own instrument.
   wxAuiNotebook& tabs = *frame.DocumentTabs();

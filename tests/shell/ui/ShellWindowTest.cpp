@@ -37,10 +37,10 @@
 #include "model/score/CSystemArray.h"
 #include "model/voice/EntryForms.h"
 #include "model/voice/nNotes.h"
+#include "platform/commands/CommandCatalogue.h"
 #include "shell/ShellFixtures.h"
 #include "shell/app/ApplicationLooks.h"
 #include "shell/app/Profile.h"
-#include "shell/commands/CommandIds.h"
 #include "shell/commands/ExternalPrograms.h"
 #include "shell/commands/HelpPages.h"
 #include "shell/files/TemplateList.h"
@@ -140,13 +140,13 @@ TEST_F(ShellWindows, StatusTextsShowWithTheBarsNextPaint) {
 TEST_F(ShellWindows, LooksAreKeptAndRestored) {
   {
     EditorRun run(home);
-    EXPECT_EQ(run.App().look, 214);
-    EXPECT_TRUE(run.Frame().DispatchCommand(215));
-    EXPECT_EQ(run.Frame().CommandStateOf(215).checked, true);
-    EXPECT_EQ(run.Frame().CommandStateOf(214).checked, false);
+    EXPECT_EQ(run.App().look, cmd::kLookDitheredGray);
+    EXPECT_TRUE(run.Frame().DispatchCommand(cmd::kLookBlue));
+    EXPECT_EQ(run.Frame().CommandStateOf(cmd::kLookBlue).checked, true);
+    EXPECT_EQ(run.Frame().CommandStateOf(cmd::kLookDitheredGray).checked, false);
   }
   EditorRun run(home);
-  EXPECT_EQ(run.App().look, 215);
+  EXPECT_EQ(run.App().look, cmd::kLookBlue);
   const wxColour caption =
       run.Frame().DockManager().GetArtProvider()->GetColour(wxAUI_DOCKART_ACTIVE_CAPTION_COLOUR);
   EXPECT_EQ(caption.GetRGB(), wxColour(0x6D, 0x8C, 0xC4).GetRGB());
@@ -199,10 +199,10 @@ TEST_F(ShellWindows, PrintReachesTheFacsimilePaneWhileItIsTheActiveView) {
   focus(image);
   EXPECT_EQ(child->FacsimileCommands(), &image->Commands());
   // An empty viewer has nothing to print: the commands show disabled rather than print the score.
-  EXPECT_FALSE(frame.CommandStateOf(view::kPrint).enabled);
-  EXPECT_FALSE(frame.DispatchCommand(view::kPrintPreview));
+  EXPECT_FALSE(frame.CommandStateOf(cmd::kPrint).enabled);
+  EXPECT_FALSE(frame.DispatchCommand(cmd::kPrintPreview));
   ASSERT_TRUE(image->Load(std::string(VORNEL_CORPUS_DIR) + "/images/various/hopper.jpg"));
-  EXPECT_TRUE(frame.CommandStateOf(view::kPrint).enabled);
+  EXPECT_TRUE(frame.CommandStateOf(cmd::kPrint).enabled);
   const auto previews = [] {
     std::vector<wxPreviewFrame*> found;
     for (wxWindow* window : wxTopLevelWindows) {
@@ -213,7 +213,7 @@ TEST_F(ShellWindows, PrintReachesTheFacsimilePaneWhileItIsTheActiveView) {
     return found;
   };
   EXPECT_TRUE(previews().empty());
-  EXPECT_TRUE(frame.DispatchCommand(view::kPrintPreview));
+  EXPECT_TRUE(frame.DispatchCommand(cmd::kPrintPreview));
   ASSERT_EQ(previews().size(), 1u);
   previews()[0]->Close(true);
   wxTheApp->ProcessIdle();
@@ -233,8 +233,8 @@ TEST_F(ShellWindows, EditTitlePageShowsTheTitlePageBesideTheScoreAsTheActiveView
   ASSERT_NE(child, nullptr);
   // Beside the score the title page's commands wait for their view.
   EXPECT_FALSE(child->TitlePageView());
-  EXPECT_FALSE(frame.CommandStateOf(33178).enabled);
-  ASSERT_TRUE(frame.DispatchCommand(32966));
+  EXPECT_FALSE(frame.CommandStateOf(cmd::kCenterTitleElements).enabled);
+  ASSERT_TRUE(frame.DispatchCommand(cmd::kEditTitlePage));
   Settle();
   ASSERT_TRUE(child->TitlePageView());
   auto* pages = dynamic_cast<wxNotebook*>(child->Canvas()->GetParent());
@@ -242,19 +242,19 @@ TEST_F(ShellWindows, EditTitlePageShowsTheTitlePageBesideTheScoreAsTheActiveView
   EXPECT_EQ(pages->GetPageCount(), 2u);
   EXPECT_FALSE(child->Document().IsModified());
   EXPECT_EQ(frame.Bars().Ribbon()->GetActivePage(), 2);
-  EXPECT_TRUE(frame.CommandStateOf(33178).enabled);
+  EXPECT_TRUE(frame.CommandStateOf(cmd::kCenterTitleElements).enabled);
   // The gallery's item and the document's print option, from the title page.
-  ASSERT_TRUE(frame.DispatchCommand(view::CommandEvent{34078, 3, {}}));
+  ASSERT_TRUE(frame.DispatchCommand(view::CommandEvent{cmd::kTitlePageFrame, 3, {}}));
   EXPECT_EQ(child->Document().settings.titlePage.frameStyle, 3);
   const int32_t printAll = child->Document().settings.pageSettings.printAllSections;
-  ASSERT_TRUE(frame.DispatchCommand(33520));
+  ASSERT_TRUE(frame.DispatchCommand(cmd::kPrintAllSections));
   EXPECT_NE(child->Document().settings.pageSettings.printAllSections, printAll);
   // Back at the score the route is the score's; a second "Edit title page" shows the same view.
   child->ShowScore();
   Settle();
   EXPECT_FALSE(child->TitlePageView());
-  EXPECT_FALSE(frame.CommandStateOf(33178).enabled);
-  ASSERT_TRUE(frame.DispatchCommand(32966));
+  EXPECT_FALSE(frame.CommandStateOf(cmd::kCenterTitleElements).enabled);
+  ASSERT_TRUE(frame.DispatchCommand(cmd::kEditTitlePage));
   Settle();
   EXPECT_TRUE(child->TitlePageView());
   EXPECT_EQ(pages->GetPageCount(), 2u);
@@ -285,7 +285,7 @@ TEST_F(ShellWindows, FileNewFromTheBaroqueGuitarTemplateOpensAnUntitledTab) {
   ScopedEntryForms scopedForms(noRhythmPattern);
   run.App().options.templatesFolder = std::string(VORNEL_SOURCE_DIR) + "/data/Templates/";
   CMainFrame& frame = run.Frame();
-  ASSERT_TRUE(frame.DispatchCommand(commands::kNew));
+  ASSERT_TRUE(frame.DispatchCommand(cmd::kNew));
   Settle();
   ASSERT_EQ(frame.DocumentTabs()->GetPageCount(), 1u);
   EXPECT_EQ(frame.DocumentTabs()->GetPageText(0), "VornelTab1");
@@ -311,21 +311,21 @@ TEST_F(ShellWindows, ClosingAModifiedDocumentCancelKeepsItNoClosesIt) {
   EXPECT_FALSE(run.Close(false));  // closing the window asks too
   EXPECT_EQ(frame.DocumentTabs()->GetPageCount(), 1u);
   prompts.QueueAnswer(Answer::kCancel);
-  EXPECT_TRUE(frame.DispatchCommand(commands::kClose));
+  EXPECT_TRUE(frame.DispatchCommand(cmd::kClose));
   EXPECT_EQ(frame.DocumentTabs()->GetPageCount(), 1u);
   prompts.QueueAnswer(Answer::kNo);
-  EXPECT_TRUE(frame.DispatchCommand(commands::kClose));
+  EXPECT_TRUE(frame.DispatchCommand(cmd::kClose));
   wxTheApp->ProcessIdle();
   EXPECT_EQ(frame.DocumentTabs()->GetPageCount(), 0u);
   EXPECT_EQ(frame.Views().Count(), 0u);
   EXPECT_EQ(prompts.questions, std::vector<std::string>(3, "Save changes to Suite.btxml?"));
-  EXPECT_FALSE(frame.CommandStateOf(commands::kSave).handled);
+  EXPECT_FALSE(frame.CommandStateOf(cmd::kSave).handled);
 }
 
 TEST_F(ShellWindows, SaveAsRenamesTheTabAndTheWindow) {
   EditorRun run(home, {WriteDocument(home.Path() + "Suite.btxml")});
   prompts.QueueFile(home.Path() + "Renamed");
-  EXPECT_TRUE(run.Frame().DispatchCommand(commands::kSaveAs));
+  EXPECT_TRUE(run.Frame().DispatchCommand(cmd::kSaveAs));
   EXPECT_TRUE(fs::exists(home.Path() + "Renamed.btz"));
   EXPECT_EQ(run.Frame().DocumentTabs()->GetPageText(0), "Renamed.btz");
   EXPECT_EQ(run.Frame().GetTitle(), "Renamed.btz - Vornel Tablature Composer");
@@ -337,8 +337,8 @@ TEST_F(ShellWindows, RecentFilesAndTheLayoutPersistToTheNextStart) {
   const std::string path = WriteDocument(home.Path() + "Suite.btxml");
   {
     EditorRun run(home, {path});
-    EXPECT_TRUE(run.Frame().DispatchCommand(commands::kOutputView));
-    EXPECT_TRUE(run.Frame().DispatchCommand(commands::kPropertiesView));  // hides the properties tab
+    EXPECT_TRUE(run.Frame().DispatchCommand(cmd::kOutputView));
+    EXPECT_TRUE(run.Frame().DispatchCommand(cmd::kPropertiesView));  // hides the properties tab
     EXPECT_FALSE(run.Frame().LeftPaneShown(CMainFrame::kProperties));
   }
   EXPECT_EQ(ConfigProfile(home.Path() + "vornel.ini").GetText(kRecentFileSection, "File1"), path);
@@ -349,7 +349,7 @@ TEST_F(ShellWindows, RecentFilesAndTheLayoutPersistToTheNextStart) {
   EXPECT_FALSE(run.Frame().LeftPaneShown(CMainFrame::kProperties));
   EXPECT_EQ(run.Frame().LeftGroup()->GetPageCount(), 6u);
   EXPECT_EQ(run.Frame().DocumentTabs()->GetPageCount(), 0u);  // "Open last document" is off
-  EXPECT_TRUE(run.Frame().DispatchCommand(commands::kViewAllPanes));
+  EXPECT_TRUE(run.Frame().DispatchCommand(cmd::kViewAllPanes));
   EXPECT_EQ(run.Frame().LeftGroup()->GetPageCount(), 7u);
   EXPECT_EQ(run.Frame().LeftGroup()->GetPageText(3), "Properties");
 }
@@ -443,7 +443,7 @@ TEST_F(ShellWindows, PreferencesMidiToWaveFieldSaysItsPlaceholdersAndQuotesAChos
 TEST_F(ShellWindows, TheMetronomeNeedsItsSoundsAndFollowsTheTempo) {
   {
     EditorRun run(home);
-    EXPECT_FALSE(run.Frame().CommandStateOf(commands::kRunMetronome).enabled);
+    EXPECT_FALSE(run.Frame().CommandStateOf(cmd::kRunMetronome).enabled);
   }
   ConfigProfile(home.Path() + "vornel.ini").WriteInt(kSessionProfile, "PlayJingle", 1);
   EditorRun run(home);
@@ -451,20 +451,20 @@ TEST_F(ShellWindows, TheMetronomeNeedsItsSoundsAndFollowsTheTempo) {
   testing::RecordingSounds sounds;
   run.App().PlayJingle();
   CMainFrame& frame = run.Frame();
-  ASSERT_TRUE(frame.CommandStateOf(commands::kRunMetronome).enabled);
+  ASSERT_TRUE(frame.CommandStateOf(cmd::kRunMetronome).enabled);
   frame.TempoChanged(120);  // off stays off
   Settle();
   EXPECT_FALSE(frame.GetMetronome().Running());
-  EXPECT_TRUE(frame.DispatchCommand(commands::kRunMetronome));
+  EXPECT_TRUE(frame.DispatchCommand(cmd::kRunMetronome));
   EXPECT_EQ(frame.GetMetronome().PeriodMs(), 750);
-  EXPECT_EQ(frame.CommandStateOf(commands::kRunMetronome).checked, true);
+  EXPECT_EQ(frame.CommandStateOf(cmd::kRunMetronome).checked, true);
   frame.TempoChanged(120);
   Settle();
   EXPECT_EQ(frame.GetMetronome().PeriodMs(), 500);
   frame.TempoChanged(7);
   Settle();
   EXPECT_EQ(frame.GetMetronome().PeriodMs(), 8571);
-  EXPECT_TRUE(frame.DispatchCommand(commands::kRunMetronome));
+  EXPECT_TRUE(frame.DispatchCommand(cmd::kRunMetronome));
   EXPECT_FALSE(frame.GetMetronome().Running());
 }
 
@@ -489,12 +489,13 @@ TEST_F(ShellWindows, HelpPagesOpenFromTheDocumentationFolder) {
   fs::create_directories(shipped.File("Documentation"));
   testing::WriteText(shipped.File("Documentation/software.html"), "<html/>");
   run.App().shippedDataFolder = shipped.path() + "/";
-  EXPECT_TRUE(run.Frame().DispatchCommand(34358));
+  EXPECT_TRUE(run.Frame().DispatchCommand(cmd::kHelpVornelTab));
   EXPECT_EQ(launcher.opened, std::vector<std::string>{shipped.File("Documentation/software.html")});
-  EXPECT_TRUE(run.Frame().DispatchCommand(34359));
+  EXPECT_TRUE(run.Frame().DispatchCommand(cmd::kHelpDocument));
   EXPECT_EQ(prompts.messages.back(), "Missing file: " + shipped.File("Documentation/documents.html"));
   // The shipped pages are all there.
-  for (int command : {34355, 34357, 34358, 34359, 34360, 34361, 34362}) {
+  for (int command : {cmd::kHelpAccelerators, cmd::kHelpKeyboardInput, cmd::kHelpVornelTab, cmd::kHelpDocument,
+                      cmd::kHelpSections, cmd::kHelpInstruments, cmd::kHelpEditing}) {
     EXPECT_TRUE(fs::exists(std::string(VORNEL_DATA_DIR) + "/Documentation/" + std::string(*HelpPageName(command))));
   }
 }
@@ -525,8 +526,10 @@ TEST_F(ShellWindows, TheDocumentationMenusSubmenusOpenTheirPages) {
   EXPECT_EQ(submenus, (std::vector<std::string>{"Tables", "Imports"}));
   EXPECT_EQ(launcher.opened, std::vector<std::string>{run.App().shippedDataFolder + "Documentation/accelerators.html"});
   // "Imports" > "MIDI" and "TAB" open no page: they stand disabled, the pages enabled.
-  for (const int silent : {34366, 34367}) EXPECT_FALSE(run.Frame().CommandStateOf(silent).enabled) << silent;
-  for (const int page : {34355, 34357, 34358, 34362}) EXPECT_TRUE(run.Frame().CommandStateOf(page).enabled) << page;
+  for (const int silent : {cmd::kHelpMidiImport, cmd::kHelpTabImport})
+    EXPECT_FALSE(run.Frame().CommandStateOf(silent).enabled) << silent;
+  for (const int page : {cmd::kHelpAccelerators, cmd::kHelpKeyboardInput, cmd::kHelpVornelTab, cmd::kHelpEditing})
+    EXPECT_TRUE(run.Frame().CommandStateOf(page).enabled) << page;
 }
 
 // The status bar's stretching field has no room while the fixed fields are wider than the
@@ -560,7 +563,8 @@ TEST_F(ShellWindows, TextsOfAStatusFieldWithoutRoomRaiseNoWarnings) {
 
 TEST_F(ShellWindows, TheTextImportsAndSwapOrnamentsAreInTheDocumentsTable) {
   EditorRun run(home, {WriteDocument(home.Path() + "Suite.btxml")});
-  for (int command : {33174, 33280, 33419, 33281, 33087, 34371}) {
+  for (int command : {cmd::kImportAbcFile, cmd::kImportTabFile, cmd::kImportTabFolder, cmd::kImportTabrite,
+                      cmd::kImportFt2Folder, cmd::kSwapOrnaments}) {
     EXPECT_TRUE(run.Frame().CommandStateOf(command).enabled) << command;
   }
 }
@@ -571,7 +575,7 @@ TEST_F(ShellWindows, AnImportSaysWhatItCouldNotKeepInTheOutputPane) {
   ASSERT_FALSE(frame.DockManager().GetPane("output").IsShown());
   // Two of its tied notes follow rests: nothing to tie them to.
   prompts.QueueFile(std::string(VORNEL_CORPUS_DIR) + "/guitarpro/Tie.gp5");
-  ASSERT_TRUE(frame.DispatchCommand(kImportGuitarPro));
+  ASSERT_TRUE(frame.DispatchCommand(cmd::kImportGuitarPro));
   Settle();
   EXPECT_EQ(frame.ActiveChild()->Document().sections.size(), 2u);
   EXPECT_TRUE(frame.DockManager().GetPane("output").IsShown());
@@ -584,7 +588,8 @@ TEST_F(ShellWindows, AnImportSaysWhatItCouldNotKeepInTheOutputPane) {
 TEST_F(ShellWindows, TheExportsRunThroughTheDocumentsTableAndTheShellsPrograms) {
   EditorRun run(home, {WriteDocument(home.Path() + "Suite.btxml")});
   OpenedTargets launcher;
-  for (int command : {33119, 33045, 33046}) EXPECT_TRUE(run.Frame().CommandStateOf(command).enabled) << command;
+  for (int command : {cmd::kExportTabFormat, cmd::kExportBrailleTab, cmd::kExportSectionMusicXml})
+    EXPECT_TRUE(run.Frame().CommandStateOf(command).enabled) << command;
   ShellExportServices services(run.App());
   EXPECT_EQ(services.xmlFolder, run.App().xmlFolder);
   EXPECT_EQ(services.brailleLines, 32);
@@ -605,9 +610,9 @@ TEST_F(ShellWindows, APlayWithoutSoundOutputSaysSoAndTheEditorGoesOn) {
   EditorRun run(home, {WriteDocumentWithANote(home.Path() + "Suite.btxml")});
   CMainFrame& frame = run.Frame();
   CVornelTabDoc& doc = frame.ActiveChild()->Document();
-  ASSERT_TRUE(frame.CommandStateOf(view::kPlayAllInstruments).enabled);
+  ASSERT_TRUE(frame.CommandStateOf(cmd::kPlayAllInstruments).enabled);
   const size_t before = prompts.messages.size();
-  EXPECT_TRUE(frame.DispatchCommand(view::kPlayAllInstruments));
+  EXPECT_TRUE(frame.DispatchCommand(cmd::kPlayAllInstruments));
   Settle();
   ASSERT_EQ(prompts.messages.size(), before + 1);
   EXPECT_EQ(prompts.captions.back(), "MIDI ERROR");
@@ -615,7 +620,7 @@ TEST_F(ShellWindows, APlayWithoutSoundOutputSaysSoAndTheEditorGoesOn) {
   // The next command works: the section becomes a MIDI file.
   testing::RecordingLauncher launcher;
   prompts.QueueFile(home.Path() + "Suite_0.mid");
-  EXPECT_TRUE(frame.DispatchCommand(view::kCreateMidiFile));
+  EXPECT_TRUE(frame.DispatchCommand(cmd::kCreateMidiFile));
   EXPECT_TRUE(fs::exists(home.Path() + "Suite_0.mid"));
   EXPECT_EQ(launcher.opened, std::vector<std::string>{home.Path() + "Suite_0.mid"});
   settings = saved;
@@ -625,7 +630,7 @@ TEST_F(ShellWindows, ExportedMidiFilesLandInThePlayListWindowKeptByTheFrame) {
   EditorRun run(home, {WriteDocumentWithANote(home.Path() + "Suite.btxml")});
   CMainFrame& frame = run.Frame();
   EXPECT_EQ(frame.MidiPlaylist(), nullptr);
-  ASSERT_TRUE(frame.DispatchCommand(view::kExportAllSectionsMidi));
+  ASSERT_TRUE(frame.DispatchCommand(cmd::kExportAllSectionsMidi));
   MidiPlaylistWindow* window = frame.MidiPlaylist();
   ASSERT_NE(window, nullptr);
   EXPECT_TRUE(window->IsShown());
@@ -636,7 +641,7 @@ TEST_F(ShellWindows, ExportedMidiFilesLandInThePlayListWindowKeptByTheFrame) {
   window->Close();
   Settle();
   EXPECT_FALSE(window->IsShown());
-  ASSERT_TRUE(frame.DispatchCommand(view::kExportAllSectionsMidi));
+  ASSERT_TRUE(frame.DispatchCommand(cmd::kExportAllSectionsMidi));
   EXPECT_EQ(frame.MidiPlaylist(), window);
   EXPECT_TRUE(window->IsShown());
   EXPECT_EQ(window->List()->GetCount(), 1u);

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/commands/CommandCatalogue.h"
 #include "shell/ShellFixtures.h"
 #include "shell/ui/EditorRun.h"
 #include "shell/ui/MainFrame.h"
@@ -50,7 +51,7 @@ TEST_F(SmallScreen, TheDialogsFitTheScreenAndTheirOkTakesAClick) {
     int command;
     const char* title;
   };
-  for (const Case& each : {Case{33297, "Section properties"}}) {
+  for (const Case& each : {Case{cmd::kSectionSettings, "Section properties"}}) {
     bool closedByOk = false;
     testing::DialogDriver driver([&](wxDialog& dialog) {
       Pump();

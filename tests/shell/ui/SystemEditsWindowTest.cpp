@@ -14,6 +14,7 @@
 #include "model/score/CStaveArray.h"
 #include "model/score/CSystemArray.h"
 #include "model/voice/nChord.h"
+#include "platform/commands/CommandCatalogue.h"
 #include "shell/ShellFixtures.h"
 #include "shell/ui/CChildFrame.h"
 #include "shell/ui/EditorRun.h"
@@ -30,9 +31,6 @@ namespace {
 namespace fs = std::filesystem;
 using testing::Pump;
 
-constexpr int kPaletteBarLine = 32808;
-constexpr int kDeleteBlankStaves = 33048;
-
 struct SystemEditsWindow : ::testing::Test {
   testing::TemporaryHome home;
   testing::ScriptedPrompts prompts;
@@ -44,7 +42,7 @@ struct SystemEditsWindow : ::testing::Test {
   static void TypeBars(CMainFrame& frame, int bars) {
     for (int bar = 0; bar < bars; ++bar) {
       ASSERT_TRUE(testing::TypeTextHandled("acdf"));
-      ASSERT_TRUE(frame.DispatchCommand(kPaletteBarLine));
+      ASSERT_TRUE(frame.DispatchCommand(cmd::kForcedBarline));
       Pump();
     }
   }
@@ -88,7 +86,7 @@ TEST_F(SystemEditsWindow, DeleteBlankStavesNumbersTheSystemsAsThePageDoes) {
   ASSERT_TRUE(testing::PressKeyHandled(WXK_RETURN));
   TypeBars(frame, 4);
   ASSERT_TRUE(section.System(1)->Line(0)->firstVoice.empty());
-  ClickRibbonButton(frame, kDeleteBlankStaves);
+  ClickRibbonButton(frame, cmd::kDeleteBlankStaves);
   Pump();
   ASSERT_EQ(section.systems.size(), 2u);
   const std::string saved = home.Path() + "Saved.btxml";

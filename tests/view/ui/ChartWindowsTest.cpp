@@ -14,6 +14,7 @@
 
 #include "layout/dialogs/ChordDialogs.h"
 #include "model/voice/TabChordHelpers.h"
+#include "platform/commands/CommandCatalogue.h"
 #include "support/ScriptedPrompts.h"
 #include "support/ui/DialogCapture.h"
 #include "view/FramePanes.h"
@@ -154,14 +155,14 @@ TEST(ChartWindows, PaletteInsertsTheDoubleClickedLetter) {
   EXPECT_EQ(prompts.beeps.size(), 1u);
   Mouse(*palette->Chart(), wxEVT_LEFT_DCLICK, 60, 80);  // the tenth letter, 'J'
   ASSERT_EQ(panes.sent.size(), 1u);
-  EXPECT_EQ(panes.sent[0].id, 33322);
+  EXPECT_EQ(panes.sent[0].id, cmd::kInsertAlfabeto);
   EXPECT_EQ(panes.sent[0].value, 9);
 
   // The insert modes and the view's alfabeto commands go to the main window; "Remove chart"
   // takes the selected letter's chord out.
-  EXPECT_TRUE(palette->RunCommand(33393));
-  EXPECT_EQ(panes.sent.back().id, 33393);
-  EXPECT_TRUE(palette->RunCommand(33395));
+  EXPECT_TRUE(palette->RunCommand(cmd::kInputChord));
+  EXPECT_EQ(panes.sent.back().id, cmd::kInputChord);
+  EXPECT_TRUE(palette->RunCommand(cmd::kRemoveChart));
   EXPECT_EQ(guitar.alfabeto.FindChordByLetter(u'J'), nullptr);
   EXPECT_EQ(guitar.alfabeto.chart.size(), 15u);
 
@@ -175,11 +176,11 @@ TEST(ChartWindows, PaletteInsertsTheDoubleClickedLetter) {
   {
     ScopedChordDialogs installed(rename);
     const size_t beeps = prompts.beeps.size();
-    EXPECT_TRUE(palette->RunCommand(33390));
+    EXPECT_TRUE(palette->RunCommand(cmd::kEditChord));
     EXPECT_EQ(prompts.beeps.size(), beeps + 1) << "no letter selected";
     Mouse(*palette->Chart(), wxEVT_LEFT_UP, 10, 10);
     ASSERT_EQ(palette->Chart()->Grid().SelectedLetter(), u'A');
-    EXPECT_TRUE(palette->RunCommand(33390));
+    EXPECT_TRUE(palette->RunCommand(cmd::kEditChord));
   }
   EXPECT_EQ(guitar.alfabeto.FindChordByLetter(u'A')->name, "renamed");
   SavePng(*frame, "chord_palette");

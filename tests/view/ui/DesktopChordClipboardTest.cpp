@@ -11,6 +11,7 @@
 
 #include "document/CBriotabDoc.h"
 #include "model/voice/nNotes.h"
+#include "platform/commands/CommandCatalogue.h"
 #include "support/ScriptedPrompts.h"
 #include "view/core/CBriotabView.h"
 #include "view/entry/ChordClipboard.h"
@@ -19,9 +20,6 @@
 
 namespace vornel {
 namespace {
-
-constexpr int kCopy = 57634;
-constexpr int kPaste = 57637;
 
 // One empty tablature section; with `chord` a chord of one note (pitch 64) at the cursor.
 std::unique_ptr<CBriotabDoc> Document(bool chord) {
@@ -66,7 +64,7 @@ TEST(DesktopChordClipboard, CopyInOneWindowPastesInAnotherAndForeignTextPastesNo
   ScoreWindow source(true);
   ScoreWindow target(false);
 
-  ASSERT_TRUE(source.Run(kCopy));
+  ASSERT_TRUE(source.Run(cmd::kCopy));
   {
     // The desktop holds our format and the text fallback.
     wxClipboardLocker locker;
@@ -74,8 +72,8 @@ TEST(DesktopChordClipboard, CopyInOneWindowPastesInAnotherAndForeignTextPastesNo
     EXPECT_TRUE(wxTheClipboard->IsSupported(wxDataFormat(view::DesktopChordClipboard::FormatName())));
     EXPECT_TRUE(wxTheClipboard->IsSupported(wxDF_UNICODETEXT));
   }
-  ASSERT_TRUE(target.Enabled(kPaste));
-  ASSERT_TRUE(target.Run(kPaste));
+  ASSERT_TRUE(target.Enabled(cmd::kPaste));
+  ASSERT_TRUE(target.Run(cmd::kPaste));
   ASSERT_EQ(target.Voice().size(), 1u);
   ASSERT_EQ(target.Voice().at(0)->notes.size(), 1u);
   EXPECT_EQ(target.Voice().at(0)->notes.at(0)->pitch, 64);
@@ -90,8 +88,8 @@ TEST(DesktopChordClipboard, CopyInOneWindowPastesInAnotherAndForeignTextPastesNo
   // The desktop reports the change of owner, and the formats are asked for without waiting.
   for (int i = 0; i < 50 && clipboard.Count() != 0; ++i) wxTheApp->Yield(true);
   EXPECT_EQ(clipboard.Count(), 0u);
-  EXPECT_FALSE(target.Enabled(kPaste));
-  target.Run(kPaste);
+  EXPECT_FALSE(target.Enabled(cmd::kPaste));
+  target.Run(cmd::kPaste);
   EXPECT_EQ(target.Voice().size(), 1u);
   wxClipboardLocker locker;
   wxTheClipboard->Clear();

@@ -21,6 +21,7 @@
 #include "document/CBriotabDoc.h"
 #include "document/CPageDlg.h"
 #include "model/score/StaveRenderer.h"
+#include "platform/commands/CommandCatalogue.h"
 #include "platform/draw/CairoDevice.h"
 #include "platform/draw/RecordingDevice.h"
 #include "platform/io/FileDialogFolders.h"
@@ -102,7 +103,7 @@ TEST_F(CanvasTest, OpensPaintsZoomsAndTurnsPages) {
   EXPECT_EQ(canvas->GetVirtualSize(), wxSize(1191 + 100, 1684 + 100));
 
   panes.log.clear();
-  ASSERT_TRUE(canvas->View().Commands().Execute({view::kPageDown, {}, {}}));
+  ASSERT_TRUE(canvas->View().Commands().Execute({cmd::kPageDown, {}, {}}));
   Paint();
   EXPECT_TRUE(Logged(panes, "status 6 1 [p. 2]"));
   EXPECT_EQ(canvas->GetViewStart(), wxPoint(0, 0));

@@ -2,7 +2,7 @@
 
 #include <wx/menu.h>
 
-#include "shell/commands/CommandIds.h"
+#include "shell/app/RecentFileList.h"
 #include "shell/ui/bars/BarCommands.h"
 #include "view/commands/Accelerators.h"
 
@@ -46,10 +46,10 @@ std::unique_ptr<wxMenu> BuildCommandMenu(const std::vector<bars::RibbonItem>& it
 std::unique_ptr<wxMenu> BuildRecentFilesMenu(BarCommands& commands) {
   auto menu = std::make_unique<wxMenu>();
   const std::vector<std::string> paths = commands.RecentFiles();
-  for (size_t i = 0; i < paths.size() && i < 12; ++i) {
+  for (size_t i = 0; i < paths.size() && i < RecentFileList::kCapacity; ++i) {
     wxString path = wxString::FromUTF8(paths[i].data(), paths[i].size());
     path.Replace("&", "&&", true);
-    menu->Append(commands.MenuId(commands::kFirstRecentFile + static_cast<int>(i)),
+    menu->Append(commands.MenuId(RecentFileList::kFirstCommand + static_cast<int>(i)),
                  wxString::Format("&%zu ", i + 1) + path);
   }
   if (paths.empty()) menu->Append(wxID_ANY, "Recent Documents")->Enable(false);

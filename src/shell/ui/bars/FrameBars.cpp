@@ -3,8 +3,8 @@
 #include <wx/frame.h>
 #include <wx/menu.h>
 
+#include "platform/commands/CommandCatalogue.h"
 #include "shell/app/Profile.h"
-#include "shell/commands/CommandIds.h"
 #include "shell/ui/bars/BarCommands.h"
 #include "shell/ui/bars/CustomizeDialog.h"
 #include "shell/ui/bars/RibbonBar.h"
@@ -180,11 +180,11 @@ std::unique_ptr<wxMenu> FrameBars::BuildContextMenu() {
     if (Bar(definition.number) == nullptr) continue;
     menu->AppendCheckItem(definition.number, Text(definition.name))->Check(BarShown(definition.number));
   }
-  const int properties = commands_.MenuId(commands::kPropertiesView);
-  const int output = commands_.MenuId(commands::kOutputView);
+  const int properties = commands_.MenuId(cmd::kPropertiesView);
+  const int output = commands_.MenuId(cmd::kOutputView);
   menu->AppendCheckItem(properties, "&Properties View")
-      ->Check(commands_.StateOf(commands::kPropertiesView).checked.value_or(false));
-  menu->AppendCheckItem(output, "&Output")->Check(commands_.StateOf(commands::kOutputView).checked.value_or(false));
+      ->Check(commands_.StateOf(cmd::kPropertiesView).checked.value_or(false));
+  menu->AppendCheckItem(output, "&Output")->Check(commands_.StateOf(cmd::kOutputView).checked.value_or(false));
   menu->AppendSeparator();
   menu->Append(kCustomizeBar, "&Customize...");
   return menu;
@@ -195,10 +195,10 @@ void FrameBars::RunMenuChoice(int chosen, CToolBarEx& bar) {
     Customize(bar.Definition().number);
   } else if (chosen >= 1 && chosen < static_cast<int>(bars_.size()) && Bar(chosen) != nullptr) {
     ShowBar(chosen, !BarShown(chosen));
-  } else if (chosen == commands_.MenuId(commands::kPropertiesView)) {
-    commands_.Dispatch({commands::kPropertiesView, std::nullopt, {}});
-  } else if (chosen == commands_.MenuId(commands::kOutputView)) {
-    commands_.Dispatch({commands::kOutputView, std::nullopt, {}});
+  } else if (chosen == commands_.MenuId(cmd::kPropertiesView)) {
+    commands_.Dispatch({cmd::kPropertiesView, std::nullopt, {}});
+  } else if (chosen == commands_.MenuId(cmd::kOutputView)) {
+    commands_.Dispatch({cmd::kOutputView, std::nullopt, {}});
   }
 }
 

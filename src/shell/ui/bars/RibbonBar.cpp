@@ -17,9 +17,9 @@
 #include <utility>
 #include <vector>
 
+#include "platform/commands/CommandCatalogue.h"
 #include "platform/ui/WxText.h"
 #include "shell/bars/CommandIcons.h"
-#include "shell/commands/CommandIds.h"
 #include "shell/ui/bars/BarCommands.h"
 #include "shell/ui/bars/BarMenus.h"
 #include "shell/ui/bars/CommandBitmaps.h"
@@ -199,7 +199,7 @@ CRibbonBar::CRibbonBar(wxWindow* parent, BarCommands& commands)
   Bind(wxEVT_CHECKBOX, &CRibbonBar::OnControl, this);
   Bind(wxEVT_SLIDER, &CRibbonBar::OnSlider, this);
   Bind(wxEVT_UPDATE_UI, &CRibbonBar::OnUpdateUI, this);
-  Bind(wxEVT_RIBBONBAR_HELP_CLICK, [this](wxRibbonBarEvent&) { commands_.Dispatch({commands::kHelp, {}, {}}); });
+  Bind(wxEVT_RIBBONBAR_HELP_CLICK, [this](wxRibbonBarEvent&) { commands_.Dispatch({cmd::kHelp, {}, {}}); });
   Bind(wxEVT_RIBBONBAR_TOGGLED, [this](wxRibbonBarEvent&) {
     if (onPanelsToggled) onPanelsToggled();
   });
@@ -261,7 +261,7 @@ void CRibbonBar::BuildPanel(wxRibbonPage* page, const bars::RibbonCategory& cate
         row->Add(buttons, 0, wxALIGN_CENTER_VERTICAL | kKeepRoom);
       }
       const int id = WindowIdOf(element);
-      const int picture = element.kind == RibbonKind::kRecentFiles ? commands::kOpen : PictureIdOf(element);
+      const int picture = element.kind == RibbonKind::kRecentFiles ? cmd::kOpen : PictureIdOf(element);
       const std::string name = bars::DisplayLabel(element.label);
       const wxBitmap large = commands_.Picture(picture, category.largeImageSize);
       const wxBitmap small = commands_.Picture(picture, category.smallImageSize);

@@ -8,9 +8,9 @@
 #include <map>
 #include <utility>
 
+#include "platform/commands/CommandCatalogue.h"
 #include "shell/bars/RibbonTable.h"
 #include "shell/bars/ZoomTable.h"
-#include "shell/commands/CommandIds.h"
 #include "shell/ui/bars/BarCommands.h"
 #include "shell/ui/bars/BarMenus.h"
 #include "shell/ui/bars/UndoDropDown.h"
@@ -21,7 +21,7 @@ namespace {
 
 wxString Text(const std::string& text) { return wxString::FromUTF8(text.data(), text.size()); }
 
-bool IsUndoButton(int id) { return id == commands::kUndo || id == commands::kRedo; }
+bool IsUndoButton(int id) { return id == cmd::kUndo || id == cmd::kRedo; }
 
 // A button's picture drawn the first time the bar paints it: a bar that stays hidden, as the
 // palette and alfabeto bars do at first, draws none. Its size is known without drawing.
@@ -79,15 +79,15 @@ CToolBarEx::CToolBarEx(wxWindow* parent, const bars::ToolbarDefinition& definiti
   if (definition.kind == bars::BarKind::kZoom) {
     wxArrayString lines;
     for (const int percent : bars::kZoomPercentages) lines.Add(Text(bars::ZoomLine(percent)));
-    zoomBox_ = new wxComboBox(this, bars::kZoomComboCommand, lines[bars::kDefaultZoomIndex], wxDefaultPosition,
+    zoomBox_ = new wxComboBox(this, cmd::kZoomCombo, lines[bars::kDefaultZoomIndex], wxDefaultPosition,
                               wxSize(90, -1), lines, wxCB_DROPDOWN | wxTE_PROCESS_ENTER);
     zoomBox_->SetSelection(static_cast<int>(bars::kDefaultZoomIndex));
     zoomBox_->SetToolTip("Zoom");
     zoomBox_->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent& event) {
-      commands_.Dispatch({bars::kZoomComboCommand, static_cast<long>(event.GetSelection()), {}});
+      commands_.Dispatch({cmd::kZoomCombo, static_cast<long>(event.GetSelection()), {}});
     });
     zoomBox_->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent& event) {
-      commands_.Dispatch({bars::kZoomComboCommand, std::nullopt, std::string(event.GetString().utf8_str())});
+      commands_.Dispatch({cmd::kZoomCombo, std::nullopt, std::string(event.GetString().utf8_str())});
     });
   }
   Bind(wxEVT_MENU, &CToolBarEx::OnTool, this);
@@ -143,7 +143,7 @@ void CToolBarEx::Rebuild() {
       AddSeparator();
       continue;
     }
-    if (id == bars::kZoomComboCommand && zoomBox_ != nullptr) {
+    if (id == cmd::kZoomCombo && zoomBox_ != nullptr) {
       if (!controlsHidden_) AddControl(zoomBox_, "Zoom");
       continue;
     }
@@ -160,7 +160,7 @@ void CToolBarEx::Rebuild() {
             IsUndoButton(id) ? wxITEM_NORMAL : wxITEM_CHECK);
     if (IsUndoButton(id)) SetToolDropDown(id, true);
   }
-  if (zoomBox_ != nullptr) zoomBox_->Show(!controlsHidden_ && GetToolIndex(bars::kZoomComboCommand) != wxNOT_FOUND);
+  if (zoomBox_ != nullptr) zoomBox_->Show(!controlsHidden_ && GetToolIndex(cmd::kZoomCombo) != wxNOT_FOUND);
   Realize();
   if (onChanged) onChanged(*this);
 }
@@ -221,7 +221,7 @@ void CToolBarEx::ShowUndoList(int id) {
   // Nothing opens while the button is disabled.
   const view::CommandState state = commands_.StateOf(id);
   if (!state.handled || !state.enabled) return;
-  auto* list = new CUndoMenu(this, commands_.UndoNames(id == commands::kRedo), [this, id](int steps) {
+  auto* list = new CUndoMenu(this, commands_.UndoNames(id == cmd::kRedo), [this, id](int steps) {
     for (int i = 0; i < steps; ++i) {
       if (!commands_.Dispatch({id, std::nullopt, {}})) break;
     }

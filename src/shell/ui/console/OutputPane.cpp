@@ -11,6 +11,7 @@
 
 #include "import/ImportWarnings.h"
 #include "platform/UserPrompts.h"
+#include "platform/commands/CommandCatalogue.h"
 #include "shell/console/ConsoleTable.h"
 
 namespace vornel {
@@ -25,13 +26,13 @@ int COutputList::MenuId(size_t entry) { return wxID_HIGHEST + 1 + static_cast<in
 
 void COutputList::RunCommand(int id) {
   switch (id) {
-    case console::kOutputCopy:
+    case cmd::kCopy:
       Prompts().ShowMessage("Copy output", MessageKind::kInformation);
       break;
-    case console::kOutputClear:
+    case cmd::kOutputClear:
       Prompts().ShowMessage("Clear output", MessageKind::kInformation);
       break;
-    case console::kOutputHide:
+    case cmd::kOutputHide:
       if (hidePane_) hidePane_();
       break;
     default:
@@ -42,11 +43,11 @@ void COutputList::RunCommand(int id) {
 void COutputList::OnContextMenu(wxContextMenuEvent& event) {
   // The window system's menu items take ids up to 32767: the commands' own ids (Copy's is
   // above) stand behind ids of the menu's own.
-  constexpr int kCommands[] = {console::kOutputCopy, console::kOutputClear, console::kOutputHide};
+  constexpr int kCommands[] = {cmd::kCopy, cmd::kOutputClear, cmd::kOutputHide};
   constexpr const char* kLabels[] = {"&Copy", "&Clear", "&Hide"};
   wxMenu menu;
   for (size_t i = 0; i < std::size(kCommands); ++i) {
-    if (kCommands[i] == console::kOutputHide) menu.AppendSeparator();
+    if (kCommands[i] == cmd::kOutputHide) menu.AppendSeparator();
     menu.Append(MenuId(i), kLabels[i]);
   }
   wxPoint at = event.GetPosition();

@@ -303,23 +303,23 @@ void CDatabaseBar::OpenLeaf(const GroupSelection& selection) { core_.OpenAtSecti
 bool CDatabaseBar::RunCommand(int id, CVornelTabDoc* active) {
   const GroupSelection selection = tree_->CurrentSelection();
   switch (id) {
-    case DocumentGroupPane::kSearchAndBuild:
+    case cmd::kSearchFiles:
       core_.SearchAndBuildGroup();
       break;
-    case DocumentGroupPane::kReindex: core_.ReindexGroup(selection); break;
-    case DocumentGroupPane::kSetTitle: core_.SetGroupTitle(selection); break;
-    case DocumentGroupPane::kRemoveDocument: core_.RemoveDocumentFromGroup(selection); break;
-    case DocumentGroupPane::kAddCurrentDocument:
+    case cmd::kReindexGroup: core_.ReindexGroup(selection); break;
+    case cmd::kResetGroupTitle: core_.SetGroupTitle(selection); break;
+    case cmd::kRemoveFromGroup: core_.RemoveDocumentFromGroup(selection); break;
+    case cmd::kAddToGroup:
       if (active == nullptr) {
         Prompts().Beep(BeepKind::kExclamation);
         return true;
       }
       core_.AddDocumentToGroup(selection, *active);
       break;
-    case DocumentGroupPane::kOpenRootFolder: core_.OpenRootFolder(selection); return true;
-    case DocumentGroupPane::kExportHtml:
-    case DocumentGroupPane::kExportHtmlPage: core_.ExportGroupToHtml(selection); return true;
-    case DocumentGroupPane::kDeleteGroup: core_.DeleteGroup(selection); break;
+    case cmd::kOpenRootFolder: core_.OpenRootFolder(selection); return true;
+    case cmd::kExportGroupHtml:
+    case cmd::kExportHtmlPage: core_.ExportGroupToHtml(selection); return true;
+    case cmd::kDeleteGroup: core_.DeleteGroup(selection); break;
     default: return false;
   }
   ShowTree();

@@ -46,7 +46,6 @@ constexpr int kInstrumentTools[] = {
     cmd::kImportAnotherInstrumentBank, cmd::kOpenInstrumentDatabase,           cmd::kEditInstrument,
     cmd::kImportInstrumentInSection,   cmd::kImportActiveInstrumentToDatabase, cmd::kApplyThisInstrumentDefinition,
     cmd::kDeleteInstrumentFromDatabase};
-using cmd::kOpenFacsimileImage;
 
 void PutInHost(wxWindow* host, wxWindow* pane) {
   auto* sizer = new wxBoxSizer(wxVERTICAL);
@@ -75,7 +74,7 @@ class FramePaneContents::ChildView : public panes::TabView {
   }
   void OnFacsimileListDblClk(int index) override {
     if (index < 0) {
-      frame_.DispatchCommand(kOpenFacsimileImage);
+      frame_.DispatchCommand(cmd::kOpenFacsimileImage);
     } else {
       // The entry's picture in the tab's image viewer, whose pane shows.
       view::ViewFacsimile(child->Document(), static_cast<size_t>(index));

@@ -26,7 +26,6 @@ namespace {
 constexpr int kPropertiesTools[] = {cmd::kDocumentProperties,  cmd::kSectionSettings,       cmd::kPageLayout,
                                     cmd::kReformatAllSections, cmd::kViewSectionFacsimiles, cmd::kSortProperties,
                                     cmd::kExpandAllProperties};
-using cmd::kViewDocumentSettings;
 
 wxString Utf8(std::string_view text) { return wxString::FromUTF8(text.data(), text.size()); }
 std::string Text(const wxString& text) { return std::string(text.utf8_str()); }
@@ -282,7 +281,7 @@ void PropertiesPane::StoreFromGrid(wxPGProperty* property) {
       if (layoutReset_) layoutReset_();
       break;
     case properties::StoreEffect::kSectionLayout:
-      if (send_) send_(kRefreshDocument);
+      if (send_) send_(cmd::kRefreshDocument);
       break;
     case properties::StoreEffect::kNothing:
       break;
@@ -309,7 +308,7 @@ void PropertiesPane::ShowGroupsOf(int index) {
 
 void PropertiesPane::OnTool(int command) {
   switch (command) {
-    case 154:
+    case cmd::kExpandAllProperties:
       expanded_ = !expanded_;
       if (expanded_) {
         grid_->ExpandAll();
@@ -317,16 +316,16 @@ void PropertiesPane::OnTool(int command) {
         grid_->CollapseAll();
       }
       break;
-    case 151: {
+    case cmd::kSortProperties: {
       const bool alphabetic = !grid_->HasFlag(wxPG_HIDE_CATEGORIES);
       long style = grid_->GetWindowStyleFlag();
       grid_->SetWindowStyleFlag(alphabetic ? (style | wxPG_HIDE_CATEGORIES) : (style & ~wxPG_HIDE_CATEGORIES));
       if (alphabetic) grid_->Sort();
-      toolBar_->ToggleTool(151, alphabetic);
+      toolBar_->ToggleTool(cmd::kSortProperties, alphabetic);
       break;
     }
-    case 153:
-      if (send_) send_(kViewDocumentSettings);
+    case cmd::kDocumentProperties:
+      if (send_) send_(cmd::kViewDocumentSettings);
       break;
     default:
       if (send_) send_(command);

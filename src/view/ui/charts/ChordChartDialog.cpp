@@ -17,7 +17,6 @@ namespace vornel {
 
 namespace {
 
-constexpr int kInsertCommand = cmd::kInsertAlfabeto;  // "Insert alfabeto or chord chart"
 const wxSize kChartSize(450, 225);
 
 }  // namespace
@@ -131,7 +130,7 @@ void ChordChartDialog::Run(bool (CChordChartDlg::*action)()) {
 
 void ChordChartDialog::OnChartDoubleClick(wxCommandEvent& event) {
   if (event.GetInt() == kChartEmptyCellDoubleClick) {
-    view::Panes().DispatchCommand(kInsertCommand);
+    view::Panes().DispatchCommand(cmd::kInsertAlfabeto);
     return;
   }
   core_.AssignFromSource();

@@ -17,10 +17,6 @@ namespace vornel {
 
 namespace {
 
-using cmd::kEditChord;
-constexpr int kConfigure = cmd::kConfigureAlfabeto;
-using cmd::kRemoveChart;
-
 struct PaletteTool {
   int id;
   const char* text;
@@ -35,12 +31,12 @@ constexpr std::array<PaletteTool, 14> kTools = {{
     {cmd::kBaroqueStrumming, "Baroque strumming"},
     {cmd::kAlfabetoFont, "Reset alfabeto font"},
     {cmd::kShowAlfabeto, "Show alfabeto chords"},
-    {kEditChord, "Edit selected chord"},
-    {kConfigure, "Configure alfabeto"},
+    {cmd::kEditChord, "Edit selected chord"},
+    {cmd::kConfigureAlfabeto, "Configure alfabeto"},
     {cmd::kInputAlfabetoLetter, "Input alfabeto symbol on double-click"},
     {cmd::kInputChord, "Input chord on double-click"},
     {cmd::kInputChart, "Input chart on double-click"},
-    {kRemoveChart, "Remove chart"},
+    {cmd::kRemoveChart, "Remove chart"},
 }};
 
 }  // namespace
@@ -81,13 +77,13 @@ bool CChordPalette::RunCommand(int id) {
   Reload();
   if (shown_ == nullptr) return false;
   switch (id) {
-    case kEditChord:
+    case cmd::kEditChord:
       if (!EditAlfabetoChord(shown_, chart_->Grid().SelectedLetter())) return true;
       break;
-    case kConfigure:
+    case cmd::kConfigureAlfabeto:
       ShowChordChartDlg(this, *shown_);
       break;
-    case kRemoveChart: {
+    case cmd::kRemoveChart: {
       const char16_t letter = chart_->Grid().SelectedLetter();
       size_t index = 0;
       if (letter == 0 || shown_->alfabeto.FindChordByLetter(letter, &index) == nullptr) {

@@ -11,6 +11,7 @@
 #include "image/codec/io/PLDataSource.h"
 #include "image/ui/WxImageClipboard.h"
 #include "platform/UserPrompts.h"
+#include "platform/commands/CommandCatalogue.h"
 #include "platform/draw/CairoDevice.h"
 #include "view/facsimile/FacsimileCommands.h"
 #include "view/core/ViewIds.h"
@@ -233,8 +234,8 @@ bool ImageView::RunCommand(int id) {
     case wxID_SAVE: SaveImage(); return true;
     case wxID_COPY: CopyImage(); return true;
     case wxID_PASTE: PasteImage(); return true;
-    case kPrint: PrintImage(); return true;
-    case kPrintPreview: PreviewImage(); return true;
+    case cmd::kPrint: PrintImage(); return true;
+    case cmd::kPrintPreview: PreviewImage(); return true;
     default: return false;
   }
 }
