@@ -174,6 +174,37 @@ TEST(InkCollisions, LinesThroughLettersAndTouchingMarks) {
   EXPECT_EQ(d.Collisions(), expected);
 }
 
+// Ink of one stave of a system over ink of another: a bourdon under a tablature on the top line
+// of the staff below it, a stem coming up from that staff through a letter and a line of the
+// tablature. The staves' own lines
+// meet where a bar line goes on to the next stave, and what joins the staves (no stave of its
+// own) is no stave's.
+TEST(InkCollisions, InkOfOneStaveOverAnotherStave) {
+  Drawing d;
+  {
+    const InkStaveScope tablature(d.dc());
+    d.Line(InkSource::kStaffLine, 10, 100, 400, 100);
+    d.Line(InkSource::kBarLine, 200, 100, 200, 141);
+    d.Text(InkSource::kBourdon, 50, 142, "a");
+    d.Text(InkSource::kTabLetter, 100, 98, "c");
+  }
+  {
+    const InkStaveScope staff(d.dc());
+    d.Line(InkSource::kStaffLine, 10, 140, 400, 140);
+    d.Line(InkSource::kBarLine, 200, 140, 200, 180);
+    d.Line(InkSource::kStem, 104, 95, 104, 150);
+    // Its own head on its own line is its own business.
+    d.Text(InkSource::kNoteHead, 300, 144, "o");
+  }
+  d.Line(InkSource::kSystemLine, 10, 100, 10, 180);
+  const std::vector<std::string> expected = {
+      "tablature letter \"c\" [100,90,108,98] / stem [104,94,105,150] (between staves)",
+      "staff line [10,100,400,101] / stem [104,94,105,150] (between staves)",
+      "bourdon \"a\" [50,134,58,142] / staff line [10,140,400,141] (between staves)",
+  };
+  EXPECT_EQ(d.Collisions(), expected);
+}
+
 TEST(InkExtent, UnionOfWhatWasDrawnWithoutScreenMarks) {
   RecordingDevice dc;
   InkCollisions all;

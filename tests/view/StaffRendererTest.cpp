@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include <cstdio>
 #include <functional>
@@ -355,6 +356,73 @@ TEST(StaffRenderer, AGrandStaffUnderATablatureSharesTheVoiceBetweenTheHands) {
     }
   }
   testing::ExpectGoldenLog("staff_keyboard_hands", cases.log);
+}
+
+// The fingering a lute's notes carry, on the grand staff of "Tablature + grand staff": the open
+// string's and the fingers' figures, the signs beside a head and the right hand's sign over the
+// staff stand clear of every head, stem, beam, flag and accidental of both staves, over a head
+// where that is clear, else beside it. A run of eighths high and low (short stems, a beam over
+// the figures), quarters with their stem up and down, a chord fingered on two notes, a sharp,
+// finger letters at the ends of stems up and down and of a lone eighth's flag.
+TEST(StaffRenderer, FingeringUnderATablatureKeepsClearOfHeadsStemsAndBeams) {
+  testing::LineFixture fixture;
+  fixture.definition.ApplyNotationPreset(6);
+  for (const auto& stave : fixture.definition.staves) stave->oldStyle = 0;
+  fixture.line = std::make_unique<CInstrument>(fixture.definition);
+  nChordArray& voice = fixture.line->Voice(0);
+  // A chord of the notes' pitches and fingering words, highest first.
+  const auto add = [&](int code, uint8_t beam, std::initializer_list<int> pitches,
+                       std::initializer_list<uint16_t> fingering) {
+    voice.push_back(Chord(code, pitches, beam));
+    size_t k = 0;
+    for (const uint16_t word : fingering) voice.back()->notes.at(k++)->fingering = word;
+  };
+  add(4, 0, {67, 48}, {0x60, 0x60});
+  add(4, 1, {69}, {0x60});
+  add(4, 0, {76}, {0x60});
+  add(4, 1, {77}, {0x10});
+  add(3, 0, {67}, {0x60});
+  add(3, 0, {74}, {0x20});
+  add(3, 0, {72, 64}, {0x60, 0x30});
+  add(3, 0, {66}, {0x40});
+  add(3, 0, {62, 55}, {3, 7});
+  add(3, 0, {71}, {0x90});
+  add(4, 0, {52}, {0x60});
+  add(4, 1, {50}, {0x60});
+  // The right hand's dot and a finger's sign write finger letters at the stems' ends: a stem
+  // turned down (chord status bit 7 turns the stems until it turns them back), a lone eighth's
+  // flag.
+  add(3, 0, {79}, {1});
+  voice.back()->status |= 0x80;
+  add(4, 0, {77}, {2});
+  add(3, 0, {74}, {});
+  voice.back()->status |= 0x80;
+  std::string log;
+  for (const size_t staff : {size_t(1), size_t(2)}) {
+    const auto draw = [&](DeviceContext& dc) {
+      DrawingStaveRenderer renderer;
+      Rect rect{100, 100, 700, 300};
+      renderer.DrawStave(dc, *fixture.line->staves.at(staff), 200, fixture.line->Voices(), rect, 60,
+                         &fixture.definition.key, 40);
+    };
+    RecordingDevice dc(96, true);
+    InkCollisions ink;
+    dc.SetInkObserver(&ink);
+    draw(dc);
+    dc.SetInkObserver(nullptr);
+    if (const char* dir = std::getenv("VORNEL_RENDER_PNG_DIR")) {
+      ImageDevice image(800, 300, 96, 0xFFFFFF, true);
+      draw(image);
+      image.WritePng(std::string(dir) + "/staff_fingering_" + std::to_string(staff) + ".png");
+    }
+    for (const auto& c : ink.Find(0.3 * 96 / 25.4)) {
+      if (c.first.source == InkSource::kFingering || c.second.source == InkSource::kFingering) {
+        ADD_FAILURE() << "staff " << staff << ": " << InkCollisions::Describe(c);
+      }
+    }
+    log += (staff == 1 ? "# G clef staff\n" : "# F clef staff\n") + dc.Log();
+  }
+  testing::ExpectGoldenLog("staff_fingering", log);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <sstream>
 
 #include "GoldenLog.h"
@@ -250,6 +251,90 @@ TEST(TabRenderer, ABourdonsFingeringStandsWithItsLetter) {
   // stands centred just under it (the dot's ink a pixel below the letter's).
   EXPECT_EQ(at("\"a\""), "100 169 \"a\"");
   EXPECT_EQ(at("\"\xC3\xB1\""), "100 168 \"\xC3\xB1\"");
+}
+
+// Bourdons under the tablature of "Tablature + grand staff": the staff below stands a gap under
+// their ink however many a chord stacks, nothing of one stave on the other; with none, and on a
+// line whose staves leave them room, the staves stand where their heights put them.
+TEST(TabRenderer, BourdonsUnderATablatureKeepClearOfTheStaffBelow) {
+  DrawingStaveRenderer drawing;
+  const ScopedStaveRenderer installed(drawing);
+  struct Case {
+    const char* name;
+    std::vector<std::vector<CourseFret>> chords;
+    bool moved;
+  };
+  const std::vector<Case> cases = {
+      {"four bourdons stacked", {{{0, 2}, {6, 0}, {7, 1}, {8, 2}, {9, 3}}, {{1, 0}}, {{6, 2}}}, true},
+      {"one bourdon", {{{0, 3}}, {{2, 0}, {6, 0}}}, true},
+      {"no bourdon", {{{0, 3}}, {{5, 2}, {2, 0}}}, false},
+  };
+  std::string log;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TabLine tab;
+    tab.definition.ApplyNotationPreset(6);
+    for (const auto& stave : tab.definition.staves) stave->oldStyle = 0;
+    testing::SetFrenchLute(tab.Tab());
+    tab.Rebuild();
+    for (const auto& notes : c.chords) {
+      auto chord = std::make_unique<nChord>(nChord::kChord, uint16_t{3});
+      for (const CourseFret n : notes) {
+        auto note = std::make_unique<nNotes>();
+        note->pitch = static_cast<uint8_t>(testing::PitchOf(tab.Tab(), n));
+        note->string = static_cast<uint8_t>(n.course);
+        chord->AddNote(std::move(note));
+      }
+      tab.Add(std::move(chord));
+    }
+    RecordingDevice dc(96, true);
+    // Where the staff stands by the staves' heights alone: laid out without ink, so that nothing
+    // moves it.
+    int32_t stacked = 0;
+    {
+      MeasuringStaveRenderer measuring;
+      const ScopedStaveRenderer frames(measuring);
+      Rect rect{100, 100, 700, 600};
+      tab.line->LayoutAndDraw(dc, rect, 0, 0, 60, 40, 0);
+      stacked = tab.line->staves.at(1)->area.top;
+    }
+    InkCollisions ink;
+    dc.SetInkObserver(&ink);
+    Rect rect{100, 100, 700, 600};
+    tab.line->LayoutAndDraw(dc, rect, 0, 0, 60, 40, 0);
+    dc.SetInkObserver(nullptr);
+    if (const char* dir = std::getenv("VORNEL_RENDER_PNG_DIR")) {
+      ImageDevice image(800, 400, 96, 0xFFFFFF, true);
+      Rect drawn{100, 100, 700, 600};
+      tab.line->LayoutAndDraw(image, drawn, 0, 0, 60, 40, 0);
+      image.WritePng(std::string(dir) + "/tab_over_staff_" + std::to_string(&c - cases.data()) + ".png");
+    }
+    log += std::string("# ") + c.name + "\n" + dc.Log();
+    // The ink of the tablature (the stave of its bourdons) and of the staff under it.
+    double bourdons = -1e300;
+    uint32_t tablatureInk = 0;
+    for (const InkCollisions::Box& box : ink.Boxes()) {
+      if (box.source != InkSource::kBourdon) continue;
+      bourdons = std::max(bourdons, box.bottom);
+      tablatureInk = box.stave;
+    }
+    double staffTop = 1e300;
+    for (const InkCollisions::Box& box : ink.Boxes()) {
+      if (box.stave != 0 && box.stave == tablatureInk + 1) staffTop = std::min(staffTop, box.top);
+    }
+    for (const auto& collision : ink.Find(0.3 * 96 / 25.4)) {
+      if (collision.crossing == InkCollisions::Crossing::kAcrossStaves) ADD_FAILURE() << InkCollisions::Describe(collision);
+    }
+    const CClef& staff = *tab.line->staves.at(1);
+    if (c.moved) {
+      // A millimetre (3.8 pixels) between the lowest bourdon and the staff's highest ink.
+      EXPECT_GT(staff.area.top, stacked);
+      EXPECT_GE(staffTop, bourdons + 3.7);
+    } else {
+      EXPECT_EQ(staff.area.top, stacked);
+    }
+  }
+  testing::ExpectGoldenLog("tab_over_staff", log);
 }
 
 // ---------------------------------------------------------------------------------------------

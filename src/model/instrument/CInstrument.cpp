@@ -1,6 +1,11 @@
 #include "model/instrument/CInstrument.h"
 
 #include <algorithm>
+#include <cmath>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "model/instrument/CInstrumentDlg.h"
 #include "model/instrument/DrawnColumns.h"
@@ -13,6 +18,8 @@
 #include "platform/archive/ArchiveReader.h"
 #include "platform/archive/ArchiveWriter.h"
 #include "platform/draw/DeviceContext.h"
+#include "platform/draw/Ink.h"
+#include "platform/draw/MulDiv.h"
 #include "platform/xml/XmlHelpers.h"
 #include "platform/xml/XmlSink.h"
 
@@ -23,6 +30,34 @@ namespace {
 // Sums and products of laid-out lengths stay within 32 bits whatever a renderer reports.
 int32_t AddLengths(int64_t a, int64_t b) { return ScaleTruncated(a + b, 1, 1); }
 int32_t MultiplyLength(int64_t a, int64_t b) { return ScaleTruncated(a, b, 1); }
+
+// The least room between the ink of one stave of a line and the ink of the next.
+constexpr int32_t kStaveGapTenths = 10;
+
+// Where the ink of `stave` would begin if it were drawn at the top of `rect` (in the drawing's
+// own coordinates): it is laid out on a measuring device, the clefs its definition recorded
+// kept as they were. Nothing when it draws nothing.
+std::optional<double> InkTopOfStave(StaveRenderer& renderer, DeviceContext& dc, CClef& stave, int32_t zoom,
+                                    const CVoicesArray& voices, const Rect& rect, int32_t nameWidth, const CKey* key,
+                                    int32_t columnWidth) {
+  std::vector<std::pair<CClef*, std::pair<int32_t, int32_t>>> clefs;
+  if (stave.definition != nullptr) {
+    for (const auto& s : stave.definition->staves.items()) {
+      if (s != nullptr) clefs.push_back({s.get(), {s->recordedClef, s->recordedStepOffset}});
+    }
+  }
+  const std::unique_ptr<DeviceContext> measuring = CreateMeasuringDevice(&dc);
+  InkExtent ink;
+  measuring->SetInkObserver(&ink);
+  renderer.DrawStave(*measuring, stave, zoom, voices, rect, nameWidth, key, columnWidth);
+  measuring->SetInkObserver(nullptr);
+  for (auto& [s, saved] : clefs) {
+    s->recordedClef = saved.first;
+    s->recordedStepOffset = saved.second;
+  }
+  if (ink.Empty()) return std::nullopt;
+  return ink.Top() - measuring->GetViewportOrg().y;
+}
 
 }  // namespace
 
@@ -156,6 +191,10 @@ int CInstrument::LayoutAndDraw(DeviceContext& dc, Rect& rect, int32_t code, int3
   const int32_t count = static_cast<int32_t>(staves.size());
   int32_t labelWidth = 0;
   CClef* last = nullptr;
+  // Each stave stands below the ink of the staves above it: the bourdons under a tablature,
+  // the low notes of a staff and the texts under them never reach into the next stave.
+  const int32_t staveGap = MulDiv(MulDiv(kStaveGapTenths, dc.LogPixelsY(), 254), zoom, 100);
+  std::optional<double> lowestInk;
   for (int32_t i = 0; i < count; ++i) {
     CClef* stave = staves.at(static_cast<size_t>(i));
     if (stave == nullptr) continue;
@@ -164,7 +203,24 @@ int CInstrument::LayoutAndDraw(DeviceContext& dc, Rect& rect, int32_t code, int3
     stave->positionCodeHigh = codeHigh;
     stave->columnCount = columnCount;
     stave->currentVoice = selectedVoice != 0 ? 1 : 0;
-    renderer.DrawStave(dc, *stave, zoom, voices_, rect, nameWidth, key, columnWidth);
+    if (lowestInk) {
+      const std::optional<double> inkTop =
+          InkTopOfStave(renderer, dc, *stave, zoom, voices_, rect, nameWidth, key, columnWidth);
+      const double room = inkTop ? *inkTop - (*lowestInk + staveGap) : 0;
+      if (room < 0) rect.top = AddLengths(rect.top, static_cast<int64_t>(std::ceil(-room)));
+    }
+    InkExtent staveInk(dc.GetInkObserver());
+    InkObserver* const outer = dc.SetInkObserver(&staveInk);
+    {
+      const InkStaveScope inkStave(dc);
+      renderer.DrawStave(dc, *stave, zoom, voices_, rect, nameWidth, key, columnWidth);
+    }
+    dc.SetInkObserver(outer);
+    // Ink is reported in device pixels: a scrolled window's viewport moves it.
+    if (!staveInk.Empty()) {
+      const double bottom = staveInk.Bottom() - dc.GetViewportOrg().y;
+      lowestInk = lowestInk ? std::max(*lowestInk, bottom) : bottom;
+    }
     if ((flags & kDrawTuning) != 0 && stave->IsTablature() && definition != nullptr) {
       const int32_t tabHeight = MultiplyLength(stave->lineSpacing, std::max(stave->lines - 1, 0));
       labelWidth = renderer.DrawTuningLabels(dc, definition->tabInstrument, AddLengths(rect.left, -int64_t{nameWidth}),

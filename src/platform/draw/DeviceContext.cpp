@@ -1070,6 +1070,7 @@ void DeviceContext::ReportInk(InkItem item, bool erases) {
   item.group = inkGroup_;
   item.call = inkCall_;
   item.anchor = inkAnchor_;
+  item.stave = inkStave_;
   if (erases) {
     inkObserver_->OnErase(item);
   } else {

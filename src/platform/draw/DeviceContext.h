@@ -209,6 +209,11 @@ class DeviceContext {
   uint32_t SetInkAnchor(uint32_t anchor) { return std::exchange(inkAnchor_, anchor); }
   uint32_t GetInkAnchor() const { return inkAnchor_; }
   uint32_t NewInkAnchor() { return ++inkAnchors_; }
+  // The stave (of the group) the items drawn from now on belong to; 0 none. NewInkStave
+  // hands out a number not used before on this device.
+  uint32_t SetInkStave(uint32_t stave) { return std::exchange(inkStave_, stave); }
+  uint32_t GetInkStave() const { return inkStave_; }
+  uint32_t NewInkStave() { return ++inkStaves_; }
   // While held, every item drawn is told as one drawing call: the pieces of one sign drawn by
   // several calls are meant to touch one another (see InkCallGroup).
   void HoldInkCall(bool hold);
@@ -292,6 +297,8 @@ class DeviceContext {
   uint32_t inkCall_ = 0;
   uint32_t inkAnchor_ = 0;
   uint32_t inkAnchors_ = 0;  // the anchors handed out
+  uint32_t inkStave_ = 0;
+  uint32_t inkStaves_ = 0;  // the staves handed out
   int inkCallsHeld_ = 0;
   bool inkCallHeldStarted_ = false;
 };
@@ -328,6 +335,19 @@ class InkAnchorScope {
   ~InkAnchorScope() { dc_.SetInkAnchor(previous_); }
   InkAnchorScope(const InkAnchorScope&) = delete;
   InkAnchorScope& operator=(const InkAnchorScope&) = delete;
+
+ private:
+  DeviceContext& dc_;
+  uint32_t previous_;
+};
+
+// Gives what is drawn while it lives a stave of its own (see DeviceContext::SetInkStave).
+class InkStaveScope {
+ public:
+  explicit InkStaveScope(DeviceContext& dc) : dc_(dc), previous_(dc.SetInkStave(dc.NewInkStave())) {}
+  ~InkStaveScope() { dc_.SetInkStave(previous_); }
+  InkStaveScope(const InkStaveScope&) = delete;
+  InkStaveScope& operator=(const InkStaveScope&) = delete;
 
  private:
   DeviceContext& dc_;

@@ -93,12 +93,20 @@ bool SlurThroughLetter(const InkCollisions::Box& reach, const InkCollisions::Box
   return letter.top > reach.top + tolerance && letter.bottom < reach.bottom - tolerance;
 }
 
+// Two items of different staves of one system: whatever of one stave meets the other's reads
+// as belonging to it.
+bool AcrossStaves(const InkCollisions::Box& a, const InkCollisions::Box& b) {
+  return a.group == b.group && a.stave != 0 && b.stave != 0 && a.stave != b.stave;
+}
+
 bool Collides(const InkCollisions::Box& a, const InkCollisions::Box& b) {
   if (a.call == b.call) return false;
   const bool gridA = IsGrid(a.source);
   const bool gridB = IsGrid(b.source);
   if (a.group != b.group && (gridA || gridB)) return true;
+  // The lines of two staves meet where a bar line goes on to the next stave.
   if (gridA && gridB) return false;
+  if (AcrossStaves(a, b)) return true;
   if (gridA) return GridCollidesWith(a.source, b.source);
   if (gridB) return GridCollidesWith(b.source, a.source);
   if (a.source == b.source) return CollidesWithItsKind(a.source);
@@ -150,7 +158,7 @@ bool InkMeantToTouch(InkSource a, InkSource b) {
         {S::kNoteHead, S::kFlag},
         {S::kStem, S::kRhythmFlag},  {S::kStem, S::kTuplet},       {S::kBeam, S::kFlag},
         {S::kBeam, S::kRhythmFlag},  {S::kBeam, S::kTuplet},       {S::kRhythmFlag, S::kTuplet},
-        {S::kDot, S::kRhythmFlag},   {S::kStem, S::kFingering},    {S::kNoteHead, S::kSlur},
+        {S::kDot, S::kRhythmFlag},   {S::kNoteHead, S::kSlur},
         {S::kTabLetter, S::kSlur},   {S::kBourdon, S::kSlur},      {S::kStem, S::kSlur},
     };
     std::set<std::pair<InkSource, InkSource>> set;
@@ -176,6 +184,7 @@ std::optional<InkCollisions::Box> SeenBox(const InkItem& reported, uint32_t orde
   box.group = item.group;
   box.call = item.call;
   box.anchor = item.anchor;
+  box.stave = item.stave;
   box.order = order;
   box.text = std::string(item.text.substr(0, 40));
   return box;
@@ -237,6 +246,9 @@ std::vector<InkCollisions::Collision> InkCollisions::Find(double tolerance, doub
       if (a.call == b.call) continue;
       Crossing kind = crossing(a, b);
       if (kind == Crossing::kNone) kind = crossing(b, a);
+      if (kind != Crossing::kTouching && AcrossStaves(a, b) && Overlap(a, b, tolerance) && Collides(a, b)) {
+        kind = Crossing::kAcrossStaves;
+      }
       if (kind == Crossing::kNone && (!Overlap(a, b, tolerance) || !Collides(a, b))) continue;
       const auto key = std::minmax(a.call, b.call);
       if (!reported.insert(key).second) continue;
@@ -301,6 +313,7 @@ std::string InkCollisions::Describe(const Collision& collision, double dpi) {
   std::string text = BoxText(collision.first) + " / " + BoxText(collision.second);
   if (collision.crossing == Crossing::kThroughLetter) text += " (through the letter)";
   if (collision.crossing == Crossing::kTouching) text += " (touching)";
+  if (collision.crossing == Crossing::kAcrossStaves) text += " (between staves)";
   return text;
 }
 

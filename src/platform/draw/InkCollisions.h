@@ -14,6 +14,10 @@
 // line through a tablature letter (unless a white box drawn after the line hides it there), a
 // slur or hold line through a letter that is not one of its ends, and two marks (ornaments,
 // fingerings) that touch, so that they read as one sign.
+//
+// Ink of one stave of a system over ink of another stave of it collides whatever its kinds
+// (a bourdon letter under a tablature on the lines of the staff below, a stem on a letter), but
+// for the lines of the two: a bar line goes on from one stave to the next.
 
 #include <cstdint>
 #include <string>
@@ -35,6 +39,7 @@ class InkCollisions : public InkObserver {
     int32_t group = 0;
     uint32_t call = 0;
     uint32_t anchor = 0;
+    uint32_t stave = 0;
     uint32_t order = 0;  // when it was drawn, among the items and the white boxes
     std::string text;
   };
@@ -43,6 +48,7 @@ class InkCollisions : public InkObserver {
     kNone,
     kThroughLetter,  // a staff line, a slur or a hold line through a letter
     kTouching,       // two marks that touch
+    kAcrossStaves,   // ink of one stave over ink of another stave of its system
   };
   struct Collision {
     Box first;
@@ -69,9 +75,9 @@ class InkCollisions : public InkObserver {
   // past what its rule allows. One line per pair of drawing calls.
   std::vector<Collision> Find(double tolerance, double paperWidth = 0, double paperHeight = 0) const;
 
-  // "kind "text" [l,t,r,b] / kind "text" [l,t,r,b]", followed by "(through the letter)" or
-  // "(touching)" for those kinds; a mark far from its chord gives its distance in millimetres
-  // at `dpi`.
+  // "kind "text" [l,t,r,b] / kind "text" [l,t,r,b]", followed by "(through the letter)",
+  // "(touching)" or "(between staves)" for those kinds; a mark far from its chord gives its
+  // distance in millimetres at `dpi`.
   static std::string Describe(const Collision& collision, double dpi = 96);
 
  private:

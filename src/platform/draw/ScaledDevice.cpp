@@ -24,6 +24,8 @@ ScaledDevice::ScaledDevice(DeviceContext& target, int32_t dpiY)
   SetInkGroup(target.GetInkGroup());
   SetInkAnchor(target.GetInkAnchor());
   inkAnchors_ = target.inkAnchors_;
+  SetInkStave(target.GetInkStave());
+  inkStaves_ = target.inkStaves_;
   const Point origin = target.GetViewportOrg();
   SetViewportOrg(origin.x, origin.y);
   if (std::optional<Rect> clip = target.GetClipBox()) {
@@ -37,8 +39,9 @@ ScaledDevice::ScaledDevice(DeviceContext& target, int32_t dpiY)
 
 ScaledDevice::~ScaledDevice() {
   target_.DoClip(targetClip_);
-  // Anchors handed out here stay unique on the target.
+  // Anchors and staves handed out here stay unique on the target.
   target_.inkAnchors_ = std::max(target_.inkAnchors_, inkAnchors_);
+  target_.inkStaves_ = std::max(target_.inkStaves_, inkStaves_);
 }
 
 void ScaledDevice::DoFill(const PathData& path, const Brush& brush, bool evenOdd) {

@@ -167,7 +167,14 @@ void StaffRenderer::DrawVoiceGroups(uint16_t glyphBase, bool stemsDown) {
     group.tabMode = 0;
     group.ResetBeamLevel();
     group.ComputeThickness();
-    VoiceGroupPainter(group, g_).Draw(w);
+    VoiceGroupPainter painter(group, g_);
+    // The finger characters at the stems' ends wait with the fingering for every stem and beam.
+    if (deferSlurs_) {
+      painter.DeferElementTexts([this](const VoiceGroupPainter::ElementText& text) {
+        elementTexts_.push_back({text, g_.dc.GetTextColor()});
+      });
+    }
+    painter.Draw(w);
   }
   dc.SelectPen(oldPen);
 }

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "model/instrument/CInstrumentDlg.h"
 #include "model/instrument/CPedal.h"
@@ -18,7 +20,9 @@
 #include "view/render/MarkSeams.h"
 #include "view/render/NotationGlyphs.h"
 #include "view/render/StaffRenderer.h"
+#include "view/draw/MeasuredInk.h"
 #include "view/render/marks/Ornaments.h"
+#include "view/render/marks/StaffMarkPlacement.h"
 
 namespace vornel {
 
@@ -394,6 +398,12 @@ void StaffRenderer::DrawNote(nNotes& note, Point& position, uint16_t rhythm, siz
     const InkSourceScope ink(dc, InkSource::kNoteHead);
     DrawGlyph(head, x, y);
   }
+  // The head's ink: a half or a quarter is drawn as one glyph with its stem, whose head is the
+  // space round its base line.
+  Rect headInk = note.fingering != 0 ? dc.GetTextInkBox(GlyphText(head)) : Rect{};
+  headInk.Offset(x, y);
+  headInk.top = std::max(headInk.top, y - spacing / 2);
+  headInk.bottom = std::min(headInk.bottom, y + (spacing + 1) / 2);
   DrawLedgerLines(x, y, code <= 1 ? 1 : 0);
 
   if ((note.status & 0x20) == 0) {
@@ -421,10 +431,7 @@ void StaffRenderer::DrawNote(nNotes& note, Point& position, uint16_t rhythm, siz
 
   previousStep_ = step;
   if (note.ornament != 0) DrawOrnament(note, x, y);
-  if (note.fingering != 0) {
-    const InkSourceScope ink(dc, InkSource::kFingering);
-    DrawFingering(note, x, y, w, spacing);
-  }
+  if (note.fingering != 0) DrawFingering(note, x, y, headInk);
   if (note.slur != 0) DrawSlur(*this, note, {x, y});
 
   if ((note.status & 0x40) != 0 && chord != nullptr && stave_.tabInstrument != nullptr &&
@@ -576,25 +583,83 @@ void StaffRenderer::DrawOrnament(const nNotes& note, int32_t x, int32_t y, int32
   DrawNoteOrnament(*this, note, x, y, width);
 }
 
-void StaffRenderer::DrawFingering(const nNotes& note, int32_t x, int32_t y, int32_t, int32_t) {
+void StaffRenderer::DrawFingering(const nNotes& note, int32_t x, int32_t y, const Rect& head) {
   CInstrumentDlg* d = stave_.definition;
   if (d == nullptr || d->hideOrnaments != 0) return;
-  DeviceContext& dc = g_.dc;
   const COLORREF colour = settings_ != nullptr && settings_->colourOn
                               ? d->ornaments.table.colors[COrnamentTable::kFingerings]
                               : 0;
-  const COLORREF oldColour = dc.SetTextColor(colour);
-  const bool withAccidental = accidentalDrawn_;
-  const int low = note.fingering & 0x0F;
-  const int high = (note.fingering >> 4) & 0x0F;
-  if (low != 0) DrawLowFingerMark(low, x, y, withAccidental);
-  if (high != 0) DrawHighFingerMark(high, x, y, y, withAccidental);
+  const DeferredFingering mark{note.fingering, {x, y}, head, accidentalDrawn_, stave_.currentStemsDown != 0,
+                               (note.status & 0x10) != 0, colour};
+  if (deferSlurs_) {
+    fingerings_.push_back(mark);
+    return;
+  }
+  DrawFingeringMarks(mark, {});
+}
+
+void StaffRenderer::DrawDeferredFingerings(const std::vector<StaffInk>& ink) {
+  const std::vector<DeferredFingering> marks = std::move(fingerings_);
+  fingerings_.clear();
+  const int32_t savedStems = stave_.currentStemsDown;
+  for (const DeferredFingering& mark : marks) DrawFingeringMarks(mark, ink);
+  stave_.currentStemsDown = savedStems;
+  // The finger characters at the stems' ends move on past the ends they meet.
+  const std::vector<DeferredElementText> texts = std::move(elementTexts_);
+  elementTexts_.clear();
+  DeviceContext& dc = g_.dc;
+  const InkSourceScope source(dc, InkSource::kFingering);
+  const Rect noHead;
+  for (const DeferredElementText& deferred : texts) {
+    dfLogFont font = deferred.text.font;
+    const auto draw = [&](DeviceContext& target, Point at) {
+      DrawFontText(deferred.text.text, font, target, TA_CENTER | TA_BASELINE, static_cast<float>(g_.zoom), 0, 0, at.x,
+                   at.y);
+    };
+    const Point at = deferred.text.at;
+    const Rect rule = MeasuredInk(dc, [&](DeviceContext& measuring) { draw(measuring, at); });
+    // A letter at a stem's end keeps a quarter of a spacing from it.
+    const Point move = PlaceStaffMark(rule, {noHead, std::max(Spacing() / 4, 1), false, deferred.text.stemsDown}, ink);
+    const COLORREF old = dc.SetTextColor(deferred.colour);
+    draw(dc, {at.x + move.x, at.y + move.y});
+    dc.SetTextColor(old);
+  }
+}
+
+void StaffRenderer::DrawFingeringMarks(const DeferredFingering& mark, const std::vector<StaffInk>& ink) {
+  DeviceContext& dc = g_.dc;
+  const InkSourceScope source(dc, InkSource::kFingering);
+  const COLORREF oldColour = dc.SetTextColor(mark.colour);
+  stave_.currentStemsDown = mark.stemsDown ? 1 : 0;
+  const int low = mark.fingering & 0x0F;
+  const int high = (mark.fingering >> 4) & 0x0F;
+  if (low != 0) DrawLowFingerMark(low, mark, ink);
+  if (high != 0) DrawHighFingerMark(high, mark, ink);
   dc.SetTextColor(oldColour);
 }
 
-void StaffRenderer::DrawLowFingerMark(int code, int32_t x, int32_t y, bool withAccidental) {
+namespace {
+
+// The least room between a staff's fingering and other ink.
+int32_t MarkGap(int32_t spacing) { return std::max(spacing / 6, 1); }
+
+// What a text in the face selected on `dc` covers when drawn at `at` with `alignment`.
+Rect GlyphInkAt(DeviceContext& dc, uint32_t glyph, Point at, unsigned alignment) {
+  const std::string text = GlyphText(glyph);
+  Rect ink = dc.GetTextInkBox(text);
+  if (ink.IsEmpty()) return {};
+  const int32_t width = dc.GetTextExtent(text).cx;
+  const unsigned horizontal = alignment & (TA_CENTER | TA_RIGHT);
+  ink.Offset(horizontal == TA_CENTER ? at.x - width / 2 : horizontal == TA_RIGHT ? at.x - width : at.x, at.y);
+  return ink;
+}
+
+}  // namespace
+
+void StaffRenderer::DrawLowFingerMark(int code, const DeferredFingering& mark, const std::vector<StaffInk>& ink) {
   const int32_t spacing = Spacing();
-  int32_t mx = x - spacing - (withAccidental ? spacing / 2 : 0);
+  int32_t mx = mark.at.x - spacing - (mark.withAccidental ? spacing / 2 : 0);
+  int32_t y = mark.at.y;
   uint32_t glyph = 0;
   unsigned align = TA_RIGHT | TA_BASELINE;
   switch (code) {
@@ -613,37 +678,54 @@ void StaffRenderer::DrawLowFingerMark(int code, int32_t x, int32_t y, bool withA
     case 9: glyph = 0xA7; break;
     default: return;
   }
-  const unsigned old = g_.dc.SetTextAlign(align);
-  DrawGlyph(glyph, mx, y);
-  g_.dc.SetTextAlign(old);
+  DeviceContext& dc = g_.dc;
+  // In the face its note was drawn in.
+  const FontSpec previous = SelectNotationFont(mark.small ? -20 : 0);
+  const unsigned old = dc.SetTextAlign(align);
+  const Point move =
+      PlaceStaffMark(GlyphInkAt(dc, glyph, {mx, y}, align), {mark.head, MarkGap(spacing), true}, ink);
+  DrawGlyph(glyph, mx + move.x, y + move.y);
+  dc.SetTextAlign(old);
+  dc.SelectFont(previous);
 }
 
-void StaffRenderer::DrawHighFingerMark(int code, int32_t x, int32_t y, int32_t headY, bool withAccidental) {
+void StaffRenderer::DrawHighFingerMark(int code, const DeferredFingering& mark, const std::vector<StaffInk>& ink) {
   const int32_t spacing = Spacing();
+  DeviceContext& dc = g_.dc;
   if (code >= 1 && code <= 7) {
     // With the finger option the figure goes into the note group's text instead.
     if (FingerOption()) return;
     static constexpr char kFingers[] = {'1', '2', '3', '4', 'p', '0', '5'};
     const std::string text(1, kFingers[code - 1]);
     dfLogFont font;
-    if (auto page = PageFont(g_.dc, kBarNumberFont)) font = *page;
-    TextMetrics metrics;
-    const FontSpec previous = CreateScaledFont(font, static_cast<float>(stave_.zoom), g_.dc);
-    metrics = g_.dc.GetTextMetrics();
-    g_.dc.SelectFont(previous);
-    const int32_t h = metrics.tmHeight;
-    const int32_t ty = y - (withAccidental ? spacing + h : h / 2);
-    DrawFontText(text, font, g_.dc, TA_CENTER | TA_BASELINE, static_cast<float>(stave_.zoom), 0, 0, x, ty);
+    if (auto page = PageFont(dc, kBarNumberFont)) font = *page;
+    const FontSpec previous = CreateScaledFont(font, static_cast<float>(stave_.zoom), dc);
+    const int32_t h = dc.GetTextMetrics().tmHeight;
+    dc.SelectFont(previous);
+    // Half its height over the head, centred on it.
+    const int32_t x = mark.head.IsEmpty() ? mark.at.x : mark.head.CenterPoint().x;
+    const int32_t y = mark.at.y - (mark.withAccidental ? spacing + h : h / 2);
+    const auto draw = [&](DeviceContext& target, Point at) {
+      DrawFontText(text, font, target, TA_CENTER | TA_BASELINE, static_cast<float>(stave_.zoom), 0, 0, at.x, at.y);
+    };
+    const Rect rule = MeasuredInk(dc, [&](DeviceContext& measuring) { draw(measuring, {x, y}); });
+    const Point move = PlaceStaffMark(rule, {mark.head, MarkGap(spacing), true}, ink);
+    draw(dc, {x + move.x, y + move.y});
     return;
   }
   static constexpr uint32_t kStaffGlyphs[] = {0xD8, 0xAD, 0xAA, 0xAB};
   if (code < 9 || code > 12) return;
-  const size_t k = static_cast<size_t>(code - 9);
-  int32_t gy = headY - (stave_.currentStemsDown != 0 ? 2 : 4) * spacing;
+  const uint32_t glyph = kStaffGlyphs[code - 9];
+  int32_t gy = mark.at.y - (mark.stemsDown ? 2 : 4) * spacing;
   gy = std::min(gy, Top() - 3 * spacing);
-  const unsigned old = g_.dc.SetTextAlign(TA_CENTER | TA_BASELINE);
-  DrawGlyph(kStaffGlyphs[k], x + spacing / 2, gy);
-  g_.dc.SetTextAlign(old);
+  const int32_t gx = mark.at.x + spacing / 2;
+  const FontSpec previous = SelectNotationFont(mark.small ? -20 : 0);
+  const unsigned old = dc.SetTextAlign(TA_CENTER | TA_BASELINE);
+  const Point move = PlaceStaffMark(GlyphInkAt(dc, glyph, {gx, gy}, TA_CENTER | TA_BASELINE),
+                                    {mark.head, MarkGap(spacing), false}, ink);
+  DrawGlyph(glyph, gx + move.x, gy + move.y);
+  dc.SetTextAlign(old);
+  dc.SelectFont(previous);
 }
 
 // ---------------------------------------------------------------------------------------------

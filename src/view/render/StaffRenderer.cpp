@@ -223,6 +223,8 @@ void StaffRenderer::Draw(int32_t zoom, const CVoicesArray& voices, Rect& rect, i
     deferSlurs_ = false;
     if (deferTabSlurs_) DeferRunningSlurs(shown);
     deferTabSlurs_ = false;
+    // The fingering keeps clear of the stems and beams of both voices; slurs go round it.
+    DrawDeferredFingerings(music.Obstacles());
     DrawDeferredSlurs(music.Obstacles());
     music.CountAll(true);
     DrawDeferredDirections(music.Obstacles());
@@ -243,6 +245,8 @@ void StaffRenderer::Draw(int32_t zoom, const CVoicesArray& voices, Rect& rect, i
   deferSlurs_ = false;
   deferTabSlurs_ = false;
   slurs_.clear();
+  fingerings_.clear();
+  elementTexts_.clear();
   directions_.clear();
   musicInk_ = nullptr;
   lyricFloor_ = INT32_MIN;

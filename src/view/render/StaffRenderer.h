@@ -22,6 +22,7 @@
 #include "view/draw/GraphicUtil.h"
 #include "view/draw/ScaledNotationFont.h"
 #include "view/render/TupletTracker.h"
+#include "view/render/VoiceGroupPainter.h"
 #include "view/render/marks/SlurShape.h"
 #include "view/render/tablature/TabColumns.h"
 
@@ -151,10 +152,10 @@ class StaffRenderer {
   // The note's ornament at its head or letter; `width` (0: a reference text's) is the width
   // the placement measures from.
   void DrawOrnament(const nNotes& note, int32_t x, int32_t y, int32_t width = 0);
-  // Fingering beside a head on a staff (a tablature's: tablature/TabMarks.h).
-  void DrawFingering(const nNotes& note, int32_t x, int32_t y, int32_t w, int32_t h);
-  void DrawLowFingerMark(int code, int32_t x, int32_t y, bool withAccidental);
-  void DrawHighFingerMark(int code, int32_t x, int32_t y, int32_t headY, bool withAccidental);
+  // Fingering beside a head on a staff (a tablature's: tablature/TabMarks.h), whose ink is
+  // `head`, drawn at (x, y). While the stave is drawn it waits for the stave's stems and beams,
+  // which it keeps clear of (DrawDeferredFingerings).
+  void DrawFingering(const nNotes& note, int32_t x, int32_t y, const Rect& head);
   void DrawBracketMark(int32_t x, bool left);
   void DrawChordMetaEvents(nChord& chord, int32_t x);
   // Lyrics are drawn once the stave's notes of both voices are, so that their line stands
@@ -318,6 +319,23 @@ class StaffRenderer {
   void RestoreFont();
   void DrawDeferredLyrics(int32_t floor);
   void DrawDeferredSlurs(const std::vector<StaffInk>& ink);
+  // The fingering of a staff's note, drawn where its rule puts it unless that meets `ink` (see
+  // marks/StaffMarkPlacement.h).
+  struct DeferredFingering {
+    uint16_t fingering = 0;
+    Point at;   // where the head was drawn
+    Rect head;  // its ink
+    bool withAccidental = false;
+    bool stemsDown = false;
+    bool small = false;
+    COLORREF colour = 0;
+  };
+  void DrawFingeringMarks(const DeferredFingering& mark, const std::vector<StaffInk>& ink);
+  void DrawLowFingerMark(int code, const DeferredFingering& mark, const std::vector<StaffInk>& ink);
+  void DrawHighFingerMark(int code, const DeferredFingering& mark, const std::vector<StaffInk>& ink);
+  // The waiting fingering and finger characters, each where its rule puts it unless that meets
+  // `ink`.
+  void DrawDeferredFingerings(const std::vector<StaffInk>& ink);
   void DrawDeferredDirections(const std::vector<StaffInk>& ink);
   // The hairpins and pedal lines the system before left running, from the first column on.
   void DrawRunningSpans(const std::vector<StaffInk>& ink, int shown);
@@ -404,6 +422,12 @@ class StaffRenderer {
   bool deferLyrics_ = false;
   std::vector<DeferredSlur> slurs_;
   bool deferSlurs_ = false;
+  std::vector<DeferredFingering> fingerings_;  // waiting while deferSlurs_ is set
+  struct DeferredElementText {
+    VoiceGroupPainter::ElementText text;
+    COLORREF colour = 0;
+  };
+  std::vector<DeferredElementText> elementTexts_;  // the same, of the stems' ends
   // A tablature's slurs wait for its letters too (its directions do not wait).
   bool deferTabSlurs_ = false;
   std::vector<DeferredEvent> directions_;

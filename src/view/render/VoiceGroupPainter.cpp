@@ -29,6 +29,9 @@ int32_t VoiceGroupPainter::StemEnd(const CNoteGroup& e) const {
 void VoiceGroupPainter::DrawElementText(size_t index, int32_t x, int32_t y) {
   const CNoteGroup& e = At(index);
   if (e.text.empty()) return;
+  // A lone note's text is asked for twice, once for the group and once for the note.
+  if (std::find(textsDrawn_.begin(), textsDrawn_.end(), index) != textsDrawn_.end()) return;
+  textsDrawn_.push_back(index);
   const int32_t w = group_.noteheadWidth;
   if (group_.tupletNumber != 2) {
     x -= w;
@@ -38,6 +41,10 @@ void VoiceGroupPainter::DrawElementText(size_t index, int32_t x, int32_t y) {
   }
   dfLogFont font;
   if (auto page = PageFont(g_.dc, kElementTextFont)) font = *page;
+  if (textSink_ && group_.tabMode == 0) {
+    textSink_({e.text, font, {x, y}, group_.stemsDown});
+    return;
+  }
   const InkSourceScope ink(g_.dc, InkSource::kFingering);
   DrawFontText(e.text, font, g_.dc, TA_CENTER | TA_BASELINE, static_cast<float>(g_.zoom), 0, 0, x, y);
 }

@@ -5,9 +5,13 @@
 // flags as beams or as grouped flag glyphs.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "model/instrument/CClef.h"
+#include "model/text/dfLogFont.h"
 #include "view/draw/GraphicUtil.h"
 
 namespace vornel {
@@ -17,6 +21,17 @@ class CTabInstrument;
 class VoiceGroupPainter {
  public:
   VoiceGroupPainter(CVoiceGroup& group, GraphicUtil& g) : group_(group), g_(g) {}
+
+  // Where the text of an element (its finger characters) would be drawn at the end of its stem,
+  // with the font it is drawn in, handed on instead of drawn: a staff places it once its stems
+  // and beams are all drawn.
+  struct ElementText {
+    std::string text;
+    dfLogFont font;
+    Point at;  // its base line's centre
+    bool stemsDown = false;
+  };
+  void DeferElementTexts(std::function<void(const ElementText&)> sink) { textSink_ = std::move(sink); }
 
   // The whole drawing of the group; `noteheadWidth` is w.
   void Draw(int32_t noteheadWidth);
@@ -49,6 +64,8 @@ class VoiceGroupPainter {
   GraphicUtil& g_;
   // Where the stems of tablature flags end, once they are drawn.
   std::optional<int32_t> tabStemEnds_;
+  std::function<void(const ElementText&)> textSink_;
+  std::vector<size_t> textsDrawn_;  // each element's text is drawn once
 };
 
 }  // namespace vornel

@@ -1,0 +1,30 @@
+#pragma once
+// Where a mark of a note on a staff (a fingering figure or sign) stands: where its rule puts it
+// when that keeps clear of the stave's music (heads, stems, beams, flags, dots, accidentals,
+// ledger lines, rests and the marks placed before it); otherwise beside its head, on the left
+// (clear of an accidental) then on the right, at the head's height, where a reader takes it for
+// that note's; otherwise above the ink over the head, or under the ink below it, whichever is
+// nearer. A mark over the staff (a right-hand sign) only moves up, the text at the end of a stem
+// only on past its end. Lengths are device pixels.
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/draw/DrawTypes.h"
+
+namespace vornel {
+
+struct StaffInk;
+
+struct StaffMarkPlace {
+  const Rect& head;  // the ink of the note's head
+  int32_t gap;       // the least room between the mark and any other ink
+  bool beside;       // the mark may stand beside the head; else it only moves on away from it,
+  bool down = false;  // down (the text at the end of a stem pointing down), or up
+};
+
+// How far the mark whose ink at its rule's place is `rule` moves (0, 0 where that is clear, or
+// where nothing is).
+Point PlaceStaffMark(const Rect& rule, const StaffMarkPlace& place, const std::vector<StaffInk>& ink);
+
+}  // namespace vornel
