@@ -300,6 +300,7 @@ class StaffRenderer {
   bool ShowsNote(const nNotes& note) const;
   void ComputeTimeLayout(const CVoicesArray& voices, Rect rect, int32_t columnWidth);
   void ComputeColumnRoom(const CVoicesArray& voices, int32_t columnWidth);
+  void FitShiftsIntoGridSlack();
   void ComputeColumns(const nChordArray& voice, int32_t columnWidth);
   void ComputeHighlight(const nChordArray& voice);
   void ReportFailure(const Rect& rect);
