@@ -197,8 +197,15 @@ TEST(StaffRenderer, AccidentalsCollisionsAndSeconds) {
   seconds.Voice(1).push_back(Chord(3, {73, 71}));      // C sharp over B
   seconds.Voice(1).push_back(Chord(3, {78, 76, 73}));  // F sharp, E, C sharp
   cases.Add("accidentals beside a head moved left", seconds);
-  for (const InkCollisions::Collision& c : seconds.Collisions(40, 600, 200)) {
-    ADD_FAILURE() << "accidentals beside a head moved left: " << InkCollisions::Describe(c);
+  // Stems up, the upper head moves right: its accidental stands left of the column's heads.
+  StaffLine up;
+  up.Voice(0).push_back(Chord(3, {73, 71}));  // C sharp over B
+  up.Voice(0).push_back(Chord(3, {78, 76}));  // F sharp over E
+  cases.Add("accidentals of a head moved right", up);
+  for (StaffLine* line : {&seconds, &up}) {
+    for (const InkCollisions::Collision& c : line->Collisions(40, 600, 200)) {
+      ADD_FAILURE() << "accidentals of a second: " << InkCollisions::Describe(c);
+    }
   }
   testing::ExpectGoldenLog("staff_accidentals", cases.log);
 }

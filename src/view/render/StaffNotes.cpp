@@ -411,7 +411,8 @@ void StaffRenderer::DrawNote(nNotes& note, Point& position, uint16_t rhythm, siz
   if ((note.status & 0x20) == 0) {
     if (accidental != 0) {
       const InkSourceScope ink(dc, InkSource::kAccidental);
-      DrawAccidental(accidental, std::min(x, headsLeft_), y);
+      // Left of the column's heads also for a head a second moved right of the stem.
+      DrawAccidental(accidental, std::min({x, originalX, headsLeft_}), y);
     } else {
       accidentalDrawn_ = false;
     }
