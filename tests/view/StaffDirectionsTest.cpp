@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "GoldenLog.h"
@@ -121,6 +122,20 @@ const std::vector<testing::NamedStave>& DirectionStaves() {
          }
          v.push_back(testing::Bar());
          v.push_back(Chord(3, {67}));
+       }},
+      // Endings on bar lines marked as carrying events, as the imports make them: a plain
+      // line, a heavy one and one with repeat dots. Each ending is drawn once.
+      {"volta endings on marked bar lines",
+       [](nChordArray& v) {
+         v.push_back(Chord(3, {72}));
+         for (const auto& [number, status] : {std::pair{"1.", 0x15}, std::pair{"2.", 0x85}, std::pair{"3.", 0xC5}}) {
+           v.push_back(testing::Bar(static_cast<uint16_t>(status)));
+           Mark(*v.back(), CMetaEvent::kEnding, number, kEndingOverStaff | 2, 0);
+           v.push_back(Chord(4, {79}));
+           v.push_back(Chord(4, {77}));
+         }
+         v.push_back(testing::Bar());
+         v.push_back(Chord(3, {72}));
        }},
   };
   return staves;

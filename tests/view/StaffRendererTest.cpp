@@ -189,6 +189,24 @@ TEST(StaffRenderer, AccidentalsCollisionsAndSeconds) {
   down.Stave().enabledVoices = CClef::kLowerVoice;
   down.Voice(1).push_back(Chord(3, {72, 71}));  // stems down: the lower head moves left
   cases.Add("a second with stems down", down);
+  // Stems down, the lower head of a second moves left: the accidentals of the chord's other
+  // notes stand left of it, not over it.
+  StaffLine seconds;
+  seconds.Stave().stemDirection = 1;
+  seconds.Stave().enabledVoices = CClef::kLowerVoice;
+  seconds.Voice(1).push_back(Chord(3, {73, 71}));      // C sharp over B
+  seconds.Voice(1).push_back(Chord(3, {78, 76, 73}));  // F sharp, E, C sharp
+  cases.Add("accidentals beside a head moved left", seconds);
+  // Stems up, the upper head moves right: its accidental stands left of the column's heads.
+  StaffLine up;
+  up.Voice(0).push_back(Chord(3, {73, 71}));  // C sharp over B
+  up.Voice(0).push_back(Chord(3, {78, 76}));  // F sharp over E
+  cases.Add("accidentals of a head moved right", up);
+  for (StaffLine* line : {&seconds, &up}) {
+    for (const InkCollisions::Collision& c : line->Collisions(40, 600, 200)) {
+      ADD_FAILURE() << "accidentals of a second: " << InkCollisions::Describe(c);
+    }
+  }
   testing::ExpectGoldenLog("staff_accidentals", cases.log);
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -230,6 +231,56 @@ TEST(SystemGrid, ATimeSignatureTakesTheRoomItDraws) {
   for (const InkCollisions::Collision& c : collisions) {
     EXPECT_NE(c.first.source, InkSource::kTimeSignature);
     EXPECT_NE(c.second.source, InkSource::kTimeSignature);
+  }
+}
+
+// A tablature over a grand staff ("Tablature + grand staff") over a staff of notation, its
+// chords with bourdons (each after its stroke) and long syllables, which spread the shared
+// columns over the whole width: the room the tablature makes for the strokes takes only what
+// the columns leave, and no letter, head or bar line runs past the end of the lines.
+TEST(SystemGrid, ATablaturesRoomForItsBourdonsStaysInsideTheLines) {
+  for (const int bars : {1, 2, 3}) {
+    SCOPED_TRACE(bars);
+    auto section = ShortOverLong(bars);
+    CInstrumentDlg& lute = *section->Definition(0);
+    lute.ApplyNotationPreset(6);
+    for (const auto& stave : lute.staves) stave->oldStyle = 0;
+    section->ApplyInstrumentDefinition(lute, 0);
+    CStaveArray& system = *section->System(0);
+    for (const auto& e : system.Line(0)->firstVoice) {
+      if (e == nullptr || !e->IsChord()) continue;
+      auto bourdon = std::make_unique<nNotes>();
+      bourdon->pitch = 41;
+      bourdon->string = 7;
+      e->AddNote(std::move(bourdon));
+      e->SetLyric("Wunderschönen");
+    }
+    for (size_t line = 0; line < 2; ++line) {
+      auto signature = std::make_unique<nChord>(0x12);
+      signature->metaEvents.push_back(std::make_unique<CMetaEvent>(CMetaEvent::kTimeSignature, "", 9u, 4, 4));
+      system.Line(line)->firstVoice.insert(0, std::move(signature));
+    }
+    section->NumberBars(0);
+    GridScope scope;
+    CPageDlg page;
+    page.cursorWidth = 40;  // narrow columns: the tablature's own would leave room to spare
+    RecordingDevice dc(96, true);
+    dc.SetRecording(false);
+    const DrawContext context(dc, scope.settings);
+    struct Rightmost : InkObserver {
+      void OnInk(const InkItem& item) override {
+        if (item.source == InkSource::kStaffLine) lines = std::max(lines, item.right);
+        const InkSource placed[] = {InkSource::kBarLine, InkSource::kTabLetter, InkSource::kBourdon, InkSource::kNoteHead};
+        if (std::find(std::begin(placed), std::end(placed), item.source) != std::end(placed)) music = std::max(music, item.right);
+      }
+      double lines = -1;
+      double music = -1;
+    } ink;
+    dc.SetInkObserver(&ink);
+    DrawSystem(system, dc, page, 0, 100, 100, 1300, 1500, false);
+    dc.SetInkObserver(nullptr);
+    EXPECT_NEAR(ink.lines, 1300, 2.0);
+    EXPECT_LE(ink.music, ink.lines + 1);
   }
 }
 

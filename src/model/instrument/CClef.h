@@ -293,6 +293,8 @@ class CClef : public Persistent {
     // Where the system puts each voice's events, from the stave's left, so that what sounds
     // together stands one above the other on all its lines; empty: the stave's own columns.
     std::array<std::vector<int32_t>, 2> gridPlaces;
+    // Where those places end, the last column's room included, from the stave's left.
+    int32_t gridEnd = 0;
     // Where the system ends the stave's lines, from its left, when the music ends well short
     // of the system's width; negative: at the stave's right edge.
     int32_t linesEnd = -1;

@@ -86,8 +86,9 @@ void DrawBarSignature(StaffRenderer& stave, CMetaEvent& signature, nChord& bar, 
 
 void DrawMetaEventMarkers(StaffRenderer& stave, nChord& bar, int32_t x) {
   // A bar that carries a time signature shows it after the bar line; its other events are
-  // drawn as a chord's.
+  // drawn as a chord's. Its ending the bar line draws itself, once, with the bar's strokes.
   bar.metaEvents.DrawAll([&](CMetaEvent& event) {
+    if (event.kind == CMetaEvent::kEnding) return;
     if (event.kind == CMetaEvent::kTimeSignature) {
       DrawBarSignature(stave, event, bar, x);
     } else {

@@ -31,7 +31,8 @@ void DrawLyricHyphen(StaffRenderer& stave, const CMetaEvent& syllable, const Pla
 Rect DrawMetaEvent(StaffRenderer& stave, CMetaEvent& event, nChord& chord, int32_t x);
 // The figures of a time signature fitted into `box`.
 Rect DrawTimeSignature(StaffRenderer& stave, CMetaEvent& event, const Rect& box);
-// The meta-event markers of a special bar line (screen only).
+// The meta-event markers of a special bar line (screen only), but for its ending, which the bar
+// line draws.
 void DrawMetaEventMarkers(StaffRenderer& stave, nChord& bar, int32_t x);
 // The time signature a bar carries, after the bar line, as DrawMetaEventMarkers draws it.
 void DrawTimeSignatureOfBar(StaffRenderer& stave, nChord& bar, int32_t x);

@@ -260,6 +260,7 @@ void StaffRenderer::DrawBarLine(nChord& barToLocate, int32_t x) {
   }
 
   if (styled && (style == 0x40 || style == 0x50 || style == 0x70)) {
+    if (CMetaEvent* ending = bar.metaEvents.Find(CMetaEvent::kEnding)) DrawMetaEvent(*this, *ending, barToLocate, x);
     if (style == 0x70) {
       DrawRepeatDots(x - 3 * w, -1, false, false);
       DrawRepeatDots(x + 3 * w, 1, false, false);

@@ -223,6 +223,7 @@ void StaffRenderer::DrawChord(nChord& chord, int32_t x, size_t index) {
       DrawTabLetterBoxes(*this, chord, x);
     }
     const size_t all = chord.notes.size();
+    headsLeft_ = IsTablature() ? INT32_MAX : HeadsMovedLeft(chord, upward, x);
     for (size_t k = 0; k < all; ++k) {
       const size_t i = upward ? all - 1 - k : k;
       nNotes* note = chord.notes.at(i);
@@ -239,6 +240,7 @@ void StaffRenderer::DrawChord(nChord& chord, int32_t x, size_t index) {
     }
   }
   transposition_ -= shift;
+  headsLeft_ = INT32_MAX;
 
   if (noteCount != 0 && chord.dy != 0) DrawChordEffect(*this, chord, x);
   if (IsTablature()) {
@@ -409,7 +411,8 @@ void StaffRenderer::DrawNote(nNotes& note, Point& position, uint16_t rhythm, siz
   if ((note.status & 0x20) == 0) {
     if (accidental != 0) {
       const InkSourceScope ink(dc, InkSource::kAccidental);
-      DrawAccidental(accidental, x, y);
+      // Left of the column's heads also for a head a second moved right of the stem.
+      DrawAccidental(accidental, std::min({x, originalX, headsLeft_}), y);
     } else {
       accidentalDrawn_ = false;
     }
@@ -504,6 +507,34 @@ void StaffRenderer::DrawLedgerLines(int32_t x, int32_t y, int widthMode) {
   // Bounded by the staff steps a pitch can reach.
   for (int32_t ly = top - spacing, n = 0; ly >= y && n < 64; ly -= spacing, ++n) draw(ly);
   for (int32_t ly = top + 5 * spacing, n = 0; ly <= y && n < 64; ly += spacing, ++n) draw(ly);
+}
+
+int32_t StaffRenderer::HeadsMovedLeft(const nChord& chord, bool upward, int32_t x) {
+  // The heads a second moves left (stems down), as DrawNote places them, before any is drawn.
+  if (chord.notes.size() < 2) return INT32_MAX;
+  DeviceContext& dc = g_.dc;
+  const int base = GetNoteHeadBase();
+  int32_t left = INT32_MAX;
+  int previous = -1000;
+  const size_t all = chord.notes.size();
+  for (size_t k = 0; k < all; ++k) {
+    const nNotes* note = chord.notes.at(upward ? all - 1 - k : k);
+    if (note == nullptr || !ShowsNote(*note)) continue;
+    uint16_t name = 0;
+    char accidental = 0;
+    const int pitch = note->pitch + transposition_ + PedalAlteration(note->string);
+    int step = note->WrittenSpelling(stave_.key, pitch, name, accidental);
+    if (step < 0) step = stave_.key.SpellPitch(pitch, name, accidental, (note->status & 0x4) != 0);
+    const bool flipped = (note->flags & 0x80) != 0 && hand_ == Hand::kAll;
+    const bool stemsDown = (stave_.currentStemsDown != 0) != flipped;
+    if (std::abs(step - previous) == 1 && stemsDown) {
+      const int code = std::clamp((chord.rhythm & 7) - RhythmChange(*note), 0, 7);
+      const int32_t w = dc.GetCharWidth(static_cast<uint32_t>(code < 4 ? base + code : base + 8));
+      left = std::min(left, x - (Spacing() / 14 + w));
+    }
+    previous = step;
+  }
+  return left;
 }
 
 void StaffRenderer::DrawAccidental(char accidental, int32_t x, int32_t y) {

@@ -620,6 +620,17 @@ int64_t ColumnRoomAfter(const nChord& e, bool halfColumnBars, int32_t step, cons
   return int64_t{ExtraHalfColumnsAfter(e, halfColumnBars) - (rest ? 2 : 0)} * (step / 2) + (rest ? step : 0);
 }
 
+void StaffRenderer::FitShiftsIntoGridSlack() {
+  // The shared places already fill what the system could give them; the room a tablature
+  // makes for what it writes beside its chords takes only what the places leave before the
+  // stave's end, shared out as it was, so that no chord or bar line runs past the lines.
+  if (columns_.shifts.empty()) return;
+  const int64_t total = *std::max_element(columns_.shifts.begin(), columns_.shifts.end());
+  const int64_t slack = std::max<int64_t>(int64_t{stave_.area.right} - stave_.area.left - stave_.Drawn().gridEnd, 0);
+  if (total <= slack) return;
+  for (int32_t& shift : columns_.shifts) shift = static_cast<int32_t>(int64_t{shift} * slack / total);
+}
+
 void StaffRenderer::ComputeColumns(const nChordArray& voice, int32_t columnWidth) {
   // Columns stand closer where a tablature's bourdons needed room that the line did not have.
   const int32_t step = columns_.columnWidth > 0 ? columns_.columnWidth : columnWidth;
@@ -627,6 +638,7 @@ void StaffRenderer::ComputeColumns(const nChordArray& voice, int32_t columnWidth
   // The system's shared columns, when it laid them out for this voice.
   const std::vector<int32_t>& grid = stave_.Drawn().gridPlaces[static_cast<size_t>(drawing_.index & 1)];
   onGrid_ = !proportional_ && !grid.empty() && grid.size() == voice.size();
+  if (onGrid_) FitShiftsIntoGridSlack();
   std::vector<uint32_t>& xs = stave_.Drawn().chordPositions;
   xs.clear();
   xs.reserve(voice.size() + 1);

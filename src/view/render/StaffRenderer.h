@@ -147,6 +147,7 @@ class StaffRenderer {
   void DrawNote(nNotes& note, Point& position, uint16_t rhythm, size_t noteIndex);
   void DrawLedgerLines(int32_t x, int32_t y, int widthMode);
   void DrawAccidental(char accidental, int32_t x, int32_t y);
+  int32_t HeadsMovedLeft(const nChord& chord, bool upward, int32_t x);
   void DrawRestGlyph(int code, int32_t x, int32_t yOffset);
   void DrawRest(uint16_t rhythm, int32_t x, int32_t y);
   // The note's ornament at its head or letter; `width` (0: a reference text's) is the width
@@ -300,6 +301,7 @@ class StaffRenderer {
   bool ShowsNote(const nNotes& note) const;
   void ComputeTimeLayout(const CVoicesArray& voices, Rect rect, int32_t columnWidth);
   void ComputeColumnRoom(const CVoicesArray& voices, int32_t columnWidth);
+  void FitShiftsIntoGridSlack();
   void ComputeColumns(const nChordArray& voice, int32_t columnWidth);
   void ComputeHighlight(const nChordArray& voice);
   void ReportFailure(const Rect& rect);
@@ -379,6 +381,9 @@ class StaffRenderer {
   bool accidentalDrawn_ = false;
   int32_t accidentalLeft_ = INT32_MAX;
   int previousStep_ = -1000;
+  // Where the leftmost head of the chord being drawn stands when a second moved it left of the
+  // others; INT32_MAX: none. Every accidental of the chord stands left of it.
+  int32_t headsLeft_ = INT32_MAX;
   Point previousColumn_;
   int32_t groupCount_ = 0;
   int32_t chordsSinceFlush_ = 0;

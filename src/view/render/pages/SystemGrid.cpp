@@ -250,6 +250,7 @@ void PlaceGrid(const CStaveArray& system, const SystemGrid* grid, double unit, i
     for (const auto& stave : line->staves.items()) {
       if (stave == nullptr) continue;
       stave->Drawn().gridPlaces = {};
+      stave->Drawn().gridEnd = grid != nullptr ? static_cast<int32_t>(std::clamp<double>(std::round(double(grid->slots.end) * unit), 0, INT32_MAX)) : 0;
       stave->Drawn().linesEnd = grid != nullptr ? linesEnd : -1;
       stave->Drawn().linesAtFinalBar = grid == nullptr && atFinalBar;
     }
