@@ -34,31 +34,6 @@ int32_t MultiplyLength(int64_t a, int64_t b) { return ScaleTruncated(a, b, 1); }
 // The least room between the ink of one stave of a line and the ink of the next.
 constexpr int32_t kStaveGapTenths = 10;
 
-// Where the ink of `stave` would begin if it were drawn at the top of `rect` (in the drawing's
-// own coordinates): it is laid out on a measuring device, the clefs its definition recorded
-// kept as they were. Nothing when it draws nothing.
-std::optional<double> InkTopOfStave(StaveRenderer& renderer, DeviceContext& dc, CClef& stave, int32_t zoom,
-                                    const CVoicesArray& voices, const Rect& rect, int32_t nameWidth, const CKey* key,
-                                    int32_t columnWidth) {
-  std::vector<std::pair<CClef*, std::pair<int32_t, int32_t>>> clefs;
-  if (stave.definition != nullptr) {
-    for (const auto& s : stave.definition->staves.items()) {
-      if (s != nullptr) clefs.push_back({s.get(), {s->recordedClef, s->recordedStepOffset}});
-    }
-  }
-  const std::unique_ptr<DeviceContext> measuring = CreateMeasuringDevice(&dc);
-  InkExtent ink;
-  measuring->SetInkObserver(&ink);
-  renderer.DrawStave(*measuring, stave, zoom, voices, rect, nameWidth, key, columnWidth);
-  measuring->SetInkObserver(nullptr);
-  for (auto& [s, saved] : clefs) {
-    s->recordedClef = saved.first;
-    s->recordedStepOffset = saved.second;
-  }
-  if (ink.Empty()) return std::nullopt;
-  return ink.Top() - measuring->GetViewportOrg().y;
-}
-
 }  // namespace
 
 CInstrument::CInstrument() {
@@ -204,8 +179,10 @@ int CInstrument::LayoutAndDraw(DeviceContext& dc, Rect& rect, int32_t code, int3
     stave->columnCount = columnCount;
     stave->currentVoice = selectedVoice != 0 ? 1 : 0;
     if (lowestInk) {
-      const std::optional<double> inkTop =
-          InkTopOfStave(renderer, dc, *stave, zoom, voices_, rect, nameWidth, key, columnWidth);
+      // Where the stave's ink would begin drawn at the top of `rect`.
+      const std::optional<double> inkTop = MeasuredInkTop(dc, stave->definition, [&](DeviceContext& measuring) {
+        renderer.DrawStave(measuring, *stave, zoom, voices_, rect, nameWidth, key, columnWidth);
+      });
       const double room = inkTop ? *inkTop - (*lowestInk + staveGap) : 0;
       if (room < 0) rect.top = AddLengths(rect.top, static_cast<int64_t>(std::ceil(-room)));
     }

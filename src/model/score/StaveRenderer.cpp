@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "model/instrument/CClef.h"
 #include "model/instrument/CInstrumentDlg.h"
 #include "model/Scaling.h"
 #include "platform/ServiceSlots.h"
+#include "platform/draw/Ink.h"
 #include "platform/draw/MulDiv.h"
 #include "platform/draw/RecordingDevice.h"
 
@@ -81,6 +84,27 @@ std::unique_ptr<DeviceContext> CreateMeasuringDevice(DeviceContext* dc) {
   }
   device->SetRecording(false);
   return device;
+}
+
+std::optional<double> MeasuredInkTop(DeviceContext& dc, CInstrumentDlg* definition,
+                                     const std::function<void(DeviceContext&)>& draw) {
+  std::vector<std::pair<CClef*, std::pair<int32_t, int32_t>>> clefs;
+  if (definition != nullptr) {
+    for (const auto& stave : definition->staves.items()) {
+      if (stave != nullptr) clefs.push_back({stave.get(), {stave->recordedClef, stave->recordedStepOffset}});
+    }
+  }
+  const std::unique_ptr<DeviceContext> measuring = CreateMeasuringDevice(&dc);
+  InkExtent ink;
+  measuring->SetInkObserver(&ink);
+  draw(*measuring);
+  measuring->SetInkObserver(nullptr);
+  for (auto& [stave, saved] : clefs) {
+    stave->recordedClef = saved.first;
+    stave->recordedStepOffset = saved.second;
+  }
+  if (ink.Empty()) return std::nullopt;
+  return ink.Top() - measuring->GetViewportOrg().y;
 }
 
 }  // namespace vornel

@@ -6,6 +6,7 @@
 // hit-tested by the model alone.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 #include "platform/draw/DeviceContext.h"
@@ -13,6 +14,7 @@
 namespace vornel {
 
 class CClef;
+class CInstrumentDlg;
 class CKey;
 class CNotationFont;
 class CTabInstrument;
@@ -77,5 +79,11 @@ class ScopedStaveRenderer {
 // A device like `dc` (or like the screen when there is none), carrying what is attached to
 // `dc`, on which lines are laid out without drawing anything.
 std::unique_ptr<DeviceContext> CreateMeasuringDevice(DeviceContext* dc);
+
+// Where the ink of `draw` begins when it draws on a measuring device like `dc`, in the
+// drawing's own coordinates; nothing when it draws nothing. Laying out records each stave's
+// clef in `definition` (when there is one): those are kept as they were.
+std::optional<double> MeasuredInkTop(DeviceContext& dc, CInstrumentDlg* definition,
+                                     const std::function<void(DeviceContext&)>& draw);
 
 }  // namespace vornel

@@ -94,28 +94,6 @@ int64_t HalfColumns(const CStaveArray& system) {
   return most;
 }
 
-// Where the ink of a line would begin if the line were drawn at the top of `rect` (in the
-// drawing's own coordinates): the line is laid out on a measuring device, its definition's
-// recorded clefs kept as they were.
-double InkTopOfLine(CInstrument& line, DeviceContext& dc, Rect rect, int32_t code, int32_t nameWidth,
-                    int32_t columnWidth, uint32_t flags) {
-  std::vector<std::pair<CClef*, std::pair<int32_t, int32_t>>> clefs;
-  if (line.definition != nullptr) {
-    for (const auto& stave : line.definition->staves.items()) {
-      if (stave != nullptr) clefs.push_back({stave.get(), {stave->recordedClef, stave->recordedStepOffset}});
-    }
-  }
-  const std::unique_ptr<DeviceContext> measuring = CreateMeasuringDevice(&dc);
-  InkExtent ink;
-  measuring->SetInkObserver(&ink);
-  line.LayoutAndDraw(*measuring, rect, code, 0, nameWidth, columnWidth, flags);
-  for (auto& [stave, saved] : clefs) {
-    stave->recordedClef = saved.first;
-    stave->recordedStepOffset = saved.second;
-  }
-  return ink.Empty() ? rect.top : ink.Top() - measuring->GetViewportOrg().y;
-}
-
 // While a system is drawn, the instruments' names wider than the room the names may take (a
 // quarter of the system's width, less the gap before the staves) are broken at spaces into
 // lines that fit it: written whole they would run past the page's left edge.
@@ -371,8 +349,12 @@ void DrawSystemContent(CStaveArray& system, DeviceContext& dc, CPageDlg& page, u
     line->columnCount = static_cast<int32_t>(columns);
     rect.bottom = bottom;
     if (drawn > 0) {
-      const double inkTop = InkTopOfLine(*line, dc, rect, code, system.nameWidth, columnWidth, flags);
-      const double room = inkTop - (lowestInk + lineGap);
+      // Where the line's ink would begin drawn at the top of `rect` (laying out moves a copy).
+      const std::optional<double> inkTop = MeasuredInkTop(dc, line->definition, [&](DeviceContext& measuring) {
+        Rect measured = rect;
+        line->LayoutAndDraw(measuring, measured, code, 0, system.nameWidth, columnWidth, flags);
+      });
+      const double room = inkTop.value_or(rect.top) - (lowestInk + lineGap);
       if (room < 0) rect.top = Sum(rect.top, static_cast<int64_t>(std::ceil(-room)));
     }
     InkExtent lineInk(outer);
