@@ -20,6 +20,7 @@
 #include "GoldenLog.h"
 #include "StaffFixtures.h"
 #include "model/events/CMetaEvent.h"
+#include "model/ornament/COrnamentProps.h"
 #include "support/ScriptedPrompts.h"
 #include "view/draw/GraphicUtil.h"
 #include "view/render/GraceFragments.h"
@@ -376,6 +377,37 @@ TEST(StaffRenderer, AGrandStaffUnderATablatureSharesTheVoiceBetweenTheHands) {
   testing::ExpectGoldenLog("staff_keyboard_hands", cases.log);
 }
 
+// The two staves of "Tablature + grand staff" drawn as one log (a PNG of each named `name`
+// when VORNEL_RENDER_PNG_DIR is set); fails on any ink of `marks` that meets other ink.
+std::string DrawGrandStaffClearOf(testing::LineFixture& fixture, const std::string& name, InkSource marks) {
+  std::string log;
+  for (const size_t staff : {size_t(1), size_t(2)}) {
+    const auto draw = [&](DeviceContext& dc) {
+      DrawingStaveRenderer renderer;
+      Rect rect{100, 100, 700, 300};
+      renderer.DrawStave(dc, *fixture.line->staves.at(staff), 200, fixture.line->Voices(), rect, 60,
+                         &fixture.definition.key, 40);
+    };
+    RecordingDevice dc(96, true);
+    InkCollisions ink;
+    dc.SetInkObserver(&ink);
+    draw(dc);
+    dc.SetInkObserver(nullptr);
+    if (const char* dir = std::getenv("VORNEL_RENDER_PNG_DIR")) {
+      ImageDevice image(800, 300, 96, 0xFFFFFF, true);
+      draw(image);
+      image.WritePng(std::string(dir) + "/" + name + "_" + std::to_string(staff) + ".png");
+    }
+    for (const auto& c : ink.Find(0.3 * 96 / 25.4)) {
+      if (c.first.source == marks || c.second.source == marks) {
+        ADD_FAILURE() << "staff " << staff << ": " << InkCollisions::Describe(c);
+      }
+    }
+    log += (staff == 1 ? "# G clef staff\n" : "# F clef staff\n") + dc.Log();
+  }
+  return log;
+}
+
 // The fingering a lute's notes carry, on the grand staff of "Tablature + grand staff": the open
 // string's and the fingers' figures, the signs beside a head and the right hand's sign over the
 // staff stand clear of every head, stem, beam, flag and accidental of both staves, over a head
@@ -415,32 +447,40 @@ TEST(StaffRenderer, FingeringUnderATablatureKeepsClearOfHeadsStemsAndBeams) {
   add(4, 0, {77}, {2});
   add(3, 0, {74}, {});
   voice.back()->status |= 0x80;
-  std::string log;
-  for (const size_t staff : {size_t(1), size_t(2)}) {
-    const auto draw = [&](DeviceContext& dc) {
-      DrawingStaveRenderer renderer;
-      Rect rect{100, 100, 700, 300};
-      renderer.DrawStave(dc, *fixture.line->staves.at(staff), 200, fixture.line->Voices(), rect, 60,
-                         &fixture.definition.key, 40);
-    };
-    RecordingDevice dc(96, true);
-    InkCollisions ink;
-    dc.SetInkObserver(&ink);
-    draw(dc);
-    dc.SetInkObserver(nullptr);
-    if (const char* dir = std::getenv("VORNEL_RENDER_PNG_DIR")) {
-      ImageDevice image(800, 300, 96, 0xFFFFFF, true);
-      draw(image);
-      image.WritePng(std::string(dir) + "/staff_fingering_" + std::to_string(staff) + ".png");
-    }
-    for (const auto& c : ink.Find(0.3 * 96 / 25.4)) {
-      if (c.first.source == InkSource::kFingering || c.second.source == InkSource::kFingering) {
-        ADD_FAILURE() << "staff " << staff << ": " << InkCollisions::Describe(c);
-      }
-    }
-    log += (staff == 1 ? "# G clef staff\n" : "# F clef staff\n") + dc.Log();
-  }
-  testing::ExpectGoldenLog("staff_fingering", log);
+  testing::ExpectGoldenLog("staff_fingering", DrawGrandStaffClearOf(fixture, "staff_fingering", InkSource::kFingering));
+}
+
+// Ornaments a lute's notes carry, on the grand staff of "Tablature + grand staff": mordents over
+// a beamed run of eighths (their line crosses the beam) and over a chord of two notes (stacked
+// at one height), the signs beside and under the heads of a chord whose stems are turned down.
+// Each stands where its row puts it when that is clear, else on past the ink in its way: over it
+// for a mark over the head, under it for one under; the two of a chord clear of each other.
+TEST(StaffRenderer, OrnamentsUnderATablatureKeepClearOfStemsBeamsAndEachOther) {
+  testing::LineFixture fixture;
+  fixture.definition.ApplyNotationPreset(6);
+  for (const auto& stave : fixture.definition.staves) stave->oldStyle = 0;
+  fixture.line = std::make_unique<CInstrument>(fixture.definition);
+  nChordArray& voice = fixture.line->Voice(0);
+  // The rows of the default table by kind: 9 a mordent four spacings over the head (five under
+  // with the stem down), 14 a sign on the line over the staff, 5 one left and half a spacing
+  // up, 23 one a head's height over or under, 4 one two spacings lower and left.
+  const auto add = [&](int code, uint8_t beam, std::initializer_list<int> pitches, std::initializer_list<int> kinds) {
+    voice.push_back(Chord(code, pitches, beam));
+    size_t k = 0;
+    for (const int kind : kinds) voice.back()->notes.at(k++)->ornament = COrnamentProps::KindCode(kind);
+  };
+  add(4, 0, {67, 48}, {9, 9});
+  add(4, 1, {72, 52}, {9, 8});
+  add(4, 1, {69, 50}, {9, 9});
+  add(4, 1, {74, 55}, {9, 9});
+  add(3, 0, {76, 71}, {14, 14});
+  add(3, 0, {64, 45}, {9, 23});
+  voice.back()->status |= 0x80;
+  add(3, 0, {72, 67, 48}, {5, 23, 4});
+  add(3, 0, {62, 43}, {9, 9});
+  voice.back()->status |= 0x80;
+  testing::ExpectGoldenLog("staff_ornaments",
+                           DrawGrandStaffClearOf(fixture, "staff_ornaments", InkSource::kOrnament));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -759,6 +759,33 @@ void StaffRenderer::DrawHighFingerMark(int code, const DeferredFingering& mark, 
   dc.SelectFont(previous);
 }
 
+bool StaffRenderer::DeferOrnament(const DeferredOrnament& ornament) {
+  if (!deferSlurs_) return false;
+  ornaments_.push_back(ornament);
+  return true;
+}
+
+void StaffRenderer::DrawDeferredOrnaments(const std::vector<StaffInk>& ink) {
+  const std::vector<DeferredOrnament> ornaments = std::move(ornaments_);
+  ornaments_.clear();
+  DeviceContext& dc = g_.dc;
+  const InkSourceScope source(dc, InkSource::kOrnament);
+  const FontSpec previous = dc.GetFont();
+  const Rect noHead;
+  for (const DeferredOrnament& ornament : ornaments) {
+    dc.SelectFont(ornament.font);
+    const Rect rule = GlyphInkAt(dc, ornament.glyph, ornament.at, ornament.alignment);
+    // Drawing adds each ornament to `ink`: a chord's stacked ornaments stand clear of each other.
+    const Point move = PlaceStaffMark(rule, {noHead, MarkGap(Spacing()), false, ornament.down}, ink);
+    const COLORREF oldColour = dc.SetTextColor(ornament.colour);
+    const unsigned oldAlign = dc.SetTextAlign(ornament.alignment);
+    DrawGlyph(ornament.glyph, ornament.at.x + move.x, ornament.at.y + move.y);
+    dc.SetTextAlign(oldAlign);
+    dc.SetTextColor(oldColour);
+  }
+  dc.SelectFont(previous);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Groups
 

@@ -223,7 +223,9 @@ void StaffRenderer::Draw(int32_t zoom, const CVoicesArray& voices, Rect& rect, i
     deferSlurs_ = false;
     if (deferTabSlurs_) DeferRunningSlurs(shown);
     deferTabSlurs_ = false;
-    // The fingering keeps clear of the stems and beams of both voices; slurs go round it.
+    // Ornaments and fingering keep clear of the stems and beams of both voices; slurs go round
+    // them.
+    DrawDeferredOrnaments(music.Obstacles());
     DrawDeferredFingerings(music.Obstacles());
     DrawDeferredSlurs(music.Obstacles());
     music.CountAll(true);
@@ -246,6 +248,7 @@ void StaffRenderer::Draw(int32_t zoom, const CVoicesArray& voices, Rect& rect, i
   deferTabSlurs_ = false;
   slurs_.clear();
   fingerings_.clear();
+  ornaments_.clear();
   elementTexts_.clear();
   directions_.clear();
   musicInk_ = nullptr;

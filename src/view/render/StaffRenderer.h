@@ -153,6 +153,19 @@ class StaffRenderer {
   // The note's ornament at its head or letter; `width` (0: a reference text's) is the width
   // the placement measures from.
   void DrawOrnament(const nNotes& note, int32_t x, int32_t y, int32_t width = 0);
+  // An ornament of a staff's note as its row's placement puts it, in the face and colour it is
+  // drawn in.
+  struct DeferredOrnament {
+    uint32_t glyph = 0;
+    Point at;
+    unsigned alignment = 0;
+    COLORREF colour = 0;
+    FontSpec font;
+    bool down = false;  // it stands under its head: out of the way it moves down, else up
+  };
+  // While the stave is drawn a staff's ornament waits for the stave's stems and beams, which it
+  // keeps clear of (DrawDeferredOrnaments): keeps it and returns true; else false (draw it now).
+  bool DeferOrnament(const DeferredOrnament& ornament);
   // Fingering beside a head on a staff (a tablature's: tablature/TabMarks.h), whose ink is
   // `head`, drawn at (x, y). While the stave is drawn it waits for the stave's stems and beams,
   // which it keeps clear of (DrawDeferredFingerings).
@@ -335,6 +348,9 @@ class StaffRenderer {
   void DrawFingeringMarks(const DeferredFingering& mark, const std::vector<StaffInk>& ink);
   void DrawLowFingerMark(int code, const DeferredFingering& mark, const std::vector<StaffInk>& ink);
   void DrawHighFingerMark(int code, const DeferredFingering& mark, const std::vector<StaffInk>& ink);
+  // The waiting ornaments where their placement puts them unless that meets `ink`: then on past
+  // the ink in the way, up over the head or down under it; each keeps clear of those before it.
+  void DrawDeferredOrnaments(const std::vector<StaffInk>& ink);
   // The waiting fingering and finger characters, each where its rule puts it unless that meets
   // `ink`.
   void DrawDeferredFingerings(const std::vector<StaffInk>& ink);
@@ -428,6 +444,7 @@ class StaffRenderer {
   std::vector<DeferredSlur> slurs_;
   bool deferSlurs_ = false;
   std::vector<DeferredFingering> fingerings_;  // waiting while deferSlurs_ is set
+  std::vector<DeferredOrnament> ornaments_;    // waiting while deferSlurs_ is set
   struct DeferredElementText {
     VoiceGroupPainter::ElementText text;
     COLORREF colour = 0;

@@ -265,6 +265,10 @@ void DrawNoteOrnament(StaffRenderer& stave, const nNotes& note, int32_t x, int32
       const Rect at{left + ink.left, placed->at.y + ink.top, left + ink.right, placed->at.y + ink.bottom};
       placed->at = PlaceTabMark(stave, note, placed->at, at);
     }
+    // A staff's waits for the stems and beams; one whose ink lies lower than its head's middle
+    // stands under the head.
+    const bool down = !ink.IsEmpty() && placed->at.y + (ink.top + ink.bottom) / 2 > y;
+    if (!tab && stave.DeferOrnament({glyph, placed->at, placed->alignment, colour, dc.GetFont(), down})) return;
     const COLORREF oldColour = dc.SetTextColor(colour);
     const unsigned oldAlign = dc.SetTextAlign(placed->alignment);
     stave.DrawGlyph(glyph, placed->at.x, placed->at.y);

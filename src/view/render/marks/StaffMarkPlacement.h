@@ -1,11 +1,12 @@
 #pragma once
-// Where a mark of a note on a staff (a fingering figure or sign) stands: where its rule puts it
+// Where a mark of a note on a staff (an ornament, a fingering figure or sign) stands: where its rule puts it
 // when that keeps clear of the stave's music (heads, stems, beams, flags, dots, accidentals,
 // ledger lines, rests and the marks placed before it); otherwise beside its head, on the left
 // (clear of an accidental) then on the right, at the head's height, where a reader takes it for
 // that note's; otherwise above the ink over the head, or under the ink below it, whichever is
 // nearer. A mark over the staff (a right-hand sign) only moves up, the text at the end of a stem
-// only on past its end. Lengths are device pixels.
+// only on past its end, an ornament up, or down when it stands under its head. Lengths are
+// device pixels.
 
 #include <cstdint>
 #include <vector>
