@@ -493,6 +493,8 @@ TEST(TabRenderer, OrnamentPlacementsOnBothStaveTypes) {
   }
   cases.Add("tablature placements 0-11", tab, 45);
   cases.Add("staff placements 0-11", staff, 45);
+  // On the staff, where a row's place meets a head, a stem or the ornament before, it moves on.
+  for (const auto& c : staff.Collisions(45, 600, 200)) ADD_FAILURE() << InkCollisions::Describe(c);
   testing::ExpectGoldenLog("tab_ornaments", cases.log);
 }
 

@@ -776,7 +776,8 @@ void StaffRenderer::DrawDeferredOrnaments(const std::vector<StaffInk>& ink) {
     dc.SelectFont(ornament.font);
     const Rect rule = GlyphInkAt(dc, ornament.glyph, ornament.at, ornament.alignment);
     // Drawing adds each ornament to `ink`: a chord's stacked ornaments stand clear of each other.
-    const Point move = PlaceStaffMark(rule, {noHead, MarkGap(Spacing()), false, ornament.down}, ink);
+    const Point move =
+        PlaceStaffMark(rule, {noHead, MarkGap(Spacing()), false, ornament.down, ornament.side, ornament.head}, ink);
     const COLORREF oldColour = dc.SetTextColor(ornament.colour);
     const unsigned oldAlign = dc.SetTextAlign(ornament.alignment);
     DrawGlyph(ornament.glyph, ornament.at.x + move.x, ornament.at.y + move.y);

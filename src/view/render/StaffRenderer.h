@@ -162,6 +162,8 @@ class StaffRenderer {
     COLORREF colour = 0;
     FontSpec font;
     bool down = false;  // it stands under its head: out of the way it moves down, else up
+    int side = 0;       // it stands left (-1) or right (1) of its head: it moves on that way first
+    Point head;         // a point of its head's ink
   };
   // While the stave is drawn a staff's ornament waits for the stave's stems and beams, which it
   // keeps clear of (DrawDeferredOrnaments): keeps it and returns true; else false (draw it now).

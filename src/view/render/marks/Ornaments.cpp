@@ -266,9 +266,14 @@ void DrawNoteOrnament(StaffRenderer& stave, const nNotes& note, int32_t x, int32
       placed->at = PlaceTabMark(stave, note, placed->at, at);
     }
     // A staff's waits for the stems and beams; one whose ink lies lower than its head's middle
-    // stands under the head.
+    // stands under the head; the rows beside the head stand left or right of it.
     const bool down = !ink.IsEmpty() && placed->at.y + (ink.top + ink.bottom) / 2 > y;
-    if (!tab && stave.DeferOrnament({glyph, placed->at, placed->alignment, colour, dc.GetFont(), down})) return;
+    int side = 0;
+    if (alignment == 0 || alignment == 6 || alignment == 8) side = 1;
+    if (alignment == 1 || alignment == 5 || alignment == 7 || alignment == 12 || alignment == 13) side = -1;
+    const StaffRenderer::DeferredOrnament deferred{glyph, placed->at, placed->alignment, colour, dc.GetFont(),
+                                                   down, side, {x + 1, y}};
+    if (!tab && stave.DeferOrnament(deferred)) return;
     const COLORREF oldColour = dc.SetTextColor(colour);
     const unsigned oldAlign = dc.SetTextAlign(placed->alignment);
     stave.DrawGlyph(glyph, placed->at.x, placed->at.y);

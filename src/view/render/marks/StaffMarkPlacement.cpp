@@ -1,6 +1,7 @@
 #include "view/render/marks/StaffMarkPlacement.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <optional>
 
 #include "view/render/StaffRenderer.h"
@@ -19,6 +20,14 @@ std::optional<Rect> FirstMet(const Rect& r, int32_t gap, const std::vector<Staff
     if (!ink[i].box.IsEmpty() && Meet(r, ink[i].box, gap)) return ink[i].box;
   }
   return std::nullopt;
+}
+
+// The first of `ink` that `r` meets, by index.
+const StaffInk* FirstMetInk(const Rect& r, int32_t gap, const std::vector<StaffInk>& ink) {
+  for (const StaffInk& i : ink) {
+    if (!i.box.IsEmpty() && Meet(r, i.box, gap)) return &i;
+  }
+  return nullptr;
 }
 
 // `r` moved up (or down) past whatever it meets, until it meets nothing.
@@ -57,6 +66,21 @@ Point PlaceStaffMark(const Rect& rule, const StaffMarkPlace& place, const std::v
       const std::optional<Rect> met = FirstMet(right, place.gap, ink);
       if (!met) return moved(right);
       right.Offset(std::max(met->right + place.gap - right.left, 1), 0);
+    }
+  }
+  if (place.side != 0) {
+    const int32_t reach = 2 * rule.Width();
+    Rect r = rule;
+    const Point& own = place.headAt;
+    while (std::abs(r.left - rule.left) <= reach) {
+      const StaffInk* met = FirstMetInk(r, place.gap, ink);
+      if (met == nullptr) return moved(r);
+      // Past another note's head it would read as that note's.
+      const Rect& box = met->box;
+      if (met->head && !(box.left <= own.x && own.x < box.right && box.top <= own.y && own.y < box.bottom)) break;
+      const int32_t step = place.side < 0 ? std::min(box.left - place.gap - r.right, -1)
+                                          : std::max(box.right + place.gap - r.left, 1);
+      r.Offset(step, 0);
     }
   }
   if (!place.beside || head.IsEmpty()) return moved(Clear(rule, place.gap, ink, !place.down));

@@ -22,6 +22,11 @@ struct StaffMarkPlace {
   int32_t gap;       // the least room between the mark and any other ink
   bool beside;       // the mark may stand beside the head; else it only moves on away from it,
   bool down = false;  // down (the text at the end of a stem pointing down), or up
+  // A mark beside its head (an ornament left or right of it, -1 or 1) first moves on further
+  // that way at its own height, within two of its widths, past any ink but another note's head
+  // (its own is the one that holds `headAt`), before it moves up or down.
+  int side = 0;
+  Point headAt{};
 };
 
 // How far the mark whose ink at its rule's place is `rule` moves (0, 0 where that is clear, or
