@@ -275,6 +275,20 @@ TEST_F(TabImportTest, WithoutBarLinesTheFileIsRefused) {
   EXPECT_EQ(doc.sections.size(), before);
 }
 
+// A folder import goes on past a file it refuses: the refused file's section goes, the others stay.
+TEST_F(TabImportTest, AFolderImportLeavesOutTheFilesItRefuses) {
+  TempDir dir;
+  for (const char* name : {"a.tab", "c.tab", "e.tab"}) WriteText(dir.File(name), "b\n1a\nb\n");
+  for (const char* name : {"b.tab", "d.tab"}) WriteText(dir.File(name), "1a\n1b\n");
+  const size_t before = doc.sections.size();
+  EXPECT_EQ(ImportTabFiles({dir.File("b.tab"), dir.File("a.tab"), dir.File("d.tab"), dir.File("c.tab"), dir.File("e.tab")},
+                           doc),
+            3u);
+  EXPECT_EQ(doc.sections.size(), before + 3);
+  EXPECT_EQ(prompts.messages.size(), 2u);
+  EXPECT_LT(doc.sections.activeSection, static_cast<int32_t>(doc.sections.size()));
+}
+
 TEST_F(TabImportTest, APieceWhoseFirstBarCannotBeMeasuredIsCounted) {
   const ImportReport report("test.tab");
   ASSERT_EQ(Read("b\n1a\nb\ne\n<pre>\n1b\n1c\n"), 1);

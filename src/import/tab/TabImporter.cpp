@@ -67,16 +67,24 @@ size_t ImportTabFiles(const std::vector<std::string>& files, CBriotabDoc& doc) {
   size_t added = 0;
   for (const std::string& path : files) {
     bool reading = false;
+    bool madeForThisFile = false;
+    bool readFailed = false;
     const size_t read = ReadWithinBudget(path, doc, [&]() -> size_t {
       const std::optional<std::string> bytes = OpenImportFile(path, TabImport::kOpenFailedMessage);
       if (!bytes) return 0;
-      if (target == nullptr) target = doc.AppendSection(sameInstrument.BuildSection(doc));
+      if (target == nullptr) {
+        target = doc.AppendSection(sameInstrument.BuildSection(doc));
+        madeForThisFile = true;
+      }
       reading = true;
-      return ReadInto(*target, *bytes, path, doc, activeBefore).size();
+      const size_t sections = ReadInto(*target, *bytes, path, doc, activeBefore).size();
+      readFailed = sections == 0;
+      return sections;
     });
     if (read == 0 && !reading) continue;  // the file could not be opened: its section waits for the next
-    // A failed or refused read takes its section with it (the wizard's one too).
-    if (read == 0) RemoveSections(doc, {target}, activeBefore);
+    // A failed read has taken its sections out already, and a refused one what it appended; only
+    // the wizard's section, made before a refused read, is left to take out.
+    if (read == 0 && !readFailed && !madeForThisFile) RemoveSections(doc, {target}, activeBefore);
     added += read;
     target = nullptr;
   }

@@ -23,7 +23,7 @@ constexpr std::array<ApplicationLook, 10> kLooks = {{
 
 }  // namespace
 
-int ValidLook(int id) { return id >= cmd::kFirstLook && id <= kLastLook ? id : cmd::kLookDitheredGray; }
+int ValidLook(int id) { return id >= cmd::kFirstLook && id <= kLastLook ? id : kDefaultLook; }
 
 const ApplicationLook& LookFor(int id) { return kLooks[static_cast<size_t>(ValidLook(id) - cmd::kFirstLook)]; }
 

@@ -13,12 +13,14 @@ namespace vornel {
 
 // The looks run from cmd::kFirstLook to this one.
 inline constexpr int kLastLook = cmd::kLookPaleBlue;
+// The look of a first start, and of a profile whose look is unknown.
+inline constexpr int kDefaultLook = cmd::kLookDitheredGray;
 inline constexpr std::string_view kLookKey = "ApplicationLook";
 
 enum class RibbonArt { kMsw, kAui };
 
 struct ApplicationLook {
-  int id = cmd::kLookDitheredGray;
+  int id = kDefaultLook;
   std::string_view name;
   RibbonArt art = RibbonArt::kAui;
   // 0xRRGGBB: the ribbon's colour scheme (primary, secondary, tertiary); the panes' captions

@@ -35,7 +35,6 @@ namespace {
 using view::CommandEvent;
 
 constexpr std::array<int, 8> kCommandZooms = {75, 100, 120, 140, 150, 200, 400, 800};
-// Sent to the main window after an import: the view's start of the section, the titles placed.
 constexpr const char* kPdfRendition = "pdf-rendition";
 // The screen a section's systems per page are worked out for.
 constexpr int32_t kScreenDpi = 96;

@@ -52,7 +52,7 @@ CMainFrame* ShellApplication::Start(const CommandLine& line) {
   }
   app_.ApplyDocumentEnvironment();
   app_.recentFiles.Load(profile_);
-  app_.look = ValidLook(profile_.GetInt(kWorkspaceSection, kLookKey, cmd::kLookDitheredGray));
+  app_.look = ValidLook(profile_.GetInt(kWorkspaceSection, kLookKey, kDefaultLook));
   app_.SetAutoSaveMinutes(app_.autoSaveMinutes);
 
   services_ = std::make_unique<EditorServices>(app_);

@@ -25,10 +25,8 @@ struct MidiExportOptions;
 
 namespace view {
 
-// Command ids.
 // A folder import takes at most this many files, in name order.
 inline constexpr size_t kMaxMidiFolderFiles = 16;
-// Sent to the main window after an import.
 
 // What the MIDI commands need of the editor.
 class MidiCommandContext {

@@ -73,7 +73,7 @@ void NoteEntry::AddNoteCommands(CommandTable& t) {
   t.Add(cmd::kDot, [this](const CommandEvent&) { Doc().DotSelection(view_.GetSelectionRect()); },
         [hasLine] { return hasLine(0); }, [this] { return State().dotState != 0; });
   t.AddRange(
-      cmd::kFlagKinds, cmd::kFlagKinds + 9,
+      cmd::kFlagKinds, cmd::kFlagKindsLast,
       [this](const CommandEvent& e) {
         State().flagKind = static_cast<uint8_t>(e.id - cmd::kFlagKinds);
         Doc().ApplyFlagToSelection(view_.GetSelectionRect(), -1, State().flagKind);

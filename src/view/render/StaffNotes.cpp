@@ -23,6 +23,7 @@
 #include "view/draw/MeasuredInk.h"
 #include "view/render/marks/Ornaments.h"
 #include "view/render/marks/StaffMarkPlacement.h"
+#include "view/render/tablature/TabMarks.h"
 
 namespace vornel {
 
@@ -674,16 +675,6 @@ namespace {
 // The least room between a staff's fingering and other ink.
 int32_t MarkGap(int32_t spacing) { return std::max(spacing / 6, 1); }
 
-// What a text in the face selected on `dc` covers when drawn at `at` with `alignment`.
-Rect GlyphInkAt(DeviceContext& dc, uint32_t glyph, Point at, unsigned alignment) {
-  const std::string text = GlyphText(glyph);
-  Rect ink = dc.GetTextInkBox(text);
-  if (ink.IsEmpty()) return {};
-  const int32_t width = dc.GetTextExtent(text).cx;
-  const unsigned horizontal = alignment & (TA_CENTER | TA_RIGHT);
-  ink.Offset(horizontal == TA_CENTER ? at.x - width / 2 : horizontal == TA_RIGHT ? at.x - width : at.x, at.y);
-  return ink;
-}
 
 }  // namespace
 
@@ -714,7 +705,7 @@ void StaffRenderer::DrawLowFingerMark(int code, const DeferredFingering& mark, c
   const FontSpec previous = SelectNotationFont(mark.small ? -20 : 0);
   const unsigned old = dc.SetTextAlign(align);
   const Point move =
-      PlaceStaffMark(GlyphInkAt(dc, glyph, {mx, y}, align), {mark.head, MarkGap(spacing), true}, ink);
+      PlaceStaffMark(InkAt(dc, GlyphText(glyph), {mx, y}, align), {mark.head, MarkGap(spacing), true}, ink);
   DrawGlyph(glyph, mx + move.x, y + move.y);
   dc.SetTextAlign(old);
   dc.SelectFont(previous);
@@ -752,7 +743,7 @@ void StaffRenderer::DrawHighFingerMark(int code, const DeferredFingering& mark, 
   const int32_t gx = mark.at.x + spacing / 2;
   const FontSpec previous = SelectNotationFont(mark.small ? -20 : 0);
   const unsigned old = dc.SetTextAlign(TA_CENTER | TA_BASELINE);
-  const Point move = PlaceStaffMark(GlyphInkAt(dc, glyph, {gx, gy}, TA_CENTER | TA_BASELINE),
+  const Point move = PlaceStaffMark(InkAt(dc, GlyphText(glyph), {gx, gy}, TA_CENTER | TA_BASELINE),
                                     {mark.head, MarkGap(spacing), false}, ink);
   DrawGlyph(glyph, gx + move.x, gy + move.y);
   dc.SetTextAlign(old);
@@ -774,7 +765,7 @@ void StaffRenderer::DrawDeferredOrnaments(const std::vector<StaffInk>& ink) {
   const Rect noHead;
   for (const DeferredOrnament& ornament : ornaments) {
     dc.SelectFont(ornament.font);
-    const Rect rule = GlyphInkAt(dc, ornament.glyph, ornament.at, ornament.alignment);
+    const Rect rule = InkAt(dc, GlyphText(ornament.glyph), ornament.at, ornament.alignment);
     // Drawing adds each ornament to `ink`: a chord's stacked ornaments stand clear of each other.
     const Point move =
         PlaceStaffMark(rule, {noHead, MarkGap(Spacing()), false, ornament.down, ornament.side, ornament.head}, ink);
