@@ -224,7 +224,7 @@ TEST_F(TabImportTest, MeterLines) {
     Lines meters;
   };
   for (const Case& c : {Case{"S34", {"3/4"}}, Case{"S3/4", {"3/4"}}, Case{"S3/2", {"3/2"}}, Case{"S32", {}},
-                        Case{"C", {"4/4"}}, Case{"c", {"4/4"}}, Case{"S6/8", {"6/8"}}, Case{"S12/8", {"12/8"}},
+                        Case{"C", {"4/4 C"}}, Case{"c", {"4/4 C"}}, Case{"C3", {"3/4"}}, Case{"S6/8", {"6/8"}}, Case{"S12/8", {"12/8"}},
                         Case{"S2", {"2/4"}}, Case{"S99/4", {}}, Case{"S3/5", {}}, Case{"S3/0", {}}}) {
     SCOPED_TRACE(c.line);
     ASSERT_EQ(Read("b\n1a\nb\n" + c.line + "\n1a\nb\n"), 1);

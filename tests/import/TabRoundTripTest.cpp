@@ -42,7 +42,10 @@ Lines Carried(const CSystemArray& section) {
     }
     if (!e->IsChord()) {
       const CMetaEvent* meter = e->metaEvents.Find(CMetaEvent::kTimeSignature);
-      if (meter != nullptr) out.push_back(std::to_string(meter->cx) + "/" + std::to_string(meter->cy));
+      if (meter != nullptr) {
+        const bool sign = (meter->value & CMetaEvent::kTimeSymbol) != 0;
+        out.push_back(std::to_string(meter->cx) + "/" + std::to_string(meter->cy) + (sign ? " C" : ""));
+      }
       continue;
     }
     std::string text = std::to_string(Rhythm(*e)) + " m" + std::to_string(e->ChordMark());
@@ -123,8 +126,8 @@ TEST_F(TabRoundTripTest, ChordsOfEveryKindComeBack) {
            Case{"dots.tab", "b\n1.a.\n2 \\2c\n1.a\\1c\n1.\\3a\n2.d:\nb\n"},
            // Flags kept for their value and not printed; a fermata; a rest.
            Case{"flags.tab", "b\n1!a\nx!c\n2!.d\nYa\n1\nb\n"},
-           // Every kind of bar line the import reads, and a time signature.
-           Case{"bars.tab", "b\n1a\nbb\n1a\n.bb.\n1a\nbX\nS3/4\n1a\nx\nx\nB\n"},
+           // Every kind of bar line the import reads, a time signature and the common-time sign.
+           Case{"bars.tab", "b\n1a\nbb\n1a\n.bb.\n1a\nbX\nS3/4\n1a\nx\nx\nb\nC\n1a\nx\nx\nx\nB\n"},
        }) {
     ExpectRoundTrip(c.name, c.text);
   }

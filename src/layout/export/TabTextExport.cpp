@@ -345,6 +345,8 @@ std::string FlagField(const nChord& chord, int& held, TabTextReport* report) {
 std::string MeterLine(const nChord& e) {
   const CMetaEvent* signature = e.IsMeterChange() ? e.metaEvents.Find(CMetaEvent::kTimeSignature) : nullptr;
   if (signature == nullptr || (signature->value & 1) == 0) return {};
+  // Common time drawn as its sign is the line "C", which reads back as that sign.
+  if ((signature->value & CMetaEvent::kTimeSymbol) != 0 && signature->cx == 4 && signature->cy == 4) return "C\n";
   std::string line = "S";
   line += FormatInt(signature->cx);
   line += '/';
