@@ -218,6 +218,22 @@ TEST_F(TabImportTest, BarLines) {
   }
 }
 
+// The letters of a French tablature are printed in the lute letter face; a tablature of figures
+// keeps the face its instrument has.
+TEST_F(TabImportTest, LettersTakeTheLuteFaceFiguresKeepTheirs) {
+  auto italian = Lute().Clone();
+  italian->tabInstrument.tabStyle = CTabInstrument::kItalian;
+  italian->tabInstrument.tabFont.logFont.lfFaceName = "Times New Roman";
+  for (const CInstrumentDlg* definition : {&Lute(), static_cast<const CInstrumentDlg*>(italian.get())}) {
+    const bool letters = definition == &Lute();
+    SCOPED_TRACE(letters ? "French" : "Italian");
+    ASSERT_EQ(Read("b\n1a\nb\n", *definition), 1);
+    const CTabInstrument& read = doc.GetActiveSection()->definitions.at(0)->tabInstrument;
+    EXPECT_EQ(read.tabFont.logFont.lfFaceName, letters ? "VN_Quintelle" : "Times New Roman");
+    EXPECT_EQ(read.tabStyle, definition->tabInstrument.tabStyle);
+  }
+}
+
 TEST_F(TabImportTest, MeterLines) {
   struct Case {
     std::string line;

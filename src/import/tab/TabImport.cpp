@@ -251,6 +251,8 @@ int TabImport::ReadText(std::string_view bytes, const std::string& path) {
 
 void TabImport::StartVoice() {
   LookUpVoice();
+  // The text is a lute book's: its letters are printed as the lute's.
+  definition_->tabInstrument.UseLuteLetters();
   // The notes are spelled in the key of the instrument line they go to.
   key_ = definition_->key;
   ClearPieceTexts();
