@@ -376,7 +376,9 @@ void VoiceGroupPainter::DrawTabFlags(const CTabInstrument& tab, int32_t tupletNu
   if (last - f == 1) {
     const CNoteGroup& e = At(static_cast<size_t>(f));
     const COLORREF old = g_.dc.SetTextColor(group_.colour);
-    g_.dc.TextOut(e.x, group_.flagLine, GlyphText(tab.RhythmSignGlyph(e.ValueCode())));
+    const std::string sign = GlyphText(tab.RhythmSignGlyph(e.ValueCode()));
+    g_.dc.TextOut(e.x, group_.flagLine, sign);
+    if (e.dotted) DrawTabDot(e.x + g_.dc.GetTextExtent(sign).cx / 2, group_.flagLine);
     g_.dc.SetTextColor(old);
     return;
   }
@@ -404,6 +406,20 @@ void VoiceGroupPainter::DrawTabFlags(const CTabInstrument& tab, int32_t tupletNu
   tabStemEnds_ = stemEnd;
   group_.beamResult = beamY;
   DrawBeams();
+  // A dotted value's dot stands right of the free end of its stem, as beside a flag of its own.
+  for (int i = 0; i < n; ++i) {
+    const CNoteGroup& e = At(static_cast<size_t>(i));
+    if (e.HasNotes() && e.dotted) DrawTabDot(e.x + std::max(unit / 4, 1), stemEnd);
+  }
+}
+
+void VoiceGroupPainter::DrawTabDot(int32_t x, int32_t baseline) {
+  const InkSourceScope ink(g_.dc, InkSource::kDot);
+  const unsigned align = g_.dc.SetTextAlign(TA_LEFT | TA_BASELINE);
+  const COLORREF colour = g_.dc.SetTextColor(group_.colour);
+  g_.dc.TextOut(x, baseline, GlyphText(kTabDotGlyph));
+  g_.dc.SetTextColor(colour);
+  g_.dc.SetTextAlign(align);
 }
 
 void VoiceGroupPainter::DrawGroupedTabFlags(const CTabInstrument& tab, int32_t u) {

@@ -173,8 +173,12 @@ void DrawShapedTabSlur(StaffRenderer& stave, const DeferredSlur& slur, const std
   const int32_t gap = std::max(s / 8, 1);
   // Half a letter's height above its base line: the letters' own middle where they were found.
   int32_t middle = s / 4;
+  // An end moves no further than keeps it level with its letter.
+  int32_t mostEndMove = s;
   for (const std::optional<size_t>& letter : {startLetter, endLetter}) {
-    if (letter) middle = (ink[*letter].box.bottom - ink[*letter].box.top) / 2;
+    if (!letter) continue;
+    middle = (ink[*letter].box.bottom - ink[*letter].box.top) / 2;
+    mostEndMove = std::min(mostEndMove, std::max(middle, gap));
   }
   StraightLine rule{slur.curve.from, slur.curve.to};
   if (startLetter) {
@@ -205,10 +209,14 @@ void DrawShapedTabSlur(StaffRenderer& stave, const DeferredSlur& slur, const std
   clearance.thickness = g.HundredthMmToDeviceY(slur.lineWidth);
   clearance.gap = gap;
   clearance.step = gap;
-  // Within a spacing the ends still read as their letters' (a line under a letter, say).
-  clearance.mostEndMove = s;
+  clearance.mostEndMove = mostEndMove;
   const StraightLine line = ClearStraightLine(rule, between, clearance);
-  g.DrawThinLine(slur.lineWidth, slur.colour, line.from.x, line.from.y, line.to.x, line.to.y);
+  // Where no line from letter to letter clears what stands between them, the line passes behind
+  // it: it stops a gap before each such letter or mark and goes on after it.
+  const int32_t margin = gap + clearance.thickness / 2;
+  for (const StraightLine& piece : LineOutsideBoxes(line, between, margin, gap)) {
+    g.DrawThinLine(slur.lineWidth, slur.colour, piece.from.x, piece.from.y, piece.to.x, piece.to.y);
+  }
 }
 
 // The course a tablature slur ends on: its vertical offset counts courses, toward the higher

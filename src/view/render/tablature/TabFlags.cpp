@@ -127,7 +127,7 @@ void DrawRhythmFlag(StaffRenderer& stave, const nChord& chord, int32_t x, uint16
   }
   if ((rhythm & 0x8) != 0) {
     dc.SetTextAlign(TA_LEFT | TA_BASELINE);
-    stave.DrawGlyph(0xF0, x + flagWidth / 2, mode == 2 ? y + s / 2 : y);
+    stave.DrawGlyph(kTabDotGlyph, x + flagWidth / 2, mode == 2 ? y + s / 2 : y);
   }
   if (chord.ChordMark() == kJoinedFlagMark) {
     const int32_t joinY = base + s / 4;
