@@ -103,6 +103,7 @@ class MusicXMLImportDriver {
   const std::string& workTitle() const { return partList_.workTitle; }
   const std::string& composer() const { return partList_.composer; }
   std::string workText() const { return partList_.workText(); }
+  const std::string& workNumber() const { return partList_.workNumber; }
 
   // The flat tag list of the score (its "Score" element), kept until the next conversion;
   // null before a successful read.
