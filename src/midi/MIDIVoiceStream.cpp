@@ -246,11 +246,16 @@ void MIDIVoiceStream::AddNote(const NoteContext& c, const nNotes& note, strMidiB
   // A key pushed off the keyboard by a transposition is not played (never folded back).
   if (key < 0 || key > 127) return;
   const int32_t d = c.duration;
+  // Two strings (or courses) of one chord at one pitch are one key of the instrument: struck
+  // once, held as long as the longer of them asks, and lengthened once by a tie.
+  const bool unison = std::find(chordKeys_.begin(), chordKeys_.end(), key) != chordKeys_.end();
+  if (!unison) chordKeys_.push_back(key);
 
   // A tie lengthens the note struck last on the key, up to the end of this chord. A tie with
   // nothing before it is played as a note.
   if (((note.slur >> 8) & 0x0F) == kTieType) {
     const auto it = lastNote_.find(key);
+    if (unison && it != lastNote_.end()) return;
     if (it != lastNote_.end()) {
       const auto extend = [&](size_t index) {
         if (index == kNone) return;
@@ -279,6 +284,12 @@ void MIDIVoiceStream::AddNote(const NoteContext& c, const nNotes& note, strMidiB
   }
   const int32_t length = static_cast<int32_t>(std::clamp<int64_t>(bend + d - ornament, 1, kMidiMaxTicks));
   const uint32_t start = ClampTime(uint64_t{c.time} + ornament);
+  if (const auto struck = lastNote_.find(key); unison && struck != lastNote_.end() && struck->second.first != kNone) {
+    strMidiNote& r = out[struck->second.first];
+    const int64_t reach = int64_t{start} + length - r.time;
+    r.duration = static_cast<int32_t>(std::clamp<int64_t>(std::max<int64_t>(r.duration, reach), 1, kMidiMaxTicks));
+    return;
+  }
   out.AddNote(start, static_cast<uint8_t>(key), velocity, length, c.channel, note.string, c.flag);
   const size_t mainIndex = out.size() - 1;
   size_t echoIndex = kNone;
@@ -360,6 +371,7 @@ void MIDIVoiceStream::BuildVoice(const nChordArray& voice, bool firstVoice, bool
     if (e->ChordMark() == kDeadNoteMark) {
       list.AddNote(now, kDeadNoteKey, kDeadNoteVelocity, kDeadNoteTicks, channel);
     }
+    chordKeys_.clear();
     for (const auto& note : e->notes) {
       if (note != nullptr) AddNote(c, *note, list);
     }

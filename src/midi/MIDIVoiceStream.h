@@ -110,6 +110,8 @@ class MIDIVoiceStream {
   uint32_t voiceEnd_ = 0;
   // The last main note struck on each key, for ties: its record and its echo's.
   std::map<int, std::pair<size_t, size_t>> lastNote_;
+  // The keys the chord being built has sounded: a unison of two strings sounds its key once.
+  std::vector<int> chordKeys_;
 };
 
 }  // namespace vornel

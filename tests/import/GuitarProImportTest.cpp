@@ -278,6 +278,21 @@ TEST(GuitarProImportTest, OverfullBarGoesOnIntoAddedBars) {
   }
 }
 
+// A unison written on two strings stands on both in the tablature and sounds as one key.
+TEST(GuitarProImportTest, UnisonOnTwoStringsSoundsOnce) {
+  GpBeat unison = NoteBeat(0, 0, -2);  // e' open
+  unison.notes.push_back(NoteBeat(1, 5).notes.front());  // and at the fifth fret of the b string
+  auto section = Import(OneTrackSong(4, {{unison}}));
+  const nChord* chord = nullptr;
+  for (const auto& e : section->Definition(0)->gathered[0]) {
+    if (e->IsChord() && !e->notes.empty()) chord = e.get();
+  }
+  ASSERT_NE(chord, nullptr);
+  EXPECT_EQ(chord->notes.size(), 2u);
+  GuitarProDoc::FinishSection(*section);
+  EXPECT_EQ(Struck(*section), (std::vector<std::pair<uint32_t, int>>{{0, 64}}));
+}
+
 // The tempo changes of the mix tables become tempo marks where they change the song's tempo,
 // the first track's where two tracks change it together; one that moves over beats plays at
 // once, and one beyond what a mark holds is left out: the warning names both.
