@@ -6,7 +6,8 @@ read by the reader below, which knows nothing of the program:
 
   - a note starts where MusicXML's own time puts it (durations in divisions, "backup",
     "forward", a chord note at the onset of the note before it) and a measure is as long as
-    the furthest point its notes and forwards reach;
+    the furthest point its notes and forwards reach; one that holds neither (and is no
+    "implicit" measure) lasts its time signature, as players read it;
   - it sounds at its written pitch moved by the part's "transpose" in force (chromatic steps
     and octave changes);
   - it lasts its own "duration"; a note a tie ends (a "tie" or "tied" of type "stop") lengthens
@@ -208,6 +209,7 @@ def read_part(part, measures=None, frets=None):
     latest = {}  # pitch -> the note of that pitch struck last
     divisions = 1
     transpose = 0
+    signature = Fraction(0)
     start = Fraction(0)
     for measure in part.findall("measure"):
         if measures is not None:
@@ -217,6 +219,9 @@ def read_part(part, measures=None, frets=None):
         for child in measure:
             if child.tag == "attributes":
                 divisions = number(child.findtext("divisions"), int, divisions) or divisions
+                beats, beat_type = child.findtext("time/beats"), child.findtext("time/beat-type")
+                if beats is not None and beat_type is not None and number(beat_type, int) > 0:
+                    signature = Fraction(sum(number(b, int) for b in beats.split("+")), number(beat_type, int))
                 moved = child.find("transpose")
                 if moved is not None:
                     transpose = number(moved.findtext("chromatic")) + 12 * number(moved.findtext("octave-change"))
@@ -252,6 +257,8 @@ def read_part(part, measures=None, frets=None):
                         frets.append((at, number(string), number(fret)))
                 if "start" in ties:
                     open_ties[pitch] += 1
+        if measure.find("note") is None and measure.find("forward") is None and measure.get("implicit") != "yes":
+            furthest = signature
         start += furthest
     return notes
 

@@ -190,6 +190,19 @@ q 3 [60 c2 i35]
 q 3 [64 c1 i37]
 q 2 [65 c1 i38]
 )"},
+      // An empty measure is a bar of rest of its signature, as players read it, not a bar of no
+      // length that would bring every later note early.
+      {"an empty measure",
+       testing::Measures({kFourFour + PitchedNote("C4", 8), "<attributes><time><beats>3</beats><beat-type>4</beat-type>"
+                                                             "</time></attributes>",
+                          PitchedNote("D4", 6)}),
+       R"(s 18 {1 'true' 1 4 4}
+q 1 [60 c2 i35]
+| 53 {1 'true' 129 3 4}
+q 10
+| 1
+q 10 [62 c1 i36]
+)"},
       {"a second voice starting inside a chord of the first",
        testing::Measures({kFourFour + PitchedNote("C5", 4) + Rest(4) + "<backup><duration>8</duration></backup>" +
                           Rest(2, 2) + PitchedNote("E4", 2, 2) + Rest(4, 2)}),
