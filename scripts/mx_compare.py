@@ -17,7 +17,9 @@ read by the reader below, which knows nothing of the program:
     the measures of the first part play in the order its repeats and endings give: a backward
     repeat goes back to the forward repeat before it (or the start, or the measure after the
     last backward repeat played out), as many times as its "times" or its endings' numbers say
-    (twice by default), and an ending plays only in the passes its numbers name.
+    (twice by default), and an ending plays only in the passes its numbers name; a unison
+    of one part (two staves, voices or chord notes striking one pitch at once) is one key,
+    struck once and held as long as the longer.
 
 Fretted notes (those whose "technical" names a string and a fret, in a part whose staff details
 tune its strings) are compared with the imported document as well: each part's fretted notes
@@ -183,7 +185,7 @@ def played_notes(path):
     if not parts:
         return []
     measures = []
-    notes = read_score(path, measures=measures)
+    notes = read_score(path, measures=measures, unisons_once=True)
     order = play_order(repeat_marks(parts[0]))
     if order == list(range(len(measures))):
         return notes
@@ -263,7 +265,20 @@ def read_part(part, measures=None, frets=None):
     return notes
 
 
-def read_score(path, one_part_per_instrument=False, measures=None):
+def struck_once(notes):
+    """The notes of one part with each unison (one pitch struck twice at one onset) as one
+    note, as long as the longer."""
+    kept = {}
+    for note in notes:
+        other = kept.get((note.onset, note.pitch))
+        if other is None:
+            kept[(note.onset, note.pitch)] = note
+        else:
+            other.duration = max(other.duration, note.duration)
+    return list(kept.values())
+
+
+def read_score(path, one_part_per_instrument=False, measures=None, unisons_once=False):
     """The notes of every part of a file, and into `measures` the start and number of each
     measure of the first part. With `one_part_per_instrument` the parts of an
     instrument's further staves that hold the same notes as its first ("P1-1" beside "P1-0", as
@@ -275,6 +290,8 @@ def read_score(path, one_part_per_instrument=False, measures=None):
     firsts = {}
     for index, part in enumerate(root.findall("part")):
         found = read_part(part, measures if index == 0 else None)
+        if unisons_once:
+            found = struck_once(found)
         instrument, _, staff = (part.get("id") or "").rpartition("-")
         if one_part_per_instrument and instrument and staff.isdigit():
             shape = sorted((n.onset, n.pitch, n.duration) for n in found)
