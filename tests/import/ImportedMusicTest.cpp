@@ -190,8 +190,9 @@ q 3 [60 c2 i35]
 q 3 [64 c1 i37]
 q 2 [65 c1 i38]
 )"},
-      // An empty measure is a bar of rest of its signature, as players read it, not a bar of no
-      // length that would bring every later note early.
+      // An empty measure, or one whose measure rest gives no duration, is a bar of rest of its
+      // signature, as players read it, not a bar of no length that would bring every later
+      // note early.
       {"an empty measure",
        testing::Measures({kFourFour + PitchedNote("C4", 8), "<attributes><time><beats>3</beats><beat-type>4</beat-type>"
                                                              "</time></attributes>",
@@ -202,6 +203,16 @@ q 1 [60 c2 i35]
 q 10
 | 1
 q 10 [62 c1 i36]
+)"},
+      {"a measure rest without a duration",
+       testing::Measures({kFourFour + PitchedNote("C4", 8), "<note><rest measure=\"yes\"/><voice>1</voice></note>",
+                          PitchedNote("D4", 8)}),
+       R"(s 18 {1 'true' 1 4 4}
+q 1 [60 c2 i35]
+| 1
+q 1
+| 1
+q 1 [62 c1 i36]
 )"},
       {"a second voice starting inside a chord of the first",
        testing::Measures({kFourFour + PitchedNote("C5", 4) + Rest(4) + "<backup><duration>8</duration></backup>" +

@@ -123,6 +123,9 @@ void xmlpart2vornel::visitEnd(Snote& elt) {
   const bool ours = getVoice() == targetVoice_;
   if (!isGrace()) moveMeasureTime(getDuration(), ours);
   if (!ours) return;
+  // A rest of no duration (a measure rest that gives none) holds no time: the measure's own
+  // length gives its bar of rest.
+  if (getKind() == kRest && getDuration() <= 0) return;
 
   jumpToStaff(getStaff());
   checkVoiceTime(measurePosition_, voicePosition_);
