@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "TabFixtures.h"
+#include "model/instrument/CKey.h"
 #include "model/score/CVoicesArray.h"
 #include "view/render/KeyboardTranscription.h"
 
@@ -132,7 +133,7 @@ TEST(KeyboardTranscription, EachStaffHoldsItsNotesUntilTheirCourseIsStruckAgain)
   for (const HandCase& c : cases) {
     SCOPED_TRACE(c.name);
     const nChordArray lute = LuteVoice(c.lute);
-    const KeyboardStaff staff = TranscribeHand(lute, c.lowerHand, c.lowerHand ? kBass : kTreble);
+    const KeyboardStaff staff = TranscribeHand(lute, c.lowerHand, c.lowerHand ? kBass : kTreble, CKey());
     EXPECT_EQ(Describe(staff.moving), c.moving);
     EXPECT_EQ(Describe(staff.held), c.held);
   }
@@ -144,13 +145,13 @@ TEST(KeyboardTranscription, TheVoiceAnalysisMarksChooseTheHands) {
   nChordArray lute = LuteVoice({{2, {{1, 0}, {4, 0}}}, {2, {{0, 0}}}, {kBar, {}}});
   lute.at(0)->notes.at(0)->flags |= nNotes::kLowerVoiceFlag;  // D4, the chord's highest
   lute.at(0)->notes.at(1)->flags |= nNotes::kLowerVoiceFlag;
-  EXPECT_EQ(Describe(TranscribeHand(lute, true, kBass).moving), "48+62:w^ - |");
-  EXPECT_EQ(Describe(TranscribeHand(lute, false, kTreble).moving), "r:h 67:h |");
+  EXPECT_EQ(Describe(TranscribeHand(lute, true, kBass, CKey()).moving), "48+62:w^ - |");
+  EXPECT_EQ(Describe(TranscribeHand(lute, false, kTreble, CKey()).moving), "r:h 67:h |");
 }
 
 TEST(KeyboardTranscription, TheLutesBarLinesAndEventsStayItsOwn) {
   nChordArray lute = LuteVoice({{2, {{0, 0}}}, {2, {{5, 0}}}, {kBar, {}}});
-  const KeyboardStaff staff = TranscribeHand(lute, false, kTreble);
+  const KeyboardStaff staff = TranscribeHand(lute, false, kTreble, CKey());
   // The moving voice draws the lute's own bar line; its chords are new ones.
   EXPECT_EQ(staff.moving.HandleAt(2), lute.HandleAt(2));
   EXPECT_NE(staff.moving.at(0), lute.at(0));

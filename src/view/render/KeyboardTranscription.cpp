@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <memory>
 #include <optional>
 #include <vector>
 
 #include "model/instrument/CClef.h"
 #include "model/instrument/CInstrumentDlg.h"
+#include "model/instrument/CKey.h"
 #include "model/score/CVoicesArray.h"
 #include "model/voice/nChord.h"
 #include "model/voice/nNotes.h"
@@ -26,6 +28,7 @@ constexpr uint16_t kChordMarkBits = 0x0F00;  // kept: what a chord mark does to 
 constexpr uint16_t kNoAccidental = 0x20;     // note status: the head needs no accidental again
 constexpr uint16_t kOwnValueFlags = 0x0F;    // note flags: a value and dot of the note's own
 constexpr uint16_t kHeadLeft = 0x20;         // note flags: the head stands a head's width left
+constexpr uint16_t kColumnLeftMark = 0x0700; // chord mark 7: the chord stands a third of a column left
 constexpr uint32_t kTieSlurWord = nNotes::kTieSlurType << 8;
 constexpr uint32_t kTurnedTie = 0x80;        // slur word: the tie bends on the stems' side
 // The longest single value, a dotted breve: no piece of a tied note reaches further.
@@ -85,8 +88,12 @@ struct Written {
 
 class HandWriter {
  public:
-  HandWriter(const nChordArray& voice, bool lowerHand, int middlePitch)
-      : voice_(voice), lowerHand_(lowerHand), middlePitch_(middlePitch), voiceMarks_(HasLowerVoiceMarks(voice)) {}
+  HandWriter(const nChordArray& voice, bool lowerHand, int middlePitch, const CKey& key)
+      : voice_(voice),
+        lowerHand_(lowerHand),
+        middlePitch_(middlePitch),
+        key_(key),
+        voiceMarks_(HasLowerVoiceMarks(voice)) {}
 
   KeyboardStaff Write() {
     const size_t count = voice_.size();
@@ -257,14 +264,23 @@ class HandWriter {
   }
 
   // Where a held note lies a second or less under a note struck over it, their heads would
-  // meet: the held one, whose stem points down, stands left of the other. Only a note drawn as
-  // one glyph with its stem moves so; a shorter one keeps its head on its group's stem.
+  // meet: the held one, whose stem points down, stands left of the other. A note drawn as one
+  // glyph with its stem moves a head's width; a shorter one moves with its column's stem and
+  // flag or beam, a third of a column, unless a mark of its chord places the column already.
   void SetHeldHeadsApart(size_t i) const {
     const nChord* moving = moving_[i].get();
     nChord* held = held_[i].get();
-    if (!StrikesNotes(moving) || !StrikesNotes(held) || (held->rhythm & 7) > 3) return;
-    if (moving->notes.LowestPitch() - held->notes.HighestPitch() > 2) return;
-    for (const auto& note : held->notes) note->flags |= kHeadLeft;
+    if (!StrikesNotes(moving) || !StrikesNotes(held)) return;
+    int lowestMoving = INT32_MAX;
+    int highestHeld = INT32_MIN;
+    for (const auto& note : moving->notes) lowestMoving = std::min(lowestMoving, StepOf(*note));
+    for (const auto& note : held->notes) highestHeld = std::max(highestHeld, StepOf(*note));
+    if (lowestMoving - highestHeld > 1) return;
+    if ((held->rhythm & 7) <= 3) {
+      for (const auto& note : held->notes) note->flags |= kHeadLeft;
+    } else if (held->ChordMark() == 0) {
+      held->status |= kColumnLeftMark;
+    }
   }
 
   // The slot that starts at `onset` (every span starts where a chord of the bar does).
@@ -319,6 +335,14 @@ class HandWriter {
   }
 
   nChord* Moving(size_t w) const { return moving_[movingWritten_[w].index].get(); }
+
+  // The staff step a note is written on, as the staff spells it in its key.
+  int StepOf(const nNotes& note) const {
+    uint16_t name = 0;
+    char accidental = 0;
+    const int step = note.WrittenSpelling(key_, note.pitch, name, accidental);
+    return step >= 0 ? step : key_.SpellPitch(note.pitch, name, accidental, (note.status & 0x4) != 0);
+  }
 
   // Chords share a beam where the lute's chords between them share their beat's group and the
   // first lasts until the second. Each group of the moving voice under which a note is held
@@ -402,6 +426,7 @@ class HandWriter {
   const nChordArray& voice_;
   const bool lowerHand_;
   const int middlePitch_;
+  const CKey& key_;
   const bool voiceMarks_;
   std::vector<Handle> moving_;
   std::vector<Handle> held_;
@@ -430,8 +455,8 @@ bool WritesKeyboardScore(const CInstrumentDlg& definition, const CVoicesArray& v
          (voices.at(1) == nullptr || !HasNotes(*voices.at(1)));
 }
 
-KeyboardStaff TranscribeHand(const nChordArray& voice, bool lowerHand, int middlePitch) {
-  return HandWriter(voice, lowerHand, middlePitch).Write();
+KeyboardStaff TranscribeHand(const nChordArray& voice, bool lowerHand, int middlePitch, const CKey& key) {
+  return HandWriter(voice, lowerHand, middlePitch, key).Write();
 }
 
 }  // namespace vornel

@@ -19,6 +19,7 @@
 namespace vornel {
 
 class CInstrumentDlg;
+class CKey;
 class CVoicesArray;
 
 // The notes below middle C go to the left hand.
@@ -37,7 +38,7 @@ struct KeyboardStaff {
 // The staff of one hand. `middlePitch` is the pitch on the staff's middle line: a beam group of
 // the moving voice that no held note sounds under turns its stems down when its notes lie
 // further above that line than below it. The lute voice's beam indices (its beat groups) say
-// which chords may share a beam.
-KeyboardStaff TranscribeHand(const nChordArray& voice, bool lowerHand, int middlePitch);
+// which chords may share a beam; `key` spells the notes, to find heads a second apart.
+KeyboardStaff TranscribeHand(const nChordArray& voice, bool lowerHand, int middlePitch, const CKey& key);
 
 }  // namespace vornel

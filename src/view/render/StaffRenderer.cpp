@@ -284,7 +284,7 @@ int StaffRenderer::MiddleLinePitch() const {
 
 void StaffRenderer::DrawKeyboardHand(const nChordArray& lute, int32_t columnWidth) {
   // The written-out voices live until the stave's waiting marks are drawn.
-  keyboard_ = TranscribeHand(lute, hand_ == Hand::kLower, MiddleLinePitch());
+  keyboard_ = TranscribeHand(lute, hand_ == Hand::kLower, MiddleLinePitch(), stave_.key);
   columnsOf_ = &lute;
   eventsOf_ = nullptr;
   // The held voice first: the moving voice's columns are the ones the stave keeps.
