@@ -20,7 +20,8 @@ using testing::CourseFret;
 // Each entry of a written-out voice, one a column: "-" blank, "|" a bar line, "r" and the value
 // for a rest, the pitches joined by "+" and the value for a chord ("48+55:h."); "~" before a
 // chord tied to the one before, "=" before one that shares the beam of the one before, "^"
-// after one whose group turns the stems over.
+// after one whose group turns the stems over, "<" after one whose heads stand a head's width
+// left, "<<" after one whose column stands a third of a column left.
 std::string Describe(const nChordArray& voice) {
   static constexpr const char* kValues[] = {"b", "w", "h", "q", "e", "s", "t", "x"};
   std::string out;
@@ -44,6 +45,8 @@ std::string Describe(const nChordArray& voice) {
     }
     out += std::string(":") + kValues[e->rhythm & 7] + ((e->rhythm & 8) != 0 ? "." : "");
     if ((e->status & 0x80) != 0) out += '^';
+    if (!e->notes.empty() && (e->notes.at(0)->flags & 0x20) != 0) out += '<';
+    if (e->ChordMark() == 7) out += "<<";
   }
   return out;
 }
@@ -137,6 +140,18 @@ TEST(KeyboardTranscription, EachStaffHoldsItsNotesUntilTheirCourseIsStruckAgain)
     EXPECT_EQ(Describe(staff.moving), c.moving);
     EXPECT_EQ(Describe(staff.held), c.held);
   }
+}
+
+TEST(KeyboardTranscription, AHeldNoteASecondUnderAStruckOneStandsLeftOfIt) {
+  // C4 rings under D4 struck with it: a half whose glyph moves left; an eighth under a
+  // sixteenth moves with its column.
+  const nChordArray half = LuteVoice({{3, {{1, 0}, {2, 3}}}, {3, {{1, 2}}}, {kBar, {}}});
+  EXPECT_EQ(Describe(TranscribeHand(half, false, kTreble, CKey()).held), "60:h< - |");
+  const nChordArray eighth = LuteVoice({{5, {{1, 0}, {2, 3}}}, {5, {{1, 2}}, 1}, {4, {{2, 3}}, 2}, {kBar, {}}});
+  EXPECT_EQ(Describe(TranscribeHand(eighth, false, kTreble, CKey()).held), "60:e<< - - |");
+  // A third apart the heads do not meet.
+  const nChordArray third = LuteVoice({{3, {{1, 2}, {2, 3}}}, {3, {{1, 3}}}, {kBar, {}}});
+  EXPECT_EQ(Describe(TranscribeHand(third, false, kTreble, CKey()).held), "60:h - |");
 }
 
 TEST(KeyboardTranscription, TheVoiceAnalysisMarksChooseTheHands) {
