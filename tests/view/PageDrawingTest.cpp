@@ -867,7 +867,8 @@ TEST(DocumentPages, RecomputeSystemsPerPage) {
   RecordingDevice dc(300, true);
   const DrawContext context = scope.On(dc);
   RecomputeSystemsPerPage(doc, dc);
-  EXPECT_EQ(page.newPageOnSection, 1);
+  // Whether sections start pages of their own stays the document's choice.
+  EXPECT_EQ(page.newPageOnSection, 0);
   // A4 at 300 dpi less 25 and 15 mm of margins, over the ink of the shortest system and 6 mm.
   const int32_t printable = MulDiv(2970, 300, 254) - MulDiv(150, 300, 254) - MulDiv(250, 300, 254);
   const Rect area{0, 0, 2000, printable};

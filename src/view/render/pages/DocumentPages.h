@@ -53,7 +53,8 @@ Rect DrawTitlePageView(CBriotabDoc& doc, DeviceContext& dc);
 Size GetPageSize(const CBriotabDoc& doc);
 
 // The active section's systems per page worked out on a device like `dc` for the printable
-// height of its paper; sections then keep their own systems per page on pages of their own.
+// height of its paper. Whether sections start pages of their own stays the document's choice:
+// the pieces of a collection run on unless it asks otherwise.
 void RecomputeSystemsPerPage(CBriotabDoc& doc, DeviceContext& dc);
 
 }  // namespace vornel
