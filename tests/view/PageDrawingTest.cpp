@@ -812,6 +812,63 @@ TEST(SectionPages, ASystemTallerThanThePageIsDrawnSmaller) {
   EXPECT_EQ(DrawSystems(*section, dc, page, 0, 0, 1, false), 1);
 }
 
+// A page of one system, spread over the page's height or not, shows it at the top at its
+// normal size even when a text of the system or of its section stands at an offset further
+// than the page reaches: the text gives way, not the music.
+TEST(SectionPages, APageOfOneSystemKeepsItAtTheTopAtItsSize) {
+  struct Case {
+    const char* name;
+    void (*place)(CSystemArray&);
+  };
+  const Case cases[] = {
+      {"a caption far above",
+       [](CSystemArray& s) {
+         CTrackText& caption = s.System(0)->EditCaption().captionText;
+         caption.text = "Fantasia";
+         caption.flags = 1;
+         caption.y = -3000;
+       }},
+      {"a title far below the top of its band",
+       [](CSystemArray& s) {
+         s.Title().text = "Fantasia";
+         s.Title().flags = 1;
+         s.Title().x = 10;
+         s.Title().y = 2500;
+       }},
+      {"an end text far below",
+       [](CSystemArray& s) {
+         s.EndText().text = "Fine";
+         s.EndText().flags = 1;
+         s.EndText().x = 10;
+         s.EndText().y = 3000;
+       }},
+  };
+  for (const Case& c : cases) {
+    for (const int32_t spread : {1, 0}) {
+      SCOPED_TRACE(std::string(c.name) + (spread != 0 ? ", spread" : ""));
+      PageScope scope;
+      CPageDlg page;
+      page.verticalJustification = spread;
+      RecordingDevice dc(96, true);
+      const DrawContext context = scope.On(dc);
+      page.pageRect = {0, 0, 794, 1123};
+      auto plain = StaffSection(1, 1, 4);
+      ASSERT_EQ(DrawSystems(*plain, dc, page, 0, 0, 8, true), 1);
+      const Rect normal = plain->System(0)->area;
+      auto section = StaffSection(1, 1, 4);
+      c.place(*section);
+      ASSERT_EQ(DrawSystems(*section, dc, page, 0, 0, 8, true), 1);
+      const Rect& area = section->System(0)->area;
+      EXPECT_EQ(area.Height(), normal.Height());
+      EXPECT_EQ(section->System(0)->Line(0)->staves.at(0)->lineSpacing,
+                plain->System(0)->Line(0)->staves.at(0)->lineSpacing);
+      // At the top, below at most a third of the page of headings.
+      EXPECT_LE(area.top, normal.top + page.printableRect.Height() / 3);
+      EXPECT_LT(area.bottom, page.printableRect.top + page.printableRect.Height() / 2);
+    }
+  }
+}
+
 TEST(DocumentPages, HeaderOfAMusicPage) {
   CBriotabDoc doc;
   doc.settings.Text(CDocumentSettings::kTitle).text = "Lessons\r\nfor  the lute";
