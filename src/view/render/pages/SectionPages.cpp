@@ -486,6 +486,7 @@ int DrawPageSlots(DeviceContext& dc, CPageDlg& page, int32_t pageIndex, const st
     uint32_t placement = 0;
     bool headings = false;
     bool last = false;
+    bool musicEnd = false;  // the section's music ends in it: blank systems may follow
     int32_t band = 0;
     int32_t dpi = 0;  // the resolution a system too tall for the page is drawn at
     SystemReach reach;
@@ -515,6 +516,7 @@ int DrawPageSlots(DeviceContext& dc, CPageDlg& page, int32_t pageIndex, const st
     CSystemArray& section = *slot.section;
     p.headings = slot.headings && slot.system == 0;
     p.last = slot.system + 1 == section.systems.size();
+    p.musicEnd = slot.system + 1 == PrintedSystemCount(section);
     p.placement = (static_cast<uint32_t>(std::min(full, 64) - 1) << 26) | (static_cast<uint32_t>(position) << 20);
     if (chained != &section || next != slot.system) {
       SyncRecordedClefs(section, slot.system, dc, page, printable);
@@ -592,7 +594,7 @@ int DrawPageSlots(DeviceContext& dc, CPageDlg& page, int32_t pageIndex, const st
     if (p.dpi != 0) reduced.emplace(dc, p.dpi);
     if (!dc.IsPrinting()) system.reducedDpiY = p.dpi;
     DrawSystem(system, reduced ? *reduced : dc, page, p.placement, printable.left, ScaleTruncated(y, 1, 1),
-               printable.right, printable.bottom, p.last);
+               printable.right, printable.bottom, p.musicEnd);
     reduced.reset();
     section.clefsRecordedThrough = slot.system + 1;
     ++drawn;
