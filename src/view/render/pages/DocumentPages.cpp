@@ -24,6 +24,7 @@
 #include "view/render/pages/PageFitting.h"
 #include "view/render/pages/PageFrame.h"
 #include "view/render/pages/RunOnPages.h"
+#include "view/render/pages/SystemFilling.h"
 #include "view/render/pages/SectionPages.h"
 #include "view/render/pages/TitlePagePrinting.h"
 #include "view/render/pages/TrackTextDrawing.h"
@@ -79,6 +80,38 @@ std::vector<PageSlot> SectionSlots(CSystemArray& section, int32_t first, int32_t
   return slots;
 }
 
+// A device that measures the document's pages as they are printed, with the page's drawing
+// context, while it lives; the paper is the page settings' own meanwhile.
+class PrintMeasuring {
+ public:
+  explicit PrintMeasuring(CBriotabDoc& doc)
+      : page_(doc.settings.pageSettings), measuring_(kMeasuringDpi, true, PangoTextEngine::Shared()),
+        settings_(Settings(doc)), context_(measuring_, settings_, &PicturesOf(doc)), savedPaper_(page_.pageRect) {
+    measuring_.SetRecording(false);
+    page_.pageRect = PaperRect(page_, measuring_);
+    printable_ = ComputePageFrame(page_, measuring_, 0);
+  }
+  ~PrintMeasuring() { page_.pageRect = savedPaper_; }
+  PrintMeasuring(const PrintMeasuring&) = delete;
+  PrintMeasuring& operator=(const PrintMeasuring&) = delete;
+  DeviceContext& Device() { return measuring_; }
+  const Rect& Printable() const { return printable_; }
+
+ private:
+  static PageDrawSettings Settings(CBriotabDoc& doc) {
+    PageDrawSettings settings = DrawSettingsOf(doc.settings.pageSettings, 100, false);
+    settings.resolveImagePath = ResolverOf(doc);
+    return settings;
+  }
+
+  CPageDlg& page_;
+  RecordingDevice measuring_;
+  PageDrawSettings settings_;
+  DrawContext context_;
+  Rect savedPaper_;
+  Rect printable_;
+};
+
 // The printed sections measured as printed: a section on pages of its own is laid out on them;
 // of the sections that run on, the room each printed system takes.
 struct PrintedRun {
@@ -89,14 +122,9 @@ struct PrintedRun {
 
 PrintedRun FitPrintedSections(CBriotabDoc& doc) {
   CPageDlg& page = doc.settings.pageSettings;
-  RecordingDevice measuring(kMeasuringDpi, true, PangoTextEngine::Shared());
-  measuring.SetRecording(false);
-  PageDrawSettings settings = DrawSettingsOf(page, 100, false);
-  settings.resolveImagePath = ResolverOf(doc);
-  const DrawContext context(measuring, settings, &PicturesOf(doc));
-  const Rect savedPaper = page.pageRect;
-  page.pageRect = PaperRect(page, measuring);
-  const Rect printable = ComputePageFrame(page, measuring, 0);
+  PrintMeasuring measure(doc);
+  DeviceContext& measuring = measure.Device();
+  const Rect printable = measure.Printable();
   PrintedRun run;
   run.height = printable.Height();
   run.gap = GapBetweenSystems(measuring, page);
@@ -114,7 +142,6 @@ PrintedRun FitPrintedSections(CBriotabDoc& doc) {
       run.sections[k] = {std::move(rooms), section->flags};
     }
   }
-  page.pageRect = savedPaper;
   return run;
 }
 
@@ -192,6 +219,12 @@ void DrawSequencePage(CBriotabDoc& doc, DeviceContext& dc, int32_t pageIndex) {
       DrawMusicPage(doc, dc, pageIndex, entry);
       break;
   }
+}
+
+// An imported section filled and fitted to pages measured on `dc`.
+void FillAndFit(CSystemArray& section, DeviceContext& dc, CPageDlg& page, const Rect& printable) {
+  FillSystemsByWidth(section, dc, page, printable);
+  if (!section.systems.empty()) ComputeSystemsPerPage(section, dc, page, printable);
 }
 
 }  // namespace
@@ -370,6 +403,27 @@ Rect DrawTitlePageView(CBriotabDoc& doc, DeviceContext& dc) {
 Size GetPageSize(const CBriotabDoc& doc) {
   const Rect& r = doc.GetActiveSection()->pageRect;
   return {r.Width(), r.Height()};
+}
+
+void FitImportedSection(CBriotabDoc& doc, CSystemArray& section) {
+  PrintMeasuring measure(doc);
+  CPageDlg& page = doc.settings.pageSettings;
+  FillAndFit(section, measure.Device(), page, measure.Printable());
+}
+
+void FitImportedSections(CBriotabDoc& doc, const std::vector<const CSystemArray*>& existing) {
+  PrintMeasuring measure(doc);
+  CPageDlg& page = doc.settings.pageSettings;
+  for (const auto& section : doc.sections.items()) {
+    if (section == nullptr || std::find(existing.begin(), existing.end(), section.get()) != existing.end()) continue;
+    FillAndFit(*section, measure.Device(), page, measure.Printable());
+  }
+}
+
+std::vector<const CSystemArray*> SectionsOf(const CBriotabDoc& doc) {
+  std::vector<const CSystemArray*> sections;
+  for (const auto& section : doc.sections.items()) sections.push_back(section.get());
+  return sections;
 }
 
 void RecomputeSystemsPerPage(CBriotabDoc& doc, DeviceContext& dc) {

@@ -300,7 +300,8 @@ void DrawSystemContent(CStaveArray& system, DeviceContext& dc, CPageDlg& page, u
   const PageDrawSettings* drawSettings = PageSettingsOf(dc);
   const bool proportional = drawSettings != nullptr && drawSettings->timeProportional;
   const std::optional<SystemGrid> grid =
-      proportional ? std::nullopt : LayOutSystemGrid(system, dc, dc.IsPrinting() ? 100 : appZoom, columnWidth);
+      proportional ? std::nullopt
+                   : LayOutSystemGrid(system, dc, dc.IsPrinting() ? 100 : appZoom, columnWidth, int64_t{right} - left);
   // The section's last system, when its music takes clearly less than its width, ends its
   // lines just after it (engraved music) or at its final bar line (tablature written a column
   // to a chord) rather than leaving its notes at the left of empty staves.
@@ -308,10 +309,10 @@ void DrawSystemContent(CStaveArray& system, DeviceContext& dc, CPageDlg& page, u
   if (grid) {
     const double width = std::max<double>(int64_t{right} - left, 1);
     const double end = static_cast<double>(grid->slots.end);
-    double unit = double(columnWidth) / SystemSlots::kUnitsPerColumn;
+    double unit = double(grid->columnWidth) / SystemSlots::kUnitsPerColumn;
     int32_t linesEnd = -1;
     const std::optional<int64_t> finalBar = sectionEnd ? FinalBarPlace(*grid) : std::nullopt;
-    system.columnsNarrowed = end * unit > width;
+    system.columnsNarrowed = grid->columnWidth < columnWidth || end * unit > width;
     if (end * unit > width || 4 * end * unit >= 3 * width) {
       unit = width / end;
     } else if (sectionEnd && grid->engraved) {
