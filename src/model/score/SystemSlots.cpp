@@ -228,7 +228,7 @@ SystemSlots LaySystemSlots(const std::vector<SlotVoice>& voices, SlotSpacing spa
         widths[s] = std::max(widths[s], voice.reach[i].second);
       } else if (e->IsBarLine() && next->IsChord() && !JoinsNextBarLine(*e, next)) {
         const size_t s = slotOf(walked[v].keys[i]);
-        widths[s] = std::max(widths[s], BarOffsetUnits(*e) + voice.reach[i + 1].first);
+        widths[s] = std::max(widths[s], BarOffsetUnits(*e) + voice.reach[i].second + voice.reach[i + 1].first);
       }
     }
   }

@@ -41,19 +41,18 @@ class ChordInk {
     lyricFont_ = PageFontOrDefault(dc, kFontLyrics);
   }
 
-  // `space` is the staff space of the line's staff of notation, 0 when it has none.
-  std::pair<int32_t, int32_t> Of(const nChord& chord, const CTabInstrument* tablature, int32_t space) {
+  // `space` is the staff space of the line's staff of notation, 0 when it has none;
+  // `accidental` whether the chord shows one before its heads there.
+  std::pair<int32_t, int32_t> Of(const nChord& chord, const CTabInstrument* tablature, int32_t space,
+                                 bool accidental) {
     int32_t left = 0;
     int32_t right = 0;
     if (space > 0) {
-      // Note heads (or a rest) about the place, a little apart from the next chord's, and an
-      // accidental the spelling shows before them.
-      const int32_t half = space * 3 / 4;
-      const bool accidental = std::any_of(chord.notes.begin(), chord.notes.end(), [](const auto& note) {
-        return note != nullptr && ((note->name >> 8) & 0x0F) != 0;
-      });
-      left = Units(half + (accidental ? space * 6 / 5 : 0));
-      right = Units(half);
+      // Note heads (or a rest) about the place, a little apart from the next chord's; an
+      // accidental stands before its head when the chord before leaves it three accidentals'
+      // room (else it is moved above or below the head), three spaces from the chord before.
+      left = HalfHead(space) + (accidental ? Units(space * 3 / 2) : 0);
+      right = HalfHead(space);
     }
     if (tablature != nullptr && !chord.notes.empty()) {
       const int32_t w = WidestFret(chord, *tablature);
@@ -70,6 +69,9 @@ class ChordInk {
     }
     return {left, right};
   }
+
+  // Half a note head and half the room between two heads, in units, for a staff `space`.
+  int32_t HalfHead(int32_t space) const { return Units(space * 3 / 4); }
 
   // The staff space of the line's staves of notation (its notation font's space).
   int32_t StaffSpace(const CInstrument& line) { return NotationCharWidth(line, U' '); }
@@ -146,6 +148,31 @@ class ChordInk {
   std::map<const CTabInstrument*, std::map<std::string, int32_t>> fretWidths_;
 };
 
+// Which chords of a voice show an accidental on a staff of notation: a note whose step the bar
+// (or else the key) has left at another alteration.
+class BarAccidentals {
+ public:
+  explicit BarAccidentals(const CKey& key) : key_(key) {}
+  void NewBar() { shown_.clear(); }
+  bool Shows(const nChord& chord) {
+    bool shows = false;
+    for (const auto& note : chord.notes) {
+      if (note == nullptr || note->name == 0) continue;
+      const int step = note->interval;
+      const int alteration = note->pitch - CKey::NaturalPitch(step);
+      const auto found = shown_.find(step);
+      const int current = found != shown_.end() ? found->second : key_.GetStepAlteration(step % 7);
+      shows = shows || alteration != current;
+      shown_[step] = alteration;
+    }
+    return shows;
+  }
+
+ private:
+  CKey key_;
+  std::map<int, int> shown_;
+};
+
 // The tablature whose fret digits a line writes, or null (staff notation, percussion).
 const CTabInstrument* FretTablature(const CInstrument& line) {
   for (const auto& stave : line.staves.items()) {
@@ -197,11 +224,14 @@ void MeasureSlotReach(std::vector<SlotVoice>& voices, const std::vector<const CI
     const int32_t space = notation ? ink.StaffSpace(line) : 0;
     SlotVoice& voice = voices[k];
     voice.reach.assign(voice.events.size(), {0, 0});
+    BarAccidentals accidentals(line.definition != nullptr ? line.definition->key : CKey());
     for (size_t i = 0; i < voice.events.size(); ++i) {
       const nChord* e = voice.events[i];
       if (e == nullptr) continue;
-      if (e->IsChord()) voice.reach[i] = ink.Of(*e, tablature, space);
-      if (e->IsBarLine()) voice.reach[i] = {0, ink.ClefChange(*e, line)};
+      if (e->IsBarLine()) accidentals.NewBar();
+      if (e->IsChord()) voice.reach[i] = ink.Of(*e, tablature, space, space > 0 && accidentals.Shows(*e));
+      // A bar line on a staff of notation keeps the room of a head after it.
+      if (e->IsBarLine()) voice.reach[i] = {0, std::max(ink.ClefChange(*e, line), space > 0 ? ink.HalfHead(space) : 0)};
       if (e->IsSpecialEvent()) voice.reach[i] = {0, ink.TimeSignature(*e, line)};
     }
   }
