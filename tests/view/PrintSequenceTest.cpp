@@ -108,7 +108,8 @@ TEST(PrintSequence, RunOnLayoutTable) {
   };
   const Case cases[] = {
       {"second section in slot 3 of page 0", {{3}, {3}}, 0, "aaab|bb", {0, 0}, {0, 3}},
-      {"blank slots between sections up to the room left", {{3}, {3}}, 2, "aaa.|bbb", {0, 1}, {0, 0}},
+      {"blank slots between sections up to the limit", {{1}, {2}}, 2, "a..b|b", {0, 0}, {0, 3}},
+      {"no blank slot sends a section to the next page", {{3}, {3}}, 2, "aaab|bb", {0, 0}, {0, 3}},
       {"a page break ends the page", {{3, CSystemArray::kPageBreakAfter}, {2}}, 0, "aaa|bb", {0, 1}, {0, 0}},
       {"a blank page after", {{3, CSystemArray::kBlankPageAfter}, {2}}, 0, "aaa||bb", {0, 2}, {0, 0}},
       {"a blank page after a page break", {{4, CSystemArray::kBlankPageAfter | CSystemArray::kPageBreakAfter}, {1}},
@@ -152,7 +153,8 @@ TEST(PrintSequence, RunOnPagesHoldWhatFits) {
   const Case cases[] = {
       {"the next piece fills the page the last one left", {{25, 25, 25, 25}, {25, 25}}, 0, "aaa|abb", {0, 1}},
       {"a system taller than a page stands alone", {{30, 150}, {25}}, 0, "a|a|b", {0, 0}},
-      {"a blank slot is as tall as the system before it", {{20, 20}, {20}}, 1, "aa.|b", {0, 0}},
+      {"a blank slot is as tall as the system before it", {{20}, {20}}, 1, "a.b", {0, 2}},
+      {"no room for a blank slot and the next piece", {{20, 20}, {20}}, 1, "aab", {0, 2}},
       {"no room for a blank slot", {{25, 25, 25}, {25}}, 1, "aaa|b", {0, 0}},
       {"a section without systems stands where the run is", {{25}, {}, {25}}, 0, "ac", {0, 1, 1}},
   };

@@ -59,10 +59,15 @@ RunOnLayout LayOutRunOn(const std::vector<RunOnSection>& sections, int64_t heigh
     } else if ((section.flags & CSystemArray::kPageBreakAfter) != 0) {
       if (onPage > 0) startPage();
     } else {
-      // Blank slots part the pieces while the page has room for them.
-      for (int64_t b = 0; b < blankLimit && onPage > 0 && k + 1 < sections.size() && fits(lastRoom); ++b) {
-        place(-1, -1, lastRoom);
-      }
+      // Blank slots part the pieces while the page has room for them and for the next piece's
+      // first system after them: a blank never sends the next piece to another page.
+      const auto next = std::find_if(sections.begin() + static_cast<std::ptrdiff_t>(k) + 1, sections.end(),
+                                     [](const RunOnSection& s) { return !s.rooms.empty(); });
+      const auto fitsWithNext = [&] {
+        if (onPage == 0 || next == sections.end() || onPage + 2 > limit) return false;
+        return used + gap + lastRoom + gap + next->rooms.front() <= height;
+      };
+      for (int64_t b = 0; b < blankLimit && fitsWithNext(); ++b) place(-1, -1, lastRoom);
     }
   }
   layout.pageStarts.resize(std::max<size_t>(printed, 1));

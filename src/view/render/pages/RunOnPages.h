@@ -37,7 +37,8 @@ struct RunOnLayout {
 
 // Lays the sections out on pages of `height`, `gap` between systems, `most` systems at the most
 // to a page. After a section, up to `blankLimit` blank slots stand before the next as long as
-// the page has room for them; a section whose flags ask for a page break after it ends its
+// the page has room for them and for the next section's first system after them (a blank never
+// sends a piece to another page); a section whose flags ask for a page break after it ends its
 // page, and one that asks for a blank page after it is followed by an empty page. A system
 // taller than a page has a page of its own. The last page is one that holds a system or the
 // blank page a section asked for.
