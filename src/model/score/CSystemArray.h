@@ -220,6 +220,13 @@ class CSystemArray : public Persistent {
   // system, else cut into systems of about `runLength` events. Returns 1.
   // Cut, a system ends at a bar line or the bar line starts the next one as `where` says.
   int ReflowSystems(bool join, size_t runLength, BreakAtBar where = BreakAtBar::kBefore);
+  // Where a reflow cuts the voices: for each definition and each of its two voices, the
+  // indices (in the music of the voice as the shown systems hold it, their stave breaks left
+  // out) before which a new system starts.
+  using SystemBreakPlaces = std::vector<std::array<std::vector<size_t>, 2>>;
+  // Lays the music out over the systems again, cut where `places` says and where the music
+  // breaks already; a voice given no places goes on unbroken. Returns 1.
+  int ReflowSystemsAt(const SystemBreakPlaces& places);
   int ReflowAllInstruments();
   void ReflowInstrument(size_t instrument);
 
@@ -378,6 +385,8 @@ class CSystemArray : public Persistent {
   static void MoveRun(nChordArray& from, nChordArray& to, bool up);
 
   std::shared_ptr<nChord> systemBreak_;
+  // The reflows: the voices cut by runs of `runLength`, or at `given` places when given.
+  int Reflow(bool join, size_t runLength, BreakAtBar where, const SystemBreakPlaces* given);
 };
 
 }  // namespace vornel

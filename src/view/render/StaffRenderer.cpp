@@ -688,12 +688,15 @@ void StaffRenderer::ComputeColumns(const nChordArray& voice, int32_t columnWidth
   }
 }
 
-void StaffRenderer::EndLinesAtFinalBar(const nChordArray& voice) {
+void StaffRenderer::EndLinesAtFinalBar(const nChordArray& voice, int32_t columnWidth) {
   size_t last = voice.size();
   while (last > 0 && voice.at(last - 1) == nullptr) --last;
   const auto& xs = stave_.Drawn().chordPositions;
-  if (last == 0 || last > xs.size() || !voice.at(last - 1)->IsBarLine()) return;
-  const int64_t at = int64_t{xs[last - 1]} - stave_.area.left;
+  if (last == 0 || last > xs.size()) return;
+  // Music that ends without a bar line ends where a bar line after its last chord would
+  // stand: the system draws the final bar line there.
+  const int32_t step = columns_.columnWidth > 0 ? columns_.columnWidth : columnWidth;
+  const int64_t at = int64_t{xs[last - 1]} - stave_.area.left + (voice.at(last - 1)->IsBarLine() ? 0 : step);
   // A final bar line near the right edge is drawn at the edge, where the lines end anyway;
   // another voice of the stave may end further right.
   const int64_t width = int64_t{stave_.area.right} - stave_.area.left;
@@ -719,7 +722,7 @@ void StaffRenderer::LayoutStave(const nChordArray& voice, int32_t columnWidth) {
   const nChordArray& columns = columnsOf_ != nullptr ? *columnsOf_ : voice;
   ComputeHighlight(columns);
   ComputeColumns(columns, columnWidth);
-  if (stave_.Drawn().linesAtFinalBar) EndLinesAtFinalBar(voice);
+  if (stave_.Drawn().linesAtFinalBar) EndLinesAtFinalBar(voice, columnWidth);
   Rect frame = page_;
   DrawStaffFrame(frame, columnWidth);
   MeasureNotationGlyphs();

@@ -341,8 +341,9 @@ class StaffRenderer {
   void DrawThinBar(int32_t x, bool alignRight = false);
   void DrawThickBar(int32_t x);
   void DrawStyledBar(const nChord& bar, int32_t x, bool lineStart, bool final);
-  // A section's last system: the lines end at the bar line the voice ends with.
-  void EndLinesAtFinalBar(const nChordArray& voice);
+  // A section's last system: the lines end at the bar line the voice ends with, or a column
+  // after its last chord where it ends without one.
+  void EndLinesAtFinalBar(const nChordArray& voice, int32_t columnWidth);
   void SelectStaveFont();
   void RestoreFont();
   void DrawDeferredLyrics(int32_t floor);
