@@ -541,7 +541,7 @@ TEST(GuitarProImportTest, NoteEffects) {
     uint32_t slur;
   };
   const Case cases[] = {
-      {"legato", 0x20 | 0x08, {0x02, 0x00}, 0, 0x1},
+      {"legato to no later note", 0x20 | 0x08, {0x02, 0x00}, 0, 0},
       {"let ring", 0x20 | 0x08, {0x08, 0x00}, 0, 0x400},
       {"bend", 0x20 | 0x08, {0x01, 0x00, 1, 0, 0, 0, 0, 0, 0, 0, 0}, 0, 0x500},
       {"slide", 0x20 | 0x08, {0x00, 0x08, 1}, 0, 0x2400},
@@ -563,6 +563,22 @@ TEST(GuitarProImportTest, NoteEffects) {
     EXPECT_EQ(note.ornament != 0, c.ornament != 0);
     EXPECT_EQ(note.slur, c.slur);
   }
+}
+
+// A hammer-on or pull-off is a curve to the next note on its string, over the chords of other
+// strings between: the curve's span counts the chords up to it.
+TEST(GuitarProImportTest, LegatoReachesTheNextNoteOnItsString) {
+  GpBeat from = NoteBeat(2, 5);
+  from.notes[0].flags |= 0x08;
+  from.notes[0].effects = {0x02, 0x00};
+  const auto section = Import(OneTrackSong(4, {{from, NoteBeat(2, 7), from, NoteBeat(0, 3)}, {NoteBeat(2, 5)}}));
+  std::vector<uint32_t> slurs;
+  for (const auto& e : section->Definition(0)->gathered[0]) {
+    if (e->IsChord() && !e->notes.empty()) slurs.push_back(e->notes.at(0)->slur);
+  }
+  // The first reaches the very next chord (the sign bit keeps its low byte from 0), the
+  // second the chord after the one on the first string, across the bar line.
+  EXPECT_EQ(slurs, (std::vector<uint32_t>{0x40, 0, 0x41, 0, 0}));
 }
 
 // A bend's height stands over its chord as the player reads it: from the bend's own height,

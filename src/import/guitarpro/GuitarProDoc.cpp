@@ -46,6 +46,13 @@ constexpr uint32_t kLetRingSlur = 4;
 constexpr uint32_t kBendSlur = 5;
 constexpr uint32_t kSlideSlurWord = 0x2400;
 constexpr uint32_t kTiedSlurWord = 0x800;
+// A hammer-on or pull-off as the file gives it: a curve to the next note of its string, whose
+// distance in chords is learnt once the track is read.
+constexpr uint32_t kLegatoSlurWord = 1;
+// The sign bit of a slur's offset: set with an offset of 0 it keeps the low byte of a curve to
+// the very next chord from 0 (which draws none).
+constexpr uint32_t kCurveToNextChord = 0x40;
+constexpr int kLongestCurve = 8;
 
 // Notes of the file the section cannot hold.
 constexpr ImportLoss kUntiedNote{"tied note without a note before it on its string",
@@ -176,6 +183,28 @@ std::string NamedList(const std::vector<std::string>& names) {
   for (size_t i = 0; i < names.size() && i < kNamedInWarning; ++i) text += (i == 0 ? "" : ", ") + names[i];
   if (names.size() > kNamedInWarning) text += " and " + std::to_string(names.size() - kNamedInWarning) + " more";
   return text;
+}
+
+// Each hammer-on and pull-off reaches the next note on its string: its curve spans the chords
+// up to it (at most eight); one with no such note is dropped.
+void ReachLegatoToNextNote(nChordArray& voice) {
+  for (size_t i = 0; i < voice.size(); ++i) {
+    nChord* chord = voice.at(i);
+    if (chord == nullptr || !chord->IsChord()) continue;
+    for (const auto& note : chord->notes) {
+      if (note == nullptr || (note->slur & 0xFFFF) != kLegatoSlurWord) continue;
+      note->slur &= ~uint32_t{0xFFFF};
+      int chords = 0;
+      for (size_t j = i + 1; j < voice.size() && chords < kLongestCurve; ++j) {
+        const nChord* next = voice.at(j);
+        if (next == nullptr || !next->IsChord()) continue;
+        ++chords;
+        if (next->notes.NoteOnCourse(note->string) == nullptr) continue;
+        note->slur |= kCurveToNextChord | static_cast<uint32_t>(chords - 1);
+        break;
+      }
+    }
+  }
 }
 
 // A chord whose length runs past its bar's end ends there: its value becomes the values that
@@ -394,6 +423,7 @@ size_t GuitarProDoc::ConvertTrack(const TabTrack& track, CInstrumentDlg& definit
     // the second as well they would sound twice.
     definition.gathered[1].DeleteChords();
   }
+  ReachLegatoToNextNote(definition.gathered[0]);
   ReachEndings(definition.gathered[0]);
   endingBars_.clear();
   if (track.percussion) {
@@ -483,7 +513,7 @@ size_t GuitarProDoc::AppendBeat(const TabTrack& track, const TabColumn& column, 
     if (source.attributes.contains(TabNote::kGraceNote)) CountImportLoss(kGraceNote);
 
     if (source.flags & TabNote::kGhost) note->ToggleDecoration(kGhostDecoration);
-    if (source.flags & TabNote::kLegato) note->slur |= 1;
+    if (source.flags & TabNote::kLegato) note->slur |= kLegatoSlurWord;
     if (source.flags & TabNote::kLetRing) note->SetSlurType(kLetRingSlur);
     if (source.flags & TabNote::kStaccato) note->ToggleDecoration(kStaccatoDecoration);
     if (source.flags & TabNote::kDeadNote) note->ToggleDecoration(kMutedDecoration);

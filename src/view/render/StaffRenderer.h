@@ -93,6 +93,7 @@ struct MarkState {
 struct StaffInk {
   Rect box;
   bool head = false;
+  bool slur = false;  // a slur drawn before
 };
 
 // A slur of a staff as its rule places it, waiting until the stave's notes of both voices
@@ -114,6 +115,9 @@ struct DeferredSlur {
   bool openEnd = false;
   int32_t endHeadX = 0;
   int32_t lineWidth = 0;
+  // On a tablature of fret numbers: the curve runs from beside its first letter to beside its
+  // last, over the line between them, never into a number.
+  bool beside = false;
 };
 
 class StaffRenderer {

@@ -154,6 +154,73 @@ void DrawShapedSlur(StaffRenderer& stave, const DeferredSlur& slur, const std::v
   DrawShapedSlur(stave, slur, ink, startHead, endHead, slur.curve.from.x, slur.curve.to.x, 8 * s);
 }
 
+// The box of a whole fret number whose figures are drawn one by one: the letter's box joined
+// with the heads beside it on the same line.
+Rect WholeNumberBox(const std::vector<StaffInk>& ink, size_t letter, int32_t touching) {
+  Rect box = ink[letter].box;
+  for (bool grown = true; grown;) {
+    grown = false;
+    for (const StaffInk& other : ink) {
+      const Rect& r = other.box;
+      const bool sameLine = r.top < box.bottom && r.bottom > box.top &&
+                            std::abs((r.top + r.bottom) - (box.top + box.bottom)) <= touching;
+      const bool beside = r.left <= box.right + touching && r.right >= box.left - touching;
+      if (!other.head || !sameLine || !beside || (r.left >= box.left && r.right <= box.right)) continue;
+      box = {std::min(box.left, r.left), std::min(box.top, r.top), std::max(box.right, r.right),
+             std::max(box.bottom, r.bottom)};
+      grown = true;
+    }
+  }
+  return box;
+}
+
+// A curve between two fret numbers: from beside the first to beside the last, a third of a
+// number's height in from the side it bends to, low enough to pass between the lines, then
+// raised or tilted as little as it takes to keep clear of the numbers between.
+void DrawBesideTabSlur(StaffRenderer& stave, const DeferredSlur& slur, const std::vector<StaffInk>& ink,
+                       std::optional<size_t> startLetter, std::optional<size_t> endLetter) {
+  const int32_t s = std::max(stave.Spacing(), 1);
+  const int32_t gap = std::max(s / 8, 1);
+  const bool over = slur.curve.height < 0;
+  // The height of a number where no letter was found: as high as a spacing is, less a fifth.
+  const int32_t tall = 4 * s / 5;
+  const auto anchor = [&](std::optional<size_t> letter, bool open, Point head, bool start) {
+    if (letter) {
+      const Rect box = WholeNumberBox(ink, *letter, gap);
+      const int32_t h = box.bottom - box.top;
+      return Point{start ? box.right + gap : box.left - gap, over ? box.top + h / 3 : box.bottom - h / 3};
+    }
+    const int32_t y = over ? head.y - 2 * tall / 3 : head.y - tall / 3;
+    if (open) return Point{head.x, y};
+    return Point{start ? head.x + slur.headWidth / 2 + gap : head.x - slur.headWidth / 2 - gap, y};
+  };
+  SlurCurve rule;
+  rule.from = anchor(startLetter, slur.openStart, slur.openStart ? slur.curve.from : slur.head, true);
+  rule.to = anchor(endLetter, slur.openEnd, {slur.endHeadX, slur.endHeadY}, false);
+  if (rule.to.x - rule.from.x < gap) return;
+  const int32_t lift = std::clamp((rule.to.x - rule.from.x) / 5, std::max(s / 4, 1), std::max(s / 3, 1));
+  const int32_t thickness = SlurThickness(stave);
+  rule.height = DrawnHeight(over ? -lift : lift, thickness, rule.from, rule.to);
+  std::vector<Rect> between;
+  for (size_t i = 0; i < ink.size(); ++i) {
+    const Rect& r = ink[i].box;
+    // The curves of the courses beside run alongside it, a line apart.
+    if (ink[i].slur || r.right <= rule.from.x || r.left >= rule.to.x) continue;
+    between.push_back(r);
+  }
+  SlurClearance clearance;
+  clearance.thickness = thickness;
+  clearance.gap = gap;
+  clearance.step = gap;
+  clearance.mostEndMove = s / 3;
+  clearance.mostHeight = s;
+  SlurCurve shaped = ClearSlur(rule, between, clearance);
+  const int32_t sign = rule.height >= 0 ? 1 : -1;
+  const int32_t drawn = shaped.height - sign * (thickness + std::abs(shaped.to.y - shaped.from.y) / 8);
+  shaped.height = sign * std::max(sign * drawn, 1);
+  DrawSlurWithNumber(stave, shaped, slur.colour, slur.number, slur.flag);
+}
+
 // A tablature slur between the letters it joins: a straight line from beside the one to beside
 // the other, at the middle of their height, or a curve from one to the other; moved as little
 // as it takes to keep clear of the letters and marks between.
@@ -162,6 +229,10 @@ void DrawShapedTabSlur(StaffRenderer& stave, const DeferredSlur& slur, const std
   const std::optional<size_t> startLetter =
       slur.openStart ? std::nullopt : LetterAt(ink, slur.head.x, slur.head.y, s);
   const std::optional<size_t> endLetter = slur.openEnd ? std::nullopt : LetterAt(ink, slur.endHeadX, slur.endHeadY, s);
+  if (slur.beside && slur.lineWidth == 0) {
+    DrawBesideTabSlur(stave, slur, ink, startLetter, endLetter);
+    return;
+  }
   if (slur.lineWidth == 0) {
     // A curve keeps clear of the letters of the chords between its own, by its letters still.
     const int32_t half = slur.headWidth / 2;
@@ -264,6 +335,7 @@ void DeferTabSlur(StaffRenderer& stave, uint32_t slur, int32_t w, Point start, b
   }
   deferred.curve = {from, to, lift};
   deferred.number = type == 1 || type == 2 ? n : 0;
+  deferred.beside = WritesFretNumbers(stave);
   stave.DeferSlur(deferred);
 }
 
@@ -416,6 +488,20 @@ void DrawSlurCurve(StaffRenderer& stave, uint32_t slur, int32_t w, const nNotes&
       endX = std::min(endX, stave.AccidentalLeft() - std::max(s / 6, 1));
     }
     const int32_t begin = startX.value_or(x - 3 * s);
+    if (tab && startX && WritesFretNumbers(stave)) {
+      // Between fret numbers the tie waits for them: it runs from beside the one to beside the
+      // other.
+      DeferredSlur tie;
+      tie.tablature = true;
+      tie.beside = true;
+      tie.head = {begin, y};
+      tie.endHeadX = x;
+      tie.endHeadY = y;
+      tie.headWidth = w;
+      tie.colour = SlurColour(stave);
+      tie.curve = {{begin, y}, {x, y}, below ? s / 2 : -s / 2};
+      if (stave.DeferSlur(tie)) return;
+    }
     DrawSlurArc(stave, begin, below, std::max(endX, std::min(begin + s, x)), y);
     return;
   }

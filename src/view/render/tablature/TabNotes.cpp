@@ -63,6 +63,11 @@ int TabStyle(const StaffRenderer& stave) {
   return tab != nullptr ? (tab->tabStyle & 7) : 0;
 }
 
+bool WritesFretNumbers(const StaffRenderer& stave) {
+  const int style = TabStyle(stave);
+  return style == CTabInstrument::kItalian || style == CTabInstrument::kSpanish;
+}
+
 int32_t GetCourseY(const StaffRenderer& stave, int course) { return stave.Stave().CourseLineY(course); }
 
 int32_t GetLetterBaseline(const StaffRenderer& stave, int course) { return stave.Stave().LetterBaseline(course); }
