@@ -581,8 +581,8 @@ TEST(GuitarProImportTest, LegatoReachesTheNextNoteOnItsString) {
   EXPECT_EQ(slurs, (std::vector<uint32_t>{0x40, 0, 0x41, 0, 0}));
 }
 
-// A bend's height stands over its chord as the player reads it: from the bend's own height,
-// or from its highest point when it gives none, rounded to quarter tones.
+// A bend carries its height as the player reads it: from the bend's own height, or from its
+// highest point when it gives none, rounded to quarter tones.
 TEST(GuitarProImportTest, BendsShowTheirHeight) {
   struct Case {
     int32_t height;               // hundredths of a tone
@@ -610,15 +610,9 @@ TEST(GuitarProImportTest, BendsShowTheirHeight) {
     beat.notes[0].flags = 0x20 | 0x08;
     beat.notes[0].effects = effects.bytes;
     const auto section = Import(OneTrackSong(4, {{beat}, {NoteBeat(0, 2)}}));
-    const nChord& chord = *section->Definition(0)->gathered[0][2];
-    EXPECT_EQ(chord.notes.at(0)->slur, 0x500u);
-    const CMetaEvent* caption = chord.metaEvents.Find(CMetaEvent::kCaption);
-    EXPECT_EQ(caption != nullptr ? caption->text : "", c.text);
-    // The next bar's note bends nothing: the caption is the bend's alone.
-    const nChordArray& voice = section->Definition(0)->gathered[0];
-    EXPECT_EQ(std::count_if(voice.begin(), voice.end(),
-                            [](const auto& e) { return e != nullptr && e->metaEvents.Find(CMetaEvent::kCaption) != nullptr; }),
-              *c.text != 0 ? 1 : 0);
+    const nNotes& note = *section->Definition(0)->gathered[0][2]->notes.at(0);
+    EXPECT_EQ(note.slur >> 8, 5u);
+    EXPECT_EQ(nNotes::BendText(note.BendQuarters()), c.text);
   }
 }
 

@@ -109,20 +109,10 @@ std::optional<int> DynamicOf(const TabColumn& column) {
   return best;
 }
 
-// How a bend of `hundredths` of a tone is written over the tablature: "full" for a whole tone,
-// quarters as fractions ("1/4", "1/2", "3/4", "1 1/2"), whole tones as their number; nothing
-// for a bend of less than an eighth of a tone.
-std::string BendHeightText(int hundredths) {
-  const int quarters = (std::max(hundredths, 0) + 12) / 25;
-  if (quarters == 0) return {};
-  if (quarters == 4) return "full";
-  static constexpr const char* kFractions[] = {"", "1/4", "1/2", "3/4"};
-  const int tones = quarters / 4;
-  const char* fraction = kFractions[quarters % 4];
-  if (tones == 0) return fraction;
-  std::string text = std::to_string(tones);
-  if (quarters % 4 != 0) text += std::string(" ") + fraction;
-  return text;
+// The quarter tones of a bend of `hundredths` of a tone, to the nearest (0 for less than an
+// eighth of a tone), as many as a slur word holds.
+uint32_t BendQuarters(int hundredths) {
+  return static_cast<uint32_t>(std::min((std::max(hundredths, 0) + 12) / 25, static_cast<int>(nNotes::kBendQuarterBits)));
 }
 
 // The Dynamics meta-event of a level; one outside 1-8 plays at 110 and shows the first mark.
@@ -662,13 +652,9 @@ void GuitarProDoc::ApplyNoteAttributes(nChord& chord, nNotes& note, const std::m
       case TabNote::kRightFingering: note.ToggleFingeringLow(static_cast<uint16_t>(value & 0x0F)); break;
       case TabNote::kTrill: note.ToggleDecoration(kTrillDecoration); break;
       case TabNote::kBend: {
+        // The bend's height goes with it, written beside its arrow ("full", "1/2").
         note.SetSlurType(kBendSlur);
-        // The bend's height stands over the chord ("full", "1/2"): the first bending note's
-        // where several bend.
-        const std::string height = BendHeightText(value);
-        if (!height.empty() && chord.metaEvents.Find(CMetaEvent::kCaption) == nullptr) {
-          chord.metaEvents.SetMetaEvent(CMetaEvent::kCaption, height, 0, 0, 0);
-        }
+        if ((note.slur >> 8 & 0x0F) == kBendSlur) note.slur = (note.slur & ~nNotes::kBendQuarterBits) | BendQuarters(value);
         break;
       }
       default: break;  // grace notes are not converted

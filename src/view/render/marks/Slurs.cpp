@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/instrument/CInstrumentDlg.h"
@@ -364,6 +366,69 @@ void DrawTabSlurCurve(StaffRenderer& stave, uint32_t slur, int32_t w, const nNot
                true);
 }
 
+
+// The width of the fret number a note shows, in the stave's current font.
+int32_t FretNumberWidth(StaffRenderer& stave, const nNotes& note) {
+  const CTabInstrument* tab = stave.Stave().tabInstrument;
+  std::string text;
+  const bool shown = tab != nullptr && tab->GetFretText(note.pitch, note.string, text) && !text.empty();
+  return stave.Graphics().dc.GetTextExtent(shown ? std::string_view(text) : std::string_view("0")).cx;
+}
+
+// A held note on a tablature of fret numbers: a dashed line from beside its number to beside
+// the next number on its string (or as far as its span), a third of a spacing above the
+// string, with a short stroke down at its end; dashed, it never reads as a line of the staff.
+void DrawHeldNumberLine(StaffRenderer& stave, const nNotes& note, const nNotes* target, int found, int32_t x,
+                        uint32_t span, COLORREF colour) {
+  const int32_t s = std::max(stave.Spacing(), 1);
+  const int32_t gap = std::max(s / 6, 1);
+  const int32_t y = GetCourseY(stave, note.string) - s / 3;
+  const int32_t from = x + FretNumberWidth(stave, note) / 2 + gap;
+  // As far as its span reaches, or to the next number on its string where that comes first.
+  const int index = static_cast<int>(stave.ElementIndex());
+  int32_t to = x + stave.Stave().columnWidth * static_cast<int32_t>(span) - s;
+  if (const std::optional<int32_t> column = ColumnX(stave, index + static_cast<int>(span))) to = *column - s / 2;
+  if (target != nullptr && found <= index + static_cast<int>(span)) {
+    if (const std::optional<int32_t> column = ColumnX(stave, found)) to = *column - FretNumberWidth(stave, *target) / 2 - gap;
+  }
+  to = std::min(to, stave.LinesRight());
+  if (to - from < s / 2) return;
+  GraphicUtil& g = stave.Graphics();
+  DeviceContext& dc = g.dc;
+  const auto dash = static_cast<uint32_t>(std::max(s / 3, 1));
+  const auto space = static_cast<uint32_t>(std::max(s / 5, 1));
+  const Pen old = dc.SelectPen(
+      Pen::Extended(PS_GEOMETRIC | PS_USERSTYLE, std::max(g.HundredthMmToDeviceY(10), 1), colour, {dash, space}));
+  dc.MoveTo(from, y);
+  dc.LineTo(to, y);
+  dc.SelectPen(old);
+  g.DrawThinLine(10, colour, to, y, to, y + s / 4);
+}
+
+// A bend on a tablature of fret numbers: a curve from beside the number rising to an arrow a
+// spacing over the staff, its height ("full", "1/2") written over the arrow.
+void DrawBendArrow(StaffRenderer& stave, const nNotes& note, int32_t x, COLORREF colour) {
+  const int32_t s = std::max(stave.Spacing(), 1);
+  const int32_t gap = std::max(s / 6, 1);
+  GraphicUtil& g = stave.Graphics();
+  DeviceContext& dc = g.dc;
+  const Point from{x + FretNumberWidth(stave, note) / 2 + gap, GetCourseY(stave, note.string)};
+  const int32_t head = std::max(s / 2, 2);
+  const Point tip{from.x + s, std::min(stave.Top() - s, from.y - s)};
+  const Pen oldPen = dc.SelectPen(Pen::Create(PS_SOLID, std::max(g.HundredthMmToDeviceY(12), 1), colour));
+  const Point curve[] = {from, {from.x + 3 * s / 4, from.y}, {tip.x, from.y - s / 2}, {tip.x, tip.y + head - 1}};
+  dc.PolyBezier(curve);
+  const Brush oldBrush = dc.SelectBrush(Brush::Solid(colour));
+  const Point arrow[] = {{tip.x, tip.y}, {tip.x - head / 3, tip.y + head}, {tip.x + head / 3, tip.y + head}};
+  dc.Polygon(arrow);
+  dc.SelectBrush(oldBrush);
+  dc.SelectPen(oldPen);
+  const std::string height = nNotes::BendText(note.BendQuarters());
+  if (!height.empty()) {
+    DrawPatternLabel(dc, stave.Zoom(), height, TA_CENTER | TA_BASELINE, 0, {tip.x, tip.y - gap}, colour);
+  }
+}
+
 }  // namespace
 
 void DrawStaffSlurs(StaffRenderer& stave, std::vector<DeferredSlur> slurs, const std::vector<StaffInk>& ink) {
@@ -430,7 +495,9 @@ void DrawSlurMarks(StaffRenderer& stave, nNotes& note, Point head) {
   }
   switch (type) {
     case 5:
-      if (tab) {
+      if (tab && WritesFretNumbers(stave)) {
+        DrawBendArrow(stave, note, x, SlurColour(stave));
+      } else if (tab) {
         DrawMarkGlyph(stave, kTabSlurMarkGlyphs.type5, x + w, y - w, centred);
       } else {
         DrawMarkGlyph(stave, 0x42, x + 3 * w / 2, y - w / 2, centred);
@@ -596,7 +663,9 @@ void DrawStringLegato(StaffRenderer& stave, nNotes& note, int32_t x, int32_t y) 
   GraphicUtil& g = stave.Graphics();
   const CInstrumentDlg* d = stave.Definition();
   const COLORREF colour = stave.ColourOn() && d != nullptr ? d->GetElementColor(COrnamentTable::kFingerings + 1) : 0;
-  if (tab && SlurType(note.slur) == 3) {
+  if (tab && SlurType(note.slur) == 4 && WritesFretNumbers(stave)) {
+    DrawHeldNumberLine(stave, note, target, found, x, span, colour);
+  } else if (tab && SlurType(note.slur) == 3) {
     g.DrawArrow(std::max(to.x - from.x, s), from.x, from.y);
   } else {
     g.DrawThinLine(6, colour, from.x, from.y, to.x, to.y);
