@@ -545,7 +545,7 @@ TEST(GuitarProImportTest, NoteEffects) {
       {"let ring", 0x20 | 0x08, {0x08, 0x00}, 0, 0x400},
       {"bend", 0x20 | 0x08, {0x01, 0x00, 1, 0, 0, 0, 0, 0, 0, 0, 0}, 0, 0x500},
       {"slide", 0x20 | 0x08, {0x00, 0x08, 1}, 0, 0x2400},
-      {"dead and palm mute cancel", 0x20 | 0x08, {0x00, 0x02}, 0, 0},
+      {"dead note, palm-muted", 0x20 | 0x08, {0x00, 0x02}, 1, 0},
       {"palm mute", 0x20 | 0x08, {0x00, 0x02}, 1, 0},
       {"staccato", 0x20 | 0x08, {0x00, 0x01}, 1, 0},
       {"harmonic", 0x20 | 0x08, {0x00, 0x10, 1}, 1, 0},
@@ -557,11 +557,15 @@ TEST(GuitarProImportTest, NoteEffects) {
     GpBeat beat = NoteBeat(0, 1);
     beat.notes[0].flags = c.flags;
     beat.notes[0].effects = c.effects;
-    if (std::string_view(c.what) == "dead and palm mute cancel") beat.notes[0].type = 3;
+    const bool dead = std::string_view(c.what) == "dead note, palm-muted";
+    if (dead) beat.notes[0].type = 3;
     const auto section = Import(OneTrackSong(4, {{beat}}));
-    const nNotes& note = *section->Definition(0)->gathered[0][2]->notes.at(0);
+    const nChord& chord = *section->Definition(0)->gathered[0][2];
+    const nNotes& note = *chord.notes.at(0);
     EXPECT_EQ(note.ornament != 0, c.ornament != 0);
     EXPECT_EQ(note.slur, c.slur);
+    // A beat of dead notes is a dead stroke, its notes crossed.
+    EXPECT_EQ(chord.IsGhost(), dead);
   }
 }
 

@@ -97,7 +97,13 @@ void DrawTabNoteAt(StaffRenderer& stave, nNotes& note, Point& position, uint16_t
     if (TabStyle(stave) == CTabInstrument::kOwnFlags && note.string >= CourseCount(stave)) {
       y = stave.Top() + note.string * s - stave.Stave().lineThickness / 2;
     }
-    if (TabStyle(stave) == CTabInstrument::kOwnFlags) {
+    if (chord != nullptr && chord->IsGhost() && WritesFretNumbers(stave)) {
+      // Among fret numbers a dead note is a cross as tall as a number, in its box on the line.
+      const int32_t em = 3 * s;
+      const COLORREF colour = dc.IsPrinting() ? stave.NoteColour() : 0x646464;
+      stave.Graphics().DrawNotationGlyphsInRect(GlyphText(kPercussionHead), 1, colour, false,
+                                                {x - em / 2, y - em / 2, x + em / 2, y + em / 2});
+    } else if (TabStyle(stave) == CTabInstrument::kOwnFlags) {
       // A drum's head stands two thirds of the space between the rows high, so that heads on
       // neighbouring rows of a chord stay apart: the flags face's head, sized for flags, is too
       // small to read.
@@ -105,7 +111,9 @@ void DrawTabNoteAt(StaffRenderer& stave, nNotes& note, Point& position, uint16_t
       stave.Graphics().DrawNotationGlyphsInRect(GlyphText(kPercussionHead), 1, stave.NoteColour(), false,
                                                 {x - em / 2, y - em / 2, x + em / 2, y + em / 2});
     } else if (ScopedFlagsFont flags{stave}) {
-      const COLORREF old = dc.SetTextColor(chord != nullptr && chord->IsGhost() ? 0x646464 : stave.NoteColour());
+      // A dead stroke's crosses are grey on the screen, printed as the notes are.
+      const bool grey = chord != nullptr && chord->IsGhost() && !dc.IsPrinting();
+      const COLORREF old = dc.SetTextColor(grey ? 0x646464 : stave.NoteColour());
       stave.DrawGlyph(0x177, x, y);
       dc.SetTextColor(old);
     }
