@@ -78,8 +78,8 @@ constexpr int kWhole = -2;
 constexpr int kTie = 2;
 constexpr int kDead = 3;
 
-// Four bars of one guitar: hammer-ons on a two-note chord and a pull-off; a three-note chord
-// tied; let ring; a full bend; a dead note; eighth triplets.
+// Four bars of one guitar: hammer-ons on a two-note chord and a pull-off; a four-note chord
+// tied; let ring; a full bend; a dead note; eighth and quarter triplets.
 GpSongFixture GuitarSignsSong() {
   const std::vector<uint8_t> legato = Effects(0x02);
   return testing::OneTrackSong(
@@ -91,7 +91,8 @@ GpSongFixture GuitarSignsSong() {
           {Beat(kQuarter, {Note(2, 7, Effects(0x01, 100))}), Beat(kQuarter, {Note(5, 0, {}, kDead)}),
            Beat(kEighth, {Note(0, 0)}, 3), Beat(kEighth, {Note(0, 1)}, 3), Beat(kEighth, {Note(0, 3)}, 3),
            Beat(kQuarter, {Note(1, 1)})},
-          {Beat(kWhole, {Note(4, 0), Note(5, 0)})}});
+          {Beat(kQuarter, {Note(1, 3)}, 3), Beat(kQuarter, {Note(1, 1)}, 3), Beat(kQuarter, {Note(1, 0)}, 3),
+           Beat(kHalf, {Note(4, 0), Note(5, 0)})}});
 }
 
 // The song imported into a document of its own.

@@ -736,8 +736,13 @@ void StaffRenderer::LayoutStave(const nChordArray& voice, int32_t columnWidth) {
   previousColumn_ = {stave_.area.left, stave_.area.top};
   transposition_ = stave_.transposition + keyTransposition_;
   tuplets_.Clear();
-  tuplets_.SetPlacement(stave_.area.top, stave_.area.top + (lineCount_ - 1) * Spacing(), Spacing(),
-                        stave_.currentStemsDown != 0);
+  // Under a tablature whose flags hang below it, brackets stand half a spacing under the flags
+  // (the tracker puts them two spacings beyond the bottom it is given).
+  const bool flagsUnder = IsTablature() && stave_.tabMode == 2;
+  const int32_t bottom =
+      flagsUnder ? stave_.textBaseline - 3 * Spacing() / 2 : stave_.area.top + (lineCount_ - 1) * Spacing();
+  tuplets_.SetPlacement(stave_.area.top, bottom, Spacing(),
+                        flagsUnder || stave_.currentStemsDown != 0);
   xBase_ = stave_.area.left;
   const bool markers = OnScreen() && settings_ != nullptr && settings_->showMarkers;
   const int32_t bottomLine = stave_.area.top + (lineCount_ - 1) * Spacing();
