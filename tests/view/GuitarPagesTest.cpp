@@ -78,11 +78,11 @@ constexpr int kWhole = -2;
 constexpr int kTie = 2;
 constexpr int kDead = 3;
 
-// Four bars of one guitar: hammer-ons on a two-note chord and a pull-off; a four-note chord
+// Four bars of one guitar tuned a whole step down, at 96 beats a minute: hammer-ons on a two-note chord and a pull-off; a four-note chord
 // tied; let ring; a full bend; a dead note; eighth and quarter triplets.
 GpSongFixture GuitarSignsSong() {
   const std::vector<uint8_t> legato = Effects(0x02);
-  return testing::OneTrackSong(
+  GpSongFixture song = testing::OneTrackSong(
       4, {{Beat(kQuarter, {Note(0, 5, legato), Note(1, 5, legato)}), Beat(kQuarter, {Note(0, 7), Note(1, 7)}),
            Beat(kQuarter, {Note(2, 7, legato)}), Beat(kQuarter, {Note(2, 5)})},
           {Beat(kQuarter, {Note(1, 0), Note(2, 4), Note(3, 9), Note(4, 14)}),
@@ -93,6 +93,9 @@ GpSongFixture GuitarSignsSong() {
            Beat(kQuarter, {Note(1, 1)})},
           {Beat(kQuarter, {Note(1, 3)}, 3), Beat(kQuarter, {Note(1, 1)}, 3), Beat(kQuarter, {Note(1, 0)}, 3),
            Beat(kHalf, {Note(4, 0), Note(5, 0)})}});
+  song.tracks[0].tuning = {62, 57, 53, 48, 43, 38, -1};
+  song.tempo = 96;
+  return song;
 }
 
 // The song imported into a document of its own.

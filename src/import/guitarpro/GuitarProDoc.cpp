@@ -17,6 +17,8 @@
 #include "midi/GeneralMidiNames.h"
 #include "midi/MidiImport.h"
 #include "model/instrument/CInstrumentDlg.h"
+#include "model/instrument/nTuning.h"
+#include "model/score/CStaveArray.h"
 #include "model/events/CMetaEvent.h"
 #include "model/score/CSystemArray.h"
 #include "model/voice/RhythmValues.h"
@@ -73,6 +75,35 @@ constexpr size_t kNamedInWarning = 10;
 // stave: the lines of a system stand as far apart as their rhythm signs and texts need.
 constexpr int32_t kTrackLineSpacing = 30;
 constexpr uint32_t kTrackSpaceBelow = 0;
+
+// Whether strings tuned to `pitches` (MIDI, lowest first) are tuned as their instrument
+// usually is: a guitar of six or seven strings or a bass of four or five in fourths from E
+// (B), the guitar's third a major third.
+bool StandardTuning(std::span<const int> pitches) {
+  static constexpr int kGuitar[] = {35, 40, 45, 50, 55, 59, 64};
+  static constexpr int kBass[] = {23, 28, 33, 38, 43, 48};
+  const auto matches = [&pitches](std::span<const int> standard, size_t first) {
+    return first + pitches.size() <= standard.size() &&
+           std::equal(pitches.begin(), pitches.end(), standard.begin() + static_cast<std::ptrdiff_t>(first));
+  };
+  switch (pitches.size()) {
+    case 6: return matches(kGuitar, 1);
+    case 7: return matches(kGuitar, 0);
+    case 4: return matches(kBass, 1);
+    case 5: return matches(kBass, 0) || matches(kBass, 1);
+    default: return true;
+  }
+}
+
+// Whether a definition's strings are tuned otherwise than their instrument usually is.
+bool UnusualTuning(const CInstrumentDlg& definition) {
+  if (definition.IsPercussion()) return false;
+  const nTuning& tuning = definition.tabInstrument.tuning;
+  const int count = std::clamp(static_cast<int>(tuning.stringCount), 0, static_cast<int>(nTuning::kMaxCourses));
+  std::vector<int> pitches;
+  for (int k = count - 1; k >= 0; --k) pitches.push_back(tuning.courses[static_cast<size_t>(k)].pitch + kCoursePitchOffset);
+  return !StandardTuning(pitches);
+}
 
 // Velocities of the dynamic levels 1-8 (index 0-7 in the meta-event).
 constexpr int kVelocities[8] = {64, 74, 84, 94, 100, 110, 118, 128};
@@ -176,7 +207,7 @@ std::string NamedList(const std::vector<std::string>& names) {
 }
 
 // Each hammer-on and pull-off reaches the next note on its string: its curve spans the chords
-// up to it (at most eight); one with no such note is dropped.
+// up to it (at most eight); one with no such note before a rest is dropped.
 void ReachLegatoToNextNote(nChordArray& voice) {
   for (size_t i = 0; i < voice.size(); ++i) {
     nChord* chord = voice.at(i);
@@ -188,12 +219,26 @@ void ReachLegatoToNextNote(nChordArray& voice) {
       for (size_t j = i + 1; j < voice.size() && chords < kLongestCurve; ++j) {
         const nChord* next = voice.at(j);
         if (next == nullptr || !next->IsChord()) continue;
+        if (next->notes.empty()) break;  // a rest between: the curve would end on nothing
         ++chords;
         if (next->notes.NoteOnCourse(note->string) == nullptr) continue;
         note->slur |= kCurveToNextChord | static_cast<uint32_t>(chords - 1);
         break;
       }
     }
+  }
+}
+
+// The song's tempo stands over its first chord, as a tempo mark, unless a change is there.
+void MarkOpeningTempo(CSystemArray& section) {
+  const uint32_t tempo = section.tempo & kMostTempo;
+  if (tempo == 0 || section.definitions.empty() || section.definitions.front() == nullptr) return;
+  for (const auto& e : section.definitions.front()->gathered[0]) {
+    if (e == nullptr || !e->IsChord()) continue;
+    if (e->metaEvents.Find(CMetaEvent::kTempo) == nullptr) {
+      e->metaEvents.SetMetaEvent(CMetaEvent::kTempo, "", section.TempoEventValue(tempo), 0, 0);
+    }
+    return;
   }
 }
 
@@ -252,6 +297,7 @@ std::unique_ptr<CSystemArray> GuitarProDoc::BuildSection() {
     ConvertTrack(track, *definition);
     section->definitions.push_back(std::move(definition));
   }
+  MarkOpeningTempo(*section);
   WarnOfUnheld();
   tempoChanges_.clear();
   section_ = nullptr;
@@ -692,6 +738,11 @@ void GuitarProDoc::FinishSection(CSystemArray& section) {
   }
   FinishImportedSection(section, MusicXMLImport::kEventsPerSystem, ImportedVoices::kInDefinitions);
   ShowPartNames(section);
+  // A song whose strings are tuned otherwise than usual names their tuning beside the lines of
+  // its first system.
+  const bool unusual = std::any_of(section.definitions.begin(), section.definitions.end(),
+                                   [](const auto& d) { return d != nullptr && UnusualTuning(*d); });
+  if (unusual && !section.systems.empty() && section.systems.at(0) != nullptr) section.systems.at(0)->printTuning = 1;
 }
 
 }  // namespace vornel
