@@ -273,14 +273,15 @@ TEST(GuitarProImportTest, TempoChangesOfTheMixTables) {
       for (const auto& e : section->Definition(line)->gathered[0]) marks += e->metaEvents.Find(CMetaEvent::kTempo) != nullptr;
       return marks;
     };
-    EXPECT_EQ(tempoMarks(0), 2u);
+    // The song's own tempo over the first chord, and the two changes it holds.
+    EXPECT_EQ(tempoMarks(0), 3u);
     EXPECT_EQ(tempoMarks(1), 0u);
     GuitarProDoc::FinishSection(*section);
     std::vector<std::pair<uint32_t, int32_t>> tempi;
     for (const strMidiNote& r : BuildPlayRecords(*section, {})) {
       if (r.kind == strMidiNote::kController && r.key == strMidiNote::kSubTempo) tempi.emplace_back(r.time, r.duration);
     }
-    EXPECT_EQ(tempi, (std::vector<std::pair<uint32_t, int32_t>>{{192, 215}, {768 + 384, 120}}));
+    EXPECT_EQ(tempi, (std::vector<std::pair<uint32_t, int32_t>>{{0, 90}, {192, 215}, {768 + 384, 120}}));
   }
 }
 
