@@ -6,10 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "GoldenLog.h"
@@ -98,6 +100,36 @@ GpSongFixture GuitarSignsSong() {
   return song;
 }
 
+// Two bars of a guitar and a drum kit: kick, snare and closed hi-hat in eighths, a crash, toms,
+// a ride in quarters and a pedal hi-hat.
+GpSongFixture DrumSong() {
+  GpSongFixture song = testing::OneTrackSong(4, {{Beat(kWhole, {Note(5, 0)})}, {Beat(kWhole, {Note(4, 0)})}});
+  testing::GpTrack drums;
+  drums.flags = 0x01;
+  drums.name = "Drums";
+  drums.channel = 10;
+  drums.tuning = {0, 0, 0, 0, 0, 0, -1};
+  drums.frets = 99;
+  const auto hit = [](std::vector<std::pair<int, int>> keys, int duration) {
+    std::vector<GpNote> notes;
+    for (const auto& [string, key] : keys) notes.push_back(Note(string, key));
+    return Beat(duration, std::move(notes));
+  };
+  std::array<std::vector<GpBeat>, 2> first;
+  for (int i = 0; i < 8; ++i) {
+    std::vector<std::pair<int, int>> keys = {{0, i == 0 ? 49 : 42}};
+    if (i % 4 == 0) keys.push_back({4, 36});
+    if (i % 4 == 2) keys.push_back({2, 38});
+    first[0].push_back(hit(keys, kEighth));
+  }
+  std::array<std::vector<GpBeat>, 2> second;
+  second[0] = {hit({{0, 51}, {4, 36}}, kQuarter), hit({{0, 51}, {2, 38}}, kQuarter), hit({{1, 48}, {2, 45}}, kEighth),
+               hit({{1, 43}, {2, 41}}, kEighth), hit({{0, 44}, {4, 36}}, kQuarter)};
+  drums.beats = {first, second};
+  song.tracks.push_back(drums);
+  return song;
+}
+
 // The song imported into a document of its own.
 std::unique_ptr<CVornelTabDoc> Imported(const GpSongFixture& song, const std::string& name) {
   const std::vector<uint8_t> bytes = song.Write();
@@ -172,5 +204,14 @@ TEST(GuitarPages, GuitarSigns) {
   testing::ExpectGoldenLog("guitar_signs", page.log);
 }
 
+TEST(GuitarPages, DrumStaff) {
+  const auto doc = Imported(DrumSong(), "drum_staff.gp4");
+  ASSERT_NE(doc, nullptr);
+  const FirstPage page = DrawFirstPage(*doc, "drum_staff");
+  EXPECT_TRUE(page.collisions.empty()) << page.collisions.size() << " collisions, first " << page.collisions.front();
+  testing::ExpectGoldenLog("guitar_drum_staff", page.log);
+}
+
 }  // namespace
 }  // namespace vornel
+

@@ -308,7 +308,12 @@ std::unique_ptr<CInstrumentDlg> GuitarProDoc::MakeDefinition(const TabTrack& tra
   auto definition = std::make_unique<CInstrumentDlg>();
   definition->DeleteStaves();
   CClef* stave = definition->AddStave();
-  stave->type = CClef::kTablature;
+  // A drum track is written on a staff of drum notation, every other track as tablature.
+  stave->type = track.percussion ? CClef::kStaff : CClef::kTablature;
+  if (track.percussion) {
+    stave->clefId = CClef::kGClef;
+    stave->oldStyle = 0;
+  }
   stave->enabledVoices = CClef::kUpperVoice;
   for (const auto& s : definition->staves) s->spaceBelow = kTrackSpaceBelow;
   definition->currentStave = 0;

@@ -16,6 +16,7 @@
 #include "platform/draw/MulDiv.h"
 #include "platform/text/NumberText.h"
 #include "view/draw/FontDrawing.h"
+#include "view/render/DrumStaff.h"
 #include "view/render/LabelDrawing.h"
 #include "view/render/MarkSeams.h"
 #include "view/render/NotationGlyphs.h"
@@ -332,6 +333,20 @@ void StaffRenderer::DrawBracketMark(int32_t x, bool left) {
 // ---------------------------------------------------------------------------------------------
 // One note of a staff
 
+bool StaffRenderer::DrumStaff() const {
+  return !IsTablature() && stave_.definition != nullptr && stave_.definition->IsPercussion();
+}
+
+int StaffRenderer::NoteStep(const nNotes& note, int pitch, uint16_t& name, char& accidental) const {
+  if (DrumStaff()) {
+    accidental = 0;
+    return CKey().SpellPitch(DrumPlaceOf(note.pitch).pitch, name, accidental, false);
+  }
+  // A writer's spelling stands where the note is drawn at its own pitch.
+  const int step = note.WrittenSpelling(stave_.key, pitch, name, accidental);
+  return step >= 0 ? step : stave_.key.SpellPitch(pitch, name, accidental, (note.status & 0x4) != 0);
+}
+
 void StaffRenderer::DrawNote(nNotes& note, Point& position, uint16_t rhythm, size_t noteIndex) {
   DeviceContext& dc = g_.dc;
   const nChord* chord = currentChord_;
@@ -367,16 +382,16 @@ void StaffRenderer::DrawNote(nNotes& note, Point& position, uint16_t rhythm, siz
 
   const int base = GetNoteHeadBase();
   int code = std::clamp((rhythm & 7) - RhythmChange(note), 0, 7);
-  uint32_t head = ghost ? 0x15E : static_cast<uint32_t>(code < 4 ? base + code : base + 8);
+  // A cymbal's cross on a drum staff has no stem of its own: one is drawn beside it.
+  const bool cross = ghost || (DrumStaff() && DrumPlaceOf(note.pitch).cross);
+  uint32_t head = cross ? 0x15E : static_cast<uint32_t>(code < 4 ? base + code : base + 8);
   const bool alternative = (note.status & 0x8) != 0;
   if (alternative) head = stemsDown ? 0x50 : 0x5A;
 
   uint16_t name = 0;
   char accidental = 0;
   const int pitch = note.pitch + transposition_ + PedalAlteration(note.string);
-  // A writer's spelling stands where the note is drawn at its own pitch.
-  int step = note.WrittenSpelling(stave_.key, pitch, name, accidental);
-  if (step < 0) step = stave_.key.SpellPitch(pitch, name, accidental, (note.status & 0x4) != 0);
+  int step = NoteStep(note, pitch, name, accidental);
 
   const int32_t originalX = x;
   int32_t w = dc.GetCharWidth(head);
@@ -388,7 +403,7 @@ void StaffRenderer::DrawNote(nNotes& note, Point& position, uint16_t rhythm, siz
   if (std::abs(step - previousStep_) == 1) {
     const int32_t displacement = spacing / 14 + w;
     x += stemsDown ? -displacement : displacement;
-    if (!flipped && code > 2 && !alternative && !ghost) {
+    if (!flipped && code > 2 && !alternative && !cross) {
       head = static_cast<uint32_t>(base + 8);
       w = dc.GetCharWidth(head);
     }
@@ -408,6 +423,14 @@ void StaffRenderer::DrawNote(nNotes& note, Point& position, uint16_t rhythm, siz
   headInk.top = std::max(headInk.top, y - spacing / 2);
   headInk.bottom = std::min(headInk.bottom, y + (spacing + 1) / 2);
   DrawLedgerLines(x, y, code <= 1 ? 1 : 0);
+  if (cross && !ghost && (code == 2 || code == 3) && !alternative) {
+    // The stem a black head's glyph would bring, at the same side of the head.
+    const int32_t headWidth = dc.GetCharWidth(static_cast<uint32_t>(base + 8));
+    const int32_t stemX = stemsDown ? x : x + headWidth;
+    const InkSourceScope ink(dc, InkSource::kStem);
+    g_.DrawThinLine(std::max(1, spacing / 8) * 2540 / std::max(dc.LogPixelsX(), 1), colour, stemX, y, stemX,
+                    stemsDown ? y + StemLength() : y - StemLength());
+  }
 
   if ((note.status & 0x20) == 0) {
     if (accidental != 0) {
@@ -524,8 +547,7 @@ int32_t StaffRenderer::HeadsMovedLeft(const nChord& chord, bool upward, int32_t 
     uint16_t name = 0;
     char accidental = 0;
     const int pitch = note->pitch + transposition_ + PedalAlteration(note->string);
-    int step = note->WrittenSpelling(stave_.key, pitch, name, accidental);
-    if (step < 0) step = stave_.key.SpellPitch(pitch, name, accidental, (note->status & 0x4) != 0);
+    const int step = NoteStep(*note, pitch, name, accidental);
     const bool flipped = (note->flags & 0x80) != 0 && hand_ == Hand::kAll;
     const bool stemsDown = (stave_.currentStemsDown != 0) != flipped;
     if (std::abs(step - previous) == 1 && stemsDown) {

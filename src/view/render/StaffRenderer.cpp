@@ -172,7 +172,9 @@ void StaffRenderer::Draw(int32_t zoom, const CVoicesArray& voices, Rect& rect, i
   drawType_ = stave_.IsTablature() ? 1 : 0;
   CTabInstrument* tab = stave_.tabInstrument;
   stave_.tabMode = tab != nullptr ? (tab->flagGroup & 3) : 0;
-  if (tab != nullptr && tab->tabStyle == CTabInstrument::kOwnFlags) {
+  // The percussion style of a tablature draws its own rows and flags; a staff of the same kit
+  // is drum notation.
+  if (tab != nullptr && tab->tabStyle == CTabInstrument::kOwnFlags && stave_.IsTablature()) {
     drawType_ = 1;
     stave_.tabMode = 1;
   }
@@ -919,6 +921,15 @@ void StaffRenderer::DrawClefAndKey() {
     if (clef == 2) y += 3;
     if (clef == 3) y += 2;
   }
+  if (DrumStaff()) {
+    // A drum staff opens with the percussion sign across its middle, and has no key.
+    const InkSourceScope ink(g_.dc, InkSource::kClef);
+    const int32_t middle = Top() + (lineCount_ - 1) * spacing / 2;
+    // The sign is a glyph of the fingering face the kit's tablature font names.
+    g_.DrawGlyphsFittedInRect("Vornelfg", GlyphText(0x16F), NoteColour(),
+                              {x, middle - spacing, x + 2 * spacing, middle + spacing}, true);
+    return;
+  }
   if (clef >= 0 && clef <= 4) {
     const InkSourceScope ink(g_.dc, InkSource::kClef);
     DrawGlyph(glyph, x, y);
@@ -927,7 +938,7 @@ void StaffRenderer::DrawClefAndKey() {
 }
 
 void StaffRenderer::DrawKeySignature(int32_t x, bool afterClef) {
-  if (drawType_ != 0) return;
+  if (drawType_ != 0 || DrumStaff()) return;
   static constexpr int kSharpSteps[] = {10, 7, 11, 8, 5, 9, 6};
   static constexpr int kFlatSteps[] = {6, 9, 5, 8, 4, 7, 3};
   const CKey& key = stave_.key;

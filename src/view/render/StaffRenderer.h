@@ -145,6 +145,11 @@ class StaffRenderer {
   // One glyph of the stave's font at (x, y); returns the width of a space in that font.
   int32_t DrawGlyph(uint32_t code, int32_t x, int32_t y);
   int GetNoteHeadBase() const;
+  // A staff of a drum kit: its heads stand where drum notation puts each drum.
+  bool DrumStaff() const;
+  // The staff step a note of `pitch` takes and its spelled name and accidental: its writer's
+  // spelling, the key's, or its drum's place on a drum staff (no accidental).
+  int NoteStep(const nNotes& note, int pitch, uint16_t& name, char& accidental) const;
 
   // ---- Notes
   void DrawElement(nChord& element, int32_t x, size_t index);
