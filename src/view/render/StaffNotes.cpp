@@ -593,6 +593,35 @@ void StaffRenderer::DrawRestGlyph(int code, int32_t x, int32_t yOffset) {
   DrawGlyph(glyph, x, y - yOffset);
 }
 
+std::optional<int32_t> StaffRenderer::WholeBarRestCentre(int32_t x) const {
+  if (voice_ == nullptr) return std::nullopt;
+  const auto& xs = stave_.Drawn().chordPositions;
+  const size_t i = elementIndex_;
+  if (i >= voice_->size() || i >= xs.size()) return std::nullopt;
+  const auto isBar = [this](size_t k) { return voice_->at(k) != nullptr && voice_->at(k)->IsBarLine(); };
+  // Its neighbours in the voice are the bar lines round it (or the line's ends); hidden
+  // entries of the voice do not count.
+  size_t before = i;
+  while (before > 0 && voice_->at(before - 1) == nullptr) --before;
+  size_t after = i + 1;
+  while (after < voice_->size() && voice_->at(after) == nullptr) ++after;
+  const bool opens = before == 0 || isBar(before - 1);
+  const bool closes = after >= voice_->size() || isBar(after);
+  if (!opens || !closes) return std::nullopt;
+  const int32_t s = Spacing();
+  // The bar's room starts at its bar line, or past the time signature the bar line carries.
+  int32_t left = x - s;
+  if (before > 0 && before - 1 < xs.size()) {
+    left = static_cast<int32_t>(xs[before - 1]);
+    if (voice_->at(before - 1)->metaEvents.Find(CMetaEvent::kTimeSignature) != nullptr) {
+      left += 3 * stave_.columnWidth / 2;
+    }
+  }
+  const int32_t right = after < xs.size() ? static_cast<int32_t>(xs[after]) : static_cast<int32_t>(xs.back());
+  if (right - left < 2 * s) return std::nullopt;
+  return (left + right) / 2;
+}
+
 void StaffRenderer::DrawRest(uint16_t rhythm, int32_t x, int32_t y) {
   DeviceContext& dc = g_.dc;
   const InkSourceScope ink(dc, InkSource::kRest);
@@ -603,6 +632,14 @@ void StaffRenderer::DrawRest(uint16_t rhythm, int32_t x, int32_t y) {
   const int code = rhythm & 7;
   if (IsTablature()) {
     // A tablature draws its rhythm sign instead.
+    dc.SetTextColor(old);
+    return;
+  }
+  if (const std::optional<int32_t> centre = WholeBarRestCentre(x)) {
+    // A rest that is its bar's whole content is a whole rest in the middle of the bar, in any
+    // metre.
+    const int32_t width = dc.GetCharWidth(0x79);
+    DrawRestGlyph(1, *centre - width / 2 + Spacing() / 2, y);
     dc.SetTextColor(old);
     return;
   }

@@ -145,6 +145,9 @@ class StaffRenderer {
   // One glyph of the stave's font at (x, y); returns the width of a space in that font.
   int32_t DrawGlyph(uint32_t code, int32_t x, int32_t y);
   int GetNoteHeadBase() const;
+  // The middle of the bar of the rest drawn at x when that rest is all its voice holds in the
+  // bar; none otherwise.
+  std::optional<int32_t> WholeBarRestCentre(int32_t x) const;
   // A staff of a drum kit: its heads stand where drum notation puts each drum.
   bool DrumStaff() const;
   // The staff step a note of `pitch` takes and its spelled name and accidental: its writer's
