@@ -92,6 +92,8 @@ void DrawTabNoteAt(StaffRenderer& stave, nNotes& note, Point& position, uint16_t
   if (mark == nChord::kRhythmMark) {
     // A rhythm-only chord: its notes only give the chord its extent.
   } else if (TabStyle(stave) == CTabInstrument::kOwnFlags || (chord != nullptr && chord->IsGhost())) {
+    // A drum's head or a dead stroke's cross is a head on its line, not a letter.
+    const InkSourceScope head(dc, InkSource::kNoteHead);
     // A percussion stave has no bourdon signs: its courses past the lines take rows of their own
     // below them, a spacing apart, so that two instruments struck together stay two marks.
     if (TabStyle(stave) == CTabInstrument::kOwnFlags && note.string >= CourseCount(stave)) {
