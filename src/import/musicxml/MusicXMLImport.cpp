@@ -80,11 +80,14 @@ bool MusicXMLImport::ImportFile(const std::string& path) {
     }
     // The section is built whole before the document sees it.
     std::unique_ptr<CSystemArray> section = MakeImportSection(parts);
-    // The section is named after the movement, else the work, else the file.
-    std::string title = !driver_.movementTitle().empty() ? driver_.movementTitle() : driver_.workTitle();
+    // The section is named as the score prints its title, else after the movement, else the
+    // work, else the file; the work stands under it unless that is the title already.
+    std::string title = driver_.creditTitle();
+    if (title.empty()) title = !driver_.movementTitle().empty() ? driver_.movementTitle() : driver_.workTitle();
     if (title.empty()) title = std::filesystem::path(path).stem().string();
     section->Title().text = Decode8BitText(title);
-    section->Author().text = Decode8BitText(driver_.workText());
+    const std::string work = driver_.workText();
+    section->Author().text = work == title || driver_.workTitle() == title ? std::string() : Decode8BitText(work);
     section->Comments().text = Decode8BitText(driver_.composer());
     if (const Svornelelement list = driver_.convert()) {
       MusicXMLTagWalk walk(*section);
