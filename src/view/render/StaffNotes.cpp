@@ -617,7 +617,8 @@ std::optional<int32_t> StaffRenderer::WholeBarRestCentre(int32_t x) const {
       left += 3 * stave_.columnWidth / 2;
     }
   }
-  const int32_t right = after < xs.size() ? static_cast<int32_t>(xs[after]) : static_cast<int32_t>(xs.back());
+  // The last bar of a line ends where its lines end.
+  const int32_t right = after < voice_->size() && after < xs.size() ? static_cast<int32_t>(xs[after]) : LinesRight();
   if (right - left < 2 * s) return std::nullopt;
   return (left + right) / 2;
 }
