@@ -93,11 +93,12 @@ bool SlurThroughLetter(const InkCollisions::Box& reach, const InkCollisions::Box
   return letter.top > reach.top + tolerance && letter.bottom < reach.bottom - tolerance;
 }
 
-// A piece of a slur inside the middle third of a letter's height, over more than a quarter of
-// its width: an end that runs into its letter (a stroke through a fret number, a tie from the
+// A drawn piece of a slur inside the middle third of a letter's height, over more than a
+// quarter of its width: an end that runs into its letter (a stroke through a fret number, a tie from the
 // middle of one) rather than stopping beside it, under it or over it.
 bool SlurIntoLetter(const InkCollisions::Box& piece, const InkCollisions::Box& letter, double tolerance) {
-  if (piece.group != letter.group) return false;
+  // Drawn lines and curves: a mark glyph of the slur word stands by its letter by its own rule.
+  if (piece.group != letter.group || (piece.shape != InkShape::kLine && piece.shape != InkShape::kCurve)) return false;
   const double third = (letter.bottom - letter.top) / 3;
   if (piece.bottom <= letter.top + third + tolerance || piece.top >= letter.bottom - third - tolerance) return false;
   const double across = std::min(piece.right, letter.right) - std::max(piece.left, letter.left);
