@@ -305,6 +305,46 @@ TEST(StaffRenderer, BeamsStubsAndRestsInGroups) {
   testing::ExpectGoldenLog("staff_beams", cases.log);
 }
 
+// A run hung below the staff (a clarinet's low notes) has its beam between the staff and its
+// notes: the stems reach the middle line, not a beam among the ledger lines; a run high over
+// the staff, stems down, reaches it from above.
+TEST(StaffRenderer, ABeamStandsBetweenTheStaffAndItsNotes) {
+  GoldenCases cases;
+  for (const auto& [name, pitches] : {std::pair{"a run below the staff", std::vector<int>{52, 53, 55, 57}},
+                                      std::pair{"a run over the staff", std::vector<int>{91, 89, 88, 86}}}) {
+    StaffLine staff;
+    for (size_t i = 0; i < pitches.size(); ++i) {
+      staff.Voice(0).push_back(Chord(4, {pitches[i]}, static_cast<uint8_t>(i)));
+    }
+    // The high run's stems point down (the group's first chord turns them).
+    if (pitches.front() > 60) staff.Voice(0).at(0)->status |= 0x80;
+    cases.Add(name, staff);
+    struct Beams : InkObserver {
+      double top = 1e300;
+      double bottom = -1e300;
+      void OnInk(const InkItem& item) override {
+        if (item.source != InkSource::kBeam) return;
+        top = std::min(top, item.top);
+        bottom = std::max(bottom, item.bottom);
+      }
+    } ink;
+    RecordingDevice dc(96, true);
+    dc.SetInkObserver(&ink);
+    staff.DrawOn(dc, 40, {100, 100, 700, 300}, 60);
+    ASSERT_LT(ink.top, ink.bottom) << name;
+    // The middle line stands two spacings under the top line (at 101 for the fixture, 10 apart).
+    const double middle = staff.Stave().area.top + 2.0 * staff.Stave().lineSpacing;
+    // The beam's edge toward the notes stands at the middle line or beyond it (a pixel's
+    // rounding either way).
+    if (pitches.front() < 60) {
+      EXPECT_LE(ink.top, middle + 1) << name;
+    } else {
+      EXPECT_GE(ink.bottom, middle - 1) << name;
+    }
+  }
+  testing::ExpectGoldenLog("staff_beams_to_the_staff", cases.log);
+}
+
 // A rest grouped with a single quarter has no stem end: it stands on the staff like the rests
 // of a beamed group, not at the top of the page.
 TEST(StaffRenderer, ARestBesideAQuarterInAGroupStandsOnTheStaff) {
