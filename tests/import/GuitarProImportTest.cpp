@@ -545,7 +545,7 @@ TEST(GuitarProImportTest, NoteEffects) {
       {"legato to no later note", 0x20 | 0x08, {0x02, 0x00}, 0, 0},
       {"let ring", 0x20 | 0x08, {0x08, 0x00}, 0, 0x400},
       {"bend", 0x20 | 0x08, {0x01, 0x00, 1, 0, 0, 0, 0, 0, 0, 0, 0}, 0, 0x500},
-      {"slide", 0x20 | 0x08, {0x00, 0x08, 1}, 0, 0x2400},
+      {"slide to no later note", 0x20 | 0x08, {0x00, 0x08, 1}, 0, 0},
       {"dead note, palm-muted", 0x20 | 0x08, {0x00, 0x02}, 1, 0},
       {"palm mute", 0x20 | 0x08, {0x00, 0x02}, 1, 0},
       {"staccato", 0x20 | 0x08, {0x00, 0x01}, 1, 0},
@@ -571,7 +571,7 @@ TEST(GuitarProImportTest, NoteEffects) {
 }
 
 // A hammer-on or pull-off is a curve to the next note on its string, over the chords of other
-// strings between: the curve's span counts the chords up to it.
+// strings between: the curve's span counts the chords up to it; a slide is a line to it.
 TEST(GuitarProImportTest, LegatoReachesTheNextNoteOnItsString) {
   GpBeat from = NoteBeat(2, 5);
   from.notes[0].flags |= 0x08;
@@ -584,6 +584,13 @@ TEST(GuitarProImportTest, LegatoReachesTheNextNoteOnItsString) {
   // The first reaches the very next chord (the sign bit keeps its low byte from 0), the
   // second the chord after the one on the first string, across the bar line.
   EXPECT_EQ(slurs, (std::vector<uint32_t>{0x40, 0, 0x41, 0, 0}));
+
+  // A slide is a straight line to its next note, drawn whatever its low byte.
+  GpBeat slide = NoteBeat(2, 5);
+  slide.notes[0].flags |= 0x08;
+  slide.notes[0].effects = {0x00, 0x08, 1};
+  const auto slid = Import(OneTrackSong(4, {{slide, NoteBeat(2, 7)}}));
+  EXPECT_EQ(slid->Definition(0)->gathered[0][2]->notes.at(0)->slur, 0x700u);
 }
 
 // A bend carries its height as the player reads it: from the bend's own height, or from its

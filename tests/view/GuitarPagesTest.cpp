@@ -50,6 +50,9 @@ std::vector<uint8_t> Effects(int first, int bend = 0) {
   return out.bytes;
 }
 
+// A slide, in the second byte of version 4's note effects.
+std::vector<uint8_t> SlideEffects() { return {0x00, 0x08, 1}; }
+
 GpNote Note(int string, int fret, std::vector<uint8_t> effects = {}, int type = 1) {
   GpNote note;
   note.string = string;
@@ -81,7 +84,7 @@ constexpr int kTie = 2;
 constexpr int kDead = 3;
 
 // Four bars of one guitar tuned a whole step down, at 96 beats a minute: hammer-ons on a two-note chord and a pull-off; a four-note chord
-// tied; let ring; a full bend; a dead note; eighth and quarter triplets.
+// tied; let ring; a slide up into a full bend; a dead note; eighth and quarter triplets.
 GpSongFixture GuitarSignsSong() {
   const std::vector<uint8_t> legato = Effects(0x02);
   GpSongFixture song = testing::OneTrackSong(
@@ -90,9 +93,9 @@ GpSongFixture GuitarSignsSong() {
           {Beat(kQuarter, {Note(1, 0), Note(2, 4), Note(3, 9), Note(4, 14)}),
            Beat(kQuarter, {Note(1, 0, {}, kTie), Note(2, 4, {}, kTie), Note(3, 9, {}, kTie), Note(4, 14, {}, kTie)}),
            Beat(kHalf, {Note(3, 2, Effects(0x08)), Note(4, 2, Effects(0x08))})},
-          {Beat(kQuarter, {Note(2, 7, Effects(0x01, 100))}), Beat(kQuarter, {Note(5, 0, {}, kDead)}),
-           Beat(kEighth, {Note(0, 0)}, 3), Beat(kEighth, {Note(0, 1)}, 3), Beat(kEighth, {Note(0, 3)}, 3),
-           Beat(kQuarter, {Note(1, 1)})},
+          {Beat(kQuarter, {Note(2, 7, SlideEffects())}), Beat(kQuarter, {Note(2, 9, Effects(0x01, 100))}),
+           Beat(kQuarter, {Note(5, 0, {}, kDead)}),
+           Beat(kEighth, {Note(0, 0)}, 3), Beat(kEighth, {Note(0, 1)}, 3), Beat(kEighth, {Note(0, 3)}, 3)},
           {Beat(kQuarter, {Note(1, 3)}, 3), Beat(kQuarter, {Note(1, 1)}, 3), Beat(kQuarter, {Note(1, 0)}, 3),
            Beat(kHalf, {Note(4, 0), Note(5, 0)})}});
   song.tracks[0].tuning = {62, 57, 53, 48, 43, 38, -1};

@@ -46,7 +46,9 @@ constexpr int kMutedDecoration = 55;
 constexpr int kTrillDecoration = 38;
 constexpr uint32_t kLetRingSlur = 4;
 constexpr uint32_t kBendSlur = 5;
-constexpr uint32_t kSlideSlurWord = 0x2400;
+// A slide: a straight line to the next note of its string, whose distance is learnt as a
+// hammer-on's is.
+constexpr uint32_t kSlideSlurWord = 0x700;
 constexpr uint32_t kTiedSlurWord = 0x800;
 // A hammer-on or pull-off as the file gives it: a curve to the next note of its string, whose
 // distance in chords is learnt once the track is read.
@@ -206,14 +208,15 @@ std::string NamedList(const std::vector<std::string>& names) {
   return text;
 }
 
-// Each hammer-on and pull-off reaches the next note on its string: its curve spans the chords
-// up to it (at most eight); one with no such note before a rest is dropped.
+// Each hammer-on, pull-off and slide reaches the next note on its string: its curve or line
+// spans the chords up to it (at most eight); one with no such note before a rest is dropped.
 void ReachLegatoToNextNote(nChordArray& voice) {
   for (size_t i = 0; i < voice.size(); ++i) {
     nChord* chord = voice.at(i);
     if (chord == nullptr || !chord->IsChord()) continue;
     for (const auto& note : chord->notes) {
-      if (note == nullptr || (note->slur & 0xFFFF) != kLegatoSlurWord) continue;
+      const uint32_t word = note != nullptr ? note->slur & 0xFFFF : 0;
+      if (word != kLegatoSlurWord && word != kSlideSlurWord) continue;
       note->slur &= ~uint32_t{0xFFFF};
       int chords = 0;
       for (size_t j = i + 1; j < voice.size() && chords < kLongestCurve; ++j) {
@@ -222,7 +225,9 @@ void ReachLegatoToNextNote(nChordArray& voice) {
         if (next->notes.empty()) break;  // a rest between: the curve would end on nothing
         ++chords;
         if (next->notes.NoteOnCourse(note->string) == nullptr) continue;
-        note->slur |= kCurveToNextChord | static_cast<uint32_t>(chords - 1);
+        // A straight line is drawn whatever its low byte; a curve needs one that is not 0.
+        const uint32_t reach = static_cast<uint32_t>(chords - 1);
+        note->slur |= word == kSlideSlurWord ? kSlideSlurWord | reach : kCurveToNextChord | reach;
         break;
       }
     }

@@ -119,6 +119,8 @@ struct DeferredSlur {
   // On a tablature of fret numbers: the curve runs from beside its first letter to beside its
   // last, over the line between them, never into a number.
   bool beside = false;
+  // A slide's straight line between fret numbers rises (1) or falls (-1) with the pitch.
+  int slant = 0;
 };
 
 class StaffRenderer {

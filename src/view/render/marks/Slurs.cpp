@@ -250,7 +250,15 @@ void DrawShapedTabSlur(StaffRenderer& stave, const DeferredSlur& slur, const std
     if (letter) middle = (ink[*letter].box.bottom - ink[*letter].box.top) / 2;
   }
   StraightLine rule{slur.curve.from, slur.curve.to};
-  if (startLetter) {
+  if (slur.beside && startLetter && endLetter) {
+    // A slide between fret numbers: from beside the one to beside the other, a quarter of a
+    // number's height under its middle at the lower end and over it at the higher.
+    const Rect from = WholeNumberBox(ink, *startLetter, gap);
+    const Rect to = WholeNumberBox(ink, *endLetter, gap);
+    const int32_t rise = slur.slant * (from.bottom - from.top) / 4;
+    rule.from = {from.right + 2 * gap, (from.top + from.bottom) / 2 + rise};
+    rule.to = {to.left - 2 * gap, (to.top + to.bottom) / 2 - rise};
+  } else if (startLetter) {
     const Rect& box = ink[*startLetter].box;
     rule.from = {box.right + 2 * gap, (box.top + box.bottom) / 2};
   } else if (!slur.openStart) {
@@ -258,7 +266,9 @@ void DrawShapedTabSlur(StaffRenderer& stave, const DeferredSlur& slur, const std
   } else {
     rule.from.y -= middle;
   }
-  if (endLetter) {
+  if (slur.beside && startLetter && endLetter) {
+    // Set with its start.
+  } else if (endLetter) {
     const Rect& box = ink[*endLetter].box;
     rule.to = {box.left - 2 * gap, (box.top + box.bottom) / 2};
   } else if (!slur.openEnd) {
@@ -300,7 +310,7 @@ int32_t BaselineBetween(const StaffRenderer& stave, int from, int to, double f) 
 // The rule of a tablature slur of `slur` from `start` to `end` (letters' base lines, or the
 // staff's ends where it runs past one), waiting for the stave's letters.
 void DeferTabSlur(StaffRenderer& stave, uint32_t slur, int32_t w, Point start, bool openStart, Point end,
-                  bool openEnd) {
+                  bool openEnd, int slant = 0) {
   const uint32_t type = SlurType(slur);
   const int32_t s = stave.Spacing();
   const bool flagsUnder = stave.Stave().tabMode == 2;
@@ -316,6 +326,8 @@ void DeferTabSlur(StaffRenderer& stave, uint32_t slur, int32_t w, Point start, b
   if (type == 7 || type == 12) {
     deferred.lineWidth = type == 7 ? 25 : 10;
     deferred.curve = {start, end, 0};
+    deferred.beside = WritesFretNumbers(stave);
+    deferred.slant = slant;
     stave.DeferSlur(deferred);
     return;
   }
@@ -352,7 +364,10 @@ void DrawTabSlurCurve(StaffRenderer& stave, uint32_t slur, int32_t w, const nNot
   const nChord* target = voice != nullptr ? voice->NextNthChord(n, after) : nullptr;
   if (target != nullptr) {
     const int32_t endX = ColumnX(stave, after - 1).value_or(x + stave.Stave().columnWidth * n);
-    DeferTabSlur(stave, slur, w, {x, y}, false, {endX, GetLetterBaseline(stave, endCourse)}, false);
+    // A slide rises or falls to the note it reaches.
+    const nNotes* reached = target->notes.NoteOnCourse(static_cast<uint8_t>(endCourse));
+    const int slant = reached == nullptr || reached->pitch == note.pitch ? 0 : reached->pitch > note.pitch ? 1 : -1;
+    DeferTabSlur(stave, slur, w, {x, y}, false, {endX, GetLetterBaseline(stave, endCourse)}, false, slant);
     return;
   }
   // Past the line's last chord: as far as the staff goes, at the height it has reached there.
