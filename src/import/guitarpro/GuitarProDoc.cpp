@@ -562,6 +562,7 @@ size_t GuitarProDoc::AppendBeat(const TabTrack& track, const TabColumn& column, 
     if (source.flags & TabNote::kLegato) note->slur |= kLegatoSlurWord;
     if (source.flags & TabNote::kLetRing) note->SetSlurType(kLetRingSlur);
     if (source.flags & TabNote::kStaccato) note->ToggleDecoration(kStaccatoDecoration);
+    if (source.flags & TabNote::kDeadNote) note->ToggleDecoration(kMutedDecoration);
     if (source.flags & TabNote::kPalmMute) note->ToggleDecoration(kMutedDecoration);
     if (source.flags & TabNote::kSlide) note->slur = kSlideSlurWord;
     if (source.flags & TabNote::kHarmonic) note->ToggleDecoration(kHarmonicDecoration);
@@ -569,11 +570,15 @@ size_t GuitarProDoc::AppendBeat(const TabTrack& track, const TabColumn& column, 
     chord->notes.push_back(std::move(note));
     chord->notes.SortByPitch(true);
   }
-  // A beat of dead notes is a dead stroke: the tablature shows a cross on each string.
+  // A beat of dead notes is a dead stroke: the tablature shows a cross on each string, which
+  // stands for the mark a dead note among sounding ones takes.
   if (!chord->notes.empty() && std::all_of(column.notes.begin(), column.notes.end(), [](const TabNote& n) {
         return (n.flags & TabNote::kDeadNote) != 0;
       })) {
     chord->status = static_cast<uint16_t>((chord->status & ~0x0F00u) | (nChord::kGhostMark << 8));
+    for (const auto& note : chord->notes) {
+      if (note != nullptr) note->ToggleDecoration(kMutedDecoration);
+    }
   }
   if (const std::optional<int> level = DynamicOf(column); level && !chord->notes.empty()) {
     if (*level != dynamic) chord->metaEvents.push_back(DynamicsEvent(*level));
