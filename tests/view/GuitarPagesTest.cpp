@@ -199,21 +199,18 @@ FirstPage DrawFirstPage(CVornelTabDoc& doc, const std::string& name) {
   return page;
 }
 
-TEST(GuitarPages, GuitarSigns) {
-  const auto doc = Imported(GuitarSignsSong(), "guitar_signs.gp4");
+// The song imported, its first page drawn clear of collisions and as its golden log `name`.
+void ExpectFirstPage(const GpSongFixture& song, const std::string& name) {
+  const auto doc = Imported(song, name + ".gp4");
   ASSERT_NE(doc, nullptr);
-  const FirstPage page = DrawFirstPage(*doc, "guitar_signs");
+  const FirstPage page = DrawFirstPage(*doc, name);
   EXPECT_TRUE(page.collisions.empty()) << page.collisions.size() << " collisions, first " << page.collisions.front();
-  testing::ExpectGoldenLog("guitar_signs", page.log);
+  testing::ExpectGoldenLog(name, page.log);
 }
 
-TEST(GuitarPages, DrumStaff) {
-  const auto doc = Imported(DrumSong(), "drum_staff.gp4");
-  ASSERT_NE(doc, nullptr);
-  const FirstPage page = DrawFirstPage(*doc, "drum_staff");
-  EXPECT_TRUE(page.collisions.empty()) << page.collisions.size() << " collisions, first " << page.collisions.front();
-  testing::ExpectGoldenLog("guitar_drum_staff", page.log);
-}
+TEST(GuitarPages, GuitarSigns) { ExpectFirstPage(GuitarSignsSong(), "guitar_signs"); }
+
+TEST(GuitarPages, DrumStaff) { ExpectFirstPage(DrumSong(), "guitar_drum_staff"); }
 
 }  // namespace
 }  // namespace vornel
