@@ -591,6 +591,13 @@ TEST(GuitarProImportTest, LegatoReachesTheNextNoteOnItsString) {
   slide.notes[0].effects = {0x00, 0x08, 1};
   const auto slid = Import(OneTrackSong(4, {{slide, NoteBeat(2, 7)}}));
   EXPECT_EQ(slid->Definition(0)->gathered[0][2]->notes.at(0)->slur, 0x700u);
+
+  // A hammer-on from a note held on by a tie passes the held copy and reaches the next note
+  // struck on the string, never ending on the copy.
+  GpBeat tied = NoteBeat(2, 5);
+  tied.notes[0].type = 2;
+  const auto held = Import(OneTrackSong(4, {{from, tied, NoteBeat(2, 7), NoteBeat(0, 0)}}));
+  EXPECT_EQ(held->Definition(0)->gathered[0][2]->notes.at(0)->slur, 0x41u);
 }
 
 // A bend carries its height as the player reads it: from the bend's own height, or from its

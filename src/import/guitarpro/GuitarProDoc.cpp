@@ -208,8 +208,9 @@ std::string NamedList(const std::vector<std::string>& names) {
   return text;
 }
 
-// Each hammer-on, pull-off and slide reaches the next note on its string: its curve or line
-// spans the chords up to it (at most eight); one with no such note before a rest is dropped.
+// Each hammer-on, pull-off and slide reaches the next note struck on its string, past the held
+// copies of a note cut at its bar's end: its curve or line spans the chords up to it (at most
+// eight); one with no such note before a rest is dropped.
 void ReachLegatoToNextNote(nChordArray& voice) {
   for (size_t i = 0; i < voice.size(); ++i) {
     nChord* chord = voice.at(i);
@@ -224,7 +225,9 @@ void ReachLegatoToNextNote(nChordArray& voice) {
         if (next == nullptr || !next->IsChord()) continue;
         if (next->notes.empty()) break;  // a rest between: the curve would end on nothing
         ++chords;
-        if (next->notes.NoteOnCourse(note->string) == nullptr) continue;
+        // The note's own length held on (a chord cut at its bar's end) is no note to reach.
+        const nNotes* reached = next->notes.NoteOnCourse(note->string);
+        if (reached == nullptr || reached->IsTied()) continue;
         // A straight line is drawn whatever its low byte; a curve needs one that is not 0.
         const uint32_t reach = static_cast<uint32_t>(chords - 1);
         note->slur |= word == kSlideSlurWord ? kSlideSlurWord | reach : kCurveToNextChord | reach;
