@@ -188,6 +188,41 @@ TEST(MusicXmlImport, TheSectionIsNamedAfterTheMovementElseTheWorkElseTheFile) {
   }
 }
 
+// The score's printed title (its credit of type "title", else its largest centred words without
+// a type) names the section before the movement and the work; the work stands under it once,
+// never a second time as the title.
+TEST(MusicXmlImport, ThePrintedTitleComesFirstAndNothingTwice) {
+  ScriptedPrompts prompts;
+  const auto with = [](std::string text, std::string_view credits) {
+    return text.insert(text.find("<part-list>"), credits);
+  };
+  const std::string typed = with(kTwoParts, R"(<credit page="1"><credit-type>title</credit-type>
+    <credit-words font-size="20" justify="center">Study </credit-words><credit-words>No. 1</credit-words></credit>
+    <credit page="1"><credit-words font-size="24" justify="center">Bigger, untyped</credit-words></credit>)");
+  const std::string untyped = with(kTwoParts, R"(<credit page="1"><credit-words font-size="12" justify="right">Op. 6</credit-words></credit>
+    <credit page="1"><credit-words font-size="22" halign="center">Study No. 2</credit-words></credit>
+    <credit page="1"><credit-words font-size="14" justify="center">for guitar</credit-words></credit>
+    <credit page="2"><credit-words font-size="30" justify="center">Page two</credit-words></credit>)");
+  std::string workOnly = kTwoParts;
+  workOnly.erase(workOnly.find("<movement-title>"), std::string("<movement-title>Allemande</movement-title>").size());
+  workOnly.erase(workOnly.find("<work-number>"), std::string("<work-number>3</work-number>").size());
+  const struct {
+    std::string text;
+    const char* title;
+    const char* under;
+  } cases[] = {{typed, "Study No. 1", "Suite -- 3"}, {untyped, "Study No. 2", "Suite -- 3"}, {workOnly, "Suite", ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.title);
+    const TempFile file(c.text);
+    auto doc = OneSectionDocument();
+    MusicXMLImport import;
+    import.target = doc.get();
+    ASSERT_TRUE(import.ImportFile(file.path()));
+    EXPECT_EQ(doc->GetActiveSection()->Title().text, c.title);
+    EXPECT_EQ(doc->GetActiveSection()->Author().text, c.under);
+  }
+}
+
 TEST(MusicXmlImport, FilesThatImportNothingChangeNothing) {
   struct Case {
     const char* label;

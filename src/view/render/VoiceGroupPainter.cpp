@@ -185,7 +185,7 @@ int32_t VoiceGroupPainter::ComputeBeamLine() {
   const int n = group_.count;
   const int32_t w = group_.noteheadWidth;
   if (group_.addedBeams != 0) group_.stemLength += group_.spacing;
-  const int32_t y0 = group_.stemsDown ? group_.beamLevel + group_.stemLength : group_.beamLevel - group_.stemLength;
+  const int32_t y0Rule = group_.stemsDown ? group_.beamLevel + group_.stemLength : group_.beamLevel - group_.stemLength;
   const int f = group_.GetFirstNoted();
   int noted = 0;
   for (int i = 0; i < n; ++i) noted += At(static_cast<size_t>(i)).HasNotes() ? 1 : 0;
@@ -200,6 +200,14 @@ int32_t VoiceGroupPainter::ComputeBeamLine() {
     e.x += group_.stemsDown ? q / 2 : w - q / 2;
   }
   const double slope = group_.slope;
+  // On a staff a beam stands between the staff and its notes: notes hung below the staff (or
+  // over it) get stems long enough to reach its middle line, so that the beam never lies
+  // among their ledger lines.
+  int32_t y0 = y0Rule;
+  if (group_.tabMode == 0 && group_.flagLine != 0) {
+    const int32_t reach = Round(std::abs(slope));
+    y0 = group_.stemsDown ? std::max(y0, group_.flagLine + reach) : std::min(y0, group_.flagLine - reach);
+  }
   const int32_t yFirst = Round(y0 + slope);
   const int32_t yLast = Round(y0 - slope);
   const int32_t xFirst = At(0).x;

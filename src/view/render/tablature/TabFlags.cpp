@@ -11,6 +11,7 @@
 #include "model/voice/nChordArray.h"
 #include "view/render/NotationGlyphs.h"
 #include "view/render/StaffRenderer.h"
+#include "view/render/TupletTracker.h"
 #include "view/render/tablature/TabNotes.h"
 
 namespace vornel {
@@ -115,8 +116,8 @@ void DrawRhythmFlag(StaffRenderer& stave, const nChord& chord, int32_t x, uint16
   const int32_t flagWidth = dc.GetTextExtent(text).cx;
   stave.Marks().lastFlag = rest ? -1 : code;
 
-  // The tuplet's digit above the flag.
-  if (tuplet != 2 && mode != 3 && (tab->flagGroup & 0x80) == 0) {
+  // The tuplet's digit above the flag, where no bracket over the run shows it.
+  if (tuplet != 2 && mode != 3 && (tab->flagGroup & 0x80) == 0 && !TupletTracker::Bracketed(code)) {
     Point at{x, stave.Stave().annotationTop};
     if (mode == 2) {
       at.y += (code > 1 ? 4 : 3) * s;
