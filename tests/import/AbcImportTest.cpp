@@ -228,10 +228,8 @@ TEST_F(AbcImportTest, TunesPlayAsTheUsualPlayersPlayThem) {
     ASSERT_EQ(Import(c.tune), 1u);
     EXPECT_EQ(Played(Last()), c.played);
   }
-  // Alla breve; the bass clef of "K:C bass".
-  ASSERT_EQ(Import("X:1\nM:C|\nK:C bass\nC\n"), 1u);
-  EXPECT_EQ(Last().numerator, 2);
-  EXPECT_EQ(Last().denominator, 2);
+  // The bass clef of "K:C bass".
+  ASSERT_EQ(Import("X:1\nK:C bass\nC\n"), 1u);
   EXPECT_EQ(Last().System(0)->Line(0)->staves.at(0)->clefId, 2);
 }
 

@@ -302,10 +302,7 @@ void CAbcImport::ReadTempoField(std::string_view value) {
 void CAbcImport::ReadMeterField(std::string_view value) {
   int64_t numerator = section_->numerator;
   int64_t denominator = section_->denominator;
-  if (value.starts_with("C|")) {
-    numerator = 2;  // alla breve
-    denominator = 2;
-  } else if (!value.empty() && value.front() == 'C') {
+  if (!value.empty() && value.front() == 'C') {
     denominator = 4;
   } else if (!value.empty() && value.front() >= '0' && value.front() <= '9') {
     size_t pos = 0;
