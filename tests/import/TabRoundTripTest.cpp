@@ -234,6 +234,39 @@ TEST_F(TabDocumentRoundTripTest, ACollectionComesBackWhole) {
   ExpectSameDocument("book.tab", text);
 }
 
+TEST_F(TabDocumentRoundTripTest, CollectionsOfEveryShapeComeBackWhole) {
+  struct Case {
+    std::string name;
+    std::string text;
+  };
+  // Source notes on heading lines of their own, together longer than a line the reader takes.
+  std::string notes = "{Lachrimae/Board MS f. 3}\n";
+  for (int k = 0; k < 7; ++k) notes += "{Note " + std::to_string(k) + " " + std::string(150, 'w') + "}\n";
+  notes += "b\n1a\nxc\nxd\nxa\nb\n1a\nxc\nxd\nxa\nb\n";
+  for (const Case& c : {
+           // A piece that opens with a fermata and a tuplet on the rhythm the piece before left.
+           Case{"held.tab", "{Pavan/Board MS}\nb\n2a\nxc\nxd\nxa\nb\n{Galliard}\nb\nYa\nt2c\nxd\nb\n"},
+           // A first bar whose comment line the meter detection counts as a quarter.
+           Case{"comment.tab", "{Almain}\nb\n1a\n% counted as the line before\nxc\nb\n1a\nxc\nxd\nxa\nb\n"},
+           // A last piece that ends with "b.b": its plain bar line goes, one "b" line is left.
+           Case{"bb.tab", "{Prelude}\nb\n1a\nxc\nxd\nxa\nb\n{Toy}\nb\n1a\nxc\nxd\nb.b\n"},
+           Case{"notes.tab", notes},
+           // A piece without a heading, and one whose meter line follows its opening thick bar.
+           Case{"pre.tab", "{One}\nb\n1a\nxc\nxd\nxa\nb\ne\n</pre>\n<pre>\nb\n0a\nxc\nb\ne\n</pre>\n<pre>\n"
+                           "{Three}\nA\nS2/4\n1a\nxa\nxa\nxa\nxa\nb\n1a\nxa\nb\n"},
+           // A bar of four halves under the "S2/4" after its bar line: the meter cuts it.
+           Case{"cut.tab", "{Prelude}\nb\nS2/4\n0a\nxc\nxd\nxa\nb\n1a\nxc\nb\n"},
+           // Flags written again on chords of the same value, one after a dot, one hidden.
+           Case{"flags.tab", "{Flags}\nb\n1a\n1c\nxd\n1a\nb\n2a\nx.c\n2d\n1!a\nb\n"},
+           // A chord whose stem the rule leaves free ("xad-eb") in a system the last flow
+           // makes other than the first.
+           Case{"stems.tab", ".bb.\n1a\n2a\n1a\n3a\nxa\nb.b\n1a\n1a\nwa\nWa\nxa\n4a\nA\nWa\n1a\n.\n2a\nt2a\nWa\nA\n"
+                             "xad-eb\nxa\nb\n2a\nb\n3a\nb.b\n"},
+       }) {
+    ExpectSameDocument(c.name, c.text);
+  }
+}
+
 TEST_F(TabRoundTripTest, WhatTheTextCannotHoldIsSaid) {
   ASSERT_EQ(Import("tune.tab", "b\n1a\nb\n").size(), 1u);
   CSystemArray& section = Last();

@@ -312,8 +312,11 @@ class CSystemArray : public Persistent {
   // --- text exports
   // The section as TAB text: its title, then the active line's selected voice of every
   // system, with "p" page breaks every systems-per-page systems when `pageBreaks` is set.
-  // An active system outside the list raises std::out_of_range. Returns 1.
-  int WriteTabFormatText(bool pageBreaks, std::string& out, TabTextReport* report = nullptr) const;
+  // An active system outside the list raises std::out_of_range. Returns 1. `heldRhythm`, when
+  // given, is the rhythm the reader holds before the section (and after it, on return): the
+  // pieces of one file go on from each other's.
+  int WriteTabFormatText(bool pageBreaks, std::string& out, TabTextReport* report = nullptr,
+                         int* heldRhythm = nullptr) const;
   // The section as Braille text: heading, every instrument's block, end text. The voices are
   // gathered for it and released after.
   void WriteBrailleTabText(BrailleExport& text);

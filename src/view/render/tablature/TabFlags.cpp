@@ -18,8 +18,6 @@ namespace vornel {
 
 namespace {
 
-constexpr uint16_t kFlagAlwaysMark = 2;
-constexpr uint16_t kNoFlagMark = 3;
 constexpr uint16_t kJoinedFlagMark = 5;
 
 // In the beam modes a chord of a short value that shares a beam group with a neighbour gets
@@ -69,12 +67,12 @@ bool InBarOfRests(const StaffRenderer& stave) {
 bool ChordFlagShown(const StaffRenderer& stave, const nChord& chord) {
   const uint16_t mark = chord.ChordMark();
   // Mode 3 hides every flag.
-  if (mark == kNoFlagMark || stave.Stave().tabMode == 3) return false;
+  if (mark == nChord::kFlagHiddenMark || stave.Stave().tabMode == 3) return false;
   const int code = chord.rhythm & 7;
   // Modern tablature leaves a bar in which the track is silent empty rather than flag each
   // of its rests.
   if (chord.notes.empty() && SpacedAsEngraved(stave.Stave()) && InBarOfRests(stave)) return false;
-  return chord.notes.empty() || stave.Stave().tabMode != 0 || mark == kFlagAlwaysMark ||
+  return chord.notes.empty() || stave.Stave().tabMode != 0 || mark == nChord::kFlagShownMark ||
          code != stave.Marks().lastFlag;
 }
 
