@@ -30,6 +30,7 @@ std::optional<int32_t> DrawingStaveRenderer::ApplicationZoom(const DeviceContext
 
 void DrawingStaveRenderer::DrawStave(DeviceContext& dc, CClef& stave, int32_t zoom, const CVoicesArray& voices,
                                      const Rect& rect, int32_t nameWidth, const CKey* key, int32_t columnWidth) {
+  ++stavesLaidOut_;
   GraphicUtil g(dc, zoom);
   StaffRenderer renderer(stave, g);
   Rect area = rect;

@@ -1,0 +1,133 @@
+// What a page costs in stave layouts, and lute collections printed to PDF.
+// - "Paint": the score view's paint of a window (1200 x 900 at 96 dpi, zoom 100) on the page
+//   of lute tablature of the renderer benchmarks, as plain tablature (Arg 0) and as
+//   "Tablature + grand staff" (Arg 1): the tablature and the keyboard score written out from
+//   it under it. "stave_layouts" counts the staves laid out and drawn per paint, on any
+//   device (measuring included).
+// - "PaintAfterAnEdit": the same paint with the measurements earlier drawings kept forgotten
+//   first, as the first paint after the page's music changed finds them.
+// - "LuteCollectionsToPdf": the TAB lute collections of the shared corpus and of the project's
+//   tests, imported once, each printed whole to a PDF file as the render command prints it
+//   (150 dpi); "pages_per_second" counts the pages drawn and written.
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "../tests/view/LongTabSection.h"
+#include "LutePage.h"
+#include "PageBenchmarks.h"
+#include "StripWindow.h"
+#include "model/score/SectionTools.h"
+#include "platform/draw/CairoDevice.h"
+#include "platform/draw/RecordingDevice.h"
+#include "view/core/CBriotabView.h"
+#include "view/render/DrawingStaveRenderer.h"
+#include "view/render/pages/DocumentPages.h"
+#include "view/render/pages/SystemReachCache.h"
+
+namespace {
+
+using namespace vornel;
+
+std::unique_ptr<CBriotabDoc> LutePageDocument(bool grandStaff) {
+  auto section = bench::SixSystemsOfLute();
+  if (grandStaff) SetActiveNotationType(*section, CInstrumentDlg::kGrandStaffPreset);
+  return bench::MeasuredDocument(std::move(section));
+}
+
+struct Window {
+  explicit Window(bool grandStaff) : doc(LutePageDocument(grandStaff)) { view.OnInitialUpdate(); }
+  void Paint() {
+    ImageDevice dc(window.ClientSize().cx, window.ClientSize().cy, 96, 0x808080);
+    view.OnPrepareDC(dc);
+    view.OnDraw(dc);
+    view.DrawOverlays(dc);
+  }
+  std::unique_ptr<CBriotabDoc> doc;
+  DrawingStaveRenderer renderer;
+  ScopedStaveRenderer installed{renderer};
+  bench::StripWindow window;
+  view::CBriotabView view{*doc, window};
+};
+
+void PaintWindow(benchmark::State& state, bool afterAnEdit) {
+  Window w(state.range(0) != 0);
+  w.Paint();
+  const size_t before = w.renderer.StavesLaidOut();
+  for (auto _ : state) {
+    if (afterAnEdit) ForgetMeasuredReaches();
+    w.Paint();
+  }
+  state.counters["stave_layouts"] =
+      static_cast<double>(w.renderer.StavesLaidOut() - before) / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
+}
+
+void Paint(benchmark::State& state) { PaintWindow(state, false); }
+BENCHMARK(Paint)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void PaintAfterAnEdit(benchmark::State& state) { PaintWindow(state, true); }
+BENCHMARK(PaintAfterAnEdit)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+std::vector<std::unique_ptr<CVornelTabDoc>> LuteCollections() {
+  std::vector<std::unique_ptr<CVornelTabDoc>> docs;
+  const std::filesystem::path root = VORNEL_CORPUS_DIR;
+  std::vector<std::filesystem::path> files;
+  for (const auto& entry : std::filesystem::directory_iterator(root / "tab")) files.push_back(entry.path());
+  files.push_back(std::filesystem::path(VORNEL_SOURCE_DIR) / "tests" / "tool" / "lute-collection.tab");
+  std::sort(files.begin(), files.end());
+  for (const auto& file : files) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) continue;
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (auto doc = testing::ImportedFileDocument(file.filename().string(), text)) docs.push_back(std::move(doc));
+  }
+  return docs;
+}
+
+void LuteCollectionsToPdf(benchmark::State& state) {
+  const auto docs = LuteCollections();
+  if (docs.empty()) {
+    state.SkipWithError("no lute collection imported");
+    return;
+  }
+  DrawingStaveRenderer renderer;
+  const ScopedStaveRenderer installed(renderer);
+  constexpr int32_t kDpi = 150;
+  const std::string path =
+      (std::filesystem::temp_directory_path() / ("stave_layout_bench-" + std::to_string(::getpid()) + ".pdf")).string();
+  int64_t pages = 0;
+  for (auto _ : state) {
+    ForgetMeasuredReaches();
+    pages = 0;
+    for (const auto& doc : docs) {
+      doc->settings.pageSettings.printAllSections = 1;
+      RecordingDevice like(kDpi, true);
+      const Rect paper = PaperRect(doc->settings.pageSettings, like);
+      const int32_t count = BuildPrintPages(*doc, 1);
+      PdfDevice device(paper.Width(), paper.Height(), kDpi, true);
+      for (int32_t p = 0; p < count; ++p) {
+        if (p != 0) device.NextPage();
+        DrawPage(*doc, device, p);
+      }
+      BuildPrintPages(*doc, 0);
+      if (!device.Finish(path)) state.SkipWithError("the PDF cannot be written");
+      pages += count;
+    }
+  }
+  std::filesystem::remove(path);
+  state.counters["pages"] = static_cast<double>(pages);
+  state.counters["pages_per_second"] =
+      benchmark::Counter(static_cast<double>(pages), benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(LuteCollectionsToPdf)->Unit(benchmark::kMillisecond);
+
+}  // namespace
