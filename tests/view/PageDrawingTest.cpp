@@ -391,7 +391,7 @@ TEST(SystemDrawing, InstrumentNames) {
   ASSERT_GT(width, 0);
   const int32_t staffStart = line.lineRect.left - system.nameWidth;
   EXPECT_EQ(staffStart, 100 + width + Mm(40));
-  EXPECT_EQ(lute.nameText.x, staffStart - Mm(40));
+  EXPECT_EQ(lute.nameText.x, 0);  // placed where it is drawn, never stored
 
   // After the first system the shortened name stands there, the staves as far in as it needs;
   // without one, the name itself.

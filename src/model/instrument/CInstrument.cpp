@@ -240,12 +240,7 @@ int CInstrument::LayoutAndDraw(DeviceContext& dc, Rect& rect, int32_t code, int3
       shortened.text = definition->shortName;
       renderer.DrawName(dc, shortened, zoom, x, y);
     } else {
-      CTrackText& name = definition->nameText;
-      if (name.x == 0 && name.y == 0) {
-        name.x = x;
-        name.y = y;
-      }
-      renderer.DrawName(dc, name, zoom, x, y);
+      renderer.DrawName(dc, definition->nameText, zoom, x, y);
     }
   }
   return 1;

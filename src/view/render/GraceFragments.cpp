@@ -253,7 +253,8 @@ Rect DrawTabGraceNotes(StaffRenderer& stave, const CMusicPattern& pattern, const
   const int b = GraceStartOffset(flags);
   const CKey graceKey = GraceKey(stave.Stave().key, flags);
   DeviceContext& dc = stave.Graphics().dc;
-  const FontSpec previous = dc.SelectFont(ToFontSpec(tab->tabFont.logFont));
+  dfLogFont letters = tab->tabFont;
+  const FontSpec previous = CreateScaledFont(letters, static_cast<float>(stave.Zoom()), dc);
   const int32_t letter = dc.GetTextExtent("a").cx;
   const int32_t count = static_cast<int32_t>(pattern.steps.size());
   int32_t px = x - (count + 1) * letter;

@@ -676,11 +676,9 @@ void DrawStringLegato(StaffRenderer& stave, nNotes& note, int32_t x, int32_t y) 
   int found = index;
   const nNotes* target = voice != nullptr ? voice->FindNextNoteOnString(note.string, found) : nullptr;
   uint32_t span = note.slur & 0x0F;
-  if (span == 0) {
-    // The span is learnt once and kept in the note.
-    span = target != nullptr ? static_cast<uint32_t>(std::min(found - index, 5)) : 2;
-    note.slur = (note.slur & ~uint32_t{0x0F}) | span;
-  }
+  // A line without a span of its own reaches the next note on its string (drawing never writes
+  // the span into the note).
+  if (span == 0) span = target != nullptr ? static_cast<uint32_t>(std::min(found - index, 5)) : 2;
   const int32_t column = stave.Stave().columnWidth;
   Point from{x + (tab ? s : 2 * s), y};
   Point to{std::min(x + column * static_cast<int32_t>(span) - s, stave.Stave().area.right), y};

@@ -289,12 +289,8 @@ void DrawChordChart(EventDrawing& d) {
     covered = DrawAlfabetoChord(d.stave.Graphics(), *instrument, *chart,
                                 {d.rect.left + offset.x, bottom + offset.y - height}, d.stave.Zoom());
   }
-  if (!covered.IsEmpty()) {
-    d.Store(covered);
-  } else if (e.kind == CMetaEvent::kChordChart) {
-    // A chart letter the alfabeto does not define: the event goes at the end of the walk.
-    e.kind = CMetaEvent::kDeleteMe;
-  }
+  // A chart letter the alfabeto does not define draws nothing.
+  if (!covered.IsEmpty()) d.Store(covered);
 }
 
 void DrawGraceNote(EventDrawing& d) {

@@ -67,9 +67,10 @@ constexpr std::array<HeadingText, 3> kHeadings = {{{CSystemArray::kTitle, 10, fa
 
 bool Drawable(const CTrackText& text) { return !text.text.empty() && text.flags != 0; }
 
-// The text's offsets, or where a text never placed goes; on screen those are kept when `keep`.
-Point HeadingOffsets(CTrackText& text, const HeadingText& heading, const DeviceContext& dc, const CPageDlg& page,
-                     int32_t anchorX, bool keep) {
+// The text's offsets, or where a text never placed goes (worked out at each drawing: drawing
+// never places a text for good).
+Point HeadingOffsets(const CTrackText& text, const HeadingText& heading, const DeviceContext& dc, const CPageDlg& page,
+                     int32_t anchorX) {
   if (text.x != 0) return {text.x, text.y};
   const int32_t zoom = DrawZoom(page, dc);
   const Rect& printable = page.printableRect;
@@ -80,10 +81,6 @@ Point HeadingOffsets(CTrackText& text, const HeadingText& heading, const DeviceC
     offsets.x = ToOffset(Sum(printable.left, -int64_t{anchorX}), dc, zoom, false);
   }
   offsets.y = heading.defaultY;
-  if (keep && !dc.IsPrinting()) {
-    text.x = offsets.x;
-    text.y = offsets.y;
-  }
   return offsets;
 }
 
@@ -100,7 +97,7 @@ struct LaidOutHeading {
 // The headings within the printable width, each below any heading drawn before it that it
 // would meet.
 std::vector<LaidOutHeading> LayOutHeadings(CSystemArray& section, DeviceContext& dc, const CPageDlg& page,
-                                           int32_t anchorX, bool keep) {
+                                           int32_t anchorX) {
   std::vector<LaidOutHeading> laidOut;
   const int32_t zoom = DrawZoom(page, dc);
   const Rect& printable = page.printableRect;
@@ -112,7 +109,7 @@ std::vector<LaidOutHeading> LayOutHeadings(CSystemArray& section, DeviceContext&
     if (text == nullptr || !Drawable(*text)) continue;
     LaidOutHeading h;
     h.text = text;
-    h.offsets = HeadingOffsets(*text, heading, dc, page, anchorX, keep);
+    h.offsets = HeadingOffsets(*text, heading, dc, page, anchorX);
     CTrackText measured = *text;
     measured.lastZoom = zoom;
     measured.origin = {};
@@ -164,10 +161,6 @@ void DrawEndText(CSystemArray& section, const CStaveArray& last, DeviceContext& 
   Point offsets{text.x, text.y};
   if (text.x == 0) {
     offsets = {ToOffset(Sum(last.area.right, -int64_t{last.area.left}), dc, zoom, false) - kRightInset, 0};
-    if (!dc.IsPrinting()) {
-      text.x = offsets.x;
-      text.y = offsets.y;
-    }
   }
   // Within the printable width: broken into lines and moved left as it needs.
   const Rect& printable = page.printableRect;
@@ -422,7 +415,7 @@ SystemReach MeasureSystem(CSystemArray& section, size_t s, DeviceContext& dc, CP
 int32_t HeadingBand(CSystemArray& section, DeviceContext& dc, const CPageDlg& page) {
   const int32_t zoom = DrawZoom(page, dc);
   int64_t lowest = -1;
-  for (const LaidOutHeading& h : LayOutHeadings(section, dc, page, FirstSystemLeft(section), false)) {
+  for (const LaidOutHeading& h : LayOutHeadings(section, dc, page, FirstSystemLeft(section))) {
     lowest = std::max<int64_t>(lowest, h.box.bottom);
   }
   if (lowest < 0) return 0;
@@ -435,7 +428,7 @@ void DrawSectionHeadings(CSystemArray& section, DeviceContext& dc, CPageDlg& pag
   const Point anchor{first.area.left, Sum(first.area.top, -(int64_t{HeadingBand(section, dc, page)} + above))};
   const int32_t zoom = DrawZoom(page, dc);
   const InkSourceScope ink(dc, InkSource::kHeading);
-  for (const LaidOutHeading& h : LayOutHeadings(section, dc, page, anchor.x, true)) {
+  for (const LaidOutHeading& h : LayOutHeadings(section, dc, page, anchor.x)) {
     DrawTextAtOffsets(*h.text, dc, zoom, anchor, h.offsets, &h.lines);
   }
 }

@@ -451,15 +451,14 @@ void DrawSystemContent(CStaveArray& system, DeviceContext& dc, CPageDlg& page, u
     draw(dc, y);
   }
 
-  // The caption stands at its offset from the system's top left.
+  // The caption stands at its offset from the system's top left; one never placed left of the
+  // system, a third of the way down it.
   if (caption != nullptr && !caption->captionText.text.empty()) {
     CTrackText& text = caption->captionText;
     ink.emplace(dc, InkSource::kSystemText);
-    if (onScreen && text.x == 0 && text.y == 0) {
-      text.x = -40;
-      text.y = MulDiv(system.area.Height() / 3, 100, pageZoom);
-    }
-    DrawAt(text, dc, appZoom, system.area.left, system.area.top);
+    Point offsets{text.x, text.y};
+    if (offsets.x == 0 && offsets.y == 0) offsets = {-40, MulDiv(system.area.Height() / 3, 100, pageZoom)};
+    DrawTextAtOffsets(text, dc, appZoom, system.area.TopLeft(), offsets);
   }
 }
 
