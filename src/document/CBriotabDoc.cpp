@@ -408,8 +408,8 @@ std::optional<std::string> CBriotabDoc::SaveBinaryTo(const std::string& requeste
 // The XML document
 
 tinyxml2::XMLElement* CBriotabDoc::BuildXmlHead(XMLWriter& writer) {
-  SyncHeadingFonts();
-  const CSystemArray& active = *GetActiveSection();
+  // An active section out of range raises std::out_of_range before anything is built.
+  GetActiveSection();
   const DocumentEnvironment& environment = Environment();
   writer.InsertEndChild(writer.NewDeclaration());
   tinyxml2::XMLElement* root = writer.NewElement(std::string(kXmlRoot).c_str());
@@ -420,7 +420,9 @@ tinyxml2::XMLElement* CBriotabDoc::BuildXmlHead(XMLWriter& writer) {
   writer.versionMinor = environment.xmlMinor;
   writer.InsertEndChild(root);
   tinyxml2::XMLElement* settingsElement = settings.WriteXml(writer);
-  settingsElement->InsertEndChild(active.WriteSectionFontsXml(writer));
+  // The section fonts the file's reader gives every section (the document's heading fonts):
+  // the head says the same whichever section the view shows, and saving changes nothing.
+  settingsElement->InsertEndChild(CSystemArray::WriteSectionFontsXml(writer, SectionHeadingFonts()));
   root->InsertEndChild(settingsElement);
   return root;
 }
@@ -877,6 +879,7 @@ void CBriotabDoc::ClearHistory() {
 CSystemArray* CBriotabDoc::AppendNewSection() { return AppendSection(std::make_unique<CSystemArray>()); }
 
 CSystemArray* CBriotabDoc::AppendSection(std::unique_ptr<CSystemArray> section) {
+  TakeHeadingFonts(*section);
   CSystemArray* added = sections.push_back(std::move(section));
   added->index = static_cast<int32_t>(sections.size() - 1);
   // A list that was empty has no active section to keep either.
@@ -926,6 +929,17 @@ void CBriotabDoc::ApplySectionFonts(int direction) {
   }
   const CSystemArray& active = *GetActiveSection();
   for (const HeadingFont& h : kHeadingFonts) page.DocumentFont(h.font) = active.texts.at(h.text)->font;
+}
+
+void CBriotabDoc::TakeHeadingFonts(CSystemArray& section) const {
+  const std::array<dfLogFont, CSystemArray::kTextCount> fonts = SectionHeadingFonts();
+  for (size_t t = 0; t < fonts.size(); ++t) section.texts.at(t)->font = fonts[t];
+}
+
+std::array<dfLogFont, CSystemArray::kTextCount> CBriotabDoc::SectionHeadingFonts() const {
+  std::array<dfLogFont, CSystemArray::kTextCount> fonts;
+  for (const HeadingFont& h : kHeadingFonts) fonts[h.text] = settings.pageSettings.DocumentFont(h.font);
+  return fonts;
 }
 
 void CBriotabDoc::SyncHeadingFonts() {
