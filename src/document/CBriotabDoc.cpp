@@ -711,6 +711,39 @@ class EverySectionSnapshot : public SnapshotExtra {
 
 void CBriotabDoc::BeginEverySectionEdit() { BeginSectionEdit(std::make_shared<EverySectionSnapshot>(*this)); }
 
+namespace {
+
+// What switching proportional spacing changes: the value in force and the one kept for
+// switching it on again. Undo and redo exchange them with the page settings'.
+class ProportionalSpacingSnapshot : public SnapshotExtra {
+ public:
+  explicit ProportionalSpacingSnapshot(CPageDlg& page)
+      : page_(page), spacing_(page.proportionalSpacing), kept_(page.keptProportionalSpacing) {}
+  void Exchange() override {
+    std::swap(spacing_, page_.proportionalSpacing);
+    std::swap(kept_, page_.keptProportionalSpacing);
+  }
+
+ private:
+  CPageDlg& page_;
+  int32_t spacing_;
+  int32_t kept_;
+};
+
+}  // namespace
+
+void CBriotabDoc::SwitchOffProportionalSpacing() {
+  CPageDlg& page = settings.pageSettings;
+  if (page.proportionalSpacing == 0 || sections.activeSection < 0 ||
+      static_cast<size_t>(sections.activeSection) >= sections.size()) {
+    return;
+  }
+  const ActionName action(*this, "Proportional spacing off");
+  BeginSectionEdit(std::make_shared<ProportionalSpacingSnapshot>(page));
+  page.SetProportionalSpacing(false);
+  NotifyChanged(kHintRepaintAll);
+}
+
 CBriotabDoc::ActionName::ActionName(CBriotabDoc& doc, std::string name)
     : doc_(doc), previous_(std::exchange(doc.actionName_, std::move(name))) {}
 

@@ -233,6 +233,10 @@ class CBriotabDoc {
   // of the other sections and of the page settings too, so that one undo gives the document
   // back whole (the sections as they were, however many there were, the same one active).
   void BeginEverySectionEdit();
+  // Takes the page's proportional spacing out of force (a typed character and a click on the
+  // score do): an edit of its own, undone and redone as one, that the views are told of.
+  // Nothing when it is not in force.
+  void SwitchOffProportionalSpacing();
 
   // Names the snapshots taken while it lives after the action running (a command's name), so
   // that the undo and redo lists can show what each entry undoes. Nested names restore the
