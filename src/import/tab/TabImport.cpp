@@ -224,6 +224,7 @@ int TabImport::ReadText(std::string_view bytes, const std::string& path) {
   firstSkippedText_.clear();
   rhythm_ = 2;
   noMusicToTheEnd_ = false;
+  wizardCancelled_ = false;
   appliedMeterLine_.reset();
   ClearPendingSlur();
   failure_.clear();
@@ -245,7 +246,8 @@ int TabImport::ReadText(std::string_view bytes, const std::string& path) {
                           MessageKind::kWarning);
     return 0;
   }
-  FinishSection();
+  // A cancelled wizard came after the last piece read had been finished.
+  if (!wizardCancelled_) FinishSection();
   return 1;
 }
 
@@ -279,7 +281,7 @@ bool TabImport::ReadAllPieces() {
                " chord lines cannot be read as chords: this is not TAB text";
     return false;
   }
-  ClosePiece();
+  if (!wizardCancelled_) ClosePiece();
   return true;
 }
 
@@ -447,7 +449,11 @@ void TabImport::AppendSource(std::string_view text) {
 bool TabImport::StartNextPiece() {
   ClearPendingSlur();
   CSystemArray* added = AddSectionWithWizard(doc_);
-  if (added == nullptr) return false;
+  if (added == nullptr) {
+    // The pieces read so far stand; the import ends here.
+    wizardCancelled_ = true;
+    return false;
+  }
   addedSections_.push_back(added);
   definitionIndex_ = 0;
   StartVoice();
