@@ -10,8 +10,6 @@
 #include "import/Importer.h"
 #include "import/tab/TabImport.h"
 #include "import/text/TextImportSupport.h"
-#include "model/instrument/CInstrument.h"
-#include "model/score/CStaveArray.h"
 #include "model/score/CSystemArray.h"
 #include "model/undo/CUndoSectionArray.h"
 #include "platform/UserPrompts.h"
@@ -39,16 +37,6 @@ std::vector<CSystemArray*> ReadInto(CSystemArray& target, std::string_view bytes
   return {};
 }
 
-bool HoldsMusic(const CSystemArray& section) {
-  for (const auto& system : section.systems.items()) {
-    if (system == nullptr) continue;
-    for (const auto& line : system->lines.items()) {
-      if (line != nullptr && !line->IsEmpty()) return true;
-    }
-  }
-  return false;
-}
-
 // The section an import's first piece goes into. The active section when it holds no music
 // (the one section of a new document): a copy of it is read into instead, so that a failed read
 // leaves it as it was, and `replaced` names it, to be taken out once the import has read
@@ -56,7 +44,7 @@ bool HoldsMusic(const CSystemArray& section) {
 CSystemArray* FirstSection(CBriotabDoc& doc, CSystemArray*& replaced) {
   replaced = nullptr;
   const int32_t active = doc.sections.activeSection;
-  if (CSystemArray* empty = const_cast<CSystemArray*>(ActiveSectionOf(doc)); empty != nullptr && !HoldsMusic(*empty)) {
+  if (CSystemArray* empty = const_cast<CSystemArray*>(ActiveSectionOf(doc)); empty != nullptr && empty->HasNoMusic()) {
     CSystemArray* copy = doc.sections.insert(static_cast<size_t>(active) + 1, CopySection(*empty));
     doc.sections.Renumber();
     replaced = empty;
