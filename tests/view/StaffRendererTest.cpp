@@ -19,10 +19,12 @@
 
 #include "GoldenLog.h"
 #include "StaffFixtures.h"
+#include "TabFixtures.h"
 #include "model/events/CMetaEvent.h"
 #include "model/ornament/COrnamentProps.h"
 #include "support/ScriptedPrompts.h"
 #include "view/draw/GraphicUtil.h"
+#include "model/score/StaveRenderer.h"
 #include "view/render/GraceFragments.h"
 #include "view/render/StaffRenderer.h"
 #include "view/render/TabFonts.h"
@@ -332,49 +334,101 @@ TEST(StaffRenderer, TwoVoicesWithStemsUpAndDown) {
   testing::ExpectGoldenLog("staff_two_voices", cases.log);
 }
 
-// "Tablature + grand staff" over a line that holds its music in one voice: the staves share the
-// notes as a keyboard reduction would, each beat's chords beamed on each staff on its own. The
-// hands follow the notes' lower-voice marks where the voice has them, else middle C.
-TEST(StaffRenderer, AGrandStaffUnderATablatureSharesTheVoiceBetweenTheHands) {
-  const auto lute = [](bool marked) {
-    auto fixture = std::make_unique<testing::LineFixture>();
-    fixture->definition.ApplyNotationPreset(6);
-    for (const auto& stave : fixture->definition.staves) stave->oldStyle = 0;
-    fixture->line = std::make_unique<CInstrument>(fixture->definition);
-    nChordArray& voice = fixture->line->Voice(0);
-    voice.push_back(Chord(4, {67, 55, 43}, 0));  // a chord over both hands
-    voice.push_back(Chord(5, {48}, 1));          // the bass alone: an empty column above
-    voice.push_back(Chord(5, {72, 60}, 2));      // two notes of the right hand
-    voice.push_back(Chord(4, {64, 52}, 0));      // the next beat starts its own groups
-    voice.push_back(Chord(4, {62}, 1));
-    voice.push_back(Bar());
-    voice.push_back(Chord(3, {65, 57, 50, 41}));
-    if (marked) {
-      // The voice analysis gave the tenor of the first chord and the bass to the lower voice.
-      for (const size_t at : {size_t(0), size_t(1)}) {
-        for (const auto& note : voice.at(at)->notes) {
-          if (note->pitch < 60) note->flags |= nNotes::kLowerVoiceFlag;
-        }
-      }
-      voice.at(0)->notes.at(1)->flags &= static_cast<uint16_t>(~nNotes::kLowerVoiceFlag);
-    }
-    return fixture;
+// "Tablature + grand staff" over a lute line that holds its music in one voice: the line drawn
+// whole, the tablature with no rhythm signs of its own, the staves under it writing the lute's
+// music out as a keyboard score (which notes, how long, which voice: KeyboardTranscriptionTest).
+// Each note has its stem (a half or quarter's is part of its glyph), each group its beams and
+// hooks at their levels; a held note's stem points down, the notes over it up.
+TEST(StaffRenderer, AGrandStaffUnderATablatureWritesTheLuteOutAsAKeyboardScore) {
+  DrawingStaveRenderer drawing;
+  const ScopedStaveRenderer installed(drawing);
+  struct Case {
+    const char* name;
+    std::function<void(testing::TabLine&)> fill;
   };
-  GoldenCases cases;
-  const std::vector<std::pair<const char*, bool>> splits = {{"split at middle C", false},
-                                                            {"split by the voice marks", true}};
-  for (const auto& [name, marked] : splits) {
-    const std::unique_ptr<testing::LineFixture> fixture = lute(marked);
-    for (const size_t staff : {size_t(1), size_t(2)}) {
-      RecordingDevice dc(96, true);
-      DrawingStaveRenderer renderer;
-      Rect rect{100, 100, 700, 300};
-      renderer.DrawStave(dc, *fixture->line->staves.at(staff), 200, fixture->line->Voices(), rect, 60,
-                         &fixture->definition.key, 40);
-      cases.log += "# " + std::string(name) + (staff == 1 ? ", G clef staff\n" : ", F clef staff\n") + dc.Log();
+  const std::vector<Case> cases = {
+      // G2 rings through the bar under the tune; C4 rings under the run of the second bar.
+      {"a held bass under moving treble notes",
+       [](testing::TabLine& t) {
+         t.Add(3, {{0, 0}, {5, 0}});
+         t.Add(3, {{1, 3}, {4, 2}});
+         t.Add(3, {{1, 2}, {4, 0}});
+         t.Add(3, {{1, 0}, {4, 2}});
+         t.Add(Bar());
+         t.Add(4, {{2, 3}, {4, 0}});
+         t.Add(4, {{1, 0}})->beamIndex = 1;
+         t.Add(4, {{1, 2}, {3, 0}});
+         t.Add(4, {{1, 3}})->beamIndex = 1;
+         t.Add(2, {{0, 0}, {5, 0}});
+         t.Add(Bar());
+       }},
+      // Dotted sixteenths and thirty-seconds, low (stems up, the hook under the beams) and high
+      // (stems down, the hook over them), over a held bass.
+      {"a 32nd beam",
+       [](testing::TabLine& t) {
+         t.Add(5, {{1, 0}, {5, 0}}, 8);
+         t.Add(6, {{1, 2}})->beamIndex = 1;
+         t.Add(6, {{1, 3}});
+         t.Add(5, {{0, 0}}, 8)->beamIndex = 1;
+         t.Add(5, {{0, 5}}, 8);
+         t.Add(6, {{0, 3}})->beamIndex = 1;
+         t.Add(6, {{0, 7}});
+         t.Add(5, {{0, 8}}, 8)->beamIndex = 1;
+         t.Add(2, {{0, 0}, {4, 0}});
+         t.Add(Bar());
+       }},
+      // Every value with a stem, alone and beamed, chords split between the staves inside a
+      // beamed group, a lone thirty-second.
+      {"the stems of every note",
+       [](testing::TabLine& t) {
+         t.Add(2, {{0, 0}, {3, 0}});
+         t.Add(3, {{1, 0}, {4, 0}});
+         t.Add(4, {{0, 2}, {5, 0}});
+         t.Add(4, {{1, 3}, {3, 2}})->beamIndex = 1;
+         t.Add(Bar());
+         t.Add(5, {{0, 3}, {4, 3}});
+         t.Add(5, {{0, 2}})->beamIndex = 1;
+         t.Add(5, {{0, 0}, {3, 0}})->beamIndex = 2;
+         t.Add(5, {{1, 3}})->beamIndex = 3;
+         t.Add(6, {{1, 2}, {5, 0}});
+         t.Add(4, {{1, 0}})->beamIndex = 1;
+         t.Add(6, {{2, 3}})->beamIndex = 2;
+         t.Add(6, {{1, 2}, {4, 2}});
+         t.Add(3, {{0, 0}, {2, 0}});
+         t.Add(4, {{2, 2}, {5, 0}});
+         t.Add(4, {{1, 0}})->beamIndex = 1;
+         t.Add(Bar());
+       }},
+  };
+  std::string log;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::TabLine tab;
+    tab.definition.ApplyNotationPreset(6);
+    for (const auto& stave : tab.definition.staves) stave->oldStyle = 0;
+    testing::SetFrenchLute(tab.Tab());
+    tab.Rebuild();
+    c.fill(tab);
+    const auto draw = [&](DeviceContext& dc) {
+      Rect rect{100, 100, 900, 700};
+      tab.line->LayoutAndDraw(dc, rect, 0, 0, 60, 40, 0);
+    };
+    RecordingDevice dc(96, true);
+    InkCollisions ink;
+    dc.SetInkObserver(&ink);
+    draw(dc);
+    dc.SetInkObserver(nullptr);
+    if (const char* dir = std::getenv("VORNEL_RENDER_PNG_DIR")) {
+      ImageDevice image(1000, 500, 96, 0xFFFFFF, true);
+      draw(image);
+      image.WritePng(std::string(dir) + "/staff_keyboard_score_" + std::to_string(&c - cases.data()) + ".png");
     }
+    // The staves carry the rhythm: the tablature draws none.
+    EXPECT_TRUE(std::none_of(ink.Boxes().begin(), ink.Boxes().end(),
+                             [](const InkCollisions::Box& box) { return box.source == InkSource::kRhythmFlag; }));
+    log += std::string("# ") + c.name + "\n" + dc.Log();
   }
-  testing::ExpectGoldenLog("staff_keyboard_hands", cases.log);
+  testing::ExpectGoldenLog("staff_keyboard_score", log);
 }
 
 // The two staves of "Tablature + grand staff" drawn as one log (a PNG of each named `name`

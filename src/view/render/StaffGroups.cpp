@@ -184,7 +184,7 @@ void StaffRenderer::DrawTabFlagGroups() {
   CTabInstrument* tab = stave_.tabInstrument;
   // With individual flags every chord draws its own and mode 3 hides them all; only the beam
   // modes group them.
-  if (tab == nullptr || stave_.tabMode == 0 || stave_.tabMode == 3 || group.size() <= 1 ||
+  if (tab == nullptr || rhythmOnStaves_ || stave_.tabMode == 0 || stave_.tabMode == 3 || group.size() <= 1 ||
       group.at(0)->ValueCode() <= 3) {
     return;
   }

@@ -156,10 +156,7 @@ int32_t StaffRenderer::PedalAlteration(int string) const {
 
 void StaffRenderer::DrawChord(nChord& chord, int32_t x, size_t index) {
   size_t noteCount = 0;
-  for (const auto& note : chord.notes) noteCount += note != nullptr && ShowsNote(*note) ? 1 : 0;
-  // A chord whose notes all stand on the other staff of a keyboard pair takes its place in the
-  // beat's grouping there; here it leaves its column empty.
-  const bool otherHand = noteCount == 0 && !chord.notes.empty();
+  for (const auto& note : chord.notes) noteCount += note != nullptr ? 1 : 0;
   const int code = chord.rhythm & 7;
   if (StartsNoteGroup(chord)) {
     FlushNoteGroup();
@@ -228,7 +225,7 @@ void StaffRenderer::DrawChord(nChord& chord, int32_t x, size_t index) {
     for (size_t k = 0; k < all; ++k) {
       const size_t i = upward ? all - 1 - k : k;
       nNotes* note = chord.notes.at(i);
-      if (note == nullptr || !ShowsNote(*note)) continue;
+      if (note == nullptr) continue;
       position.x = x;
       if (IsTablature()) {
         DrawTabNote(*this, *note, position, chord.rhythm, i, FingerCharacters(*note));
@@ -257,12 +254,6 @@ void StaffRenderer::DrawChord(nChord& chord, int32_t x, size_t index) {
   }
   previousColumn_ = {x, noteCount != 0 ? highestY_ : Top()};
 
-  if (otherHand) {
-    tuplets_.Clear();
-    DrawChordMetaEvents(chord, x);
-    lastDrawn_ = &chord;
-    return;
-  }
   if (noteCount == 0) {
     if (code <= 3) {
       DrawRest(chord.rhythm, x, 0);
@@ -278,7 +269,7 @@ void StaffRenderer::DrawChord(nChord& chord, int32_t x, size_t index) {
   // A rhythm-only chord shows its alfabeto letter in the other form while its events draw.
   const bool alfabetoForm = alfabetoShown && chord.ChordMark() == nChord::kRhythmMark;
   if (alfabetoForm) alfabeto->cx = 1;
-  DrawChordMetaEvents(chord, x);
+  DrawChordMetaEvents(EventsAt(chord, index), x);
   if (alfabetoForm && chord.metaEvents.Find(CMetaEvent::kAlfabeto) == alfabeto) alfabeto->cx = 0;
   lastDrawn_ = &chord;
 }
@@ -520,7 +511,7 @@ int32_t StaffRenderer::HeadsMovedLeft(const nChord& chord, bool upward, int32_t 
   const size_t all = chord.notes.size();
   for (size_t k = 0; k < all; ++k) {
     const nNotes* note = chord.notes.at(upward ? all - 1 - k : k);
-    if (note == nullptr || !ShowsNote(*note)) continue;
+    if (note == nullptr) continue;
     uint16_t name = 0;
     char accidental = 0;
     const int pitch = note->pitch + transposition_ + PedalAlteration(note->string);

@@ -200,10 +200,10 @@ void StaffRenderer::Draw(int32_t zoom, const CVoicesArray& voices, Rect& rect, i
   deferSlurs_ = !IsTablature();
   deferTabSlurs_ = IsTablature();
   hand_ = KeyboardHand(voices, shown);
+  rhythmOnStaves_ = IsTablature() && stave_.definition != nullptr && WritesKeyboardScore(*stave_.definition, voices);
   try {
     if (hand_ != Hand::kAll) {
-      // Each staff of the pair draws the line's one voice, keeping the notes of its hand.
-      DrawVoice(*voices.at(0), 0, hand_ == Hand::kLower ? stave_.stemDirection : 0, true, columnWidth);
+      DrawKeyboardHand(*voices.at(0), columnWidth);
       laidOut.bottom = stave_.area.bottom;
       shown = -1;
     }
@@ -260,49 +260,48 @@ void StaffRenderer::Draw(int32_t zoom, const CVoicesArray& voices, Rect& rect, i
   stave_.active = false;
   voices_ = nullptr;
   hand_ = Hand::kAll;
+  rhythmOnStaves_ = false;
+  columnsOf_ = nullptr;
+  eventsOf_ = nullptr;
+  keyboard_.reset();
 }
 
-namespace {
-
-// A keyboard reduction gives the notes below middle C to the left hand.
-constexpr int kKeyboardSplitPitch = 60;
-
-bool HasNotes(const nChordArray& voice) {
-  return std::any_of(voice.begin(), voice.end(),
-                     [](const auto& e) { return e != nullptr && e->IsChord() && !e->notes.empty(); });
-}
-
-bool HasLowerVoiceMarks(const nChordArray& voice) {
-  return std::any_of(voice.begin(), voice.end(), [](const auto& e) {
-    return e != nullptr && e->IsChord() && std::any_of(e->notes.begin(), e->notes.end(), [](const auto& n) {
-             return n != nullptr && (n->flags & nNotes::kLowerVoiceFlag) != 0;
-           });
-  });
-}
-
-}  // namespace
-
-StaffRenderer::Hand StaffRenderer::KeyboardHand(const CVoicesArray& voices, int shown) {
+StaffRenderer::Hand StaffRenderer::KeyboardHand(const CVoicesArray& voices, int shown) const {
   const CInstrumentDlg* d = stave_.definition;
   if (IsTablature() || d == nullptr || (shown != CClef::kUpperVoice && shown != CClef::kLowerVoice)) return Hand::kAll;
-  const int other = shown == CClef::kUpperVoice ? CClef::kLowerVoice : CClef::kUpperVoice;
-  bool tablature = false;
-  bool pair = false;
-  for (const auto& s : d->staves) {
-    if (s == nullptr) continue;
-    tablature = tablature || s->IsTablature();
-    pair = pair || (!s->IsTablature() && s->enabledVoices == other);
-  }
-  // A line that holds a second voice shows its voices as they are.
-  if (!tablature || !pair || HasNotes(*voices.at(1))) return Hand::kAll;
-  voiceMarks_ = HasLowerVoiceMarks(*voices.at(0));
+  if (!WritesKeyboardScore(*d, voices)) return Hand::kAll;
   return shown == CClef::kUpperVoice ? Hand::kUpper : Hand::kLower;
 }
 
-bool StaffRenderer::ShowsNote(const nNotes& note) const {
-  if (hand_ == Hand::kAll) return true;
-  const bool lower = voiceMarks_ ? (note.flags & nNotes::kLowerVoiceFlag) != 0 : note.pitch < kKeyboardSplitPitch;
-  return lower == (hand_ == Hand::kLower);
+int StaffRenderer::MiddleLinePitch() const {
+  switch (stave_.clefId) {
+    case CClef::kG8Clef: return 59;
+    case CClef::kFClef: return 50;
+    case CClef::kCClef: return 60;
+    default: return 71;
+  }
+}
+
+void StaffRenderer::DrawKeyboardHand(const nChordArray& lute, int32_t columnWidth) {
+  // The written-out voices live until the stave's waiting marks are drawn.
+  keyboard_ = TranscribeHand(lute, hand_ == Hand::kLower, MiddleLinePitch(), stave_.key);
+  columnsOf_ = &lute;
+  eventsOf_ = nullptr;
+  // The held voice first: the moving voice's columns are the ones the stave keeps.
+  if (std::any_of(keyboard_->held.begin(), keyboard_->held.end(),
+                  [](const auto& e) { return e != nullptr && e->IsChord() && !e->notes.empty(); })) {
+    DrawVoice(keyboard_->held, 0, 1, true, columnWidth);
+  }
+  // Of a keyboard pair the upper staff draws the events of the lute's chords.
+  if (hand_ == Hand::kUpper) eventsOf_ = &lute;
+  DrawVoice(keyboard_->moving, 0, 0, true, columnWidth);
+  eventsOf_ = nullptr;
+}
+
+nChord& StaffRenderer::EventsAt(nChord& drawn, size_t index) const {
+  if (eventsOf_ == nullptr || index >= eventsOf_->size()) return drawn;
+  nChord* lute = eventsOf_->at(index);
+  return lute != nullptr && lute->IsChord() ? *lute : drawn;
 }
 
 StaffRenderer::DeferredEvent StaffRenderer::Deferred(CMetaEvent& event, nChord& chord, const Rect& rect,
@@ -717,8 +716,9 @@ void StaffRenderer::LayoutStave(const nChordArray& voice, int32_t columnWidth) {
   // The frame decides the spacing and the stave's left edge; the columns follow it.
   stave_.area.left = page_.left;
   stave_.area.right = page_.right;
-  ComputeHighlight(voice);
-  ComputeColumns(voice, columnWidth);
+  const nChordArray& columns = columnsOf_ != nullptr ? *columnsOf_ : voice;
+  ComputeHighlight(columns);
+  ComputeColumns(columns, columnWidth);
   if (stave_.Drawn().linesAtFinalBar) EndLinesAtFinalBar(voice);
   Rect frame = page_;
   DrawStaffFrame(frame, columnWidth);
@@ -746,10 +746,20 @@ void StaffRenderer::LayoutStave(const nChordArray& voice, int32_t columnWidth) {
     nChord* e = voice.at(i);
     const int32_t x = static_cast<int32_t>(stave_.Drawn().chordPositions[i]);
     if (e == nullptr) {
-      if (markers) {
+      if (markers && columnsOf_ == nullptr) {
         const InkSourceScope mark(g_.dc, InkSource::kScreenMark);
         const int32_t s = g_.HundredthMmToDeviceX(75);
         g_.DrawTriangle(0, 0x64FA64, x, bottomLine + 5, s, s);
+      }
+      // A column in which the keyboard score's voice starts nothing still shows the events of
+      // the lute's chord there.
+      if (eventsOf_ != nullptr && i < eventsOf_->size()) {
+        if (nChord* lute = eventsOf_->at(i); lute != nullptr && lute->IsChord() && !lute->metaEvents.empty()) {
+          currentChord_ = lute;
+          highestY_ = INT32_MAX;
+          lowestY_ = INT32_MIN;
+          DrawChordMetaEvents(*lute, x);
+        }
       }
       continue;
     }

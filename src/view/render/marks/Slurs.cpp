@@ -415,7 +415,21 @@ void DrawSlurCurve(StaffRenderer& stave, uint32_t slur, int32_t w, const nNotes&
     if (!tab && stave.AccidentalDrawn() && stave.AccidentalLeft() != INT32_MAX) {
       endX = std::min(endX, stave.AccidentalLeft() - std::max(s / 6, 1));
     }
-    const int32_t begin = startX.value_or(x - 3 * s);
+    int32_t begin = startX.value_or(x - 3 * s);
+    // A tie turned to its stems' side (the lower of two voices bends down, the upper up) keeps
+    // clear of the stems, which stand left of heads with stems down and right of those with stems
+    // up: under the heads it starts right of the first stem and ends before the second; over
+    // them it starts right of the first stem and ends over the second head.
+    if (!tab && below == (stave.Stave().currentStemsDown != 0)) {
+      const int32_t gap = std::max(s / 4, 1);
+      if (below) {
+        begin += w / 2;
+        endX = std::min(endX, x - gap);
+      } else {
+        begin += w + gap;
+        endX = std::min(endX + w / 2, x + w / 2);
+      }
+    }
     DrawSlurArc(stave, begin, below, std::max(endX, std::min(begin + s, x)), y);
     return;
   }
