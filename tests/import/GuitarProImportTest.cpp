@@ -151,7 +151,8 @@ GpBeat Tuplet(int count, int duration) {
 }
 
 // Two tracks whose second bars start with a note of pitch 76: every track's bar 2 starts
-// where the song's first bar of 4/4 ends, whether a track leaves it short or overfills it.
+// where the song's first bar of 4/4 ends, whether a track leaves it short or fills it with
+// tuplets; where one overfills it, after the bar added to hold what runs past its end.
 TEST(GuitarProImportTest, EveryTracksBarStartsWithTheSong) {
   const GpBeat quarter = NoteBeat(5, 1);
   const std::vector<GpBeat> full(4, quarter);
@@ -163,7 +164,7 @@ TEST(GuitarProImportTest, EveryTracksBarStartsWithTheSong) {
   std::vector<Case> cases = {
       {"a bar of three quarters", {quarter, quarter, quarter}, 768},
       {"a bar without beats", {}, 768},
-      {"a bar of five quarters", {quarter, quarter, quarter, quarter, quarter}, 768},
+      {"a bar of five quarters", {quarter, quarter, quarter, quarter, quarter}, 1536},
   };
   // A beat of each of the file's tuplets, as many as fill a quarter, then three quarters.
   for (const auto& [count, duration] : std::vector<std::pair<int, int>>{
@@ -207,37 +208,89 @@ std::vector<size_t> BarLinesOfLines(CSystemArray& section) {
   return bars;
 }
 
-// A bar of 4/4 that one track overfills with 5¼ beats stays one bar of 4/4, as other readers of
-// the file take it: the beat that crosses its end is cut there, the one after it is left out
-// and counted, and a warning names the bar; every track's bar 3 starts where the song's
-// signatures put it, and every track keeps as many bars.
-TEST(GuitarProImportTest, OverfullBarStaysOneBar) {
+// The notes struck in a finished section, as (tick, key), in order.
+std::vector<std::pair<uint32_t, int>> Struck(CSystemArray& section) {
+  std::vector<std::pair<uint32_t, int>> struck;
+  for (const strMidiNote& r : BuildPlayRecords(section, {})) {
+    if (r.kind == strMidiNote::kNoteOn) struck.emplace_back(r.time, r.key);
+  }
+  std::sort(struck.begin(), struck.end());
+  return struck;
+}
+
+// A bar of 4/4 that one track overfills keeps every note: what runs past its end goes on into
+// a bar of 4/4 added after it (a beat that crosses the bar line held over it, not struck
+// again), the other track rests there, both lines keep as many bars, the song's next bar
+// starts after the added one in every line, and the warning names the bar. The same where the
+// second voice of a version 5 track overfills the bar, beside a track whose bar is empty.
+TEST(GuitarProImportTest, OverfullBarGoesOnIntoAddedBars) {
   const GpBeat quarter = NoteBeat(5, 1);
   const std::vector<GpBeat> full(4, quarter);
-  GpSongFixture song = OneTrackSong(4, {full, {quarter, quarter, quarter, NoteBeat(4, 2, -1), NoteBeat(3, 3, 2)},
-                                        {NoteBeat(0, 12, -2)}, {NoteBeat(0, 1, -2)}});
-  song.tracks.push_back(song.tracks[0]);
-  song.tracks[1].beats[1][0] = full;
-  std::ostringstream warnings;
-  const ScopedImportWarnings scope(warnings);
-  const ImportReport report("song.gp4");
-  GuitarProDoc doc;
-  ASSERT_TRUE(doc.reader().readBytes(song.Write()));
-  auto section = doc.BuildSection();
-  // The half note that crosses the end keeps the quarter left in the bar.
-  std::vector<uint16_t> rhythms;
-  for (const auto& e : section->Definition(0)->gathered[0]) {
-    if (e->IsChord() && !e->notes.empty()) rhythms.push_back(e->rhythm);
+  using Struck_ = std::vector<std::pair<uint32_t, int>>;
+  const Struck_ firstBar{{0, 41}, {192, 41}, {384, 41}, {576, 41}};
+  const Struck_ lastBars{{2304, 76}, {3072, 65}};
+  struct Case {
+    const char* name;
+    int major;
+    Struck_ barTwo;  // what both tracks strike in the bar the file overfills and the one added
+    const char* warning;
+  };
+  const Case cases[] = {
+      {"a half across the end, a sixteenth after it", 4,
+       {{768, 41}, {768, 43}, {960, 41}, {960, 43}, {1152, 41}, {1152, 43}, {1344, 43}, {1344, 47}, {1728, 53}},
+       "warning: import: bars overfilled, what runs past their end carried on into bars of their signature added after "
+       "them, where the other tracks rest: track 1 bar 2 (now bars 2-3)\n"},
+      {"the second voice, beside an empty bar", 5,
+       {{768, 41}, {768, 64}, {960, 41}, {1152, 41}, {1344, 41}, {1536, 55}},
+       "warning: import: bars overfilled, what runs past their end carried on into bars of their signature added after "
+       "them, where the other tracks rest: track 1 bar 2 (now bars 2-3)\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GpSongFixture song = OneTrackSong(c.major, {full, full, {NoteBeat(0, 12, -2)}, {NoteBeat(0, 1, -2)}});
+    song.tracks.push_back(song.tracks[0]);
+    if (c.major == 4) {
+      song.tracks[0].beats[1][0] = {quarter, quarter, quarter, NoteBeat(4, 2, -1), NoteBeat(3, 3, 2)};
+      song.tracks[1].beats[1][0] = std::vector<GpBeat>(4, NoteBeat(5, 3));
+    } else {
+      song.tracks[0].beats[1][1] = {NoteBeat(1, 5, -2), NoteBeat(2, 0, -1)};
+      song.tracks[1].beats[1][0] = {EmptyBeat()};
+    }
+    std::ostringstream warnings;
+    const ScopedImportWarnings scope(warnings);
+    const ImportReport report("song.gp4");
+    GuitarProDoc doc;
+    ASSERT_TRUE(doc.reader().readBytes(song.Write()));
+    auto section = doc.BuildSection();
+    EXPECT_EQ(report.Summary(), "");
+    EXPECT_EQ(warnings.str(), c.warning);
+    GuitarProDoc::FinishSection(*section);
+    Struck_ expected = firstBar;
+    expected.insert(expected.end(), firstBar.begin(), firstBar.end());
+    expected.insert(expected.end(), c.barTwo.begin(), c.barTwo.end());
+    expected.insert(expected.end(), lastBars.begin(), lastBars.end());
+    expected.insert(expected.end(), lastBars.begin(), lastBars.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Struck(*section), expected);
+    const std::vector<size_t> bars = BarLinesOfLines(*section);
+    ASSERT_EQ(bars.size(), 2u);
+    EXPECT_EQ(bars[0], bars[1]);
   }
-  EXPECT_EQ(rhythms, (std::vector<uint16_t>{3, 3, 3, 3, 3, 3, 3, 3, 1, 1}));
-  EXPECT_EQ(report.Summary(), "warning: song.gp4: not imported: 1 beat past the end of its bar");
-  EXPECT_EQ(warnings.str(),
-            "warning: import: bars overfilled, kept at their signature's length and cut at its end: track 1 bar 2\n");
+}
+
+// A unison written on two strings stands on both in the tablature and sounds as one key.
+TEST(GuitarProImportTest, UnisonOnTwoStringsSoundsOnce) {
+  GpBeat unison = NoteBeat(0, 0, -2);  // e' open
+  unison.notes.push_back(NoteBeat(1, 5).notes.front());  // and at the fifth fret of the b string
+  auto section = Import(OneTrackSong(4, {{unison}}));
+  const nChord* chord = nullptr;
+  for (const auto& e : section->Definition(0)->gathered[0]) {
+    if (e->IsChord() && !e->notes.empty()) chord = e.get();
+  }
+  ASSERT_NE(chord, nullptr);
+  EXPECT_EQ(chord->notes.size(), 2u);
   GuitarProDoc::FinishSection(*section);
-  EXPECT_EQ(FirstTicksOf(*section, 76), std::vector<uint32_t>(2, 1536));
-  const std::vector<size_t> bars = BarLinesOfLines(*section);
-  ASSERT_EQ(bars.size(), 2u);
-  EXPECT_EQ(bars[0], bars[1]);
+  EXPECT_EQ(Struck(*section), (std::vector<std::pair<uint32_t, int>>{{0, 64}}));
 }
 
 // The tempo changes of the mix tables become tempo marks where they change the song's tempo,

@@ -51,7 +51,6 @@ constexpr uint32_t kTiedSlurWord = 0x800;
 constexpr ImportLoss kUntiedNote{"tied note without a note before it on its string",
                                  "tied notes without a note before them on their strings"};
 constexpr ImportLoss kGraceNote{"grace note", "grace notes"};
-constexpr ImportLoss kBeatPastBarEnd{"beat past the end of its bar", "beats past the end of their bars"};
 constexpr ImportLoss kRepeatPasses{"repeat of more than two passes (played twice)",
                                    "repeats of more than two passes (played twice)"};
 // An alternative ending stands where the editor puts a new one: two lines above a staff, five
@@ -178,8 +177,8 @@ std::string NamedList(const std::vector<std::string>& names) {
   return text;
 }
 
-// A chord whose length runs past its bar's end ends there: its value becomes the values that
-// make `length`, the first its own, the others held on.
+// The last chord of the voice made to last `length`: its value the first of the values that
+// make it, the others held on.
 void CutChordTo(nChordArray& voice, TickLength length) {
   nChord* chord = voice.empty() ? nullptr : voice.back();
   if (chord == nullptr) return;
@@ -188,6 +187,35 @@ void CutChordTo(nChordArray& voice, TickLength length) {
   chord->rhythm = words.front();
   const nChord& cut = *chord;
   for (size_t i = 1; i < words.size(); ++i) voice.push_back(HeldContinuation(cut, words[i]));
+}
+
+// Rests that last `length`.
+void AppendRestsFor(nChordArray& voice, TickLength length) {
+  std::vector<uint16_t> rests = RhythmsForLength(length);
+  if (rests.empty()) rests = NearestRhythms(length);
+  for (uint16_t word : rests) voice.push_back(std::make_unique<nChord>(nChord::kChord, word));
+}
+
+// The bar line between the bars one bar of the file takes.
+void AppendPlainBar(nChordArray& voice) { voice.AppendBarLine(0)->status = kFixedBar; }
+
+TickLength LengthOf(std::span<const TabColumn> beats) {
+  TickLength length;
+  for (const TabColumn& column : beats) length = Plus(length, RhythmLength(RhythmWordOf(column)));
+  return length;
+}
+
+// How many bars of `barLength` it takes to hold `length`: at least one.
+size_t BarsToHold(TickLength length, TickLength barLength) {
+  if (barLength.numerator <= 0 || length.numerator <= 0) return 1;
+  const int64_t numerator = length.numerator * barLength.denominator;
+  const int64_t denominator = length.denominator * barLength.numerator;
+  return static_cast<size_t>(std::max<int64_t>(1, (numerator + denominator - 1) / denominator));
+}
+
+// "bars 5-7", "bar 5".
+std::string BarsText(size_t first, size_t count) {
+  return count == 1 ? "bar " + std::to_string(first) : "bars " + std::to_string(first) + "-" + std::to_string(first + count - 1);
 }
 }  // namespace
 
@@ -223,6 +251,7 @@ std::unique_ptr<CSystemArray> GuitarProDoc::BuildSection() {
 
   TabSong& song = reader_.song;
   barLengths_ = BarLengths();
+  barSpans_ = BarSpans();
   overfullBars_.clear();
   unheldTempi_.clear();
   FindTempoChanges();
@@ -273,6 +302,21 @@ std::vector<TickLength> GuitarProDoc::BarLengths() const {
   return lengths;
 }
 
+std::vector<size_t> GuitarProDoc::BarSpans() const {
+  std::vector<size_t> spans(barLengths_.size(), 1);
+  for (const auto& track : reader_.song.tracks) {
+    for (size_t b = 0; b < track->bars.size() && b < spans.size(); ++b) {
+      const TabBar& bar = track->bars[b];
+      for (size_t v = 0; v < track->voices && v < bar.voiceBeatCount.size(); ++v) {
+        const std::span<const TabColumn> beats = BeatsOf(*track, bar, v);
+        if (IsBarOfRests(beats)) continue;
+        spans[b] = std::max(spans[b], BarsToHold(LengthOf(beats), barLengths_[b]));
+      }
+    }
+  }
+  return spans;
+}
+
 void GuitarProDoc::FindTempoChanges() {
   tempoChanges_.clear();
   struct Change {
@@ -286,11 +330,13 @@ void GuitarProDoc::FindTempoChanges() {
     for (size_t b = 0; b < track->bars.size(); ++b) {
       const TabBar& bar = track->bars[b];
       const TickLength barLength = b < barLengths_.size() ? barLengths_[b] : SignatureLength(bar);
+      const size_t span = b < barSpans_.size() ? barSpans_[b] : 1;
+      const TickLength spanLength{barLength.numerator * static_cast<int64_t>(span), barLength.denominator};
       for (size_t v = 0; v < track->voices && v < bar.voiceBeatCount.size(); ++v) {
         TickLength offset;
         for (const TabColumn& column : BeatsOf(*track, bar, v)) {
           if (column.tempo > 0) {
-            if (Shorter(offset, barLength)) {
+            if (Shorter(offset, spanLength)) {
               changes.push_back({Plus(barStart, offset), &column, b});
             } else {
               unheldTempi_.push_back("bar " + std::to_string(b + 1) + " to " + std::to_string(column.tempo) +
@@ -300,7 +346,7 @@ void GuitarProDoc::FindTempoChanges() {
           offset = Plus(offset, RhythmLength(RhythmWordOf(column)));
         }
       }
-      barStart = Plus(barStart, barLength);
+      barStart = Plus(barStart, spanLength);
     }
   }
   std::stable_sort(changes.begin(), changes.end(), [](const Change& a, const Change& b) { return Shorter(a.time, b.time); });
@@ -335,7 +381,9 @@ void GuitarProDoc::AddTempoChange(const TabColumn& column, nChord& chord) const 
 void GuitarProDoc::WarnOfUnheld() const {
   const std::string file = path.empty() ? std::string("import") : std::filesystem::path(path).filename().string();
   if (!overfullBars_.empty()) {
-    ImportWarning("warning: " + file + ": bars overfilled, kept at their signature's length and cut at its end: " +
+    ImportWarning("warning: " + file +
+                  ": bars overfilled, what runs past their end carried on into bars of their signature added after "
+                  "them, where the other tracks rest: " +
                   NamedList(overfullBars_));
   }
   if (!unheldTempi_.empty()) {
@@ -350,9 +398,11 @@ size_t GuitarProDoc::ConvertTrack(const TabTrack& track, CInstrumentDlg& definit
   size_t notesMet = 0;
   // The level each voice plays at: a dynamic is written where it changes.
   int dynamic[2] = {kDefaultDynamic, kDefaultDynamic};
+  size_t firstBar = 1;  // the section's number of the bar that opens bar b of the song
   for (size_t b = 0; b < track.bars.size(); ++b) {
     const TabBar& bar = track.bars[b];
     const TickLength barLength = b < barLengths_.size() ? barLengths_[b] : SignatureLength(bar);
+    const size_t span = b < barSpans_.size() ? barSpans_[b] : 1;
     bool overfull = false;
     for (size_t v = 0; v < track.voices && v < bar.voiceBeatCount.size(); ++v) {
       nChordArray& voice = definition.gathered[v];
@@ -360,10 +410,14 @@ size_t GuitarProDoc::ConvertTrack(const TabTrack& track, CInstrumentDlg& definit
       const size_t first = voice.size();
       const std::span<const TabColumn> beats = BeatsOf(track, bar, v);
       if (IsBarOfRests(beats)) {
-        voice.AppendRests(static_cast<size_t>(bar.numerator), static_cast<uint32_t>(bar.denominator));
+        for (size_t k = 0; k < span; ++k) {
+          if (k > 0) AppendPlainBar(voice);
+          voice.AppendRests(static_cast<size_t>(bar.numerator), static_cast<uint32_t>(bar.denominator));
+        }
         if (first < voice.size() && voice.at(first) != nullptr) AddTempoChange(beats.front(), *voice.at(first));
       } else {
-        notesMet += AppendBarBeats(track, beats, barLength, definition, v, dynamic[v], overfull);
+        overfull = overfull || Shorter(barLength, LengthOf(beats));
+        notesMet += AppendBarBeats(track, beats, barLength, span, definition, v, dynamic[v]);
       }
       // A marker's name stands once over the system, over the first track's first chord of its
       // bar: the bar lines of every line are the same.
@@ -376,8 +430,10 @@ size_t GuitarProDoc::ConvertTrack(const TabTrack& track, CInstrumentDlg& definit
       }
     }
     if (overfull) {
-      overfullBars_.push_back("track " + std::to_string(reader_.song.currentTrack + 1) + " bar " + std::to_string(b + 1));
+      overfullBars_.push_back("track " + std::to_string(reader_.song.currentTrack + 1) + " bar " + std::to_string(b + 1) +
+                              " (now " + BarsText(firstBar, span) + ")");
     }
+    firstBar += span;
   }
   // The last bar's closing repeat stands after it.
   if (!track.bars.empty() && (track.bars.back().flags & TabBar::kEndRepeat)) {
@@ -407,37 +463,41 @@ size_t GuitarProDoc::ConvertTrack(const TabTrack& track, CInstrumentDlg& definit
 }
 
 size_t GuitarProDoc::AppendBarBeats(const TabTrack& track, std::span<const TabColumn> beats, TickLength barLength,
-                                    CInstrumentDlg& definition, size_t v, int& dynamic, bool& overfull) {
+                                    size_t bars, CInstrumentDlg& definition, size_t v, int& dynamic) {
   nChordArray& voice = definition.gathered[v];
   size_t notesMet = 0;
-  size_t pastTheEnd = 0;
-  TickLength filled;
+  size_t bar = 0;   // which of the bars the beats have reached
+  TickLength filled;  // of that bar
+  const auto nextBar = [&] {
+    AppendPlainBar(voice);
+    ++bar;
+    filled = {};
+  };
   for (const TabColumn& column : beats) {
-    if (!Shorter(filled, barLength)) {
-      ++pastTheEnd;
+    if (!Shorter(filled, barLength)) nextBar();
+    notesMet += AppendBeat(track, column, definition.key, voice, dynamic);
+    TickLength end = Plus(filled, RhythmLength(RhythmWordOf(column)));
+    if (!Shorter(barLength, end)) {
+      filled = end;
       continue;
     }
-    const TickLength end = Plus(filled, RhythmLength(RhythmWordOf(column)));
-    notesMet += AppendBeat(track, column, definition.key, voice, dynamic);
-    if (Shorter(barLength, end)) {
+    // A beat that crosses the bar's end sounds on over the bar line, held.
+    while (Shorter(barLength, end)) {
       CutChordTo(voice, Minus(barLength, filled));
-      overfull = true;
-      filled = barLength;
-    } else {
-      filled = end;
+      std::shared_ptr<nChord> held = HeldContinuation(*voice.back(), 0);
+      nextBar();
+      voice.push_back(std::move(held));
+      end = Minus(end, barLength);
     }
-  }
-  if (pastTheEnd > 0) {
-    CountImportLoss(kBeatPastBarEnd, pastTheEnd);
-    overfull = true;
+    CutChordTo(voice, end);
+    filled = end;
   }
   // A bar its beats do not fill ends in rests, so that every track's next bar starts with
   // the song's.
-  if (Shorter(filled, barLength)) {
-    const TickLength missing = Minus(barLength, filled);
-    std::vector<uint16_t> rests = RhythmsForLength(missing);
-    if (rests.empty()) rests = NearestRhythms(missing);
-    for (uint16_t word : rests) voice.push_back(std::make_unique<nChord>(nChord::kChord, word));
+  if (Shorter(filled, barLength)) AppendRestsFor(voice, Minus(barLength, filled));
+  while (bar + 1 < bars) {
+    nextBar();
+    AppendRestsFor(voice, barLength);
   }
   return notesMet;
 }
@@ -536,7 +596,10 @@ void GuitarProDoc::AppendBarEvents(const TabTrack& track, size_t b, size_t v, nC
            (track.bars[b + bars].flags & TabBar::kBeginRepeat) == 0) {
       ++bars;
     }
-    endingBars_[ending] = bars;
+    // Counted in the section's bars: an overfull bar of the file takes several.
+    size_t sectionBars = 0;
+    for (size_t k = b; k < b + bars; ++k) sectionBars += k < barSpans_.size() ? barSpans_[k] : 1;
+    endingBars_[ending] = sectionBars;
   }
   // The key change last, so that a bar line that already shows a repeat, a marker or a
   // double bar keeps it.
