@@ -54,7 +54,9 @@ CSystemArray* FirstSection(CBriotabDoc& doc, CSystemArray*& replaced) {
 }
 
 // After an import that read something: the empty section its first piece took the place of
-// goes, the last section read stays active.
+// goes, the last section read stays active. It goes last, once every section of the import
+// exists, so that none of them can stand at its address: callers tell the sections an import
+// added by comparing the sections before and after it.
 void TakeOutReplaced(CBriotabDoc& doc, CSystemArray* replaced) {
   if (replaced == nullptr) return;
   RemoveSections(doc, {replaced}, ActiveSectionOf(doc));
