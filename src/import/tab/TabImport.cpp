@@ -190,6 +190,7 @@ int TabImport::ReadText(std::string_view bytes, const std::string& path) {
   firstSkippedText_.clear();
   rhythm_ = kTabStartRhythm;
   noMusicToTheEnd_ = false;
+  wizardCancelled_ = false;
   ClearPendingSlur();
   failure_.clear();
   definitionIndex_ = 0;
@@ -210,7 +211,8 @@ int TabImport::ReadText(std::string_view bytes, const std::string& path) {
                           MessageKind::kWarning);
     return 0;
   }
-  FinishSection();
+  // A cancelled wizard came after the last piece read had been finished.
+  if (!wizardCancelled_) FinishSection();
   return 1;
 }
 
@@ -247,7 +249,7 @@ bool TabImport::ReadAllPieces() {
                " chord lines cannot be read as chords: this is not TAB text";
     return false;
   }
-  ClosePiece();
+  if (!wizardCancelled_) ClosePiece();
   return true;
 }
 
@@ -429,7 +431,11 @@ void TabImport::AppendSource(std::string_view text) {
 bool TabImport::StartNextPiece() {
   ClearPendingSlur();
   CSystemArray* added = AddSectionWithWizard(doc_);
-  if (added == nullptr) return false;
+  if (added == nullptr) {
+    // The pieces read so far stand; the import ends here.
+    wizardCancelled_ = true;
+    return false;
+  }
   addedSections_.push_back(added);
   definitionIndex_ = 0;
   StartVoice();

@@ -60,6 +60,8 @@ class TabImport : public CAbcImport {
   // Sections the wizard added for further pieces.
   size_t AddedSections() const { return addedSections_.size(); }
   const std::vector<CSystemArray*>& AddedSectionList() const { return addedSections_; }
+  // Whether the wizard was cancelled at a further piece: the reading ended before it.
+  bool WizardCancelled() const { return wizardCancelled_; }
 
  private:
   struct Position {
@@ -162,6 +164,8 @@ class TabImport : public CAbcImport {
   bool pieceEnded_ = false;
   // No bar line or chord line is left in the file.
   bool noMusicToTheEnd_ = false;
+  // The wizard was cancelled at a further piece.
+  bool wizardCancelled_ = false;
   std::array<Position, kPositions> positions_{};
   // The pending slur: the chord and course of the note where it began.
   std::shared_ptr<nChord> slurChord_;

@@ -257,6 +257,11 @@ int CSystemArray::DeleteActiveSystem() {
 
 void CSystemArray::DeleteAllSystems() { systems.clear(); }
 
+bool CSystemArray::HasNoMusic() const {
+  return std::all_of(systems.begin(), systems.end(),
+                     [](const auto& system) { return system == nullptr || system->HasNoMusic(); });
+}
+
 void CSystemArray::DeleteBlankSystems() {
   bool deleted = false;
   for (size_t s = systems.size(); s-- > 1;) {
