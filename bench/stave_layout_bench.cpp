@@ -1,9 +1,10 @@
 // What a page costs in stave layouts, and lute collections printed to PDF.
 // - "Paint": the score view's paint of a window (1200 x 900 at 96 dpi, zoom 100) on the page
-//   of lute tablature of the renderer benchmarks, as plain tablature (Arg 0) and as
-//   "Tablature + grand staff" (Arg 1): the tablature and the keyboard score written out from
-//   it under it. "stave_layouts" counts the staves laid out and drawn per paint, on any
-//   device (measuring included).
+//   of lute tablature of the renderer benchmarks, as plain tablature (Arg 0), as
+//   "Tablature + grand staff" (Arg 1: the tablature and the keyboard score written out from
+//   it under it) and as two instruments, a second line of the same tablature under the first
+//   (Arg 2). "stave_layouts" counts the staves laid out and drawn per paint, on any device
+//   (measuring included).
 // - "PaintAfterAnEdit": the same paint with the measurements earlier drawings kept forgotten
 //   first, as the first paint after the page's music changed finds them.
 // - "LuteCollectionsToPdf": the TAB lute collections of the shared corpus and of the project's
@@ -38,14 +39,29 @@ namespace {
 
 using namespace vornel;
 
-std::unique_ptr<CBriotabDoc> LutePageDocument(bool grandStaff) {
+// The notation preset "Tablature + grand staff".
+constexpr int kTablatureAndGrandStaff = 6;
+
+// The lute page as plain tablature (0), as "Tablature + grand staff" (1), or with a second
+// instrument line of the same tablature under the first (2).
+std::unique_ptr<CBriotabDoc> LutePageDocument(int64_t kind) {
   auto section = bench::SixSystemsOfLute();
-  if (grandStaff) SetActiveNotationType(*section, CInstrumentDlg::kGrandStaffPreset);
+  if (kind == 1) SetActiveNotationType(*section, kTablatureAndGrandStaff);
+  if (kind == 2) {
+    section->AddInstrument(std::make_unique<CInstrumentDlg>(*section->Definition(0)));
+    for (size_t s = 0; s < section->systems.size(); ++s) {
+      CStaveArray& system = *section->System(s);
+      if (system.lines.size() < 2) continue;
+      for (const nChordArray::Handle& chord : system.Line(0)->firstVoice) {
+        system.Line(1)->firstVoice.push_back(chord ? std::make_unique<nChord>(*chord) : nullptr);
+      }
+    }
+  }
   return bench::MeasuredDocument(std::move(section));
 }
 
 struct Window {
-  explicit Window(bool grandStaff) : doc(LutePageDocument(grandStaff)) { view.OnInitialUpdate(); }
+  explicit Window(int64_t kind) : doc(LutePageDocument(kind)) { view.OnInitialUpdate(); }
   void Paint() {
     ImageDevice dc(window.ClientSize().cx, window.ClientSize().cy, 96, 0x808080);
     view.OnPrepareDC(dc);
@@ -60,7 +76,7 @@ struct Window {
 };
 
 void PaintWindow(benchmark::State& state, bool afterAnEdit) {
-  Window w(state.range(0) != 0);
+  Window w(state.range(0));
   w.Paint();
   const size_t before = w.renderer.StavesLaidOut();
   for (auto _ : state) {
@@ -72,10 +88,10 @@ void PaintWindow(benchmark::State& state, bool afterAnEdit) {
 }
 
 void Paint(benchmark::State& state) { PaintWindow(state, false); }
-BENCHMARK(Paint)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(Paint)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 void PaintAfterAnEdit(benchmark::State& state) { PaintWindow(state, true); }
-BENCHMARK(PaintAfterAnEdit)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(PaintAfterAnEdit)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 std::vector<std::unique_ptr<CVornelTabDoc>> LuteCollections() {
   std::vector<std::unique_ptr<CVornelTabDoc>> docs;

@@ -182,9 +182,8 @@ int CInstrument::LayoutAndDraw(DeviceContext& dc, Rect& rect, int32_t code, int3
     stave->currentVoice = selectedVoice != 0 ? 1 : 0;
     if (lowestInk) {
       // Where the stave's ink would begin drawn at the top of `rect`.
-      const std::optional<double> inkTop = MeasuredInkTop(dc, stave->definition, [&](DeviceContext& measuring) {
-        renderer.DrawStave(measuring, *stave, zoom, voices_, rect, nameWidth, key, columnWidth);
-      });
+      const std::optional<double> inkTop =
+          renderer.StaveInkTop(dc, *stave, zoom, voices_, rect, nameWidth, key, columnWidth);
       const double room = inkTop ? *inkTop - (*lowestInk + staveGap) : 0;
       if (room < 0) rect.top = AddLengths(rect.top, static_cast<int64_t>(std::ceil(-room)));
     }

@@ -1006,7 +1006,10 @@ void StaffRenderer::DrawClefChange(const nChord& chord, int32_t x) {
     notationFont_->SelectScaledFont(g_.dc, 0, stave_.zoom);
   }
   event->location.SetRect(x, Top(), x + 4 * spacing, Top() + 4 * spacing, EventLocation::kNotation);
-  if (CInstrumentDlg* d = stave_.definition) {
+  // The clef the change leaves is recorded for the systems after this one; a probe records
+  // nothing.
+  CInstrumentDlg* d = stave_.definition;
+  if (d != nullptr && (settings_ == nullptr || !settings_->probe)) {
     if (CClef* own = d->staves.at(static_cast<size_t>(stave_.positionCode & 0x0F))) {
       own->recordedClef = clef;
       own->recordedStepOffset = event->cx;

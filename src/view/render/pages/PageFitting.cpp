@@ -40,8 +40,6 @@ void FitSystemsThroughPage(CSystemArray& section, DeviceContext& dc, CPageDlg& p
   starts.resize(fitted + 1);
   starts[fitted] = s;
   const size_t count = section.systems.size();
-  const int32_t counter = page.footnoteCounter;
-  const std::string footnotes = page.footnoteText;
   const ReachContext context = ReachContextOf(section, page, dc, printable);
   SyncRecordedClefs(section, s, dc, page, printable);
   RecordedClefState clefs = ReadRecordedClefs(section);
@@ -79,8 +77,6 @@ void FitSystemsThroughPage(CSystemArray& section, DeviceContext& dc, CPageDlg& p
     if (definition != nullptr) definition->ForgetRecordedClefs();
   }
   section.clefsRecordedThrough = 0;
-  page.footnoteCounter = counter;
-  page.footnoteText = footnotes;
 }
 
 }  // namespace vornel

@@ -24,6 +24,8 @@
 #include "platform/draw/MulDiv.h"
 #include "platform/draw/ScaledDevice.h"
 #include "view/draw/FontDrawing.h"
+#include "view/draw/MeasuringDrawing.h"
+#include "view/draw/StaveInkTops.h"
 #include "view/render/pages/ClefRecords.h"
 #include "view/render/pages/PageFitting.h"
 #include "view/render/pages/PageFrame.h"
@@ -227,9 +229,10 @@ class MusicInkExtent : public InkObserver {
   InkExtent music_;
 };
 
-// Draws a system on `measuring` and gives what it covers.
+// Draws a system on `measuring` and gives what it covers; `staves` takes where its staves and
+// lines begin their ink.
 SystemReach MeasureOn(DeviceContext& measuring, CStaveArray& system, CPageDlg& page, uint32_t placement,
-                      const Rect& printable) {
+                      const Rect& printable, StaveInkTops& staves) {
   // Measuring draws the system where it may never stand: the system keeps the place and the
   // name width it was last drawn with (its area is stored with the document).
   const Rect area = system.area;
@@ -238,7 +241,8 @@ SystemReach MeasureOn(DeviceContext& measuring, CStaveArray& system, CPageDlg& p
   InkExtent ink;
   MusicInkExtent music(&ink);
   InkObserver* previous = measuring.SetInkObserver(&music);
-  DrawSystem(system, measuring, page, placement, printable.left, printable.top, printable.right, printable.bottom);
+  DrawSystem(system, measuring, page, placement, printable.left, printable.top, printable.right, printable.bottom,
+             false, &staves);
   measuring.SetInkObserver(previous);
   SystemReach reach;
   reach.height = system.area.Height();
@@ -309,27 +313,24 @@ int32_t GapBetweenSystems(const DeviceContext& dc, const CPageDlg& page) {
 
 namespace {
 
-// Measures the system as MeasureSystem does; `after` (when given) takes the clefs the
-// definitions recorded through the system.
-SystemReach MeasureRecordingClefs(CSystemArray& section, CStaveArray& system, DeviceContext& dc, CPageDlg& page,
-                                  uint32_t placement, const Rect& printable, RecordedClefState* after) {
+// Measures the system as MeasureSystem does, on a measuring drawing of its own (whose
+// footnotes are not the page's); the measurement takes the clefs the definitions recorded
+// through the system and where its staves begin their ink.
+MeasuredReach MeasureRecordingClefs(CSystemArray& section, CStaveArray& system, DeviceContext& dc, CPageDlg& page,
+                                    uint32_t placement, const Rect& printable) {
   const RecordedClefs clefs(section);
-  const int32_t counter = page.footnoteCounter;
-  const std::string footnotes = page.footnoteText;
-  const std::unique_ptr<DeviceContext> measuring = CreateMeasuringDevice(&dc);
+  MeasuringDrawing measuring(dc, MeasuringDrawing::Kind::kLayout);
   PrepareSystemVoices(system, section);
-  const SystemReach reach = MeasureOn(*measuring, system, page, placement, printable);
-  if (after != nullptr) *after = ReadRecordedClefs(section);
-  page.footnoteCounter = counter;
-  page.footnoteText = footnotes;
-  return reach;
+  MeasuredReach measured;
+  measured.reach = MeasureOn(measuring.Device(), system, page, placement, printable, measured.staves);
+  measured.clefsAfter = ReadRecordedClefs(section);
+  return measured;
 }
 
-// The reach of system `s` as measured by an earlier drawing with the same content, context
-// and clefs, or measured now. `clefs` holds what the definitions recorded before the system
-// and is left holding what they recorded after it; the definitions are left holding the
-// clefs before it.
-SystemReach RecalledReach(CSystemArray& section, size_t s, DeviceContext& dc, CPageDlg& page, uint32_t placement,
+// System `s` as measured by an earlier drawing with the same content, context and clefs, or
+// measured now. `clefs` holds what the definitions recorded before the system and is left
+// holding what they recorded after it; the definitions are left holding the clefs before it.
+MeasuredReach RecalledReach(CSystemArray& section, size_t s, DeviceContext& dc, CPageDlg& page, uint32_t placement,
                           const Rect& printable, const ReachContext& context, RecordedClefState& clefs) {
   CStaveArray& system = *section.systems.at(s);
   if (WriteRecordedClefs(section, clefs)) {
@@ -342,14 +343,13 @@ SystemReach RecalledReach(CSystemArray& section, size_t s, DeviceContext& dc, CP
   // draws: the measurement fitting the pages made serves the page's drawing.
   const ReachKey key{SystemFingerprint(section, system), placement & ~kPagePlacementBits, context, clefs};
   if (std::optional<MeasuredReach> kept = FindMeasuredReach(key)) {
-    clefs = std::move(kept->clefsAfter);
-    return kept->reach;
+    clefs = kept->clefsAfter;
+    return std::move(*kept);
   }
-  MeasuredReach measured;
-  measured.reach = MeasureRecordingClefs(section, system, dc, page, placement, printable, &measured.clefsAfter);
+  MeasuredReach measured = MeasureRecordingClefs(section, system, dc, page, placement, printable);
   KeepMeasuredReach(key, measured);
-  clefs = std::move(measured.clefsAfter);
-  return measured.reach;
+  clefs = measured.clefsAfter;
+  return measured;
 }
 
 // A system whose music would not fit in `room`, however alone on its page, is drawn at a lower
@@ -357,8 +357,8 @@ SystemReach RecalledReach(CSystemArray& section, size_t s, DeviceContext& dc, CP
 // printable width. Gives the resolution it takes (0: the device's own), the highest at which
 // its music fits, and what the system covers at it. Never below a tenth of the device's own.
 int32_t ReducedResolution(CSystemArray& section, size_t s, DeviceContext& dc, CPageDlg& page, uint32_t placement,
-                          const Rect& printable, int64_t room, SystemReach& reach) {
-  if (reach.MusicTotal() <= room) return 0;
+                          const Rect& printable, int64_t room, MeasuredReach& measured) {
+  if (measured.reach.MusicTotal() <= room) return 0;
   // Each resolution tried is measured once: the device's resolution is part of the key the
   // measurements are kept by, so later drawings find them.
   const RecordedClefState before = ReadRecordedClefs(section);
@@ -372,20 +372,20 @@ int32_t ReducedResolution(CSystemArray& section, size_t s, DeviceContext& dc, CP
   // proportional guess is refined by halving between a resolution that fits and one too high.
   int64_t tooHigh = dc.LogPixelsY();
   int64_t fits = std::max(tooHigh / 10, int64_t{1});
-  const int64_t guess = tooHigh * std::max<int64_t>(room, 0) / std::max<int64_t>(reach.MusicTotal(), 1);
+  const int64_t guess = tooHigh * std::max<int64_t>(room, 0) / std::max<int64_t>(measured.reach.MusicTotal(), 1);
   int64_t next = std::clamp(guess, fits, tooHigh - 1);
-  SystemReach best = measureAt(fits);
+  MeasuredReach best = measureAt(fits);
   for (int attempt = 0; attempt < 8 && tooHigh - fits > 1; ++attempt) {
-    const SystemReach at = measureAt(next);
-    if (at.MusicTotal() <= room) {
+    MeasuredReach at = measureAt(next);
+    if (at.reach.MusicTotal() <= room) {
       fits = next;
-      best = at;
+      best = std::move(at);
     } else {
       tooHigh = next;
     }
     next = fits + (tooHigh - fits) / 2;
   }
-  reach = best;
+  measured = std::move(best);
   return static_cast<int32_t>(fits);
 }
 
@@ -409,7 +409,7 @@ SystemReach MeasureSystem(CSystemArray& section, size_t s, DeviceContext& dc, CP
                           const Rect& printable) {
   CStaveArray* system = s < section.systems.size() ? section.systems.at(s) : nullptr;
   if (system == nullptr) return {};
-  return MeasureRecordingClefs(section, *system, dc, page, placement, printable, nullptr);
+  return MeasureRecordingClefs(section, *system, dc, page, placement, printable).reach;
 }
 
 int32_t HeadingBand(CSystemArray& section, DeviceContext& dc, const CPageDlg& page) {
@@ -483,6 +483,7 @@ int DrawPageSlots(DeviceContext& dc, CPageDlg& page, int32_t pageIndex, const st
     int32_t band = 0;
     int32_t dpi = 0;  // the resolution a system too tall for the page is drawn at
     SystemReach reach;
+    StaveInkTops staves;  // where its staves begin their ink, as its measuring found
     int32_t after = 0;
     int64_t Room() const { return int64_t{band} + reach.Total() + after; }
   };
@@ -528,7 +529,7 @@ int DrawPageSlots(DeviceContext& dc, CPageDlg& page, int32_t pageIndex, const st
     dc.SetInkGroup(position + 1);
     // The clef changes of a hidden system are not replayed for the systems after it.
     const RecordedClefState before = p.system->hidden != 0 ? clefs : RecordedClefState{};
-    p.reach = RecalledReach(section, slot.system, dc, page, p.placement, printable, context->second, clefs);
+    MeasuredReach measured = RecalledReach(section, slot.system, dc, page, p.placement, printable, context->second, clefs);
     if (p.system->hidden != 0) clefs = before;
     chained = &section;
     next = slot.system + 1;
@@ -538,7 +539,9 @@ int DrawPageSlots(DeviceContext& dc, CPageDlg& page, int32_t pageIndex, const st
     // from the music they give way rather than make it smaller.
     const int64_t texts = std::min<int64_t>(p.band, printable.Height() / 3) + std::min<int64_t>(p.after, printable.Height() / 3);
     p.dpi = ReducedResolution(section, slot.system, dc, page, p.placement, printable, printable.Height() - texts,
-                              p.reach);
+                              measured);
+    p.reach = measured.reach;
+    p.staves = std::move(measured.staves);
     GiveWayToTheMusic(p.reach, p.band, p.after, printable.Height());
     content += p.Room();
     ++systems;
@@ -586,8 +589,9 @@ int DrawPageSlots(DeviceContext& dc, CPageDlg& page, int32_t pageIndex, const st
     std::optional<ScaledDevice> reduced;
     if (p.dpi != 0) reduced.emplace(dc, p.dpi);
     if (!dc.IsPrinting()) system.reducedDpiY = p.dpi;
+    StaveInkTops staves = p.staves;
     DrawSystem(system, reduced ? *reduced : dc, page, p.placement, printable.left, ScaleTruncated(y, 1, 1),
-               printable.right, printable.bottom, p.musicEnd);
+               printable.right, printable.bottom, p.musicEnd, &staves);
     reduced.reset();
     section.clefsRecordedThrough = slot.system + 1;
     ++drawn;
@@ -638,7 +642,9 @@ CStaveArray* HitTestSystem(CSystemArray& section, size_t first, size_t count, Po
 int64_t MeasureSystemRoom(CSystemArray& section, size_t s, DeviceContext& dc, CPageDlg& page, const Rect& printable,
                           const ReachContext& context, RecordedClefState& clefs) {
   int64_t room = 0;
-  if (section.systems.at(s) != nullptr) room = RecalledReach(section, s, dc, page, 0, printable, context, clefs).Total();
+  if (section.systems.at(s) != nullptr) {
+    room = RecalledReach(section, s, dc, page, 0, printable, context, clefs).reach.Total();
+  }
   if (s == 0) room += HeadingBand(section, dc, page);
   if (s + 1 == section.systems.size()) room += EndTextBand(section, dc, page);
   return room;
@@ -649,8 +655,6 @@ std::vector<int64_t> MeasureSystemRooms(CSystemArray& section, DeviceContext& dc
   std::vector<int64_t> rooms;
   // Drawn one after the other from the first, so that each starts with the clefs the one
   // before it left; the definitions then forget them, as before any drawing.
-  const int32_t counter = page.footnoteCounter;
-  const std::string footnotes = page.footnoteText;
   ForgetClefRecords(section);
   const ReachContext context = ReachContextOf(section, page, dc, printable);
   RecordedClefState clefs = ReadRecordedClefs(section);
@@ -663,8 +667,6 @@ std::vector<int64_t> MeasureSystemRooms(CSystemArray& section, DeviceContext& dc
     if (definition != nullptr) definition->ForgetRecordedClefs();
   }
   section.clefsRecordedThrough = 0;
-  page.footnoteCounter = counter;
-  page.footnoteText = footnotes;
   return rooms;
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "document/CPageDlg.h"
@@ -21,6 +22,7 @@
 #include "view/draw/DrawContext.h"
 #include "view/draw/GraphicUtil.h"
 #include "view/draw/MeasuredInk.h"
+#include "view/draw/StaveInkTops.h"
 #include "view/render/DrawingStaveRenderer.h"
 #include "view/render/LabelDrawing.h"
 #include "view/render/PictureText.h"
@@ -389,10 +391,11 @@ void DrawSystemContent(CStaveArray& system, DeviceContext& dc, CPageDlg& page, u
     rect.bottom = bottom;
     if (drawn > 0) {
       // Where the line's ink would begin drawn at the top of `rect` (laying out moves a copy).
-      const std::optional<double> inkTop = MeasuredInkTop(dc, line->definition, [&](DeviceContext& measuring) {
-        Rect measured = rect;
-        line->LayoutAndDraw(measuring, measured, code, 0, system.nameWidth, columnWidth, flags);
-      });
+      const std::optional<double> inkTop =
+          InkTopAt(dc, StaveInkTops::LinePlace(static_cast<uint32_t>(code)), rect.top, [&](DeviceContext& probe) {
+            Rect measured = rect;
+            line->LayoutAndDraw(probe, measured, code, 0, system.nameWidth, columnWidth, flags);
+          });
       const double room = inkTop.value_or(rect.top) - (lowestInk + lineGap);
       if (room < 0) rect.top = Sum(rect.top, static_cast<int64_t>(std::ceil(-room)));
     }
@@ -496,9 +499,11 @@ int32_t SystemStartWidth(DeviceContext& dc, const CStaveArray& system, int32_t z
 }
 
 void DrawSystem(CStaveArray& system, DeviceContext& dc, CPageDlg& page, uint32_t placement, int32_t left,
-                int32_t top, int32_t right, int32_t bottom, bool sectionEnd) {
+                int32_t top, int32_t right, int32_t bottom, bool sectionEnd, StaveInkTops* staves) {
   if (right < 0) return;
   const InkSourceScope ink(dc, InkSource::kOther);
+  DrawContext* context = DrawContextOf(dc);
+  StaveInkTops* const outer = context != nullptr ? std::exchange(context->staveInkTops, staves) : nullptr;
   const int saved = dc.SaveDC();
   try {
     DrawSystemContent(system, dc, page, placement, left, top, right, bottom, sectionEnd);
@@ -506,6 +511,7 @@ void DrawSystem(CStaveArray& system, DeviceContext& dc, CPageDlg& page, uint32_t
     Prompts().ShowMessage(kSystemDrawingError, MessageKind::kError);
   }
   dc.RestoreDC(saved);
+  if (context != nullptr) context->staveInkTops = outer;
 }
 
 void PrepareSystemVoices(CStaveArray& system, const CSystemArray& section) {

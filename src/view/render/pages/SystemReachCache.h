@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/draw/DeviceContext.h"
+#include "view/draw/StaveInkTops.h"
 #include "view/render/pages/SectionPages.h"
 
 namespace vornel {
@@ -67,6 +68,9 @@ struct ReachKey {
 struct MeasuredReach {
   SystemReach reach;
   RecordedClefState clefsAfter;  // what the definitions recorded after the system
+  // Where its staves and lines begin their ink: the system's drawing takes them from here
+  // instead of probing each stave again (view/draw/StaveInkTops.h).
+  StaveInkTops staves;
 };
 
 // The measurements kept for the process, a bounded number of them; safe to use from any thread.
