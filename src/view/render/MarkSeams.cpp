@@ -4,7 +4,7 @@
 
 #include "model/events/CMetaEvent.h"
 #include "model/voice/nChord.h"
-#include "view/render/StaffRenderer.h"
+#include "view/render/StaveContext.h"
 #include "view/render/marks/ChordEffects.h"
 #include "view/render/marks/Slurs.h"
 #include "view/render/metaevents/MetaEventDrawing.h"
@@ -16,12 +16,12 @@ namespace {
 
 constexpr uint16_t kInlineEventBar = 0x240;
 
-int32_t BottomLine(StaffRenderer& stave) {
+int32_t BottomLine(StaveContext& stave) {
   return stave.Top() + std::max(stave.LineCount() - 1, 0) * stave.Spacing();
 }
 
 // A chord's events stand in its column over the stave's lines.
-Rect ColumnRect(StaffRenderer& stave, int32_t x) {
+Rect ColumnRect(StaveContext& stave, int32_t x) {
   return {x, stave.Top(), x + stave.Stave().columnWidth, BottomLine(stave)};
 }
 
@@ -30,14 +30,14 @@ bool IsDirection(uint8_t kind) {
   return kind == CMetaEvent::kCaption || kind == CMetaEvent::kDynamics || kind == CMetaEvent::kCrescendo;
 }
 
-void DrawEventIn(StaffRenderer& stave, CMetaEvent& event, const nChord& chord, const Rect& rect, int32_t u) {
+void DrawEventIn(StaveContext& stave, CMetaEvent& event, const nChord& chord, const Rect& rect, int32_t u) {
   EventDrawing d{stave, event, chord, rect, stave.Stave().columnWidth, u};
   DrawMetaEventKind(d);
 }
 
 }  // namespace
 
-void DrawAllMetaEvents(StaffRenderer& stave, nChord& chord, int32_t x) {
+void DrawAllMetaEvents(StaveContext& stave, nChord& chord, int32_t x) {
   const InkSourceScope ink(stave.Graphics().dc, InkSource::kMetaGlyph);
   Rect rect = ColumnRect(stave, x);
   int32_t u = stave.Spacing();
@@ -54,12 +54,12 @@ void DrawAllMetaEvents(StaffRenderer& stave, nChord& chord, int32_t x) {
   });
 }
 
-void DrawLyricEvent(StaffRenderer& stave, CMetaEvent& event, const nChord& chord, const Rect& rect, int32_t u) {
+void DrawLyricEvent(StaveContext& stave, CMetaEvent& event, const nChord& chord, const Rect& rect, int32_t u) {
   const InkSourceScope ink(stave.Graphics().dc, InkSource::kMetaGlyph);
   DrawEventIn(stave, event, chord, rect, u);
 }
 
-Rect DrawMetaEvent(StaffRenderer& stave, CMetaEvent& event, nChord& chord, int32_t x) {
+Rect DrawMetaEvent(StaveContext& stave, CMetaEvent& event, nChord& chord, int32_t x) {
   const Rect rect = ColumnRect(stave, x);
   // An ending over a staff waits with the directions to stand clear of the notes under it.
   const bool deferred = event.kind == CMetaEvent::kEnding && stave.DeferDirection(event, chord, rect, stave.Spacing());
@@ -67,7 +67,7 @@ Rect DrawMetaEvent(StaffRenderer& stave, CMetaEvent& event, nChord& chord, int32
   return event.location.Rect(stave.IsTablature() ? EventLocation::kTablature : EventLocation::kNotation);
 }
 
-Rect DrawTimeSignature(StaffRenderer& stave, CMetaEvent& event, const Rect& box) {
+Rect DrawTimeSignature(StaveContext& stave, CMetaEvent& event, const Rect& box) {
   const InkSourceScope ink(stave.Graphics().dc, InkSource::kTimeSignature);
   const nChord* chord = stave.CurrentChord();
   static const nChord kNone;
@@ -76,7 +76,7 @@ Rect DrawTimeSignature(StaffRenderer& stave, CMetaEvent& event, const Rect& box)
 
 namespace {
 
-void DrawBarSignature(StaffRenderer& stave, CMetaEvent& signature, nChord& bar, int32_t x) {
+void DrawBarSignature(StaveContext& stave, CMetaEvent& signature, nChord& bar, int32_t x) {
   const int32_t column = stave.Stave().columnWidth;
   const InkSourceScope ink(stave.Graphics().dc, InkSource::kTimeSignature);
   DrawTimeSignatureIn(stave, signature, bar, {x + column / 2, stave.Top(), x + column + column / 2, BottomLine(stave)});
@@ -84,7 +84,7 @@ void DrawBarSignature(StaffRenderer& stave, CMetaEvent& signature, nChord& bar, 
 
 }  // namespace
 
-void DrawMetaEventMarkers(StaffRenderer& stave, nChord& bar, int32_t x) {
+void DrawMetaEventMarkers(StaveContext& stave, nChord& bar, int32_t x) {
   // A bar that carries a time signature shows it after the bar line; its other events are
   // drawn as a chord's. Its ending the bar line draws itself, once, with the bar's strokes.
   bar.metaEvents.DrawAll([&](CMetaEvent& event) {
@@ -97,11 +97,11 @@ void DrawMetaEventMarkers(StaffRenderer& stave, nChord& bar, int32_t x) {
   });
 }
 
-void DrawTimeSignatureOfBar(StaffRenderer& stave, nChord& bar, int32_t x) {
+void DrawTimeSignatureOfBar(StaveContext& stave, nChord& bar, int32_t x) {
   if (CMetaEvent* signature = bar.metaEvents.Find(CMetaEvent::kTimeSignature)) DrawBarSignature(stave, *signature, bar, x);
 }
 
-void DrawSymbolEvent(StaffRenderer& stave, const nChord& chord, const nNotes& note, const Rect& box) {
+void DrawSymbolEvent(StaveContext& stave, const nChord& chord, const nNotes& note, const Rect& box) {
   // The note's own floating ornament, else the chord's first.
   CMetaEvent* event = nullptr;
   for (const auto& e : chord.metaEvents) {
@@ -120,36 +120,36 @@ void DrawSymbolEvent(StaffRenderer& stave, const nChord& chord, const nNotes& no
   DrawSymbolGlyph(d, code, side, {box.CenterPoint().x - side / 2 + offset.x, box.bottom - side + offset.y});
 }
 
-void DrawTabNote(StaffRenderer& stave, nNotes& note, Point& position, uint16_t rhythm, size_t,
+void DrawTabNote(StaveContext& stave, nNotes& note, Point& position, uint16_t rhythm, size_t,
                  std::string_view fingerCharacters) {
   DrawTabNoteAt(stave, note, position, rhythm, fingerCharacters);
 }
 
-void DrawTabLetterBoxes(StaffRenderer& stave, const nChord& chord, int32_t x) {
+void DrawTabLetterBoxes(StaveContext& stave, const nChord& chord, int32_t x) {
   const InkSourceScope ink(stave.Graphics().dc, InkSource::kTabLetter);
   DrawLetterBoxes(stave, chord, x);
 }
 
-void DrawTabChordExtras(StaffRenderer& stave, nChord& chord, int32_t x) {
+void DrawTabChordExtras(StaveContext& stave, nChord& chord, int32_t x) {
   // The staves under the tablature write the rhythm once, as notes.
   if (stave.RhythmOnStaves()) return;
   if (chord.ChordMark() == nChord::kRhythmMark) DrawRhythmMark(stave, chord, x);
   DrawChordFlag(stave, chord, x);
 }
 
-void DrawChordEffect(StaffRenderer& stave, nChord& chord, int32_t x) {
+void DrawChordEffect(StaveContext& stave, nChord& chord, int32_t x) {
   const InkSourceScope ink(stave.Graphics().dc, InkSource::kChordEffect);
   DrawChordEffectWord(stave, chord, x);
 }
 
-void DrawSlur(StaffRenderer& stave, nNotes& note, Point head) {
+void DrawSlur(StaveContext& stave, nNotes& note, Point head) {
   const InkSourceScope ink(stave.Graphics().dc, InkSource::kSlur);
   DrawSlurMarks(stave, note, head);
 }
 
-void ApplySizeMark(StaffRenderer& stave, nChord& chord) { ApplyChordSizeMark(stave, chord); }
+void ApplySizeMark(StaveContext& stave, nChord& chord) { ApplyChordSizeMark(stave, chord); }
 
-int32_t DrawDiapason(StaffRenderer& stave, const nNotes& note, int32_t x, int32_t y) {
+int32_t DrawDiapason(StaveContext& stave, const nNotes& note, int32_t x, int32_t y) {
   return DrawBourdon(stave, note, x, y).cx;
 }
 

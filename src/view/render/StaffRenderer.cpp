@@ -133,28 +133,9 @@ class StaveMusicInk : public InkObserver {
 
 }  // namespace
 
-StaffRenderer::StaffRenderer(CClef& stave, GraphicUtil& g) : stave_(stave), g_(g), settings_(PageSettingsOf(g.dc)) {}
+StaffRenderer::StaffRenderer(CClef& stave, GraphicUtil& g) : StaveContext(stave, g) {}
 
 StaffRenderer::~StaffRenderer() = default;
-
-int32_t StaffRenderer::DrawGlyph(uint32_t code, int32_t x, int32_t y) {
-  g_.dc.TextOut(x, y, GlyphText(code));
-  return g_.dc.GetCharWidth(U' ');
-}
-
-int StaffRenderer::GetNoteHeadBase() const {
-  const int style = stave_.definition != nullptr ? stave_.definition->notesStyle : stave_.squareNotes;
-  const int base = style == 1 ? 130 : style == 2 ? 80 : 100;
-  return stave_.currentStemsDown != 0 ? base + 10 : base;
-}
-
-COLORREF StaffRenderer::NoteColour() const {
-  if (settings_ != nullptr && !drawing_.fullColour && settings_->greyInactive) return 0x969696;
-  if (settings_ != nullptr && settings_->colourOn && stave_.definition != nullptr) {
-    return stave_.definition->notationFont.color;
-  }
-  return 0;
-}
 
 // ---------------------------------------------------------------------------------------------
 // Entry
@@ -306,34 +287,6 @@ nChord& StaffRenderer::EventsAt(nChord& drawn, size_t index) const {
   return lute != nullptr && lute->IsChord() ? *lute : drawn;
 }
 
-StaffRenderer::DeferredEvent StaffRenderer::Deferred(CMetaEvent& event, nChord& chord, const Rect& rect,
-                                                    int32_t u) const {
-  return {&event, &chord, rect, u, highestY_, lowestY_, stave_.currentStemsDown, voice_, elementIndex_, drawing_.index};
-}
-
-bool StaffRenderer::DeferLyric(CMetaEvent& event, nChord& chord, const Rect& rect, int32_t u) {
-  if (!deferLyrics_) return false;
-  lyrics_.push_back(Deferred(event, chord, rect, u));
-  return true;
-}
-
-bool StaffRenderer::DeferDirection(CMetaEvent& event, nChord& chord, const Rect& rect, int32_t u) {
-  // The directions wait with the slurs: on staves, while their notes are drawn.
-  if (!deferSlurs_) return false;
-  directions_.push_back(Deferred(event, chord, rect, u));
-  return true;
-}
-
-std::optional<Rect> StaffRenderer::MusicInkBetween(int32_t left, int32_t right) const {
-  if (musicInk_ == nullptr) return std::nullopt;
-  std::optional<Rect> found;
-  for (const StaffInk& ink : *musicInk_) {
-    if (ink.box.right < left || ink.box.left > right) continue;
-    found = found ? UnionRect(*found, ink.box) : ink.box;
-  }
-  return found;
-}
-
 void StaffRenderer::DrawDeferredEvent(const DeferredEvent& deferred) {
   highestY_ = deferred.chordTop;
   lowestY_ = deferred.chordBottom;
@@ -415,12 +368,6 @@ void StaffRenderer::DeferRunningSlurs(int shown) {
     DeferRunningTabSlur(*this, slur.slur, slur.course, slur.chords, slur.passed, *voices_->at(slur.voice));
     if (otherVoice) std::swap(places.chordPositions, places.voicePositions[index]);
   }
-}
-
-bool StaffRenderer::DeferSlur(const DeferredSlur& slur) {
-  if (!deferSlurs_ && !(deferTabSlurs_ && slur.tablature)) return false;
-  slurs_.push_back(slur);
-  return true;
 }
 
 void StaffRenderer::DrawDeferredSlurs(const std::vector<StaffInk>& ink) {
@@ -573,22 +520,6 @@ void StaffRenderer::SelectStaveFont() {
   if (!previousFont_) previousFont_ = previous;
 }
 
-FontSpec StaffRenderer::SelectNotationFont(int32_t extra) {
-  if (!notationFont_) {
-    fontRecord_.emplace(stave_.definition != nullptr ? stave_.definition->notationFont : CNotationFont());
-    notationFont_.emplace(*fontRecord_);
-    notationFont_->CreateScaledFont(stave_.zoom, g_.dc);
-  }
-  FontSpec previous;
-  notationFont_->SelectScaledFont(g_.dc, extra, stave_.zoom, &previous);
-  return previous;
-}
-
-COLORREF StaffRenderer::GraceColour() const {
-  if (settings_ == nullptr || !settings_->colourOn || stave_.definition == nullptr) return 0;
-  return stave_.definition->ornaments.table.colors[COrnamentTable::kOrnaments];
-}
-
 void StaffRenderer::RestoreFont() {
   if (previousFont_) g_.dc.SelectFont(*previousFont_);
   previousFont_.reset();
@@ -705,12 +636,6 @@ void StaffRenderer::EndLinesAtFinalBar(const nChordArray& voice, int32_t columnW
   if (at > 0 && at <= width * 6 / 7) {
     stave_.Drawn().linesEnd = std::max(stave_.Drawn().linesEnd, static_cast<int32_t>(at));
   }
-}
-
-int32_t StaffRenderer::LinesRight() const {
-  const int32_t end = stave_.LastDrawn().linesEnd;
-  if (end < 0) return stave_.area.right;
-  return static_cast<int32_t>(std::clamp<int64_t>(int64_t{stave_.area.left} + end, stave_.area.left, stave_.area.right));
 }
 
 void StaffRenderer::LayoutStave(const nChordArray& voice, int32_t columnWidth) {

@@ -20,7 +20,7 @@
 #include "platform/text/NumberText.h"
 #include "view/render/LabelDrawing.h"
 #include "view/render/NotationGlyphs.h"
-#include "view/render/StaffRenderer.h"
+#include "view/render/StaveContext.h"
 #include "view/render/tablature/TabNotes.h"
 
 namespace vornel {
@@ -40,25 +40,25 @@ int SlurOffset(uint32_t slur) {
   return (slur & 0x40) != 0 ? -magnitude : magnitude;
 }
 
-COLORREF SlurColour(const StaffRenderer& stave) {
+COLORREF SlurColour(const StaveContext& stave) {
   const CInstrumentDlg* d = stave.Definition();
   return stave.ColourOn() && d != nullptr ? d->GetElementColor(COrnamentTable::kSlurs + 1) : 0;
 }
 
 // The x of a voice element's column, or none past the list.
-std::optional<int32_t> ColumnX(StaffRenderer& stave, int index) {
+std::optional<int32_t> ColumnX(StaveContext& stave, int index) {
   const auto& xs = stave.Stave().Drawn().chordPositions;
   if (index < 0 || static_cast<size_t>(index) >= xs.size()) return std::nullopt;
   return static_cast<int32_t>(xs[static_cast<size_t>(index)]);
 }
 
 // The width of a head or a letter: the notation space on a staff, "a" on a tablature.
-int32_t HeadWidth(StaffRenderer& stave) {
+int32_t HeadWidth(StaveContext& stave) {
   DeviceContext& dc = stave.Graphics().dc;
   return stave.IsTablature() ? dc.GetTextExtent("a").cx : dc.GetCharWidth(U' ');
 }
 
-void DrawMarkGlyph(StaffRenderer& stave, uint32_t glyph, int32_t x, int32_t y, unsigned alignment) {
+void DrawMarkGlyph(StaveContext& stave, uint32_t glyph, int32_t x, int32_t y, unsigned alignment) {
   DeviceContext& dc = stave.Graphics().dc;
   std::optional<ScopedFlagsFont> flags;
   if (stave.IsTablature()) {
@@ -72,7 +72,7 @@ void DrawMarkGlyph(StaffRenderer& stave, uint32_t glyph, int32_t x, int32_t y, u
 
 // A positive lift bends the curve down, under the heads or letters; bit 7 turns it over.
 // Types 1 and 2 show their number beyond the curve's middle.
-void DrawSlurWithNumber(StaffRenderer& stave, const SlurCurve& curve, COLORREF colour, int number,
+void DrawSlurWithNumber(StaveContext& stave, const SlurCurve& curve, COLORREF colour, int number,
                         int32_t flag = 1) {
   GraphicUtil& g = stave.Graphics();
   const int32_t s = stave.Spacing();
@@ -86,7 +86,7 @@ void DrawSlurWithNumber(StaffRenderer& stave, const SlurCurve& curve, COLORREF c
 
 // The thickness GraphicUtil::DrawSlur gives a curve in its middle, which it adds to the lift
 // with the slope of the chord.
-int32_t SlurThickness(StaffRenderer& stave) { return stave.Graphics().HundredthMmToDeviceY(40); }
+int32_t SlurThickness(StaveContext& stave) { return stave.Graphics().HundredthMmToDeviceY(40); }
 
 int32_t DrawnHeight(int32_t lift, int32_t thickness, Point from, Point to) {
   const int32_t sign = lift >= 0 ? 1 : -1;
@@ -116,7 +116,7 @@ std::optional<size_t> LetterAt(const std::vector<StaffInk>& ink, int32_t x, int3
 
 // The curve of `slur` raised or tilted as little as it takes to keep clear of the ink between
 // `left` and `right` (its heads or letters left out), its ends moving at most `mostEndMove`.
-void DrawShapedSlur(StaffRenderer& stave, const DeferredSlur& slur, const std::vector<StaffInk>& ink,
+void DrawShapedSlur(StaveContext& stave, const DeferredSlur& slur, const std::vector<StaffInk>& ink,
                     std::optional<size_t> startHead, std::optional<size_t> endHead, int32_t left, int32_t right,
                     int32_t mostEndMove) {
   const int32_t s = std::max(stave.Spacing(), 1);
@@ -144,7 +144,7 @@ void DrawShapedSlur(StaffRenderer& stave, const DeferredSlur& slur, const std::v
   DrawSlurWithNumber(stave, shaped, slur.colour, slur.number, slur.flag);
 }
 
-void DrawShapedSlur(StaffRenderer& stave, const DeferredSlur& slur, const std::vector<StaffInk>& ink) {
+void DrawShapedSlur(StaveContext& stave, const DeferredSlur& slur, const std::vector<StaffInk>& ink) {
   const int32_t s = std::max(stave.Spacing(), 1);
   const int32_t w = slur.headWidth;
   std::optional<size_t> startHead;
@@ -179,7 +179,7 @@ Rect WholeNumberBox(const std::vector<StaffInk>& ink, size_t letter, int32_t tou
 // A curve between two fret numbers: from beside the first to beside the last, a third of a
 // number's height in from the side it bends to, low enough to pass between the lines, then
 // raised or tilted as little as it takes to keep clear of the numbers between.
-void DrawBesideTabSlur(StaffRenderer& stave, const DeferredSlur& slur, const std::vector<StaffInk>& ink,
+void DrawBesideTabSlur(StaveContext& stave, const DeferredSlur& slur, const std::vector<StaffInk>& ink,
                        std::optional<size_t> startLetter, std::optional<size_t> endLetter) {
   const int32_t s = std::max(stave.Spacing(), 1);
   const int32_t gap = std::max(s / 8, 1);
@@ -226,7 +226,7 @@ void DrawBesideTabSlur(StaffRenderer& stave, const DeferredSlur& slur, const std
 // A tablature slur between the letters it joins: a straight line from beside the one to beside
 // the other, at the middle of their height, or a curve from one to the other; moved as little
 // as it takes to keep clear of the letters and marks between.
-void DrawShapedTabSlur(StaffRenderer& stave, const DeferredSlur& slur, const std::vector<StaffInk>& ink) {
+void DrawShapedTabSlur(StaveContext& stave, const DeferredSlur& slur, const std::vector<StaffInk>& ink) {
   const int32_t s = std::max(stave.Spacing(), 1);
   const std::optional<size_t> startLetter =
       slur.openStart ? std::nullopt : LetterAt(ink, slur.head.x, slur.head.y, s);
@@ -309,7 +309,7 @@ int EndCourse(int course, uint32_t slur) {
 }
 
 // The base line a slur from one course to another passes at the fraction f of its chords.
-int32_t BaselineBetween(const StaffRenderer& stave, int from, int to, double f) {
+int32_t BaselineBetween(const StaveContext& stave, int from, int to, double f) {
   const int32_t a = GetLetterBaseline(stave, from);
   const int32_t b = GetLetterBaseline(stave, to);
   return a + static_cast<int32_t>(std::lround((b - a) * std::clamp(f, 0.0, 1.0)));
@@ -317,7 +317,7 @@ int32_t BaselineBetween(const StaffRenderer& stave, int from, int to, double f) 
 
 // The rule of a tablature slur of `slur` from `start` to `end` (letters' base lines, or the
 // staff's ends where it runs past one), waiting for the stave's letters.
-void DeferTabSlur(StaffRenderer& stave, uint32_t slur, int32_t w, Point start, bool openStart, Point end,
+void DeferTabSlur(StaveContext& stave, uint32_t slur, int32_t w, Point start, bool openStart, Point end,
                   bool openEnd, int slant = 0) {
   const uint32_t type = SlurType(slur);
   const int32_t s = stave.Spacing();
@@ -363,7 +363,7 @@ void DeferTabSlur(StaffRenderer& stave, uint32_t slur, int32_t w, Point start, b
 
 // A slur word's curve or line on a tablature, to the letter it ends on: the n-th chord ahead,
 // on the course its offset names; to the staff's end when the next system takes it up.
-void DrawTabSlurCurve(StaffRenderer& stave, uint32_t slur, int32_t w, const nNotes& note, int32_t x, int32_t y) {
+void DrawTabSlurCurve(StaveContext& stave, uint32_t slur, int32_t w, const nNotes& note, int32_t x, int32_t y) {
   const nChordArray* voice = stave.Voice();
   const int index = static_cast<int>(stave.ElementIndex());
   const int n = static_cast<int>(slur & 7) + 1;
@@ -391,7 +391,7 @@ void DrawTabSlurCurve(StaffRenderer& stave, uint32_t slur, int32_t w, const nNot
 
 
 // The width of the fret number a note shows, in the stave's current font.
-int32_t FretNumberWidth(StaffRenderer& stave, const nNotes& note) {
+int32_t FretNumberWidth(StaveContext& stave, const nNotes& note) {
   const CTabInstrument* tab = stave.Stave().tabInstrument;
   std::string text;
   const bool shown = tab != nullptr && tab->GetFretText(note.pitch, note.string, text) && !text.empty();
@@ -401,7 +401,7 @@ int32_t FretNumberWidth(StaffRenderer& stave, const nNotes& note) {
 // A held note on a tablature of fret numbers: a dashed line from beside its number to beside
 // the next number on its string (or as far as its span), a third of a spacing above the
 // string, with a short stroke down at its end; dashed, it never reads as a line of the staff.
-void DrawHeldNumberLine(StaffRenderer& stave, const nNotes& note, const nNotes* target, int found, int32_t x,
+void DrawHeldNumberLine(StaveContext& stave, const nNotes& note, const nNotes* target, int found, int32_t x,
                         uint32_t span, COLORREF colour) {
   const int32_t s = std::max(stave.Spacing(), 1);
   const int32_t gap = std::max(s / 6, 1);
@@ -430,7 +430,7 @@ void DrawHeldNumberLine(StaffRenderer& stave, const nNotes& note, const nNotes* 
 
 // A bend on a tablature of fret numbers: a curve from beside the number rising to an arrow a
 // spacing over the staff, its height ("full", "1/2") written over the arrow.
-void DrawBendArrow(StaffRenderer& stave, const nNotes& note, int32_t x, COLORREF colour) {
+void DrawBendArrow(StaveContext& stave, const nNotes& note, int32_t x, COLORREF colour) {
   const int32_t s = std::max(stave.Spacing(), 1);
   const int32_t gap = std::max(s / 6, 1);
   GraphicUtil& g = stave.Graphics();
@@ -454,7 +454,7 @@ void DrawBendArrow(StaffRenderer& stave, const nNotes& note, int32_t x, COLORREF
 
 }  // namespace
 
-void DrawStaffSlurs(StaffRenderer& stave, std::vector<DeferredSlur> slurs, const std::vector<StaffInk>& ink) {
+void DrawStaffSlurs(StaveContext& stave, std::vector<DeferredSlur> slurs, const std::vector<StaffInk>& ink) {
   // Shorter slurs first, so that a slur over another keeps clear of it too.
   std::stable_sort(slurs.begin(), slurs.end(), [](const DeferredSlur& a, const DeferredSlur& b) {
     return a.curve.to.x - a.curve.from.x < b.curve.to.x - b.curve.from.x;
@@ -469,7 +469,7 @@ void DrawStaffSlurs(StaffRenderer& stave, std::vector<DeferredSlur> slurs, const
   }
 }
 
-void DeferRunningTabSlur(StaffRenderer& stave, uint32_t slur, int course, int chords, int passed,
+void DeferRunningTabSlur(StaveContext& stave, uint32_t slur, int course, int chords, int passed,
                          const nChordArray& voice) {
   if (chords <= 0 || passed < 0) return;
   const int n = chords + passed;
@@ -489,7 +489,7 @@ void DeferRunningTabSlur(StaffRenderer& stave, uint32_t slur, int course, int ch
   }
 }
 
-void DrawSlurMarks(StaffRenderer& stave, nNotes& note, Point head) {
+void DrawSlurMarks(StaveContext& stave, nNotes& note, Point head) {
   const uint32_t slur = note.slur;
   const uint32_t type = SlurType(slur);
   if (type == kHidden) return;
@@ -544,7 +544,7 @@ void DrawSlurMarks(StaffRenderer& stave, nNotes& note, Point head) {
   }
 }
 
-void DrawSlurArc(StaffRenderer& stave, int32_t startX, bool below, int32_t endX, int32_t y) {
+void DrawSlurArc(StaveContext& stave, int32_t startX, bool below, int32_t endX, int32_t y) {
   const int32_t s = stave.Spacing();
   const bool tab = stave.IsTablature();
   const int32_t lift = tab ? s / 2 : s;
@@ -553,7 +553,7 @@ void DrawSlurArc(StaffRenderer& stave, int32_t startX, bool below, int32_t endX,
   stave.Graphics().DrawSlur(below ? lift : -lift, 1, startX, y + offset, endX, y + offset, SlurColour(stave));
 }
 
-void DrawSlurCurve(StaffRenderer& stave, uint32_t slur, int32_t w, const nNotes& note, int32_t x, int32_t y) {
+void DrawSlurCurve(StaveContext& stave, uint32_t slur, int32_t w, const nNotes& note, int32_t x, int32_t y) {
   const uint32_t type = SlurType(slur);
   const bool tab = stave.IsTablature();
   // Under a tablature whose rhythm flags hang below it, arcs that would bend down among the
@@ -668,7 +668,7 @@ void DrawSlurCurve(StaffRenderer& stave, uint32_t slur, int32_t w, const nNotes&
   DrawSlurWithNumber(stave, {from, to, lift}, colour, number);
 }
 
-void DrawStringLegato(StaffRenderer& stave, nNotes& note, int32_t x, int32_t y) {
+void DrawStringLegato(StaveContext& stave, nNotes& note, int32_t x, int32_t y) {
   const nChordArray* voice = stave.Voice();
   const bool tab = stave.IsTablature();
   const int32_t s = stave.Spacing();

@@ -19,7 +19,7 @@
 #include "view/render/GraceFragments.h"
 #include "view/render/LabelDrawing.h"
 #include "view/render/NotationGlyphs.h"
-#include "view/render/StaffRenderer.h"
+#include "view/render/StaveContext.h"
 #include "view/render/metaevents/AlfabetoDrawing.h"
 #include "view/render/metaevents/MetaEventDrawing.h"
 
@@ -173,7 +173,7 @@ void DrawGraphicOrnament(EventDrawing& d) {
 // ---------------------------------------------------------------------------------------------
 // Time signatures
 
-Rect DrawTimeSignatureIn(StaffRenderer& stave, CMetaEvent& event, const nChord& chord, const Rect& box) {
+Rect DrawTimeSignatureIn(StaveContext& stave, CMetaEvent& event, const nChord& chord, const Rect& box) {
   GraphicUtil& g = stave.Graphics();
   DeviceContext& dc = g.dc;
   const bool tab = stave.IsTablature();

@@ -17,7 +17,7 @@
 #include "view/draw/FontDrawing.h"
 #include "view/render/LabelDrawing.h"
 #include "view/render/NotationGlyphs.h"
-#include "view/render/StaffRenderer.h"
+#include "view/render/StaveContext.h"
 #include "view/render/metaevents/MetaEventDrawing.h"
 
 namespace vornel {
@@ -267,7 +267,7 @@ Rect DrawEndingShape(EventDrawing& d, int style, Rect frame, int32_t endX) {
 // the texts drawn before it; a span (a pedal's) draws its line to the end column.
 void DrawStaffDynamic(EventDrawing& d, int index, const Rect& frame, int32_t endX) {
   CMetaEvent& e = d.event;
-  StaffRenderer& stave = d.stave;
+  StaveContext& stave = d.stave;
   DeviceContext& dc = d.Dc();
   const int32_t s = d.Spacing();
   const int32_t gap = std::max(s / 3, 1);

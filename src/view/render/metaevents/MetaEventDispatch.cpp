@@ -13,7 +13,7 @@
 #include "view/draw/FontDrawing.h"
 #include "view/render/LabelDrawing.h"
 #include "view/render/MarkSeams.h"
-#include "view/render/StaffRenderer.h"
+#include "view/render/StaveContext.h"
 #include "view/render/metaevents/MetaEventDrawing.h"
 
 namespace vornel {
@@ -102,7 +102,7 @@ Rect MeasureText(DeviceContext& dc, size_t fontIndex, std::string_view text, uin
 Point PlaceTextClear(EventDrawing& d, size_t fontIndex, std::string_view text, uint32_t style, unsigned alignment,
                      Point at, int32_t* measured) {
   DeviceContext& dc = d.Dc();
-  StaffRenderer& stave = d.stave;
+  StaveContext& stave = d.stave;
   TextMetrics metrics;
   const Rect size = MeasureText(dc, fontIndex, text, style, stave.Zoom(), &metrics);
   if (measured != nullptr) *measured = size.Width();
@@ -161,7 +161,7 @@ Point PlaceTextClear(EventDrawing& d, size_t fontIndex, std::string_view text, u
 }
 
 int32_t HighestInkOver(const EventDrawing& d) {
-  StaffRenderer& stave = d.stave;
+  StaveContext& stave = d.stave;
   int32_t highest = stave.Top();
   // The rhythm flags over a tablature (in mode 2 they hang below it).
   if (stave.IsTablature() && stave.Stave().tabMode != 2) highest = std::min(highest, stave.Stave().annotationTop);
@@ -234,7 +234,7 @@ void DrawSyllable(EventDrawing& d, uint32_t style) {
   d.stave.SetPlacedSyllable({left, left + width, at.y});
 }
 
-void DrawLyricHyphen(StaffRenderer& stave, const CMetaEvent& syllable, const PlacedSyllable& from,
+void DrawLyricHyphen(StaveContext& stave, const CMetaEvent& syllable, const PlacedSyllable& from,
                      const PlacedSyllable* to) {
   DeviceContext& dc = stave.Graphics().dc;
   const InkSourceScope ink(dc, InkSource::kLyric);

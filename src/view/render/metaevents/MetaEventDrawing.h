@@ -16,7 +16,7 @@ namespace vornel {
 class CMetaEvent;
 class DeviceContext;
 class GraphicUtil;
-class StaffRenderer;
+class StaveContext;
 struct TextMetrics;
 class nChord;
 class nChordArray;
@@ -25,7 +25,7 @@ class nChordArray;
 // the caller passes (a column and the stave's lines, or the staff), the column width w and
 // the line unit u.
 struct EventDrawing {
-  StaffRenderer& stave;
+  StaveContext& stave;
   CMetaEvent& event;
   const nChord& chord;
   Rect rect;
@@ -52,7 +52,7 @@ struct EventDrawing {
 void DrawMetaEventKind(EventDrawing& d);
 // The time signature of a time-signature element fitted into `box` (its left is the
 // column's x); returns what it covered.
-Rect DrawTimeSignatureIn(StaffRenderer& stave, CMetaEvent& event, const nChord& chord, const Rect& box);
+Rect DrawTimeSignatureIn(StaveContext& stave, CMetaEvent& event, const nChord& chord, const Rect& box);
 
 // Where a text of the event goes clear of what the chord draws over or under the stave and of
 // the texts drawn before it on the stave: from `at` (its baseline or top, as `alignment`

@@ -7,7 +7,7 @@
 #include "model/score/CVoicesArray.h"
 #include "model/voice/nChord.h"
 #include "model/voice/nChordArray.h"
-#include "view/render/StaffRenderer.h"
+#include "view/render/StaveContext.h"
 #include "view/render/TabFonts.h"
 #include "view/render/tablature/TabNotes.h"
 
@@ -15,13 +15,13 @@ namespace vornel {
 
 namespace {
 
-int CourseCount(const StaffRenderer& stave) {
+int CourseCount(const StaveContext& stave) {
   const CTabInstrument* tab = stave.Stave().tabInstrument;
   return tab != nullptr ? std::clamp(tab->tuning.lines, 0, static_cast<int32_t>(nTuning::kMaxCourses)) : 0;
 }
 
 // Bourdons stand above the lines in the Spanish/modern style, below them otherwise.
-int AwayFromTheLines(const StaffRenderer& stave) { return TabStyle(stave) == CTabInstrument::kSpanish ? -1 : 1; }
+int AwayFromTheLines(const StaveContext& stave) { return TabStyle(stave) == CTabInstrument::kSpanish ? -1 : 1; }
 
 bool Meet(const Rect& a, const Rect& b, int32_t gap) {
   return a.left < b.right && b.left < a.right && a.top < b.bottom + gap && b.top < a.bottom + gap;
@@ -37,7 +37,7 @@ struct Placement {
   int32_t firstBourdonPush = 0;  // how far the first bourdon had to move past the letters
 };
 
-Placement Place(StaffRenderer& stave, const nChord& chord, int32_t x, int32_t drop) {
+Placement Place(StaveContext& stave, const nChord& chord, int32_t x, int32_t drop) {
   Placement placed;
   CTabInstrument* tab = stave.Stave().tabInstrument;
   const int count = CourseCount(stave);
@@ -123,9 +123,9 @@ Placement Place(StaffRenderer& stave, const nChord& chord, int32_t x, int32_t dr
 
 }  // namespace
 
-int32_t LetterGap(const StaffRenderer& stave) { return std::max(stave.Spacing() / 8, 1); }
+int32_t LetterGap(const StaveContext& stave) { return std::max(stave.Spacing() / 8, 1); }
 
-int32_t StoredBourdonOffset(const StaffRenderer& stave, int course, int counter) {
+int32_t StoredBourdonOffset(const StaveContext& stave, int course, int counter) {
   const CTabInstrument* tab = stave.Stave().tabInstrument;
   const int32_t s = stave.Spacing();
   const int style = TabStyle(stave);
@@ -144,11 +144,11 @@ int32_t StoredBourdonOffset(const StaffRenderer& stave, int course, int counter)
   return offset - s / 2;
 }
 
-std::vector<PlacedLetter> PlaceChordLetters(StaffRenderer& stave, const nChord& chord, int32_t x) {
+std::vector<PlacedLetter> PlaceChordLetters(StaveContext& stave, const nChord& chord, int32_t x) {
   return Place(stave, chord, x, stave.BourdonDrop()).letters;
 }
 
-int32_t MeasureBourdonDrop(StaffRenderer& stave, const CVoicesArray& voices) {
+int32_t MeasureBourdonDrop(StaveContext& stave, const CVoicesArray& voices) {
   const int count = CourseCount(stave);
   if (count <= 0 || TabStyle(stave) == CTabInstrument::kOwnFlags) return 0;
   int32_t drop = 0;

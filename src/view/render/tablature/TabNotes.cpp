@@ -12,7 +12,7 @@
 #include "view/render/MarkSeams.h"
 #include "view/render/NotationGlyphs.h"
 #include "view/render/LabelDrawing.h"
-#include "view/render/StaffRenderer.h"
+#include "view/render/StaveContext.h"
 #include "view/render/TabFonts.h"
 #include "view/render/tablature/ChordLetters.h"
 #include "view/render/tablature/TabMarks.h"
@@ -30,16 +30,16 @@ constexpr uint32_t kPercussionHead = 350;
 
 uint32_t SlurType(const nNotes& note) { return (note.slur >> 8) & 0x0F; }
 
-const CTabInstrument* Tab(const StaffRenderer& stave) {
+const CTabInstrument* Tab(const StaveContext& stave) {
   return stave.Stave().tabInstrument;
 }
 
-int CourseCount(const StaffRenderer& stave) {
+int CourseCount(const StaveContext& stave) {
   const CTabInstrument* tab = Tab(stave);
   return tab != nullptr ? std::clamp(tab->tuning.lines, 0, static_cast<int32_t>(nTuning::kMaxCourses)) : 0;
 }
 
-uint16_t CurrentMark(const StaffRenderer& stave) {
+uint16_t CurrentMark(const StaveContext& stave) {
   const nChord* chord = stave.CurrentChord();
   return chord != nullptr ? chord->ChordMark() : 0;
 }
@@ -49,7 +49,7 @@ uint16_t CurrentMark(const StaffRenderer& stave) {
 // ---------------------------------------------------------------------------------------------
 // Fonts
 
-ScopedFlagsFont::ScopedFlagsFont(StaffRenderer& stave) : stave_(stave), previous_(stave.SelectFlagsFont()) {}
+ScopedFlagsFont::ScopedFlagsFont(StaveContext& stave) : stave_(stave), previous_(stave.SelectFlagsFont()) {}
 
 ScopedFlagsFont::~ScopedFlagsFont() {
   if (previous_) stave_.Graphics().dc.SelectFont(*previous_);
@@ -58,24 +58,24 @@ ScopedFlagsFont::~ScopedFlagsFont() {
 // ---------------------------------------------------------------------------------------------
 // Geometry
 
-int TabStyle(const StaffRenderer& stave) {
+int TabStyle(const StaveContext& stave) {
   const CTabInstrument* tab = Tab(stave);
   return tab != nullptr ? (tab->tabStyle & 7) : 0;
 }
 
-bool WritesFretNumbers(const StaffRenderer& stave) {
+bool WritesFretNumbers(const StaveContext& stave) {
   const int style = TabStyle(stave);
   return style == CTabInstrument::kItalian || style == CTabInstrument::kSpanish;
 }
 
-int32_t GetCourseY(const StaffRenderer& stave, int course) { return stave.Stave().CourseLineY(course); }
+int32_t GetCourseY(const StaveContext& stave, int course) { return stave.Stave().CourseLineY(course); }
 
-int32_t GetLetterBaseline(const StaffRenderer& stave, int course) { return stave.Stave().LetterBaseline(course); }
+int32_t GetLetterBaseline(const StaveContext& stave, int course) { return stave.Stave().LetterBaseline(course); }
 
 // ---------------------------------------------------------------------------------------------
 // One note
 
-void DrawTabNoteAt(StaffRenderer& stave, nNotes& note, Point& position, uint16_t rhythm, std::string_view fingers) {
+void DrawTabNoteAt(StaveContext& stave, nNotes& note, Point& position, uint16_t rhythm, std::string_view fingers) {
   CTabInstrument* tab = stave.Stave().tabInstrument;
   if (tab == nullptr) return;
   DeviceContext& dc = stave.Graphics().dc;
@@ -133,7 +133,7 @@ void DrawTabNoteAt(StaffRenderer& stave, nNotes& note, Point& position, uint16_t
     if (note.fingering != 0) DrawTabFingering(stave, note, x, letterY, w);
     if (note.ornament != 0) {
       const int32_t width = note.fingering != 0 ? w * 3 / 2 : 0;
-      stave.DrawOrnament(note, x, y, width);
+      DrawNoteOrnament(stave, note, x, y, width);
     }
   }
   // Beam and grid modes gather the chord's letters into the group that draws the flags.
@@ -148,7 +148,7 @@ void DrawTabNoteAt(StaffRenderer& stave, nNotes& note, Point& position, uint16_t
   dc.SetTextAlign(oldAlign);
 }
 
-COLORREF GetTabNoteColor(const StaffRenderer& stave, const nNotes& note) {
+COLORREF GetTabNoteColor(const StaveContext& stave, const nNotes& note) {
   const CTabInstrument* tab = Tab(stave);
   const CInstrumentDlg* d = stave.Definition();
   COLORREF colour = stave.NoteColour();
@@ -164,7 +164,7 @@ COLORREF GetTabNoteColor(const StaffRenderer& stave, const nNotes& note) {
   return colour;
 }
 
-std::optional<ShownFret> ShowFret(const StaffRenderer& stave, const nChord& chord, const nNotes& note) {
+std::optional<ShownFret> ShowFret(const StaveContext& stave, const nChord& chord, const nNotes& note) {
   const CTabInstrument* tab = Tab(stave);
   if (tab == nullptr) return std::nullopt;
   const uint16_t mark = chord.ChordMark();
@@ -186,7 +186,7 @@ std::optional<ShownFret> ShowFret(const StaffRenderer& stave, const nChord& chor
   return shown;
 }
 
-int32_t LetterShift(const StaffRenderer& stave, uint16_t chordMark, const nNotes& note, const TextMetrics& metrics) {
+int32_t LetterShift(const StaveContext& stave, uint16_t chordMark, const nNotes& note, const TextMetrics& metrics) {
   int32_t x = 0;
   if (chordMark == kAlternateShiftMark) x += stave.ShiftSign() * metrics.tmAveCharWidth / 4;
   const uint32_t shift = (note.slur >> 12) & 7;
@@ -195,7 +195,7 @@ int32_t LetterShift(const StaffRenderer& stave, uint16_t chordMark, const nNotes
   return x;
 }
 
-Size DrawFretText(StaffRenderer& stave, const nNotes& note, Point point) {
+Size DrawFretText(StaveContext& stave, const nNotes& note, Point point) {
   CTabInstrument* tab = stave.Stave().tabInstrument;
   const nChord* chord = stave.CurrentChord();
   if (tab == nullptr || chord == nullptr) return {};
@@ -232,7 +232,7 @@ Size DrawFretText(StaffRenderer& stave, const nNotes& note, Point point) {
   return size;
 }
 
-void DrawLetterBoxes(StaffRenderer& stave, const nChord& chord, int32_t x) {
+void DrawLetterBoxes(StaveContext& stave, const nChord& chord, int32_t x) {
   const CTabInstrument* tab = Tab(stave);
   if (tab == nullptr || (tab->drawOpaque & 1) == 0) return;
   const std::vector<PlacedLetter> letters = PlaceChordLetters(stave, chord, x);
@@ -259,13 +259,13 @@ void DrawLetterBoxes(StaffRenderer& stave, const nChord& chord, int32_t x) {
 // ---------------------------------------------------------------------------------------------
 // Bourdons
 
-int32_t GetDiapasonOffset(StaffRenderer& stave, int course) {
+int32_t GetDiapasonOffset(StaveContext& stave, int course) {
   const int32_t drop = stave.BourdonDrop();
   return StoredBourdonOffset(stave, course, stave.Marks().diapasonCount) +
          (TabStyle(stave) == CTabInstrument::kSpanish ? -drop : drop);
 }
 
-Size DrawBourdon(StaffRenderer& stave, const nNotes& note, int32_t x, int32_t y) {
+Size DrawBourdon(StaveContext& stave, const nNotes& note, int32_t x, int32_t y) {
   CTabInstrument* tab = stave.Stave().tabInstrument;
   if (tab == nullptr) return {};
   DeviceContext& dc = stave.Graphics().dc;
@@ -343,7 +343,7 @@ int32_t DiapasonStrokesReach(DeviceContext& dc, const std::optional<FontSpec>& f
   return width - last.x;
 }
 
-void DrawDiapasonStrokes(StaffRenderer& stave, int count, int kind, int32_t height, int32_t textWidth, int32_t x,
+void DrawDiapasonStrokes(StaveContext& stave, int count, int kind, int32_t height, int32_t textWidth, int32_t x,
                          int32_t y) {
   if (count <= 0) return;
   count = std::min(count, 8);
@@ -387,7 +387,7 @@ void DrawDiapasonStrokes(StaffRenderer& stave, int count, int kind, int32_t heig
 // ---------------------------------------------------------------------------------------------
 // Slur shapes
 
-void DrawTabSlurShape(StaffRenderer& stave, const nNotes& note, int shape, int32_t x, int32_t y) {
+void DrawTabSlurShape(StaveContext& stave, const nNotes& note, int shape, int32_t x, int32_t y) {
   const InkSourceScope ink(stave.Graphics().dc, InkSource::kSlur);
   const nChord* chord = stave.CurrentChord();
   const int count = CourseCount(stave);
