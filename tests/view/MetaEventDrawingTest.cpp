@@ -22,7 +22,7 @@
 #include "view/draw/GraphicUtil.h"
 #include "view/draw/PageDrawSettings.h"
 #include "view/render/metaevents/AlfabetoDrawing.h"
-#include "view/render/metaevents/MetaEventDrawing.h"
+#include "view/render/metaevents/MetaEventDispatch.h"
 
 namespace vornel {
 namespace {

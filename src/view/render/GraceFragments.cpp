@@ -11,7 +11,6 @@
 #include "model/voice/nChord.h"
 #include "platform/draw/MulDiv.h"
 #include "view/draw/FontDrawing.h"
-#include "view/render/MarkSeams.h"
 #include "view/render/NotationGlyphs.h"
 #include "view/render/StaveContext.h"
 #include "view/render/TabFonts.h"
@@ -301,7 +300,7 @@ void DrawTabGraceChord(StaveContext& stave, const nChord& chord, bool ascending,
     if (note == nullptr) continue;
     const int32_t y = note->string * s + stave.Top();
     if (note->string >= tab->tuning.lines) {
-      DrawDiapason(stave, *note, px, y);
+      DrawBourdon(stave, *note, px, y);
     } else {
       std::string text;
       if (tab->GetFretText(note->pitch - 23, note->string, text)) dc.TextOut(px, y, text);

@@ -10,7 +10,7 @@
 #include "model/voice/nChordArray.h"
 #include "platform/draw/MulDiv.h"
 #include "view/render/LabelDrawing.h"
-#include "view/render/MarkSeams.h"
+#include "view/render/metaevents/MetaEventDispatch.h"
 #include "view/render/StaffRenderer.h"
 
 namespace vornel {

@@ -18,7 +18,11 @@
 #include "view/draw/FontDrawing.h"
 #include "view/render/DrumStaff.h"
 #include "view/render/LabelDrawing.h"
-#include "view/render/MarkSeams.h"
+#include "view/render/marks/ChordEffects.h"
+#include "view/render/marks/Slurs.h"
+#include "view/render/metaevents/MetaEventDispatch.h"
+#include "view/render/tablature/TabFlags.h"
+#include "view/render/tablature/TabNotes.h"
 #include "view/render/NotationGlyphs.h"
 #include "view/render/StaffRenderer.h"
 #include "view/draw/MeasuredInk.h"
@@ -152,7 +156,7 @@ void StaffRenderer::DrawChord(nChord& chord, int32_t x, size_t index) {
     stave_.tabMode = stave_.tabMode != 0 ? 0 : (stave_.tabInstrument->flagGroup & 3);
     for (CVoiceGroup& group : stave_.Drawn().voiceGroups) group.tabMode = stave_.tabMode;
   }
-  if ((chord.status & 0x70) != 0) ApplySizeMark(*this, chord);
+  if ((chord.status & 0x70) != 0) ApplyChordSizeMark(*this, chord);
   if (IsTablature()) marks_.letterFont = g_.dc.GetFont();
 
   pedals_.clear();
@@ -187,7 +191,7 @@ void StaffRenderer::DrawChord(nChord& chord, int32_t x, size_t index) {
     std::optional<InkAnchorScope> anchor;
     if (IsTablature()) {
       anchor.emplace(g_.dc);
-      DrawTabLetterBoxes(*this, chord, x);
+      DrawLetterBoxes(*this, chord, x);
     }
     const size_t all = chord.notes.size();
     headsLeft_ = IsTablature() ? INT32_MAX : HeadsMovedLeft(chord, upward, x);
@@ -197,7 +201,7 @@ void StaffRenderer::DrawChord(nChord& chord, int32_t x, size_t index) {
       if (note == nullptr) continue;
       position.x = x;
       if (IsTablature()) {
-        DrawTabNote(*this, *note, position, chord.rhythm, i, FingerCharacters(*note));
+        DrawTabNoteAt(*this, *note, position, chord.rhythm, FingerCharacters(*note));
       } else {
         DrawNote(*note, position, chord.rhythm, i);
       }

@@ -16,7 +16,7 @@
 #include "model/voice/nChordArray.h"
 #include "platform/UserPrompts.h"
 #include "platform/draw/MulDiv.h"
-#include "view/render/MarkSeams.h"
+#include "view/render/metaevents/MetaEventDispatch.h"
 #include "view/render/NotationGlyphs.h"
 #include "view/render/TabFonts.h"
 #include "view/render/TuningLabels.h"

@@ -288,4 +288,10 @@ void StaveContext::DrawRepeatDots(int32_t x, int side, bool innerOnly, bool with
   dc.SetTextAlign(oldAlign);
 }
 
+ScopedFlagsFont::ScopedFlagsFont(StaveContext& stave) : stave_(stave), previous_(stave.SelectFlagsFont()) {}
+
+ScopedFlagsFont::~ScopedFlagsFont() {
+  if (previous_) stave_.Graphics().dc.SelectFont(*previous_);
+}
+
 }  // namespace vornel

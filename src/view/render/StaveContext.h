@@ -342,4 +342,19 @@ class StaveContext {
   std::optional<PlacedSyllable> placedSyllable_;
 };
 
+// The stave's flags font selected for its lifetime (nothing is drawn by the marks that need
+// it when the face cannot be made).
+class ScopedFlagsFont {
+ public:
+  explicit ScopedFlagsFont(StaveContext& stave);
+  ~ScopedFlagsFont();
+  ScopedFlagsFont(const ScopedFlagsFont&) = delete;
+  ScopedFlagsFont& operator=(const ScopedFlagsFont&) = delete;
+  explicit operator bool() const { return previous_.has_value(); }
+
+ private:
+  StaveContext& stave_;
+  std::optional<FontSpec> previous_;
+};
+
 }  // namespace vornel

@@ -133,7 +133,8 @@ void DrawChordStrokes(StaveContext& stave, const nChord& chord, int32_t x) {
 
 }  // namespace
 
-void DrawChordEffectWord(StaveContext& stave, const nChord& chord, int32_t x) {
+void DrawChordEffect(StaveContext& stave, const nChord& chord, int32_t x) {
+  const InkSourceScope source(stave.Dc(), InkSource::kChordEffect);
   const uint16_t dy = chord.dy;
   if ((dy & 0x2000) != 0) return;
   const int kind = (dy >> 8) & 0x0F;

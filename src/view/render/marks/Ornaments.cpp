@@ -9,7 +9,7 @@
 #include "model/instrument/CTabInstrument.h"
 #include "model/voice/nChord.h"
 #include "platform/draw/MulDiv.h"
-#include "view/render/MarkSeams.h"
+#include "view/render/metaevents/MetaEventDispatch.h"
 #include "view/render/NotationGlyphs.h"
 #include "view/render/StaveContext.h"
 #include "view/render/tablature/ChordLetters.h"

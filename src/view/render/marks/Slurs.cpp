@@ -489,7 +489,8 @@ void DeferRunningTabSlur(StaveContext& stave, uint32_t slur, int course, int cho
   }
 }
 
-void DrawSlurMarks(StaveContext& stave, nNotes& note, Point head) {
+void DrawSlur(StaveContext& stave, nNotes& note, Point head) {
+  const InkSourceScope source(stave.Dc(), InkSource::kSlur);
   const uint32_t slur = note.slur;
   const uint32_t type = SlurType(slur);
   if (type == kHidden) return;

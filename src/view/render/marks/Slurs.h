@@ -23,7 +23,7 @@ struct TabSlurGlyphs {
 inline constexpr TabSlurGlyphs kTabSlurMarkGlyphs{};
 
 // Everything the slur word of a note at its head or letter asks for.
-void DrawSlurMarks(StaveContext& stave, nNotes& note, Point head);
+void DrawSlur(StaveContext& stave, nNotes& note, Point head);
 // A curve or slide to a later note, or a tie from an earlier one; w is the head width.
 void DrawSlurCurve(StaveContext& stave, uint32_t slur, int32_t w, const nNotes& note, int32_t x, int32_t y);
 // The slurs of a staff that waited for its notes, each raised or tilted as little as it takes

@@ -2,6 +2,8 @@
 // ornaments, markers, floating symbols, time signatures, alfabeto letters, chord charts and
 // grace-note fragments.
 
+#include "view/render/metaevents/GlyphKinds.h"
+
 #include <algorithm>
 #include <array>
 #include <string>
@@ -21,7 +23,7 @@
 #include "view/render/NotationGlyphs.h"
 #include "view/render/StaveContext.h"
 #include "view/render/metaevents/AlfabetoDrawing.h"
-#include "view/render/metaevents/MetaEventDrawing.h"
+#include "view/render/metaevents/EventDrawing.h"
 
 namespace vornel {
 

@@ -2,6 +2,8 @@
 // dynamics, hairpins, bar rests, rasgueados and stave brackets; continuo figures, footnotes,
 // chord names, hyperlinks and pedal names.
 
+#include "view/render/metaevents/LineKinds.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -18,7 +20,7 @@
 #include "view/render/LabelDrawing.h"
 #include "view/render/NotationGlyphs.h"
 #include "view/render/StaveContext.h"
-#include "view/render/metaevents/MetaEventDrawing.h"
+#include "view/render/metaevents/EventDrawing.h"
 
 namespace vornel {
 

@@ -2,6 +2,8 @@
 // signs and finger letters of the low nibble, each where its code puts it unless that meets
 // other ink (PlaceTabMark).
 
+#include "view/render/tablature/TabFingering.h"
+
 #include <algorithm>
 #include <functional>
 #include <optional>

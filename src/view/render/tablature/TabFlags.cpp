@@ -1,6 +1,4 @@
-// Rhythm flags above a tablature: one per chord where the rhythm changes (or for every chord,
-// or again after each bar), rests as flags, dots, tuplet digits, joined flags; and the rhythm
-// mark of a rhythm-only chord.
+#include "view/render/tablature/TabFlags.h"
 
 #include <algorithm>
 
@@ -159,6 +157,13 @@ void DrawRhythmMark(StaveContext& stave, const nChord& chord, int32_t x) {
   }
   dc.SetTextColor(oldColour);
   dc.SetTextAlign(oldAlign);
+}
+
+void DrawTabChordExtras(StaveContext& stave, const nChord& chord, int32_t x) {
+  // The staves under the tablature write the rhythm once, as notes.
+  if (stave.RhythmOnStaves()) return;
+  if (chord.ChordMark() == nChord::kRhythmMark) DrawRhythmMark(stave, chord, x);
+  DrawChordFlag(stave, chord, x);
 }
 
 }  // namespace vornel

@@ -15,6 +15,7 @@
 #include "view/render/NotationGlyphs.h"
 #include "view/render/StaveContext.h"
 #include "view/render/tablature/ChordLetters.h"
+#include "view/render/tablature/TabFlags.h"
 #include "view/render/tablature/TabNotes.h"
 
 namespace vornel {

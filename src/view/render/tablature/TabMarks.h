@@ -53,9 +53,4 @@ class SlurInkKeeper {
   std::unique_ptr<InkBoxes> boxes_;
 };
 
-// The fingering of a note of a tablature at its letter's base line (x, y), w the letter's
-// width: the high nibble's figures and right-hand signs, the low nibble's dots, signs and
-// finger letters, each placed clear as PlaceTabMark places it.
-void DrawTabFingering(StaveContext& stave, const nNotes& note, int32_t x, int32_t y, int32_t w);
-
 }  // namespace vornel

@@ -9,12 +9,13 @@
 #include "model/instrument/CTabInstrument.h"
 #include "model/voice/nChord.h"
 #include "platform/draw/MulDiv.h"
-#include "view/render/MarkSeams.h"
+#include "view/render/marks/Slurs.h"
 #include "view/render/NotationGlyphs.h"
 #include "view/render/LabelDrawing.h"
 #include "view/render/StaveContext.h"
 #include "view/render/TabFonts.h"
 #include "view/render/tablature/ChordLetters.h"
+#include "view/render/tablature/TabFingering.h"
 #include "view/render/tablature/TabMarks.h"
 #include "view/render/marks/Ornaments.h"
 
@@ -48,12 +49,6 @@ uint16_t CurrentMark(const StaveContext& stave) {
 
 // ---------------------------------------------------------------------------------------------
 // Fonts
-
-ScopedFlagsFont::ScopedFlagsFont(StaveContext& stave) : stave_(stave), previous_(stave.SelectFlagsFont()) {}
-
-ScopedFlagsFont::~ScopedFlagsFont() {
-  if (previous_) stave_.Graphics().dc.SelectFont(*previous_);
-}
 
 // ---------------------------------------------------------------------------------------------
 // Geometry
@@ -233,6 +228,7 @@ Size DrawFretText(StaveContext& stave, const nNotes& note, Point point) {
 }
 
 void DrawLetterBoxes(StaveContext& stave, const nChord& chord, int32_t x) {
+  const InkSourceScope source(stave.Dc(), InkSource::kTabLetter);
   const CTabInstrument* tab = Tab(stave);
   if (tab == nullptr || (tab->drawOpaque & 1) == 0) return;
   const std::vector<PlacedLetter> letters = PlaceChordLetters(stave, chord, x);

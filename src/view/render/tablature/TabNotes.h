@@ -20,10 +20,6 @@ class StaveContext;
 class nChord;
 class nNotes;
 
-// Flag colours of coloured flags, by rhythm code.
-inline constexpr COLORREF kFlagColours[8] = {0x000000, 0x2D52A0, 0xC80000, 0x0000FA,
-                                             0xC800C8, 0x00A2C8, 0x00C800, 0x00DCFA};
-
 // The tablature style of the stave's instrument (0 French, 1 Italian, 2 Spanish/modern with
 // the first course on the bottom line, 3 mixed French, 4 percussion).
 int TabStyle(const StaveContext& stave);
@@ -87,27 +83,5 @@ int32_t DiapasonStrokesReach(DeviceContext& dc, const std::optional<FontSpec>& f
 // The tablature slur shapes of slur-word bits 12-14: 3 and 4 a slanted line through the
 // letter toward the neighbouring course, 7 a hold line.
 void DrawTabSlurShape(StaveContext& stave, const nNotes& note, int shape, int32_t x, int32_t y);
-
-// Whether the chord's flag is drawn after its notes (not where it repeats the flag before).
-bool ChordFlagShown(const StaveContext& stave, const nChord& chord);
-// The flag of a chord after its notes (or of a rest) at x; the rhythm mark of chord mark 4.
-void DrawChordFlag(StaveContext& stave, const nChord& chord, int32_t x);
-void DrawRhythmFlag(StaveContext& stave, const nChord& chord, int32_t x, uint16_t rhythm, uint32_t tuplet);
-void DrawRhythmMark(StaveContext& stave, const nChord& chord, int32_t x);
-
-// The stave's flags font selected for its lifetime (nothing is drawn by the marks that need
-// it when the face cannot be made).
-class ScopedFlagsFont {
- public:
-  explicit ScopedFlagsFont(StaveContext& stave);
-  ~ScopedFlagsFont();
-  ScopedFlagsFont(const ScopedFlagsFont&) = delete;
-  ScopedFlagsFont& operator=(const ScopedFlagsFont&) = delete;
-  explicit operator bool() const { return previous_.has_value(); }
-
- private:
-  StaveContext& stave_;
-  std::optional<FontSpec> previous_;
-};
 
 }  // namespace vornel

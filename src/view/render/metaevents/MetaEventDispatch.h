@@ -1,23 +1,27 @@
 #pragma once
-// Where the staff renderer hands over to the drawing of tablature notes and marks: meta-events,
-// floating symbols, slurs, chord effects, size marks and bourdons. Each is called at its place
-// in the stave's pass with everything it needs; the drawing itself lives in tablature/,
-// marks/ and metaevents/ beside this file.
+// The meta-events of a stave's chords and bars: what the stave's drawing calls at its places.
+// A chord's events stand in its column over the stave's lines; each is drawn by its kind
+// (metaevents/GlyphKinds.h, LineKinds.h) with its colour and, on screen, its anchor.
 
 #include <cstdint>
-#include <string_view>
 
 #include "platform/draw/DrawTypes.h"
 
 namespace vornel {
 
 class CMetaEvent;
+class DeviceContext;
 class StaveContext;
+struct EventDrawing;
 struct PlacedSyllable;
 class nChord;
+class nChordArray;
 class nNotes;
 
-// All meta-events of a chord at its column x.
+// One event at the caller's rectangle: its colour, its kind's drawing and its anchor.
+void DrawMetaEventKind(EventDrawing& d);
+// All meta-events of a chord at its column x; lyrics and directions wait for the end of the
+// stave while it draws that way.
 void DrawAllMetaEvents(StaveContext& stave, nChord& chord, int32_t x);
 // A lyric the stave kept for its end, in the rectangle of its chord's column.
 void DrawLyricEvent(StaveContext& stave, CMetaEvent& event, const nChord& chord, const Rect& rect, int32_t u);
@@ -38,23 +42,9 @@ void DrawMetaEventMarkers(StaveContext& stave, nChord& bar, int32_t x);
 void DrawTimeSignatureOfBar(StaveContext& stave, nChord& bar, int32_t x);
 // The floating symbol of a note (ornament bit 7) in a box one spacing wide.
 void DrawSymbolEvent(StaveContext& stave, const nChord& chord, const nNotes& note, const Rect& box);
-// One note of a tablature-type stave: its fret letter at `position` (y comes back as drawn),
-// with the finger characters that go into the note group.
-void DrawTabNote(StaveContext& stave, nNotes& note, Point& position, uint16_t rhythm, size_t noteIndex,
-                 std::string_view fingerCharacters);
-// The white boxes behind the letters of a tablature chord, before its notes are drawn.
-void DrawTabLetterBoxes(StaveContext& stave, const nChord& chord, int32_t x);
-// What a tablature-type stave draws after a chord's notes (its chord extras, the rhythm mark
-// of chord mark 4).
-void DrawTabChordExtras(StaveContext& stave, nChord& chord, int32_t x);
-// The chord's effect (arpeggio, broken chord) named by its dy word.
-void DrawChordEffect(StaveContext& stave, nChord& chord, int32_t x);
-// The slur word of a note at its head or letter: slurs, ties, slides, legato lines (which may
-// learn and store their span) and mark glyphs.
-void DrawSlur(StaveContext& stave, nNotes& note, Point head);
-// A size mark (status bits 4-6) of a chord.
-void ApplySizeMark(StaveContext& stave, nChord& chord);
-// A bourdon below the tablature lines; returns the width it took.
-int32_t DrawDiapason(StaveContext& stave, const nNotes& note, int32_t x, int32_t y);
+
+// While the pointer is at `point`: each chord's first event whose rectangle for the view
+// holds it is framed on the device. Returns how many were.
+int HighlightMetaEventAt(DeviceContext& dc, const nChordArray& voice, bool tablature, Point point);
 
 }  // namespace vornel
