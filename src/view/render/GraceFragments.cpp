@@ -15,7 +15,8 @@
 #include "view/render/StaveContext.h"
 #include "view/render/TabFonts.h"
 #include "view/render/VoiceGroupPainter.h"
-#include "view/render/tablature/TabNotes.h"
+#include "view/render/tablature/Bourdons.h"
+#include "view/render/tablature/TabGeometry.h"
 
 namespace vornel {
 

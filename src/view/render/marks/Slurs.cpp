@@ -21,7 +21,7 @@
 #include "view/render/LabelDrawing.h"
 #include "view/render/NotationGlyphs.h"
 #include "view/render/StaveContext.h"
-#include "view/render/tablature/TabNotes.h"
+#include "view/render/tablature/TabGeometry.h"
 
 namespace vornel {
 
@@ -705,6 +705,45 @@ void DrawStringLegato(StaveContext& stave, nNotes& note, int32_t x, int32_t y) {
     g.DrawArrow(std::max(to.x - from.x, s), from.x, from.y);
   } else {
     g.DrawThinLine(6, colour, from.x, from.y, to.x, to.y);
+  }
+}
+
+void DrawTabSlurShape(StaveContext& stave, const nNotes& note, int shape, int32_t x, int32_t y) {
+  const InkSourceScope ink(stave.Graphics().dc, InkSource::kSlur);
+  const nChord* chord = stave.CurrentChord();
+  const int count = TabCourseCount(stave);
+  if (chord == nullptr || count <= 0) return;
+  const int32_t s = stave.Spacing();
+  const bool upsideDown = TabStyle(stave) == CTabInstrument::kSpanish;
+  const int neighbour = std::clamp(chord->notes.GetNeighbourString(note.string), 0, count - 1);
+  GraphicUtil& g = stave.Graphics();
+  if (shape == 3 || shape == 4) {
+    const int32_t d = (shape == 4 ? -2 : 2) * s / 3;
+    const int32_t half = s * (neighbour - note.string) / 2;
+    const int32_t yy = upsideDown ? y - half : y + half;
+    const int32_t third = std::abs(d / 3);
+    g.DrawThinLine(2, 0, x - d - d / 3, yy - third, x + d + d / 3, yy + third - s);
+    stave.SetLastDrawnString(neighbour);
+    return;
+  }
+  if (shape != 7) return;
+  // A hold line from the letter toward the neighbouring note's course.
+  const bool hasNeighbour = neighbour != note.string && chord->notes.size() > 1;
+  const int32_t spacings = hasNeighbour ? std::min(std::abs(neighbour - note.string) - 1, 5) : 4;
+  const int32_t length = spacings * s;
+  if (length <= 0) return;
+  if (upsideDown) {
+    const int32_t end = std::max(y - s / 2 - length, stave.Top());
+    g.DrawThinLine(10, 0x646464, x, y - s / 2, x, end);
+  } else {
+    const int32_t direction = hasNeighbour && neighbour < note.string ? -1 : 1;
+    const int32_t from = direction > 0 ? y + s / 4 : y - s;
+    // The line stays on the stave's courses.
+    const int32_t bottomLine = stave.Top() + (count - 1) * s;
+    const int32_t to = direction > 0 ? std::min(from + length, bottomLine) : std::max(from - length, stave.Top());
+    if ((to - from) * direction <= 0) return;
+    LineSegment(x, from, x, to)
+        .DrawStraight(g.dc, Pen::Create(PS_SOLID, std::max(1, g.HundredthMmToDeviceX(10)), 0x646464));
   }
 }
 

@@ -40,4 +40,8 @@ void DrawSlurArc(StaveContext& stave, int32_t startX, bool below, int32_t endX, 
 // is learnt (at most 5 elements, 2 without such a note) and stored in the note.
 void DrawStringLegato(StaveContext& stave, nNotes& note, int32_t x, int32_t y);
 
+// The tablature slur shapes of slur-word bits 12-14: 3 and 4 a slanted line through the
+// letter toward the neighbouring course, 7 a hold line.
+void DrawTabSlurShape(StaveContext& stave, const nNotes& note, int shape, int32_t x, int32_t y);
+
 }  // namespace vornel

@@ -9,16 +9,12 @@
 #include "model/voice/nChordArray.h"
 #include "view/render/StaveContext.h"
 #include "view/render/TabFonts.h"
-#include "view/render/tablature/TabNotes.h"
+#include "view/render/tablature/BourdonStrokes.h"
+#include "view/render/tablature/TabGeometry.h"
 
 namespace vornel {
 
 namespace {
-
-int CourseCount(const StaveContext& stave) {
-  const CTabInstrument* tab = stave.Stave().tabInstrument;
-  return tab != nullptr ? std::clamp(tab->tuning.lines, 0, static_cast<int32_t>(nTuning::kMaxCourses)) : 0;
-}
 
 // Bourdons stand above the lines in the Spanish/modern style, below them otherwise.
 int AwayFromTheLines(const StaveContext& stave) { return TabStyle(stave) == CTabInstrument::kSpanish ? -1 : 1; }
@@ -40,7 +36,7 @@ struct Placement {
 Placement Place(StaveContext& stave, const nChord& chord, int32_t x, int32_t drop) {
   Placement placed;
   CTabInstrument* tab = stave.Stave().tabInstrument;
-  const int count = CourseCount(stave);
+  const int count = TabCourseCount(stave);
   const uint16_t mark = chord.ChordMark();
   // A dead stroke's crosses stand in its numbers' places, with their boxes.
   if (tab == nullptr || !chord.IsChord() || mark == nChord::kRhythmMark || (chord.IsGhost() && !WritesFretNumbers(stave)) ||
@@ -132,7 +128,7 @@ int32_t StoredBourdonOffset(const StaveContext& stave, int course, int counter) 
   const int nibble = tab != nullptr ? (tab->flagsHeight >> 4) & 0x0F : 0;
   int32_t offset = nibble * s / 4;
   if (style == CTabInstrument::kSpanish) offset = -offset;
-  if (style == CTabInstrument::kFrench && course - CourseCount(stave) >= 4) offset += s / 4;
+  if (style == CTabInstrument::kFrench && course - TabCourseCount(stave) >= 4) offset += s / 4;
   if (counter > 0) {
     if (style == CTabInstrument::kSpanish) {
       offset -= s / 2 * counter;
@@ -149,7 +145,7 @@ std::vector<PlacedLetter> PlaceChordLetters(StaveContext& stave, const nChord& c
 }
 
 int32_t MeasureBourdonDrop(StaveContext& stave, const CVoicesArray& voices) {
-  const int count = CourseCount(stave);
+  const int count = TabCourseCount(stave);
   if (count <= 0 || TabStyle(stave) == CTabInstrument::kOwnFlags) return 0;
   int32_t drop = 0;
   for (const nChordArray* voice : voices) {

@@ -20,7 +20,7 @@
 #include "view/render/StaveContext.h"
 #include "view/render/tablature/ChordLetters.h"
 #include "view/render/tablature/TabMarks.h"
-#include "view/render/tablature/TabNotes.h"
+#include "view/render/tablature/TabGeometry.h"
 
 namespace vornel {
 

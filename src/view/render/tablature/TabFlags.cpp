@@ -10,7 +10,7 @@
 #include "view/render/NotationGlyphs.h"
 #include "view/render/StaveContext.h"
 #include "view/render/TupletTracker.h"
-#include "view/render/tablature/TabNotes.h"
+#include "view/render/tablature/TabGeometry.h"
 
 namespace vornel {
 

@@ -16,7 +16,7 @@
 #include "view/render/StaveContext.h"
 #include "view/render/tablature/ChordLetters.h"
 #include "view/render/tablature/TabFlags.h"
-#include "view/render/tablature/TabNotes.h"
+#include "view/render/tablature/TabGeometry.h"
 
 namespace vornel {
 
