@@ -33,6 +33,9 @@
 #include "view/render/pages/DocumentSettingsDrawing.h"
 #include "view/render/pages/PageFrame.h"
 #include "view/render/pages/SectionPages.h"
+#include "view/render/pages/PageFitting.h"
+#include "view/render/pages/SectionHeadings.h"
+#include "view/render/pages/SystemMeasuring.h"
 #include "view/render/pages/SystemDrawing.h"
 #include "view/render/pages/TitlePagePrinting.h"
 

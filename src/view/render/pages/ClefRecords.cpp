@@ -13,7 +13,6 @@
 #include "platform/draw/DeviceContext.h"
 #include "view/draw/MeasuringDrawing.h"
 #include "view/render/pages/SystemDrawing.h"
-#include "view/render/pages/SystemReachCache.h"
 
 namespace vornel {
 
@@ -37,6 +36,32 @@ bool HoldsClefChange(const CStaveArray& system) {
 }
 
 }  // namespace
+
+RecordedClefState ReadRecordedClefs(const CSystemArray& section) {
+  RecordedClefState state;
+  for (const auto& definition : section.definitions.items()) {
+    if (definition == nullptr) continue;
+    for (const auto& stave : definition->staves.items()) {
+      if (stave != nullptr) state.emplace_back(stave->recordedClef, stave->recordedStepOffset);
+    }
+  }
+  return state;
+}
+
+bool WriteRecordedClefs(CSystemArray& section, const RecordedClefState& state) {
+  if (ReadRecordedClefs(section).size() != state.size()) return false;
+  size_t i = 0;
+  for (const auto& definition : section.definitions.items()) {
+    if (definition == nullptr) continue;
+    for (const auto& stave : definition->staves.items()) {
+      if (stave == nullptr) continue;
+      stave->recordedClef = state[i].first;
+      stave->recordedStepOffset = state[i].second;
+      ++i;
+    }
+  }
+  return true;
+}
 
 void ForgetClefRecords(CSystemArray& section) {
   section.ResetStaveMarks();
