@@ -87,8 +87,8 @@ constexpr std::string_view kPreviousDecorations = ".:[]|'`Q%?>@=$_^Rwu()+";
 constexpr std::string_view kCurrentDecorations = "+*#x$<^";
 
 // The text of a heading line ("{...}") with the typesetter's escapes read: a leading "\CL/"
-// (centred), font changes "^" and two digits, and the accents "\'a", "\`a", "\^a", "\"a",
-// "\~a" and "\ss". Blank for a heading that only makes room.
+// (centred), font changes "^" and two digits, and the TeX accents (platform/text/TexAccents.h).
+// Blank for a heading that only makes room.
 std::string HeadingText(std::string_view content) {
   std::string_view inner = content.empty() ? content : content.substr(1);
   const size_t close = inner.rfind('}');
