@@ -325,7 +325,11 @@ bool TabImport::DispatchFromMeter(std::string_view line, size_t offset) {
     }
     return ReadHeading(parts);
   }
-  if (first == '[') return true;  // words over a system ("Da capo")
+  if (first == '[') {
+    // Words between the systems ("[ /da capo}"); a line that only makes room says nothing.
+    if (content.find_first_not_of(" \t/}]", 1) != std::string_view::npos) CountImportLoss(kTextLine);
+    return true;
+  }
   if (content == "bb") {
     AppendBarLine(kDoubleBar);
     return true;
