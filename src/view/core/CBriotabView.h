@@ -270,6 +270,11 @@ class CBriotabView : public MSJSuperView, private DocumentObserver {
   void TakeDownTip();
   void SwitchSection(int index);
   void StartBandAt(Point logical);
+  // The pages of the active section measured at least through `system`, so that the page
+  // it is drawn on is known.
+  void MeasurePagesThrough(size_t system);
+  // An edit may leave the active system on another page than the one shown (bars carried
+  // down into a system past the page's foot, a system grown taller): the window turns to it.
   void ResetPageIndexToActiveSystem();
 
   // A meta-event of the active line's selected voice: its chord, its place in the chord and
@@ -293,6 +298,8 @@ class CBriotabView : public MSJSuperView, private DocumentObserver {
   std::unique_ptr<NoteEntry> entry_;
   bool observing_ = false;
   bool sectionsListed_ = false;
+  // An edit was made since the last drawing: the page shown follows the active system.
+  bool followActiveSystem_ = false;
   // Where the systems of the page shown stood after the last drawing, and which page that
   // was (see OnDraw); none drawn yet while the section is -1.
   struct DrawnPage {
