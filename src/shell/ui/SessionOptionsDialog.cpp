@@ -98,7 +98,8 @@ SessionOptionsDialog::SessionOptionsDialog(wxWindow* parent, CSessionOptionsDlg&
   });
   grid->Add(patchButton);
 
-  auto* numbers = new wxFlexGridSizer(4, wxSize(8, 4));
+  // Two numbers to a row: one to a row makes the dialog taller than a small screen.
+  auto* numbers = new wxFlexGridSizer(8, wxSize(8, 4));
   const auto number = [&](const char* text, wxSpinCtrl* spin, const char* unit) {
     numbers->Add(new wxStaticText(this, wxID_ANY, text), 0, wxALIGN_CENTER_VERTICAL);
     numbers->Add(spin);

@@ -107,8 +107,10 @@ InstrumentNamePanel::InstrumentNamePanel(wxWindow* parent, CInstrumentDlg& defin
   Row(this, grid, "Family:", family_);
   top->Add(grid, 0, wxEXPAND | wxALL, 4);
 
-  auto* checks = new wxStaticBoxSizer(wxVERTICAL, this, "Options");
-  wxWindow* box = checks->GetStaticBox();
+  // The options in two columns: in one the page is taller than a small screen.
+  auto* options = new wxStaticBoxSizer(wxVERTICAL, this, "Options");
+  wxWindow* box = options->GetStaticBox();
+  auto* checks = new wxGridSizer(2, wxSize(8, 0));
   bound_.Check(box, checks, "Show barlines", fields_.showBarlines);
   bound_.Check(box, checks, "Hide ornaments ", fields_.hideOrnaments);
   bound_.Check(box, checks, "Close systems", fields_.closeSystems);
@@ -116,7 +118,8 @@ InstrumentNamePanel::InstrumentNamePanel(wxWindow* parent, CInstrumentDlg& defin
   bound_.Check(box, checks, "Slanted note beams", fields_.slantedBeams);
   bound_.Check(box, checks, "Long note stems", fields_.longStems);
   bound_.Check(box, checks, "Fingerings above note stems", fields_.fingeringsAbove);
-  top->Add(checks, 0, wxEXPAND | wxALL, 4);
+  options->Add(checks, 0, wxEXPAND);
+  top->Add(options, 0, wxEXPAND | wxALL, 4);
 
   auto* preview = new wxBoxSizer(wxHORIZONTAL);
   notation_ = new wxRadioButton(this, wxID_ANY, "Notation", wxDefaultPosition, wxDefaultSize, wxRB_GROUP);
