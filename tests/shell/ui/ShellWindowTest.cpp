@@ -532,14 +532,16 @@ TEST_F(ShellWindows, TheDocumentationMenusSubmenusOpenTheirPages) {
     EXPECT_TRUE(run.Frame().CommandStateOf(page).enabled) << page;
 }
 
-// The status bar's stretching field has no room while the fixed fields are wider than the
-// window: the texts written to it (a menu entry's help, a typed note's echo) repaint nothing
-// off the bar, and the toolkit below warns of no invalid rectangle.
+// The status bar's stretching field has no room while the fixed fields of its first row are
+// wider than the window: the texts written to it (a menu entry's help, a typed note's echo)
+// repaint nothing off the bar, and the toolkit below warns of no invalid rectangle.
 TEST_F(ShellWindows, TextsOfAStatusFieldWithoutRoomRaiseNoWarnings) {
   testing::StderrCapture errors;
   {
     EditorRun run(home, {WriteDocument(home.Path() + "Suite.btxml")});
     CMainFrame& frame = run.Frame();
+    frame.SetSize(wxSize(600, 700));
+    testing::Pump();
     wxRect stretching;
     ASSERT_TRUE(frame.GetStatusBar()->GetFieldRect(0, stretching));
     ASSERT_LE(stretching.width, 0);

@@ -5,6 +5,7 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <wx/display.h>
+#include <wx/statusbr.h>
 #include <wx/uiaction.h>
 
 #include <filesystem>
@@ -20,6 +21,7 @@
 #include "shell/ui/RibbonInput.h"
 #include "support/ScriptedPrompts.h"
 #include "support/ui/ModalDialogs.h"
+#include "view/FramePanes.h"
 
 namespace vornel {
 namespace {
@@ -86,6 +88,30 @@ TEST_F(SmallScreen, TheDialogsFitTheScreenAndTheirOkTakesAClick) {
     ASSERT_EQ(driver.opened.size(), 1u) << each.title;
     EXPECT_EQ(driver.opened[0], each.title);
     EXPECT_TRUE(closedByOk) << each.title;
+  }
+}
+
+// At the size the editor opens at, every field of the status bar stands on it, and the longest
+// texts its values take fit their fields.
+TEST_F(SmallScreen, EveryFieldOfTheStatusBarStandsOnIt) {
+  EditorRun run(home, {WriteDocumentWithANote(home.Path() + "Suite.btxml")});
+  CMainFrame& frame = run.Frame();
+  testing::ActiveScore(frame);
+  Pump();
+  wxStatusBar& bar = *frame.GetStatusBar();
+  // The longest of each value's texts.
+  bar.SetStatusText("12345-9600 [999] course 13", view::kCaretSlot);
+  bar.SetStatusText("Renaissance lute in G", view::kInstrumentSlot);
+  bar.SetStatusText("12 [p. 34]", view::kSectionSlot);
+  bar.SetStatusText("Dotted hemidemisemiquaver", view::kNoteValueSlot);
+  Pump();
+  const wxRect whole(bar.GetClientSize());
+  for (int i = 1; i < bar.GetFieldsCount(); ++i) {
+    wxRect field;
+    ASSERT_TRUE(bar.GetFieldRect(i, field));
+    EXPECT_TRUE(whole.Contains(field)) << "field " << i << " at " << field.x << "," << field.y << " on a bar of "
+                                       << whole.width << "x" << whole.height;
+    EXPECT_LE(bar.GetTextExtent(bar.GetStatusText(i)).x, field.width) << "field " << i << ": " << bar.GetStatusText(i);
   }
 }
 
