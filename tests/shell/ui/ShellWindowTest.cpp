@@ -596,12 +596,11 @@ TEST_F(ShellWindows, TheExportsRunThroughTheDocumentsTableAndTheShellsPrograms) 
   EXPECT_EQ(services.xmlFolder, run.App().xmlFolder);
   EXPECT_EQ(services.brailleLines, 32);
   EXPECT_EQ(services.brailleColumns, 25);
-  services.OpenWithDesktop(home.Path() + "Suite.xml");
-  EXPECT_EQ(launcher.opened, std::vector<std::string>{home.Path() + "Suite.xml"});
   // No typesetter set, and the answer No: nothing starts.
   prompts.QueueAnswer(Answer::kNo);
   services.RunTabProgram(home.Path() + "Suite.tab");
   EXPECT_EQ(prompts.captions.back(), "Program not found");
+  EXPECT_TRUE(launcher.opened.empty());
 }
 
 TEST_F(ShellWindows, APlayWithoutSoundOutputSaysSoAndTheEditorGoesOn) {
@@ -624,7 +623,7 @@ TEST_F(ShellWindows, APlayWithoutSoundOutputSaysSoAndTheEditorGoesOn) {
   prompts.QueueFile(home.Path() + "Suite_0.mid");
   EXPECT_TRUE(frame.DispatchCommand(cmd::kCreateMidiFile));
   EXPECT_TRUE(fs::exists(home.Path() + "Suite_0.mid"));
-  EXPECT_EQ(launcher.opened, std::vector<std::string>{home.Path() + "Suite_0.mid"});
+  EXPECT_TRUE(launcher.opened.empty()) << "the file was opened unasked";
   settings = saved;
 }
 
@@ -632,6 +631,7 @@ TEST_F(ShellWindows, ExportedMidiFilesLandInThePlayListWindowKeptByTheFrame) {
   EditorRun run(home, {WriteDocumentWithANote(home.Path() + "Suite.btxml")});
   CMainFrame& frame = run.Frame();
   EXPECT_EQ(frame.MidiPlaylist(), nullptr);
+  prompts.QueueFolder(home.Path());
   ASSERT_TRUE(frame.DispatchCommand(cmd::kExportAllSectionsMidi));
   MidiPlaylistWindow* window = frame.MidiPlaylist();
   ASSERT_NE(window, nullptr);
@@ -643,6 +643,7 @@ TEST_F(ShellWindows, ExportedMidiFilesLandInThePlayListWindowKeptByTheFrame) {
   window->Close();
   Settle();
   EXPECT_FALSE(window->IsShown());
+  prompts.QueueFolder(home.Path());
   ASSERT_TRUE(frame.DispatchCommand(cmd::kExportAllSectionsMidi));
   EXPECT_EQ(frame.MidiPlaylist(), window);
   EXPECT_TRUE(window->IsShown());
