@@ -190,10 +190,12 @@ void AddInstrumentOptionCommands(CommandTable& t, CBriotabView& view) {
                SnapshotEdit(doc, kHintRepaintAll, [&] { SetActiveStaveClef(*doc.GetActiveSection(), e.id - kClefFirst); });
              },
              notationId, [&view](int id) { return InNotation(view) && view.ActiveStave()->clefId == id - kClefFirst; });
+  // Which voices a stave shows is a way of looking at it, as the view buttons beside them are:
+  // no undo step, and the document is not marked modified.
   t.AddRange(kVoicesFirst, kVoicesLast,
              [&doc](const CommandEvent& e) {
-               SnapshotEdit(doc, kHintRepaintAll,
-                            [&] { SetActiveStaveEnabledVoices(*doc.GetActiveSection(), e.id - kVoicesFirst); });
+               SetActiveStaveEnabledVoices(*doc.GetActiveSection(), e.id - kVoicesFirst);
+               doc.UpdateAllViews(kHintRepaintAll);
              },
              lineId, [&view](int id) {
                return view.ActiveStave() != nullptr && view.ActiveStave()->enabledVoices == id - kVoicesFirst;
