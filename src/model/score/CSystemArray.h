@@ -162,8 +162,8 @@ class CSystemArray : public Persistent {
   int DeleteActiveSystem();
   void DeleteAllSystems();
   // Deletes every system after the first that is shown, has no caption, texts or picture,
-  // and holds no music; the bars after a deleted system are numbered again.
-  void DeleteBlankSystems();
+  // and holds no music; the bars after a deleted system are numbered again. Whether any was.
+  bool DeleteBlankSystems();
   // Moves the music of a system to the end of the previous one's and deletes the system.
   void MergeSystemIntoPrevious(size_t system);
   // Moves the first bar of a line up to the previous system (direction 0) or its last bar

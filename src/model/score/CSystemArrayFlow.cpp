@@ -231,7 +231,7 @@ int CSystemArray::DeleteActiveSystem() {
 
 void CSystemArray::DeleteAllSystems() { systems.clear(); }
 
-void CSystemArray::DeleteBlankSystems() {
+bool CSystemArray::DeleteBlankSystems() {
   bool deleted = false;
   for (size_t s = systems.size(); s-- > 1;) {
     if (systems.at(s)->IsBlank()) {
@@ -243,6 +243,7 @@ void CSystemArray::DeleteBlankSystems() {
   // A blank system counted a bar: the systems after it number their bars again, as the same
   // section read back from its file does.
   if (deleted) NumberBars(0);
+  return deleted;
 }
 
 void CSystemArray::MergeSystemIntoPrevious(size_t s) {
