@@ -220,6 +220,10 @@ class CSystemArray : public Persistent {
   // system, else cut into systems of about `runLength` events. Returns 1.
   // Cut, a system ends at a bar line or the bar line starts the next one as `where` says.
   int ReflowSystems(bool join, size_t runLength, BreakAtBar where = BreakAtBar::kBefore);
+  // Cuts the music of system `s` as the reflow cuts it, into systems of about `runLength`
+  // events: what passes the first run goes on in new systems inserted after it. The systems
+  // added (none when it holds one run or less).
+  size_t BreakSystem(size_t s, size_t runLength);
   int ReflowAllInstruments();
   void ReflowInstrument(size_t instrument);
 

@@ -273,6 +273,13 @@ class CBriotabView : public MSJSuperView, private DocumentObserver {
   // The pages of the active section measured at least through `system`, so that the page
   // it is drawn on is known.
   void MeasurePagesThrough(size_t system);
+  // Whether system `system`, drawn on the page shown now, has to squeeze its columns to hold
+  // its chords; false for a system that page does not show.
+  bool DrawnNarrowed(size_t system);
+  // Bars go down from the systems [first, last] of the page shown into the system after each,
+  // until each holds its chords at their width (a system of one bar keeps it). The last system
+  // the music reaches.
+  size_t CarryBarsUntilSystemsFit(size_t first, size_t last);
   // An edit may leave the active system on another page than the one shown (bars carried
   // down into a system past the page's foot, a system grown taller): the window turns to it.
   void ResetPageIndexToActiveSystem();

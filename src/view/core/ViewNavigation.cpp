@@ -98,6 +98,38 @@ void CBriotabView::ResetPageIndexToActiveSystem() {
   Window().Invalidate();
 }
 
+bool CBriotabView::DrawnNarrowed(size_t system) {
+  CSystemArray* section = ActiveSection();
+  if (section == nullptr || system >= section->systems.size()) return false;
+  // The page laid out and drawn again tells whether the system still narrows its columns.
+  section->systems.at(system)->columnsNarrowed = false;
+  section->pageStarts.clear();
+  Window().Invalidate();
+  Window().UpdateNow();
+  const size_t page = static_cast<size_t>(std::max(state_.pageIndex, 0));
+  return section->PageOfSystem(system) == page && section->systems.at(system)->columnsNarrowed;
+}
+
+size_t CBriotabView::CarryBarsUntilSystemsFit(size_t first, size_t last) {
+  CSystemArray& section = *ActiveSection();
+  constexpr size_t kMostBarsCarried = 64;
+  for (size_t s = first; s <= last && s < section.systems.size(); ++s) {
+    for (size_t moves = 0; moves < kMostBarsCarried && DrawnNarrowed(s); ++moves) {
+      bool barred = false;
+      for (const auto& line : section.systems.at(s)->lines.items()) {
+        const nChordArray& voice = line->firstVoice;
+        for (size_t i = 0; i + 1 < voice.size() && !barred; ++i) barred = voice.at(i) != nullptr && voice.at(i)->IsBarLine();
+      }
+      if (!barred) break;
+      for (size_t d = 0; d < section.systems.at(s)->lines.size(); ++d) section.MoveLineBarAcrossSystems(s, d, 1, false);
+      section.RecalculateSection(false);
+      // The bars carried may overfill the system they went to.
+      last = std::max(last, s + 1);
+    }
+  }
+  return std::min(last, section.systems.size() - 1);
+}
+
 void CBriotabView::EnsureCursorVisible() {
   CSystemArray* section = ActiveSection();
   const CClef* stave = ActiveStave();

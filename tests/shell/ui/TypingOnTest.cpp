@@ -1,6 +1,7 @@
 // Typing on past the end of a system or a page with real keys under the virtual display: the
-// window turns to the page the caret went to, and the automatic advance to the next system
-// puts the letters typed into new chords at the caret, never into the chords already there.
+// window turns to the page the caret went to, the automatic advance to the next system puts
+// the letters typed into new chords at the caret, never into the chords already there, and
+// F12 lays the chords typed on one system into bars on systems that hold them at their width.
 
 #include <gtest/gtest.h>
 #include <wx/statusbr.h>
@@ -125,6 +126,35 @@ TEST_F(TypingOn, TheAutomaticAdvanceTypesIntoNewChordsAtTheCaret) {
   EXPECT_TRUE(voice.at(voice.size() - 2)->IsChord());
   EXPECT_TRUE(voice.at(voice.size() - 1)->IsChord());
   EXPECT_EQ(view.ActiveStave()->cursorColumn, static_cast<int32_t>(voice.size()));
+}
+
+// Twelve chords typed, then F12, six times over, as a user cuts the bars while typing on: the
+// bars go on systems none of which has to squeeze its columns, in the order typed, and the
+// caret stands after the last chord, on the last of those systems.
+TEST_F(TypingOn, F12LaysTheBarsIntoSystemsThatFit) {
+  EditorRun run(home, {WriteDocument(home.Path() + "Suite.btxml")});
+  CMainFrame& frame = run.Frame();
+  view::ScoreCanvas& canvas = testing::ActiveScore(frame);
+  view::CBriotabView& view = canvas.View();
+  CSystemArray& section = *view.ActiveSection();
+  for (int i = 0; i < 6; ++i) {
+    TypeText("acdfacdfacdf");
+    PressKey(WXK_F12);
+  }
+  ASSERT_TRUE(testing::Repainted(canvas));
+  EXPECT_EQ(ChordSizes(section), std::vector<size_t>(72, 1));
+  size_t holding = 0;
+  for (size_t s = 0; s < section.systems.size(); ++s) {
+    const nChordArray& voice = section.systems.at(s)->Line(0)->Voice(0);
+    if (voice.empty()) continue;
+    ++holding;
+    if (section.PageOfSystem(s) == 0) {
+      EXPECT_FALSE(section.systems.at(s)->columnsNarrowed) << "system " << s + 1;
+    }
+  }
+  EXPECT_GT(holding, 1u);
+  EXPECT_EQ(static_cast<size_t>(section.activeSystem), holding - 1);
+  EXPECT_EQ(view.ActiveStave()->cursorColumn, static_cast<int32_t>(section.ActiveLine()->Voice(0).size()));
 }
 
 }  // namespace
