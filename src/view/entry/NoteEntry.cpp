@@ -427,12 +427,8 @@ void NoteEntry::CarryLastBarDown() {
         carried += next.at(i) != nullptr && next.at(i)->IsChord() ? 1 : 0;
       }
       section.RecalculateSection(true);
-      // The page drawn again tells whether the system still has to narrow its columns; a
-      // system not drawn (off the page shown) keeps the bars it has.
-      section.systems.at(active)->columnsNarrowed = false;
-      view_.Window().Invalidate();
-      view_.Window().UpdateNow();
-      if (!section.systems.at(active)->columnsNarrowed) break;
+      // A system not drawn (off the page shown) keeps the bars it has.
+      if (!view_.DrawnNarrowed(active)) break;
     }
     return carried > 0;
   });
