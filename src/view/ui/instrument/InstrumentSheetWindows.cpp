@@ -435,7 +435,7 @@ TabFontsPanel::TabFontsPanel(wxWindow* parent, CInstrumentDlg& definition)
     const int limit = CTabFontsDlg::MicroLimit(f);
     micro_[f] = new wxSlider(box, wxID_ANY, 0, -limit, limit, wxDefaultPosition, wxSize(160, -1));
     micro_[f]->SetTickFreq(4);
-    microEdit_[f] = new wxSpinCtrl(box, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(120, -1), wxSP_ARROW_KEYS,
+    microEdit_[f] = new wxSpinCtrl(box, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS,
                                    -limit, limit, 0);
     auto* colour = new wxButton(box, wxID_ANY, "?", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
     fontSwatches_[f] = Swatch(box);
@@ -576,7 +576,9 @@ PedalsPanel::PedalsPanel(wxWindow* parent, CInstrumentDlg& definition)
   colourRow->Add(colour, 0, wxRIGHT, 4);
   colourRow->Add(sample_);
   top->Add(colourRow, 0, wxALL, 4);
-  SetSizer(top);
+  // Laid out at once: a page not shown yet would leave the tabs at the size they were made
+  // with, too narrow for the toolkit to draw.
+  SetSizerAndFit(top);
 
   sample_->Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
     wxPaintDC dc(sample_);
