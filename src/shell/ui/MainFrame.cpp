@@ -211,7 +211,7 @@ void CMainFrame::BuildPanes() {
   dock_.AddPane(console_, wxAuiPaneInfo().Name(kConsolePane).Caption("Keyboard console").Bottom().BestSize(250, 125).Hide());
   output_ = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxSize(100, 100));
   output_->SetName("Output");
-  dock_.AddPane(output_, wxAuiPaneInfo().Name(kOutputPane).Caption("Output").Bottom().BestSize(100, 100).MinSize(100, 100).Hide());
+  dock_.AddPane(output_, wxAuiPaneInfo().Name(kOutputPane).Caption("Output").Bottom().BestSize(100, 100).Hide());
   BuildConsolePanes();
 }
 
