@@ -154,6 +154,18 @@ TEST_F(TabriteImportTest, DirectionsAndEndingsGoToTheNextChord) {
   EXPECT_TRUE(chords[2]->metaEvents.empty());
 }
 
+// A direction waiting for the next chord stands beside that chord's own side-text caption.
+TEST_F(TabriteImportTest, ADirectionKeepsTheChordsSideTextCaption) {
+  Read(Record(1, 999, {}, {"", "83"}) + Record(1, 7, {"Am", "la", "dolce", "E7"}, {"0"}));
+  const std::vector<const nChord*> chords = RawChords();
+  ASSERT_EQ(chords.size(), 1u);
+  std::vector<std::pair<std::string, uint32_t>> captions;
+  for (const auto& e : chords[0]->metaEvents) {
+    if (e != nullptr && e->kind == CMetaEvent::kCaption) captions.emplace_back(e->text, e->value);
+  }
+  EXPECT_EQ(captions, (std::vector<std::pair<std::string, uint32_t>>{{"dolce", 0x10020000u}, {"Fine", 0x10030000u}}));
+}
+
 TEST_F(TabriteImportTest, FretsBeyondMidiAddNoNote) {
   Read(Record(1, 7, {}, {"99999", "12", "127"}));
   EXPECT_EQ(Describe(raw), (Lines{"3:1@74"}));

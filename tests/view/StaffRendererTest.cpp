@@ -19,10 +19,12 @@
 
 #include "GoldenLog.h"
 #include "StaffFixtures.h"
+#include "TabFixtures.h"
 #include "model/events/CMetaEvent.h"
 #include "model/ornament/COrnamentProps.h"
 #include "support/ScriptedPrompts.h"
 #include "view/draw/GraphicUtil.h"
+#include "model/score/StaveRenderer.h"
 #include "view/render/GraceFragments.h"
 #include "view/render/StaffRenderer.h"
 #include "view/render/TabFonts.h"
@@ -220,6 +222,48 @@ TEST(StaffRenderer, EveryRestCode) {
   testing::ExpectGoldenLog("staff_rests", cases.log);
 }
 
+// A rest that is all its bar holds is a whole rest in the middle of the bar, whatever its
+// value (a dotted half in 3/4, a half in 2/4); a rest beside a note keeps its value and place.
+TEST(StaffRenderer, AWholeBarRestStandsInTheMiddleOfItsBar) {
+  struct Rests : InkObserver {
+    std::vector<InkItem> items;
+    void OnInk(const InkItem& item) override {
+      if (item.source == InkSource::kRest || item.source == InkSource::kBarLine) items.push_back(item);
+    }
+  };
+  StaffLine staff;
+  staff.Voice(0).push_back(Bar());
+  staff.Voice(0).push_back(Chord(2, {}, 0, 0x8));  // a dotted half rest alone in its bar
+  staff.Voice(0).push_back(Bar());
+  staff.Voice(0).push_back(Chord(3, {72}));
+  staff.Voice(0).push_back(Rest(2));  // a half rest after a note
+  staff.Voice(0).push_back(Bar());
+  staff.Voice(0).push_back(Rest(2));  // a half rest alone
+  staff.Voice(0).push_back(Bar());
+  GoldenCases cases;
+  cases.Add("whole-bar rests and a rest beside a note", staff);
+  testing::ExpectGoldenLog("staff_whole_bar_rests", cases.log);
+
+  Rests ink;
+  RecordingDevice dc(96, true);
+  dc.SetInkObserver(&ink);
+  staff.DrawOn(dc, 40, {100, 100, 700, 300}, 60);
+  std::vector<double> bars;
+  std::vector<InkItem> rests;
+  for (const InkItem& i : ink.items) (i.source == InkSource::kBarLine ? bars.push_back((i.left + i.right) / 2) : rests.push_back(i));
+  ASSERT_EQ(rests.size(), 3u);
+  std::sort(bars.begin(), bars.end());
+  bars.erase(std::unique(bars.begin(), bars.end(), [](double a, double b) { return std::abs(a - b) < 2; }), bars.end());
+  // The line's opening bar line is not drawn: the three that close the bars are.
+  ASSERT_EQ(bars.size(), 3u);
+  // The lone half rest stands in the middle of its bar (within two pixels), as wide as the
+  // whole rest of the first bar; the rest beside a note stays in its own bar's half.
+  EXPECT_NEAR((rests[2].left + rests[2].right) / 2, (bars[1] + bars[2]) / 2, 2.0);
+  EXPECT_NEAR(rests[0].right - rests[0].left, rests[2].right - rests[2].left, 0.5);
+  EXPECT_LT(rests[0].right, bars[0]);
+  EXPECT_GT((rests[1].left + rests[1].right) / 2, (bars[0] + bars[1]) / 2);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Beams
 
@@ -261,6 +305,46 @@ TEST(StaffRenderer, BeamsStubsAndRestsInGroups) {
   sloped.Voice(0).push_back(Chord(4, {79}, 1));  // a rising beam, flattened to fit
   cases.Add("a sloped beam", sloped);
   testing::ExpectGoldenLog("staff_beams", cases.log);
+}
+
+// A run hung below the staff (a clarinet's low notes) has its beam between the staff and its
+// notes: the stems reach the middle line, not a beam among the ledger lines; a run high over
+// the staff, stems down, reaches it from above.
+TEST(StaffRenderer, ABeamStandsBetweenTheStaffAndItsNotes) {
+  GoldenCases cases;
+  for (const auto& [name, pitches] : {std::pair{"a run below the staff", std::vector<int>{52, 53, 55, 57}},
+                                      std::pair{"a run over the staff", std::vector<int>{91, 89, 88, 86}}}) {
+    StaffLine staff;
+    for (size_t i = 0; i < pitches.size(); ++i) {
+      staff.Voice(0).push_back(Chord(4, {pitches[i]}, static_cast<uint8_t>(i)));
+    }
+    // The high run's stems point down (the group's first chord turns them).
+    if (pitches.front() > 60) staff.Voice(0).at(0)->status |= 0x80;
+    cases.Add(name, staff);
+    struct Beams : InkObserver {
+      double top = 1e300;
+      double bottom = -1e300;
+      void OnInk(const InkItem& item) override {
+        if (item.source != InkSource::kBeam) return;
+        top = std::min(top, item.top);
+        bottom = std::max(bottom, item.bottom);
+      }
+    } ink;
+    RecordingDevice dc(96, true);
+    dc.SetInkObserver(&ink);
+    staff.DrawOn(dc, 40, {100, 100, 700, 300}, 60);
+    ASSERT_LT(ink.top, ink.bottom) << name;
+    // The middle line stands two spacings under the top line (at 101 for the fixture, 10 apart).
+    const double middle = staff.Stave().area.top + 2.0 * staff.Stave().lineSpacing;
+    // The beam's edge toward the notes stands at the middle line or beyond it (a pixel's
+    // rounding either way).
+    if (pitches.front() < 60) {
+      EXPECT_LE(ink.top, middle + 1) << name;
+    } else {
+      EXPECT_GE(ink.bottom, middle - 1) << name;
+    }
+  }
+  testing::ExpectGoldenLog("staff_beams_to_the_staff", cases.log);
 }
 
 // A rest grouped with a single quarter has no stem end: it stands on the staff like the rests
@@ -332,49 +416,101 @@ TEST(StaffRenderer, TwoVoicesWithStemsUpAndDown) {
   testing::ExpectGoldenLog("staff_two_voices", cases.log);
 }
 
-// "Tablature + grand staff" over a line that holds its music in one voice: the staves share the
-// notes as a keyboard reduction would, each beat's chords beamed on each staff on its own. The
-// hands follow the notes' lower-voice marks where the voice has them, else middle C.
-TEST(StaffRenderer, AGrandStaffUnderATablatureSharesTheVoiceBetweenTheHands) {
-  const auto lute = [](bool marked) {
-    auto fixture = std::make_unique<testing::LineFixture>();
-    fixture->definition.ApplyNotationPreset(6);
-    for (const auto& stave : fixture->definition.staves) stave->oldStyle = 0;
-    fixture->line = std::make_unique<CInstrument>(fixture->definition);
-    nChordArray& voice = fixture->line->Voice(0);
-    voice.push_back(Chord(4, {67, 55, 43}, 0));  // a chord over both hands
-    voice.push_back(Chord(5, {48}, 1));          // the bass alone: an empty column above
-    voice.push_back(Chord(5, {72, 60}, 2));      // two notes of the right hand
-    voice.push_back(Chord(4, {64, 52}, 0));      // the next beat starts its own groups
-    voice.push_back(Chord(4, {62}, 1));
-    voice.push_back(Bar());
-    voice.push_back(Chord(3, {65, 57, 50, 41}));
-    if (marked) {
-      // The voice analysis gave the tenor of the first chord and the bass to the lower voice.
-      for (const size_t at : {size_t(0), size_t(1)}) {
-        for (const auto& note : voice.at(at)->notes) {
-          if (note->pitch < 60) note->flags |= nNotes::kLowerVoiceFlag;
-        }
-      }
-      voice.at(0)->notes.at(1)->flags &= static_cast<uint16_t>(~nNotes::kLowerVoiceFlag);
-    }
-    return fixture;
+// "Tablature + grand staff" over a lute line that holds its music in one voice: the line drawn
+// whole, the tablature with no rhythm signs of its own, the staves under it writing the lute's
+// music out as a keyboard score (which notes, how long, which voice: KeyboardTranscriptionTest).
+// Each note has its stem (a half or quarter's is part of its glyph), each group its beams and
+// hooks at their levels; a held note's stem points down, the notes over it up.
+TEST(StaffRenderer, AGrandStaffUnderATablatureWritesTheLuteOutAsAKeyboardScore) {
+  DrawingStaveRenderer drawing;
+  const ScopedStaveRenderer installed(drawing);
+  struct Case {
+    const char* name;
+    std::function<void(testing::TabLine&)> fill;
   };
-  GoldenCases cases;
-  const std::vector<std::pair<const char*, bool>> splits = {{"split at middle C", false},
-                                                            {"split by the voice marks", true}};
-  for (const auto& [name, marked] : splits) {
-    const std::unique_ptr<testing::LineFixture> fixture = lute(marked);
-    for (const size_t staff : {size_t(1), size_t(2)}) {
-      RecordingDevice dc(96, true);
-      DrawingStaveRenderer renderer;
-      Rect rect{100, 100, 700, 300};
-      renderer.DrawStave(dc, *fixture->line->staves.at(staff), 200, fixture->line->Voices(), rect, 60,
-                         &fixture->definition.key, 40);
-      cases.log += "# " + std::string(name) + (staff == 1 ? ", G clef staff\n" : ", F clef staff\n") + dc.Log();
+  const std::vector<Case> cases = {
+      // G2 rings through the bar under the tune; C4 rings under the run of the second bar.
+      {"a held bass under moving treble notes",
+       [](testing::TabLine& t) {
+         t.Add(3, {{0, 0}, {5, 0}});
+         t.Add(3, {{1, 3}, {4, 2}});
+         t.Add(3, {{1, 2}, {4, 0}});
+         t.Add(3, {{1, 0}, {4, 2}});
+         t.Add(Bar());
+         t.Add(4, {{2, 3}, {4, 0}});
+         t.Add(4, {{1, 0}})->beamIndex = 1;
+         t.Add(4, {{1, 2}, {3, 0}});
+         t.Add(4, {{1, 3}})->beamIndex = 1;
+         t.Add(2, {{0, 0}, {5, 0}});
+         t.Add(Bar());
+       }},
+      // Dotted sixteenths and thirty-seconds, low (stems up, the hook under the beams) and high
+      // (stems down, the hook over them), over a held bass.
+      {"a 32nd beam",
+       [](testing::TabLine& t) {
+         t.Add(5, {{1, 0}, {5, 0}}, 8);
+         t.Add(6, {{1, 2}})->beamIndex = 1;
+         t.Add(6, {{1, 3}});
+         t.Add(5, {{0, 0}}, 8)->beamIndex = 1;
+         t.Add(5, {{0, 5}}, 8);
+         t.Add(6, {{0, 3}})->beamIndex = 1;
+         t.Add(6, {{0, 7}});
+         t.Add(5, {{0, 8}}, 8)->beamIndex = 1;
+         t.Add(2, {{0, 0}, {4, 0}});
+         t.Add(Bar());
+       }},
+      // Every value with a stem, alone and beamed, chords split between the staves inside a
+      // beamed group, a lone thirty-second.
+      {"the stems of every note",
+       [](testing::TabLine& t) {
+         t.Add(2, {{0, 0}, {3, 0}});
+         t.Add(3, {{1, 0}, {4, 0}});
+         t.Add(4, {{0, 2}, {5, 0}});
+         t.Add(4, {{1, 3}, {3, 2}})->beamIndex = 1;
+         t.Add(Bar());
+         t.Add(5, {{0, 3}, {4, 3}});
+         t.Add(5, {{0, 2}})->beamIndex = 1;
+         t.Add(5, {{0, 0}, {3, 0}})->beamIndex = 2;
+         t.Add(5, {{1, 3}})->beamIndex = 3;
+         t.Add(6, {{1, 2}, {5, 0}});
+         t.Add(4, {{1, 0}})->beamIndex = 1;
+         t.Add(6, {{2, 3}})->beamIndex = 2;
+         t.Add(6, {{1, 2}, {4, 2}});
+         t.Add(3, {{0, 0}, {2, 0}});
+         t.Add(4, {{2, 2}, {5, 0}});
+         t.Add(4, {{1, 0}})->beamIndex = 1;
+         t.Add(Bar());
+       }},
+  };
+  std::string log;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::TabLine tab;
+    tab.definition.ApplyNotationPreset(6);
+    for (const auto& stave : tab.definition.staves) stave->oldStyle = 0;
+    testing::SetFrenchLute(tab.Tab());
+    tab.Rebuild();
+    c.fill(tab);
+    const auto draw = [&](DeviceContext& dc) {
+      Rect rect{100, 100, 900, 700};
+      tab.line->LayoutAndDraw(dc, rect, 0, 0, 60, 40, 0);
+    };
+    RecordingDevice dc(96, true);
+    InkCollisions ink;
+    dc.SetInkObserver(&ink);
+    draw(dc);
+    dc.SetInkObserver(nullptr);
+    if (const char* dir = std::getenv("VORNEL_RENDER_PNG_DIR")) {
+      ImageDevice image(1000, 500, 96, 0xFFFFFF, true);
+      draw(image);
+      image.WritePng(std::string(dir) + "/staff_keyboard_score_" + std::to_string(&c - cases.data()) + ".png");
     }
+    // The staves carry the rhythm: the tablature draws none.
+    EXPECT_TRUE(std::none_of(ink.Boxes().begin(), ink.Boxes().end(),
+                             [](const InkCollisions::Box& box) { return box.source == InkSource::kRhythmFlag; }));
+    log += std::string("# ") + c.name + "\n" + dc.Log();
   }
-  testing::ExpectGoldenLog("staff_keyboard_hands", cases.log);
+  testing::ExpectGoldenLog("staff_keyboard_score", log);
 }
 
 // The two staves of "Tablature + grand staff" drawn as one log (a PNG of each named `name`

@@ -34,7 +34,6 @@ constexpr uint16_t kClefEvent = 0x92;
 constexpr uint16_t kStemBit = 0x80;
 constexpr uint32_t kTiedFromPrevious = 0x800;
 constexpr uint8_t kCodaKind = 50;
-constexpr uint32_t kSymbolTime = 8;  // a time signature's value: drawn as its symbol
 // Line offsets (value bits 8-15, sign and magnitude) of marks under the staff: a caption's
 // baseline three lines under the bottom line, a dynamic's seven lines under the top line, a
 // hairpin's twelve of its half openings down from its place over the staff.
@@ -130,6 +129,8 @@ std::string WholeNoteText(TickLength length) {
 constexpr ImportLoss kGraceNote{"grace note", "grace notes"};
 constexpr ImportLoss kPitchOffItsFret{"written pitch that its string and fret do not sound",
                                       "written pitches that their string and fret do not sound"};
+constexpr ImportLoss kPitchBeyondTheKeys{"note written at a pitch beyond the keys", "notes written at pitches beyond the keys"};
+constexpr ImportLoss kTimelessNote{"note of no duration (taking no time)", "notes of no duration (taking no time)"};
 constexpr ImportLoss kVoltaEnding{"volta ending before the first bar line", "volta endings before the first bar line"};
 
 // The string number of a note's string word (string x 256 + fret, and whether the fret is given).
@@ -608,10 +609,24 @@ void MusicXMLTagWalk::Note(const vornelelement& e) {
   if (currentVoice_ == nullptr) return;
   if (grace_) {
     // A dropped grace note: its tie and the tags after it are no other note's.
-    if (IsNote(IntParam(e, 0))) CountImportLoss(kGraceNote);
+    if (IsNote(IntParam(e, 0)) || IntParam(e, 0) == vornelnote::kBeyondTheKeys) CountImportLoss(kGraceNote);
     tiePending_ = false;
     lastNote_ = nullptr;
     return;
+  }
+  // A note written beyond the keys sounds what its string and fret give, as the tablature is
+  // played; without them it cannot be held.
+  int pitch = IntParam(e, 0);
+  bool offTheKeys = false;
+  if (pitch == vornelnote::kBeyondTheKeys) {
+    const std::optional<int> sounded = FrettedPitch(static_cast<uint32_t>(IntParam(e, 5)));
+    offTheKeys = sounded && IsNote(*sounded - 12);
+    if (offTheKeys) {
+      pitch = *sounded - 12;
+      CountImportLoss(kPitchOffItsFret);
+    } else {
+      CountImportLoss(kPitchBeyondTheKeys);
+    }
   }
   if (chord_ == nullptr) {
     // The exact value when the note carries it; the packed word otherwise. The chord lasts
@@ -630,7 +645,14 @@ void MusicXMLTagWalk::Note(const vornelelement& e) {
       dots = (word >> 12) & 0x0F;
     }
     const TickLength length = NoteLength(numerator, denominator, dots);
-    if (!inChord_ && !IsNote(IntParam(e, 0)) && pendingMarks_.empty() && JoinShortRest(length)) return;
+    if (length.numerator == 0 && IsNote(pitch)) {
+      // A note of no duration takes no time: its tie and the tags after it are no other note's.
+      CountImportLoss(kTimelessNote);
+      tiePending_ = false;
+      lastNote_ = nullptr;
+      return;
+    }
+    if (!inChord_ && !IsNote(pitch) && pendingMarks_.empty() && JoinShortRest(length)) return;
     chord_ = Append(std::make_unique<nChord>());
     for (auto& mark : pendingMarks_) {
       for (OpenSpan* span : {&wedge_, &pedal_}) {
@@ -643,7 +665,6 @@ void MusicXMLTagWalk::Note(const vornelelement& e) {
     unfinishedLength_ = length;
     joinedRests_ = 1;
   }
-  const int pitch = IntParam(e, 0);
   lastNote_ = nullptr;
   if (IsNote(pitch)) {
     const int pitchByte = pitch + 12;
@@ -658,7 +679,7 @@ void MusicXMLTagWalk::Note(const vornelelement& e) {
       const CTabInstrument& tab = definition_->tabInstrument;
       if (const std::optional<int> course = WrittenCourse(*note, static_cast<uint32_t>(IntParam(e, 5)))) {
         note->string = static_cast<uint8_t>(*course);
-        fretted = note->pitch != pitchByte;
+        fretted = offTheKeys || note->pitch != pitchByte;
       } else if (const int found = tab.FindStringForPitch(pitchByte - kCoursePitchOffset, -1); found >= 0) {
         note->string = static_cast<uint8_t>(found);
       }
@@ -710,6 +731,16 @@ std::optional<int> MusicXMLTagWalk::WrittenCourse(nNotes& note, uint32_t stringW
   note.pitch = static_cast<uint8_t>(open + fret);
   CountImportLoss(kPitchOffItsFret);
   return course;
+}
+
+std::optional<int> MusicXMLTagWalk::FrettedPitch(uint32_t stringWord) const {
+  const size_t part = static_cast<size_t>(std::max(currentPart_, 0));
+  if (definition_ == nullptr || part >= tunedParts_.size() || !tunedParts_[part].tuned) return std::nullopt;
+  if ((stringWord & MusicXML2::notevisitor::kFretGiven) == 0) return std::nullopt;
+  const CTabInstrument& tab = definition_->tabInstrument;
+  const int string = static_cast<int>(StringOfWord(stringWord));
+  if (string < 1 || string > tab.CoursesInUse()) return std::nullopt;
+  return tab.OpenPitch(string - 1) + kCoursePitchOffset + static_cast<int>(stringWord & 0xFF);
 }
 
 void MusicXMLTagWalk::KeepWrittenSpelling(nNotes& note, const std::string& writtenStep, const CKey& key) const {
@@ -1050,7 +1081,7 @@ void MusicXMLTagWalk::Meter(const vornelelement& e) {
   // Common and cut time keep their symbol (C, a struck C) where the time allows it.
   const std::string symbol = e.param(0);
   if ((symbol == "C" || symbol == "C/") && signature != nullptr) {
-    if (CMetaEvent* event = signature->metaEvents.Find(CMetaEvent::kTimeSignature)) event->value |= kSymbolTime;
+    if (CMetaEvent* event = signature->metaEvents.Find(CMetaEvent::kTimeSignature)) event->value |= CMetaEvent::kTimeSymbol;
   }
   meterSeen_ = true;
 }

@@ -91,6 +91,9 @@ class MusicXMLTagWalk {
   // the score tunes; a pitch its string and fret do not sound becomes the one they do, counted.
   // Nothing without a tuning or a string the tuning has.
   std::optional<int> WrittenCourse(nNotes& note, uint32_t stringWord) const;
+  // The pitch byte the string and fret of a string word sound on the part's tuning; nothing
+  // where the part has no tuning or the word no fret.
+  std::optional<int> FrettedPitch(uint32_t stringWord) const;
   void SlurBegin(const vornelelement& e);
   void SlurEnd(const vornelelement& e);
   void FinishSlur(SlurSlot& slot);

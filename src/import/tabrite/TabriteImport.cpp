@@ -176,8 +176,10 @@ void TabriteImport::ConvertRecord(const Record& record) {
   if (second != nullptr) second->rhythm = chord->rhythm;
   // Side texts belong to this record's chord and its last note, never to an earlier one.
   for (size_t i = record.sideTexts.size(); i-- > 0;) ApplySideText(i, record.sideTexts[i], *chord, lastNote);
+  // The direction is a caption of its own beside a side text's caption.
   if (!pendingDirection_.empty()) {
-    chord->metaEvents.SetMetaEvent(CMetaEvent::kCaption, pendingDirection_, kDirectionCaption, 0, 0);
+    chord->metaEvents.push_back(
+        std::make_unique<CMetaEvent>(CMetaEvent::kCaption, pendingDirection_, kDirectionCaption, 0, 0));
     pendingDirection_.clear();
   }
   if (!pendingEnding_.empty()) {

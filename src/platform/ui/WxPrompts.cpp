@@ -7,6 +7,8 @@
 #include <wx/dirdlg.h>
 #include <wx/display.h>
 #include <wx/filedlg.h>
+#include <wx/frame.h>
+#include <wx/weakref.h>
 #include <wx/numdlg.h>
 #include <wx/msgdlg.h>
 #include <wx/textdlg.h>
@@ -148,5 +150,14 @@ std::optional<long> WxPrompts::PromptNumber(std::string_view caption, std::strin
 }
 
 std::unique_ptr<BatchProgress> WxPrompts::ProgressWindow() { return std::make_unique<ProgressDialogRun>(parent_); }
+
+void WxPrompts::ShowStatusText(std::string_view text) {
+  auto* frame = wxDynamicCast(parent_ != nullptr ? wxGetTopLevelParent(parent_) : nullptr, wxFrame);
+  if (frame == nullptr) return;
+  wxWeakRef<wxFrame> target(frame);
+  frame->CallAfter([target, value = FromUtf8(text)] {
+    if (target && target->GetStatusBar() != nullptr) target->SetStatusText(value, 0);
+  });
+}
 
 }  // namespace vornel

@@ -155,8 +155,14 @@ class CBriotabView : public MSJSuperView, private DocumentObserver {
   void OnLButtonUp(const MouseEvent& event);
   void OnLButtonDblClk(const MouseEvent& event);
   // The right button (client point): the selection menu inside the selection, the score
-  // menu inside the active system, else none.
+  // menu inside the active system, the staff menu (PopupMenuAtStaff) on a stave of another
+  // system of the page, else none.
   void OnContextMenu(Point client);
+  // The staff menu: the system becomes active when its index is below the system count, then
+  // the line when below the system's line count, then the stave when below the line's stave
+  // count (each only when the one before was taken); the palette tool bar's menu then opens at
+  // the point (logical).
+  void PopupMenuAtStaff(Point logical, int system, int line, int stave);
   // The selection snapped to the active line's chord columns (logical); empty (and the
   // selection cleared) when the line has no columns or the selection is narrower than half
   // a column.

@@ -131,6 +131,8 @@ void DrawTabLetterBoxes(StaffRenderer& stave, const nChord& chord, int32_t x) {
 }
 
 void DrawTabChordExtras(StaffRenderer& stave, nChord& chord, int32_t x) {
+  // The staves under the tablature write the rhythm once, as notes.
+  if (stave.RhythmOnStaves()) return;
   if (chord.ChordMark() == nChord::kRhythmMark) DrawRhythmMark(stave, chord, x);
   DrawChordFlag(stave, chord, x);
 }

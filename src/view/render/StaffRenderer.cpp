@@ -103,7 +103,7 @@ class StaveMusicInk : public InkObserver {
                              static_cast<int32_t>(std::floor(item.top)) - origin_.y,
                              static_cast<int32_t>(std::ceil(item.right)) - origin_.x,
                              static_cast<int32_t>(std::ceil(item.bottom)) - origin_.y},
-                            item.source == InkSource::kNoteHead || letter});
+                            item.source == InkSource::kNoteHead || letter, item.source == InkSource::kSlur});
     }
     if (next_ != nullptr) next_->OnInk(item);
   }
@@ -172,7 +172,9 @@ void StaffRenderer::Draw(int32_t zoom, const CVoicesArray& voices, Rect& rect, i
   drawType_ = stave_.IsTablature() ? 1 : 0;
   CTabInstrument* tab = stave_.tabInstrument;
   stave_.tabMode = tab != nullptr ? (tab->flagGroup & 3) : 0;
-  if (tab != nullptr && tab->tabStyle == CTabInstrument::kOwnFlags) {
+  // The percussion style of a tablature draws its own rows and flags; a staff of the same kit
+  // is drum notation.
+  if (tab != nullptr && tab->tabStyle == CTabInstrument::kOwnFlags && stave_.IsTablature()) {
     drawType_ = 1;
     stave_.tabMode = 1;
   }
@@ -200,10 +202,10 @@ void StaffRenderer::Draw(int32_t zoom, const CVoicesArray& voices, Rect& rect, i
   deferSlurs_ = !IsTablature();
   deferTabSlurs_ = IsTablature();
   hand_ = KeyboardHand(voices, shown);
+  rhythmOnStaves_ = IsTablature() && stave_.definition != nullptr && WritesKeyboardScore(*stave_.definition, voices);
   try {
     if (hand_ != Hand::kAll) {
-      // Each staff of the pair draws the line's one voice, keeping the notes of its hand.
-      DrawVoice(*voices.at(0), 0, hand_ == Hand::kLower ? stave_.stemDirection : 0, true, columnWidth);
+      DrawKeyboardHand(*voices.at(0), columnWidth);
       laidOut.bottom = stave_.area.bottom;
       shown = -1;
     }
@@ -260,49 +262,48 @@ void StaffRenderer::Draw(int32_t zoom, const CVoicesArray& voices, Rect& rect, i
   stave_.active = false;
   voices_ = nullptr;
   hand_ = Hand::kAll;
+  rhythmOnStaves_ = false;
+  columnsOf_ = nullptr;
+  eventsOf_ = nullptr;
+  keyboard_.reset();
 }
 
-namespace {
-
-// A keyboard reduction gives the notes below middle C to the left hand.
-constexpr int kKeyboardSplitPitch = 60;
-
-bool HasNotes(const nChordArray& voice) {
-  return std::any_of(voice.begin(), voice.end(),
-                     [](const auto& e) { return e != nullptr && e->IsChord() && !e->notes.empty(); });
-}
-
-bool HasLowerVoiceMarks(const nChordArray& voice) {
-  return std::any_of(voice.begin(), voice.end(), [](const auto& e) {
-    return e != nullptr && e->IsChord() && std::any_of(e->notes.begin(), e->notes.end(), [](const auto& n) {
-             return n != nullptr && (n->flags & nNotes::kLowerVoiceFlag) != 0;
-           });
-  });
-}
-
-}  // namespace
-
-StaffRenderer::Hand StaffRenderer::KeyboardHand(const CVoicesArray& voices, int shown) {
+StaffRenderer::Hand StaffRenderer::KeyboardHand(const CVoicesArray& voices, int shown) const {
   const CInstrumentDlg* d = stave_.definition;
   if (IsTablature() || d == nullptr || (shown != CClef::kUpperVoice && shown != CClef::kLowerVoice)) return Hand::kAll;
-  const int other = shown == CClef::kUpperVoice ? CClef::kLowerVoice : CClef::kUpperVoice;
-  bool tablature = false;
-  bool pair = false;
-  for (const auto& s : d->staves) {
-    if (s == nullptr) continue;
-    tablature = tablature || s->IsTablature();
-    pair = pair || (!s->IsTablature() && s->enabledVoices == other);
-  }
-  // A line that holds a second voice shows its voices as they are.
-  if (!tablature || !pair || HasNotes(*voices.at(1))) return Hand::kAll;
-  voiceMarks_ = HasLowerVoiceMarks(*voices.at(0));
+  if (!WritesKeyboardScore(*d, voices)) return Hand::kAll;
   return shown == CClef::kUpperVoice ? Hand::kUpper : Hand::kLower;
 }
 
-bool StaffRenderer::ShowsNote(const nNotes& note) const {
-  if (hand_ == Hand::kAll) return true;
-  const bool lower = voiceMarks_ ? (note.flags & nNotes::kLowerVoiceFlag) != 0 : note.pitch < kKeyboardSplitPitch;
-  return lower == (hand_ == Hand::kLower);
+int StaffRenderer::MiddleLinePitch() const {
+  switch (stave_.clefId) {
+    case CClef::kG8Clef: return 59;
+    case CClef::kFClef: return 50;
+    case CClef::kCClef: return 60;
+    default: return 71;
+  }
+}
+
+void StaffRenderer::DrawKeyboardHand(const nChordArray& lute, int32_t columnWidth) {
+  // The written-out voices live until the stave's waiting marks are drawn.
+  keyboard_ = TranscribeHand(lute, hand_ == Hand::kLower, MiddleLinePitch(), stave_.key);
+  columnsOf_ = &lute;
+  eventsOf_ = nullptr;
+  // The held voice first: the moving voice's columns are the ones the stave keeps.
+  if (std::any_of(keyboard_->held.begin(), keyboard_->held.end(),
+                  [](const auto& e) { return e != nullptr && e->IsChord() && !e->notes.empty(); })) {
+    DrawVoice(keyboard_->held, 0, 1, true, columnWidth);
+  }
+  // Of a keyboard pair the upper staff draws the events of the lute's chords.
+  if (hand_ == Hand::kUpper) eventsOf_ = &lute;
+  DrawVoice(keyboard_->moving, 0, 0, true, columnWidth);
+  eventsOf_ = nullptr;
+}
+
+nChord& StaffRenderer::EventsAt(nChord& drawn, size_t index) const {
+  if (eventsOf_ == nullptr || index >= eventsOf_->size()) return drawn;
+  nChord* lute = eventsOf_->at(index);
+  return lute != nullptr && lute->IsChord() ? *lute : drawn;
 }
 
 StaffRenderer::DeferredEvent StaffRenderer::Deferred(CMetaEvent& event, nChord& chord, const Rect& rect,
@@ -689,12 +690,15 @@ void StaffRenderer::ComputeColumns(const nChordArray& voice, int32_t columnWidth
   }
 }
 
-void StaffRenderer::EndLinesAtFinalBar(const nChordArray& voice) {
+void StaffRenderer::EndLinesAtFinalBar(const nChordArray& voice, int32_t columnWidth) {
   size_t last = voice.size();
   while (last > 0 && voice.at(last - 1) == nullptr) --last;
   const auto& xs = stave_.Drawn().chordPositions;
-  if (last == 0 || last > xs.size() || !voice.at(last - 1)->IsBarLine()) return;
-  const int64_t at = int64_t{xs[last - 1]} - stave_.area.left;
+  if (last == 0 || last > xs.size()) return;
+  // Music that ends without a bar line ends where a bar line after its last chord would
+  // stand: the system draws the final bar line there.
+  const int32_t step = columns_.columnWidth > 0 ? columns_.columnWidth : columnWidth;
+  const int64_t at = int64_t{xs[last - 1]} - stave_.area.left + (voice.at(last - 1)->IsBarLine() ? 0 : step);
   // A final bar line near the right edge is drawn at the edge, where the lines end anyway;
   // another voice of the stave may end further right.
   const int64_t width = int64_t{stave_.area.right} - stave_.area.left;
@@ -717,9 +721,10 @@ void StaffRenderer::LayoutStave(const nChordArray& voice, int32_t columnWidth) {
   // The frame decides the spacing and the stave's left edge; the columns follow it.
   stave_.area.left = page_.left;
   stave_.area.right = page_.right;
-  ComputeHighlight(voice);
-  ComputeColumns(voice, columnWidth);
-  if (stave_.Drawn().linesAtFinalBar) EndLinesAtFinalBar(voice);
+  const nChordArray& columns = columnsOf_ != nullptr ? *columnsOf_ : voice;
+  ComputeHighlight(columns);
+  ComputeColumns(columns, columnWidth);
+  if (stave_.Drawn().linesAtFinalBar) EndLinesAtFinalBar(voice, columnWidth);
   Rect frame = page_;
   DrawStaffFrame(frame, columnWidth);
   MeasureNotationGlyphs();
@@ -736,8 +741,13 @@ void StaffRenderer::LayoutStave(const nChordArray& voice, int32_t columnWidth) {
   previousColumn_ = {stave_.area.left, stave_.area.top};
   transposition_ = stave_.transposition + keyTransposition_;
   tuplets_.Clear();
-  tuplets_.SetPlacement(stave_.area.top, stave_.area.top + (lineCount_ - 1) * Spacing(), Spacing(),
-                        stave_.currentStemsDown != 0);
+  // Under a tablature whose flags hang below it, brackets stand half a spacing under the flags
+  // (the tracker puts them two spacings beyond the bottom it is given).
+  const bool flagsUnder = IsTablature() && stave_.tabMode == 2;
+  const int32_t bottom =
+      flagsUnder ? stave_.textBaseline - 3 * Spacing() / 2 : stave_.area.top + (lineCount_ - 1) * Spacing();
+  tuplets_.SetPlacement(stave_.area.top, bottom, Spacing(),
+                        flagsUnder || stave_.currentStemsDown != 0);
   xBase_ = stave_.area.left;
   const bool markers = OnScreen() && settings_ != nullptr && settings_->showMarkers;
   const int32_t bottomLine = stave_.area.top + (lineCount_ - 1) * Spacing();
@@ -746,10 +756,20 @@ void StaffRenderer::LayoutStave(const nChordArray& voice, int32_t columnWidth) {
     nChord* e = voice.at(i);
     const int32_t x = static_cast<int32_t>(stave_.Drawn().chordPositions[i]);
     if (e == nullptr) {
-      if (markers) {
+      if (markers && columnsOf_ == nullptr) {
         const InkSourceScope mark(g_.dc, InkSource::kScreenMark);
         const int32_t s = g_.HundredthMmToDeviceX(75);
         g_.DrawTriangle(0, 0x64FA64, x, bottomLine + 5, s, s);
+      }
+      // A column in which the keyboard score's voice starts nothing still shows the events of
+      // the lute's chord there.
+      if (eventsOf_ != nullptr && i < eventsOf_->size()) {
+        if (nChord* lute = eventsOf_->at(i); lute != nullptr && lute->IsChord() && !lute->metaEvents.empty()) {
+          currentChord_ = lute;
+          highestY_ = INT32_MAX;
+          lowestY_ = INT32_MIN;
+          DrawChordMetaEvents(*lute, x);
+        }
       }
       continue;
     }
@@ -914,6 +934,15 @@ void StaffRenderer::DrawClefAndKey() {
     if (clef == 2) y += 3;
     if (clef == 3) y += 2;
   }
+  if (DrumStaff()) {
+    // A drum staff opens with the percussion sign across its middle, and has no key.
+    const InkSourceScope ink(g_.dc, InkSource::kClef);
+    const int32_t middle = Top() + (lineCount_ - 1) * spacing / 2;
+    // The sign is a glyph of the fingering face the kit's tablature font names.
+    g_.DrawGlyphsFittedInRect("Vornelfg", GlyphText(0x16F), NoteColour(),
+                              {x, middle - spacing, x + 2 * spacing, middle + spacing}, true);
+    return;
+  }
   if (clef >= 0 && clef <= 4) {
     const InkSourceScope ink(g_.dc, InkSource::kClef);
     DrawGlyph(glyph, x, y);
@@ -922,7 +951,7 @@ void StaffRenderer::DrawClefAndKey() {
 }
 
 void StaffRenderer::DrawKeySignature(int32_t x, bool afterClef) {
-  if (drawType_ != 0) return;
+  if (drawType_ != 0 || DrumStaff()) return;
   static constexpr int kSharpSteps[] = {10, 7, 11, 8, 5, 9, 6};
   static constexpr int kFlatSteps[] = {6, 9, 5, 8, 4, 7, 3};
   const CKey& key = stave_.key;

@@ -21,6 +21,7 @@
 #include "view/draw/DrawContext.h"
 #include "view/draw/GraphicUtil.h"
 #include "view/draw/ScaledNotationFont.h"
+#include "view/render/KeyboardTranscription.h"
 #include "view/render/TupletTracker.h"
 #include "view/render/VoiceGroupPainter.h"
 #include "view/render/marks/SlurShape.h"
@@ -93,6 +94,7 @@ struct MarkState {
 struct StaffInk {
   Rect box;
   bool head = false;
+  bool slur = false;  // a slur drawn before
 };
 
 // A slur of a staff as its rule places it, waiting until the stave's notes of both voices
@@ -114,6 +116,11 @@ struct DeferredSlur {
   bool openEnd = false;
   int32_t endHeadX = 0;
   int32_t lineWidth = 0;
+  // On a tablature of fret numbers: the curve runs from beside its first letter to beside its
+  // last, over the line between them, never into a number.
+  bool beside = false;
+  // A slide's straight line between fret numbers rises (1) or falls (-1) with the pitch.
+  int slant = 0;
 };
 
 class StaffRenderer {
@@ -131,6 +138,9 @@ class StaffRenderer {
   void Draw(int32_t zoom, const CVoicesArray& voices, Rect& rect, int32_t indent, const CKey* key,
             int32_t columnWidth);
   void LayoutStave(const nChordArray& voice, int32_t columnWidth);
+  // A tablature whose rhythm the staves under it write out as a keyboard score draws no rhythm
+  // signs of its own.
+  bool RhythmOnStaves() const { return rhythmOnStaves_; }
   void DrawStaffFrame(Rect& rect, int32_t columnWidth);
   void SetColumnMetrics(int32_t columnWidth);
   void DrawClefAndKey();
@@ -141,6 +151,14 @@ class StaffRenderer {
   // One glyph of the stave's font at (x, y); returns the width of a space in that font.
   int32_t DrawGlyph(uint32_t code, int32_t x, int32_t y);
   int GetNoteHeadBase() const;
+  // The middle of the bar of the rest drawn at x when that rest is all its voice holds in the
+  // bar; none otherwise.
+  std::optional<int32_t> WholeBarRestCentre(int32_t x) const;
+  // A staff of a drum kit: its heads stand where drum notation puts each drum.
+  bool DrumStaff() const;
+  // The staff step a note of `pitch` takes and its spelled name and accidental: its writer's
+  // spelling, the key's, or its drum's place on a drum staff (no accidental).
+  int NoteStep(const nNotes& note, int pitch, uint16_t& name, char& accidental) const;
 
   // ---- Notes
   void DrawElement(nChord& element, int32_t x, size_t index);
@@ -309,11 +327,18 @@ class StaffRenderer {
     bool fullColour = true;
   };
   void DrawVoice(const nChordArray& voice, int index, int32_t stemsDown, bool fullColour, int32_t columnWidth);
-  // The notes a staff shows of each chord: all of them; or, on a grand staff over a tablature
-  // whose line holds its music in its first voice, those of one hand of a keyboard reduction.
+  // What a staff shows: its voices as they are; or, on a grand staff under a tablature whose
+  // line holds its music in its first voice, one hand of the keyboard score written out from
+  // it (KeyboardTranscription.h).
   enum class Hand { kAll, kUpper, kLower };
-  Hand KeyboardHand(const CVoicesArray& voices, int shown);
-  bool ShowsNote(const nNotes& note) const;
+  Hand KeyboardHand(const CVoicesArray& voices, int shown) const;
+  // Draws the stave's hand of the keyboard score on the columns of the line's first voice.
+  void DrawKeyboardHand(const nChordArray& lute, int32_t columnWidth);
+  // The pitch on the middle line of the staff's clef.
+  int MiddleLinePitch() const;
+  // The element whose events are drawn in column `index`: the lute's chord there while the
+  // keyboard score's moving voice is drawn, else the element drawn.
+  nChord& EventsAt(nChord& drawn, size_t index) const;
   void ComputeTimeLayout(const CVoicesArray& voices, Rect rect, int32_t columnWidth);
   void ComputeColumnRoom(const CVoicesArray& voices, int32_t columnWidth);
   void FitShiftsIntoGridSlack();
@@ -330,8 +355,9 @@ class StaffRenderer {
   void DrawThinBar(int32_t x, bool alignRight = false);
   void DrawThickBar(int32_t x);
   void DrawStyledBar(const nChord& bar, int32_t x, bool lineStart, bool final);
-  // A section's last system: the lines end at the bar line the voice ends with.
-  void EndLinesAtFinalBar(const nChordArray& voice);
+  // A section's last system: the lines end at the bar line the voice ends with, or a column
+  // after its last chord where it ends without one.
+  void EndLinesAtFinalBar(const nChordArray& voice, int32_t columnWidth);
   void SelectStaveFont();
   void RestoreFont();
   void DrawDeferredLyrics(int32_t floor);
@@ -408,7 +434,12 @@ class StaffRenderer {
   uint32_t tupletNumber_ = 2;
   int lastRhythm_ = -1;
   Hand hand_ = Hand::kAll;
-  bool voiceMarks_ = false;  // the hands follow the notes' lower-voice marks, not the split pitch
+  bool rhythmOnStaves_ = false;
+  // While a hand of the keyboard score is drawn: the voice whose columns it stands on, and the
+  // one whose chords' events it draws (none while its held voice is drawn).
+  const nChordArray* columnsOf_ = nullptr;
+  const nChordArray* eventsOf_ = nullptr;
+  std::optional<KeyboardStaff> keyboard_;
   int32_t highestY_ = INT32_MAX;  // of the element being drawn
   int32_t lowestY_ = INT32_MIN;
   bool stringMarkBelow_ = false;

@@ -1,0 +1,462 @@
+#include "view/render/KeyboardTranscription.h"
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "model/instrument/CClef.h"
+#include "model/instrument/CInstrumentDlg.h"
+#include "model/instrument/CKey.h"
+#include "model/score/CVoicesArray.h"
+#include "model/voice/nChord.h"
+#include "model/voice/nNotes.h"
+
+namespace vornel {
+
+namespace {
+
+using Handle = nChordArray::Handle;
+
+// A bar line that draws nothing: it only closes the beam groups of the held voice, whose
+// bar lines the moving voice draws.
+constexpr uint16_t kHiddenBarLine = 0x21;
+constexpr uint16_t kStemsTurnMark = 0x80;    // chord status at a group's start: the stems turn over
+constexpr uint16_t kChordMarkBits = 0x0F00;  // kept: what a chord mark does to its column
+constexpr uint16_t kNoAccidental = 0x20;     // note status: the head needs no accidental again
+constexpr uint16_t kOwnValueFlags = 0x0F;    // note flags: a value and dot of the note's own
+constexpr uint16_t kHeadLeft = 0x20;         // note flags: the head stands a head's width left
+constexpr uint16_t kColumnLeftMark = 0x0700; // chord mark 7: the chord stands a third of a column left
+constexpr uint32_t kTieSlurWord = nNotes::kTieSlurType << 8;
+constexpr uint32_t kTurnedTie = 0x80;        // slur word: the tie bends on the stems' side
+// The longest single value, a dotted breve: no piece of a tied note reaches further.
+constexpr uint32_t kLongestValue = nChord::kBreveTicks * 3 / 2;
+
+bool StrikesNotes(const nChord* e) { return e != nullptr && e->IsChord() && !e->notes.empty(); }
+
+bool HasNotes(const nChordArray& voice) { return std::any_of(voice.begin(), voice.end(), [](const auto& e) {
+  return StrikesNotes(e.get());
+}); }
+
+bool HasLowerVoiceMarks(const nChordArray& voice) {
+  return std::any_of(voice.begin(), voice.end(), [](const auto& e) {
+    return e != nullptr && e->IsChord() && std::any_of(e->notes.begin(), e->notes.end(), [](const auto& n) {
+             return n != nullptr && (n->flags & nNotes::kLowerVoiceFlag) != 0;
+           });
+  });
+}
+
+bool TakesTime(const nChord& e) { return e.IsChord() && e.ChordMark() != nChord::kTimelessMark; }
+
+// The rhythm word of a note that lasts exactly `ticks`, plain or dotted; none when no single
+// value does.
+std::optional<uint16_t> ValueOf(uint32_t ticks) {
+  for (uint16_t code = 0; code < 8; ++code) {
+    const uint32_t plain = nChord::kBreveTicks >> code;
+    if (ticks == plain) return code;
+    if (ticks == plain + plain / 2) return static_cast<uint16_t>(code | 8);
+  }
+  return std::nullopt;
+}
+
+// A chord of the lute's voice that takes time in the bar being written out, with its notes of
+// the hand.
+struct Slot {
+  size_t index = 0;  // in the lute's voice
+  uint32_t onset = 0;
+  uint32_t length = 0;
+  const nChord* chord = nullptr;
+  std::vector<const nNotes*> hand;
+};
+
+// What one voice of the staff holds from `onset` to `end`: a chord of `notes`, or a rest.
+struct Span {
+  size_t slot = 0;  // where it starts
+  uint32_t onset = 0;
+  uint32_t end = 0;
+  std::vector<const nNotes*> notes;
+};
+
+// An entry written into a voice of the staff, in time order.
+struct Written {
+  size_t index = 0;
+  uint32_t onset = 0;
+  uint32_t end = 0;
+};
+
+class HandWriter {
+ public:
+  HandWriter(const nChordArray& voice, bool lowerHand, int middlePitch, const CKey& key)
+      : voice_(voice),
+        lowerHand_(lowerHand),
+        middlePitch_(middlePitch),
+        key_(key),
+        voiceMarks_(HasLowerVoiceMarks(voice)) {}
+
+  KeyboardStaff Write() {
+    const size_t count = voice_.size();
+    moving_.resize(count);
+    held_.resize(count);
+    std::vector<Slot> bar;
+    uint32_t time = 0;
+    for (size_t i = 0; i < count; ++i) {
+      const nChord* e = voice_.at(i);
+      if (e == nullptr) continue;
+      if (e->IsBarLine()) {
+        WriteBar(bar, time);
+        bar.clear();
+        time = 0;
+        Share(i, e->BarChange() == 2);
+        continue;
+      }
+      if (e->IsSpecialEvent()) {
+        Share(i, e->SpecialSubtype() == nChord::kClefChange);
+        continue;
+      }
+      std::vector<const nNotes*> hand = HandNotes(*e);
+      const uint32_t length = TakesTime(*e) ? e->GetDurationTicks() : 0;
+      if (length == 0) {
+        // A chord outside the bar's time keeps its own value and holds nothing.
+        if (!hand.empty()) moving_[i] = ChordOf(*e, *e, hand, e->rhythm, false);
+        continue;
+      }
+      bar.push_back({i, time, length, e, std::move(hand)});
+      time += length;
+    }
+    WriteBar(bar, time);
+    SetBeamsAndStems();
+    KeyboardStaff staff;
+    staff.moving.reserve(count);
+    staff.held.reserve(count);
+    for (size_t i = 0; i < count; ++i) {
+      staff.moving.push_back(std::move(moving_[i]));
+      staff.held.push_back(std::move(held_[i]));
+    }
+    return staff;
+  }
+
+ private:
+  bool InHand(const nNotes& note) const {
+    const bool lower = voiceMarks_ ? (note.flags & nNotes::kLowerVoiceFlag) != 0 : note.pitch < kKeyboardSplitPitch;
+    return lower == lowerHand_;
+  }
+
+  std::vector<const nNotes*> HandNotes(const nChord& chord) const {
+    std::vector<const nNotes*> notes;
+    for (const auto& note : chord.notes) {
+      if (note != nullptr && InHand(*note)) notes.push_back(note.get());
+    }
+    return notes;
+  }
+
+  // The moving voice draws the lute's own bar lines and events; the held voice a bar line
+  // that only closes its groups, and of the events only the changes of clef that place its notes.
+  void Share(size_t i, bool heldToo) {
+    moving_[i] = voice_.HandleAt(i);
+    if (heldToo) {
+      held_[i] = voice_.HandleAt(i);
+    } else if (voice_.at(i)->IsBarLine()) {
+      held_[i] = std::make_shared<nChord>(kHiddenBarLine);
+    }
+  }
+
+  // A new chord of copies of `notes` (a rest without them) in the column of `column`, struck
+  // by the chord `origin`; a tied chord carries on the notes of the chord before it without
+  // striking them again.
+  static Handle ChordOf(const nChord& column, const nChord& origin, const std::vector<const nNotes*>& notes,
+                        uint16_t rhythm, bool tied) {
+    auto chord = std::make_shared<nChord>(nChord::kChord, rhythm);
+    if (notes.empty()) return chord;
+    chord->status = static_cast<uint16_t>(column.status & kChordMarkBits);
+    chord->al = origin.al;
+    for (const nNotes* note : notes) {
+      auto copy = std::make_unique<nNotes>(*note);
+      copy->flags &= static_cast<uint16_t>(~(kOwnValueFlags | nNotes::kLowerVoiceFlag));
+      if (tied) {
+        copy->slur = kTieSlurWord;
+        copy->status |= kNoAccidental;
+        copy->ornament = 0;
+        copy->fingering = 0;
+      }
+      chord->AddNote(std::move(copy));
+    }
+    return chord;
+  }
+
+  // Where each note of the hand is written to: the next chord that strikes its course again,
+  // or one that strikes a note of the staff at or below it (a held note is the lower part; a
+  // tune that rings on over the next note of its staff is written to that note). One pass
+  // from the bar's end keeps, for every course and every pitch, the next chord that ends it.
+  std::vector<std::vector<uint32_t>> NoteEnds(const std::vector<Slot>& bar, uint32_t barEnd) const {
+    std::array<uint32_t, 256> nextOnCourse;
+    std::array<uint32_t, 128> nextAtOrBelow;
+    nextOnCourse.fill(barEnd);
+    nextAtOrBelow.fill(barEnd);
+    std::vector<std::vector<uint32_t>> ends(bar.size());
+    for (size_t k = bar.size(); k-- > 0;) {
+      const Slot& slot = bar[k];
+      for (const nNotes* note : slot.hand) {
+        ends[k].push_back(std::min(nextOnCourse[note->string], nextAtOrBelow[std::min<size_t>(note->pitch, 127)]));
+      }
+      for (const auto& note : slot.chord->notes) {
+        if (note != nullptr) nextOnCourse[note->string] = slot.onset;
+      }
+      for (const nNotes* note : slot.hand) {
+        std::fill(nextAtOrBelow.begin() + std::min<size_t>(note->pitch, 127), nextAtOrBelow.end(), slot.onset);
+      }
+    }
+    return ends;
+  }
+
+  void WriteBar(const std::vector<Slot>& bar, uint32_t barEnd) {
+    if (bar.empty()) return;
+    const std::vector<std::vector<uint32_t>> ends = NoteEnds(bar, barEnd);
+    std::vector<size_t> struck;  // the slots with notes of the hand
+    for (size_t k = 0; k < bar.size(); ++k) {
+      if (!bar[k].hand.empty()) struck.push_back(k);
+    }
+    std::vector<Span> moving;
+    std::vector<Span> held;
+    for (size_t q = 0; q < struck.size(); ++q) {
+      const size_t k = struck[q];
+      const uint32_t next = q + 1 < struck.size() ? bar[struck[q + 1]].onset : barEnd;
+      Span ending{k, bar[k].onset, 0, {}};
+      Span staying{k, bar[k].onset, barEnd, {}};
+      // Only the lower part is held: a note struck over a held one that sounds on moves on.
+      const bool holding = !held.empty() && held.back().end > bar[k].onset;
+      for (size_t n = 0; n < bar[k].hand.size(); ++n) {
+        const nNotes* note = bar[k].hand[n];
+        const uint32_t end = ends[k][n];
+        if (end > next && !holding) {
+          staying.notes.push_back(note);
+          staying.end = std::min(staying.end, end);
+        } else {
+          ending.notes.push_back(note);
+          ending.end = std::max(ending.end, std::min(end, next));
+        }
+      }
+      if (!ending.notes.empty()) moving.push_back(std::move(ending));
+      if (!staying.notes.empty()) held.push_back(std::move(staying));
+    }
+    // Where neither voice sounds, the moving voice rests.
+    std::vector<std::pair<uint32_t, uint32_t>> sounding;
+    for (const auto* spans : {&moving, &held}) {
+      for (const Span& s : *spans) sounding.emplace_back(s.onset, s.end);
+    }
+    std::sort(sounding.begin(), sounding.end());
+    std::vector<Span> rests;
+    uint32_t from = 0;
+    for (const auto& [onset, end] : sounding) {
+      if (onset > from) rests.push_back({SlotAt(bar, from), from, onset, {}});
+      from = std::max(from, end);
+    }
+    if (from < barEnd) rests.push_back({SlotAt(bar, from), from, barEnd, {}});
+    const size_t movingStart = movingWritten_.size();
+    for (const Span& s : rests) Write(moving_, movingWritten_, bar, barEnd, s);
+    for (const Span& s : moving) Write(moving_, movingWritten_, bar, barEnd, s);
+    for (const Span& s : held) Write(held_, heldWritten_, bar, barEnd, s);
+    std::sort(movingWritten_.begin() + static_cast<std::ptrdiff_t>(movingStart), movingWritten_.end(),
+              [](const Written& a, const Written& b) { return a.index < b.index; });
+    bars_.push_back({movingWritten_.size(), heldWritten_.size()});
+    for (const Slot& slot : bar) SetHeldHeadsApart(slot.index);
+  }
+
+  // Where a held note lies a second or less under a note struck over it, their heads would
+  // meet: the held one, whose stem points down, stands left of the other. A note drawn as one
+  // glyph with its stem moves a head's width; a shorter one moves with its column's stem and
+  // flag or beam, a third of a column, unless a mark of its chord places the column already.
+  void SetHeldHeadsApart(size_t i) const {
+    const nChord* moving = moving_[i].get();
+    nChord* held = held_[i].get();
+    if (!StrikesNotes(moving) || !StrikesNotes(held)) return;
+    int lowestMoving = INT32_MAX;
+    int highestHeld = INT32_MIN;
+    for (const auto& note : moving->notes) lowestMoving = std::min(lowestMoving, StepOf(*note));
+    for (const auto& note : held->notes) highestHeld = std::max(highestHeld, StepOf(*note));
+    if (lowestMoving - highestHeld > 1) return;
+    if ((held->rhythm & 7) <= 3) {
+      for (const auto& note : held->notes) note->flags |= kHeadLeft;
+    } else if (held->ChordMark() == 0) {
+      held->status |= kColumnLeftMark;
+    }
+  }
+
+  // The slot that starts at `onset` (every span starts where a chord of the bar does).
+  static size_t SlotAt(const std::vector<Slot>& bar, uint32_t onset) {
+    const auto at = std::lower_bound(bar.begin(), bar.end(), onset,
+                                     [](const Slot& s, uint32_t t) { return s.onset < t; });
+    return at != bar.end() ? static_cast<size_t>(at - bar.begin()) : bar.size() - 1;
+  }
+
+  // A span as one note, or as notes tied from one column of the tablature's rhythm to the
+  // next where no single value lasts as long: each piece as far as a single value reaches.
+  void Write(std::vector<Handle>& voice, std::vector<Written>& written, const std::vector<Slot>& bar,
+             uint32_t barEnd, const Span& span) {
+    const nChord& origin = *bar[span.slot].chord;
+    const bool heldVoice = &voice == &held_;
+    size_t k = span.slot;
+    bool tied = false;
+    while (k < bar.size() && bar[k].onset < span.end) {
+      const Slot& slot = bar[k];
+      // The furthest column a single value reaches, else the chord's own value.
+      size_t to = k + 1;
+      uint16_t rhythm = slot.chord->rhythm;
+      const uint32_t reach = std::min(span.end, slot.onset + kLongestValue);
+      const size_t last = static_cast<size_t>(
+          std::upper_bound(bar.begin() + static_cast<std::ptrdiff_t>(k), bar.end(), reach,
+                           [](uint32_t t, const Slot& s) { return t < s.onset; }) -
+          bar.begin());
+      for (size_t j = last + 1; j-- > k + 2;) {
+        const uint32_t end = j < bar.size() ? bar[j].onset : barEnd;
+        if (end > reach) continue;
+        if (const auto value = ValueOf(end - slot.onset)) {
+          to = j;
+          rhythm = *value;
+          break;
+        }
+      }
+      const uint32_t end = to < bar.size() ? bar[to].onset : barEnd;
+      Handle chord = ChordOf(*slot.chord, origin, span.notes, rhythm, tied);
+      if (tied && heldVoice) {
+        for (const auto& note : chord->notes) note->slur |= kTurnedTie;
+      }
+      // A chord's effect (an arpeggio, a strum) goes with its notes of the moving voice, or
+      // with those held when the moving voice strikes none there.
+      if (!tied && !span.notes.empty() && (!heldVoice || !StrikesNotes(moving_[slot.index].get()))) {
+        chord->dy = origin.dy;
+      }
+      voice[slot.index] = std::move(chord);
+      written.push_back({slot.index, slot.onset, end});
+      tied = true;
+      k = to;
+    }
+  }
+
+  nChord* Moving(size_t w) const { return moving_[movingWritten_[w].index].get(); }
+
+  // The staff step a note is written on, as the staff spells it in its key.
+  int StepOf(const nNotes& note) const {
+    uint16_t name = 0;
+    char accidental = 0;
+    const int step = note.WrittenSpelling(key_, note.pitch, name, accidental);
+    return step >= 0 ? step : key_.SpellPitch(note.pitch, name, accidental, (note.status & 0x4) != 0);
+  }
+
+  // Chords share a beam where the lute's chords between them share their beat's group and the
+  // first lasts until the second. Each group of the moving voice under which a note is held
+  // keeps its stems up (its ties over them); one alone on the staff turns its stems down when
+  // its notes lie further above the middle line than below it.
+  void SetBeamsAndStems() {
+    size_t movingFrom = 0;
+    size_t heldFrom = 0;
+    bool down = false;
+    for (const auto& [movingTo, heldTo] : bars_) {
+      SetBeams(moving_, movingWritten_, movingFrom, movingTo);
+      SetBeams(held_, heldWritten_, heldFrom, heldTo);
+      size_t h = heldFrom;
+      for (size_t g = movingFrom; g < movingTo;) {
+        size_t last = g;
+        while (last + 1 < movingTo && Moving(last + 1)->beamIndex != 0) ++last;
+        const uint32_t start = movingWritten_[g].onset;
+        const uint32_t end = movingWritten_[last].end;
+        while (h < heldTo && heldWritten_[h].end <= start) ++h;
+        const bool underHeld = h < heldTo && heldWritten_[h].onset < end;
+        if (const std::optional<bool> wanted = underHeld ? false : StemsDownByPlace(g, last)) {
+          if (*wanted != down) {
+            Moving(g)->status |= kStemsTurnMark;
+            down = *wanted;
+          }
+        }
+        if (underHeld) TurnTies(g, last);
+        g = last + 1;
+      }
+      movingFrom = movingTo;
+      heldFrom = heldTo;
+    }
+  }
+
+  void SetBeams(const std::vector<Handle>& voice, const std::vector<Written>& written, size_t from, size_t to) const {
+    for (size_t w = from; w < to; ++w) {
+      nChord* chord = voice[written[w].index].get();
+      chord->beamIndex = 0;
+      if (w == from) continue;
+      const Written& before = written[w - 1];
+      const nChord* previous = voice[before.index].get();
+      const bool beamed = (chord->rhythm & 7) >= 4 && (previous->rhythm & 7) >= 4 && before.end == written[w].onset &&
+                          chord->GetTupletNumber() == previous->GetTupletNumber() &&
+                          OneBeatGroup(before.index, written[w].index);
+      if (beamed) chord->beamIndex = static_cast<uint8_t>(std::min(previous->beamIndex + 1, 255));
+    }
+  }
+
+  bool OneBeatGroup(size_t from, size_t to) const {
+    for (size_t i = from + 1; i <= to; ++i) {
+      const nChord* e = voice_.at(i);
+      if (e == nullptr) continue;
+      if (!TakesTime(*e) || e->beamIndex == 0) return false;
+    }
+    return true;
+  }
+
+  // None for a group of rests, which keeps the direction before.
+  std::optional<bool> StemsDownByPlace(size_t first, size_t last) const {
+    int highest = -1;
+    int lowest = 1000;
+    for (size_t w = first; w <= last; ++w) {
+      for (const auto& note : Moving(w)->notes) {
+        highest = std::max<int>(highest, note->pitch);
+        lowest = std::min<int>(lowest, note->pitch);
+      }
+    }
+    if (highest < 0) return std::nullopt;
+    return highest - middlePitch_ >= middlePitch_ - lowest;
+  }
+
+  // Ties of the upper voice bend away from the held notes under it.
+  void TurnTies(size_t first, size_t last) const {
+    for (size_t w = first; w <= last; ++w) {
+      for (const auto& note : Moving(w)->notes) {
+        if (note->IsTied()) note->slur |= kTurnedTie;
+      }
+    }
+  }
+
+  const nChordArray& voice_;
+  const bool lowerHand_;
+  const int middlePitch_;
+  const CKey& key_;
+  const bool voiceMarks_;
+  std::vector<Handle> moving_;
+  std::vector<Handle> held_;
+  std::vector<Written> movingWritten_;
+  std::vector<Written> heldWritten_;
+  std::vector<std::pair<size_t, size_t>> bars_;  // where each bar's entries end in the two lists
+};
+
+}  // namespace
+
+bool WritesKeyboardScore(const CInstrumentDlg& definition, const CVoicesArray& voices) {
+  bool tablature = false;
+  bool upper = false;
+  bool lower = false;
+  for (const auto& s : definition.staves) {
+    if (s == nullptr) continue;
+    if (s->IsTablature()) {
+      tablature = true;
+    } else {
+      upper = upper || s->enabledVoices == CClef::kUpperVoice;
+      lower = lower || s->enabledVoices == CClef::kLowerVoice;
+    }
+  }
+  // A line that holds a second voice shows its voices as they are.
+  return tablature && upper && lower && voices.size() >= 2 && voices.at(0) != nullptr &&
+         (voices.at(1) == nullptr || !HasNotes(*voices.at(1)));
+}
+
+KeyboardStaff TranscribeHand(const nChordArray& voice, bool lowerHand, int middlePitch, const CKey& key) {
+  return HandWriter(voice, lowerHand, middlePitch, key).Write();
+}
+
+}  // namespace vornel

@@ -1,0 +1,44 @@
+#pragma once
+// A lute's one voice written out for one staff of a keyboard score (the grand staff of
+// "Tablature + grand staff"). Each chord is split between the hands at middle C, or by the
+// voice analysis' lower-voice marks where the voice has them; every note sounds until the next
+// chord that strikes its course again, never past its bar. On a staff, the notes that end when
+// the staff's next chord comes make the voice with stems up; those held under later notes of
+// the staff make a second voice with stems down. A value that no single (dotted) note writes
+// is tied over from one column of the tablature's rhythm to the next; where the staff is
+// silent the first voice rests.
+//
+// The two voices keep one entry for each entry of the lute's voice, so that they stand on the
+// tablature's columns: a chord, a rest, the lute's own bar line or event, or a blank entry
+// where nothing starts. Their chords are new: drawing them changes nothing of the document.
+
+#include <cstdint>
+
+#include "model/voice/nChordArray.h"
+
+namespace vornel {
+
+class CInstrumentDlg;
+class CKey;
+class CVoicesArray;
+
+// The notes below middle C go to the left hand.
+inline constexpr int kKeyboardSplitPitch = 60;
+
+// Whether the staves of `definition` write its line's music out as a keyboard score: the
+// definition has a tablature and a staff for each hand, and the line holds its music in its
+// first voice only.
+bool WritesKeyboardScore(const CInstrumentDlg& definition, const CVoicesArray& voices);
+
+struct KeyboardStaff {
+  nChordArray moving;  // stems up where `held` sounds beside it, else by the notes' place
+  nChordArray held;    // stems down
+};
+
+// The staff of one hand. `middlePitch` is the pitch on the staff's middle line: a beam group of
+// the moving voice that no held note sounds under turns its stems down when its notes lie
+// further above that line than below it. The lute voice's beam indices (its beat groups) say
+// which chords may share a beam; `key` spells the notes, to find heads a second apart.
+KeyboardStaff TranscribeHand(const nChordArray& voice, bool lowerHand, int middlePitch, const CKey& key);
+
+}  // namespace vornel

@@ -1,0 +1,198 @@
+// A lute's voice written out for the staves of a keyboard score: which notes each staff's two
+// voices hold, for how long, tied where, beamed and stemmed how; and when a line's staves
+// write its music out at all.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "TabFixtures.h"
+#include "model/instrument/CKey.h"
+#include "model/score/CVoicesArray.h"
+#include "view/render/KeyboardTranscription.h"
+
+namespace vornel {
+namespace {
+
+using testing::CourseFret;
+
+// Each entry of a written-out voice, one a column: "-" blank, "|" a bar line, "r" and the value
+// for a rest, the pitches joined by "+" and the value for a chord ("48+55:h."); "~" before a
+// chord tied to the one before, "=" before one that shares the beam of the one before, "^"
+// after one whose group turns the stems over, "<" after one whose heads stand a head's width
+// left, "<<" after one whose column stands a third of a column left.
+std::string Describe(const nChordArray& voice) {
+  static constexpr const char* kValues[] = {"b", "w", "h", "q", "e", "s", "t", "x"};
+  std::string out;
+  for (size_t i = 0; i < voice.size(); ++i) {
+    if (!out.empty()) out += ' ';
+    const nChord* e = voice.at(i);
+    if (e == nullptr) {
+      out += '-';
+      continue;
+    }
+    if (!e->IsChord()) {
+      out += e->IsBarLine() ? "|" : "*";
+      continue;
+    }
+    if (e->beamIndex != 0) out += '=';
+    if (!e->notes.empty() && e->notes.at(0)->IsTied()) out += '~';
+    if (e->notes.empty()) out += 'r';
+    for (size_t n = e->notes.size(); n-- > 0;) {
+      out += std::to_string(e->notes.at(n)->pitch);
+      if (n > 0) out += '+';
+    }
+    out += std::string(":") + kValues[e->rhythm & 7] + ((e->rhythm & 8) != 0 ? "." : "");
+    if ((e->status & 0x80) != 0) out += '^';
+    if (!e->notes.empty() && (e->notes.at(0)->flags & 0x20) != 0) out += '<';
+    if (e->ChordMark() == 7) out += "<<";
+  }
+  return out;
+}
+
+// A lute voice: chords of a value and (course, fret) notes on the ten-course lute in G (G4 D4
+// A3 F3 C3 G2 on the lines), each with the beam index the beat grouping gives it.
+struct Strike {
+  int code;
+  std::vector<CourseFret> notes;
+  uint8_t beam = 0;
+};
+constexpr int kBar = -1;
+
+nChordArray LuteVoice(const std::vector<Strike>& strikes) {
+  CTabInstrument lute;
+  lute.tuning.SetTuning(testing::kTenCourseLute);
+  nChordArray voice;
+  for (const Strike& s : strikes) {
+    if (s.code == kBar) {
+      voice.push_back(std::make_unique<nChord>(nChord::kBarLine));
+      continue;
+    }
+    auto chord = std::make_unique<nChord>(nChord::kChord, static_cast<uint16_t>(s.code));
+    for (const CourseFret n : s.notes) {
+      auto note = std::make_unique<nNotes>();
+      note->pitch = static_cast<uint8_t>(testing::PitchOf(lute, n));
+      note->string = static_cast<uint8_t>(n.course);
+      chord->AddNote(std::move(note));
+    }
+    chord->beamIndex = s.beam;
+    voice.push_back(std::move(chord));
+  }
+  return voice;
+}
+
+constexpr int kTreble = 71;  // B4 on the G clef's middle line
+constexpr int kBass = 50;    // D3 on the F clef's
+
+struct HandCase {
+  const char* name;
+  std::vector<Strike> lute;
+  bool lowerHand;
+  const char* moving;
+  const char* held;
+};
+
+TEST(KeyboardTranscription, EachStaffHoldsItsNotesUntilTheirCourseIsStruckAgain) {
+  const std::vector<HandCase> cases = {
+      // G2 rings under a tune of quarters: the bass staff holds it in its second voice, the
+      // notes over it move on in the first, whose stems stay up.
+      {"a held bass under moving notes",
+       {{3, {{0, 0}, {5, 0}}}, {3, {{1, 3}, {4, 2}}}, {3, {{1, 2}, {4, 0}}}, {3, {{1, 0}, {4, 2}}}, {kBar, {}}},
+       true, "- 50:q 48:q 50:q |", "43:w - - - |"},
+      // On the treble staff the same tune: each note rings on into the next, lower one and is
+      // written to it; the stems of notes below the middle line stand up.
+      {"a tune over the held bass",
+       {{3, {{0, 0}, {5, 0}}}, {3, {{1, 3}, {4, 2}}}, {3, {{1, 2}, {4, 0}}}, {3, {{1, 0}, {4, 2}}}, {kBar, {}}},
+       false, "67:q 65:q 64:q 62:q |", "- - - - |"},
+      // C4 rings under a rising run: held under it, while its first column is the run's.
+      {"an inner note held under a rising run",
+       {{4, {{2, 3}}}, {4, {{1, 0}}, 1}, {4, {{1, 2}}}, {4, {{1, 3}}, 1}, {2, {{0, 0}}}, {kBar, {}}},
+       false, "- 62:e 64:e =65:e 67:h |", "60:w - - - - |"},
+      // A note struck over a held one that still sounds is not held too: it moves on to the
+      // staff's next chord.
+      {"one held part at a time",
+       {{3, {{5, 0}}}, {3, {{4, 0}}}, {3, {{3, 0}}}, {3, {{4, 2}}}, {kBar, {}}},
+       true, "- 48:q 53:q 50:q |", "43:w - - - |"},
+      // Whatever rings at the bar line ends there.
+      {"never past the bar",
+       {{2, {{4, 0}}}, {2, {{5, 0}}}, {kBar, {}}, {1, {{3, 2}}}, {kBar, {}}},
+       true, "48:h 43:h | 55:w^ |", "- - | - |"},
+      // G2 lasts five eighths, until its course is struck again: a half tied to an eighth at
+      // the tablature's column, the notes over it beamed by the beat.
+      {"a length no single value writes, tied",
+       {{4, {{5, 0}, {0, 0}}}, {4, {{0, 2}}, 1}, {4, {{0, 4}}}, {4, {{0, 5}}, 1}, {4, {{0, 3}}}, {4, {{5, 1}}, 1},
+        {3, {{0, 0}}}, {kBar, {}}},
+       true, "43:h - - - ~43:e 44:q. - |", "- - - - - - - |"},
+      // C4's course is struck by the bass's B3: the treble is silent until E4 and rests there.
+      {"a rest where the staff is silent",
+       {{3, {{2, 3}}}, {3, {{2, 2}}}, {2, {{1, 2}}}, {kBar, {}}},
+       false, "60:q r:q 64:h |", "- - - |"},
+      // Eighths beamed by the beat: high groups turn their stems down, a low one up again.
+      {"stems by the notes' place",
+       {{4, {{0, 9}}}, {4, {{0, 7}}, 1}, {4, {{0, 5}}}, {4, {{0, 4}}, 1}, {2, {{0, 0}}}, {kBar, {}}},
+       false, "76:e^ =74:e 72:e =71:e 67:h^ |", "- - - - - |"},
+  };
+  for (const HandCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const nChordArray lute = LuteVoice(c.lute);
+    const KeyboardStaff staff = TranscribeHand(lute, c.lowerHand, c.lowerHand ? kBass : kTreble, CKey());
+    EXPECT_EQ(Describe(staff.moving), c.moving);
+    EXPECT_EQ(Describe(staff.held), c.held);
+  }
+}
+
+TEST(KeyboardTranscription, AHeldNoteASecondUnderAStruckOneStandsLeftOfIt) {
+  // C4 rings under D4 struck with it: a half whose glyph moves left; an eighth under a
+  // sixteenth moves with its column.
+  const nChordArray half = LuteVoice({{3, {{1, 0}, {2, 3}}}, {3, {{1, 2}}}, {kBar, {}}});
+  EXPECT_EQ(Describe(TranscribeHand(half, false, kTreble, CKey()).held), "60:h< - |");
+  const nChordArray eighth = LuteVoice({{5, {{1, 0}, {2, 3}}}, {5, {{1, 2}}, 1}, {4, {{2, 3}}, 2}, {kBar, {}}});
+  EXPECT_EQ(Describe(TranscribeHand(eighth, false, kTreble, CKey()).held), "60:e<< - - |");
+  // A third apart the heads do not meet.
+  const nChordArray third = LuteVoice({{3, {{1, 2}, {2, 3}}}, {3, {{1, 3}}}, {kBar, {}}});
+  EXPECT_EQ(Describe(TranscribeHand(third, false, kTreble, CKey()).held), "60:h - |");
+}
+
+TEST(KeyboardTranscription, TheVoiceAnalysisMarksChooseTheHands) {
+  // D4 is marked for the lower voice: it goes to the bass staff although it lies above middle C,
+  // and rings there to the bar's end.
+  nChordArray lute = LuteVoice({{2, {{1, 0}, {4, 0}}}, {2, {{0, 0}}}, {kBar, {}}});
+  lute.at(0)->notes.at(0)->flags |= nNotes::kLowerVoiceFlag;  // D4, the chord's highest
+  lute.at(0)->notes.at(1)->flags |= nNotes::kLowerVoiceFlag;
+  EXPECT_EQ(Describe(TranscribeHand(lute, true, kBass, CKey()).moving), "48+62:w^ - |");
+  EXPECT_EQ(Describe(TranscribeHand(lute, false, kTreble, CKey()).moving), "r:h 67:h |");
+}
+
+TEST(KeyboardTranscription, TheLutesBarLinesAndEventsStayItsOwn) {
+  nChordArray lute = LuteVoice({{2, {{0, 0}}}, {2, {{5, 0}}}, {kBar, {}}});
+  const KeyboardStaff staff = TranscribeHand(lute, false, kTreble, CKey());
+  // The moving voice draws the lute's own bar line; its chords are new ones.
+  EXPECT_EQ(staff.moving.HandleAt(2), lute.HandleAt(2));
+  EXPECT_NE(staff.moving.at(0), lute.at(0));
+  EXPECT_EQ(staff.held.at(2)->status, 0x21);  // a hidden bar line
+  // The lute's voice is left as it was.
+  EXPECT_EQ(Describe(lute), "67:h 43:h |");
+}
+
+TEST(KeyboardTranscription, AKeyboardScoreNeedsATablatureAStaffForEachHandAndOneVoice) {
+  struct Case {
+    int preset;
+    bool secondVoice;
+    bool writes;
+  };
+  for (const Case c : {Case{6, false, true}, Case{6, true, false}, Case{5, false, false}, Case{7, false, false}}) {
+    SCOPED_TRACE(c.preset);
+    CInstrumentDlg definition;
+    definition.ApplyNotationPreset(c.preset);
+    nChordArray first = LuteVoice({{2, {{0, 0}}}});
+    nChordArray second = c.secondVoice ? LuteVoice({{2, {{5, 0}}}}) : nChordArray();
+    CVoicesArray voices;
+    voices.push_back(&first);
+    voices.push_back(&second);
+    EXPECT_EQ(WritesKeyboardScore(definition, voices), c.writes);
+  }
+}
+
+}  // namespace
+}  // namespace vornel
