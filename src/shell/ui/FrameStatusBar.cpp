@@ -1,7 +1,5 @@
 #include "shell/ui/FrameStatusBar.h"
 
-#include <wx/frame.h>
-
 #include <algorithm>
 #include <numeric>
 
@@ -49,10 +47,10 @@ void FrameStatusBar::FitRows() {
   const int rows = FixedWidth(0, widths_.size()) + kLeastMessageWidth > width ? 2 : 1;
   if (rows == rows_) return;
   rows_ = rows;
-  // The frame keeps its bar at the height the bar has; it lays its windows out again.
+  // The frame keeps its bar at the height the bar has, and lays its windows out again when the
+  // toolkit gives the bar that height.
   SetSize(wxDefaultCoord, wxDefaultCoord, wxDefaultCoord, rowHeight_ * rows_);
   InvalidateBestSize();
-  if (auto* frame = dynamic_cast<wxFrame*>(GetParent())) frame->CallAfter([frame] { frame->SendSizeEvent(); });
   Refresh();
 }
 

@@ -541,9 +541,8 @@ TEST_F(ShellWindows, TextsOfAStatusFieldWithoutRoomRaiseNoWarnings) {
     EditorRun run(home, {WriteDocument(home.Path() + "Suite.btxml")});
     CMainFrame& frame = run.Frame();
     frame.SetSize(wxSize(600, 700));
-    testing::Pump();
     wxRect stretching;
-    ASSERT_TRUE(frame.GetStatusBar()->GetFieldRect(0, stretching));
+    testing::PumpUntil([&] { return frame.GetStatusBar()->GetFieldRect(0, stretching) && stretching.width <= 0; });
     ASSERT_LE(stretching.width, 0);
     wxWindow& score = *frame.ActiveChild()->Canvas();
     testing::ClickCentre(score);
