@@ -295,6 +295,10 @@ class CBriotabDoc {
   // Inserts copies of the clipboard's chords at the cursor; the cursor ends after the voice.
   void PasteChords(const nChordArray& clipboard);
   void ReflowActiveSystem(bool align);
+  // "Format system": the active system cut into bars, and what passes the columns that fit
+  // across the paper laid into new systems after it, cut as ReflowSectionSystems cuts a
+  // section. The systems added; none leaves the active system as ReflowActiveSystem does.
+  size_t FormatActiveSystem();
   // A section's music laid out again in systems of the columns that fit across the paper
   // (`CDocumentSettings::GetCursorStepsPerPage`), its blank systems after the first dropped.
   void ReflowSectionSystems(CSystemArray& section) const;
