@@ -72,8 +72,10 @@ class RepeatWalk {
           i = *next;
           continue;
         }
-        // The outer passage goes on, or the next passage starts here.
-        if (stack.size() > 1) {
+        // The outer passage goes on, or the next passage starts here: always where endings
+        // start at this sign.
+        const bool endingsFollow = i + 1 < signs_.size() && signs_[i + 1].order == kEnding && signs_[i + 1].time == s.time;
+        if (stack.size() > 1 && !endingsFollow) {
           stack.pop_back();
         } else {
           stack.back() = {i + 1, s.time, 1, false};
@@ -122,7 +124,9 @@ class RepeatWalk {
           chain.lastClose = j;
         }
       } else if (depth == 0) {
-        if (closed && s.time != lastClose) break;
+        // After a closing sign only a further ending of the passage's own goes on with them:
+        // endings that start at the sign of a passage with none begin a passage of their own.
+        if (closed && (s.time != lastClose || chain.endings.empty())) break;
         endingAtClose = closed;
         chain.endings.push_back(j);
       }

@@ -107,9 +107,10 @@ TEST(MidiRepeatsTest, PassagesAndEndingsPlayInOrder) {
       {"an ending of the first and third passes that closes", 4,
        {{2, S::kEnding, "1, 3"}, {3, S::kCloses}, {3, S::kEnding, "2."}, {4, S::kCloses}},
        {1, 2, 1, 3, 1, 2, 4}},
-      {"endings that start at the passage's closing sign", 4,
+      // "|: 1 :| [1 2 :| [2 3": the endings repeat a passage of their own.
+      {"endings that start at the closing sign of a passage without any", 4,
        {{1, S::kOpens}, {2, S::kCloses}, {2, S::kEnding, "1."}, {3, S::kCloses}, {3, S::kEnding, "2."}},
-       {1, 1, 3, 4}},
+       {1, 1, 2, 3, 4}},
       {"a first ending with no second is left out the second time", 4, {{2, S::kEnding, "1."}, {3, S::kCloses}},
        {1, 2, 1, 3, 4}},
       {"an ending of no repeat plays", 3, {{2, S::kEnding, "1."}}, {1, 2, 3}},
