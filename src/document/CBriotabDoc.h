@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "document/CDocumentSettings.h"
+#include "document/zip/ZipBundle.h"
 #include "model/instrument/CInstrumentDlg.h"
 #include "model/score/CSectionArray.h"
 #include "model/undo/CUndoSectionArray.h"
@@ -114,6 +115,9 @@ class CBriotabDoc {
   // 1 when the document is XML-based; 0 after a binary document was read, so that saving
   // writes it under the XML extension.
   int32_t xmlFlag = 0;
+  // The document entry of the bundle last read or written: a save with the same contents keeps
+  // its time, so that an unedited document saves to the same bytes.
+  std::optional<BundleEntryStamp> bundleStamp;
   CUndoSectionArray undoStack;
   CUndoSectionArray redoStack;
   int32_t printPages = 0;

@@ -370,7 +370,10 @@ DocumentInformationDialog::DocumentInformationDialog(wxWindow* parent, CDocument
   // The list dialog edits the dialog's copy of the title page's image list; OK stores it.
   facsimiles->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { RunGuarded([&] { fields_.facsimiles.Run(); }); });
   titlePage->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-    RunGuarded([&] { ShowTitlePageSettings(this, settings_.titlePage); });
+    RunGuarded([&] {
+      const int32_t previous = settings_.titlePage.printTitlepage;
+      if (ShowTitlePageSettings(this, settings_.titlePage)) settings_.TitlePagePrintChanged(previous);
+    });
   });
   image->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
     RunGuarded([&] {
