@@ -654,6 +654,18 @@ TEST_F(TabImportTest, ALineNoFormReadsIsSkippedAndNamed) {
             "warning: row.tab: not imported: 1 line that cannot be read as chords\n");
 }
 
+// Lines of words between the systems have no place in the score: each with words is counted,
+// one that only makes room is not, and the music around them is read.
+TEST_F(TabImportTest, LinesOfWordsBetweenTheSystemsAreCounted) {
+  std::ostringstream warnings;
+  ScopedImportWarnings scope(warnings);
+  TempDir dir;
+  WriteText(dir.File("dc.tab"), "{Pavan}\nb\n1a\n[ /da capo}\nb\n[           }\n1b\n[Da capo]\nb\n");
+  ASSERT_EQ(ImportTabFile(dir.File("dc.tab"), doc), 1u);
+  EXPECT_EQ(Chords(Last()).size(), 2u);
+  EXPECT_EQ(warnings.str(), "warning: dc.tab: not imported: 2 lines of words between the systems (\"[...\")\n");
+}
+
 TEST_F(TabImportTest, AFileThatIsNotTabTextIsRefused) {
   TempDir dir;
   WriteText(dir.File("notes.tab"),

@@ -87,8 +87,8 @@ constexpr std::string_view kPreviousDecorations = ".:[]|'`Q%?>@=$_^Rwu()+";
 constexpr std::string_view kCurrentDecorations = "+*#x$<^";
 
 // The text of a heading line ("{...}") with the typesetter's escapes read: a leading "\CL/"
-// (centred), font changes "^" and two digits, and the accents "\'a", "\`a", "\^a", "\"a",
-// "\~a" and "\ss". Blank for a heading that only makes room.
+// (centred), font changes "^" and two digits, and the TeX accents (platform/text/TexAccents.h).
+// Blank for a heading that only makes room.
 std::string HeadingText(std::string_view content) {
   std::string_view inner = content.empty() ? content : content.substr(1);
   const size_t close = inner.rfind('}');
@@ -325,7 +325,11 @@ bool TabImport::DispatchFromMeter(std::string_view line, size_t offset) {
     }
     return ReadHeading(parts);
   }
-  if (first == '[') return true;  // words over a system ("Da capo")
+  if (first == '[') {
+    // Words between the systems ("[ /da capo}"); a line that only makes room says nothing.
+    if (content.find_first_not_of(" \t/}]", 1) != std::string_view::npos) CountImportLoss(kTextLine);
+    return true;
+  }
   if (content == "bb") {
     AppendBarLine(kDoubleBar);
     return true;

@@ -47,6 +47,9 @@ class TabImport : public CAbcImport {
   static constexpr ImportLoss kFlagMark{"mark after a flag (a tie, a highlight) the score has no sign for",
                                         "marks after flags (ties, highlights) the score has no sign for"};
   static constexpr ImportLoss kUnreadLine{"line that cannot be read as chords", "lines that cannot be read as chords"};
+  // Words set between the systems ("[ /da capo}"): the score has no place for a line of text.
+  static constexpr ImportLoss kTextLine{"line of words between the systems (\"[...\")",
+                                        "lines of words between the systems (\"[...\")"};
 
   explicit TabImport(CBriotabDoc& doc);
   ~TabImport() override;

@@ -418,6 +418,20 @@ TEST(SectionReflow, SplitCutsRunsOfTwentyAtBarLines) {
   EXPECT_EQ(section->systems.size(), 3u);
 }
 
+// One system cut as the reflow cuts a section: new systems after it take the runs past the
+// first, the music in its order; the system after it keeps its own music; a system of one run
+// is left alone.
+TEST(SectionReflow, BreakSystemCutsOneSystemIntoRunsAfterIt) {
+  auto section = Bars(1, 12);
+  section->NewSystem(CSystemArray::kAppend);
+  Fill(*section, 1, 3);
+  EXPECT_EQ(section->BreakSystem(0, 20), 2u);
+  EXPECT_EQ(Shapes(*section), (std::vector<std::string>{"qqqq|qqqq|qqqq|qqqq|qqqq", "|qqqq|qqqq|qqqq|qqqq",
+                                                        "|qqqq|qqqq|qqqq|", "qqq"}));
+  EXPECT_EQ(section->BreakSystem(3, 20), 0u);
+  EXPECT_EQ(section->systems.size(), 4u);
+}
+
 // Cut where the caller says: the places count the music of a voice as the systems hold it,
 // their breaks left out; breaks the music has stay, places out of range or out of order are
 // left out, and a voice given none goes on unbroken. Re-barred after, a bar line cut off at a
