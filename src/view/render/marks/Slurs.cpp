@@ -393,7 +393,7 @@ void DrawTabSlurCurve(StaveContext& stave, uint32_t slur, int32_t w, const nNote
 
 // A slide into a note or out of it: a stroke a spacing and a half long, rising or falling by
 // half a spacing, into the letter or head from before it or out of it after it.
-void DrawSlideStroke(StaffRenderer& stave, uint32_t slur, int32_t w, int32_t x, int32_t y) {
+void DrawSlideStroke(StaveContext& stave, uint32_t slur, int32_t w, int32_t x, int32_t y) {
   const int32_t s = std::max(stave.Spacing(), 1);
   const bool into = SlurType(slur) == nNotes::kSlideIntoSlurType;
   const int32_t fall = (slur & nNotes::kFallingSlide) != 0 ? s / 2 : -s / 2;  // from left to right
