@@ -85,4 +85,19 @@ inline void CairoPage(benchmark::State& state, std::unique_ptr<CSystemArray> sec
   state.SetItemsProcessed(state.iterations());
 }
 
+// The document's print sequence built, every page drawn on one PDF of `dpi` written to `path`
+// and the sequence emptied again: the pages printed, or -1 when the file cannot be written.
+inline int32_t PrintToPdf(CBriotabDoc& doc, int32_t dpi, const std::string& path) {
+  RecordingDevice like(dpi, true);
+  const Rect paper = PaperRect(doc.settings.pageSettings, like);
+  const int32_t count = BuildPrintPages(doc, 1);
+  PdfDevice device(paper.Width(), paper.Height(), dpi, true);
+  for (int32_t p = 0; p < count; ++p) {
+    if (p != 0) device.NextPage();
+    DrawPage(doc, device, p);
+  }
+  BuildPrintPages(doc, 0);
+  return device.Finish(path) ? count : -1;
+}
+
 }  // namespace vornel::bench

@@ -9,7 +9,8 @@
 //   first, as the first paint after the page's music changed finds them.
 // - "LuteCollectionsToPdf": the TAB lute collections of the shared corpus and of the project's
 //   tests, imported once, each printed whole to a PDF file as the render command prints it
-//   (150 dpi); "pages_per_second" counts the pages drawn and written.
+//   (150 dpi); "pages_per_second" counts the pages drawn and written. "LongLuteCollectionToPdf":
+//   the same for one collection of about 200 pages.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -126,17 +127,9 @@ void LuteCollectionsToPdf(benchmark::State& state) {
     pages = 0;
     for (const auto& doc : docs) {
       doc->settings.pageSettings.printAllSections = 1;
-      RecordingDevice like(kDpi, true);
-      const Rect paper = PaperRect(doc->settings.pageSettings, like);
-      const int32_t count = BuildPrintPages(*doc, 1);
-      PdfDevice device(paper.Width(), paper.Height(), kDpi, true);
-      for (int32_t p = 0; p < count; ++p) {
-        if (p != 0) device.NextPage();
-        DrawPage(*doc, device, p);
-      }
-      BuildPrintPages(*doc, 0);
-      if (!device.Finish(path)) state.SkipWithError("the PDF cannot be written");
-      pages += count;
+      const int32_t count = bench::PrintToPdf(*doc, kDpi, path);
+      if (count < 0) state.SkipWithError("the PDF cannot be written");
+      pages += std::max(count, 0);
     }
   }
   std::filesystem::remove(path);
@@ -145,5 +138,25 @@ void LuteCollectionsToPdf(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(pages), benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(LuteCollectionsToPdf)->Unit(benchmark::kMillisecond);
+
+// One long lute collection (a TAB import of 20,000 chords, about 200 pages) printed to PDF.
+void LongLuteCollectionToPdf(benchmark::State& state) {
+  static const std::unique_ptr<CVornelTabDoc> doc = testing::LongSectionDocument(20000);
+  DrawingStaveRenderer renderer;
+  const ScopedStaveRenderer installed(renderer);
+  const std::string path =
+      (std::filesystem::temp_directory_path() / ("stave_layout_bench-" + std::to_string(::getpid()) + ".pdf")).string();
+  doc->settings.pageSettings.printAllSections = 1;
+  int32_t pages = 0;
+  for (auto _ : state) {
+    ForgetMeasuredReaches();
+    pages = bench::PrintToPdf(*doc, 150, path);
+    if (pages < 0) state.SkipWithError("the PDF cannot be written");
+  }
+  std::filesystem::remove(path);
+  state.counters["pages"] = pages;
+  state.counters["pages_per_second"] = benchmark::Counter(pages, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(LongLuteCollectionToPdf)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
