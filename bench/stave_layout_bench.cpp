@@ -4,13 +4,16 @@
 //   "Tablature + grand staff" (Arg 1: the tablature and the keyboard score written out from
 //   it under it) and as two instruments, a second line of the same tablature under the first
 //   (Arg 2). "stave_layouts" counts the staves laid out and drawn per paint, on any device
-//   (measuring included).
+//   (measuring included); "system_measurements" the systems measured per paint (a system whose
+//   measurement an earlier drawing kept is not measured again).
 // - "PaintAfterAnEdit": the same paint with the measurements earlier drawings kept forgotten
 //   first, as the first paint after the page's music changed finds them.
 // - "LuteCollectionsToPdf": the TAB lute collections of the shared corpus and of the project's
 //   tests, imported once, each printed whole to a PDF file as the render command prints it
 //   (150 dpi); "pages_per_second" counts the pages drawn and written. "LongLuteCollectionToPdf":
-//   the same for one collection of about 200 pages.
+//   the same for one collection of about 200 pages. Both forget the kept measurements before
+//   each printing: "system_measurements" per printing against "systems" shows whether building
+//   the pages and drawing them measure each system once.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -34,6 +37,7 @@
 #include "view/core/CBriotabView.h"
 #include "view/render/DrawingStaveRenderer.h"
 #include "view/render/pages/DocumentPages.h"
+#include "view/render/pages/SystemMeasuring.h"
 #include "view/render/pages/SystemReachCache.h"
 
 namespace {
@@ -80,12 +84,15 @@ void PaintWindow(benchmark::State& state, bool afterAnEdit) {
   Window w(state.range(0));
   w.Paint();
   const size_t before = w.renderer.StavesLaidOut();
+  const size_t measuredBefore = SystemsMeasured();
   for (auto _ : state) {
     if (afterAnEdit) ForgetMeasuredReaches();
     w.Paint();
   }
-  state.counters["stave_layouts"] =
-      static_cast<double>(w.renderer.StavesLaidOut() - before) / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
+  const double paints = static_cast<double>(std::max<int64_t>(state.iterations(), 1));
+  state.counters["stave_layouts"] = static_cast<double>(w.renderer.StavesLaidOut() - before) / paints;
+  state.counters["system_measurements"] = static_cast<double>(SystemsMeasured() - measuredBefore) / paints;
+  state.counters["systems"] = static_cast<double>(w.doc->sections.at(0)->systems.size());
 }
 
 void Paint(benchmark::State& state) { PaintWindow(state, false); }
@@ -122,6 +129,11 @@ void LuteCollectionsToPdf(benchmark::State& state) {
   const std::string path =
       (std::filesystem::temp_directory_path() / ("stave_layout_bench-" + std::to_string(::getpid()) + ".pdf")).string();
   int64_t pages = 0;
+  size_t systems = 0;
+  for (const auto& doc : docs) {
+    for (size_t i = 0; i < doc->sections.size(); ++i) systems += doc->sections.at(i)->systems.size();
+  }
+  const size_t measuredBefore = SystemsMeasured();
   for (auto _ : state) {
     ForgetMeasuredReaches();
     pages = 0;
@@ -133,6 +145,9 @@ void LuteCollectionsToPdf(benchmark::State& state) {
     }
   }
   std::filesystem::remove(path);
+  state.counters["systems"] = static_cast<double>(systems);
+  state.counters["system_measurements"] = static_cast<double>(SystemsMeasured() - measuredBefore) /
+                                          static_cast<double>(std::max<int64_t>(state.iterations(), 1));
   state.counters["pages"] = static_cast<double>(pages);
   state.counters["pages_per_second"] =
       benchmark::Counter(static_cast<double>(pages), benchmark::Counter::kIsIterationInvariantRate);
@@ -148,12 +163,18 @@ void LongLuteCollectionToPdf(benchmark::State& state) {
       (std::filesystem::temp_directory_path() / ("stave_layout_bench-" + std::to_string(::getpid()) + ".pdf")).string();
   doc->settings.pageSettings.printAllSections = 1;
   int32_t pages = 0;
+  const size_t measuredBefore = SystemsMeasured();
   for (auto _ : state) {
     ForgetMeasuredReaches();
     pages = bench::PrintToPdf(*doc, 150, path);
     if (pages < 0) state.SkipWithError("the PDF cannot be written");
   }
   std::filesystem::remove(path);
+  size_t systems = 0;
+  for (size_t i = 0; i < doc->sections.size(); ++i) systems += doc->sections.at(i)->systems.size();
+  state.counters["systems"] = static_cast<double>(systems);
+  state.counters["system_measurements"] = static_cast<double>(SystemsMeasured() - measuredBefore) /
+                                          static_cast<double>(std::max<int64_t>(state.iterations(), 1));
   state.counters["pages"] = pages;
   state.counters["pages_per_second"] = benchmark::Counter(pages, benchmark::Counter::kIsIterationInvariantRate);
 }

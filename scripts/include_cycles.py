@@ -4,7 +4,8 @@
   include_cycles.py [FOLDER] [--root SRC] [--graph]
 
 A component is a header and the source of the same name beside it (StaffRenderer.h and
-StaffRenderer.cpp), or either alone. Component A depends on component B when A's header or
+StaffRenderer.cpp), or either alone; a source without a header of its own that defines members
+of a class the folder's headers declare (StaffNotes.cpp) belongs to that class's component. Component A depends on component B when A's header or
 source includes B's header (by its path from SRC, as the sources write it). A circle is a set
 of two or more components that depend on each other, however far round: each is printed with
 the includes that close it, and the script fails when there is one. FOLDER defaults to
@@ -18,6 +19,8 @@ import re
 import sys
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
+DECLARED = re.compile(r'^\s*(?:class|struct)\s+(\w+)\b[^;]*$', re.MULTILINE)
+MEMBER_DEFINED = re.compile(r'^[A-Za-z_][\w:<>,*&\s]*?\b(\w+)::~?\w+\s*\(', re.MULTILINE)
 
 
 def components(folder, root):
@@ -28,6 +31,20 @@ def components(folder, root):
             continue
         name = str(path.relative_to(root).with_suffix(""))
         found.setdefault(name, []).append(path)
+    # The headers declaring each class, for the sources that define its members in files of their own.
+    declaring = {}
+    for name, files in found.items():
+        for path in files:
+            if path.suffix == ".h":
+                for declared in DECLARED.findall(path.read_text(errors="replace")):
+                    declaring.setdefault(declared, name)
+    for name in list(found):
+        files = found[name]
+        if len(files) != 1 or files[0].suffix != ".cpp":
+            continue
+        owners = [declaring[c] for c in MEMBER_DEFINED.findall(files[0].read_text(errors="replace")) if c in declaring]
+        if owners and owners[0] != name:
+            found[owners[0]].extend(found.pop(name))
     return found
 
 

@@ -13,7 +13,7 @@
 Run it with a tool built before a change and one built after, sharing --docs, so that both
 draw the same imported documents:
 
-  scripts/page_images.py render /tmp/before/vornel-tool /tmp/pages-before --docs /tmp/docs
+  scripts/page_images.py render /tmp/before/build/release/tools/vornel-tool /tmp/pages-before --docs /tmp/docs
   scripts/page_images.py render build/release/tools/vornel-tool /tmp/pages-after --docs /tmp/docs
   scripts/page_images.py compare /tmp/pages-before /tmp/pages-after
 """
@@ -44,7 +44,7 @@ def sources(docs):
     for folder, patterns in IMPORTED.items():
         for pattern in patterns:
             for path in sorted((CORPUS / folder).glob(pattern)):
-                found.append((f"{folder}-{path.stem}", docs / f"{folder}-{path.stem}.btz", path))
+                found.append((f"{folder}-{path.name}", docs / f"{folder}-{path.name}.btz", path))
     for path in sorted(ROOT.glob("tests/**/*.tab")):
         name = "project-" + str(path.relative_to(ROOT)).replace("/", "-")
         found.append((name, docs / f"{name}.btz", path))

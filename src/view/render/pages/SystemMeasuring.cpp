@@ -1,6 +1,7 @@
 #include "view/render/pages/SystemMeasuring.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -28,6 +29,8 @@ namespace {
 constexpr int32_t kSystemGapTenths = 60;
 // The bits of a placement that say where on its page a system stands.
 constexpr uint32_t kPagePlacementBits = 0xFFF00000u;
+
+std::atomic<size_t> systemsMeasured{0};
 
 int32_t SaneZoom(int32_t zoom) { return zoom > 0 ? std::min(zoom, 100000) : 100; }
 int32_t DrawZoom(const CPageDlg& page, const DeviceContext& dc) { return dc.IsPrinting() ? 100 : SaneZoom(page.zoom); }
@@ -104,6 +107,7 @@ SystemReach MeasureOn(DeviceContext& measuring, CStaveArray& system, CPageDlg& p
 // through the system and where its staves begin their ink.
 MeasuredReach MeasureRecordingClefs(CSystemArray& section, CStaveArray& system, DeviceContext& dc, CPageDlg& page,
                                     uint32_t placement, const Rect& printable) {
+  systemsMeasured.fetch_add(1, std::memory_order_relaxed);
   const RecordedClefs clefs(section);
   MeasuringDrawing measuring(dc, MeasuringDrawing::Kind::kLayout);
   PrepareSystemVoices(system, section);
@@ -114,6 +118,8 @@ MeasuredReach MeasureRecordingClefs(CSystemArray& section, CStaveArray& system, 
 }
 
 }  // namespace
+
+size_t SystemsMeasured() { return systemsMeasured.load(std::memory_order_relaxed); }
 
 int32_t GapBetweenSystems(const DeviceContext& dc, const CPageDlg& page) {
   return MulDiv(MulDiv(kSystemGapTenths, dc.LogPixelsY(), 254), DrawZoom(page, dc), 100);

@@ -17,6 +17,10 @@ namespace vornel {
 class CPageDlg;
 class CSystemArray;
 
+// How many systems the process has measured (one found kept is not measured again): what
+// building and drawing pages cost, read by the benchmarks.
+size_t SystemsMeasured();
+
 // The least room between the ink of one system and the ink of the next: 6 mm.
 int32_t GapBetweenSystems(const DeviceContext& dc, const CPageDlg& page);
 
