@@ -9,11 +9,14 @@
 // - "PaintAfterAnEdit": the same paint with the measurements earlier drawings kept forgotten
 //   first, as the first paint after the page's music changed finds them.
 // - "LuteCollectionsToPdf": the TAB lute collections of the shared corpus and of the project's
-//   tests, imported once, each printed whole to a PDF file as the render command prints it
-//   (150 dpi); "pages_per_second" counts the pages drawn and written. "LongLuteCollectionToPdf":
-//   the same for one collection of about 200 pages. Both forget the kept measurements before
-//   each printing: "system_measurements" per printing against "systems" shows whether building
-//   the pages and drawing them measure each system once.
+//   tests, imported once, each printed whole to a PDF file as the render command prints it, at
+//   150 dpi (Arg 150) and at the 600 dpi printed pages are laid out at (Arg 600: building the
+//   pages and drawing them share their measurements); "pages_per_second" counts the pages
+//   drawn and written. "LongLuteCollectionToPdf": the same at 150 dpi for one collection of
+//   about 200 pages. Both forget the kept measurements before each printing:
+//   "system_measurements" per printing against "systems" says how often building the pages
+//   and drawing them measure each system (twice at 150 dpi, where the pages are laid out at
+//   600 dpi and drawn at 150).
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -125,7 +128,7 @@ void LuteCollectionsToPdf(benchmark::State& state) {
   }
   DrawingStaveRenderer renderer;
   const ScopedStaveRenderer installed(renderer);
-  constexpr int32_t kDpi = 150;
+  const auto dpi = static_cast<int32_t>(state.range(0));
   const std::string path =
       (std::filesystem::temp_directory_path() / ("stave_layout_bench-" + std::to_string(::getpid()) + ".pdf")).string();
   int64_t pages = 0;
@@ -139,7 +142,7 @@ void LuteCollectionsToPdf(benchmark::State& state) {
     pages = 0;
     for (const auto& doc : docs) {
       doc->settings.pageSettings.printAllSections = 1;
-      const int32_t count = bench::PrintToPdf(*doc, kDpi, path);
+      const int32_t count = bench::PrintToPdf(*doc, dpi, path);
       if (count < 0) state.SkipWithError("the PDF cannot be written");
       pages += std::max(count, 0);
     }
@@ -152,7 +155,7 @@ void LuteCollectionsToPdf(benchmark::State& state) {
   state.counters["pages_per_second"] =
       benchmark::Counter(static_cast<double>(pages), benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(LuteCollectionsToPdf)->Unit(benchmark::kMillisecond);
+BENCHMARK(LuteCollectionsToPdf)->Arg(150)->Arg(600)->Unit(benchmark::kMillisecond);
 
 // One long lute collection (a TAB import of 20,000 chords, about 200 pages) printed to PDF.
 void LongLuteCollectionToPdf(benchmark::State& state) {
