@@ -54,6 +54,8 @@
 #include "image/bitmap/PLAnyBmp.h"
 #include "image/bitmap/PLTextException.h"
 #include "image/codec/PLAnyPicDecoder.h"
+#include "midi/MidiImport.h"
+#include "import/ImportedSection.h"
 #include "import/Importer.h"
 #include "import/tab/TabImport.h"
 #include "import/tabrite/TabriteImport.h"
@@ -142,7 +144,7 @@ std::string BigTabrite(size_t bytes) {
   return text;
 }
 
-enum class Kind { kAbc, kTab, kTabrite, kOpenDocument, kImportFile, kPicture };
+enum class Kind { kAbc, kTab, kTabrite, kOpenDocument, kImportFile, kPicture, kMidi };
 
 // A file written into a folder of the system's temporary files for the cases read from disk.
 std::string WriteScratchFile(const std::string& name, const std::string& bytes) {
@@ -159,7 +161,8 @@ void Run(benchmark::State& state, Kind kind, const std::string& input) {
   ScopedPrompts scoped(prompts);
   CInstrumentDlg lute;
   lute.EnsureStave();
-  const bool fromFile = kind == Kind::kOpenDocument || kind == Kind::kImportFile || kind == Kind::kPicture;
+  const bool fromFile =
+      kind == Kind::kOpenDocument || kind == Kind::kImportFile || kind == Kind::kPicture || kind == Kind::kMidi;
   const uint64_t storedBytes = fromFile ? std::filesystem::file_size(input) : input.size();
   double seconds = 0;
   double wallSeconds = 0;
@@ -202,6 +205,18 @@ void Run(benchmark::State& state, Kind kind, const std::string& input) {
         case Kind::kImportFile:
           refused = FindImporter(input)->Import(input, *doc) == 0;
           break;
+        case Kind::kMidi: {
+          // As the editor and the tool import a MIDI file: every track, then the layout of a
+          // new section. The import keeps to the file's budget by itself.
+          AllTracksChooser chooser;
+          std::unique_ptr<CSystemArray> section = ImportMidiFile(input, chooser, nullptr, lute);
+          refused = section == nullptr;
+          if (section != nullptr) {
+            section->InsertInitialTimeSignature();
+            FinishImportedSection(*section, kMidiImportEventsPerSystem);
+          }
+          break;
+        }
         case Kind::kPicture: {
           // The decoder holds the picture within the bound of its file by itself.
           PLAnyBmp bmp;
@@ -345,6 +360,52 @@ void CompressedScoreOfRests(benchmark::State& state) {
   Run(state, Kind::kImportFile, ZipOf("rests.mxl", {{"META-INF/container.xml", container}, {"score.xml", score}}));
 }
 BENCHMARK(CompressedScoreOfRests)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Standard MIDI Files: a track of one note repeated `tracks` times; one track of `notes` quarter
+// notes; and two notes 60,000 quarter notes apart.
+std::string MidiNumber(uint32_t n) {
+  std::string bytes(1, static_cast<char>(n & 0x7F));
+  for (n >>= 7; n != 0; n >>= 7) bytes.insert(bytes.begin(), static_cast<char>((n & 0x7F) | 0x80));
+  return bytes;
+}
+
+std::string MidiNote(uint32_t delta, int key) {
+  return MidiNumber(delta) + std::string{'\x90', static_cast<char>(key), 64} + MidiNumber(480) +
+         std::string{'\x80', static_cast<char>(key), 0};
+}
+
+std::string MidiFile(const std::vector<std::string>& tracks) {
+  const auto big = [](uint32_t v, int bytes) {
+    std::string out;
+    for (int i = bytes - 1; i >= 0; --i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
+    return out;
+  };
+  std::string file = "MThd" + big(6, 4) + big(1, 2) + big(static_cast<uint32_t>(tracks.size()), 2) + big(480, 2);
+  for (const std::string& events : tracks) {
+    const std::string data = events + std::string("\0\xFF\x2F\0", 4);
+    file += "MTrk" + big(static_cast<uint32_t>(data.size()), 4) + data;
+  }
+  return file;
+}
+
+void MidiTracks(benchmark::State& state) {
+  std::vector<std::string> tracks;
+  for (int i = 0; i < state.range(0); ++i) tracks.push_back(MidiNote(0, 40 + i % 40));
+  Run(state, Kind::kMidi, WriteScratchFile("tracks.mid", MidiFile(tracks)));
+}
+BENCHMARK(MidiTracks)->Arg(1200)->Arg(3000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void MidiLongTrack(benchmark::State& state) {
+  std::string events;
+  for (int i = 0; i < state.range(0); ++i) events += MidiNote(0, 40 + i % 40);
+  Run(state, Kind::kMidi, WriteScratchFile("notes.mid", MidiFile({events})));
+}
+BENCHMARK(MidiLongTrack)->Arg(400001)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void MidiLateNote(benchmark::State& state) {
+  Run(state, Kind::kMidi, WriteScratchFile("late.mid", MidiFile({MidiNote(0, 60) + MidiNote(60000 * 480 - 480, 62)})));
+}
+BENCHMARK(MidiLateNote)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 std::string PictureFile(const std::string& name, const std::vector<uint8_t>& bytes) {
   return WriteScratchFile(name, std::string(bytes.begin(), bytes.end()));

@@ -17,6 +17,7 @@
 #include "model/events/CMetaEvent.h"
 #include "model/score/CSystemArray.h"
 #include "model/voice/nNotes.h"
+#include "platform/BuildBudget.h"
 #include "platform/commands/CommandCatalogue.h"
 #include "support/Bytes.h"
 #include "support/RecordingLauncher.h"
@@ -238,6 +239,39 @@ TEST_F(MidiCommandsTest, ImportedLinesCanJoinTheActiveSectionAndBeUndone) {
   ASSERT_TRUE(doc->CanUndo());
   doc->OnEditUndo();
   EXPECT_EQ(doc->GetActiveSection()->definitions.size(), 1u);
+}
+
+TEST_F(MidiCommandsTest, AJoinBeyondTheFilesBudgetLeavesTheSectionAsItWas) {
+  const std::string file = std::string(VORNEL_CORPUS_DIR) + "/midi/test-c-major-scale.mid";
+  if (!std::filesystem::exists(file)) GTEST_SKIP() << "no MIDI corpus";
+  struct JoiningChooser : AllTracksChooser {
+    bool Choose(CIMidiDoc& doc, MidiImportOptions& options) override {
+      options.newSection = false;
+      return AllTracksChooser::Choose(doc, options);
+    }
+  } joining;
+  struct JoiningContext : TestContext {
+    MidiTrackChooser* chooserInUse = nullptr;
+    MidiTrackChooser& TrackChooser() override { return *chooserInUse; }
+  } joinContext;
+  joinContext.chooserInUse = &joining;
+  joinContext.document = doc.get();
+  CommandTable joinTable;
+  AddMidiCommands(joinTable, joinContext);
+  const std::string before = doc->XmlText();
+
+  // A budget around the command stands for a file whose lines would not fit its size: this one
+  // holds the scale's voice and gives out while its line joins the section.
+  BuildBudget small(10, 14000);
+  {
+    const ScopedBuildBudget scope(small);
+    prompts.QueueFile(file);
+    joinTable.Execute({cmd::kImportMidiFile, {}, {}});
+  }
+  ASSERT_EQ(prompts.messages.size(), 1u);
+  EXPECT_NE(prompts.messages[0].find(kOverBudgetText), std::string::npos);
+  EXPECT_EQ(doc->XmlText(), before);
+  EXPECT_FALSE(doc->CanUndo());
 }
 
 TEST_F(MidiCommandsTest, PlayCommandsToggleThePlayer) {

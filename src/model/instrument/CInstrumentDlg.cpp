@@ -559,15 +559,20 @@ const tinyxml2::XMLElement* CInstrumentDlg::ReadXml(const tinyxml2::XMLElement* 
 // The list of definitions
 
 tinyxml2::XMLElement* CInstrumentArray::WriteXml(tinyxml2::XMLDocument& doc) const {
-  tinyxml2::XMLElement* element = doc.NewElement("instruments");
-  SetIntAttribute(element, "count", static_cast<int32_t>(size()));
+  return BuildXmlElement(doc, [&](XmlSink& out) { WriteXml(out); });
+}
+
+void CInstrumentArray::WriteXml(XmlSink& out) const {
+  out.Open("instruments");
+  out.Int("count", static_cast<int32_t>(size()));
   int32_t index = 0;
   for (const auto& definition : items()) {
+    tinyxml2::XMLDocument& doc = out.Document();
     tinyxml2::XMLElement* child = definition != nullptr ? definition->WriteXml(doc) : CInstrumentDlg().WriteXml(doc);
     SetIntAttribute(child, "index", index++);
-    element->InsertEndChild(child);
+    out.Element(child);
   }
-  return element;
+  out.Close();
 }
 
 const tinyxml2::XMLElement* CInstrumentArray::ReadXml(const tinyxml2::XMLElement* element) {

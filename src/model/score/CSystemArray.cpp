@@ -472,7 +472,7 @@ void CSystemArray::WriteXml(XmlSink& out, std::optional<int32_t> position) const
   out.Close();
 
   out.Element(WriteSettingsXml(doc));
-  out.Element(definitions.WriteXml(doc));
+  definitions.WriteXml(out);
 
   out.Open("accessories");
   out.Element(couplets.WriteXml(doc, "couplets"));

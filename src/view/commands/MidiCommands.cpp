@@ -200,12 +200,17 @@ void ImportMidi(MidiCommandContext& context) {
   CSystemArray* current = doc->sections.empty() ? nullptr : doc->GetActiveSection();
   std::unique_ptr<CSystemArray> before = current != nullptr ? CopySection(*current) : nullptr;
   const size_t linesBefore = current != nullptr ? current->definitions.size() : 0;
-  bool joined = false;
+  MidiImportPlace place = MidiImportPlace::kNewSection;
   std::unique_ptr<CSystemArray> imported = ImportMidiFile(*path, context.TrackChooser(), context.InstrumentBase(),
-                                                          context.DefaultInstrument(), current, joined);
-  if (imported == nullptr && !joined) return;
+                                                          context.DefaultInstrument(), current, place);
+  if (place == MidiImportPlace::kRefusedWhileJoining) {
+    // The refusal said why; the section comes back as it was.
+    doc->PutSectionInPlace(std::move(before));
+    return;
+  }
+  if (imported == nullptr && place != MidiImportPlace::kJoined) return;
   CSystemArray* section = nullptr;
-  if (joined) {
+  if (place == MidiImportPlace::kJoined) {
     section = current;
     doc->undoStack.PushFront(std::move(before));
     doc->redoStack.clear();
