@@ -604,7 +604,7 @@ TEST_F(TabImportTest, AFolderInNameOrder) {
   TempDir empty;
   prompts.QueueFolder(empty.path());
   EXPECT_EQ(OnImportTabFolder(doc), 0u);
-  EXPECT_EQ(prompts.messages.back(), "No files found to import");
+  EXPECT_EQ(prompts.messages.back(), "No files found to import\n" + empty.path() + ": it holds no .tab file");
   EXPECT_EQ(doc.sections.size(), before + 2);
 }
 

@@ -171,7 +171,7 @@ TEST_F(MidiCommandsTest, FolderImportKeepsTheCapShowsProgressAndStopsOnCancel) {
   prompts.QueueFolder(dir.File("none"));
   EXPECT_TRUE(table.Execute({cmd::kImportMidiFolder, {}, {}}));
   EXPECT_EQ(doc->sections.size(), 3u);
-  EXPECT_EQ(prompts.messages, std::vector<std::string>{"No files found to import"});
+  EXPECT_EQ(prompts.messages, std::vector<std::string>{"No files found to import\n" + dir.File("none") + ": it holds no MIDI file"});
 
   // Eighteen files, one of them with an upper-case ending: the first sixteen in name order.
   std::filesystem::create_directories(dir.File("tunes"));

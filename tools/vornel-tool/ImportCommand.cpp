@@ -122,6 +122,10 @@ int Import(const CommandArguments& args) {
   std::ostream nowhere(nullptr);
   ScopedImportWarnings quiet(warnings ? ImportWarnings() : nowhere);
 
+  if (files[0].empty()) {
+    std::fprintf(stderr, "vornel-tool import: the name of the file or folder to import is empty\n");
+    return 1;
+  }
   std::error_code error;
   const bool folder = std::filesystem::is_directory(files[0], error);
   const Importer* importer = folder ? nullptr : FindImporter(files[0]);

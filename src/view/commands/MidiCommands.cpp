@@ -84,7 +84,7 @@ void ImportMidiFolder(MidiCommandContext& context) {
   if (!folder) return;
   const std::vector<std::string> files = ListMidiFiles(*folder);
   if (files.empty()) {
-    Prompts().ShowMessage("No files found to import");
+    Prompts().ShowMessage("No files found to import\n" + *folder + ": it holds no MIDI file");
     return;
   }
   // Every track of every file, without a question per file.
