@@ -361,6 +361,26 @@ void CompressedScoreOfRests(benchmark::State& state) {
 }
 BENCHMARK(CompressedScoreOfRests)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// A compressed score of one measure whose direction holds one text of 30 MB: a few kilobytes
+// stored, the text alone half the bound.
+void CompressedLongWords(benchmark::State& state) {
+  const std::string score = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<score-partwise version=\"3.1\"><part-list>"
+      "<score-part id=\"P1\"><part-name>A</part-name></score-part></part-list><part id=\"P1\"><measure number=\"1\">"
+      "<attributes><divisions>1</divisions></attributes><direction><direction-type><words>" + std::string(size_t(30) << 20, 'w') +
+      "</words></direction-type></direction><note><rest/><duration>4</duration></note></measure></part></score-partwise>\n";
+  const std::string container = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><container><rootfiles><rootfile full-path=\"score.xml\"/></rootfiles></container>";
+  Run(state, Kind::kImportFile, ZipOf("words.mxl", {{"META-INF/container.xml", container}, {"score.xml", score}}));
+}
+BENCHMARK(CompressedLongWords)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// 150,000 setting lines of the typesetter between two chords, each named in a warning once.
+void TabSettingLines(benchmark::State& state) {
+  std::string text = "b\n2 a\n";
+  for (int i = 0; i < 150000; ++i) text += "$titlesize=" + std::to_string(i) + "\n";
+  Run(state, Kind::kTab, text + "2 c\nb\n");
+}
+BENCHMARK(TabSettingLines)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 // Standard MIDI Files: a track of one note repeated `tracks` times; one track of `notes` quarter
 // notes; and two notes 60,000 quarter notes apart.
 std::string MidiNumber(uint32_t n) {
