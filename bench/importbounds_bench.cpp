@@ -10,15 +10,18 @@
 //
 //   long ABC:     320,000 notes over lines of sixteen notes
 //   ABC line:     one line of notes of 1 MB
-//   dense ABC:    1 MB of notes written one byte each
+//   dense ABC:    1 MB of notes written one byte each; 320 KB of them read through the importer
 //   ABC verses:   one music line with 100,000 "w:" lines under it
 //   ABC syllable: one "w:" line of one syllable of 300 KB under eight notes
 //   bombs:        a bundle of 64 MB of bare events packed to 170 KB; a compressed MusicXML
-//                 score of 600,000 measures of rests
+//                 score of 600,000 measures of rests; one of a single text of 30 MB
+//   MIDI:         1,200 and 3,000 tracks of one note; one track of 400,001 notes; two notes
+//                 60,000 quarter notes apart (read as the editor imports a file, laid out)
 // Each case is read within the budget of its size as stored (BuildBudget), as the program reads
 // files: "refused" = 1 where the reading stopped at the budget's limit.
 //   long TAB:     300,000 chord lines of one to six courses, bars every eight chords
 //   TAB line:     chord lines of 790 bytes and more (the longest a read takes at once)
+//   TAB settings: 150,000 setting lines of the typesetter
 //   big Tabrite:  12.5 MB of chord records
 //
 // Pictures are decoded from their files whole, as the program decodes a picture it shows, within
@@ -27,6 +30,7 @@
 //   PNG of one level: 16,000 x 16,000 grey pixels in 250 KB
 //   claiming JPEG:    a header of 65,000 x 65,000 pixels over a few hundred bytes
 //   group 4 page:     a blank 1-bit page of 30,000 x 30,000 pixels in 60 KB
+//   PackBits page:    the same page in 1.8 MB
 //   scan:             a grey JPEG of 4,000 x 3,000 pixels, the size of a real scan's page
 //
 // "ObjectCosts" reports what the document spends on the objects an import makes most of: a
@@ -285,6 +289,13 @@ std::string DenseAbc(size_t bytes) {
 void DenseAbcFile(benchmark::State& state) { Run(state, Kind::kAbc, DenseAbc(size_t(1) << 20)); }
 BENCHMARK(DenseAbcFile)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// About 290,000 notes written one byte each (320 KB), read from its file as an import command
+// reads it, through the importer to the finished section.
+void DenseAbcImport(benchmark::State& state) {
+  Run(state, Kind::kImportFile, WriteScratchFile("dense.abc", DenseAbc(size_t(320) << 10)));
+}
+BENCHMARK(DenseAbcImport)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 // One line of music followed by 100,000 verses under it.
 std::string AbcVerses(size_t verses) {
   std::string text = "X:1\nT:verses\nM:4/4\nL:1/4\nK:C\nCDEF|GABc|\n";
@@ -447,6 +458,13 @@ void Group4Page(benchmark::State& state) {
   Run(state, Kind::kPicture, path);
 }
 BENCHMARK(Group4Page)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void PackBitsPage(benchmark::State& state) {
+  const std::string path = (std::filesystem::temp_directory_path() / "importbounds-packbits.tif").string();
+  testing::WriteBlankPackBitsTiff(path, 30000);
+  Run(state, Kind::kPicture, path);
+}
+BENCHMARK(PackBitsPage)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void ScanPage(benchmark::State& state) {
   Run(state, Kind::kPicture, PictureFile("scan.jpg", testing::GradientGreyJpeg(4000, 3000)));
