@@ -208,23 +208,31 @@ TEST_F(MidiCommandsTest, FolderImportKeepsTheCapShowsProgressAndStopsOnCancel) {
   EXPECT_EQ(prompts.messages, std::vector<std::string>{});
 }
 
-TEST_F(MidiCommandsTest, ImportedLinesCanJoinTheActiveSectionAndBeUndone) {
-  const std::string file = std::string(VORNEL_CORPUS_DIR) + "/midi/test-c-major-scale.mid";
-  if (!std::filesystem::exists(file)) GTEST_SKIP() << "no MIDI corpus";
+// The MIDI commands with a chooser that has the imported lines join the active section.
+struct JoiningCommands {
+  explicit JoiningCommands(CBriotabDoc* document) {
+    context.document = document;
+    AddMidiCommands(table, context);
+  }
   struct JoiningChooser : AllTracksChooser {
     bool Choose(CIMidiDoc& doc, MidiImportOptions& options) override {
       options.newSection = false;
       return AllTracksChooser::Choose(doc, options);
     }
-  } joining;
+  } chooser;
   struct JoiningContext : TestContext {
-    MidiTrackChooser* chooserInUse = nullptr;
-    MidiTrackChooser& TrackChooser() override { return *chooserInUse; }
-  } joinContext;
-  joinContext.chooserInUse = &joining;
-  joinContext.document = doc.get();
-  CommandTable joinTable;
-  AddMidiCommands(joinTable, joinContext);
+    explicit JoiningContext(MidiTrackChooser& chosen) : joining(chosen) {}
+    MidiTrackChooser& joining;
+    MidiTrackChooser& TrackChooser() override { return joining; }
+  } context{chooser};
+  CommandTable table;
+};
+
+TEST_F(MidiCommandsTest, ImportedLinesCanJoinTheActiveSectionAndBeUndone) {
+  const std::string file = std::string(VORNEL_CORPUS_DIR) + "/midi/test-c-major-scale.mid";
+  if (!std::filesystem::exists(file)) GTEST_SKIP() << "no MIDI corpus";
+  JoiningCommands joining(doc.get());
+  CommandTable& joinTable = joining.table;
 
   prompts.QueueFile(file);
   EXPECT_TRUE(joinTable.Execute({cmd::kImportMidiFile, {}, {}}));
@@ -244,20 +252,8 @@ TEST_F(MidiCommandsTest, ImportedLinesCanJoinTheActiveSectionAndBeUndone) {
 TEST_F(MidiCommandsTest, AJoinBeyondTheFilesBudgetLeavesTheSectionAsItWas) {
   const std::string file = std::string(VORNEL_CORPUS_DIR) + "/midi/test-c-major-scale.mid";
   if (!std::filesystem::exists(file)) GTEST_SKIP() << "no MIDI corpus";
-  struct JoiningChooser : AllTracksChooser {
-    bool Choose(CIMidiDoc& doc, MidiImportOptions& options) override {
-      options.newSection = false;
-      return AllTracksChooser::Choose(doc, options);
-    }
-  } joining;
-  struct JoiningContext : TestContext {
-    MidiTrackChooser* chooserInUse = nullptr;
-    MidiTrackChooser& TrackChooser() override { return *chooserInUse; }
-  } joinContext;
-  joinContext.chooserInUse = &joining;
-  joinContext.document = doc.get();
-  CommandTable joinTable;
-  AddMidiCommands(joinTable, joinContext);
+  JoiningCommands joining(doc.get());
+  CommandTable& joinTable = joining.table;
   const std::string before = doc->XmlText();
 
   // A budget around the command stands for a file whose lines would not fit its size: this one
