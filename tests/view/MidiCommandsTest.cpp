@@ -293,6 +293,12 @@ TEST_F(MidiCommandsTest, PlayCommandsToggleThePlayer) {
   EXPECT_TRUE(table.State(cmd::kPlayInstrumentMenu).checked.value_or(false));
   context.player.Stop();
 
+  // A section without systems says it has nothing to play.
+  doc->GetActiveSection()->systems.clear();
+  EXPECT_TRUE(table.Execute({cmd::kPlayAllInstruments, {}, {}}));
+  EXPECT_FALSE(context.player.IsPlaying());
+  EXPECT_EQ(prompts.messages.back(), "The section has no systems, so it has nothing to play");
+
   context.document = nullptr;
   EXPECT_FALSE(table.State(cmd::kPlaySingleVoice).enabled);
   EXPECT_FALSE(table.State(cmd::kCreateMidiFile).enabled);

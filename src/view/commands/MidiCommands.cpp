@@ -236,6 +236,11 @@ void StartPlayback(MidiCommandContext& context, PlayState& state, int mode) {
     return;
   }
   CSystemArray& section = *doc->GetActiveSection();
+  if (section.systems.empty()) {
+    // A section read without systems has no cursor to play from.
+    Prompts().ShowMessage("The section has no systems, so it has nothing to play", MessageKind::kInformation);
+    return;
+  }
   state.mode = mode;
   const MidiPlayTiming timing = PlayTiming(section);
   player->tempo = timing.tempo;
