@@ -380,22 +380,18 @@ std::unique_ptr<CSystemArray> ImportMidiFile(const std::string& path, MidiTrackC
   try {
     const ScopedBuildBudget scope(budget);
     const HeldBuild records(doc.RecordCount() * sizeof(strMidiNote));
-    if (joining) {
-      if (ImportMidiTracks(doc, options, base, defaultDefinition, *current) == 0) {
-        Prompts().ShowMessage(Lines({std::string(kNothingImported), LeftOutWarning(path, doc.notesLeftOut)}),
-                              MessageKind::kWarning);
-        return nullptr;
-      }
-    } else {
+    if (!joining) {
       section = std::make_unique<CSystemArray>();
       const std::string fileName = std::filesystem::path(path).filename().string();
       section->Title().text = fileName;
       section->Comments().text = "MIDI FILE: " + fileName;
-      if (ImportMidiTracks(doc, options, base, defaultDefinition, *section) == 0) {
-        Prompts().ShowMessage(Lines({std::string(kNothingImported), LeftOutWarning(path, doc.notesLeftOut)}),
-                              MessageKind::kWarning);
-        return nullptr;
-      }
+    }
+    if (ImportMidiTracks(doc, options, base, defaultDefinition, joining ? *current : *section) == 0) {
+      Prompts().ShowMessage(Lines({std::string(kNothingImported), LeftOutWarning(path, doc.notesLeftOut)}),
+                            MessageKind::kWarning);
+      return nullptr;
+    }
+    if (!joining) {
       section->DeleteBlankSystems();
       // Laid out as a reader of its file lays it out, so the section saves as it will read back.
       section->RecalculateSection(false);
