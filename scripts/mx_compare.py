@@ -6,7 +6,8 @@ read by the reader below, which knows nothing of the program:
 
   - a note starts where MusicXML's own time puts it (durations in divisions, "backup",
     "forward", a chord note at the onset of the note before it) and a measure is as long as
-    the furthest point its notes and forwards reach;
+    the furthest point its notes and forwards reach; one that holds neither (and is no
+    "implicit" measure) lasts its time signature, as players read it;
   - it sounds at its written pitch moved by the part's "transpose" in force (chromatic steps
     and octave changes);
   - it lasts its own "duration"; a note a tie ends (a "tie" or "tied" of type "stop") lengthens
@@ -16,7 +17,9 @@ read by the reader below, which knows nothing of the program:
     the measures of the first part play in the order its repeats and endings give: a backward
     repeat goes back to the forward repeat before it (or the start, or the measure after the
     last backward repeat played out), as many times as its "times" or its endings' numbers say
-    (twice by default), and an ending plays only in the passes its numbers name.
+    (twice by default), and an ending plays only in the passes its numbers name; a unison
+    of one part (two staves, voices or chord notes striking one pitch at once) is one key,
+    struck once and held as long as the longer.
 
 Fretted notes (those whose "technical" names a string and a fret, in a part whose staff details
 tune its strings) are compared with the imported document as well: each part's fretted notes
@@ -182,7 +185,7 @@ def played_notes(path):
     if not parts:
         return []
     measures = []
-    notes = read_score(path, measures=measures)
+    notes = read_score(path, measures=measures, unisons_once=True)
     order = play_order(repeat_marks(parts[0]))
     if order == list(range(len(measures))):
         return notes
@@ -208,6 +211,7 @@ def read_part(part, measures=None, frets=None):
     latest = {}  # pitch -> the note of that pitch struck last
     divisions = 1
     transpose = 0
+    signature = Fraction(0)
     start = Fraction(0)
     for measure in part.findall("measure"):
         if measures is not None:
@@ -217,6 +221,9 @@ def read_part(part, measures=None, frets=None):
         for child in measure:
             if child.tag == "attributes":
                 divisions = number(child.findtext("divisions"), int, divisions) or divisions
+                beats, beat_type = child.findtext("time/beats"), child.findtext("time/beat-type")
+                if beats is not None and beat_type is not None and number(beat_type, int) > 0:
+                    signature = Fraction(sum(number(b, int) for b in beats.split("+")), number(beat_type, int))
                 moved = child.find("transpose")
                 if moved is not None:
                     transpose = number(moved.findtext("chromatic")) + 12 * number(moved.findtext("octave-change"))
@@ -252,11 +259,26 @@ def read_part(part, measures=None, frets=None):
                         frets.append((at, number(string), number(fret)))
                 if "start" in ties:
                     open_ties[pitch] += 1
+        if measure.find("note") is None and measure.find("forward") is None and measure.get("implicit") != "yes":
+            furthest = signature
         start += furthest
     return notes
 
 
-def read_score(path, one_part_per_instrument=False, measures=None):
+def struck_once(notes):
+    """The notes of one part with each unison (one pitch struck twice at one onset) as one
+    note, as long as the longer."""
+    kept = {}
+    for note in notes:
+        other = kept.get((note.onset, note.pitch))
+        if other is None:
+            kept[(note.onset, note.pitch)] = note
+        else:
+            other.duration = max(other.duration, note.duration)
+    return list(kept.values())
+
+
+def read_score(path, one_part_per_instrument=False, measures=None, unisons_once=False):
     """The notes of every part of a file, and into `measures` the start and number of each
     measure of the first part. With `one_part_per_instrument` the parts of an
     instrument's further staves that hold the same notes as its first ("P1-1" beside "P1-0", as
@@ -268,6 +290,8 @@ def read_score(path, one_part_per_instrument=False, measures=None):
     firsts = {}
     for index, part in enumerate(root.findall("part")):
         found = read_part(part, measures if index == 0 else None)
+        if unisons_once:
+            found = struck_once(found)
         instrument, _, staff = (part.get("id") or "").rpartition("-")
         if one_part_per_instrument and instrument and staff.isdigit():
             shape = sorted((n.onset, n.pitch, n.duration) for n in found)

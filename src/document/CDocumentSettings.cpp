@@ -1,6 +1,8 @@
 #include "document/CDocumentSettings.h"
 
 #include <algorithm>
+#include <tuple>
+#include <utility>
 
 #include "model/StoredPath.h"
 #include "platform/archive/ArchiveReader.h"
@@ -162,13 +164,48 @@ void CDocumentSettings::ClearTexts() {
   linearMode = 0;
 }
 
+void CDocumentSettings::SetUpNewTitlePage() {
+  titlePage.SetTitlePageFonts();
+  TitlePagePrintChanged(0);
+}
+
+bool CDocumentSettings::TitlePageFollowsBook(std::string_view oldTitle, std::string_view oldAuthor) {
+  bool changed = false;
+  for (const auto& [from, to, old] : {std::tuple{kTitle, CTitlePage::kTitle, oldTitle},
+                                      std::tuple{kAuthor, CTitlePage::kAuthor, oldAuthor}}) {
+    std::string& own = titlePage.Text(to).text;
+    const std::string& book = Text(from).text;
+    if (own == book || (!own.empty() && own != old)) continue;
+    own = book;
+    changed = true;
+  }
+  // A word of 0 prints no title page: the metadata bit alone must not make one.
+  if (changed && (titlePage.printTitlepage & 1) != 0) titlePage.printTitlepage |= CTitlePage::kExcludeMetadataBit;
+  return changed;
+}
+
+void CDocumentSettings::TitlePagePrintChanged(int32_t previousWord) {
+  if ((previousWord & 1) != 0 || (titlePage.printTitlepage & 1) == 0) return;
+  const std::string& title = Text(kTitle).text;
+  const std::string& author = Text(kAuthor).text;
+  TitlePageFollowsBook(title, author);
+  const auto holds = [this](TextIndex book, CTitlePage::TextIndex own) {
+    return !Text(book).text.empty() && titlePage.Text(own).text == Text(book).text;
+  };
+  if (holds(kTitle, CTitlePage::kTitle) || holds(kAuthor, CTitlePage::kAuthor)) {
+    titlePage.printTitlepage |= CTitlePage::kExcludeMetadataBit;
+  }
+}
+
 void CDocumentSettings::CopyFormatFrom(const CDocumentSettings& other) {
   texts.CopyFormatFrom(other.texts);
   titlePage.texts.CopyFormatFrom(other.titlePage.texts);
   titlePage.frameStyle = other.titlePage.frameStyle;
   titlePage.columns = other.titlePage.columns;
   titlePage.sectionPosition = other.titlePage.sectionPosition;
+  const int32_t previousWord = titlePage.printTitlepage;
   titlePage.printTitlepage = (titlePage.printTitlepage & ~1) | (other.titlePage.printTitlepage & 1);
+  TitlePagePrintChanged(previousWord);
   pageSettings.CopySettings(other.pageSettings);
 }
 

@@ -246,12 +246,20 @@ void MIDIVoiceStream::AddNote(const NoteContext& c, const nNotes& note, strMidiB
   // A key pushed off the keyboard by a transposition is not played (never folded back).
   if (key < 0 || key > 127) return;
   const int32_t d = c.duration;
+  // The notes of a lower voice merged into this one continue their own voice's notes: a held
+  // note of one voice is not the other voice's note struck on the same key.
+  const int sound = key | ((note.flags & nNotes::kLowerVoiceFlag) != 0 ? kLowerVoiceSound : 0);
+  const int otherSound = sound ^ kLowerVoiceSound;
 
-  // A tie lengthens the note struck last on the key, up to the end of this chord. A tie with
-  // nothing before it is played as a note.
+  // A tie lengthens the note struck last on the key in its voice (else in the other), up to
+  // the end of this chord, once however many strings hold it. A tie with nothing before it is
+  // played as a note.
   if (((note.slur >> 8) & 0x0F) == kTieType) {
-    const auto it = lastNote_.find(key);
+    auto it = lastNote_.find(sound);
+    if (it == lastNote_.end()) it = lastNote_.find(otherSound);
     if (it != lastNote_.end()) {
+      if (std::find(chordHeld_.begin(), chordHeld_.end(), it->first) != chordHeld_.end()) return;
+      chordHeld_.push_back(it->first);
       const auto extend = [&](size_t index) {
         if (index == kNone) return;
         strMidiNote& r = out[index];
@@ -264,6 +272,10 @@ void MIDIVoiceStream::AddNote(const NoteContext& c, const nNotes& note, strMidiB
       return;
     }
   }
+  // Two strings (or courses, or voices) of one chord striking one pitch are one key of the
+  // instrument: struck once, held as long as the longer of them asks.
+  const auto unison = std::find_if(chordStruck_.begin(), chordStruck_.end(),
+                                   [key](const std::pair<int, int>& struck) { return struck.second == key; });
 
   // A bend lengthens (or, signed, shortens) the note by whole lengths.
   const int amount = note.flags & 3;
@@ -279,6 +291,17 @@ void MIDIVoiceStream::AddNote(const NoteContext& c, const nNotes& note, strMidiB
   }
   const int32_t length = static_cast<int32_t>(std::clamp<int64_t>(bend + d - ornament, 1, kMidiMaxTicks));
   const uint32_t start = ClampTime(uint64_t{c.time} + ornament);
+  if (unison != chordStruck_.end()) {
+    const auto struck = lastNote_.find(unison->first);
+    if (struck != lastNote_.end() && struck->second.first != kNone) {
+      strMidiNote& r = out[struck->second.first];
+      const int64_t reach = int64_t{start} + length - r.time;
+      r.duration = static_cast<int32_t>(std::clamp<int64_t>(std::max<int64_t>(r.duration, reach), 1, kMidiMaxTicks));
+      lastNote_[sound] = struck->second;  // the ties of this note's voice lengthen it too
+    }
+    return;
+  }
+  chordStruck_.emplace_back(sound, key);
   out.AddNote(start, static_cast<uint8_t>(key), velocity, length, c.channel, note.string, c.flag);
   const size_t mainIndex = out.size() - 1;
   size_t echoIndex = kNone;
@@ -297,7 +320,7 @@ void MIDIVoiceStream::AddNote(const NoteContext& c, const nNotes& note, strMidiB
       echoIndex = out.size() - 1;
     }
   }
-  lastNote_[key] = {mainIndex, echoIndex};
+  lastNote_[sound] = {mainIndex, echoIndex};
 }
 
 void MIDIVoiceStream::BuildVoice(const nChordArray& voice, bool firstVoice, bool reportNotes, strMidiBuffer& out) {
@@ -360,6 +383,8 @@ void MIDIVoiceStream::BuildVoice(const nChordArray& voice, bool firstVoice, bool
     if (e->ChordMark() == kDeadNoteMark) {
       list.AddNote(now, kDeadNoteKey, kDeadNoteVelocity, kDeadNoteTicks, channel);
     }
+    chordStruck_.clear();
+    chordHeld_.clear();
     for (const auto& note : e->notes) {
       if (note != nullptr) AddNote(c, *note, list);
     }

@@ -109,7 +109,15 @@ class MIDIVoiceStream {
   std::vector<uint32_t> systemStarts_;  // of the systems after the first
   uint32_t voiceEnd_ = 0;
   // The last main note struck on each key, for ties: its record and its echo's.
+  // A lower voice's notes (merged into this voice) are told apart on their key by this bit.
+  static constexpr int kLowerVoiceSound = 0x100;
+  // The last main note struck on each key of each voice (the key, with kLowerVoiceSound for
+  // the lower voice), for ties: its record and its echo's.
   std::map<int, std::pair<size_t, size_t>> lastNote_;
+  // Of the chord being built: the notes struck (their voice's key and the key), so that a
+  // unison sounds its key once, and the notes a tie has lengthened, so that it does so once.
+  std::vector<std::pair<int, int>> chordStruck_;
+  std::vector<int> chordHeld_;
 };
 
 }  // namespace vornel

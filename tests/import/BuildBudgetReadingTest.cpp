@@ -13,6 +13,7 @@
 #include "document/ZipTestSupport.h"
 #include "import/Importer.h"
 #include "import/text/TextImportCommands.h"
+#include "model/score/CSystemArray.h"
 #include "platform/BuildBudget.h"
 #include "platform/io/TemporaryFiles.h"
 #include "support/Bytes.h"
@@ -83,6 +84,28 @@ TEST(ImportWithinBudget, ACompressedScoreCountsItsTextsAsWellAsItsElements) {
   doc.OnNewDocument();
   EXPECT_EQ(FindImporter(path)->Import(path, doc), 0u);
   EXPECT_TRUE(RefusedForItsSize(prompts)) << ::testing::PrintToString(prompts.messages);
+}
+
+// A refused reading takes out what it added wherever that stands (an import inserts after the
+// active section, before the document's later sections), and nothing of the document's own.
+TEST(ReadWithinBudget, ARefusedReadingTakesOutOnlyWhatItAdded) {
+  testing::ScriptedPrompts prompts;
+  CVornelTabDoc doc;
+  doc.OnNewDocument();
+  doc.AppendSection(std::make_unique<CSystemArray>());
+  doc.SetActiveSection(0);
+  const std::vector<const CSystemArray*> own = {doc.sections.at(0), doc.sections.at(1)};
+  EXPECT_EQ(ReadWithinBudget("in.tab", doc, [&]() -> size_t {
+              doc.sections.insert(1, std::make_unique<CSystemArray>());
+              doc.SetActiveSection(1);
+              throw BuildBudgetExceeded(2048, 1024);
+            }),
+            0u);
+  ASSERT_EQ(doc.sections.size(), 2u);
+  EXPECT_EQ(doc.sections.at(0), own[0]);
+  EXPECT_EQ(doc.sections.at(1), own[1]);
+  EXPECT_EQ(doc.sections.activeSection, 0);
+  EXPECT_EQ(prompts.messages.size(), 1u);
 }
 
 // Prompts that note, for every message, whether a reading's budget was in force when it came.

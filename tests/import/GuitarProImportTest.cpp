@@ -151,7 +151,8 @@ GpBeat Tuplet(int count, int duration) {
 }
 
 // Two tracks whose second bars start with a note of pitch 76: every track's bar 2 starts
-// where the song's first bar of 4/4 ends, whether a track leaves it short or overfills it.
+// where the song's first bar of 4/4 ends, whether a track leaves it short or fills it with
+// tuplets; where one overfills it, after the bar added to hold what runs past its end.
 TEST(GuitarProImportTest, EveryTracksBarStartsWithTheSong) {
   const GpBeat quarter = NoteBeat(5, 1);
   const std::vector<GpBeat> full(4, quarter);
@@ -163,7 +164,7 @@ TEST(GuitarProImportTest, EveryTracksBarStartsWithTheSong) {
   std::vector<Case> cases = {
       {"a bar of three quarters", {quarter, quarter, quarter}, 768},
       {"a bar without beats", {}, 768},
-      {"a bar of five quarters", {quarter, quarter, quarter, quarter, quarter}, 768},
+      {"a bar of five quarters", {quarter, quarter, quarter, quarter, quarter}, 1536},
   };
   // A beat of each of the file's tuplets, as many as fill a quarter, then three quarters.
   for (const auto& [count, duration] : std::vector<std::pair<int, int>>{
@@ -207,37 +208,89 @@ std::vector<size_t> BarLinesOfLines(CSystemArray& section) {
   return bars;
 }
 
-// A bar of 4/4 that one track overfills with 5¼ beats stays one bar of 4/4, as other readers of
-// the file take it: the beat that crosses its end is cut there, the one after it is left out
-// and counted, and a warning names the bar; every track's bar 3 starts where the song's
-// signatures put it, and every track keeps as many bars.
-TEST(GuitarProImportTest, OverfullBarStaysOneBar) {
+// The notes struck in a finished section, as (tick, key), in order.
+std::vector<std::pair<uint32_t, int>> Struck(CSystemArray& section) {
+  std::vector<std::pair<uint32_t, int>> struck;
+  for (const strMidiNote& r : BuildPlayRecords(section, {})) {
+    if (r.kind == strMidiNote::kNoteOn) struck.emplace_back(r.time, r.key);
+  }
+  std::sort(struck.begin(), struck.end());
+  return struck;
+}
+
+// A bar of 4/4 that one track overfills keeps every note: what runs past its end goes on into
+// a bar of 4/4 added after it (a beat that crosses the bar line held over it, not struck
+// again), the other track rests there, both lines keep as many bars, the song's next bar
+// starts after the added one in every line, and the warning names the bar. The same where the
+// second voice of a version 5 track overfills the bar, beside a track whose bar is empty.
+TEST(GuitarProImportTest, OverfullBarGoesOnIntoAddedBars) {
   const GpBeat quarter = NoteBeat(5, 1);
   const std::vector<GpBeat> full(4, quarter);
-  GpSongFixture song = OneTrackSong(4, {full, {quarter, quarter, quarter, NoteBeat(4, 2, -1), NoteBeat(3, 3, 2)},
-                                        {NoteBeat(0, 12, -2)}, {NoteBeat(0, 1, -2)}});
-  song.tracks.push_back(song.tracks[0]);
-  song.tracks[1].beats[1][0] = full;
-  std::ostringstream warnings;
-  const ScopedImportWarnings scope(warnings);
-  const ImportReport report("song.gp4");
-  GuitarProDoc doc;
-  ASSERT_TRUE(doc.reader().readBytes(song.Write()));
-  auto section = doc.BuildSection();
-  // The half note that crosses the end keeps the quarter left in the bar.
-  std::vector<uint16_t> rhythms;
-  for (const auto& e : section->Definition(0)->gathered[0]) {
-    if (e->IsChord() && !e->notes.empty()) rhythms.push_back(e->rhythm);
+  using Struck_ = std::vector<std::pair<uint32_t, int>>;
+  const Struck_ firstBar{{0, 41}, {192, 41}, {384, 41}, {576, 41}};
+  const Struck_ lastBars{{2304, 76}, {3072, 65}};
+  struct Case {
+    const char* name;
+    int major;
+    Struck_ barTwo;  // what both tracks strike in the bar the file overfills and the one added
+    const char* warning;
+  };
+  const Case cases[] = {
+      {"a half across the end, a sixteenth after it", 4,
+       {{768, 41}, {768, 43}, {960, 41}, {960, 43}, {1152, 41}, {1152, 43}, {1344, 43}, {1344, 47}, {1728, 53}},
+       "warning: import: bars overfilled, what runs past their end carried on into bars of their signature added after "
+       "them, where the other tracks rest: track 1 bar 2 (now bars 2-3)\n"},
+      {"the second voice, beside an empty bar", 5,
+       {{768, 41}, {768, 64}, {960, 41}, {1152, 41}, {1344, 41}, {1536, 55}},
+       "warning: import: bars overfilled, what runs past their end carried on into bars of their signature added after "
+       "them, where the other tracks rest: track 1 bar 2 (now bars 2-3)\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GpSongFixture song = OneTrackSong(c.major, {full, full, {NoteBeat(0, 12, -2)}, {NoteBeat(0, 1, -2)}});
+    song.tracks.push_back(song.tracks[0]);
+    if (c.major == 4) {
+      song.tracks[0].beats[1][0] = {quarter, quarter, quarter, NoteBeat(4, 2, -1), NoteBeat(3, 3, 2)};
+      song.tracks[1].beats[1][0] = std::vector<GpBeat>(4, NoteBeat(5, 3));
+    } else {
+      song.tracks[0].beats[1][1] = {NoteBeat(1, 5, -2), NoteBeat(2, 0, -1)};
+      song.tracks[1].beats[1][0] = {EmptyBeat()};
+    }
+    std::ostringstream warnings;
+    const ScopedImportWarnings scope(warnings);
+    const ImportReport report("song.gp4");
+    GuitarProDoc doc;
+    ASSERT_TRUE(doc.reader().readBytes(song.Write()));
+    auto section = doc.BuildSection();
+    EXPECT_EQ(report.Summary(), "");
+    EXPECT_EQ(warnings.str(), c.warning);
+    GuitarProDoc::FinishSection(*section);
+    Struck_ expected = firstBar;
+    expected.insert(expected.end(), firstBar.begin(), firstBar.end());
+    expected.insert(expected.end(), c.barTwo.begin(), c.barTwo.end());
+    expected.insert(expected.end(), lastBars.begin(), lastBars.end());
+    expected.insert(expected.end(), lastBars.begin(), lastBars.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Struck(*section), expected);
+    const std::vector<size_t> bars = BarLinesOfLines(*section);
+    ASSERT_EQ(bars.size(), 2u);
+    EXPECT_EQ(bars[0], bars[1]);
   }
-  EXPECT_EQ(rhythms, (std::vector<uint16_t>{3, 3, 3, 3, 3, 3, 3, 3, 1, 1}));
-  EXPECT_EQ(report.Summary(), "warning: song.gp4: not imported: 1 beat past the end of its bar");
-  EXPECT_EQ(warnings.str(),
-            "warning: import: bars overfilled, kept at their signature's length and cut at its end: track 1 bar 2\n");
+}
+
+// A unison written on two strings stands on both in the tablature and sounds as one key.
+TEST(GuitarProImportTest, UnisonOnTwoStringsSoundsOnce) {
+  GpBeat unison = NoteBeat(0, 0, -2);  // e' open
+  unison.notes.push_back(NoteBeat(1, 5).notes.front());  // and at the fifth fret of the b string
+  auto section = Import(OneTrackSong(4, {{unison}}));
+  const nChord* chord = nullptr;
+  for (const auto& e : section->Definition(0)->gathered[0]) {
+    if (e->IsChord() && !e->notes.empty()) chord = e.get();
+  }
+  ASSERT_NE(chord, nullptr);
+  EXPECT_EQ(chord->notes.size(), 2u);
   GuitarProDoc::FinishSection(*section);
-  EXPECT_EQ(FirstTicksOf(*section, 76), std::vector<uint32_t>(2, 1536));
-  const std::vector<size_t> bars = BarLinesOfLines(*section);
-  ASSERT_EQ(bars.size(), 2u);
-  EXPECT_EQ(bars[0], bars[1]);
+  EXPECT_EQ(Struck(*section), (std::vector<std::pair<uint32_t, int>>{{0, 64}}));
 }
 
 // The tempo changes of the mix tables become tempo marks where they change the song's tempo,
@@ -273,14 +326,15 @@ TEST(GuitarProImportTest, TempoChangesOfTheMixTables) {
       for (const auto& e : section->Definition(line)->gathered[0]) marks += e->metaEvents.Find(CMetaEvent::kTempo) != nullptr;
       return marks;
     };
-    EXPECT_EQ(tempoMarks(0), 2u);
+    // The song's own tempo over the first chord, and the two changes it holds.
+    EXPECT_EQ(tempoMarks(0), 3u);
     EXPECT_EQ(tempoMarks(1), 0u);
     GuitarProDoc::FinishSection(*section);
     std::vector<std::pair<uint32_t, int32_t>> tempi;
     for (const strMidiNote& r : BuildPlayRecords(*section, {})) {
       if (r.kind == strMidiNote::kController && r.key == strMidiNote::kSubTempo) tempi.emplace_back(r.time, r.duration);
     }
-    EXPECT_EQ(tempi, (std::vector<std::pair<uint32_t, int32_t>>{{192, 215}, {768 + 384, 120}}));
+    EXPECT_EQ(tempi, (std::vector<std::pair<uint32_t, int32_t>>{{0, 90}, {192, 215}, {768 + 384, 120}}));
   }
 }
 
@@ -541,11 +595,11 @@ TEST(GuitarProImportTest, NoteEffects) {
     uint32_t slur;
   };
   const Case cases[] = {
-      {"legato", 0x20 | 0x08, {0x02, 0x00}, 0, 0x1},
+      {"legato to no later note", 0x20 | 0x08, {0x02, 0x00}, 0, 0},
       {"let ring", 0x20 | 0x08, {0x08, 0x00}, 0, 0x400},
       {"bend", 0x20 | 0x08, {0x01, 0x00, 1, 0, 0, 0, 0, 0, 0, 0, 0}, 0, 0x500},
-      {"slide", 0x20 | 0x08, {0x00, 0x08, 1}, 0, 0x2400},
-      {"dead and palm mute cancel", 0x20 | 0x08, {0x00, 0x02}, 0, 0},
+      {"slide to no later note", 0x20 | 0x08, {0x00, 0x08, 1}, 0, 0},
+      {"dead note, palm-muted", 0x20 | 0x08, {0x00, 0x02}, 1, 0},
       {"palm mute", 0x20 | 0x08, {0x00, 0x02}, 1, 0},
       {"staccato", 0x20 | 0x08, {0x00, 0x01}, 1, 0},
       {"harmonic", 0x20 | 0x08, {0x00, 0x10, 1}, 1, 0},
@@ -557,16 +611,50 @@ TEST(GuitarProImportTest, NoteEffects) {
     GpBeat beat = NoteBeat(0, 1);
     beat.notes[0].flags = c.flags;
     beat.notes[0].effects = c.effects;
-    if (std::string_view(c.what) == "dead and palm mute cancel") beat.notes[0].type = 3;
+    const bool dead = std::string_view(c.what) == "dead note, palm-muted";
+    if (dead) beat.notes[0].type = 3;
     const auto section = Import(OneTrackSong(4, {{beat}}));
-    const nNotes& note = *section->Definition(0)->gathered[0][2]->notes.at(0);
+    const nChord& chord = *section->Definition(0)->gathered[0][2];
+    const nNotes& note = *chord.notes.at(0);
     EXPECT_EQ(note.ornament != 0, c.ornament != 0);
     EXPECT_EQ(note.slur, c.slur);
+    // A beat of dead notes is a dead stroke, its notes crossed.
+    EXPECT_EQ(chord.IsGhost(), dead);
   }
 }
 
-// A bend's height stands over its chord as the player reads it: from the bend's own height,
-// or from its highest point when it gives none, rounded to quarter tones.
+// A hammer-on or pull-off is a curve to the next note on its string, over the chords of other
+// strings between: the curve's span counts the chords up to it; a slide is a line to it.
+TEST(GuitarProImportTest, LegatoReachesTheNextNoteOnItsString) {
+  GpBeat from = NoteBeat(2, 5);
+  from.notes[0].flags |= 0x08;
+  from.notes[0].effects = {0x02, 0x00};
+  const auto section = Import(OneTrackSong(4, {{from, NoteBeat(2, 7), from, NoteBeat(0, 3)}, {NoteBeat(2, 5)}}));
+  std::vector<uint32_t> slurs;
+  for (const auto& e : section->Definition(0)->gathered[0]) {
+    if (e->IsChord() && !e->notes.empty()) slurs.push_back(e->notes.at(0)->slur);
+  }
+  // The first reaches the very next chord (the sign bit keeps its low byte from 0), the
+  // second the chord after the one on the first string, across the bar line.
+  EXPECT_EQ(slurs, (std::vector<uint32_t>{0x40, 0, 0x41, 0, 0}));
+
+  // A slide is a straight line to its next note, drawn whatever its low byte.
+  GpBeat slide = NoteBeat(2, 5);
+  slide.notes[0].flags |= 0x08;
+  slide.notes[0].effects = {0x00, 0x08, 1};
+  const auto slid = Import(OneTrackSong(4, {{slide, NoteBeat(2, 7)}}));
+  EXPECT_EQ(slid->Definition(0)->gathered[0][2]->notes.at(0)->slur, 0x700u);
+
+  // A hammer-on from a note held on by a tie passes the held copy and reaches the next note
+  // struck on the string, never ending on the copy.
+  GpBeat tied = NoteBeat(2, 5);
+  tied.notes[0].type = 2;
+  const auto held = Import(OneTrackSong(4, {{from, tied, NoteBeat(2, 7), NoteBeat(0, 0)}}));
+  EXPECT_EQ(held->Definition(0)->gathered[0][2]->notes.at(0)->slur, 0x41u);
+}
+
+// A bend carries its height as the player reads it: from the bend's own height, or from its
+// highest point when it gives none, rounded to quarter tones.
 TEST(GuitarProImportTest, BendsShowTheirHeight) {
   struct Case {
     int32_t height;               // hundredths of a tone
@@ -594,15 +682,9 @@ TEST(GuitarProImportTest, BendsShowTheirHeight) {
     beat.notes[0].flags = 0x20 | 0x08;
     beat.notes[0].effects = effects.bytes;
     const auto section = Import(OneTrackSong(4, {{beat}, {NoteBeat(0, 2)}}));
-    const nChord& chord = *section->Definition(0)->gathered[0][2];
-    EXPECT_EQ(chord.notes.at(0)->slur, 0x500u);
-    const CMetaEvent* caption = chord.metaEvents.Find(CMetaEvent::kCaption);
-    EXPECT_EQ(caption != nullptr ? caption->text : "", c.text);
-    // The next bar's note bends nothing: the caption is the bend's alone.
-    const nChordArray& voice = section->Definition(0)->gathered[0];
-    EXPECT_EQ(std::count_if(voice.begin(), voice.end(),
-                            [](const auto& e) { return e != nullptr && e->metaEvents.Find(CMetaEvent::kCaption) != nullptr; }),
-              *c.text != 0 ? 1 : 0);
+    const nNotes& note = *section->Definition(0)->gathered[0][2]->notes.at(0);
+    EXPECT_EQ(note.slur >> 8, 5u);
+    EXPECT_EQ(nNotes::BendText(note.BendQuarters()), c.text);
   }
 }
 

@@ -178,6 +178,42 @@ q 3 [67 c0 i39]
        "warning: part 1, measure 1: a note of 1/128 is played as 1/64\n"
        "warning: part 1, measure 1: a note of 1/128 is played as 1/64\n"
        "warning: part 1, measure 1: a note of 7/64 is played as 3/32\n"},
+      // A bend's target written as an eighth of duration 0 (a chord of two such notes too): the
+      // score's time does not move, and neither do the notes after it.
+      {"notes of no duration take no time",
+       testing::Measures({kFourFour + PitchedNote("C4", 2) + PitchedNote("D4", 0, 1, "<type>eighth</type>") +
+                          PitchedNote("D4", 0, 1, "<type>eighth</type>") +
+                          PitchedNote("F4", 0, 1, "<type>eighth</type>", "<chord/>") + PitchedNote("E4", 2) +
+                          PitchedNote("F4", 4)}),
+       R"(s 18 {1 'true' 1 4 4}
+q 3 [60 c2 i35]
+q 3 [64 c1 i37]
+q 2 [65 c1 i38]
+)"},
+      // An empty measure, or one whose measure rest gives no duration, is a bar of rest of its
+      // signature, as players read it, not a bar of no length that would bring every later
+      // note early.
+      {"an empty measure",
+       testing::Measures({kFourFour + PitchedNote("C4", 8), "<attributes><time><beats>3</beats><beat-type>4</beat-type>"
+                                                             "</time></attributes>",
+                          PitchedNote("D4", 6)}),
+       R"(s 18 {1 'true' 1 4 4}
+q 1 [60 c2 i35]
+| 53 {1 'true' 129 3 4}
+q 10
+| 1
+q 10 [62 c1 i36]
+)"},
+      {"a measure rest without a duration",
+       testing::Measures({kFourFour + PitchedNote("C4", 8), "<note><rest measure=\"yes\"/><voice>1</voice></note>",
+                          PitchedNote("D4", 8)}),
+       R"(s 18 {1 'true' 1 4 4}
+q 1 [60 c2 i35]
+| 1
+q 1
+| 1
+q 1 [62 c1 i36]
+)"},
       {"a second voice starting inside a chord of the first",
        testing::Measures({kFourFour + PitchedNote("C5", 4) + Rest(4) + "<backup><duration>8</duration></backup>" +
                           Rest(2, 2) + PitchedNote("E4", 2, 2) + Rest(4, 2)}),
@@ -291,6 +327,18 @@ q 3 [40 c6 i23]
 q 3 [36 c7 i21]
 )",
        "", false},
+      // Bourdons written on strings past a staff of six tuned lines: each string a note stands
+      // on becomes a bass course tuned to that note less its fret, a string between them a
+      // natural step below the course above.
+      {"bass courses for strings past the tuned lines",
+       testing::Measures({TablatureAttributes(6, {{1, "G2"}, {2, "C3"}, {3, "F3"}, {4, "A3"}, {5, "D4"}, {6, "G4"}}) +
+                          Fretted("G4", 1, 0) + Fretted("F2", 7, 0) + Fretted("G2", 7, 2) + Fretted("D2", 9, 0)}),
+       R"(q 3 [67 c0 i39]
+q 3 [41 c6 i24]
+q 3 [43 c6 i25]
+q 3 [38 c8 i22]
+)",
+       "", false, "warning: part 1: 3 bass courses added below the staff for the notes on their strings\n"},
       // A writer that numbers the lines from the top (line 1 high E): the notes tell.
       {"staff lines numbered from the top",
        testing::Measures({TablatureAttributes(6, fromTheTop) + Fretted("E4", 1, 0) + Fretted("F2", 6, 1) +
@@ -437,7 +485,8 @@ TEST(ImportedMusic, AGuitarExportWithoutADocumentTypeKeepsItsTablature) {
 
 TEST(ImportedMusic, APitchItsStringAndFretDoNotSoundStandsOnThem) {
   // D4 written on the second string's third fret sounds D4; "C4" there, and "A2" on the open
-  // first string, are the tablature's D4 and E4, and the count says so.
+  // first string, are the tablature's D4 and E4, and so is "C-1", a pitch beyond the keys,
+  // there; the count says so. A note beyond the keys without a fret is a rest, counted.
   std::ostringstream lines;
   ScopedImportWarnings scope(lines);
   std::string summary;
@@ -447,13 +496,16 @@ TEST(ImportedMusic, APitchItsStringAndFretDoNotSoundStandsOnThem) {
     std::string warnings;
     const auto doc = ImportedDocument(
         testing::OnePartScore(testing::Measures(
-            {TablatureAttributes(6, kGuitarLines) + Fretted("D4", 2, 3) + Fretted("C4", 2, 3) + Fretted("A2", 1, 0)})),
+            {TablatureAttributes(6, kGuitarLines) + Fretted("D4", 2, 3) + Fretted("C4", 2, 3) + Fretted("A2", 1, 0) +
+             Fretted("C-1", 2, 3) + PitchedNote("C-1", 1)})),
         warnings);
     tablature = ImportedVoice(*doc->GetActiveSection(), 0, 0);
     summary = report.Summary();
   }
-  EXPECT_EQ(tablature, "q 3 [62 c1 i36]\nq 3 [62 c1 i36 status 32]\nq 3 [64 c0 i37]\n");
-  EXPECT_EQ(summary, "warning: score.xml: not imported: 2 written pitches that their string and fret do not sound");
+  EXPECT_EQ(tablature, "q 3 [62 c1 i36]\nq 3 [62 c1 i36 status 32]\nq 3 [64 c0 i37]\nq 3 [62 c1 i36 status 32]\n| 1\nq 3\n");
+  EXPECT_EQ(summary,
+            "warning: score.xml: not imported: 3 written pitches that their string and fret do not sound, 1 note "
+            "written at a pitch beyond the keys");
 }
 
 TEST(ImportedMusic, LyricsChordNamesDynamicsAndWords) { Check(LyricsChordNamesDynamicsAndWordsCases()); }
@@ -542,11 +594,33 @@ TEST(ImportedMusic, WhatIsNotImportedIsCounted) {
     std::string warnings;
     ImportedDocument(testing::OnePartScore(testing::Measures(
                          {kFourFour + "<barline location=\"left\"><ending number=\"1\" type=\"start\"/></barline>" +
-                          grace + grace + PitchedNote("C4", 8)})),
+                          grace + grace + PitchedNote("D4", 0, 1, "<type>eighth</type>") + PitchedNote("C4", 8)})),
                      warnings);
     summary = report.Summary();
   }
-  EXPECT_EQ(summary, "warning: score.xml: not imported: 1 volta ending before the first bar line, 2 grace notes");
+  EXPECT_EQ(summary,
+            "warning: score.xml: not imported: 1 volta ending before the first bar line, 2 grace notes, 1 note of no "
+            "duration (taking no time)");
+}
+
+// A tablature note on a string past the sixteen courses an instrument can have sounds but
+// stands on no course: the import counts it.
+TEST(ImportedMusic, ATablatureNoteNoCourseTakesIsCounted) {
+  std::ostringstream lines;
+  ScopedImportWarnings scope(lines);
+  std::string summary;
+  {
+    const ImportReport report("lute.xml");
+    std::string warnings;
+    const auto doc = ImportedDocument(
+        testing::OnePartScore(testing::Measures(
+            {TablatureAttributes(6, kGuitarLines) + Fretted("E4", 1, 0) + Fretted("C2", 20, 0) + Fretted("D2", 17, 0)})),
+        warnings);
+    EXPECT_EQ(ImportedVoice(*doc->GetActiveSection(), 0, 0), "q 3 [64 c0 i37]\nq 3 [36 c255 i21]\nq 3 [38 c255 i22]\n");
+    summary = report.Summary();
+  }
+  EXPECT_EQ(summary,
+            "warning: lute.xml: not imported: 2 tablature notes on strings the instrument has no course for");
 }
 
 // The measures of a part of an exported file (the first by default): "number@start" (in

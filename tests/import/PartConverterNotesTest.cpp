@@ -253,18 +253,19 @@ TEST(PartConverterNotes, ValuesNoNoteCanHave) {
   const std::string farOctave =
       "<note><pitch><step>C</step><octave>2147483647</octave></pitch><duration>1</duration><voice>1</voice></note>";
   CheckTagCases({
-      {"alterations held to three semitones, none for what is no number",
+      // A pitch no key has is -2, apart from the -1 of a rest.
+      {"alterations held to three semitones, no pitch for what is no number",
        {altered("1e30") + altered("-inf") + altered("nan") + altered("1.5") + altered("-0.5")},
-       R"(note -1 c 4 ### 260 0 1 4 0
-note -1 c 4 &&& 260 0 1 4 0
-note -1 c 4 "" 260 0 1 4 0
+       R"(note -2 c 4 ### 260 0 1 4 0
+note -2 c 4 &&& 260 0 1 4 0
+note -2 c 4 "" 260 0 1 4 0
 note 49 c 4 # 260 0 1 4 0
 note 47 c 4 "" 260 0 1 4 0
 )"},
       {"an octave beyond any pitch, a pitch without a step",
        {farOctave + noStep},
-       R"(note -1 c 100 "" 260 0 1 4 0
-note -1 "" 4 "" 260 0 1 4 0
+       R"(note -2 c 100 "" 260 0 1 4 0
+note -2 "" 4 "" 260 0 1 4 0
 )",
        "warning: empty note name\n"},
   });

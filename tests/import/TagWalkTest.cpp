@@ -58,12 +58,9 @@ TEST(TagWalk, ChordsGraceNotesRestsAndValues) {
        "q 3\nq 3\nq 3\nq 3\n"},
       {"values", kStaff + N(48, "", 0, 1, 8, 1) + N(48, "", 0, 3, 8) + N(48, "", 0, 1, 12) + N(48, "", 0, 1, 0) +
            "note 48 c 4 \"\" 4360 0\n",  // the packed word alone: 1/8, dotted
-       // A dotted eighth, a dotted quarter, a triplet eighth, nothing (the shortest value) and the
-       // word's value, less the shortest value that nothing took, held over two values.
-       "q 12 [60 c2 i35]\nq 11 [60 c2 i35]\nq 20 [60 c2 i35]\nq 7 [60 c2 i35]\nq 4 [60 c2 i35]\n"
-       "q 14 [60 c2 i35 slur 2048]\n",
-       "warning: part 1, measure 1: a note of no length is played as 1/64\n"
-       "warning: part 1, measure 1: a note of 3/16 is played as 1/8 + 3/64\n"},
+       // A dotted eighth, a dotted quarter, a triplet eighth, nothing (a note of no length takes
+       // no time: it is left out) and the word's value.
+       "q 12 [60 c2 i35]\nq 11 [60 c2 i35]\nq 20 [60 c2 i35]\nq 12 [60 c2 i35]\n"},
       {"values of a breve and longer", kStaff + N(48, "", 0, 2, 1) + N(48, "", 0, 3, 1) + N(48, "", 0, 8, 1),
        // A breve, a dotted breve, and eight whole notes held over three values.
        "q 0 [60 c2 i35]\n| 1\nq 8 [60 c2 i35]\n| 1\nq 8 [60 c2 i35]\n| 1\nq 8 [60 c2 i35 slur 2048]\n| 1\n"

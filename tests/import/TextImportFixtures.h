@@ -15,6 +15,7 @@
 #include "document/SectionWizard.h"
 #include "model/instrument/CInstrumentDlg.h"
 #include "model/events/CMetaEvent.h"
+#include "model/instrument/CInstrument.h"
 #include "model/score/CSystemArray.h"
 #include "model/voice/nChordArray.h"
 #include "import/text/TextImportSupport.h"
@@ -29,11 +30,13 @@ class CancelledSectionWizard : public SectionWizard {
 };
 
 // A six-course lute in G (MIDI 67 62 57 53 48 43, course 1 first) answers the chooser and the
-// wizard; the document starts with its one new section.
+// wizard; the document starts with its one new section, which holds a chord, as a user's
+// document does: an import adds its sections after it.
 class TextImportTest {
  public:
   TextImportTest() : chooser_(Lute()), wizard_(Lute()), scopedChooser_(chooser_), scopedWizard_(wizard_) {
     doc.OnNewDocument();
+    doc.GetActiveSection()->ActiveLine()->Voice(0).push_back(std::make_unique<nChord>(0, 3));
   }
 
   static const CInstrumentDlg& Lute() {
@@ -131,9 +134,9 @@ class Unfinished : public Reader {
 };
 
 // A voice as short texts: "3:0@67,2@58" for a chord (its rhythm word, then course@pitch of each
-// note), "bar 11" for a bar line (its status in hex), "3/4" for a time signature, "-" for an
-// empty slot. A bar line the numbering skips adds " skip"; a fermata adds " F", any other chord
-// mark " M" and the mark.
+// note), "bar 11" for a bar line (its status in hex), "3/4" for a time signature ("4/4 C" when
+// it is drawn as its sign), "-" for an empty slot. A bar line the numbering skips adds " skip";
+// a fermata adds " F", any other chord mark " M" and the mark.
 inline std::vector<std::string> Describe(const nChordArray& voice) {
   std::vector<std::string> out;
   for (const auto& e : voice) {
@@ -148,7 +151,8 @@ inline std::vector<std::string> Describe(const nChordArray& voice) {
       continue;
     }
     if (const CMetaEvent* meter = e->metaEvents.Find(CMetaEvent::kTimeSignature); meter != nullptr && !e->IsChord()) {
-      out.push_back(std::to_string(meter->cx) + "/" + std::to_string(meter->cy));
+      const bool sign = (meter->value & CMetaEvent::kTimeSymbol) != 0;
+      out.push_back(std::to_string(meter->cx) + "/" + std::to_string(meter->cy) + (sign ? " C" : ""));
       continue;
     }
     std::string text = std::to_string(Rhythm(*e)) + ":";

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "layout/ExportFixtures.h"
+#include "layout/export/CMusicXMLChordPrinter.h"
 #include "layout/export/MusicXmlExport.h"
 #include "model/events/CMetaEvent.h"
 
@@ -186,6 +187,25 @@ TEST(MusicXmlExport, PitchesSoundAsTheySoundInTheKey) {
   }
 }
 
+// The divisions of a part are as fine as its tuplets need: triplets fit 96 to the quarter,
+// quintuplets need five times as many, septuplets seven, both 35; 17-tuplets 17. Where the
+// tuplets would need more than the finest divisions written, the last that would pass them is
+// left rounded.
+TEST(MusicXmlExport, DivisionsAsFineAsTheTupletsNeed) {
+  using musicxml_export::CMusicXMLChordPrinter;
+  const struct {
+    std::vector<uint16_t> rhythms;
+    int64_t factor;
+  } cases[] = {
+      {{0x14, 4, 3 | 8}, 1},
+      {{0x24}, 5},
+      {{0x24, 0x34, 0x14}, 35},
+      {{0x94}, 17},
+      {{0x24, 0x34, 0x64, 0x74, 0x94, 0x54}, 5 * 7 * 11 * 13 * 17},
+  };
+  for (const auto& c : cases) EXPECT_EQ(CMusicXMLChordPrinter::DivisionsFactor(c.rhythms), c.factor);
+}
+
 TEST(MusicXmlExport, ValuesTupletsHeldNotesAndTimeChanges) {
   auto doc = NewDocument(1);
   nChordArray& voice = VoiceOf(*doc, 0);
@@ -203,13 +223,14 @@ TEST(MusicXmlExport, ValuesTupletsHeldNotesAndTimeChanges) {
   voice.RebarVoice(4, 4);  // as the editor has it: the first quintuplet marked to take the remainder
   const std::string text = *SectionMusicXmlText(*doc, 0, kDate);
 
+  // The quintuplets need divisions five times as fine: 480 to the quarter.
+  EXPECT_TRUE(Contains(text, "<divisions>480</divisions>"));
   const std::string triplet = NoteWith(text, "<step>C</step>");
-  EXPECT_TRUE(Contains(triplet, "<duration>32</duration>"));
+  EXPECT_TRUE(Contains(triplet, "<duration>160</duration>"));
   EXPECT_TRUE(Contains(triplet, "<type>eighth</type>\n                <time-modification>\n"
                                 "                    <actual-notes>3</actual-notes>\n"
                                 "                    <normal-notes>2</normal-notes>"));
-  // Five sixteenths in the time of four: 96 divisions between them, each ending where its exact
-  // length ends, rounded down.
+  // Five sixteenths in the time of four: 480 divisions between them, each its exact share.
   size_t at = 0;
   std::string durations;
   for (int i = 0; i < 5; ++i) {
@@ -218,10 +239,11 @@ TEST(MusicXmlExport, ValuesTupletsHeldNotesAndTimeChanges) {
     EXPECT_TRUE(Contains(note, "<type>16th</type>")) << i;
     EXPECT_TRUE(Contains(note, "<actual-notes>5</actual-notes>")) << i;
     EXPECT_TRUE(Contains(note, "<normal-notes>4</normal-notes>")) << i;
-    durations += note.substr(note.find("<duration>") + 10, 2) + " ";
+    const size_t from = note.find("<duration>") + 10;
+    durations += note.substr(from, note.find('<', from) - from) + " ";
   }
-  EXPECT_EQ(durations, "19 19 19 19 20 ");
-  EXPECT_TRUE(Contains(text, "<rest/>\n                <duration>72</duration>\n                <type>eighth</type>\n"
+  EXPECT_EQ(durations, "96 96 96 96 96 ");
+  EXPECT_TRUE(Contains(text, "<rest/>\n                <duration>360</duration>\n                <type>eighth</type>\n"
                              "                <dot/>"));
   // The new time opens the measure it starts.
   EXPECT_TRUE(Contains(text, "<measure number=\"2\">\n            <attributes>\n                <time>\n"

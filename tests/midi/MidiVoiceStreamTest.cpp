@@ -179,6 +179,31 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   kNoSettings,
                   {"0 144 60 71 384 0", "0 144 64 71 192 0", "192 144 67 70 192 0"}},
+        // A unison of two strings is one key struck once, as long as the longer note (here
+        // lengthened by a bend), and a tie over it lengthens it once.
+        BuildCase{"UnisonStruckOnce",
+                  [](VoiceBuilder& v) {
+                    v.Chord(kQuarter, {{.pitch = 60}, {.pitch = 60, .string = 1, .flags = 1}, {.pitch = 64, .string = 2}});
+                  },
+                  kNoSettings,
+                  {"0 144 60 71 384 0", "0 144 64 71 192 0"}},
+        BuildCase{"TiedUnisonLengthenedOnce",
+                  [](VoiceBuilder& v) {
+                    v.Chord(kQuarter, {{.pitch = 60}, {.pitch = 60, .string = 1}})
+                        .Chord(kQuarter, {{.pitch = 60, .slur = kTie}, {.pitch = 60, .string = 1, .slur = kTie}});
+                  },
+                  kNoSettings,
+                  {"0 144 60 71 384 0"}},
+        // A lower voice merged into this one strikes the key the upper voice holds: both sound,
+        // and each voice's tie lengthens its own note.
+        BuildCase{"HeldNoteOfOneVoiceBesideTheOthersStrike",
+                  [](VoiceBuilder& v) {
+                    v.Chord(kQuarter, {{.pitch = 67}})
+                        .Chord(kQuarter, {{.pitch = 67, .slur = kTie}, {.pitch = 67, .flags = 0x80}})
+                        .Chord(kQuarter, {{.pitch = 67, .slur = kTie}, {.pitch = 60, .flags = 0x80}});
+                  },
+                  kNoSettings,
+                  {"0 144 67 71 576 0", "192 144 67 70 192 0", "384 144 60 70 192 0"}},
         BuildCase{"TieWithNothingBeforePlays",
                   [](VoiceBuilder& v) { v.Chord(kQuarter, {{.pitch = 60, .slur = kTie}}); },
                   kNoSettings,

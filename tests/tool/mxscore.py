@@ -137,6 +137,10 @@ def read_part(element, score):
                     continue
                 part.notes.append(Note(start + onset, pitch, tie_ends(child), number(child.findtext("staff"), int, 1),
                                        (child.findtext("voice") or "1").strip(), index))
+        # A measure that holds nothing is a bar of rest of its signature, as players read it.
+        empty = measure.find("note") is None and measure.find("forward") is None
+        if empty and signature is not None and measure.get("implicit") != "yes":
+            furthest = signature
         part.measures.append(Measure(start, furthest, signature, measure.get("implicit") == "yes"))
         start += furthest
     return part

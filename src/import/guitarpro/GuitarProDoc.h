@@ -4,7 +4,8 @@
 // plays its keys on the percussion channel), its beats as chords with their rhythms, tuplets,
 // ties, effects, fingerings, dynamics, chord names and lyrics, the bars' signatures, repeats,
 // alternative endings, markers and keys, and the tempo changes of the mix tables; a bar a
-// track's beats leave short ends in rests, one they overfill is cut at its end. The section is built
+// track's beats leave short ends in rests, and what a track writes past the end of its bar
+// goes on into bars of its signature added after it, where the other tracks rest. The section is built
 // completely before it joins the document; what the reader could not read gives the
 // system's message and changes nothing.
 
@@ -84,14 +85,17 @@ class GuitarProDoc {
   // One beat as a chord at the end of the voice, its dynamic written where it changes the
   // voice's level; returns the notes met.
   size_t AppendBeat(const TabTrack& track, const TabColumn& column, const CKey& key, nChordArray& voice, int& dynamic);
-  // How long each bar of the song lasts: its signature's length, as other readers and players
-  // of the file take it, so that every track's bar N starts at the same time; what a voice
-  // puts past the end of its bar is left out (and named in the import's warning).
+  // How long each bar of the song lasts: its signature's length, so that every track's bar N
+  // starts at the same time.
   std::vector<TickLength> BarLengths() const;
-  // The beats of voice `v` of a bar that fit in it, the one that crosses the bar's end cut
-  // there (`overfull` is then set); returns the notes met.
-  size_t AppendBarBeats(const TabTrack& track, std::span<const TabColumn> beats, TickLength barLength,
-                        CInstrumentDlg& definition, size_t v, int& dynamic, bool& overfull);
+  // How many bars of its signature each bar of the song takes: one, or as many as the track
+  // and voice that writes most in it needs, so that no beat is lost and every track keeps step.
+  std::vector<size_t> BarSpans() const;
+  // The beats of voice `v` of a bar over `bars` bars of `barLength`: a bar line where each
+  // ends, a beat that crosses one held on over it, the rest of the last in rests; returns the
+  // notes met.
+  size_t AppendBarBeats(const TabTrack& track, std::span<const TabColumn> beats, TickLength barLength, size_t bars,
+                        CInstrumentDlg& definition, size_t v, int& dynamic);
   // The bar line opening bar `b` of a track: repeats (the one closing the bar before, the one
   // opening this bar), an alternative ending, a marker, a double bar, a signature and a key.
   void AppendBarEvents(const TabTrack& track, size_t b, size_t v, nChordArray& voice);
@@ -121,8 +125,10 @@ class GuitarProDoc {
   gp_import reader_;
   CSystemArray* section_ = nullptr;  // the section being built
   std::vector<TickLength> barLengths_;  // while BuildSection runs
+  std::vector<size_t> barSpans_;        // the same
   std::map<const TabColumn*, int32_t> tempoChanges_;  // the columns whose tempo change is kept
-  // What the score cannot hold as the file has it: overfull bars, tempo changes over beats.
+  // Bars a track overfills, named for the warning; tempo changes the score cannot hold as the
+  // file has them.
   std::vector<std::string> overfullBars_;
   std::vector<std::string> unheldTempi_;
   std::map<const CMetaEvent*, size_t> endingBars_;  // how many bars each ending stands over

@@ -34,7 +34,6 @@ constexpr uint16_t kClefEvent = 0x92;
 constexpr uint16_t kStemBit = 0x80;
 constexpr uint32_t kTiedFromPrevious = 0x800;
 constexpr uint8_t kCodaKind = 50;
-constexpr uint32_t kSymbolTime = 8;  // a time signature's value: drawn as its symbol
 // Line offsets (value bits 8-15, sign and magnitude) of marks under the staff: a caption's
 // baseline three lines under the bottom line, a dynamic's seven lines under the top line, a
 // hairpin's twelve of its half openings down from its place over the staff.
@@ -130,6 +129,10 @@ std::string WholeNoteText(TickLength length) {
 constexpr ImportLoss kGraceNote{"grace note", "grace notes"};
 constexpr ImportLoss kPitchOffItsFret{"written pitch that its string and fret do not sound",
                                       "written pitches that their string and fret do not sound"};
+constexpr ImportLoss kPitchBeyondTheKeys{"note written at a pitch beyond the keys", "notes written at pitches beyond the keys"};
+constexpr ImportLoss kTimelessNote{"note of no duration (taking no time)", "notes of no duration (taking no time)"};
+constexpr ImportLoss kNoteOffTheCourses{"tablature note on a string the instrument has no course for",
+                                        "tablature notes on strings the instrument has no course for"};
 constexpr ImportLoss kVoltaEnding{"volta ending before the first bar line", "volta endings before the first bar line"};
 
 // The string number of a note's string word (string x 256 + fret, and whether the fret is given).
@@ -173,7 +176,16 @@ void MusicXMLTagWalk::GatherFrettedNotes(const std::vector<Svornelelement>& list
       const int pitch = IntParam(*element, 0);
       const auto word = static_cast<uint32_t>(IntParam(*element, 5));
       if (!IsNote(pitch) || (word & MusicXML2::notevisitor::kFretGiven) == 0 || StringOfWord(word) == 0) continue;
-      if (static_cast<size_t>(part) >= frettedNotes_.size()) frettedNotes_.resize(static_cast<size_t>(part) + 1);
+      if (static_cast<size_t>(part) >= frettedNotes_.size()) {
+        frettedNotes_.resize(static_cast<size_t>(part) + 1);
+        stringOpenings_.resize(static_cast<size_t>(part) + 1, {});
+      }
+      const uint32_t string = StringOfWord(word);
+      const int open = pitch + 12 - static_cast<int>(word & 0xFF);
+      if (string <= nTuning::kMaxCourses && open > kCoursePitchOffset) {
+        int& opening = stringOpenings_[static_cast<size_t>(part)][string];
+        if (opening == 0) opening = open;
+      }
       std::vector<FrettedNote>& notes = frettedNotes_[static_cast<size_t>(part)];
       // A sample is enough to tell how the lines are numbered.
       if (notes.size() < kFrettedSample) {
@@ -193,6 +205,32 @@ size_t MusicXMLTagWalk::NotesOnTheirFrets(int part, const std::vector<int>& cour
     }
   }
   return agreeing;
+}
+
+size_t MusicXMLTagWalk::AddCoursesForStrings(int part, std::vector<int>& courses) const {
+  if (part < 0 || static_cast<size_t>(part) >= stringOpenings_.size() || courses.empty()) return 0;
+  const auto& openings = stringOpenings_[static_cast<size_t>(part)];
+  size_t last = courses.size();
+  for (size_t string = courses.size() + 1; string < openings.size(); ++string) {
+    if (openings[string] != 0) last = string;
+  }
+  const size_t before = courses.size();
+  // A string between them that no note stands on is tuned a natural step below the one above,
+  // as a lute's bass courses are.
+  constexpr std::array<bool, 12> kNatural = {true, false, true, false, true, true, false, true, false, true, false, true};
+  while (courses.size() < last) {
+    const size_t string = courses.size() + 1;
+    int pitch = openings[string];
+    if (pitch == 0) {
+      pitch = courses.back();
+      do {
+        --pitch;
+      } while (pitch > kCoursePitchOffset && !kNatural[static_cast<size_t>(pitch % 12)]);
+    }
+    if (pitch <= kCoursePitchOffset || pitch > 127) break;
+    courses.push_back(pitch);
+  }
+  return courses.size() - before;
 }
 
 MusicXMLTagWalk::~MusicXMLTagWalk() = default;
@@ -330,11 +368,19 @@ size_t MusicXMLTagWalk::Tuning(const std::vector<Svornelelement>& list, size_t a
   // number the lines from the top: where more of the part's notes stand on their strings and
   // frets so, the lines are read that way. (Course pitches from the first course on: the top
   // line's first as MusicXML has it, or line 1's.)
-  const std::vector<int> fromFirstCourse(midi.rbegin(), midi.rend());
+  std::vector<int> fromFirstCourse(midi.rbegin(), midi.rend());
   if (NotesOnTheirFrets(part, midi, capo) > NotesOnTheirFrets(part, fromFirstCourse, capo)) {
-    std::reverse(midi.begin(), midi.end());
+    std::swap(midi, fromFirstCourse);
     ImportWarning("warning: part " + std::to_string(part + 1) +
                   ": its staff tuning numbers the lines from the top, as its notes' strings and frets show");
+  }
+  // Notes on strings past the tuned lines (a lute's bourdons, written on strings 7, 8 ...) are
+  // played on bass courses below the staff, as the TAB import reads them.
+  if (const size_t added = AddCoursesForStrings(part, fromFirstCourse); added > 0) {
+    midi.assign(fromFirstCourse.rbegin(), fromFirstCourse.rend());
+    ImportWarning("warning: part " + std::to_string(part + 1) + ": " + std::to_string(added) +
+                  (added == 1 ? " bass course added below the staff for the notes on its string"
+                              : " bass courses added below the staff for the notes on their strings"));
   }
   CTabInstrument& tab = section_.Definition(static_cast<size_t>(part))->tabInstrument;
   tab.SetImportDefaults();
@@ -608,10 +654,24 @@ void MusicXMLTagWalk::Note(const vornelelement& e) {
   if (currentVoice_ == nullptr) return;
   if (grace_) {
     // A dropped grace note: its tie and the tags after it are no other note's.
-    if (IsNote(IntParam(e, 0))) CountImportLoss(kGraceNote);
+    if (IsNote(IntParam(e, 0)) || IntParam(e, 0) == vornelnote::kBeyondTheKeys) CountImportLoss(kGraceNote);
     tiePending_ = false;
     lastNote_ = nullptr;
     return;
+  }
+  // A note written beyond the keys sounds what its string and fret give, as the tablature is
+  // played; without them it cannot be held.
+  int pitch = IntParam(e, 0);
+  bool offTheKeys = false;
+  if (pitch == vornelnote::kBeyondTheKeys) {
+    const std::optional<int> sounded = FrettedPitch(static_cast<uint32_t>(IntParam(e, 5)));
+    offTheKeys = sounded && IsNote(*sounded - 12);
+    if (offTheKeys) {
+      pitch = *sounded - 12;
+      CountImportLoss(kPitchOffItsFret);
+    } else {
+      CountImportLoss(kPitchBeyondTheKeys);
+    }
   }
   if (chord_ == nullptr) {
     // The exact value when the note carries it; the packed word otherwise. The chord lasts
@@ -630,7 +690,14 @@ void MusicXMLTagWalk::Note(const vornelelement& e) {
       dots = (word >> 12) & 0x0F;
     }
     const TickLength length = NoteLength(numerator, denominator, dots);
-    if (!inChord_ && !IsNote(IntParam(e, 0)) && pendingMarks_.empty() && JoinShortRest(length)) return;
+    if (length.numerator == 0 && IsNote(pitch)) {
+      // A note of no duration takes no time: its tie and the tags after it are no other note's.
+      CountImportLoss(kTimelessNote);
+      tiePending_ = false;
+      lastNote_ = nullptr;
+      return;
+    }
+    if (!inChord_ && !IsNote(pitch) && pendingMarks_.empty() && JoinShortRest(length)) return;
     chord_ = Append(std::make_unique<nChord>());
     for (auto& mark : pendingMarks_) {
       for (OpenSpan* span : {&wedge_, &pedal_}) {
@@ -643,7 +710,6 @@ void MusicXMLTagWalk::Note(const vornelelement& e) {
     unfinishedLength_ = length;
     joinedRests_ = 1;
   }
-  const int pitch = IntParam(e, 0);
   lastNote_ = nullptr;
   if (IsNote(pitch)) {
     const int pitchByte = pitch + 12;
@@ -658,10 +724,14 @@ void MusicXMLTagWalk::Note(const vornelelement& e) {
       const CTabInstrument& tab = definition_->tabInstrument;
       if (const std::optional<int> course = WrittenCourse(*note, static_cast<uint32_t>(IntParam(e, 5)))) {
         note->string = static_cast<uint8_t>(*course);
-        fretted = note->pitch != pitchByte;
+        fretted = offTheKeys || note->pitch != pitchByte;
       } else if (const int found = tab.FindStringForPitch(pitchByte - kCoursePitchOffset, -1); found >= 0) {
         note->string = static_cast<uint8_t>(found);
       }
+    }
+    // A tablature note that no course takes would sound but stand nowhere on the page.
+    if (note->string == nNotes::kNoCourse && StringOfWord(static_cast<uint32_t>(IntParam(e, 5))) != 0) {
+      CountImportLoss(kNoteOffTheCourses);
     }
     if (fretted) {
       // The pitch its string and fret sound: the spelling follows the new pitch.
@@ -710,6 +780,16 @@ std::optional<int> MusicXMLTagWalk::WrittenCourse(nNotes& note, uint32_t stringW
   note.pitch = static_cast<uint8_t>(open + fret);
   CountImportLoss(kPitchOffItsFret);
   return course;
+}
+
+std::optional<int> MusicXMLTagWalk::FrettedPitch(uint32_t stringWord) const {
+  const size_t part = static_cast<size_t>(std::max(currentPart_, 0));
+  if (definition_ == nullptr || part >= tunedParts_.size() || !tunedParts_[part].tuned) return std::nullopt;
+  if ((stringWord & MusicXML2::notevisitor::kFretGiven) == 0) return std::nullopt;
+  const CTabInstrument& tab = definition_->tabInstrument;
+  const int string = static_cast<int>(StringOfWord(stringWord));
+  if (string < 1 || string > tab.CoursesInUse()) return std::nullopt;
+  return tab.OpenPitch(string - 1) + kCoursePitchOffset + static_cast<int>(stringWord & 0xFF);
 }
 
 void MusicXMLTagWalk::KeepWrittenSpelling(nNotes& note, const std::string& writtenStep, const CKey& key) const {
@@ -1050,7 +1130,7 @@ void MusicXMLTagWalk::Meter(const vornelelement& e) {
   // Common and cut time keep their symbol (C, a struck C) where the time allows it.
   const std::string symbol = e.param(0);
   if ((symbol == "C" || symbol == "C/") && signature != nullptr) {
-    if (CMetaEvent* event = signature->metaEvents.Find(CMetaEvent::kTimeSignature)) event->value |= kSymbolTime;
+    if (CMetaEvent* event = signature->metaEvents.Find(CMetaEvent::kTimeSignature)) event->value |= CMetaEvent::kTimeSymbol;
   }
   meterSeen_ = true;
 }

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "import/musicxml/vornelelement.h"
+#include "model/instrument/nTuning.h"
 #include "model/voice/RhythmValues.h"
 #include "model/voice/nChordArray.h"
 
@@ -74,6 +75,9 @@ class MusicXMLTagWalk {
   // How many of a part's fretted notes their course pitches (the first course's first, capo
   // included) sound on their frets.
   size_t NotesOnTheirFrets(int part, const std::vector<int>& coursePitches, int capo) const;
+  // Adds to `courses` (open pitches, the first course's first) a course for each string past
+  // them that the part's notes stand on; returns how many it added.
+  size_t AddCoursesForStrings(int part, std::vector<int>& courses) const;
   // Each takes the element and returns how many of the elements after it it took as well.
   size_t Tuning(const std::vector<Svornelelement>& list, size_t at);
   void Staff(const vornelelement& e);
@@ -91,6 +95,9 @@ class MusicXMLTagWalk {
   // the score tunes; a pitch its string and fret do not sound becomes the one they do, counted.
   // Nothing without a tuning or a string the tuning has.
   std::optional<int> WrittenCourse(nNotes& note, uint32_t stringWord) const;
+  // The pitch byte the string and fret of a string word sound on the part's tuning; nothing
+  // where the part has no tuning or the word no fret.
+  std::optional<int> FrettedPitch(uint32_t stringWord) const;
   void SlurBegin(const vornelelement& e);
   void SlurEnd(const vornelelement& e);
   void FinishSlur(SlurSlot& slot);
@@ -210,6 +217,10 @@ class MusicXMLTagWalk {
   };
   std::vector<TunedPart> tunedParts_;
   std::vector<std::vector<FrettedNote>> frettedNotes_;  // by part
+  // By part, the open pitch of each string (from 1) that a note of the part stands on: the
+  // first such note's pitch less its fret; 0 where none stands. Strings past the staff's tuned
+  // lines (a lute's bass courses) become courses tuned so.
+  std::vector<std::array<int, nTuning::kMaxCourses + 1>> stringOpenings_;
 };
 
 // The name of a flat-list element with its leading and trailing "\" taken off.

@@ -150,6 +150,13 @@ void xmlpart2vornel::visitEnd(Smeasure&) {
   closeGrace();
   // The bar line that opened a measure the count leaves out is not numbered.
   if (unnumberedMeasure_) add(vorneltag::create("skipNumber"));
+  // A measure that holds nothing is a bar of rest of its time signature, as players read it,
+  // not a bar of no length that would bring every later note early; a pickup or the rest of a
+  // measure the count leaves out has no length of its own.
+  if (measureLength_.getNumerator() == 0 && currentTimeSign_.getNumerator() > 0 && currentMeasure_ &&
+      currentMeasure_->getAttributeValue("implicit") != "yes") {
+    measureLength_ = currentTimeSign_;
+  }
   checkVoiceTime(measureLength_, voicePosition_);
   if (!inhibitNextBar_) {
     pendingBar_ = generateBars_ || (!measureEmpty_ && TimeLess(voicePosition_, measureLength_));

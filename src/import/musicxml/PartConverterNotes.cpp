@@ -30,13 +30,14 @@ Handle FirstOfType(const std::vector<Handle>& list, const char* type) {
 }
 
 // The note's sounding MIDI pitch (C4 is 48) as the converted tree keeps it: its written pitch
-// moved by `transposition` semitones; -1 for a rest, an unpitched note and a pitch that no note
-// can have.
+// moved by `transposition` semitones; no pitch for a rest, and none for an unpitched note
+// without a display pitch; beyond the keys for a written pitch that no note can have.
 int16_t PitchOf(const notevisitor& note, int transposition) {
+  const int16_t none = note.getKind() == notevisitor::kPitched ? vornelnote::kBeyondTheKeys : vornelnote::kNoPitch;
   const float written = note.getPitchNumber();
-  if (!std::isfinite(written) || written < 0.0f || written >= 128.0f) return -1;
+  if (!std::isfinite(written) || written < 0.0f || written >= 128.0f) return none;
   const int pitch = static_cast<int>(written) + transposition;
-  return pitch < 0 || pitch >= 128 ? -1 : static_cast<int16_t>(pitch);
+  return pitch < 0 || pitch >= 128 ? none : static_cast<int16_t>(pitch);
 }
 
 fraction NoteTypeValue(const std::string& type) { return NoteType::toFraction(NoteType::fromString(type)); }
@@ -73,6 +74,9 @@ vornelnoteduration xmlpart2vornel::durationOf(const notevisitor& note) const {
     const fraction value = DurationInWholeNotes(note.getDuration(), divisions_);
     return vornelnoteduration(value.getNumerator(), value.getDenominator(), 0);
   }
+  // A note the score gives no time (a bend's target, a note only shown) takes none, whatever
+  // its type.
+  if (note.isDurationGiven() && note.getDuration() == 0 && !note.isGrace()) return vornelnoteduration(0, 1, 0);
   const fraction type = NoteTypeValue(note.getTypeText());
   if (type.getNumerator() == 0) {
     // Without a value of its type, the duration holds the whole length, dots and tuplet
@@ -119,6 +123,9 @@ void xmlpart2vornel::visitEnd(Snote& elt) {
   const bool ours = getVoice() == targetVoice_;
   if (!isGrace()) moveMeasureTime(getDuration(), ours);
   if (!ours) return;
+  // A rest of no duration (a measure rest that gives none) holds no time: the measure's own
+  // length gives its bar of rest.
+  if (getKind() == kRest && getDuration() <= 0) return;
 
   jumpToStaff(getStaff());
   checkVoiceTime(measurePosition_, voicePosition_);

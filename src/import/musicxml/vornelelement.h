@@ -161,6 +161,12 @@ NoteStatusTable& VoiceNoteStatus();
 // note name, the accidental and octave, the duration when it changed and a "." per dot.
 class vornelnote : public vornelelement {
  public:
+  // The pitch of a rest or an unpitched note.
+  static constexpr int16_t kNoPitch = -1;
+  // The pitch of a note written beyond the keys a note can have (its string and fret may still
+  // say what it sounds).
+  static constexpr int16_t kBeyondTheKeys = -2;
+
   static Svornelelement create(int voice, std::string_view name, int octave, int16_t pitch,
                                const vornelnoteduration& duration, uint32_t stringWord, std::string_view accidental);
 

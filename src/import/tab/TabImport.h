@@ -17,6 +17,7 @@
 #include "import/ImportWarnings.h"
 #include "import/text/CAbcImport.h"
 #include "import/text/TextImportSupport.h"
+#include "model/voice/TabTextForm.h"
 
 namespace vornel {
 
@@ -32,7 +33,7 @@ class TabImport : public CAbcImport {
   static constexpr std::string_view kPromptTitle = "Select a Z.U. tab format file";
   static constexpr std::string_view kFilePattern = "*.tab";
   // Buffers of the line reads: the dispatcher's and the scanning passes'.
-  static constexpr size_t kLineBuffer = 790;
+  static constexpr size_t kLineBuffer = kTabLineBuffer;
   static constexpr size_t kScanBuffer = 79;
   // Positions a chord line describes.
   static constexpr size_t kPositions = 10;
@@ -40,8 +41,6 @@ class TabImport : public CAbcImport {
   static constexpr ImportLoss kUnreadableLine{"chord line with a fret no course takes",
                                               "chord lines with frets no course takes"};
   static constexpr ImportLoss kAfterATab{"part after a tab on a chord line", "parts after a tab on chord lines"};
-  static constexpr ImportLoss kUnmeasuredPiece{"piece whose first bar no two bar lines measure, and what follows it",
-                                               "pieces whose first bar no two bar lines measure, and what follows them"};
   static constexpr ImportLoss kAfterOpenBass{"fret after an open bass course on its line",
                                              "frets after an open bass course on their lines"};
   static constexpr ImportLoss kLongSlur{"slur over more than eight chords, ended on the eighth",
@@ -49,6 +48,9 @@ class TabImport : public CAbcImport {
   static constexpr ImportLoss kFlagMark{"mark after a flag (a tie, a highlight) the score has no sign for",
                                         "marks after flags (ties, highlights) the score has no sign for"};
   static constexpr ImportLoss kUnreadLine{"line that cannot be read as chords", "lines that cannot be read as chords"};
+  // Words set between the systems ("[ /da capo}"): the score has no place for a line of text.
+  static constexpr ImportLoss kTextLine{"line of words between the systems (\"[...\")",
+                                        "lines of words between the systems (\"[...\")"};
 
   explicit TabImport(CBriotabDoc& doc);
   ~TabImport() override;
@@ -62,6 +64,8 @@ class TabImport : public CAbcImport {
   // Sections the wizard added for further pieces.
   size_t AddedSections() const { return addedSections_.size(); }
   const std::vector<CSystemArray*>& AddedSectionList() const { return addedSections_; }
+  // Whether the wizard was cancelled at a further piece: the reading ended before it.
+  bool WizardCancelled() const { return wizardCancelled_; }
 
  private:
   struct Position {
@@ -96,6 +100,9 @@ class TabImport : public CAbcImport {
   // The heading line at `offset` is the one a TAB export writes for the document, above its
   // tuning line: it heads no piece.
   bool IsDocumentHeading(size_t offset);
+  // The line after the bar line just read is the comment with which a TAB export marks a bar
+  // line the meter made.
+  bool IsMadeBarLine();
   // A heading after music begins the next piece when music follows it; otherwise its text
   // joins the current piece's.
   bool ReadHeading(const Heading& heading);
@@ -114,6 +121,10 @@ class TabImport : public CAbcImport {
   bool DetectMeter();
   // The line (from 1) at byte `offset` of the text read.
   size_t LineAt(size_t offset) const;
+  // The meter a TAB export names under the piece's heading ("%Meter = 3/4", before any chord
+  // or bar line), taken by the section; false where there is none.
+  bool ReadExportedMeter();
+  bool ReadMeterComment(std::string_view line);
   void ReadMeterLine(std::string_view line);
   // The chords of a chord line; a line no form reads is skipped.
   void ReadChordLine(std::string_view line, size_t offset);
@@ -152,12 +163,16 @@ class TabImport : public CAbcImport {
   // Where and why the reading failed: "line 3: ...".
   std::string failure_;
   uint32_t rhythm_ = 2;
-  // The current piece has chords; its heading has named it; a "{/}" line has ended it.
+  // The current piece has chords; its heading has named it; a heading line (a blank one too)
+  // stands at its head; a "{/}" line has ended it.
   bool pieceHasMusic_ = false;
   bool pieceNamed_ = false;
+  bool pieceHeaded_ = false;
   bool pieceEnded_ = false;
   // No bar line or chord line is left in the file.
   bool noMusicToTheEnd_ = false;
+  // The wizard was cancelled at a further piece.
+  bool wizardCancelled_ = false;
   std::array<Position, kPositions> positions_{};
   // The pending slur: the chord and course of the note where it began.
   std::shared_ptr<nChord> slurChord_;
@@ -173,8 +188,6 @@ class TabImport : public CAbcImport {
   size_t skippedSettings_ = 0;
   size_t firstSkipped_ = 0;
   std::string firstSkippedText_;
-  // The "S" line that the meter detection has applied already.
-  std::optional<size_t> appliedMeterLine_;
   std::vector<CSystemArray*> addedSections_;
 };
 

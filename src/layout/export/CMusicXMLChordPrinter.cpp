@@ -74,6 +74,21 @@ const TupletShape* ShapeOf(uint16_t rhythm) {
 
 }  // namespace
 
+int64_t CMusicXMLChordPrinter::DivisionsFactor(const std::vector<uint16_t>& rhythms) {
+  int64_t factor = 1;
+  for (const uint16_t rhythm : rhythms) {
+    // A value of n/d ticks is n/2d divisions: the part of its denominator that 96 divisions
+    // to the quarter leave.
+    const TickLength value = RhythmLength(rhythm);
+    if (value.numerator <= 0 || value.denominator <= 0) continue;
+    const int64_t halves = 2 * value.denominator;
+    const int64_t needed = halves / std::gcd(value.numerator, halves);
+    const int64_t widened = std::lcm(factor, needed);
+    if (widened <= kMostDivisionsFactor) factor = widened;
+  }
+  return factor;
+}
+
 bool CMusicXMLChordPrinter::IsHeldNote(const tinyxml2::XMLElement& note) {
   return IsHeldSlur(ReadUnsignedAttribute(&note, "slur"));
 }
@@ -102,6 +117,7 @@ void CMusicXMLChordPrinter::BeginStaff(const tinyxml2::XMLElement* sectionSettin
   duration_ = 0;
   notesWritten_ = 0;
   ticks_ = TickLength{};
+  divisionsFactor_ = std::clamp<int64_t>(opening.divisionsFactor, 1, kMostDivisionsFactor);
   const tinyxml2::XMLElement* signature = ChildNamed(sectionSettings, "signature");
   time_ = opening.time.value_or(Time{ReadIntAttribute(signature, "numerator"), ReadIntAttribute(signature, "denominator")});
   pendingTime_.reset();
@@ -149,7 +165,7 @@ void CMusicXMLChordPrinter::WriteMeasureStart() {
   }
 
   OpenElement("attributes");
-  WriteIntElement("divisions", kDivisions);
+  WriteIntElement("divisions", static_cast<int>(kDivisions * divisionsFactor_));
   const tinyxml2::XMLElement* key = ChildNamed(sectionSettings_, "key");
   OpenElement("key");
   // The signature's count of sharps or flats is "alterations" (more than seven: none); "bemol"
@@ -267,15 +283,15 @@ bool CMusicXMLChordPrinter::VisitExit(const tinyxml2::XMLElement& element) {
 void CMusicXMLChordPrinter::WriteChord(const tinyxml2::XMLElement& event) {
   chord_ = &event;
   rhythm_ = static_cast<uint16_t>(ReadUnsignedAttribute(&event, "flag"));
-  // Ticks are half divisions. Counted exactly (a value of a tuplet lasts its share of the
-  // group, without the rounding the group's playing spreads) from the start of the part, the
-  // durations of a measure add up to its length.
+  // Ticks are half divisions (times the part's factor). Counted exactly (a value of a tuplet
+  // lasts its share of the group, without the rounding the group's playing spreads) from the
+  // start of the part, the durations of a measure add up to its length.
   const TickLength value = RhythmLength(rhythm_);
   const int64_t denominator = std::lcm(ticks_.denominator, value.denominator);
   const TickLength end{ticks_.numerator * (denominator / ticks_.denominator) +
                            value.numerator * (denominator / value.denominator),
                        denominator};
-  const auto divisions = [](const TickLength& t) { return t.numerator / t.denominator / 2; };
+  const auto divisions = [this](const TickLength& t) { return t.numerator * divisionsFactor_ / t.denominator / 2; };
   duration_ = static_cast<int>(divisions(end) - divisions(ticks_));
   const int64_t g = std::gcd(end.numerator, end.denominator);
   ticks_ = {end.numerator / g, end.denominator / g};

@@ -33,6 +33,7 @@
 #include <string>
 #include <set>
 #include <utility>
+#include <vector>
 
 #include "layout/export/MusicXmlPrinterBase.h"
 #include "model/voice/RhythmValues.h"
@@ -41,8 +42,14 @@ namespace vornel::musicxml_export {
 
 class CMusicXMLChordPrinter : public MusicXmlPrinterBase {
  public:
-  // Pitches and durations are written in 96 divisions to the quarter note.
+  // Durations are written in 96 divisions to the quarter note, times the factor a part's
+  // tuplets need to last their exact share (5 for quintuplets, 7 for septuplets ...), at most
+  // kMostDivisionsFactor.
   static constexpr int kDivisions = 96;
+  static constexpr int64_t kMostDivisionsFactor = 3 * 5 * 7 * 9 * 11 * 13;
+  // The factor of the divisions that writes every value of `rhythms` exactly, as far as
+  // kMostDivisionsFactor allows.
+  static int64_t DivisionsFactor(const std::vector<uint16_t>& rhythms);
 
   explicit CMusicXMLChordPrinter(std::string& out);
 
@@ -58,6 +65,7 @@ class CMusicXMLChordPrinter : public MusicXmlPrinterBase {
   struct Opening {
     int32_t firstNumber = 1;
     std::optional<Time> time;
+    int64_t divisionsFactor = 1;  // see DivisionsFactor
   };
 
   // Opens the part of staff `staff` of instrument `instrument` and its first measure with the
@@ -140,6 +148,7 @@ class CMusicXMLChordPrinter : public MusicXmlPrinterBase {
   int duration_ = 0;
   int notesWritten_ = 0;
   TickLength ticks_;  // where the next chord starts, from the start of the part
+  int64_t divisionsFactor_ = 1;
   // The time signature written last, and one waiting for the next measure.
   Time time_;
   std::optional<Time> pendingTime_;

@@ -289,11 +289,13 @@ void CMusicXMLPrinter::WritePart(const tinyxml2::XMLElement* sectionSettings, co
   std::map<NoteKey, Struck> lastOfCourse;
   std::map<std::pair<int, int>, Struck> lastOfVoice;
   std::unordered_map<int, Struck> lastOfPitch;
+  std::vector<uint16_t> rhythms;  // each value the part writes, once
   for (size_t w = 0; w < walked.size(); ++w) {
     const nChordArray& v = *walked[w].second;
     for (size_t e = 0; e < v.size(); ++e) {
       const nChord* event = v.at(e);
       if (event == nullptr || !event->IsChord()) continue;
+      if (std::find(rhythms.begin(), rhythms.end(), event->rhythm) == rhythms.end()) rhythms.push_back(event->rhythm);
       for (const nNotes* n : event->notes.InReadOrder()) {
         const NoteKey key = CMusicXMLChordPrinter::KeyOf(n->pitch, n->flags, n->string);
         if (CMusicXMLChordPrinter::IsHeldSlur(n->slur)) {
@@ -318,6 +320,7 @@ void CMusicXMLPrinter::WritePart(const tinyxml2::XMLElement* sectionSettings, co
   // starts with, if any.
   CMusicXMLChordPrinter::Opening opening;
   opening.firstNumber = sectionModel_.barOffset;
+  opening.divisionsFactor = CMusicXMLChordPrinter::DivisionsFactor(rhythms);
   if (!walked.empty()) {
     for (size_t e = 0; e < walked.front().second->size(); ++e) {
       const nChord* event = walked.front().second->at(e);

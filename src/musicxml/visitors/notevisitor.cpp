@@ -34,6 +34,7 @@ void notevisitor::reset() {
   grace = cue = chord = fermata = false;
   kind = kUndefined;
   dots = tie = duration = 0;
+  durationGiven = false;
   dynamics = -1;
   step.clear();
   // A note without a type has none: it does not inherit the previous note's.
@@ -125,7 +126,9 @@ void notevisitor::visitStart(Sdisplay_octave& elt) {
 }
 
 void notevisitor::visitStart(Sduration& elt) {
-  if (inNote) duration = elt->getIntValue();
+  if (!inNote) return;
+  duration = elt->getIntValue();
+  durationGiven = true;
 }
 
 void notevisitor::visitStart(Sdot&) {

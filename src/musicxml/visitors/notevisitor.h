@@ -70,6 +70,9 @@ class notevisitor : public visitor<Saccent>,
   virtual void setAlter(float value) { alter = value; }
   virtual int32_t getDynamics() const { return dynamics; }
   virtual int32_t getDuration() const { return duration; }
+  // Whether the note gives a "duration" (a note of duration 0 takes no time; one without
+  // takes its type's).
+  bool isDurationGiven() const { return durationGiven; }
   virtual int32_t getDots() const { return dots; }
   virtual void print(std::ostream& out) const;
   virtual const std::vector<Stied>& getTied() const { return tied; }
@@ -144,6 +147,7 @@ class notevisitor : public visitor<Saccent>,
   int32_t dots = 0;
   int32_t tie = 0;  // StartStop bits of the note's ties
   int32_t duration = 0;
+  bool durationGiven = false;
   int32_t dynamics = -1;
   std::string step;
   std::string typeText;

@@ -9,6 +9,7 @@
 #include "model/score/CStaveArray.h"
 #include "model/score/CSystemArray.h"
 #include "document/OpenFailure.h"
+#include "document/instruments/ShippedInstrumentData.h"
 #include "platform/BuildBudget.h"
 #include "platform/MessageCollector.h"
 #include "platform/UserPrompts.h"
@@ -127,12 +128,11 @@ CVornelTabDoc* OpenDocumentFile(CVornelTabApp& app, DocumentWindows& windows, co
 }
 
 CVornelTabDoc* OpenTemplateAsNewDocument(CVornelTabApp& app, DocumentWindows& windows, const std::string& path) {
-  auto doc = std::make_unique<CVornelTabDoc>();
-  if (!doc->OpenDocumentInFolder(path)) {
+  std::unique_ptr<CVornelTabDoc> doc = OpenTemplateUntitled(path);
+  if (doc == nullptr) {
     ShowFailedToCreate();
     return nullptr;
   }
-  doc->settings.pageSettings.ChooseLocalePaper();
   doc->SetTitle("VornelTab" + std::to_string(++app.newDocumentCount));
   doc->SetModifiedFlag(false);
   return Show(windows, std::move(doc));
@@ -160,6 +160,7 @@ CVornelTabDoc* NewDocumentWithWizard(CVornelTabApp& app, DocumentWindows& window
   if (DocumentWizardRunner* runner = WizardRunnerInForce(); runner != nullptr && !RunNewDocumentWizard(*doc, *runner)) {
     return nullptr;
   }
+  doc->settings.SetUpNewTitlePage();
   doc->SetTitle("VornelTab" + std::to_string(++app.newDocumentCount));
   doc->SetModifiedFlag(false);
   return Show(windows, std::move(doc));
@@ -204,16 +205,6 @@ constexpr int kImportsIntoADocument[] = {cmd::kImportMidiFile,  cmd::kImportMidi
                                          cmd::kImportTabFolder, cmd::kImportAbcFile,    cmd::kImportMusicXml,
                                          cmd::kImportGuitarPro, cmd::kImportTabrite,    cmd::kImportFt2Folder};
 
-bool SectionIsEmpty(const CSystemArray& section) {
-  for (const auto& system : section.systems.items()) {
-    if (system == nullptr) continue;
-    for (const auto& line : system->lines.items()) {
-      if (line != nullptr && !line->IsEmpty()) return false;
-    }
-  }
-  return true;
-}
-
 void ImportIntoNewDocument(CVornelTabApp& app, DocumentWindows& windows, int command) {
   std::unique_ptr<CVornelTabDoc> doc = BlankNewDocument();
   doc->SetTitle("VornelTab" + std::to_string(++app.newDocumentCount));
@@ -226,9 +217,10 @@ void ImportIntoNewDocument(CVornelTabApp& app, DocumentWindows& windows, int com
     windows.CloseDocument(*shown);
     return;
   }
-  // The import added its sections after the empty one the new document began with: that one
-  // goes, untouched as it is, so that the document holds what was imported.
-  if (shown->sections.size() > 1 && SectionIsEmpty(*shown->sections.at(0))) {
+  // An import that added its sections after the empty one the new document began with (a TAB
+  // import fills that one itself): it goes, untouched as it is, so that the document holds what
+  // was imported.
+  if (shown->sections.size() > 1 && shown->sections.at(0)->HasNoMusic()) {
     shown->sections.DeleteSection(0);
     shown->sections.Renumber();
     // Nothing before the import is left to go back to.

@@ -140,10 +140,9 @@ void SaveInstrument(const CVornelTabDoc& doc) {
 }
 
 void ImportInto(CVornelTabDoc& doc, const Importer& importer) {
+  const std::vector<const CSystemArray*> existing = SectionsOf(doc);
   if (PromptAndImport(importer, doc) == 0) return;
-  RecordingDevice screen(kScreenDpi, false, PangoTextEngine::Shared());
-  screen.SetRecording(false);
-  RecomputeSystemsPerPage(doc, screen);
+  FitImportedSections(doc, existing);
   view::Panes().DispatchCommand(cmd::kBeginningOfPiece);
   doc.NotifyChanged(kHintRepaintAll);
   view::Panes().DispatchCommand(cmd::kPositionTitles);
@@ -261,7 +260,9 @@ void AddDocumentFileCommands(view::CommandTable& table, CVornelTabApp& app, Docu
         int32_t* option = PrintOption(doc, e.id);
         if (option == nullptr) return;
         // A stored setting: the document is kept with it, and its pages show it.
+        const int32_t previous = *option;
         *option = *option != 0 ? 0 : 1;
+        if (e.id == cmd::kPrintTitlePage) doc.settings.TitlePagePrintChanged(previous);
         doc.SetModifiedFlag(true);
         doc.UpdateAllViews(kHintRepaintAll);
       },

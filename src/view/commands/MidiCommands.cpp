@@ -22,6 +22,7 @@
 #include "platform/commands/CommandCatalogue.h"
 #include "platform/text/AsciiCase.h"
 #include "platform/io/ProgramLauncher.h"
+#include "view/render/pages/DocumentPages.h"
 
 namespace vornel::view {
 
@@ -45,16 +46,17 @@ void CreateMidiFile(MidiCommandContext& context) {
       Prompts().PromptSaveFile("Select a MIDI file name", "*.mid",
                                ProposedMidiFileName(doc->GetTitle(), doc->sections.activeSection), DocumentFolder(*doc));
   if (!chosen) return;
-  const std::string path = WithMidiExtension(*chosen);
-  if (WriteSectionMidiFile(section, doc->settings.midiExport, MetronomeExportOptions(context), path)) {
-    Programs().OpenWithDefault(path);
-  }
+  // Written where the user said; nothing opens it.
+  WriteSectionMidiFile(section, doc->settings.midiExport, MetronomeExportOptions(context), WithMidiExtension(*chosen));
 }
 
 void ExportAllSections(MidiCommandContext& context) {
   CBriotabDoc* doc = context.ActiveDocument();
   if (doc == nullptr) return;
-  for (const std::string& path : WriteAllSectionMidiFiles(*doc, MetronomeExportOptions(context))) {
+  // The files go into the folder the user chooses, the document's proposed.
+  const std::optional<std::string> folder = Prompts().PromptFolder("Export all sections to MIDI", DocumentFolder(*doc));
+  if (!folder) return;
+  for (const std::string& path : WriteAllSectionMidiFiles(*doc, MetronomeExportOptions(context), *folder)) {
     context.AddToPlayList(path);
   }
 }
@@ -62,6 +64,7 @@ void ExportAllSections(MidiCommandContext& context) {
 // After an import: the section laid out as the editor lays out a new section, then shown.
 void FinishImportedSection(CBriotabDoc& doc, CSystemArray& section) {
   vornel::FinishImportedSection(section, kMidiImportEventsPerSystem);
+  FitImportedSection(doc, section);
   doc.NotifyChanged(kHintRepaintAll);
 }
 
@@ -264,9 +267,9 @@ MidiExportOptions MetronomeExportOptions(MidiCommandContext& context) {
   return options;
 }
 
-std::vector<std::string> WriteAllSectionMidiFiles(CBriotabDoc& doc, const MidiExportOptions& options) {
+std::vector<std::string> WriteAllSectionMidiFiles(CBriotabDoc& doc, const MidiExportOptions& options,
+                                                  const std::string& folder) {
   std::vector<std::string> written;
-  const std::string folder = DocumentFolder(doc);
   std::error_code error;
   if (folder.empty() || !std::filesystem::is_directory(folder, error)) {
     // A document never saved has no folder: the system's "not found".
