@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 
 #include "document/CVornelTabDoc.h"
@@ -24,19 +23,22 @@ namespace {
 // `text` with every number of an attribute set to `value`, but the counts, indexes and versions
 // that say what the elements hold.
 std::string AtExtremes(const std::string& text, const std::string& value) {
-  static const std::regex kNumber(R"(([\w.:-]+)="-?[0-9]+")");
   std::string out;
-  auto at = text.cbegin();
-  for (std::sregex_iterator it(text.begin(), text.end(), kNumber), end; it != end; ++it) {
-    const std::smatch& m = *it;
-    out.append(at, m[0].first);
-    const std::string name = m[1].str();
-    out += name == "count" || name == "index" || name == "major" || name == "minor" ? m[0].str()
-                                                                                       : name + "=\"" + value + "\"";
-    at = m[0].second;
+  size_t at = 0;
+  for (size_t quote = text.find("=\""); quote != std::string::npos; quote = text.find("=\"", quote + 2)) {
+    size_t nameStart = quote;
+    while (nameStart > 0 && text[nameStart - 1] != ' ' && text[nameStart - 1] != '\n') --nameStart;
+    const std::string name = text.substr(nameStart, quote - nameStart);
+    const size_t first = quote + 2;
+    const size_t end = text.find('"', first);
+    if (end == std::string::npos) break;
+    const size_t digits = first + (text[first] == '-' ? 1 : 0);
+    const bool number = end > digits && text.find_first_not_of("0123456789", digits) >= end;
+    if (!number || name == "count" || name == "index" || name == "major" || name == "minor") continue;
+    out.append(text, at, first - at).append(value);
+    at = end;
   }
-  out.append(at, text.cend());
-  return out;
+  return out.append(text, at, std::string::npos);
 }
 
 struct ExtremeCase {
