@@ -241,7 +241,9 @@ void Run(benchmark::State& state, Kind kind, const std::string& input) {
     if (kind == Kind::kPicture) {
       peak = std::max(peak, static_cast<size_t>(std::max(0.0, bench::ResidentMB("VmHWM:") - residentBefore) * kMB));
     }
-    held = liveBytes.load() - before;
+    // What the reader freed of the input can leave less alive than before it started.
+    const size_t live = liveBytes.load();
+    held = live > before ? live - before : 0;
     state.PauseTiming();
     doc.reset();
     state.ResumeTiming();
