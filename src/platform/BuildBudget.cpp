@@ -1,5 +1,6 @@
 #include "platform/BuildBudget.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -75,11 +76,24 @@ bool BuildBudgetInstalled() { return installed != nullptr; }
 XmlMarkupCount CountXmlMarkup(const char* text, size_t size) {
   XmlMarkupCount count;
   const char* end = text + size;
+  bool inTag = false;
+  uint64_t run = 0;
   for (const char* p = text; p < end; ++p) {
     const char c = *p;
     count.elements += c == '<' && (p + 1 == end || p[1] != '/');
     count.attributes += c == '=';
+    if (c == '<') {
+      inTag = true;
+      count.longestText = std::max(count.longestText, run);
+      run = 0;
+    } else if (inTag) {
+      inTag = c != '>';
+    } else {
+      ++count.textBytes;
+      ++run;
+    }
   }
+  count.longestText = std::max(count.longestText, run);
   return count;
 }
 

@@ -16,6 +16,7 @@
 
 #include "import/ImportWarnings.h"
 #include "import/text/CAbcImport.h"
+#include "import/text/TextImportSupport.h"
 #include "model/voice/TabTextForm.h"
 
 namespace vornel {
@@ -141,7 +142,9 @@ class TabImport : public CAbcImport {
   // A line no form reads: skipped, with a warning that names it.
   void SkipLine(std::string_view line, size_t offset);
   // A setting line of the typesetter ("$titlesize=12"): the document keeps settings of its own.
+  // The first few are named each in a warning; ReportSkippedSettings counts the others.
   void SkipSetting(std::string_view line, size_t offset);
+  void ReportSkippedSettings();
   // False when a position holds a fret character no course takes: the line is dropped.
   bool ConvertPositions(const std::shared_ptr<nChord>& handle);
   void ApplyDecoration(char decoration, const std::shared_ptr<nChord>& chord, nNotes& note, int position);
@@ -156,6 +159,7 @@ class TabImport : public CAbcImport {
 
   LineReader* lines_ = nullptr;
   std::string_view text_;
+  mutable LineCounter lineCounter_;  // the lines of text_ that warnings name
   // Where and why the reading failed: "line 3: ...".
   std::string failure_;
   uint32_t rhythm_ = 2;
@@ -181,6 +185,7 @@ class TabImport : public CAbcImport {
   size_t tupletChords_ = 0;
   // Lines skipped as unreadable, and the first of them.
   size_t skippedLines_ = 0;
+  size_t skippedSettings_ = 0;
   size_t firstSkipped_ = 0;
   std::string firstSkippedText_;
   std::vector<CSystemArray*> addedSections_;

@@ -64,6 +64,20 @@ class LineReader {
 // and CR LF line ends alike.
 size_t LineNumberAt(std::string_view text, size_t offset);
 
+// The same for a reader that asks about places in order: each question counts the line ends
+// from the place asked before (backwards too), so that naming the line of every warning of a
+// long file costs the file once, not once a warning.
+class LineCounter {
+ public:
+  void Reset(std::string_view text);
+  size_t LineAt(size_t offset);
+
+ private:
+  std::string_view text_;
+  size_t offset_ = 0;
+  size_t line_ = 1;
+};
+
 // The line without its line end ("\n", "\r\n" or "\r").
 std::string_view WithoutLineEnd(std::string_view line);
 // True when the line ends in a line end.
