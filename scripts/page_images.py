@@ -16,6 +16,11 @@ draw the same imported documents:
   scripts/page_images.py render /tmp/before/build/release/tools/vornel-tool /tmp/pages-before --docs /tmp/docs
   scripts/page_images.py render build/release/tools/vornel-tool /tmp/pages-after --docs /tmp/docs
   scripts/page_images.py compare /tmp/pages-before /tmp/pages-after
+
+A build draws with the fonts it copied at configure time: a checkout made for the build before
+needs the project's .cache/bravura (scripts/install-deps.sh, or a copy of the working tree's)
+before it is configured, or every glyph it draws differs. With --docs of its own, each build
+imports the corpus itself, and the comparison covers what the imports keep as well.
 """
 
 import argparse
