@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <initializer_list>
 #include <memory>
 #include <stdexcept>
 
@@ -115,31 +114,25 @@ constexpr bool kAbove = true;
 
 // The binary record's settings in stored order, each run with the files that hold it and the
 // packed word stored before it.
-struct RecordPart {
-  Held held;
-  PackedWord word;
-  std::initializer_list<Slot<P>> slots;
-};
-
-const RecordPart kRecord[] = {
-    {{}, kNoWord,
+const RecordPart<P> kRecord[] = {
+    {{},
      {&P::cursorWidth, &P::topMargin, &P::proportionalSpacing, &P::tablineThickness, &P::systemsPerPage,
       &P::verticalJustification, &P::extraSpacing, &P::brailleColumns, &P::brailleLines, &P::brailleOrientation,
       &P::alternateMargins, &P::printAllSections}},
-    {{"6.51", kAbove}, kNoWord, {&P::blanksBetweenSections}},
-    {{"7.1"}, kNoWord, {&P::newPageOnSection}},
-    {{"7.12"}, kClosedSystemsWord, {}},
-    {{"7.4"}, kNoWord, {&P::skipTitles}},
-    {{"8.1"}, kNoWord, {&P::leftMargin, &P::rightMargin}},
-    {{"9.6.5.7"}, kNoWord, {&P::bottomMargin}},
-    {{"9.6.5.7"}, kBarNumberWord, {&P::printFacsimiles}},
-    {{"9.166", kAbove}, kNoWord, {&P::pageNumberAlignment, &P::pageText}},
-    {{"9.22", kAbove}, kNoWord, {&P::landscape}},
-    {{"9.42"}, kNoWord, {&P::pageOffset}},
-    {{"9.6.7.0"}, kNoWord, {&P::noPageNumbers}},
-    {{"9.6.8.0"}, kNoWord, {&P::coloredSyntax, &P::skipFirstPageNumber}},
-    {{"9.7.0"}, kNoWord, {&P::paperFormat}},
-    {{"9.7.2.0"}, kCommentsWord, {&P::placeHolder, &P::coloredVoices}},
+    {{"6.51", kAbove}, {&P::blanksBetweenSections}},
+    {{"7.1"}, {&P::newPageOnSection}},
+    {{"7.12"}, {}, kClosedSystemsWord},
+    {{"7.4"}, {&P::skipTitles}},
+    {{"8.1"}, {&P::leftMargin, &P::rightMargin}},
+    {{"9.6.5.7"}, {&P::bottomMargin}},
+    {{"9.6.5.7"}, {&P::printFacsimiles}, kBarNumberWord},
+    {{"9.166", kAbove}, {&P::pageNumberAlignment, &P::pageText}},
+    {{"9.22", kAbove}, {&P::landscape}},
+    {{"9.42"}, {&P::pageOffset}},
+    {{"9.6.7.0"}, {&P::noPageNumbers}},
+    {{"9.6.8.0"}, {&P::coloredSyntax, &P::skipFirstPageNumber}},
+    {{"9.7.0"}, {&P::paperFormat}},
+    {{"9.7.2.0"}, {&P::placeHolder, &P::coloredVoices}, kCommentsWord},
 };
 
 // The fonts after the settings, in stored order with the files that hold them. Two of the
@@ -226,14 +219,16 @@ void CPageDlg::CopySettings(const CPageDlg& source) {
 
 FieldTable<CPageDlg> CPageDlg::Fields() { return kFields; }
 
+XmlGroupTable<CPageDlg> CPageDlg::XmlGroups() { return {}; }
+
 tinyxml2::XMLElement* CPageDlg::WriteXml(tinyxml2::XMLDocument& doc) {
   tinyxml2::XMLElement* layout = doc.NewElement("layout");
   pageNumberText.font = DocumentFont(kFontPageNumbers);
-  ForEachXmlGroup<P>(kFields, [&](const char* name, FieldTable<P> run) {
+  ForEachXmlGroup<P>(kFields, [&](const char* name, FieldTable<P>) {
     const std::string_view group(name);
     if (group == "braille-settings") layout->InsertEndChild(fonts.WriteXml(doc, "document-fonts"));
     tinyxml2::XMLElement* element = doc.NewElement(name);
-    WriteAttributes<P>(element, *this, run);
+    WriteGroup<P>(element, *this, kFields, {}, name);
     if (group == "print-setup") {
       // The paper of the last printer: written, never read.
       tinyxml2::XMLElement* printingArea = doc.NewElement("printing-area");
@@ -274,10 +269,8 @@ const tinyxml2::XMLElement* CPageDlg::ReadXml(const tinyxml2::XMLElement* elemen
 }
 
 void CPageDlg::Store(ArchiveWriter& ar) const {
-  for (const RecordPart& part : kRecord) {
-    if (part.word != kNoWord) ar.WriteU32(Pack(*this, part.word));
-    StoreSlots<P>(ar, *this, part.slots);
-  }
+  StoreRecord(ar, *this, kRecord,
+              [&](uint8_t word) { ar.WriteU32(Pack(*this, static_cast<PackedWord>(word))); });
   for (const FontPart& part : kFontRecord) {
     if (part.font == kPageNumberRecord) {
       CTrackText pageNumbers = pageNumberText;
@@ -296,11 +289,7 @@ void CPageDlg::Load(ArchiveReader& ar) {
   // what was there.
   std::array<uint32_t, kPackedWords> words{};
   for (const PackedWord word : {kClosedSystemsWord, kBarNumberWord, kCommentsWord}) words[word] = Pack(*this, word);
-  for (const RecordPart& part : kRecord) {
-    if (!part.held.By(ar)) continue;
-    if (part.word != kNoWord) words[part.word] = ar.ReadU32();
-    LoadSlots<P>(ar, *this, part.slots);
-  }
+  LoadRecord(ar, *this, kRecord, ar, [&](uint8_t word) { words[word] = ar.ReadU32(); });
   Unpack(*this, words);
   placeHolder = placeHolder != 0 ? 1 : 0;
   coloredVoices = coloredVoices != 0 ? 1 : 0;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <initializer_list>
 #include <memory>
 
 #include "model/FieldTable.h"
@@ -40,22 +39,20 @@ constexpr Field<C> kFields[] = {
 // number of contents lines has no place in it.
 constexpr Slot<C> kLeadingSlots[] = {&C::dateStamp, &C::alternateMargins};
 
-struct RecordPart {
-  bool (*held)(const ArchiveReader& ar);
-  std::initializer_list<Slot<C>> slots;
-};
+constexpr bool kAbove = true;
 
-const RecordPart kRecord[] = {
-    {[](const ArchiveReader&) { return true; }, {&C::printTitlepage, &C::frameStyle, &C::columns, &C::printPreface}},
-    {[](const ArchiveReader& ar) { return ar.VersionAbove("6.3"); },
-     {{&C::origin, &Point::x}, {&C::origin, &Point::y}}},
-    {[](const ArchiveReader& ar) { return ar.VersionAbove("9.6.5.9"); }, {&C::pageNumbers}},
-    {[](const ArchiveReader& ar) { return ar.VersionAbove("9.7.2.1"); }, {&C::sectionPosition}},
+const RecordPart<C> kRecord[] = {
+    {{}, {&C::printTitlepage, &C::frameStyle, &C::columns, &C::printPreface}},
+    {{"6.3", kAbove}, {{&C::origin, &Point::x}, {&C::origin, &Point::y}}},
+    {{"9.6.5.9", kAbove}, {&C::pageNumbers}},
+    {{"9.7.2.1", kAbove}, {&C::sectionPosition}},
 };
 
 }  // namespace
 
 FieldTable<CTitlePage> CTitlePage::Fields() { return kFields; }
+
+XmlGroupTable<CTitlePage> CTitlePage::XmlGroups() { return {}; }
 
 CTitlePage::CTitlePage() {
   texts.push_back(std::make_unique<CTrackText>("tp-title"));
@@ -94,8 +91,8 @@ void CTitlePage::SetTitlePageFonts() {
 
 tinyxml2::XMLElement* CTitlePage::WriteXml(tinyxml2::XMLDocument& doc) const {
   tinyxml2::XMLElement* element = doc.NewElement("preliminaries");
-  ForEachXmlGroup<C>(kFields, [&](const char* name, FieldTable<C> run) {
-    if (name == nullptr) return WriteAttributes<C>(element, *this, run);
+  ForEachXmlGroup<C>(kFields, [&](const char* name, FieldTable<C>) {
+    if (name == nullptr) return WriteGroup<C>(element, *this, kFields, {}, name);
     // The title elements, the preface and the facsimiles stand before the contents.
     tinyxml2::XMLElement* titleElements = doc.NewElement("title-elements");
     titleElements->InsertEndChild(texts.WriteXml(doc));
@@ -107,7 +104,7 @@ tinyxml2::XMLElement* CTitlePage::WriteXml(tinyxml2::XMLDocument& doc) const {
     element->InsertEndChild(imageList.WriteXml(doc));
 
     tinyxml2::XMLElement* contents = doc.NewElement(name);
-    WriteAttributes<C>(contents, *this, run);
+    WriteGroup<C>(contents, *this, kFields, {}, name);
     element->InsertEndChild(contents);
   });
   return element;
@@ -157,7 +154,7 @@ const tinyxml2::XMLElement* CTitlePage::ReadXml(const tinyxml2::XMLElement* elem
 void CTitlePage::Store(ArchiveWriter& ar) const {
   StoreSlots<C>(ar, *this, kLeadingSlots);
   ar.WriteI32(useRtf != 0 ? (printContents | kUseRtfBit) : printContents);
-  for (const RecordPart& part : kRecord) StoreSlots<C>(ar, *this, part.slots);
+  StoreRecord(ar, *this, kRecord);
   for (const TextIndex i : {kTitle, kAuthor, kPublisher, kContentsHeader}) Text(i).Store(ar);
   picture.Store(ar);
   imageList.Store(ar);
@@ -169,9 +166,7 @@ void CTitlePage::Store(ArchiveWriter& ar) const {
 void CTitlePage::Load(ArchiveReader& ar) {
   LoadSlots<C>(ar, *this, kLeadingSlots);
   printContents = ar.ReadI32();
-  for (const RecordPart& part : kRecord) {
-    if (part.held(ar)) LoadSlots<C>(ar, *this, part.slots);
-  }
+  LoadRecord(ar, *this, kRecord, ar);
   for (const TextIndex i : {kTitle, kAuthor, kPublisher, kContentsHeader}) Text(i).Load(ar);
   picture.Load(ar);
   picture.mode = DIBornament::kModeLoaded;

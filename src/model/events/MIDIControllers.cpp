@@ -1,7 +1,5 @@
 #include "model/events/MIDIControllers.h"
 
-#include <array>
-#include <initializer_list>
 
 #include "model/FieldTable.h"
 #include "model/Scaling.h"
@@ -59,28 +57,27 @@ constexpr Field<M> kFields[] = {
 };
 
 // The record: its parts in stored order, each with the versions that hold it.
-struct RecordPart {
-  bool (*held)(const ArchiveReader& ar);
-  std::initializer_list<Slot<M>> slots;
-};
+constexpr bool kAbove = true;
 
-const std::array<RecordPart, 6> kRecord = {{
-    {[](const ArchiveReader&) { return true; },
+const RecordPart<M> kRecord[] = {
+    {{},
      {&M::volume, &M::expression, &M::brightness, &M::modulation, &M::velocity, &M::pan, &M::softPedal,
       &M::portamentoOn, &M::mergeVoices, &M::holdPedal}},
-    {[](const ArchiveReader& ar) { return ar.VersionAbove("6.42"); },
+    {{"6.42", kAbove},
      {&M::octaveDelay, &M::octaveString, &M::octaveVelocity, &M::monophonic, &M::mute, &M::portamentoTime}},
-    {[](const ArchiveReader& ar) { return ar.VersionAtLeast("6.45"); },
+    {{"6.45"},
      {&M::octaveChannel, &M::echoDelay, &M::echoOn, &M::echoChannel, &M::echoVolume, &M::echoOctave, &M::echoPatch}},
-    {[](const ArchiveReader& ar) { return ar.VersionAtLeast("6.51"); }, {&M::name, &M::patch, &M::transpose}},
-    {[](const ArchiveReader& ar) { return ar.VersionAtLeast("6.54"); }, {&M::equalizer, &M::ornamentsPlayed}},
-    {[](const ArchiveReader& ar) { return ar.VersionAtLeast("7.0"); },
+    {{"6.51"}, {&M::name, &M::patch, &M::transpose}},
+    {{"6.54"}, {&M::equalizer, &M::ornamentsPlayed}},
+    {{"7.0"},
      {&M::attack, &M::dynamicAmplitude, &M::celeste, &M::chorus, &M::release, &M::reverb, &M::octaveDoublingOn}},
-}};
+};
 
 }  // namespace
 
 FieldTable<MIDIControllers> MIDIControllers::Fields() { return kFields; }
+
+XmlGroupTable<MIDIControllers> MIDIControllers::XmlGroups() { return {}; }
 
 void MIDIControllers::SetDefaults() {
   name = std::string(kDefaultPatchName);
@@ -119,14 +116,12 @@ void MIDIControllers::SetDefaults() {
 }
 
 void MIDIControllers::Store(ArchiveWriter& ar) const {
-  for (const RecordPart& part : kRecord) StoreSlots<M>(ar, *this, part.slots);
+  StoreRecord(ar, *this, kRecord);
 }
 
 void MIDIControllers::Load(ArchiveReader& ar) {
   MIDIControllers r = *this;
-  for (const RecordPart& part : kRecord) {
-    if (part.held(ar)) LoadSlots<M>(ar, r, part.slots);
-  }
+  LoadRecord(ar, r, kRecord, ar);
   if (ar.VersionAtMost("6.58")) r.brightness = 80;
   if (ar.VersionBelow("6.59")) r.echoDelay = 0;
   if (ar.VersionBelow("7.96")) r.octaveDoublingOn = r.octaveString != 0 ? 1 : 0;

@@ -160,6 +160,8 @@ constexpr Field<C> kFields[] = {
 
 FieldTable<CClef> CClef::Fields() { return kFields; }
 
+XmlGroupTable<CClef> CClef::XmlGroups() { return {}; }
+
 CClef::CClef() { SetDefaults(); }
 
 CClef::CClef(CInstrumentDlg* owner) : CClef() { definition = owner; }

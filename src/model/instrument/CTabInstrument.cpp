@@ -67,20 +67,24 @@ constexpr Field<T> kFields[] = {
     {"binaryOnlySetting", &T::binaryOnlySetting},
 };
 
-// The settings at the end of the record, each with the format marker that brought it.
-struct NewerSetting {
-  int32_t marker;
-  Slot<T> slot;
-};
-constexpr NewerSetting kNewerSettings[] = {
-    {-13, &T::rotateFlags},   {-14, &T::colored},       {-15, &T::baroqueStrumming}, {-16, &T::shortSignature},
-    {-18, &T::diapasonStyle}, {-18, &T::lowerBourdons}, {-19, &T::printTuning},      {-20, &T::flagsHeight},
-    {-21, &T::microTuning},   {-22, &T::signatureSize},
+// The settings at the end of the record, each run with the format marker that brought it.
+const RecordPart<T, HeldFromMarker> kNewerSettings[] = {
+    {{-13}, {&T::rotateFlags}},
+    {{-14}, {&T::colored}},
+    {{-15}, {&T::baroqueStrumming}},
+    {{-16}, {&T::shortSignature}},
+    {{-18}, {&T::diapasonStyle, &T::lowerBourdons}},
+    {{-19}, {&T::printTuning}},
+    {{-20}, {&T::flagsHeight}},
+    {{-21}, {&T::microTuning}},
+    {{-22}, {&T::signatureSize}},
 };
 
 }  // namespace
 
 FieldTable<CTabInstrument> CTabInstrument::Fields() { return kFields; }
+
+XmlGroupTable<CTabInstrument> CTabInstrument::XmlGroups() { return {}; }
 
 CTabInstrument::CTabInstrument() { SetDefaults(); }
 
@@ -318,7 +322,7 @@ void CTabInstrument::Store(ArchiveWriter& ar) const {
   tuning.Store(ar);
   alfabeto.Store(ar);
   flagsFont.Store(ar);
-  for (const NewerSetting& setting : kNewerSettings) StoreSlot(ar, *this, setting.slot);
+  StoreRecord(ar, *this, kNewerSettings);
 }
 
 void CTabInstrument::Load(ArchiveReader& ar) {
@@ -351,9 +355,7 @@ void CTabInstrument::Load(ArchiveReader& ar) {
     flagsFont.SetFace(kFlagsFace);
   }
   if (marker > -11) showFirstFlag = 1;
-  for (const NewerSetting& setting : kNewerSettings) {
-    if (marker <= setting.marker) LoadSlot(ar, *this, setting.slot);
-  }
+  LoadRecord(ar, *this, kNewerSettings, marker);
   if (marker <= -17) {
     drawOpaque = opaqueWord & 1;
     restsOnTab = (opaqueWord >> 4) & 1;

@@ -59,10 +59,12 @@ constexpr Field<L> kLogFontFields[] = {
     {"lfFaceName", &L::lfFaceName, nullptr, "typeface"},
 };
 
-// The order in which the XML form writes them.
-constexpr const char* kLogFontXmlOrder[] = {
-    "lfWeight",       "lfHeight",         "lfEscapement", "lfOrientation", "lfCharset",   "lfClipPrecision", "lfItalic",
-    "lfOutPrecision", "lfPitchAndFamily", "lfQuality",    "lfStrikeOut",   "lfUnderline", "typeface"};
+// The XML form writes them in an order of its own.
+const XmlGroup<L> kLogFontXml[] = {
+    {nullptr,
+     {&L::lfWeight, &L::lfHeight, &L::lfEscapement, &L::lfOrientation, &L::lfCharSet, &L::lfClipPrecision, &L::lfItalic,
+      &L::lfOutPrecision, &L::lfPitchAndFamily, &L::lfQuality, &L::lfStrikeOut, &L::lfUnderline, &L::lfFaceName}},
+};
 
 using F = dfLogFont;
 
@@ -100,7 +102,11 @@ bool HeldBy(const ArchiveReader& ar, std::string_view field) {
 
 FieldTable<LogFont> LogFont::Fields() { return kLogFontFields; }
 
+XmlGroupTable<LogFont> LogFont::XmlGroups() { return kLogFontXml; }
+
 FieldTable<dfLogFont> dfLogFont::Fields() { return kFontFields; }
+
+XmlGroupTable<dfLogFont> dfLogFont::XmlGroups() { return {}; }
 
 std::string FitFaceName(std::string_view face) {
   std::u16string units = Utf8ToWide(face);
@@ -218,10 +224,10 @@ tinyxml2::XMLElement* dfLogFont::WriteXml(tinyxml2::XMLDocument& doc, const char
   if (!descriptor.empty()) SetTextAttribute(element, "descriptor", descriptor);
 
   tinyxml2::XMLElement* mlf = doc.NewElement("mlf");
-  WriteGroup<L>(mlf, logFont, kLogFontFields, nullptr, kLogFontXmlOrder, [](const char*) {});
+  WriteGroup<L>(mlf, logFont, kLogFontFields, kLogFontXml, nullptr);
   element->InsertEndChild(mlf);
 
-  WriteGroup<F>(element, *this, kFontFields, nullptr,
+  WriteGroup<F>(element, *this, kFontFields, {}, nullptr,
                 [&](const char* attribute) { element->SetAttribute(attribute, FormatReal8(zoom).c_str()); });
   SetIntAttribute(element, "parent.cx", parentSize.cx);
   SetIntAttribute(element, "parent.cy", parentSize.cy);
