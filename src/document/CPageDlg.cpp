@@ -224,7 +224,7 @@ XmlGroupTable<CPageDlg> CPageDlg::XmlGroups() { return {}; }
 tinyxml2::XMLElement* CPageDlg::WriteXml(tinyxml2::XMLDocument& doc) {
   tinyxml2::XMLElement* layout = doc.NewElement("layout");
   pageNumberText.font = DocumentFont(kFontPageNumbers);
-  ForEachXmlGroup<P>(kFields, [&](const char* name, FieldTable<P>) {
+  ForEachXmlElement<P>(kFields, [&](const char* name) {
     const std::string_view group(name);
     if (group == "braille-settings") layout->InsertEndChild(fonts.WriteXml(doc, "document-fonts"));
     tinyxml2::XMLElement* element = doc.NewElement(name);
@@ -249,7 +249,7 @@ const tinyxml2::XMLElement* CPageDlg::ReadXml(const tinyxml2::XMLElement* elemen
   const tinyxml2::XMLElement* layout = ExpectChildElement(element, "layout");
   // The groups are taken by position; the document fonts stand before the braille settings.
   const tinyxml2::XMLElement* at = layout->FirstChildElement();
-  ForEachXmlGroup<P>(kFields, [&](const char* name, FieldTable<P> run) {
+  ForEachXmlElement<P>(kFields, [&](const char* name) {
     if (std::string_view(name) == "braille-settings") {
       const int32_t fontCount = ReadIntAttribute(at, "count");
       at = fonts.ReadXml(at);
@@ -257,7 +257,7 @@ const tinyxml2::XMLElement* CPageDlg::ReadXml(const tinyxml2::XMLElement* elemen
       if (fontCount == 15) DocumentFont(kFontFingerings) = DocumentFont(kFontSmall);
     }
     const tinyxml2::XMLElement* group = NamedGroup(name) ? ExpectChildElement(at, name) : at;
-    ReadAttributes<P>(group, *this, run);
+    ReadGroup<P>(group, *this, kFields, name);
     at = group != nullptr ? group->NextSiblingElement() : nullptr;
   });
 

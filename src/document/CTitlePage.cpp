@@ -91,7 +91,7 @@ void CTitlePage::SetTitlePageFonts() {
 
 tinyxml2::XMLElement* CTitlePage::WriteXml(tinyxml2::XMLDocument& doc) const {
   tinyxml2::XMLElement* element = doc.NewElement("preliminaries");
-  ForEachXmlGroup<C>(kFields, [&](const char* name, FieldTable<C>) {
+  ForEachXmlElement<C>(kFields, [&](const char* name) {
     if (name == nullptr) return WriteGroup<C>(element, *this, kFields, {}, name);
     // The title elements, the preface and the facsimiles stand before the contents.
     tinyxml2::XMLElement* titleElements = doc.NewElement("title-elements");
@@ -133,8 +133,8 @@ tinyxml2::XMLElement* CTitlePage::WriteMetadataXml(tinyxml2::XMLDocument& doc) c
 
 const tinyxml2::XMLElement* CTitlePage::ReadXml(const tinyxml2::XMLElement* element) {
   element = ExpectChildElement(element, "preliminaries");
-  ForEachXmlGroup<C>(kFields, [&](const char* name, FieldTable<C> run) {
-    if (name == nullptr) return ReadAttributes<C>(element, *this, run);
+  ForEachXmlElement<C>(kFields, [&](const char* name) {
+    if (name == nullptr) return ReadGroup<C>(element, *this, kFields, name);
     const tinyxml2::XMLElement* titleElements = element->FirstChildElement();
     const tinyxml2::XMLElement* next =
         texts.ReadXml(titleElements != nullptr ? titleElements->FirstChildElement() : nullptr);
@@ -144,7 +144,7 @@ const tinyxml2::XMLElement* CTitlePage::ReadXml(const tinyxml2::XMLElement* elem
 
     next = preface.ReadXml(titleElements != nullptr ? titleElements->NextSiblingElement() : nullptr);
     next = imageList.ReadXml(next);
-    ReadAttributes<C>(ExpectChildElement(next, name), *this, run);
+    ReadGroup<C>(ExpectChildElement(next, name), *this, kFields, name);
   });
   if (maxLines == 0) maxLines = 100;
   if (printContents == 17) useRtf = 1;

@@ -344,26 +344,18 @@ constexpr bool KeptOn(const Field<Owner>& field, const char* group) {
                                            std::string_view(group != nullptr ? group : "");
 }
 
-// The fields of the XML form by element: `f(element, run)` for each element in table order,
-// `element` null for the record's own, `run` the table from the element's first field to its
-// last (the fields of an element stand together in the table; fields without an attribute
-// among them are no part of the XML form).
+// The elements of the XML form in table order: `f(element)` for each, null for the record's
+// own. The fields of an element stand together in the table (fields without an attribute may
+// stand among them: they are no part of the XML form).
 template <typename Owner, typename F>
-void ForEachXmlGroup(FieldTable<Owner> fields, F&& f) {
-  size_t at = 0;
-  while (at < fields.size()) {
-    if (fields[at].attribute == nullptr) {
-      ++at;
-      continue;
-    }
-    size_t end = at + 1;
-    for (size_t next = at + 1; next < fields.size(); ++next) {
-      if (fields[next].attribute == nullptr) continue;
-      if (!KeptOn(fields[next], fields[at].element)) break;
-      end = next + 1;
-    }
-    f(fields[at].element, fields.subspan(at, end - at));
-    at = end;
+void ForEachXmlElement(FieldTable<Owner> fields, F&& f) {
+  bool first = true;
+  const char* last = nullptr;
+  for (const Field<Owner>& field : fields) {
+    if (field.attribute == nullptr || (!first && KeptOn(field, last))) continue;
+    first = false;
+    last = field.element;
+    f(last);
   }
 }
 
@@ -468,26 +460,19 @@ void WriteGroup(AttributeTarget target, const Owner& object, FieldTable<Owner> f
 template <typename Owner>
 void WriteXmlFields(tinyxml2::XMLDocument& doc, tinyxml2::XMLElement* element, const Owner& object,
                     FieldTable<Owner> fields, XmlGroupTable<Owner> groups = {}) {
-  ForEachXmlGroup(fields, [&](const char* child, FieldTable<Owner>) {
+  ForEachXmlElement(fields, [&](const char* child) {
     tinyxml2::XMLElement* target = child != nullptr ? doc.NewElement(child) : element;
     WriteGroup(target, object, fields, groups, child);
     if (target != element) element->InsertEndChild(target);
   });
 }
 
-template <typename Owner>
-void ReadAttributes(const tinyxml2::XMLElement* element, Owner& object, FieldTable<Owner> run) {
-  for (const Field<Owner>& field : run) {
-    if (field.attribute != nullptr) ReadAttribute(element, object, field);
-  }
-}
-
 // Reads every field kept on `group` from `element`, which may be null (a missing element).
 template <typename Owner>
 void ReadGroup(const tinyxml2::XMLElement* element, Owner& object, FieldTable<Owner> fields, const char* group) {
-  for (const Field<Owner>& field : fields) {
-    if (KeptOn(field, group)) ReadAttribute(element, object, field);
-  }
+  WalkXmlGroup(
+      fields, {}, group, [&](const Field<Owner>& field) { ReadAttribute(element, object, field); },
+      [](const char*) {});
 }
 
 // Stores the slot of every field, in table order, for a record that keeps them so.

@@ -140,8 +140,8 @@ const tinyxml2::XMLElement* MIDIControllers::ReadXml(const tinyxml2::XMLElement*
   element = ExpectChildElement(element, "midi-controllers");
   MIDIControllers r = *this;
   // A missing child reads its attributes as 0 (or as they were, for the kept ones).
-  ForEachXmlGroup<M>(kFields, [&](const char* child, FieldTable<M> run) {
-    ReadAttributes<M>(child != nullptr ? element->FirstChildElement(child) : element, r, run);
+  ForEachXmlElement<M>(kFields, [&](const char* child) {
+    ReadGroup<M>(child != nullptr ? element->FirstChildElement(child) : element, r, kFields, child);
   });
   if (r.dynamicAmplitude > kMaxAmplitude) r.dynamicAmplitude = kFallbackAmplitude;
   r.transpose = ClampTransposition(r.transpose);

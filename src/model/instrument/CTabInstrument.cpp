@@ -406,10 +406,10 @@ const tinyxml2::XMLElement* CTabInstrument::ReadXml(const tinyxml2::XMLElement* 
   tuningText = tuning.GetTuningText();
 
   // The groups are taken by position, whatever their names; only the last must be "options".
-  ForEachXmlGroup<T>(kFields, [&](const char* name, FieldTable<T> run) {
+  ForEachXmlElement<T>(kFields, [&](const char* name) {
     const bool last = std::string_view(name) == "options";
     group = last ? ExpectChildElement(group, name) : Present(group, name);
-    ReadAttributes<T>(group, *this, run);
+    ReadGroup<T>(group, *this, kFields, name);
     // Written under the longer name; files that use the shorter one are read as well.
     if (std::string_view(name) == "positions" && group->Attribute(kRestsOnTabAttribute) == nullptr) {
       restsOnTab = ReadIntAttribute(group, "rests-on-tab");
