@@ -90,13 +90,17 @@ constexpr Field<F> kFontFields[] = {
     {"microTuning", &F::microTuning, nullptr, "micro-tuning"},
 };
 
-// Files up to "6.3" end the record before the colour, files before "9.53" before the
-// micro-tuning.
-bool HeldBy(const ArchiveReader& ar, std::string_view field) {
-  if (field == "color") return ar.VersionAbove("6.3");
-  if (field == "microTuning") return ar.VersionAtLeast("9.53");
-  return true;
-}
+constexpr bool kAbove = true;
+
+// The record after the logical font: files up to "6.3" end it before the colour, files before
+// "9.53" before the micro-tuning.
+const RecordPart<F> kFontRecord[] = {
+    {{},
+     {{&F::staveAdjust, &SizePair::cx}, {&F::staveAdjust, &SizePair::cy}, &F::zoom, {&F::pointSize, &SizePair::cx},
+      {&F::pointSize, &SizePair::cy}, {&F::zoomScale, &SizePair::cx}, {&F::zoomScale, &SizePair::cy}}},
+    {{"6.3", kAbove}, {&F::color}},
+    {{"9.53"}, {&F::microTuning}},
+};
 
 }  // namespace
 
@@ -175,7 +179,7 @@ std::string dfLogFont::GetDescription() const {
 
 void dfLogFont::Store(ArchiveWriter& ar) const {
   StoreFields<L>(ar, logFont, kLogFontFields);
-  StoreFields<F>(ar, *this, kFontFields);
+  StoreRecord(ar, *this, kFontRecord);
   if (ar.ExactCopy()) {
     // Kept by the XML form alone.
     ar.WriteI32(parentSize.cx);
@@ -190,9 +194,7 @@ void dfLogFont::Load(ArchiveReader& ar) {
   dfLogFont read(*this);
   LoadFields<L>(ar, read.logFont, kLogFontFields);
   read.logFont.lfFaceName = FitFaceName(read.logFont.lfFaceName);
-  for (const Field<F>& field : kFontFields) {
-    if (HeldBy(ar, field.name)) LoadSlot<F>(ar, read, field.slot);
-  }
+  LoadRecord(ar, read, kFontRecord, ar);
   *this = read;
   if (ar.ExactCopy()) {
     // A copy holds what the original held.
