@@ -37,12 +37,12 @@ constexpr Field<C> kFields[] = {
 // The binary record: the date stamp and alternate margins, the print-contents word (which
 // carries useRTF in bit 4), then runs of switches, each with the versions that hold it. The
 // number of contents lines has no place in it.
-constexpr Slot<C> kLeadingSlots[] = {&C::dateStamp, &C::alternateMargins};
-
+constexpr uint8_t kContentsWord = 1;
 constexpr bool kAbove = true;
 
 const RecordPart<C> kRecord[] = {
-    {{}, {&C::printTitlepage, &C::frameStyle, &C::columns, &C::printPreface}},
+    {{}, {&C::dateStamp, &C::alternateMargins}},
+    {{}, {&C::printTitlepage, &C::frameStyle, &C::columns, &C::printPreface}, kContentsWord},
     {{"6.3", kAbove}, {{&C::origin, &Point::x}, {&C::origin, &Point::y}}},
     {{"9.6.5.9", kAbove}, {&C::pageNumbers}},
     {{"9.7.2.1", kAbove}, {&C::sectionPosition}},
@@ -152,9 +152,8 @@ const tinyxml2::XMLElement* CTitlePage::ReadXml(const tinyxml2::XMLElement* elem
 }
 
 void CTitlePage::Store(ArchiveWriter& ar) const {
-  StoreSlots<C>(ar, *this, kLeadingSlots);
-  ar.WriteI32(useRtf != 0 ? (printContents | kUseRtfBit) : printContents);
-  StoreRecord(ar, *this, kRecord);
+  StoreRecord(ar, *this, kRecord,
+              [&](uint8_t) { ar.WriteI32(useRtf != 0 ? (printContents | kUseRtfBit) : printContents); });
   for (const TextIndex i : {kTitle, kAuthor, kPublisher, kContentsHeader}) Text(i).Store(ar);
   picture.Store(ar);
   imageList.Store(ar);
@@ -164,9 +163,7 @@ void CTitlePage::Store(ArchiveWriter& ar) const {
 }
 
 void CTitlePage::Load(ArchiveReader& ar) {
-  LoadSlots<C>(ar, *this, kLeadingSlots);
-  printContents = ar.ReadI32();
-  LoadRecord(ar, *this, kRecord, ar);
+  LoadRecord(ar, *this, kRecord, ar, [&](uint8_t) { printContents = ar.ReadI32(); });
   for (const TextIndex i : {kTitle, kAuthor, kPublisher, kContentsHeader}) Text(i).Load(ar);
   picture.Load(ar);
   picture.mode = DIBornament::kModeLoaded;
