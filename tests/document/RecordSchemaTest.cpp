@@ -6,8 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <map>
+#include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -100,6 +104,25 @@ TYPED_TEST_SUITE(RecordSchema, Owners);
 
 TYPED_TEST(RecordSchema, WritesEveryFieldOnceAndListsOnlyFields) {
   EXPECT_EQ(SchemaFaults<TypeParam>(TypeParam::Fields(), TypeParam::XmlGroups()), std::vector<std::string>{});
+}
+
+// The owners above are every record that defines Fields(): a new one joins the list.
+TEST(RecordSchemaCheck, CoversEveryOwnerOfFields) {
+  const std::set<std::string> checked = {"LogFont",        "dfLogFont",   "MIDIControllers", "CClef",    "CTabInstrument",
+                                         "CInstrumentDlg", "CStaveArray", "CSystemArray",    "CPageDlg", "CTitlePage"};
+  const std::regex definition(R"(FieldTable<(\w+)> (\w+)::Fields\(\))");
+  std::set<std::string> owners;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(std::string(VORNEL_SOURCE_DIR) + "/src")) {
+    if (entry.path().extension() != ".cpp") continue;
+    std::ifstream in(entry.path());
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string source = text.str();
+    for (auto it = std::sregex_iterator(source.begin(), source.end(), definition); it != std::sregex_iterator(); ++it) {
+      owners.insert((*it)[2].str());
+    }
+  }
+  EXPECT_EQ(owners, checked);
 }
 
 // A small record with each kind of fault the check exists for.
