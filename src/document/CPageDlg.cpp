@@ -110,8 +110,6 @@ void Unpack(CPageDlg& p, const std::array<uint32_t, kPackedWords>& words) {
   p.commentsAtEnd = static_cast<int32_t>(words[kCommentsWord] >> 4);
 }
 
-constexpr bool kAbove = true;
-
 // The binary record's settings in stored order, each run with the files that hold it and the
 // packed word stored before it.
 const RecordPart<P> kRecord[] = {
@@ -119,15 +117,15 @@ const RecordPart<P> kRecord[] = {
      {&P::cursorWidth, &P::topMargin, &P::proportionalSpacing, &P::tablineThickness, &P::systemsPerPage,
       &P::verticalJustification, &P::extraSpacing, &P::brailleColumns, &P::brailleLines, &P::brailleOrientation,
       &P::alternateMargins, &P::printAllSections}},
-    {{"6.51", kAbove}, {&P::blanksBetweenSections}},
+    {{"6.51", kOnlyAbove}, {&P::blanksBetweenSections}},
     {{"7.1"}, {&P::newPageOnSection}},
     {{"7.12"}, {}, kClosedSystemsWord},
     {{"7.4"}, {&P::skipTitles}},
     {{"8.1"}, {&P::leftMargin, &P::rightMargin}},
     {{"9.6.5.7"}, {&P::bottomMargin}},
     {{"9.6.5.7"}, {&P::printFacsimiles}, kBarNumberWord},
-    {{"9.166", kAbove}, {&P::pageNumberAlignment, &P::pageText}},
-    {{"9.22", kAbove}, {&P::landscape}},
+    {{"9.166", kOnlyAbove}, {&P::pageNumberAlignment, &P::pageText}},
+    {{"9.22", kOnlyAbove}, {&P::landscape}},
     {{"9.42"}, {&P::pageOffset}},
     {{"9.6.7.0"}, {&P::noPageNumbers}},
     {{"9.6.8.0"}, {&P::coloredSyntax, &P::skipFirstPageNumber}},
@@ -150,16 +148,16 @@ struct FontPart {
 const FontPart kFontRecord[] = {
     {{}, kFontTitles},
     {{}, kFontLyrics},
-    {{"6.2", kAbove}, kFontComments},
-    {{"6.56", kAbove}, kFontCaptions},
-    {{"7.6", kAbove}, kFontSignatures},
-    {{"9.166", kAbove}, kPageNumberRecord},
-    {{"9.17", kAbove}, kSystemNameRecord},
+    {{"6.2", kOnlyAbove}, kFontComments},
+    {{"6.56", kOnlyAbove}, kFontCaptions},
+    {{"7.6", kOnlyAbove}, kFontSignatures},
+    {{"9.166", kOnlyAbove}, kPageNumberRecord},
+    {{"9.17", kOnlyAbove}, kSystemNameRecord},
     {{"9.53.2"}, kFontContinuo},
     {{"9.7.1.0"}, kFontEndings},
     {{"9.6.8.0"}, kFontBarNumbers},
     {{"9.6.8.2"}, kFontFootnotes},
-    {{"9.51.2", kAbove}, kFontChordNames},
+    {{"9.51.2", kOnlyAbove}, kFontChordNames},
     {{"9.6.7"}, kFontMidiEvents},
 };
 

@@ -38,14 +38,12 @@ constexpr Field<C> kFields[] = {
 // carries useRTF in bit 4), then runs of switches, each with the versions that hold it. The
 // number of contents lines has no place in it.
 constexpr uint8_t kContentsWord = 1;
-constexpr bool kAbove = true;
-
 const RecordPart<C> kRecord[] = {
     {{}, {&C::dateStamp, &C::alternateMargins}},
     {{}, {&C::printTitlepage, &C::frameStyle, &C::columns, &C::printPreface}, kContentsWord},
-    {{"6.3", kAbove}, {{&C::origin, &Point::x}, {&C::origin, &Point::y}}},
-    {{"9.6.5.9", kAbove}, {&C::pageNumbers}},
-    {{"9.7.2.1", kAbove}, {&C::sectionPosition}},
+    {{"6.3", kOnlyAbove}, {{&C::origin, &Point::x}, {&C::origin, &Point::y}}},
+    {{"9.6.5.9", kOnlyAbove}, {&C::pageNumbers}},
+    {{"9.7.2.1", kOnlyAbove}, {&C::sectionPosition}},
 };
 
 }  // namespace

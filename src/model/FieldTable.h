@@ -210,7 +210,8 @@ void LoadSlot(ArchiveReader& ar, Owner& object, const Slot<Owner>& slot) {
 }
 
 // The files that hold a part of a binary record: every file (no version), those of `version` on,
-// or those above it.
+// or those above it (`{version, kOnlyAbove}`).
+inline constexpr bool kOnlyAbove = true;
 struct Held {
   std::string_view version;
   bool onlyAbove = false;

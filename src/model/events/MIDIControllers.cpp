@@ -57,13 +57,11 @@ constexpr Field<M> kFields[] = {
 };
 
 // The record: its parts in stored order, each with the versions that hold it.
-constexpr bool kAbove = true;
-
 const RecordPart<M> kRecord[] = {
     {{},
      {&M::volume, &M::expression, &M::brightness, &M::modulation, &M::velocity, &M::pan, &M::softPedal,
       &M::portamentoOn, &M::mergeVoices, &M::holdPedal}},
-    {{"6.42", kAbove},
+    {{"6.42", kOnlyAbove},
      {&M::octaveDelay, &M::octaveString, &M::octaveVelocity, &M::monophonic, &M::mute, &M::portamentoTime}},
     {{"6.45"},
      {&M::octaveChannel, &M::echoDelay, &M::echoOn, &M::echoChannel, &M::echoVolume, &M::echoOctave, &M::echoPatch}},

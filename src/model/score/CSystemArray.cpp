@@ -65,8 +65,6 @@ const XmlGroup<Y> kXmlGroups[] = {
     {kTempo, {&Y::movement, OwnAttribute{kMovementNameAttribute}, &Y::tempo}},
 };
 
-constexpr bool kAbove = true;
-
 // The settings at the end of the binary record, in stored order, each run with the files that
 // hold it.
 const RecordPart<Y> kRecord[] = {
@@ -76,8 +74,8 @@ const RecordPart<Y> kRecord[] = {
     {{"7.36"}, {&Y::barOffset}},
     {{"7.9"}, {&Y::activeSystem}},
     {{"8.3"}, {&Y::repeats}},
-    {{"9.22", kAbove}, {&Y::midiFilePath}},
-    {{"9.6.5.7", kAbove}, {&Y::flags}},
+    {{"9.22", kOnlyAbove}, {&Y::midiFilePath}},
+    {{"9.6.5.7", kOnlyAbove}, {&Y::flags}},
 };
 
 }  // namespace

@@ -90,15 +90,13 @@ constexpr Field<F> kFontFields[] = {
     {"microTuning", &F::microTuning, nullptr, "micro-tuning"},
 };
 
-constexpr bool kAbove = true;
-
 // The record after the logical font: files up to "6.3" end it before the colour, files before
 // "9.53" before the micro-tuning.
 const RecordPart<F> kFontRecord[] = {
     {{},
      {{&F::staveAdjust, &SizePair::cx}, {&F::staveAdjust, &SizePair::cy}, &F::zoom, {&F::pointSize, &SizePair::cx},
       {&F::pointSize, &SizePair::cy}, {&F::zoomScale, &SizePair::cx}, {&F::zoomScale, &SizePair::cy}}},
-    {{"6.3", kAbove}, {&F::color}},
+    {{"6.3", kOnlyAbove}, {&F::color}},
     {{"9.53"}, {&F::microTuning}},
 };
 
