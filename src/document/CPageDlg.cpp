@@ -226,7 +226,7 @@ tinyxml2::XMLElement* CPageDlg::WriteXml(tinyxml2::XMLDocument& doc) {
     const std::string_view group(name);
     if (group == "braille-settings") layout->InsertEndChild(fonts.WriteXml(doc, "document-fonts"));
     tinyxml2::XMLElement* element = doc.NewElement(name);
-    WriteGroup<P>(element, *this, kFields, {}, name);
+    WriteGroup(element, *this, name);
     if (group == "print-setup") {
       // The paper of the last printer: written, never read.
       tinyxml2::XMLElement* printingArea = doc.NewElement("printing-area");

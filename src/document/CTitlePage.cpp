@@ -90,7 +90,7 @@ void CTitlePage::SetTitlePageFonts() {
 tinyxml2::XMLElement* CTitlePage::WriteXml(tinyxml2::XMLDocument& doc) const {
   tinyxml2::XMLElement* element = doc.NewElement("preliminaries");
   ForEachXmlElement<C>(kFields, [&](const char* name) {
-    if (name == nullptr) return WriteGroup<C>(element, *this, kFields, {}, name);
+    if (name == nullptr) return WriteGroup(element, *this, name);
     // The title elements, the preface and the facsimiles stand before the contents.
     tinyxml2::XMLElement* titleElements = doc.NewElement("title-elements");
     titleElements->InsertEndChild(texts.WriteXml(doc));
@@ -102,7 +102,7 @@ tinyxml2::XMLElement* CTitlePage::WriteXml(tinyxml2::XMLDocument& doc) const {
     element->InsertEndChild(imageList.WriteXml(doc));
 
     tinyxml2::XMLElement* contents = doc.NewElement(name);
-    WriteGroup<C>(contents, *this, kFields, {}, name);
+    WriteGroup(contents, *this, name);
     element->InsertEndChild(contents);
   });
   return element;

@@ -9,8 +9,9 @@
 //
 // The XML form writes the attributes of an element in table order, unless the record gives that
 // element an XmlGroup: its attributes in the XML form's order, each a member of a field kept on
-// the element or an attribute the record writes itself (an index, a name beside its number). One
-// walk (WalkXmlGroup) serves every writer, onto a tree element or through a sink.
+// the element or an attribute the record writes itself (an index, a name beside its number). An
+// owner gives its schema as Fields() and XmlGroups(); the writers take it from there, and one
+// walk (WalkXmlGroup) serves them all, onto a tree element or through a sink, and the readers.
 
 #include <tinyxml2.h>
 
@@ -338,11 +339,15 @@ void ReadAttribute(const tinyxml2::XMLElement* element, Owner& object, const Fie
   });
 }
 
+// Whether both name the same element of the XML form (null: the record's own).
+constexpr bool SameElement(const char* a, const char* b) {
+  return std::string_view(a != nullptr ? a : "") == std::string_view(b != nullptr ? b : "");
+}
+
 // Whether the XML form keeps `field` on the element `group` (null: the record's own).
 template <typename Owner>
 constexpr bool KeptOn(const Field<Owner>& field, const char* group) {
-  return field.attribute != nullptr && std::string_view(field.element != nullptr ? field.element : "") ==
-                                           std::string_view(group != nullptr ? group : "");
+  return field.attribute != nullptr && SameElement(field.element, group);
 }
 
 // The elements of the XML form in table order: `f(element)` for each, null for the record's
@@ -401,10 +406,7 @@ constexpr const Field<Owner>* FieldOf(FieldTable<Owner> fields, const char* elem
 template <typename Owner>
 constexpr const XmlGroup<Owner>* GroupOf(XmlGroupTable<Owner> groups, const char* element) {
   for (const XmlGroup<Owner>& group : groups) {
-    if (std::string_view(group.element != nullptr ? group.element : "") ==
-        std::string_view(element != nullptr ? element : "")) {
-      return &group;
-    }
+    if (SameElement(group.element, element)) return &group;
   }
   return nullptr;
 }
@@ -431,14 +433,14 @@ void WalkXmlGroup(FieldTable<Owner> fields, XmlGroupTable<Owner> groups, const c
   }
 }
 
-// Writes the attributes of `element` onto `target` in the XML form's order. An attribute of the
-// record's own, and a field marked kWrittenByRecord, goes to `byRecord(name)`, which writes it
-// in its place.
+// Writes the attributes of `element` onto `target` in the order of the owner's schema (its
+// Fields() and XmlGroups(), which the record schema test checks). An attribute of the record's
+// own, and a field marked kWrittenByRecord, goes to `byRecord(name)`, which writes it in its
+// place.
 template <typename Owner, typename ByRecord>
-void WriteGroup(AttributeTarget target, const Owner& object, FieldTable<Owner> fields, XmlGroupTable<Owner> groups,
-                const char* element, ByRecord&& byRecord) {
+void WriteGroup(AttributeTarget target, const Owner& object, const char* element, ByRecord&& byRecord) {
   WalkXmlGroup(
-      fields, groups, element,
+      Owner::Fields(), Owner::XmlGroups(), element,
       [&](const Field<Owner>& field) {
         if ((field.traits & kWrittenByRecord) != 0) {
           byRecord(field.attribute);
@@ -449,21 +451,19 @@ void WriteGroup(AttributeTarget target, const Owner& object, FieldTable<Owner> f
       byRecord);
 }
 
-// The same for a record that writes every attribute from its fields.
+// The same for an element whose every attribute is written from its fields.
 template <typename Owner>
-void WriteGroup(AttributeTarget target, const Owner& object, FieldTable<Owner> fields, XmlGroupTable<Owner> groups,
-                const char* element) {
-  WriteGroup(target, object, fields, groups, element, [](const char*) {});
+void WriteGroup(AttributeTarget target, const Owner& object, const char* element) {
+  WriteGroup(target, object, element, [](const char*) {});
 }
 
 // Writes every element in table order: the record's own attributes on `element`, each child
 // element as a new child appended to it.
 template <typename Owner>
-void WriteXmlFields(tinyxml2::XMLDocument& doc, tinyxml2::XMLElement* element, const Owner& object,
-                    FieldTable<Owner> fields, XmlGroupTable<Owner> groups = {}) {
-  ForEachXmlElement(fields, [&](const char* child) {
+void WriteXmlFields(tinyxml2::XMLDocument& doc, tinyxml2::XMLElement* element, const Owner& object) {
+  ForEachXmlElement(Owner::Fields(), [&](const char* child) {
     tinyxml2::XMLElement* target = child != nullptr ? doc.NewElement(child) : element;
-    WriteGroup(target, object, fields, groups, child);
+    WriteGroup(target, object, child);
     if (target != element) element->InsertEndChild(target);
   });
 }

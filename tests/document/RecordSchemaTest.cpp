@@ -1,8 +1,8 @@
 // The record schemas of every record with a field table: each field the XML form keeps is
 // written exactly once, on one element, and each member an element's order lists is a field
-// of that element. The check walks the attributes as the writers do (WalkXmlGroup), so a field
-// left out of its element's order, or listed on the wrong element, is found here rather than
-// lost from the files.
+// of that element. The check walks the owner's Fields() and XmlGroups() as the writers do
+// (WalkXmlGroup), so a field left out of its element's order, or listed on the wrong element,
+// is found here rather than lost from the files.
 
 #include <gtest/gtest.h>
 

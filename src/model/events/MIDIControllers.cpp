@@ -130,7 +130,7 @@ void MIDIControllers::Load(ArchiveReader& ar) {
 
 tinyxml2::XMLElement* MIDIControllers::WriteXml(tinyxml2::XMLDocument& doc) const {
   tinyxml2::XMLElement* element = doc.NewElement("midi-controllers");
-  WriteXmlFields<M>(doc, element, *this, kFields);
+  WriteXmlFields(doc, element, *this);
   return element;
 }
 

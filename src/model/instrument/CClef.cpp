@@ -452,7 +452,7 @@ void CClef::Load(ArchiveReader& ar) {
 
 tinyxml2::XMLElement* CClef::WriteXml(tinyxml2::XMLDocument& doc) const {
   tinyxml2::XMLElement* element = doc.NewElement("clef");
-  WriteXmlFields<C>(doc, element, *this, kFields);
+  WriteXmlFields(doc, element, *this);
   return element;
 }
 

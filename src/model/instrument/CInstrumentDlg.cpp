@@ -492,7 +492,7 @@ void CInstrumentDlg::Load(ArchiveReader& ar) {
 
 tinyxml2::XMLElement* CInstrumentDlg::WriteXml(tinyxml2::XMLDocument& doc) const {
   tinyxml2::XMLElement* element = doc.NewElement("instrument");
-  WriteGroup<D>(element, *this, kFields, kXmlGroups, nullptr, [&](std::string_view attribute) {
+  WriteGroup(element, *this, nullptr, [&](std::string_view attribute) {
     if (attribute == kHiddenAttribute) {
       SetIntAttribute(element, kHiddenAttribute, visible == 0 ? 1 : 0);
     } else {
@@ -508,7 +508,7 @@ tinyxml2::XMLElement* CInstrumentDlg::WriteXml(tinyxml2::XMLDocument& doc) const
   element->InsertEndChild(ornaments.WriteXml(doc));
 
   tinyxml2::XMLElement* options = doc.NewElement(kOptions);
-  WriteGroup<D>(options, *this, kFields, kXmlGroups, kOptions);
+  WriteGroup(options, *this, kOptions);
   element->InsertEndChild(options);
 
   tinyxml2::XMLElement* clefs = doc.NewElement("clefs");

@@ -389,7 +389,7 @@ tinyxml2::XMLElement* CTabInstrument::WriteXml(tinyxml2::XMLDocument& doc) const
   SetTextAttribute(tuningElement, "tuning-string", tuningText);
   element->InsertEndChild(tuningElement);
 
-  WriteXmlFields<T>(doc, element, *this, kFields);
+  WriteXmlFields(doc, element, *this);
   element->InsertEndChild(alfabeto.WriteXml(doc));
   return element;
 }

@@ -250,11 +250,11 @@ tinyxml2::XMLElement* CStaveArray::WriteXml(tinyxml2::XMLDocument& doc, int32_t 
 void CStaveArray::WriteXml(XmlSink& out, int32_t index) const {
   tinyxml2::XMLDocument& doc = out.Document();
   out.Open("system");
-  WriteGroup<S>(out, *this, kFields, kXmlGroups, nullptr, [&](const char*) { out.Int(kIndexAttribute, index); });
+  WriteGroup(out, *this, nullptr, [&](const char*) { out.Int(kIndexAttribute, index); });
   out.Open(kLayout);
-  WriteGroup<S>(out, *this, kFields, kXmlGroups, kLayout);
+  WriteGroup(out, *this, kLayout);
   out.Open(kArea);
-  WriteGroup<S>(out, *this, kFields, kXmlGroups, kArea);
+  WriteGroup(out, *this, kArea);
   out.Close();
   out.Close();
 

@@ -431,10 +431,10 @@ tinyxml2::XMLElement* CSystemArray::WriteTextsXml(tinyxml2::XMLDocument& doc) co
 tinyxml2::XMLElement* CSystemArray::WriteSettingsXml(tinyxml2::XMLDocument& doc) const {
   tinyxml2::XMLElement* element = doc.NewElement("section-settings");
   tinyxml2::XMLElement* signature = doc.NewElement(kSignature);
-  WriteGroup<Y>(signature, *this, kFields, kXmlGroups, kSignature);
+  WriteGroup(signature, *this, kSignature);
   element->InsertEndChild(signature);
   tinyxml2::XMLElement* tempoElement = doc.NewElement(kTempo);
-  WriteGroup<Y>(tempoElement, *this, kFields, kXmlGroups, kTempo, [&](const char*) {
+  WriteGroup(tempoElement, *this, kTempo, [&](const char*) {
     SetTextAttribute(tempoElement, kMovementNameAttribute, MovementName(movement));
   });
   element->InsertEndChild(tempoElement);
@@ -449,18 +449,18 @@ tinyxml2::XMLElement* CSystemArray::WriteXml(tinyxml2::XMLDocument& doc, std::op
 void CSystemArray::WriteXml(XmlSink& out, std::optional<int32_t> position) const {
   tinyxml2::XMLDocument& doc = out.Document();
   out.Open("section");
-  WriteGroup<Y>(out, *this, kFields, kXmlGroups, nullptr, [&](const char*) {
+  WriteGroup(out, *this, nullptr, [&](const char*) {
     if (position) out.Int(kIndexAttribute, *position);
   });
 
   out.Element(WriteTextsXml(doc));
 
   out.Open(kLayout);
-  WriteGroup<Y>(out, *this, kFields, kXmlGroups, kLayout);
+  WriteGroup(out, *this, kLayout);
   out.Close();
 
   out.Open(kMidi);
-  WriteGroup<Y>(out, *this, kFields, kXmlGroups, kMidi,
+  WriteGroup(out, *this, kMidi,
                 [&](const char* attribute) { out.Int(attribute, repeats != 0 ? 1 : 0); });
   out.Close();
 

@@ -224,10 +224,10 @@ tinyxml2::XMLElement* dfLogFont::WriteXml(tinyxml2::XMLDocument& doc, const char
   if (!descriptor.empty()) SetTextAttribute(element, "descriptor", descriptor);
 
   tinyxml2::XMLElement* mlf = doc.NewElement("mlf");
-  WriteGroup<L>(mlf, logFont, kLogFontFields, kLogFontXml, nullptr);
+  WriteGroup(mlf, logFont, nullptr);
   element->InsertEndChild(mlf);
 
-  WriteGroup<F>(element, *this, kFontFields, {}, nullptr,
+  WriteGroup(element, *this, nullptr,
                 [&](const char* attribute) { element->SetAttribute(attribute, FormatReal8(zoom).c_str()); });
   SetIntAttribute(element, "parent.cx", parentSize.cx);
   SetIntAttribute(element, "parent.cy", parentSize.cy);
