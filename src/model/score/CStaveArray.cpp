@@ -51,7 +51,11 @@ constexpr const char* kIndexAttribute = "index";
 const XmlGroup<S> kXmlGroups[] = {
     {nullptr, {OwnAttribute{kIndexAttribute}, &S::activeInstrument, &S::barSequenceRestart, &S::printTuning}},
     {kLayout, {&S::leftIndents, &S::rightIndents, &S::hidden, &S::nameInstruments}},
-    {kArea, {{&S::area, &Rect::left}, {&S::area, &Rect::right}, {&S::area, &Rect::top}, {&S::area, &Rect::bottom}}},
+    {kArea,
+     {{&S::storedArea, &Rect::left},
+      {&S::storedArea, &Rect::right},
+      {&S::storedArea, &Rect::top},
+      {&S::storedArea, &Rect::bottom}}},
 };
 
 // The binary record, from version "6.59" on: the layout, then the active instrument (from
