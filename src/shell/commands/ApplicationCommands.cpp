@@ -24,6 +24,8 @@
 #include "shell/files/PathHelpers.h"
 #include "shell/files/TemplateList.h"
 #include "shell/commands/ProgramCommands.h"
+#include "import/ImportedDocument.h"
+#include "import/Importer.h"
 #include "import/text/TextImportCommands.h"
 #include "view/commands/MidiCommands.h"
 
@@ -96,6 +98,26 @@ std::unique_ptr<CVornelTabDoc> BlankNewDocument() {
   return doc;
 }
 
+// A file of another program becomes a new, untitled document of what it holds: the import's
+// sections alone, the document titled as every import titles a document it makes. Not saved
+// yet, it is modified. Null when nothing was imported (the import has said why).
+CVornelTabDoc* ImportAsNewDocument(DocumentWindows& windows, const Importer& importer, const std::string& path) {
+  std::unique_ptr<CVornelTabDoc> doc = BlankNewDocument();
+  const CSystemArray* untouched = doc->sections.at(0);
+  const size_t added = ImportFile(importer, path, *doc);
+  if (added == 0) return nullptr;
+  TitleImportedDocument(*doc, added, path);
+  if (const int index = doc->sections.IndexOf(untouched); index >= 0) {
+    doc->sections.DeleteSection(static_cast<size_t>(index));
+  }
+  doc->SetTitle(GetPathFileTitle(path, false));
+  doc->UpdateSectionList();
+  doc->SetModifiedFlag(true);
+  CVornelTabDoc* shown = Show(windows, std::move(doc));
+  windows.SwitchPaletteTab("Sections");
+  return shown;
+}
+
 }  // namespace
 
 CVornelTabDoc* OpenDocumentFile(CVornelTabApp& app, DocumentWindows& windows, const std::string& path) {
@@ -103,6 +125,9 @@ CVornelTabDoc* OpenDocumentFile(CVornelTabApp& app, DocumentWindows& windows, co
     for (CVornelTabDoc* open : windows.Documents()) {
       if (open->GetPathName() == path) return open;
     }
+  }
+  if (GetDocumentFileType(path) == kUnknownFile) {
+    if (const Importer* importer = FindImporter(path)) return ImportAsNewDocument(windows, *importer, path);
   }
   auto doc = std::make_unique<CVornelTabDoc>();
   std::string messages;

@@ -116,6 +116,20 @@ TEST_F(ShellWindows, ADocumentOnTheCommandLineGivesOneTabNamedAfterIt) {
   EXPECT_FALSE(prompts.messages.empty());
 }
 
+// A file of another program on the command line is imported into a new document's tab,
+// named after the file and waiting to be saved.
+TEST_F(ShellWindows, AnImportableFileOnTheCommandLineOpensAsANewDocument) {
+  EditorRun run(home, {std::string(VORNEL_CORPUS_DIR) + "/guitarpro/Chords.gp5"});
+  CMainFrame& frame = run.Frame();
+  ASSERT_EQ(frame.DocumentTabs()->GetPageCount(), 1u) << (prompts.messages.empty() ? "" : prompts.messages.back());
+  EXPECT_EQ(frame.DocumentTabs()->GetPageText(0), "*Chords");  // not saved yet
+  ASSERT_NE(frame.ActiveChild(), nullptr);
+  CVornelTabDoc& doc = frame.ActiveChild()->Document();
+  EXPECT_TRUE(doc.IsModified());
+  EXPECT_TRUE(doc.GetPathName().empty());
+  EXPECT_FALSE(doc.GetActiveSection()->systems.empty());
+}
+
 // Texts the view writes with every key wait for the bar's next paint: the key is not held up
 // by a paint of the bar for each of them.
 TEST_F(ShellWindows, StatusTextsShowWithTheBarsNextPaint) {
