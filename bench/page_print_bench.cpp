@@ -14,7 +14,7 @@
 #include <unistd.h>
 
 #include "../tests/view/PageFixtures.h"
-#include "platform/draw/CairoDevice.h"
+#include "platform/draw/PdfDevice.h"
 #include "platform/draw/RecordingDevice.h"
 #include "view/render/DrawingStaveRenderer.h"
 #include "view/render/pages/DocumentPages.h"
