@@ -1,5 +1,6 @@
 #include "platform/BuildBudget.h"
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -73,12 +74,16 @@ void CreditBuilt(uint64_t bytes) {
 bool BuildBudgetInstalled() { return installed != nullptr; }
 
 XmlMarkupCount CountXmlMarkup(const char* text, size_t size) {
+  // memchr finds the markup many bytes at a time: a document is mostly text between it.
   XmlMarkupCount count;
   const char* end = text + size;
-  for (const char* p = text; p < end; ++p) {
-    const char c = *p;
-    count.elements += c == '<' && (p + 1 == end || p[1] != '/');
-    count.attributes += c == '=';
+  for (const char* p = text; (p = static_cast<const char*>(std::memchr(p, '<', static_cast<size_t>(end - p)))) != nullptr;
+       ++p) {
+    count.elements += p + 1 == end || p[1] != '/';
+  }
+  for (const char* p = text; (p = static_cast<const char*>(std::memchr(p, '=', static_cast<size_t>(end - p)))) != nullptr;
+       ++p) {
+    ++count.attributes;
   }
   return count;
 }
