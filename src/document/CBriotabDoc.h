@@ -130,6 +130,7 @@ class CBriotabDoc {
     int32_t system = -1;
   };
   std::vector<PrintSlot> printSystems;  // in print order, empty slots between sections
+  std::vector<size_t> printPageStarts;  // sections run on: the first slot of each music page
   std::vector<int32_t> pageTable;       // the music page each section starts on
   // Per-section layout: each section's systems per page and music pages.
   std::vector<std::pair<int32_t, int32_t>> sectionPageCounts;

@@ -1,6 +1,7 @@
 #include "document/CDocumentSettings.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "model/StoredPath.h"
 #include "platform/archive/ArchiveReader.h"
@@ -160,6 +161,20 @@ void CDocumentSettings::ClearTexts() {
   texts.ClearTexts();
   titlePage.texts.ClearTexts();
   linearMode = 0;
+}
+
+void CDocumentSettings::SetUpNewTitlePage() {
+  titlePage.SetTitlePageFonts();
+  bool taken = false;
+  for (const auto& [from, to] : {std::pair{kTitle, CTitlePage::kTitle}, std::pair{kAuthor, CTitlePage::kAuthor}}) {
+    CTrackText& own = titlePage.Text(to);
+    const std::string& book = Text(from).text;
+    if (book.empty() || !own.text.empty()) continue;
+    own.text = book;
+    taken = true;
+  }
+  // A word of 0 prints no title page: the metadata bit alone must not make one.
+  if (taken && (titlePage.printTitlepage & 1) != 0) titlePage.printTitlepage |= CTitlePage::kExcludeMetadataBit;
 }
 
 void CDocumentSettings::CopyFormatFrom(const CDocumentSettings& other) {

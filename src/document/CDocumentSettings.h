@@ -111,6 +111,10 @@ class CDocumentSettings {
   // Takes the fonts of the metadata and title-page texts, the title page's layout options and
   // the page settings from `other` (applying a template).
   void CopyFormatFrom(const CDocumentSettings& other);
+  // A new document's title page: set as a title page reads, with the book's title and author
+  // as its own title and author where it has none; a printed title page then leaves the
+  // document's texts off, so that the title and author stand on it once.
+  void SetUpNewTitlePage();
 
  private:
   // "identity" with the metadata texts ("track-texts" targeted at "meta-data").

@@ -1,5 +1,7 @@
 #include "document/CTitlePage.h"
 
+#include <algorithm>
+#include <climits>
 #include <initializer_list>
 #include <memory>
 
@@ -61,6 +63,33 @@ CTitlePage::CTitlePage() {
   texts.push_back(std::make_unique<CTrackText>("tp-publisher"));
   texts.push_back(std::make_unique<CTrackText>("contents-table"));
   Text(kContentsHeader).text = std::string(kContentsHeaderText);
+}
+
+bool CTitlePage::NeverPlaced(const CTrackText& text) {
+  return text.x == 0 && text.y == 0 && (text.flags & CTrackText::kPositionPending) == 0;
+}
+
+Point CTitlePage::FirstPlace(TextIndex index, int64_t width, int64_t height, int64_t textWidth) {
+  const int64_t down = index == kTitle ? 30 : index == kAuthor ? 42 : 85;
+  const int64_t measured = std::clamp<int64_t>(textWidth, 0, std::max<int64_t>(width, 0));
+  return {static_cast<int32_t>(std::clamp<int64_t>(width / 2 - measured / 2, INT32_MIN, INT32_MAX)),
+          static_cast<int32_t>(std::clamp<int64_t>(height * down / 100, INT32_MIN, INT32_MAX))};
+}
+
+void CTitlePage::SetTitlePageFonts() {
+  // Sizes in tenths of a point.
+  struct Look {
+    TextIndex index;
+    int32_t size;
+    int32_t weight;
+  };
+  for (const Look look : {Look{kTitle, 280, 700}, Look{kAuthor, 160, 400}, Look{kPublisher, 130, 400}}) {
+    CTrackText& text = Text(look.index);
+    text.font.pointSize.cx = look.size;
+    text.font.logFont.lfHeight = -look.size / 10;
+    text.font.logFont.lfWeight = look.weight;
+    text.flags |= CTrackText::kCentered;
+  }
 }
 
 tinyxml2::XMLElement* CTitlePage::WriteXml(tinyxml2::XMLDocument& doc) const {

@@ -70,6 +70,17 @@ class CTitlePage {
   CTrackText& Text(TextIndex index) { return *texts.at(index); }
   const CTrackText& Text(TextIndex index) const { return *texts.at(index); }
 
+  // Whether a title, author or publisher text was never placed (it stands at the frame's
+  // corner until it is).
+  static bool NeverPlaced(const CTrackText& text);
+  // Where such a text first stands on a page `width` by `height` (its position's units) when
+  // it is `textWidth` wide: centred across the page, the title a third of the way down, the
+  // author under it, the publisher near the foot.
+  static Point FirstPlace(TextIndex index, int64_t width, int64_t height, int64_t textWidth);
+  // Sets the title, author and publisher as a title page reads: centred, the title large and
+  // bold over the author, the publisher smaller.
+  void SetTitlePageFonts();
+
   // The "preliminaries" element.
   tinyxml2::XMLElement* WriteXml(tinyxml2::XMLDocument& doc) const;
   // The short "preliminaries" of the per-document index: "title-elements" with the formatted

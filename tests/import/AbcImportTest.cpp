@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include "import/text/AbcText.h"
@@ -61,10 +62,11 @@ TEST_F(AbcImportTest, LengthsGiveRhythmCodes) {
     uint16_t rhythm;
   };
   for (const Case& c : {Case{"1/8", "A3/2", 4 | 8}, Case{"1/8", "A2", 3}, Case{"1/8", "A/", 5}, Case{"1/8", "A", 4},
-                        Case{"1/8", "A//", 6}, Case{"1/8", "A/4", 6}, Case{"1/4", "A3", 2 | 8}, Case{"1/4", "A16", 0},
+                        Case{"1/8", "A//", 6}, Case{"1/8", "A/4", 6}, Case{"1/4", "A3", 2 | 8}, Case{"1/4", "A16", 8},
                         Case{"1/4", "A0", 3}, Case{"1/64", "A/", 7},
-                        // Unit lengths that are no power of two from 1 to 64 are ignored.
-                        Case{"1/0", "A", 3}, Case{"1/3", "A", 3}, Case{"1/128", "A", 3}}) {
+                        // Unit lengths that are no power of two from 1 to 64 are ignored: an
+                        // eighth stands without them.
+                        Case{"1/0", "A", 4}, Case{"1/3", "A", 4}, Case{"1/128", "A", 4}}) {
     SCOPED_TRACE(c.unit + " " + c.note);
     ASSERT_EQ(Import("X:1\nL:" + c.unit + "\nK:C\n" + c.note + "\n"), 1u);
     EXPECT_EQ(Rhythm(FirstChord()), c.rhythm);
@@ -164,6 +166,73 @@ TEST_F(AbcImportTest, EndingsReachOverTheChordsOfTheirBars) {
   }
 }
 
+// The notes the section's line strikes, each "onset:pitch" with the onset in ticks (a quarter
+// is 192); a note tied over sounds on and is not struck again.
+std::string Played(const CSystemArray& section, size_t line = 0) {
+  std::ostringstream out;
+  uint64_t parts = 0;
+  for (const nChord* chord : Chords(section, line)) {
+    for (const auto& note : chord->notes) {
+      if (!note->IsTied()) out << static_cast<double>(parts) / nChord::kTickParts << ':' << int{note->pitch} << ' ';
+    }
+    const nChord::ExactTicks d = nChord::ExactDuration(chord->rhythm);
+    parts += uint64_t{d.ticks} * nChord::kTickParts + d.parts;
+  }
+  std::string text = out.str();
+  if (!text.empty()) text.pop_back();
+  return text;
+}
+
+TEST_F(AbcImportTest, TunesPlayAsTheUsualPlayersPlayThem) {
+  struct Case {
+    std::string what;
+    std::string tune;
+    std::string played;
+  };
+  for (const Case& c : {
+           // After the empty line that ends a tune, text is no music, nor are text blocks.
+           Case{"the tune's end", "X:1\nL:1/4\nK:C\nC D\n\nE F G\n%%begintext\nA B\n%%endtext\n", "0:60 192:62"},
+           Case{"text blocks", "X:1\nL:1/4\nK:C\n%%begintext\nA B\n%%endtext\nC\n", "0:60"},
+           // The file header's fields stand for every tune; its other lines are no music.
+           Case{"the file header", "L:1/4\nA B c\n\nX:1\nK:C\nC D\n", "0:60 192:62"},
+           // Without "L:" a note is an eighth, or a sixteenth under a meter shorter than 3/4.
+           Case{"the unit under C|", "X:1\nM:C|\nK:C\nC D\n", "0:60 96:62"},
+           Case{"the unit under 2/4", "X:1\nM:2/4\nK:C\nC D\n", "0:60 48:62"},
+           Case{"a unit given", "X:1\nM:2/4\nL:1/4\nK:C\nC D\n", "0:60 192:62"},
+           // A clef word after the tonic is no flat; a capital "M" is minor.
+           Case{"K:C bass", "X:1\nL:1/4\nK:C bass\nB, C\n", "0:59 192:60"},
+           Case{"K:DM", "X:1\nL:1/4\nK:DM\nF B\n", "0:65 192:70"},
+           // The intro, then the parts in the header's order.
+           Case{"parts", "X:1\nL:1/4\nP:BA2\nK:C\nC|\nP:A\nE|\nP:B\nG|\n", "0:60 192:67 384:64 576:64"},
+           // p notes in the time of q, for r notes.
+           Case{"triplets", "X:1\nL:1/8\nK:C\n(3CDE F\n", "0:60 64:62 128:64 192:65"},
+           Case{"duplets", "X:1\nL:1/8\nK:C\n(2CD E\n", "0:60 144:62 288:64"},
+           Case{"quintuplets in 4/4", "X:1\nL:1/8\nM:4/4\nK:C\n(5CDEFG A\n",
+                "0:60 38.4:62 76.8:64 115.2:65 153.6:67 192:69"},
+           Case{"quintuplets in 6/8", "X:1\nL:1/8\nM:6/8\nK:C\n(5CDEFG A\n",
+                "0:60 57.6:62 115.2:64 172.8:65 230.4:67 288:69"},
+           Case{"(p:q:r", "X:1\nL:1/8\nK:C\n(3:2:4CDEF G\n", "0:60 64:62 128:64 192:65 256:67"},
+           // An accidental holds to the end of its bar, in every octave; it is no step from
+           // the key's.
+           Case{"accidentals", "X:1\nL:1/4\nK:F\n^B B b =B B|B\n", "0:72 192:72 384:84 576:71 768:71 960:70"},
+           // A tied note sounds on, across the bar line too, at its pitch.
+           Case{"ties", "X:1\nL:1/4\nK:C\nC- C ^F-|F [CE]-[CE]\n", "0:60 384:66 768:64 768:60"},
+           // "x" is a rest; a length no value holds is held over several.
+           Case{"lengths", "X:1\nL:1/8\nK:C\nC x D5 E\n", "0:60 192:62 672:64"},
+           // Every note of a chord keeps a course of its own.
+           Case{"chords", "X:1\nL:1/4\nK:Dm\n[fBG]\n", "0:77 0:70 0:67"},
+           // A broken rhythm reaches over an inline field.
+           Case{"broken rhythms", "X:1\nL:1/8\nK:C\nD> [K:treble] d e\n", "0:62 144:74 192:76"},
+       }) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(Import(c.tune), 1u);
+    EXPECT_EQ(Played(Last()), c.played);
+  }
+  // The bass clef of "K:C bass".
+  ASSERT_EQ(Import("X:1\nK:C bass\nC\n"), 1u);
+  EXPECT_EQ(Last().System(0)->Line(0)->staves.at(0)->clefId, 2);
+}
+
 TEST_F(AbcImportTest, BrokenRhythmsAndTuplets) {
   ASSERT_EQ(Import("X:1\nL:1/8\nK:C\nA>B c<d (3efg a\n"), 1u);
   std::vector<uint16_t> rhythms;
@@ -185,9 +254,9 @@ TEST_F(AbcImportTest, SlursTiesAndDecorations) {
   EXPECT_EQ(start.string, 3);
   EXPECT_EQ(chords[1]->notes.front()->string, 0);
   EXPECT_EQ(start.slur & 0x7F, 3u * 8 + 0 + 0x40);
-  // The tie is on the note it starts from (bit 7 follows the stem).
-  EXPECT_EQ(chords[2]->notes.front()->slur & 0x7F, 0x40u);
-  EXPECT_EQ(chords[3]->notes.front()->slur, 0u);
+  // The note a tie reaches sounds on from the one before.
+  EXPECT_EQ(chords[2]->notes.front()->slur, 0u);
+  EXPECT_TRUE(chords[3]->notes.front()->IsTied());
   nNotes trill;
   trill.ToggleDecoration(38);
   EXPECT_EQ(chords[4]->notes.front()->ornament, trill.ornament);
@@ -278,6 +347,11 @@ TEST_F(AbcImportTest, TablatureLines) {
 // tune without meter, whose bars would else run together into one bar as wide as its lines.
 // An unmetered bar of more chords than a system takes goes on in the next system at a chord,
 // no bar line added; a metered tune's bars are left to the re-barring.
+TEST_F(AbcImportTest, TablatureLinesRepeatAsNoteLinesDo) {
+  ASSERT_EQ(Import("X:1\nL:1/4\nM:2/4\nK:frenchtab\n|: a b :: c d :| e f |]\n"), 1u);
+  EXPECT_EQ(BarStatuses(Last()), (std::vector<uint16_t>{0x91, 0xA1, 0x81, 0xB1}));
+}
+
 TEST_F(AbcImportTest, TablatureBarLinesStandWhereTheFilePutsThem) {
   struct Case {
     std::string meter;

@@ -326,14 +326,15 @@ TEST(GuitarProImportTest, TempoChangesOfTheMixTables) {
       for (const auto& e : section->Definition(line)->gathered[0]) marks += e->metaEvents.Find(CMetaEvent::kTempo) != nullptr;
       return marks;
     };
-    EXPECT_EQ(tempoMarks(0), 2u);
+    // The song's own tempo over the first chord, and the two changes it holds.
+    EXPECT_EQ(tempoMarks(0), 3u);
     EXPECT_EQ(tempoMarks(1), 0u);
     GuitarProDoc::FinishSection(*section);
     std::vector<std::pair<uint32_t, int32_t>> tempi;
     for (const strMidiNote& r : BuildPlayRecords(*section, {})) {
       if (r.kind == strMidiNote::kController && r.key == strMidiNote::kSubTempo) tempi.emplace_back(r.time, r.duration);
     }
-    EXPECT_EQ(tempi, (std::vector<std::pair<uint32_t, int32_t>>{{192, 215}, {768 + 384, 120}}));
+    EXPECT_EQ(tempi, (std::vector<std::pair<uint32_t, int32_t>>{{0, 90}, {192, 215}, {768 + 384, 120}}));
   }
 }
 
@@ -594,11 +595,11 @@ TEST(GuitarProImportTest, NoteEffects) {
     uint32_t slur;
   };
   const Case cases[] = {
-      {"legato", 0x20 | 0x08, {0x02, 0x00}, 0, 0x1},
+      {"legato to no later note", 0x20 | 0x08, {0x02, 0x00}, 0, 0},
       {"let ring", 0x20 | 0x08, {0x08, 0x00}, 0, 0x400},
       {"bend", 0x20 | 0x08, {0x01, 0x00, 1, 0, 0, 0, 0, 0, 0, 0, 0}, 0, 0x500},
-      {"slide", 0x20 | 0x08, {0x00, 0x08, 1}, 0, 0x2400},
-      {"dead and palm mute cancel", 0x20 | 0x08, {0x00, 0x02}, 0, 0},
+      {"slide to no later note", 0x20 | 0x08, {0x00, 0x08, 1}, 0, 0},
+      {"dead note, palm-muted", 0x20 | 0x08, {0x00, 0x02}, 1, 0},
       {"palm mute", 0x20 | 0x08, {0x00, 0x02}, 1, 0},
       {"staccato", 0x20 | 0x08, {0x00, 0x01}, 1, 0},
       {"harmonic", 0x20 | 0x08, {0x00, 0x10, 1}, 1, 0},
@@ -610,16 +611,50 @@ TEST(GuitarProImportTest, NoteEffects) {
     GpBeat beat = NoteBeat(0, 1);
     beat.notes[0].flags = c.flags;
     beat.notes[0].effects = c.effects;
-    if (std::string_view(c.what) == "dead and palm mute cancel") beat.notes[0].type = 3;
+    const bool dead = std::string_view(c.what) == "dead note, palm-muted";
+    if (dead) beat.notes[0].type = 3;
     const auto section = Import(OneTrackSong(4, {{beat}}));
-    const nNotes& note = *section->Definition(0)->gathered[0][2]->notes.at(0);
+    const nChord& chord = *section->Definition(0)->gathered[0][2];
+    const nNotes& note = *chord.notes.at(0);
     EXPECT_EQ(note.ornament != 0, c.ornament != 0);
     EXPECT_EQ(note.slur, c.slur);
+    // A beat of dead notes is a dead stroke, its notes crossed.
+    EXPECT_EQ(chord.IsGhost(), dead);
   }
 }
 
-// A bend's height stands over its chord as the player reads it: from the bend's own height,
-// or from its highest point when it gives none, rounded to quarter tones.
+// A hammer-on or pull-off is a curve to the next note on its string, over the chords of other
+// strings between: the curve's span counts the chords up to it; a slide is a line to it.
+TEST(GuitarProImportTest, LegatoReachesTheNextNoteOnItsString) {
+  GpBeat from = NoteBeat(2, 5);
+  from.notes[0].flags |= 0x08;
+  from.notes[0].effects = {0x02, 0x00};
+  const auto section = Import(OneTrackSong(4, {{from, NoteBeat(2, 7), from, NoteBeat(0, 3)}, {NoteBeat(2, 5)}}));
+  std::vector<uint32_t> slurs;
+  for (const auto& e : section->Definition(0)->gathered[0]) {
+    if (e->IsChord() && !e->notes.empty()) slurs.push_back(e->notes.at(0)->slur);
+  }
+  // The first reaches the very next chord (the sign bit keeps its low byte from 0), the
+  // second the chord after the one on the first string, across the bar line.
+  EXPECT_EQ(slurs, (std::vector<uint32_t>{0x40, 0, 0x41, 0, 0}));
+
+  // A slide is a straight line to its next note, drawn whatever its low byte.
+  GpBeat slide = NoteBeat(2, 5);
+  slide.notes[0].flags |= 0x08;
+  slide.notes[0].effects = {0x00, 0x08, 1};
+  const auto slid = Import(OneTrackSong(4, {{slide, NoteBeat(2, 7)}}));
+  EXPECT_EQ(slid->Definition(0)->gathered[0][2]->notes.at(0)->slur, 0x700u);
+
+  // A hammer-on from a note held on by a tie passes the held copy and reaches the next note
+  // struck on the string, never ending on the copy.
+  GpBeat tied = NoteBeat(2, 5);
+  tied.notes[0].type = 2;
+  const auto held = Import(OneTrackSong(4, {{from, tied, NoteBeat(2, 7), NoteBeat(0, 0)}}));
+  EXPECT_EQ(held->Definition(0)->gathered[0][2]->notes.at(0)->slur, 0x41u);
+}
+
+// A bend carries its height as the player reads it: from the bend's own height, or from its
+// highest point when it gives none, rounded to quarter tones.
 TEST(GuitarProImportTest, BendsShowTheirHeight) {
   struct Case {
     int32_t height;               // hundredths of a tone
@@ -647,15 +682,9 @@ TEST(GuitarProImportTest, BendsShowTheirHeight) {
     beat.notes[0].flags = 0x20 | 0x08;
     beat.notes[0].effects = effects.bytes;
     const auto section = Import(OneTrackSong(4, {{beat}, {NoteBeat(0, 2)}}));
-    const nChord& chord = *section->Definition(0)->gathered[0][2];
-    EXPECT_EQ(chord.notes.at(0)->slur, 0x500u);
-    const CMetaEvent* caption = chord.metaEvents.Find(CMetaEvent::kCaption);
-    EXPECT_EQ(caption != nullptr ? caption->text : "", c.text);
-    // The next bar's note bends nothing: the caption is the bend's alone.
-    const nChordArray& voice = section->Definition(0)->gathered[0];
-    EXPECT_EQ(std::count_if(voice.begin(), voice.end(),
-                            [](const auto& e) { return e != nullptr && e->metaEvents.Find(CMetaEvent::kCaption) != nullptr; }),
-              *c.text != 0 ? 1 : 0);
+    const nNotes& note = *section->Definition(0)->gathered[0][2]->notes.at(0);
+    EXPECT_EQ(note.slur >> 8, 5u);
+    EXPECT_EQ(nNotes::BendText(note.BendQuarters()), c.text);
   }
 }
 

@@ -152,24 +152,74 @@ TEST(MusicXmlImport, PartNamesAndAbbreviations) {
   for (const auto& system : section.systems.items()) EXPECT_EQ(system->nameInstruments & 1, 1);
 }
 
+// The second heading holds the work only where it adds to the title: a title is printed once.
 TEST(MusicXmlImport, TheSectionIsNamedAfterTheMovementElseTheWorkElseTheFile) {
   ScriptedPrompts prompts;
-  const auto without = [](std::string text, std::string_view part) {
-    text.erase(text.find(part), part.size());
+  const auto replaced = [](std::string text, std::string_view part, std::string_view by) {
+    text.replace(text.find(part), part.size(), by);
     return text;
   };
-  const std::string noMovement = without(kTwoParts, "<movement-title>Allemande</movement-title>");
-  const std::string untitled =
-      without(noMovement, "<work><work-title>Suite</work-title><work-number>3</work-number></work>");
-  for (const auto& [text, title] : {std::pair{noMovement, std::string("Suite")}, std::pair{untitled, std::string()}}) {
-    const TempFile file(text);
+  const std::string movement = "<movement-title>Allemande</movement-title>";
+  const std::string work = "<work><work-title>Suite</work-title><work-number>3</work-number></work>";
+  const std::string noMovement = replaced(kTwoParts, movement, "");
+  struct Case {
+    std::string text;
+    std::string title;  // empty: the file's name
+    std::string second;
+  };
+  for (const Case& c : {
+           Case{noMovement, "Suite", "3"},
+           Case{replaced(noMovement, work, ""), "", ""},
+           Case{replaced(noMovement, work, "<work><work-title>Galliard</work-title></work>"), "Galliard", ""},
+           Case{replaced(replaced(kTwoParts, movement, "<movement-title>Galliard</movement-title>"), work,
+                         "<work><work-title>Galliard</work-title></work>"),
+                "Galliard", ""},
+       }) {
+    SCOPED_TRACE(c.title + " / " + c.second);
+    const TempFile file(c.text);
     auto doc = OneSectionDocument();
     MusicXMLImport import;
     import.target = doc.get();
     ASSERT_TRUE(import.ImportFile(file.path()));
-    const std::string expected = title.empty() ? std::filesystem::path(file.path()).stem().string() : title;
+    const std::string expected = c.title.empty() ? std::filesystem::path(file.path()).stem().string() : c.title;
     EXPECT_FALSE(expected.empty());
     EXPECT_EQ(doc->GetActiveSection()->Title().text, expected);
+    EXPECT_EQ(doc->GetActiveSection()->Author().text, c.second);
+  }
+}
+
+// The score's printed title (its credit of type "title", else its largest centred words without
+// a type) names the section before the movement and the work; the work stands under it once,
+// never a second time as the title.
+TEST(MusicXmlImport, ThePrintedTitleComesFirstAndNothingTwice) {
+  ScriptedPrompts prompts;
+  const auto with = [](std::string text, std::string_view credits) {
+    return text.insert(text.find("<part-list>"), credits);
+  };
+  const std::string typed = with(kTwoParts, R"(<credit page="1"><credit-type>title</credit-type>
+    <credit-words font-size="20" justify="center">Study </credit-words><credit-words>No. 1</credit-words></credit>
+    <credit page="1"><credit-words font-size="24" justify="center">Bigger, untyped</credit-words></credit>)");
+  const std::string untyped = with(kTwoParts, R"(<credit page="1"><credit-words font-size="12" justify="right">Op. 6</credit-words></credit>
+    <credit page="1"><credit-words font-size="22" halign="center">Study No. 2</credit-words></credit>
+    <credit page="1"><credit-words font-size="14" justify="center">for guitar</credit-words></credit>
+    <credit page="2"><credit-words font-size="30" justify="center">Page two</credit-words></credit>)");
+  std::string workOnly = kTwoParts;
+  workOnly.erase(workOnly.find("<movement-title>"), std::string("<movement-title>Allemande</movement-title>").size());
+  workOnly.erase(workOnly.find("<work-number>"), std::string("<work-number>3</work-number>").size());
+  const struct {
+    std::string text;
+    const char* title;
+    const char* under;
+  } cases[] = {{typed, "Study No. 1", "Suite -- 3"}, {untyped, "Study No. 2", "Suite -- 3"}, {workOnly, "Suite", ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.title);
+    const TempFile file(c.text);
+    auto doc = OneSectionDocument();
+    MusicXMLImport import;
+    import.target = doc.get();
+    ASSERT_TRUE(import.ImportFile(file.path()));
+    EXPECT_EQ(doc->GetActiveSection()->Title().text, c.title);
+    EXPECT_EQ(doc->GetActiveSection()->Author().text, c.under);
   }
 }
 

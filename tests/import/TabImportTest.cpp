@@ -53,35 +53,35 @@ TEST_F(TabImportTest, ChordLines) {
     Lines chords;
   };
   for (const Case& c : {
-           Case{"1a", {"3:0@67"}},
-           Case{"1 -b", {"3:2@58"}},
-           Case{"1a\nx", {"3:0@67", "3:"}},
-           Case{"2.c\nxc", {"12:0@69", "4:0@69"}},
-           Case{"1a\nYb", {"3:0@67", "3:0@68 F"}},
-           Case{"W0\nw0\n00\n10\n20\n30\n40\n50", {"0:0@67", "1:0@67", "2:0@67", "3:0@67", "4:0@67", "5:0@67",
-                                                   "6:0@67", "7:0@67"}},
-           Case{"#2a\nR1b\n#R0c", {"4:0@67", "3:0@68", "2:0@69"}},
-           Case{"t3a\nxb\n1c", {"18:0@67", "18:0@68", "3:0@69"}},
-           Case{"1EFGHI", {"3:0@71,1@67,2@63,3@60,4@56"}},
-           Case{"1a!x", {"3:0@67,1@72"}},
-           Case{"1N48\n1N99\n1N7", {"3:0@67", "3:0@69", "3:"}},
+           Case{"1a", {"3:0@67 M2"}},
+           Case{"1 -b", {"3:2@58 M2"}},
+           Case{"1a\nx", {"3:0@67 M2", "3:"}},
+           Case{"2.c\nxc", {"12:0@69 M2", "4:0@69"}},
+           Case{"1a\nYb", {"3:0@67 M2", "3:0@68 F"}},
+           Case{"W0\nw0\n00\n10\n20\n30\n40\n50", {"0:0@67 M2", "1:0@67 M2", "2:0@67 M2", "3:0@67 M2", "4:0@67 M2",
+                                                   "5:0@67 M2", "6:0@67 M2", "7:0@67 M2"}},
+           Case{"#2a\nR1b\n#R0c", {"4:0@67 M2", "3:0@68 M2", "2:0@69 M2"}},
+           Case{"t3a\nxb\n1c", {"18:0@67", "18:0@68", "3:0@69 M2"}},
+           Case{"1EFGHI", {"3:0@71,1@67,2@63,3@60,4@56 M2"}},
+           Case{"1a!x", {"3:0@67,1@72 M2"}},
+           Case{"1N48\n1N99\n1N7", {"3:0@67 M2", "3:0@69 M2", "3: M2"}},
            Case{"1!", {"-"}},
            // Courses the six-course lute lacks are added to it, each a natural step below the
            // one above: 41, 40, 38, 36, 35, 33, 31, 29.
-           Case{"1aaaaaa4", {"3:0@67,1@62,2@57,3@53,4@48,5@43,10@35"}},
-           Case{"1aN10\n1N14b", {"3:0@67,9@36", "3:1@63,13@29"}},
+           Case{"1aaaaaa4", {"3:0@67,1@62,2@57,3@53,4@48,5@43,10@35 M2"}},
+           Case{"1aN10\n1N14b", {"3:0@67,9@36 M2", "3:1@63,13@29 M2"}},
            // Ten positions are read; unknown characters past nine end the line.
-           Case{"1aaaaaaaaaa", {"3:0@67,1@62,2@57,3@53,4@48,5@43,6@41,7@40,8@38,9@36"}},
-           Case{"1azzzzzzzzzzb", {"3:0@67"}},
+           Case{"1aaaaaaaaaa", {"3:0@67,1@62,2@57,3@53,4@48,5@43,6@41,7@40,8@38,9@36 M2"}},
+           Case{"1azzzzzzzzzzb", {"3:0@67 M2"}},
            // A named ornament is no fret, whichever operator stands before it.
-           Case{"1 a<!tilde>b &<!2mordent>\"<!3mordent>", {"3:1@62,2@58"}},
+           Case{"1 a<!tilde>b &<!2mordent>\"<!3mordent>", {"3:1@62,2@58 M2"}},
            // "!" after the flag keeps the flag's value and hides it.
            Case{"1!a", {"3:0@67 M3"}},
-           Case{"1a/b", {"3:0@67,2@58"}},
-           Case{"1a/wb", {"3:0@67"}},
+           Case{"1a/b", {"3:0@67,2@58 M2"}},
+           Case{"1a/wb", {"3:0@67 M2"}},
            // A fret character no course takes drops the line.
            Case{"1aN33", {}},
-           Case{"1aTla-la", {"3:0@67"}},
+           Case{"1aTla-la", {"3:0@67 M2"}},
        }) {
     SCOPED_TRACE(c.lines);
     ASSERT_EQ(Read("b\n" + c.lines + "\nb\n"), 1);
@@ -94,7 +94,7 @@ TEST_F(TabImportTest, BassCoursesAreAddedWhereTheInstrumentLacksThem) {
   // which the theorbo has; "5" and "8" name the twelfth and the fifteenth, which it is given;
   // "9" is a fret.
   ASSERT_EQ(Read("b\n1aaaaaa4b\n1-------5\n1-------8\n1-------9\nb\n", Theorbo()), 1);
-  EXPECT_EQ(ChordsRead(), (Lines{"3:0@67,1@62,2@57,3@53,4@48,5@43,10@31", "3:11@29", "3:14@24", "3:6@47"}));
+  EXPECT_EQ(ChordsRead(), (Lines{"3:0@67,1@62,2@57,3@53,4@48,5@43,10@31 M2", "3:11@29 M2", "3:14@24 M2", "3:6@47 M2"}));
 }
 
 TEST_F(TabImportTest, WhatALineCannotGiveIsCountedAndSaid) {
@@ -182,7 +182,7 @@ TEST_F(TabImportTest, ARejectedLineLeavesNoSlurOpen) {
   // The line with "U" is dropped for its second position, so no slur begins; the "X" after it
   // closes nothing.
   ASSERT_EQ(Read("b\n1aUN33\n1b\"X\n1c}\nb\n"), 1);
-  EXPECT_EQ(ChordsRead(), (Lines{"3:0@68", "3:0@69"}));
+  EXPECT_EQ(ChordsRead(), (Lines{"3:0@68 M2", "3:0@69 M2"}));
   for (const auto& e : raw.at(0)) {
     if (e != nullptr && e->IsChord()) {
       EXPECT_EQ(e->notes.front()->slur, 0u);
@@ -218,13 +218,29 @@ TEST_F(TabImportTest, BarLines) {
   }
 }
 
+// The letters of a French tablature are printed in the lute letter face; a tablature of figures
+// keeps the face its instrument has.
+TEST_F(TabImportTest, LettersTakeTheLuteFaceFiguresKeepTheirs) {
+  auto italian = Lute().Clone();
+  italian->tabInstrument.tabStyle = CTabInstrument::kItalian;
+  italian->tabInstrument.tabFont.logFont.lfFaceName = "Times New Roman";
+  for (const CInstrumentDlg* definition : {&Lute(), static_cast<const CInstrumentDlg*>(italian.get())}) {
+    const bool letters = definition == &Lute();
+    SCOPED_TRACE(letters ? "French" : "Italian");
+    ASSERT_EQ(Read("b\n1a\nb\n", *definition), 1);
+    const CTabInstrument& read = doc.GetActiveSection()->definitions.at(0)->tabInstrument;
+    EXPECT_EQ(read.tabFont.logFont.lfFaceName, letters ? "VN_Quintelle" : "Times New Roman");
+    EXPECT_EQ(read.tabStyle, definition->tabInstrument.tabStyle);
+  }
+}
+
 TEST_F(TabImportTest, MeterLines) {
   struct Case {
     std::string line;
     Lines meters;
   };
   for (const Case& c : {Case{"S34", {"3/4"}}, Case{"S3/4", {"3/4"}}, Case{"S3/2", {"3/2"}}, Case{"S32", {}},
-                        Case{"C", {"4/4"}}, Case{"c", {"4/4"}}, Case{"S6/8", {"6/8"}}, Case{"S12/8", {"12/8"}},
+                        Case{"C", {"4/4 C"}}, Case{"c", {"4/4 C"}}, Case{"C3", {"3/4"}}, Case{"S6/8", {"6/8"}}, Case{"S12/8", {"12/8"}},
                         Case{"S2", {"2/4"}}, Case{"S99/4", {}}, Case{"S3/5", {}}, Case{"S3/0", {}}}) {
     SCOPED_TRACE(c.line);
     ASSERT_EQ(Read("b\n1a\nb\n" + c.line + "\n1a\nb\n"), 1);
@@ -236,9 +252,34 @@ TEST_F(TabImportTest, MeterLines) {
   }
 }
 
-TEST_F(TabImportTest, AMeterLineTheDetectionAppliedCountsOnce) {
+TEST_F(TabImportTest, AMeterLineTheDetectionFindsStandsWhereTheFileHasIt) {
+  // Once, and after the opening bar line before it.
   ASSERT_EQ(Read("S3/4\nb\n1a\n1a\n1a\nb\n"), 1);
-  EXPECT_EQ(ChordsRead(), (Lines{"3/4", "3:0@67", "3:0@67", "3:0@67"}));
+  EXPECT_EQ(ChordsRead(), (Lines{"3/4", "3:0@67 M2", "3:0@67 M2", "3:0@67 M2"}));
+  ASSERT_EQ(Read("A\nS3/4\n1a\nb\n"), 1);
+  EXPECT_EQ(Describe(raw.at(0)), (Lines{"bar E1", "3/4", "3:0@67 M2", "bar 11"}));
+}
+
+TEST_F(TabImportTest, TheCommentsOfATabExportAreRead) {
+  // The meter under a heading stands for the meter detection (a malformed one does not); a bar
+  // line the meter made is left to it.
+  struct Case {
+    std::string text;
+    int32_t numerator;
+    int32_t denominator;
+    Lines events;
+  };
+  for (const Case& c : {Case{"{P}\n%Meter = 3/2\nb\n1a\nb\n", 3, 2, {"bar 11", "3:0@67 M2", "bar 11"}},
+                        Case{"{P}\n%Meter = 3/5\nb\n1a\nb\n", 4, 4, {"bar 11", "3:0@67 M2", "bar 11"}},
+                        Case{"b\n1a\nb\n{P}\n%Meter = 6/8\nb\n1a\nb\n", 6, 8, {"bar 11", "3:0@67 M2", "bar 11"}},
+                        Case{"b\n1a\nb\n%Bar 2 by the meter\n1a\nb\n%Bar 3\n", 4, 4,
+                             {"bar 11", "3:0@67 M2", "3:0@67 M2", "bar 11"}}}) {
+    SCOPED_TRACE(c.text);
+    ASSERT_EQ(Read(c.text), 1);
+    EXPECT_EQ(Last().numerator, c.numerator);
+    EXPECT_EQ(Last().denominator, c.denominator);
+    EXPECT_EQ(Describe(raw.back()), c.events);
+  }
 }
 
 TEST_F(TabImportTest, MeterDetection) {
@@ -289,10 +330,29 @@ TEST_F(TabImportTest, AFolderImportLeavesOutTheFilesItRefuses) {
   EXPECT_LT(doc.sections.activeSection, static_cast<int32_t>(doc.sections.size()));
 }
 
-TEST_F(TabImportTest, APieceWhoseFirstBarCannotBeMeasuredIsCounted) {
-  const ImportReport report("test.tab");
-  ASSERT_EQ(Read("b\n1a\nb\ne\n<pre>\n1b\n1c\n"), 1);
-  EXPECT_EQ(report.Count(TabImport::kUnmeasuredPiece), 1u);
+TEST_F(TabImportTest, APieceWhoseFirstBarCannotBeMeasuredIsReadIn44) {
+  // A last piece without a bar line, or with one alone: its music is read all the same, in
+  // 4/4, with a warning.
+  struct Case {
+    std::string text;
+    Lines piece;
+    std::string warning;
+  };
+  for (const Case& c : {Case{"b\n1a\nxa\nxa\nb\ne\n<pre>\n1b\n1c\n", {"3:0@68 M2", "3:0@69 M2", "bar B1"},
+                             "line 8: no bar line (a line beginning with \"b\") from there to the end of the file"},
+                        Case{"b\n1a\nxa\nxa\nb\ne\n<pre>\n0a\nb\n1a\n", {"2:0@67 M2", "bar 11", "3:0@67 M2", "bar B1"},
+                             "line 9: the file ends before a second bar line closes the first bar"}}) {
+    SCOPED_TRACE(c.text);
+    std::ostringstream warnings;
+    const ScopedImportWarnings scoped(warnings);
+    ASSERT_EQ(Read(c.text), 1);
+    ASSERT_EQ(raw.size(), 2u);
+    EXPECT_EQ(Describe(raw[1]), c.piece);
+    EXPECT_EQ(Section(doc.sections.size() - 2).numerator, 3);
+    EXPECT_EQ(Last().numerator, 4);
+    EXPECT_EQ(Last().denominator, 4);
+    EXPECT_EQ(warnings.str(), "warning: test.tab: " + c.warning + ": the piece is read in 4/4\n");
+  }
 }
 
 TEST_F(TabImportTest, ACancelledWizardEndsTheImport) {
@@ -318,8 +378,8 @@ TEST_F(TabImportTest, TitlesAndPieces) {
   EXPECT_EQ(Section(before + 1).Title().text, "Second. piece");
   EXPECT_EQ(Section(before + 1).Author().text, "by nobody");
   ASSERT_EQ(raw.size(), 2u);
-  EXPECT_EQ(Describe(raw[0]), (Lines{"bar 11", "3:0@67", "bar 11"}));
-  EXPECT_EQ(Describe(raw[1]), (Lines{"bar 11", "3:0@68", "bar 11"}));
+  EXPECT_EQ(Describe(raw[0]), (Lines{"bar 11", "3:0@67 M2", "bar 11"}));
+  EXPECT_EQ(Describe(raw[1]), (Lines{"bar 11", "3:0@68 M2", "bar 11"}));
   // The file's path went into the first section's preface.
   EXPECT_NE(Section(before).couplets.text.find("test.tab"), std::string::npos);
   EXPECT_EQ(doc.sections.activeSection, static_cast<int32_t>(before + 1));
@@ -441,6 +501,17 @@ TEST_F(TabImportTest, HeadingTexts) {
   }
 }
 
+TEST_F(TabImportTest, ABlankHeadingAfterAPiecesEndBeginsAnUntitledPiece) {
+  // Elsewhere it only makes room, as it does before a piece's music.
+  ASSERT_EQ(Read("{One}\n{ }\nb\n1a\nb\n{ }\n1b\nb\n{/}\n{ }\nb\n1c\nb\n{/}\n{ }\n{/}\n{Four}\nb\n1d\nb\n"), 1);
+  ASSERT_EQ(raw.size(), 4u);
+  EXPECT_EQ(Describe(raw[0]), (Lines{"bar 11", "3:0@67 M2", "bar 11", "3:0@68 M2", "bar 11"}));
+  EXPECT_EQ(Describe(raw[1]), (Lines{"bar 11", "3:0@69 M2", "bar 11"}));
+  // A piece of a blank heading alone ends at its "{/}" all the same.
+  EXPECT_EQ(Describe(raw[2]), Lines{});
+  EXPECT_EQ(Last().Title().text, "Four");
+}
+
 TEST_F(TabImportTest, LineEndsOfEveryKind) {
   // Old Macintosh files end their lines with a carriage return alone; a file may mix the kinds.
   const Lines lines = {"{Pavan/Board MS}", "b", "1a", "xc", "b", "2d", "x b", "b"};
@@ -452,7 +523,7 @@ TEST_F(TabImportTest, LineEndsOfEveryKind) {
       text += lines[i] + (ends == "mixed" ? kMixed[i % 3] : ends);
     }
     ASSERT_EQ(Read(text), 1);
-    EXPECT_EQ(ChordsRead(), (Lines{"3:0@67", "3:0@69", "4:0@70", "4:1@63"}));
+    EXPECT_EQ(ChordsRead(), (Lines{"3:0@67 M2", "3:0@69", "4:0@70 M2", "4:1@63"}));
     EXPECT_EQ(Last().Title().text, "Pavan");
     EXPECT_EQ(Last().Author().text, "Board MS");
   }
@@ -466,18 +537,18 @@ TEST_F(TabImportTest, LineFormsOfLuteCollections) {
   for (const Case& c : {
            // Slashes before a bourdon count the courses from the eighth on, also written one
            // column right of the bottom line.
-           Case{"1      ///a", {"3:9@36"}},
-           Case{"1       ///a", {"3:9@36"}},
-           Case{"1       /a", {"3:7@40"}},
+           Case{"1      ///a", {"3:9@36 M2"}},
+           Case{"1       ///a", {"3:9@36 M2"}},
+           Case{"1       /a", {"3:7@40 M2"}},
            // A bass one column right of the tenth position, after a mark of the flag.
-           Case{"1Q dda      a", {"3:1@65,2@60,3@53,9@36"}},
+           Case{"1Q dda      a", {"3:1@65,2@60,3@53,9@36 M2"}},
            // Marks after the flag: a dot, or none the score has (a highlight, a tie, a dot
            // before the flag); "*" dots a grid's value and is a mark of the first course
            // elsewhere.
            Case{"1@a\n#1*a\n1Wa\n1Qa\n1ta\n1Ba\n1*a",
-                {"11:0@67", "11:0@67", "11:0@67", "3:0@67", "3:0@67", "3:0@67", "3:0@67"}},
+                {"11:0@67 M2", "11:0@67 M2", "11:0@67 M2", "3:0@67 M2", "3:0@67 M2", "3:0@67 M2", "3:0@67 M2"}},
            // Several chords on one line, each in the same columns from its flag.
-           Case{"2c d   xa     xd c", {"4:0@69,2@60", "4:0@67", "4:0@70,2@59"}},
+           Case{"2c d   xa     xd c", {"4:0@69,2@60 M2", "4:0@67", "4:0@70,2@59"}},
        }) {
     SCOPED_TRACE(c.lines);
     ASSERT_EQ(Read("b\n" + c.lines + "\nb\n"), 1);
@@ -518,7 +589,7 @@ TEST_F(TabImportTest, SettingLinesAreNamedNotRead) {
   std::ostringstream warnings;
   ScopedImportWarnings scope(warnings);
   ASSERT_EQ(Read("$titlesize=12\n $flagstyle=thin\nb\n1a\n$perfectum\n1b\nb\n"), 1);
-  EXPECT_EQ(ChordsRead(), (Lines{"3:0@67", "3:0@68"}));
+  EXPECT_EQ(ChordsRead(), (Lines{"3:0@67 M2", "3:0@68 M2"}));
   EXPECT_EQ(warnings.str(),
             "warning: test.tab: line 1: the typesetter's setting \"$titlesize=12\" is not read: the document's own "
             "settings hold\n"
@@ -554,7 +625,7 @@ TEST_F(TabImportTest, AnImportLeavesTheDocumentsTitlesAlone) {
 
 TEST_F(TabImportTest, LinesLongerThanTheBufferComeInPieces) {
   ASSERT_EQ(Read("b\n1" + std::string(788, '-') + "1b\nb\n"), 1);
-  EXPECT_EQ(ChordsRead(), (Lines{"3:", "3:0@68"}));
+  EXPECT_EQ(ChordsRead(), (Lines{"3: M2", "3:0@68 M2"}));
 }
 
 TEST_F(TabImportTest, AFolderInNameOrder) {

@@ -42,7 +42,10 @@ Lines Carried(const CSystemArray& section) {
     }
     if (!e->IsChord()) {
       const CMetaEvent* meter = e->metaEvents.Find(CMetaEvent::kTimeSignature);
-      if (meter != nullptr) out.push_back(std::to_string(meter->cx) + "/" + std::to_string(meter->cy));
+      if (meter != nullptr) {
+        const bool sign = (meter->value & CMetaEvent::kTimeSymbol) != 0;
+        out.push_back(std::to_string(meter->cx) + "/" + std::to_string(meter->cy) + (sign ? " C" : ""));
+      }
       continue;
     }
     std::string text = std::to_string(Rhythm(*e)) + " m" + std::to_string(e->ChordMark());
@@ -123,8 +126,8 @@ TEST_F(TabRoundTripTest, ChordsOfEveryKindComeBack) {
            Case{"dots.tab", "b\n1.a.\n2 \\2c\n1.a\\1c\n1.\\3a\n2.d:\nb\n"},
            // Flags kept for their value and not printed; a fermata; a rest.
            Case{"flags.tab", "b\n1!a\nx!c\n2!.d\nYa\n1\nb\n"},
-           // Every kind of bar line the import reads, and a time signature.
-           Case{"bars.tab", "b\n1a\nbb\n1a\n.bb.\n1a\nbX\nS3/4\n1a\nx\nx\nB\n"},
+           // Every kind of bar line the import reads, a time signature and the common-time sign.
+           Case{"bars.tab", "b\n1a\nbb\n1a\n.bb.\n1a\nbX\nS3/4\n1a\nx\nx\nb\nC\n1a\nx\nx\nx\nB\n"},
        }) {
     ExpectRoundTrip(c.name, c.text);
   }
@@ -229,6 +232,39 @@ TEST_F(TabDocumentRoundTripTest, ACollectionComesBackWhole) {
   text += "{Galliard/Board MS f. 4v}\nb\nS3\n0a\nxc\nxd\nxa\nxc\nxd\nbX\n1a\nxc\nxd\nbb\n";
   text += "{Empty piece/no music}\n{/}\n{Almain/by J. Dowland}\nb\n0a\nxc\nb\n";
   ExpectSameDocument("book.tab", text);
+}
+
+TEST_F(TabDocumentRoundTripTest, CollectionsOfEveryShapeComeBackWhole) {
+  struct Case {
+    std::string name;
+    std::string text;
+  };
+  // Source notes on heading lines of their own, together longer than a line the reader takes.
+  std::string notes = "{Lachrimae/Board MS f. 3}\n";
+  for (int k = 0; k < 7; ++k) notes += "{Note " + std::to_string(k) + " " + std::string(150, 'w') + "}\n";
+  notes += "b\n1a\nxc\nxd\nxa\nb\n1a\nxc\nxd\nxa\nb\n";
+  for (const Case& c : {
+           // A piece that opens with a fermata and a tuplet on the rhythm the piece before left.
+           Case{"held.tab", "{Pavan/Board MS}\nb\n2a\nxc\nxd\nxa\nb\n{Galliard}\nb\nYa\nt2c\nxd\nb\n"},
+           // A first bar whose comment line the meter detection counts as a quarter.
+           Case{"comment.tab", "{Almain}\nb\n1a\n% counted as the line before\nxc\nb\n1a\nxc\nxd\nxa\nb\n"},
+           // A last piece that ends with "b.b": its plain bar line goes, one "b" line is left.
+           Case{"bb.tab", "{Prelude}\nb\n1a\nxc\nxd\nxa\nb\n{Toy}\nb\n1a\nxc\nxd\nb.b\n"},
+           Case{"notes.tab", notes},
+           // A piece without a heading, and one whose meter line follows its opening thick bar.
+           Case{"pre.tab", "{One}\nb\n1a\nxc\nxd\nxa\nb\ne\n</pre>\n<pre>\nb\n0a\nxc\nb\ne\n</pre>\n<pre>\n"
+                           "{Three}\nA\nS2/4\n1a\nxa\nxa\nxa\nxa\nb\n1a\nxa\nb\n"},
+           // A bar of four halves under the "S2/4" after its bar line: the meter cuts it.
+           Case{"cut.tab", "{Prelude}\nb\nS2/4\n0a\nxc\nxd\nxa\nb\n1a\nxc\nb\n"},
+           // Flags written again on chords of the same value, one after a dot, one hidden.
+           Case{"flags.tab", "{Flags}\nb\n1a\n1c\nxd\n1a\nb\n2a\nx.c\n2d\n1!a\nb\n"},
+           // A chord whose stem the rule leaves free ("xad-eb") in a system the last flow
+           // makes other than the first.
+           Case{"stems.tab", ".bb.\n1a\n2a\n1a\n3a\nxa\nb.b\n1a\n1a\nwa\nWa\nxa\n4a\nA\nWa\n1a\n.\n2a\nt2a\nWa\nA\n"
+                             "xad-eb\nxa\nb\n2a\nb\n3a\nb.b\n"},
+       }) {
+    ExpectSameDocument(c.name, c.text);
+  }
 }
 
 TEST_F(TabRoundTripTest, WhatTheTextCannotHoldIsSaid) {

@@ -131,9 +131,9 @@ class Unfinished : public Reader {
 };
 
 // A voice as short texts: "3:0@67,2@58" for a chord (its rhythm word, then course@pitch of each
-// note), "bar 11" for a bar line (its status in hex), "3/4" for a time signature, "-" for an
-// empty slot. A bar line the numbering skips adds " skip"; a fermata adds " F", any other chord
-// mark " M" and the mark.
+// note), "bar 11" for a bar line (its status in hex), "3/4" for a time signature ("4/4 C" when
+// it is drawn as its sign), "-" for an empty slot. A bar line the numbering skips adds " skip";
+// a fermata adds " F", any other chord mark " M" and the mark.
 inline std::vector<std::string> Describe(const nChordArray& voice) {
   std::vector<std::string> out;
   for (const auto& e : voice) {
@@ -148,7 +148,8 @@ inline std::vector<std::string> Describe(const nChordArray& voice) {
       continue;
     }
     if (const CMetaEvent* meter = e->metaEvents.Find(CMetaEvent::kTimeSignature); meter != nullptr && !e->IsChord()) {
-      out.push_back(std::to_string(meter->cx) + "/" + std::to_string(meter->cy));
+      const bool sign = (meter->value & CMetaEvent::kTimeSymbol) != 0;
+      out.push_back(std::to_string(meter->cx) + "/" + std::to_string(meter->cy) + (sign ? " C" : ""));
       continue;
     }
     std::string text = std::to_string(Rhythm(*e)) + ":";

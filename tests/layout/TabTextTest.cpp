@@ -52,9 +52,9 @@ TEST(TabText, ChordLines) {
     auto chord = ChordOf(3, {{67, 0}, {41, 6}, {38, 8}});
     return chord;
   };
-  const auto hidden = [] {
+  const auto marked = [](uint16_t mark) {
     auto chord = ChordWithNote(3, 67, 0);
-    chord->status = static_cast<uint16_t>(3 << 8);  // the flag kept for its value, not printed
+    chord->status = static_cast<uint16_t>(mark << 8);
     return chord;
   };
   Case cases[] = {
@@ -62,7 +62,10 @@ TEST(TabText, ChordLines) {
       {ChordWithNote(3 | 8, 67, 0), &french, true, "1.a     \n"},      // dotted quarter, open first course
       {ChordWithNote(3, 67, 0), &french, false, "xa     \n"},
       {ChordWithNote(3 | 8, 67, 0), &french, false, "x.a     \n"},    // the dot is written after "x" too
-      {hidden(), &french, true, "1!a     \n"},
+      // The flag kept for its value and not printed; the flag printed even where the reader
+      // holds its value.
+      {marked(nChord::kFlagHiddenMark), &french, true, "1!a     \n"},
+      {marked(nChord::kFlagShownMark), &french, false, "1a     \n"},
       {ChordOf(0, {{67, 0}, {64, 1}, {48, 4}}), &french, true, "Wac  a \n"},
       // Each note's mark as the reader takes it back: the dots and the stroke after the letter,
       // a finger's number before it, an ornament after "&"; of two marks the first.
@@ -85,7 +88,7 @@ TEST(TabText, VoiceLinesNumberBarsAndRepeatRhythmSigns) {
   nChordArray voice;
   voice.push_back(ChordWithNote(3, 67, 0));
   voice.push_back(ChordWithNote(3, 62, 1));          // same value: "x"
-  voice.push_back(std::make_shared<nChord>(1));      // a plain bar
+  voice.push_back(std::make_shared<nChord>(1));      // a plain bar, which the meter made
   voice.push_back(nullptr);
   voice.push_back(std::make_shared<nChord>(nChord::kSpecialEvent));
   voice.push_back(ChordWithNote(3 | 0x1000, 62, 1)); // the tuplet bit does not count
@@ -95,7 +98,7 @@ TEST(TabText, VoiceLinesNumberBarsAndRepeatRhythmSigns) {
   std::string out;
   int bar = 1;
   voice.WriteTabText(Lute(), out, bar);
-  EXPECT_EQ(out, "1a     \nx a    \nb\n%Bar 2\nx a    \nbb\nb\n%Bar 3\n2 a    \n");
+  EXPECT_EQ(out, "1a     \nx a    \nb\n%Bar 2 by the meter\nx a    \nbb\nb\n%Bar 3\n2 a    \n");
   EXPECT_EQ(bar, 3);
 }
 
@@ -127,6 +130,22 @@ TEST(TabText, MetersWordsAndTheRhythmHeldAcrossVoices) {
   EXPECT_EQ(out, "2a     \nb\n%Bar 2\nS3/4\nxa     TFlow my\nY a    \n");
 }
 
+TEST(TabText, HeadingsAsTheImportReadsThemBack) {
+  // Accented letters as the typesetter's TeX accents; a source longer than a line goes on over
+  // heading lines of its own, at the "; " between its parts; the section's meter below.
+  CSystemArray section;
+  section.DeleteAllSystems();
+  section.Title().text = "Com\xC3\xA8te \xC3\xA1 l'Espa\xC3\xB1" "a";
+  section.numerator = 3;
+  section.denominator = 2;
+  const std::string part(300, 'w');
+  section.Author().text = "Stra\xC3\x9F" "e; " + part + "; " + part + "; " + part;
+  std::string text;
+  section.WriteTabFormatText(false, text);
+  EXPECT_EQ(text, "\n{Com\\`ete \\'a l'Espa\\~na/Stra\\sse; " + part + "; " + part + "}\n{/" + part +
+                      "}\n%Meter = 3/2\nQ\n{/}\n%End of section\n");
+}
+
 // A section of two systems on the default lute, with a title.
 std::unique_ptr<CSystemArray> TwoSystemSection() {
   auto section = std::make_unique<CSystemArray>();
@@ -148,25 +167,25 @@ TEST(TabText, SectionBodyWithAndWithoutPageBreaks) {
   std::string plain;
   EXPECT_EQ(section->WriteTabFormatText(false, plain), 1);
   EXPECT_EQ(plain,
-            "\n{Pavane}\n"
-            "\n%Line no.1 ===============\n1a     \nb\n%Bar 2\n"
+            "\n{Pavane}\n%Meter = 4/4\n"
+            "\n%Line no.1 ===============\n1a     \nb\n%Bar 2 by the meter\n"
             "\n%Line no.2 ===============\n0 a    \n"
             "Q\n{/}\n%End of section\n");
   // The heading names the source after "/", as the import reads it.
   section->Author().text = "Board MS f. 3";
   std::string sourced;
   section->WriteTabFormatText(false, sourced);
-  EXPECT_EQ(sourced.substr(0, 25), "\n{Pavane/Board MS f. 3}\n\n");
+  EXPECT_EQ(sourced.substr(0, 37), "\n{Pavane/Board MS f. 3}\n%Meter = 4/4\n");
   std::string paged;
   section->WriteTabFormatText(true, paged);
-  EXPECT_NE(paged.find("%Bar 2\n\np\n\n%Line no.2"), std::string::npos) << paged;
+  EXPECT_NE(paged.find("%Bar 2 by the meter\n\np\n\n%Line no.2"), std::string::npos) << paged;
 
   CSystemArray empty;
   empty.DeleteAllSystems();
   empty.Title().text = "Empty";
   std::string none;
   empty.WriteTabFormatText(true, none);
-  EXPECT_EQ(none, "\n{Empty}\nQ\n{/}\n%End of section\n");
+  EXPECT_EQ(none, "\n{Empty}\n%Meter = 4/4\nQ\n{/}\n%End of section\n");
 
   section->activeSystem = 5;
   std::string failed;

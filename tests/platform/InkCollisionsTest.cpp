@@ -151,8 +151,9 @@ TEST(InkCollisions, LinesThroughLettersAndTouchingMarks) {
   d.Text(InkSource::kTabLetter, 60, 105, "m");
   d.dc().FillSolidRect({88, 95, 100, 107}, 0xFFFFFF);
   d.Text(InkSource::kTabLetter, 90, 105, "a");
-  // A slur from the letter at 120 to the one at 180 through the letter at 150; a hold line
-  // from the letter on the first line down through the one on the second to the third.
+  // A flat stroke from inside the letter at 120 to inside the one at 180 through the letter at
+  // 150, which reads as a line through all three; a hold line from the letter on the first
+  // line down through the one on the second to the third.
   for (const int32_t x : {120, 150, 180}) d.Text(InkSource::kTabLetter, x, 150, "e");
   d.Line(InkSource::kSlur, 122, 146, 184, 146);
   d.Text(InkSource::kTabLetter, 250, 130, "b");
@@ -167,7 +168,9 @@ TEST(InkCollisions, LinesThroughLettersAndTouchingMarks) {
   const std::vector<std::string> expected = {
       "staff line [10,100,400,101] / tablature letter \"a\" [30,97,38,105] (through the letter)",
       "staff line [10,100,400,101] / tablature letter \"m\" [60,97,73,105] (through the letter)",
+      "tablature letter \"e\" [120,142,128,150] / slur [122,146,184,147] (through the letter)",
       "tablature letter \"e\" [150,142,158,150] / slur [122,146,184,147] (through the letter)",
+      "tablature letter \"e\" [180,142,188,150] / slur [122,146,184,147] (through the letter)",
       "tablature letter \"c\" [250,142,258,150] / slur [254,128,255,166] (through the letter)",
       "ornament \"t\" [300,188,308,200] / ornament \"r\" [308,192,316,200] (touching)",
   };
@@ -193,6 +196,7 @@ TEST(InkCollisions, InkOfOneStaveOverAnotherStave) {
     d.Line(InkSource::kStaffLine, 10, 140, 400, 140);
     d.Line(InkSource::kBarLine, 200, 140, 200, 180);
     d.Line(InkSource::kStem, 104, 95, 104, 150);
+    d.Text(InkSource::kNoteHead, 100, 154, "o");  // the stem's head, on the staff's line
     // Its own head on its own line is its own business.
     d.Text(InkSource::kNoteHead, 300, 144, "o");
   }
@@ -203,6 +207,75 @@ TEST(InkCollisions, InkOfOneStaveOverAnotherStave) {
       "bourdon \"a\" [50,134,58,142] / staff line [10,140,400,141] (between staves)",
   };
   EXPECT_EQ(d.Collisions(), expected);
+}
+
+// What a reader sees on guitar tablature and drum staves, one drawing per kind: each lists what
+// it must (the first words of each line), or nothing.
+TEST(InkCollisions, WhatAReaderSeesOfGuitarAndDrumSigns) {
+  struct Case {
+    const char* name;
+    void (*draw)(Drawing&);
+    std::vector<std::string> listed;
+  };
+  const Case cases[] = {
+      {"drum heads on their lines and in their spaces",
+       [](Drawing& d) {
+         for (int k = 0; k < 5; ++k) d.Line(InkSource::kStaffLine, 10, 100 + 20 * k, 400, 100 + 20 * k);
+         d.Text(InkSource::kNoteHead, 50, 104, "x");
+         d.Text(InkSource::kNoteHead, 80, 114, "o");
+       },
+       {}},
+      {"a hold line hidden under a letter's white box",
+       [](Drawing& d) {
+         d.Line(InkSource::kSlur, 40, 101, 200, 101);
+         d.dc().FillSolidRect({98, 93, 110, 107}, 0xFFFFFF);
+         d.Text(InkSource::kTabLetter, 100, 105, "c");
+       },
+       {}},
+      {"a tie from beside one number to beside the next",
+       [](Drawing& d) {
+         d.Text(InkSource::kTabLetter, 50, 105, "0");
+         d.Text(InkSource::kTabLetter, 90, 105, "0");
+         d.Line(InkSource::kSlur, 60, 99, 74, 95);
+         d.Line(InkSource::kSlur, 74, 95, 88, 99);
+       },
+       {}},
+      {"a stem joined to its head",
+       [](Drawing& d) {
+         d.Text(InkSource::kNoteHead, 50, 104, "o");
+         d.Line(InkSource::kStem, 57, 70, 57, 100);
+       },
+       {}},
+      {"a flat stroke through two numbers",
+       [](Drawing& d) {
+         d.Text(InkSource::kTabLetter, 50, 105, "5");
+         d.Text(InkSource::kTabLetter, 90, 105, "7");
+         d.Line(InkSource::kSlur, 54, 100, 94, 100);
+       },
+       {"tablature letter \"5\"", "tablature letter \"7\""}},
+      {"a tie from the middle of a number",
+       [](Drawing& d) {
+         d.Text(InkSource::kTabLetter, 50, 105, "4");
+         d.Text(InkSource::kTabLetter, 90, 105, "4");
+         d.Line(InkSource::kSlur, 54, 99, 72, 95);
+         d.Line(InkSource::kSlur, 72, 95, 88, 98);
+       },
+       {"tablature letter \"4\""}},
+      {"a stem apart from its heads",
+       [](Drawing& d) {
+         d.Text(InkSource::kNoteHead, 50, 104, "o");
+         d.Line(InkSource::kStem, 57, 40, 57, 80);
+       },
+       {"stem"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Drawing d;
+    c.draw(d);
+    const std::vector<std::string> found = d.Collisions();
+    ASSERT_EQ(found.size(), c.listed.size()) << (found.empty() ? "" : found.front());
+    for (size_t i = 0; i < found.size(); ++i) EXPECT_EQ(found[i].rfind(c.listed[i], 0), 0u) << found[i];
+  }
 }
 
 TEST(InkExtent, UnionOfWhatWasDrawnWithoutScreenMarks) {

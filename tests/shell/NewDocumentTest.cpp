@@ -5,19 +5,27 @@
 
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "FakeDocumentWindows.h"
 #include "document/CVornelTabDoc.h"
 #include "document/DocumentEnvironment.h"
+#include "document/CTitlePage.h"
 #include "layout/dialogs/SectionDialogs.h"
 #include "layout/wizard/CDocumentWizard.h"
 #include "model/score/CSystemArray.h"
 #include "platform/commands/CommandCatalogue.h"
+#include "platform/LocalePaper.h"
+#include "platform/draw/CairoDevice.h"
+#include "platform/draw/RecordingDevice.h"
+#include "platform/draw/TextFaces.h"
 #include "shell/app/CVornelTabApp.h"
 #include "shell/app/Profile.h"
 #include "shell/commands/ApplicationCommands.h"
+#include "support/GoldenFile.h"
+#include "view/render/pages/DocumentPages.h"
 #include "shell/files/TemplateList.h"
 #include "support/Bytes.h"
 #include "support/ScriptedPrompts.h"
@@ -134,6 +142,54 @@ TEST_F(NewDocumentFixture, WithoutTemplatesTheWizardMakesTheDocument) {
   EXPECT_EQ(doc.settings.Text(CDocumentSettings::kTitle).text, "Lessons");
   EXPECT_EQ(doc.GetActiveSection()->numerator, 3);
   EXPECT_TRUE(doc.GetPathName().empty());
+}
+
+// The book's title and author typed into the wizard stand on the printed title page once, as
+// the title page's own: the title large and bold, the author smaller under it, both centred
+// across the page; the document's texts are not printed there again. The recording
+// (tests/shell/golden/new_title_page.log) was checked by hand once; with VORNEL_RENDER_PNG_DIR
+// set the page is also written as a PNG at 300 dpi.
+TEST_F(NewDocumentFixture, TheWizardsTitleAndAuthorStandOnceOnATitlePage) {
+  app.options.templatesFolder = dir.path() + "/";
+  wizard.finish = true;
+  wizard.change = [](CDocumentWizard& w) {
+    w.documentPage.title = "Lessons for the Lute";
+    w.documentPage.author = "John Dowland";
+    w.documentPage.printTitlePage = 1;
+  };
+  table.Execute({cmd::kNew, {}, {}});
+  ASSERT_EQ(windows.documents.size(), 1u);
+  CVornelTabDoc& doc = *windows.documents[0];
+  CPageDlg& page = doc.settings.pageSettings;
+  page.paperFormat = kA4PaperCode;
+  page.printAllSections = 1;
+  const CTitlePage& titlePage = doc.settings.titlePage;
+  EXPECT_EQ(titlePage.Text(CTitlePage::kTitle).text, "Lessons for the Lute");
+  EXPECT_EQ(titlePage.Text(CTitlePage::kAuthor).text, "John Dowland");
+  EXPECT_GT(titlePage.Text(CTitlePage::kTitle).font.pointSize.cx, titlePage.Text(CTitlePage::kAuthor).font.pointSize.cx);
+  EXPECT_GT(titlePage.Text(CTitlePage::kAuthor).font.pointSize.cx,
+            titlePage.Text(CTitlePage::kPublisher).font.pointSize.cx);
+
+  ASSERT_GE(BuildPrintPages(doc, 1), 2);
+  RecordingDevice dc(96, true, PangoTextEngine::Shared());
+  DrawPage(doc, dc, 0);
+  const std::string log = dc.Log();
+  // Lines that draw the text (a measurement reports its rectangle after "->").
+  const auto count = [&log](const std::string& text) {
+    size_t n = 0;
+    std::istringstream lines(log);
+    for (std::string line; std::getline(lines, line);) n += line.find(text) != std::string::npos && line.find("->") == std::string::npos;
+    return n;
+  };
+  EXPECT_EQ(count("\"Lessons for the Lute\""), 1u);
+  EXPECT_EQ(count("\"John Dowland\""), 1u);
+  testing::ExpectGoldenAt("tests/shell/golden/new_title_page.log", log);
+  if (const char* folder = std::getenv("VORNEL_RENDER_PNG_DIR")) {
+    ImageDevice image(2480, 3508, 300, 0xFFFFFF, true);
+    DrawPage(doc, image, 0);
+    image.WritePng(std::string(folder) + "/new_title_page.png");
+  }
+  BuildPrintPages(doc, 0);
 }
 
 }  // namespace

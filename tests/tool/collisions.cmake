@@ -9,6 +9,9 @@ set(cases
     "guitarpro/Demo v5.gp5|\"Intro\"[^\n]*/ system line"      # a marker over the system's bracket
     "guitarpro/Unknown.gp5|tablature letter[^\n]*/ tuplet"   # tuplet curves through the bottom course
     "guitarpro/Effects.gp5|slur[^\n]*/ rhythm flag"          # arcs among flags under the tablature
+    "guitarpro/Effects.gp5|tablature letter[^\n]*/ slur"     # strokes and ties into fret numbers
+    "guitarpro/Demo v5.gp5|letter[^\n]*(through the letter)" # drum heads on the lines, strokes through numbers
+    "guitarpro/001_Funky_Guy.gp5|meets no note head"         # drum stems apart from their heads
     "abc/kuehnel.abc|dot[^\n]*/ stem"                        # dots on the stem beside the head
     "abc/victoria.abc|lyric[^\n]*/ system line"              # a last syllable past the closing bar
     "musicxml/32a-Notations.xml|lyric[^\n]*/ lyric"          # verses of wide words stacked deep

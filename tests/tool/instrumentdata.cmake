@@ -53,7 +53,7 @@ if(NOT rc EQUAL 0)
   message(FATAL_ERROR "instruments: rc=${rc} ${err}")
 endif()
 foreach(line "0\tRenaissance lute in G (vieil ton)\tRenaissance lute\tFrench tablature\tGDAFCGF\t25"
-             "12\tModern guitar\tGuitar\tFrench tablature\tEBGDAE\t25")
+             "12\tModern guitar\tGuitar\tItalian tablature\tEBGDAE\t25")
   string(FIND "${listed}" "${line}\n" found)
   if(found EQUAL -1)
     message(FATAL_ERROR "instruments: no line '${line}' in:\n${listed}")

@@ -28,3 +28,15 @@ execute_process(COMMAND "${TOOL}" render "${narrow}" --collisions OUTPUT_VARIABL
 if(NOT rc EQUAL 0 OR NOT out MATCHES "[0-9]+ collisions?\n$" OR out MATCHES "bar number" OR out MATCHES "letter")
   message(FATAL_ERROR "narrow columns: rc=${rc} out='${out}' err='${err}'")
 endif()
+
+# The four lessons run on: a lesson starts where the one before ends, not on a page of its own.
+set(log "${WORK_DIR}/lessons.log")
+execute_process(COMMAND "${TOOL}" render "${doc}" "${log}" OUTPUT_QUIET ERROR_VARIABLE err RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "render rc=${rc} err='${err}'")
+endif()
+file(STRINGS "${log}" pages REGEX "^page [0-9]+$")
+list(LENGTH pages count)
+if(count EQUAL 0 OR count GREATER_EQUAL 4)
+  message(FATAL_ERROR "the four lessons print on ${count} pages")
+endif()

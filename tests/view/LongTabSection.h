@@ -46,8 +46,9 @@ inline std::string LongTabText(size_t chords) {
   return text;
 }
 
-// A new document holding only the sections imported from TAB `text`, the first active.
-inline std::unique_ptr<CVornelTabDoc> TabTextDocument(const std::string& text) {
+// A new document holding only the sections imported from a file `name` of the bytes `text`
+// (its importer chosen by the name), the first active; null when nothing was imported.
+inline std::unique_ptr<CVornelTabDoc> ImportedFileDocument(const std::string& name, const std::string& text) {
   class Quiet : public ConsolePrompts {
    public:
     void ShowMessage(std::string_view, MessageKind, std::string_view) override {}
@@ -64,7 +65,7 @@ inline std::unique_ptr<CVornelTabDoc> TabTextDocument(const std::string& text) {
 
   const std::string folder = MakeTemporaryFolder();
   if (folder.empty()) return nullptr;
-  const std::filesystem::path path = std::filesystem::path(folder) / "long.tab";
+  const std::filesystem::path path = std::filesystem::path(folder) / name;
   std::ofstream(path, std::ios::binary) << text;
   auto doc = std::make_unique<CVornelTabDoc>();
   doc->OnNewDocument();
@@ -78,6 +79,11 @@ inline std::unique_ptr<CVornelTabDoc> TabTextDocument(const std::string& text) {
   doc->sections.activeSection = 0;
   doc->sections.Renumber();
   return doc;
+}
+
+// A new document holding only the sections imported from TAB `text`, the first active.
+inline std::unique_ptr<CVornelTabDoc> TabTextDocument(const std::string& text) {
+  return ImportedFileDocument("long.tab", text);
 }
 
 // A new document holding only the imported section of `chords` chords, active.

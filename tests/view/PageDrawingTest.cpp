@@ -27,6 +27,7 @@
 #include "platform/draw/RecordingDevice.h"
 #include "support/ScriptedPrompts.h"
 #include "view/draw/DrawContext.h"
+#include "view/draw/MeasuredInk.h"
 #include "view/render/DrawingStaveRenderer.h"
 #include "view/render/pages/DocumentPages.h"
 #include "view/render/pages/DocumentSettingsDrawing.h"
@@ -812,6 +813,112 @@ TEST(SectionPages, ASystemTallerThanThePageIsDrawnSmaller) {
   EXPECT_EQ(DrawSystems(*section, dc, page, 0, 0, 1, false), 1);
 }
 
+// A page of one system, spread over the page's height or not, shows it at the top at its
+// normal size even when a text of the system or of its section stands at an offset further
+// than the page reaches: the text gives way, not the music.
+TEST(SectionPages, APageOfOneSystemKeepsItAtTheTopAtItsSize) {
+  struct Case {
+    const char* name;
+    void (*place)(CSystemArray&);
+  };
+  const Case cases[] = {
+      {"a caption far above",
+       [](CSystemArray& s) {
+         CTrackText& caption = s.System(0)->EditCaption().captionText;
+         caption.text = "Fantasia";
+         caption.flags = 1;
+         caption.y = -3000;
+       }},
+      {"a title far below the top of its band",
+       [](CSystemArray& s) {
+         s.Title().text = "Fantasia";
+         s.Title().flags = 1;
+         s.Title().x = 10;
+         s.Title().y = 2500;
+       }},
+      {"an end text far below",
+       [](CSystemArray& s) {
+         s.EndText().text = "Fine";
+         s.EndText().flags = 1;
+         s.EndText().x = 10;
+         s.EndText().y = 3000;
+       }},
+  };
+  for (const Case& c : cases) {
+    for (const int32_t spread : {1, 0}) {
+      SCOPED_TRACE(std::string(c.name) + (spread != 0 ? ", spread" : ""));
+      PageScope scope;
+      CPageDlg page;
+      page.verticalJustification = spread;
+      RecordingDevice dc(96, true);
+      const DrawContext context = scope.On(dc);
+      page.pageRect = {0, 0, 794, 1123};
+      auto plain = StaffSection(1, 1, 4);
+      ASSERT_EQ(DrawSystems(*plain, dc, page, 0, 0, 8, true), 1);
+      const Rect normal = plain->System(0)->area;
+      auto section = StaffSection(1, 1, 4);
+      c.place(*section);
+      ASSERT_EQ(DrawSystems(*section, dc, page, 0, 0, 8, true), 1);
+      const Rect& area = section->System(0)->area;
+      EXPECT_EQ(area.Height(), normal.Height());
+      EXPECT_EQ(section->System(0)->Line(0)->staves.at(0)->lineSpacing,
+                plain->System(0)->Line(0)->staves.at(0)->lineSpacing);
+      // At the top, below at most a third of the page of headings.
+      EXPECT_LE(area.top, normal.top + page.printableRect.Height() / 3);
+      EXPECT_LT(area.bottom, page.printableRect.top + page.printableRect.Height() / 2);
+    }
+  }
+}
+
+// Music that ends without a bar line is closed by a final bar line, thin and thick, where a
+// bar line after its last chord would stand; its last system, short, ends its lines there
+// rather than running on empty to the page's edge. Blank systems after it (a new document's)
+// change nothing, and the drawing adds nothing to the voices.
+TEST(SystemDrawing, MusicThatEndsWithoutABarLineGetsAFinalBarLine) {
+  struct Case {
+    size_t lines;
+    size_t chords;  // a bar line after every fourth
+    bool closed;
+  };
+  for (const Case& c : {Case{1, 6, false}, Case{2, 6, false}, Case{1, 8, true}, Case{2, 8, true}}) {
+    SCOPED_TRACE(std::to_string(c.lines) + " lines, " + std::to_string(c.chords) + " chords");
+    PageScope scope;
+    CPageDlg page;
+    RecordingDevice dc(96, true);
+    const DrawContext context = scope.On(dc);
+    page.pageRect = {0, 0, 794, 1123};
+    auto section = StaffSection(c.lines, 1, c.chords);
+    section->NewSystem(CSystemArray::kAppend);
+    section->NewSystem(CSystemArray::kAppend);
+    const size_t entries = section->System(0)->Line(0)->firstVoice.size();
+    const int32_t wide = std::max(2, MulDiv(5, 96, 254));  // wider than any thin line
+    InkBoxes bars(dc, [&](InkSource source, const Rect& box) {
+      return source == InkSource::kBarLine && box.Width() >= wide;
+    });
+    ASSERT_EQ(DrawSystems(*section, dc, page, 0, 0, 3, false), 3);
+    const CStaveArray& system = *section->System(0);
+    EXPECT_EQ(system.Line(0)->firstVoice.size(), entries);
+    if (c.closed) {
+      EXPECT_TRUE(bars.Boxes().empty());
+      continue;
+    }
+    ASSERT_FALSE(bars.Boxes().empty());
+    const CClef& stave = *system.Line(0)->staves.at(0);
+    ASSERT_GE(stave.LastDrawn().linesEnd, 0);
+    const int32_t linesRight = stave.area.left + stave.LastDrawn().linesEnd;
+    EXPECT_LT(linesRight, page.printableRect.right - page.printableRect.Width() / 4);
+    const Rect& thick = bars.Boxes().back();
+    EXPECT_NEAR(thick.right, linesRight, 2);
+    // After the last chord, a column on.
+    const auto& xs = stave.LastDrawn().chordPositions;
+    EXPECT_GT(thick.left, static_cast<int32_t>(xs[entries - 1]));
+    // From the first stave's top line to the last stave's bottom line.
+    const CClef& lowest = *system.Line(c.lines - 1)->staves.at(0);
+    EXPECT_LE(thick.top, stave.area.top + 1);
+    EXPECT_GE(thick.bottom, lowest.area.top + (lowest.DrawnLineCount() - 1) * lowest.lineSpacing);
+  }
+}
+
 TEST(DocumentPages, HeaderOfAMusicPage) {
   CBriotabDoc doc;
   doc.settings.Text(CDocumentSettings::kTitle).text = "Lessons\r\nfor  the lute";
@@ -867,7 +974,8 @@ TEST(DocumentPages, RecomputeSystemsPerPage) {
   RecordingDevice dc(300, true);
   const DrawContext context = scope.On(dc);
   RecomputeSystemsPerPage(doc, dc);
-  EXPECT_EQ(page.newPageOnSection, 1);
+  // Whether sections start pages of their own stays the document's choice.
+  EXPECT_EQ(page.newPageOnSection, 0);
   // A4 at 300 dpi less 25 and 15 mm of margins, over the ink of the shortest system and 6 mm.
   const int32_t printable = MulDiv(2970, 300, 254) - MulDiv(150, 300, 254) - MulDiv(250, 300, 254);
   const Rect area{0, 0, 2000, printable};

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "view/render/pages/DocumentPages.h"
 #include "view/render/pages/DocumentSettingsDrawing.h"
 #include "view/render/pages/PrintDate.h"
+#include "view/render/pages/RunOnPages.h"
 #include "view/render/pages/SectionPages.h"
 #include "view/render/pages/TitlePagePrinting.h"
 
@@ -69,6 +71,18 @@ std::string Slots(const CBriotabDoc& doc) {
   return out;
 }
 
+// The same page by page when the sections run on: '|' between pages.
+std::string RunOnPages(const CBriotabDoc& doc) {
+  std::string out;
+  for (size_t i = 0, page = 1; i <= doc.printSystems.size(); ++i) {
+    for (; page < doc.printPageStarts.size() && doc.printPageStarts[page] == i; ++page) out += '|';
+    if (i == doc.printSystems.size()) break;
+    const auto& slot = doc.printSystems[i];
+    out += slot.section < 0 ? '.' : static_cast<char>('a' + slot.section);
+  }
+  return out;
+}
+
 TEST(PrintSequence, ActiveSectionAloneIsOneBlockAtItsOwnSystemsPerPage) {
   // 9 systems at 4 per page: 3 pages, whatever the document's own systems per page.
   auto doc = Document({{9, 0, 4}}, 8);
@@ -80,35 +94,37 @@ TEST(PrintSequence, ActiveSectionAloneIsOneBlockAtItsOwnSystemsPerPage) {
   EXPECT_TRUE(doc->settings.pageSettings.pageSequence.empty());
 }
 
+// The sections run on, each page holding what fits and 4 at the most: a section starts where
+// the one before it ends, blank slots part them while the page has room, and a section asks
+// for a new page or a blank page after it by its flags.
 TEST(PrintSequence, RunOnLayoutTable) {
   struct Case {
     const char* name;
     std::vector<SectionSpec> sections;
     int32_t blankLimit;
-    const char* slots;
-    int32_t pages;
+    const char* pages;  // the slots of each page, '|' between pages
     std::vector<int32_t> firstPages;
     std::vector<int32_t> firstSlots;
   };
   const Case cases[] = {
-      {"second section in slot 3 of page 0", {{3}, {3}}, 0, "aaabbb", 2, {0, 0}, {0, 3}},
-      {"blank slots between sections up to the limit", {{3}, {3}}, 2, "aaa.bbb.", 2, {0, 1}, {0, 0}},
-      {"a page break fills the page", {{3, CSystemArray::kPageBreakAfter}, {2}}, 0, "aaa.bb", 2, {0, 1}, {0, 0}},
-      {"a blank page after", {{3, CSystemArray::kBlankPageAfter}, {2}}, 0, "aaa.....bb", 3, {0, 2}, {0, 0}},
+      {"second section in slot 3 of page 0", {{3}, {3}}, 0, "aaab|bb", {0, 0}, {0, 3}},
+      {"blank slots between sections up to the limit", {{1}, {2}}, 2, "a..b|b", {0, 0}, {0, 3}},
+      {"no blank slot sends a section to the next page", {{3}, {3}}, 2, "aaab|bb", {0, 0}, {0, 3}},
+      {"a page break ends the page", {{3, CSystemArray::kPageBreakAfter}, {2}}, 0, "aaa|bb", {0, 1}, {0, 0}},
+      {"a blank page after", {{3, CSystemArray::kBlankPageAfter}, {2}}, 0, "aaa||bb", {0, 2}, {0, 0}},
       {"a blank page after a page break", {{4, CSystemArray::kBlankPageAfter | CSystemArray::kPageBreakAfter}, {1}},
-       0, "aaaa....b", 3, {0, 2}, {0, 0}},
-      {"a blank page at the end is printed", {{2}, {2, CSystemArray::kBlankPageAfter}}, 0, "aabb....", 2, {0, 0},
-       {0, 2}},
-      {"a full last page is not dropped", {{4}, {4}}, 0, "aaaabbbb", 2, {0, 1}, {0, 0}},
-      {"one system more than a page", {{5}}, 0, "aaaaa", 2, {0}, {0}},
+       0, "aaaa||b", {0, 2}, {0, 0}},
+      {"a blank page at the end is printed", {{2}, {2, CSystemArray::kBlankPageAfter}}, 0, "aabb|", {0, 0}, {0, 2}},
+      {"a full last page is not dropped", {{4}, {4}}, 0, "aaaa|bbbb", {0, 1}, {0, 0}},
+      {"one system more than a page", {{5}}, 0, "aaaa|a", {0}, {0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     auto doc = Document(c.sections, 4);
     doc->settings.pageSettings.blanksBetweenSections = c.blankLimit;
     const int32_t pages = BuildPrintPages(*doc, 1);
-    EXPECT_EQ(Slots(*doc), c.slots);
-    EXPECT_EQ(pages, c.pages);
+    EXPECT_EQ(RunOnPages(*doc), c.pages);
+    EXPECT_EQ(static_cast<size_t>(pages), doc->printPageStarts.size());
     for (size_t k = 0; k < c.firstPages.size(); ++k) {
       EXPECT_EQ(doc->sections.at(k)->firstPrintPage, c.firstPages[k]) << k;
       EXPECT_EQ(doc->sections.at(k)->firstPrintSlot, c.firstSlots[k]) << k;
@@ -121,6 +137,42 @@ TEST(PrintSequence, RunOnLayoutTable) {
     for (size_t k = 0; k < c.firstPages.size(); ++k) {
       EXPECT_EQ(sequence.FindSectionPage(static_cast<int32_t>(k)), c.firstPages[k] + 1) << k;
     }
+  }
+}
+
+// Sections that run on share pages by the room their systems take: a page 100 high, 10
+// between systems, holds the systems that fit it whichever piece they belong to.
+TEST(PrintSequence, RunOnPagesHoldWhatFits) {
+  struct Case {
+    const char* name;
+    std::vector<std::vector<int64_t>> rooms;
+    int64_t blankLimit;
+    const char* pages;
+    std::vector<int32_t> firstSlots;
+  };
+  const Case cases[] = {
+      {"the next piece fills the page the last one left", {{25, 25, 25, 25}, {25, 25}}, 0, "aaa|abb", {0, 1}},
+      {"a system taller than a page stands alone", {{30, 150}, {25}}, 0, "a|a|b", {0, 0}},
+      {"a blank slot is as tall as the system before it", {{20}, {20}}, 1, "a.b", {0, 2}},
+      {"no room for a blank slot and the next piece", {{20, 20}, {20}}, 1, "aab", {0, 2}},
+      {"no room for a blank slot", {{25, 25, 25}, {25}}, 1, "aaa|b", {0, 0}},
+      {"a section without systems stands where the run is", {{25}, {}, {25}}, 0, "ac", {0, 1, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<RunOnSection> sections;
+    for (const auto& rooms : c.rooms) sections.push_back({rooms, 0});
+    const RunOnLayout layout = LayOutRunOn(sections, 100, 10, 8, c.blankLimit);
+    std::string out;
+    for (size_t i = 0; i < layout.slots.size(); ++i) {
+      if (i > 0 && std::find(layout.pageStarts.begin(), layout.pageStarts.end(), i) != layout.pageStarts.end()) {
+        out += '|';
+      }
+      const auto& slot = layout.slots[i];
+      out += slot.section < 0 ? '.' : static_cast<char>('a' + slot.section);
+    }
+    EXPECT_EQ(out, c.pages);
+    EXPECT_EQ(layout.firstSlots, c.firstSlots);
   }
 }
 

@@ -222,6 +222,48 @@ TEST(StaffRenderer, EveryRestCode) {
   testing::ExpectGoldenLog("staff_rests", cases.log);
 }
 
+// A rest that is all its bar holds is a whole rest in the middle of the bar, whatever its
+// value (a dotted half in 3/4, a half in 2/4); a rest beside a note keeps its value and place.
+TEST(StaffRenderer, AWholeBarRestStandsInTheMiddleOfItsBar) {
+  struct Rests : InkObserver {
+    std::vector<InkItem> items;
+    void OnInk(const InkItem& item) override {
+      if (item.source == InkSource::kRest || item.source == InkSource::kBarLine) items.push_back(item);
+    }
+  };
+  StaffLine staff;
+  staff.Voice(0).push_back(Bar());
+  staff.Voice(0).push_back(Chord(2, {}, 0, 0x8));  // a dotted half rest alone in its bar
+  staff.Voice(0).push_back(Bar());
+  staff.Voice(0).push_back(Chord(3, {72}));
+  staff.Voice(0).push_back(Rest(2));  // a half rest after a note
+  staff.Voice(0).push_back(Bar());
+  staff.Voice(0).push_back(Rest(2));  // a half rest alone
+  staff.Voice(0).push_back(Bar());
+  GoldenCases cases;
+  cases.Add("whole-bar rests and a rest beside a note", staff);
+  testing::ExpectGoldenLog("staff_whole_bar_rests", cases.log);
+
+  Rests ink;
+  RecordingDevice dc(96, true);
+  dc.SetInkObserver(&ink);
+  staff.DrawOn(dc, 40, {100, 100, 700, 300}, 60);
+  std::vector<double> bars;
+  std::vector<InkItem> rests;
+  for (const InkItem& i : ink.items) (i.source == InkSource::kBarLine ? bars.push_back((i.left + i.right) / 2) : rests.push_back(i));
+  ASSERT_EQ(rests.size(), 3u);
+  std::sort(bars.begin(), bars.end());
+  bars.erase(std::unique(bars.begin(), bars.end(), [](double a, double b) { return std::abs(a - b) < 2; }), bars.end());
+  // The line's opening bar line is not drawn: the three that close the bars are.
+  ASSERT_EQ(bars.size(), 3u);
+  // The lone half rest stands in the middle of its bar (within two pixels), as wide as the
+  // whole rest of the first bar; the rest beside a note stays in its own bar's half.
+  EXPECT_NEAR((rests[2].left + rests[2].right) / 2, (bars[1] + bars[2]) / 2, 2.0);
+  EXPECT_NEAR(rests[0].right - rests[0].left, rests[2].right - rests[2].left, 0.5);
+  EXPECT_LT(rests[0].right, bars[0]);
+  EXPECT_GT((rests[1].left + rests[1].right) / 2, (bars[0] + bars[1]) / 2);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Beams
 
@@ -263,6 +305,46 @@ TEST(StaffRenderer, BeamsStubsAndRestsInGroups) {
   sloped.Voice(0).push_back(Chord(4, {79}, 1));  // a rising beam, flattened to fit
   cases.Add("a sloped beam", sloped);
   testing::ExpectGoldenLog("staff_beams", cases.log);
+}
+
+// A run hung below the staff (a clarinet's low notes) has its beam between the staff and its
+// notes: the stems reach the middle line, not a beam among the ledger lines; a run high over
+// the staff, stems down, reaches it from above.
+TEST(StaffRenderer, ABeamStandsBetweenTheStaffAndItsNotes) {
+  GoldenCases cases;
+  for (const auto& [name, pitches] : {std::pair{"a run below the staff", std::vector<int>{52, 53, 55, 57}},
+                                      std::pair{"a run over the staff", std::vector<int>{91, 89, 88, 86}}}) {
+    StaffLine staff;
+    for (size_t i = 0; i < pitches.size(); ++i) {
+      staff.Voice(0).push_back(Chord(4, {pitches[i]}, static_cast<uint8_t>(i)));
+    }
+    // The high run's stems point down (the group's first chord turns them).
+    if (pitches.front() > 60) staff.Voice(0).at(0)->status |= 0x80;
+    cases.Add(name, staff);
+    struct Beams : InkObserver {
+      double top = 1e300;
+      double bottom = -1e300;
+      void OnInk(const InkItem& item) override {
+        if (item.source != InkSource::kBeam) return;
+        top = std::min(top, item.top);
+        bottom = std::max(bottom, item.bottom);
+      }
+    } ink;
+    RecordingDevice dc(96, true);
+    dc.SetInkObserver(&ink);
+    staff.DrawOn(dc, 40, {100, 100, 700, 300}, 60);
+    ASSERT_LT(ink.top, ink.bottom) << name;
+    // The middle line stands two spacings under the top line (at 101 for the fixture, 10 apart).
+    const double middle = staff.Stave().area.top + 2.0 * staff.Stave().lineSpacing;
+    // The beam's edge toward the notes stands at the middle line or beyond it (a pixel's
+    // rounding either way).
+    if (pitches.front() < 60) {
+      EXPECT_LE(ink.top, middle + 1) << name;
+    } else {
+      EXPECT_GE(ink.bottom, middle - 1) << name;
+    }
+  }
+  testing::ExpectGoldenLog("staff_beams_to_the_staff", cases.log);
 }
 
 // A rest grouped with a single quarter has no stem end: it stands on the staff like the rests

@@ -81,21 +81,12 @@ void PrintSection(const CSystemArray& section, size_t number) {
   }
 }
 
-// Systems per page of the sections not among `existing`, measured as the editor's screen
-// measures them; the active section stays as it was.
+// The sections not among `existing` fitted to their pages as the editor fits them after an
+// import: the bars that fit in each system, the systems that fit on each page.
 void FitSystemsToPages(CVornelTabDoc& doc, const std::vector<const CSystemArray*>& existing) {
   DrawingStaveRenderer renderer;
   const ScopedStaveRenderer installed(renderer);
-  RecordingDevice screen(96, false, PangoTextEngine::Shared());
-  screen.SetRecording(false);
-  const int32_t active = doc.sections.activeSection;
-  for (size_t s = 0; s < doc.sections.size(); ++s) {
-    const CSystemArray* section = doc.sections.at(s);
-    if (section == nullptr || std::find(existing.begin(), existing.end(), section) != existing.end()) continue;
-    doc.sections.activeSection = static_cast<int32_t>(s);
-    RecomputeSystemsPerPage(doc, screen);
-  }
-  doc.sections.activeSection = active;
+  FitImportedSections(doc, existing);
 }
 
 int Import(const CommandArguments& args) {
@@ -152,8 +143,7 @@ int Import(const CommandArguments& args) {
     doc->OnNewDocument();
   }
   const CSystemArray* untouched = into ? nullptr : doc->sections.at(0);
-  std::vector<const CSystemArray*> existing;
-  for (const auto& section : doc->sections.items()) existing.push_back(section.get());
+  const std::vector<const CSystemArray*> existing = SectionsOf(*doc);
   const size_t added = folder ? ImportFolder(files[0], *doc) : ImportFile(*importer, files[0], *doc);
   if (added == 0) return 1;
   // A document the import makes takes the imported title; one it goes into keeps its own.

@@ -9,28 +9,24 @@ namespace vornel {
 
 namespace {
 
-// A title, author or publisher written for the first time into a text never placed (at the
-// frame's corner) stands centred across the page: the title a third of the way down, the
-// author under it, the publisher near the foot. The page's frame as last shown gives the
-// size; before it was shown, an A4 page at the screen's 96 pixels an inch. A centred text
-// keeps its left edge in x and centres its lines within its own width, so x is the page's
-// middle less half the text's width.
+// A title, author or publisher written for the first time into a text never placed stands
+// where the title page puts such a text (CTitlePage::FirstPlace). The page's frame as last
+// shown gives the size; before it was shown, an A4 page at the screen's 96 pixels an inch. A
+// centred text keeps its left edge in x and centres its lines within its own width.
 void PlaceNewText(CTitlePage& page, CTitlePage::TextIndex index, const std::string& text,
                   const CTitlePageDlg::TextWidth& textWidth) {
   CTrackText& track = page.Text(index);
-  const bool unplaced = track.text.empty() && track.x == 0 && track.y == 0 &&
-                        (track.flags & CTrackText::kPositionPending) == 0;
+  const bool unplaced = track.text.empty() && CTitlePage::NeverPlaced(track);
   track.text = text;
   if (!unplaced || text.empty()) return;
   const int32_t zoom = track.lastZoom > 0 ? track.lastZoom : 100;
   const bool shown = page.frameRect.Width() > 0 && page.frameRect.Height() > 0;
   const int64_t width = shown ? int64_t{page.frameRect.Width()} * 100 / zoom : 794;
   const int64_t height = shown ? int64_t{page.frameRect.Height()} * 100 / zoom : 1123;
-  const int64_t down = index == CTitlePage::kTitle ? 30 : index == CTitlePage::kAuthor ? 42 : 85;
   track.flags |= CTrackText::kCentered;
-  const int64_t measured = textWidth ? std::clamp<int64_t>(textWidth(track), 0, width) : 0;
-  track.x = static_cast<int32_t>(width / 2 - measured / 2);
-  track.y = static_cast<int32_t>(height * down / 100);
+  const Point at = CTitlePage::FirstPlace(index, width, height, textWidth ? textWidth(track) : 0);
+  track.x = at.x;
+  track.y = at.y;
 }
 
 }  // namespace

@@ -91,6 +91,7 @@ std::unique_ptr<CVornelTabDoc> OpenTemplateUntitled(const std::string& path) {
   auto doc = std::make_unique<CVornelTabDoc>();
   if (!doc->OpenDocumentInFolder(path)) return nullptr;
   doc->settings.pageSettings.ChooseLocalePaper();
+  doc->settings.SetUpNewTitlePage();
   doc->SetModifiedFlag(false);
   return doc;
 }

@@ -25,7 +25,8 @@ std::vector<std::string> ShippedTemplateNames();
 std::optional<std::vector<std::string>> WriteShippedInstrumentData(const std::string& dataFolder, std::string* error);
 
 // Opens a template (or any document) as a new untitled document: its contents without its
-// name, unmodified, on the locale's paper where the template leaves the paper to it. Null,
+// name, unmodified, on the locale's paper where the template leaves the paper to it, its title
+// page set as a new document's (CDocumentSettings::SetUpNewTitlePage). Null,
 // after the system's message, when it cannot be opened.
 std::unique_ptr<CVornelTabDoc> OpenTemplateUntitled(const std::string& path);
 

@@ -17,6 +17,8 @@
 #include "midi/GeneralMidiNames.h"
 #include "midi/MidiImport.h"
 #include "model/instrument/CInstrumentDlg.h"
+#include "model/instrument/nTuning.h"
+#include "model/score/CStaveArray.h"
 #include "model/events/CMetaEvent.h"
 #include "model/score/CSystemArray.h"
 #include "model/voice/RhythmValues.h"
@@ -44,8 +46,17 @@ constexpr int kMutedDecoration = 55;
 constexpr int kTrillDecoration = 38;
 constexpr uint32_t kLetRingSlur = 4;
 constexpr uint32_t kBendSlur = 5;
-constexpr uint32_t kSlideSlurWord = 0x2400;
+// A slide: a straight line to the next note of its string, whose distance is learnt as a
+// hammer-on's is.
+constexpr uint32_t kSlideSlurWord = 0x700;
 constexpr uint32_t kTiedSlurWord = 0x800;
+// A hammer-on or pull-off as the file gives it: a curve to the next note of its string, whose
+// distance in chords is learnt once the track is read.
+constexpr uint32_t kLegatoSlurWord = 1;
+// The sign bit of a slur's offset: set with an offset of 0 it keeps the low byte of a curve to
+// the very next chord from 0 (which draws none).
+constexpr uint32_t kCurveToNextChord = 0x40;
+constexpr int kLongestCurve = 8;
 
 // Notes of the file the section cannot hold.
 constexpr ImportLoss kUntiedNote{"tied note without a note before it on its string",
@@ -65,6 +76,35 @@ constexpr size_t kNamedInWarning = 10;
 // stave: the lines of a system stand as far apart as their rhythm signs and texts need.
 constexpr int32_t kTrackLineSpacing = 30;
 constexpr uint32_t kTrackSpaceBelow = 0;
+
+// Whether strings tuned to `pitches` (MIDI, lowest first) are tuned as their instrument
+// usually is: a guitar of six or seven strings or a bass of four or five in fourths from E
+// (B), the guitar's third a major third.
+bool StandardTuning(std::span<const int> pitches) {
+  static constexpr int kGuitar[] = {35, 40, 45, 50, 55, 59, 64};
+  static constexpr int kBass[] = {23, 28, 33, 38, 43, 48};
+  const auto matches = [&pitches](std::span<const int> standard, size_t first) {
+    return first + pitches.size() <= standard.size() &&
+           std::equal(pitches.begin(), pitches.end(), standard.begin() + static_cast<std::ptrdiff_t>(first));
+  };
+  switch (pitches.size()) {
+    case 6: return matches(kGuitar, 1);
+    case 7: return matches(kGuitar, 0);
+    case 4: return matches(kBass, 1);
+    case 5: return matches(kBass, 0) || matches(kBass, 1);
+    default: return true;
+  }
+}
+
+// Whether a definition's strings are tuned otherwise than their instrument usually is.
+bool UnusualTuning(const CInstrumentDlg& definition) {
+  if (definition.IsPercussion()) return false;
+  const nTuning& tuning = definition.tabInstrument.tuning;
+  const int count = std::clamp(static_cast<int>(tuning.stringCount), 0, static_cast<int>(nTuning::kMaxCourses));
+  std::vector<int> pitches;
+  for (int k = count - 1; k >= 0; --k) pitches.push_back(tuning.courses[static_cast<size_t>(k)].pitch + kCoursePitchOffset);
+  return !StandardTuning(pitches);
+}
 
 // Velocities of the dynamic levels 1-8 (index 0-7 in the meta-event).
 constexpr int kVelocities[8] = {64, 74, 84, 94, 100, 110, 118, 128};
@@ -101,20 +141,10 @@ std::optional<int> DynamicOf(const TabColumn& column) {
   return best;
 }
 
-// How a bend of `hundredths` of a tone is written over the tablature: "full" for a whole tone,
-// quarters as fractions ("1/4", "1/2", "3/4", "1 1/2"), whole tones as their number; nothing
-// for a bend of less than an eighth of a tone.
-std::string BendHeightText(int hundredths) {
-  const int quarters = (std::max(hundredths, 0) + 12) / 25;
-  if (quarters == 0) return {};
-  if (quarters == 4) return "full";
-  static constexpr const char* kFractions[] = {"", "1/4", "1/2", "3/4"};
-  const int tones = quarters / 4;
-  const char* fraction = kFractions[quarters % 4];
-  if (tones == 0) return fraction;
-  std::string text = std::to_string(tones);
-  if (quarters % 4 != 0) text += std::string(" ") + fraction;
-  return text;
+// The quarter tones of a bend of `hundredths` of a tone, to the nearest (0 for less than an
+// eighth of a tone), as many as a slur word holds.
+uint32_t BendQuarters(int hundredths) {
+  return static_cast<uint32_t>(std::min((std::max(hundredths, 0) + 12) / 25, static_cast<int>(nNotes::kBendQuarterBits)));
 }
 
 // The Dynamics meta-event of a level; one outside 1-8 plays at 110 and shows the first mark.
@@ -175,6 +205,48 @@ std::string NamedList(const std::vector<std::string>& names) {
   for (size_t i = 0; i < names.size() && i < kNamedInWarning; ++i) text += (i == 0 ? "" : ", ") + names[i];
   if (names.size() > kNamedInWarning) text += " and " + std::to_string(names.size() - kNamedInWarning) + " more";
   return text;
+}
+
+// Each hammer-on, pull-off and slide reaches the next note struck on its string, past the held
+// copies of a note cut at its bar's end: its curve or line spans the chords up to it (at most
+// eight); one with no such note before a rest is dropped.
+void ReachLegatoToNextNote(nChordArray& voice) {
+  for (size_t i = 0; i < voice.size(); ++i) {
+    nChord* chord = voice.at(i);
+    if (chord == nullptr || !chord->IsChord()) continue;
+    for (const auto& note : chord->notes) {
+      const uint32_t word = note != nullptr ? note->slur & 0xFFFF : 0;
+      if (word != kLegatoSlurWord && word != kSlideSlurWord) continue;
+      note->slur &= ~uint32_t{0xFFFF};
+      int chords = 0;
+      for (size_t j = i + 1; j < voice.size() && chords < kLongestCurve; ++j) {
+        const nChord* next = voice.at(j);
+        if (next == nullptr || !next->IsChord()) continue;
+        if (next->notes.empty()) break;  // a rest between: the curve would end on nothing
+        ++chords;
+        // The note's own length held on (a chord cut at its bar's end) is no note to reach.
+        const nNotes* reached = next->notes.NoteOnCourse(note->string);
+        if (reached == nullptr || reached->IsTied()) continue;
+        // A straight line is drawn whatever its low byte; a curve needs one that is not 0.
+        const uint32_t reach = static_cast<uint32_t>(chords - 1);
+        note->slur |= word == kSlideSlurWord ? kSlideSlurWord | reach : kCurveToNextChord | reach;
+        break;
+      }
+    }
+  }
+}
+
+// The song's tempo stands over its first chord, as a tempo mark, unless a change is there.
+void MarkOpeningTempo(CSystemArray& section) {
+  const uint32_t tempo = section.tempo & kMostTempo;
+  if (tempo == 0 || section.definitions.empty() || section.definitions.front() == nullptr) return;
+  for (const auto& e : section.definitions.front()->gathered[0]) {
+    if (e == nullptr || !e->IsChord()) continue;
+    if (e->metaEvents.Find(CMetaEvent::kTempo) == nullptr) {
+      e->metaEvents.SetMetaEvent(CMetaEvent::kTempo, "", section.TempoEventValue(tempo), 0, 0);
+    }
+    return;
+  }
 }
 
 // The last chord of the voice made to last `length`: its value the first of the values that
@@ -262,6 +334,7 @@ std::unique_ptr<CSystemArray> GuitarProDoc::BuildSection() {
     ConvertTrack(track, *definition);
     section->definitions.push_back(std::move(definition));
   }
+  MarkOpeningTempo(*section);
   WarnOfUnheld();
   tempoChanges_.clear();
   section_ = nullptr;
@@ -272,7 +345,12 @@ std::unique_ptr<CInstrumentDlg> GuitarProDoc::MakeDefinition(const TabTrack& tra
   auto definition = std::make_unique<CInstrumentDlg>();
   definition->DeleteStaves();
   CClef* stave = definition->AddStave();
-  stave->type = CClef::kTablature;
+  // A drum track is written on a staff of drum notation, every other track as tablature.
+  stave->type = track.percussion ? CClef::kStaff : CClef::kTablature;
+  if (track.percussion) {
+    stave->clefId = CClef::kGClef;
+    stave->oldStyle = 0;
+  }
   stave->enabledVoices = CClef::kUpperVoice;
   for (const auto& s : definition->staves) s->spaceBelow = kTrackSpaceBelow;
   definition->currentStave = 0;
@@ -450,6 +528,7 @@ size_t GuitarProDoc::ConvertTrack(const TabTrack& track, CInstrumentDlg& definit
     // the second as well they would sound twice.
     definition.gathered[1].DeleteChords();
   }
+  ReachLegatoToNextNote(definition.gathered[0]);
   ReachEndings(definition.gathered[0]);
   endingBars_.clear();
   if (track.percussion) {
@@ -543,7 +622,7 @@ size_t GuitarProDoc::AppendBeat(const TabTrack& track, const TabColumn& column, 
     if (source.attributes.contains(TabNote::kGraceNote)) CountImportLoss(kGraceNote);
 
     if (source.flags & TabNote::kGhost) note->ToggleDecoration(kGhostDecoration);
-    if (source.flags & TabNote::kLegato) note->slur |= 1;
+    if (source.flags & TabNote::kLegato) note->slur |= kLegatoSlurWord;
     if (source.flags & TabNote::kLetRing) note->SetSlurType(kLetRingSlur);
     if (source.flags & TabNote::kStaccato) note->ToggleDecoration(kStaccatoDecoration);
     if (source.flags & TabNote::kDeadNote) note->ToggleDecoration(kMutedDecoration);
@@ -553,6 +632,16 @@ size_t GuitarProDoc::AppendBeat(const TabTrack& track, const TabColumn& column, 
     if (!source.attributes.empty()) ApplyNoteAttributes(*chord, *note, source.attributes);
     chord->notes.push_back(std::move(note));
     chord->notes.SortByPitch(true);
+  }
+  // A beat of dead notes is a dead stroke: the tablature shows a cross on each string, which
+  // stands for the mark a dead note among sounding ones takes.
+  if (!chord->notes.empty() && std::all_of(column.notes.begin(), column.notes.end(), [](const TabNote& n) {
+        return (n.flags & TabNote::kDeadNote) != 0;
+      })) {
+    chord->status = static_cast<uint16_t>((chord->status & ~0x0F00u) | (nChord::kGhostMark << 8));
+    for (const auto& note : chord->notes) {
+      if (note != nullptr) note->ToggleDecoration(kMutedDecoration);
+    }
   }
   if (const std::optional<int> level = DynamicOf(column); level && !chord->notes.empty()) {
     if (*level != dynamic) chord->metaEvents.push_back(DynamicsEvent(*level));
@@ -695,13 +784,9 @@ void GuitarProDoc::ApplyNoteAttributes(nChord& chord, nNotes& note, const std::m
       case TabNote::kRightFingering: note.ToggleFingeringLow(static_cast<uint16_t>(value & 0x0F)); break;
       case TabNote::kTrill: note.ToggleDecoration(kTrillDecoration); break;
       case TabNote::kBend: {
+        // The bend's height goes with it, written beside its arrow ("full", "1/2").
         note.SetSlurType(kBendSlur);
-        // The bend's height stands over the chord ("full", "1/2"): the first bending note's
-        // where several bend.
-        const std::string height = BendHeightText(value);
-        if (!height.empty() && chord.metaEvents.Find(CMetaEvent::kCaption) == nullptr) {
-          chord.metaEvents.SetMetaEvent(CMetaEvent::kCaption, height, 0, 0, 0);
-        }
+        if ((note.slur >> 8 & 0x0F) == kBendSlur) note.slur = (note.slur & ~nNotes::kBendQuarterBits) | BendQuarters(value);
         break;
       }
       default: break;  // grace notes are not converted
@@ -734,6 +819,11 @@ void GuitarProDoc::FinishSection(CSystemArray& section) {
   }
   FinishImportedSection(section, MusicXMLImport::kEventsPerSystem, ImportedVoices::kInDefinitions);
   ShowPartNames(section);
+  // A song whose strings are tuned otherwise than usual names their tuning beside the lines of
+  // its first system.
+  const bool unusual = std::any_of(section.definitions.begin(), section.definitions.end(),
+                                   [](const auto& d) { return d != nullptr && UnusualTuning(*d); });
+  if (unusual && !section.systems.empty() && section.systems.at(0) != nullptr) section.systems.at(0)->printTuning = 1;
 }
 
 }  // namespace vornel

@@ -80,11 +80,18 @@ bool MusicXMLImport::ImportFile(const std::string& path) {
     }
     // The section is built whole before the document sees it.
     std::unique_ptr<CSystemArray> section = MakeImportSection(parts);
-    // The section is named after the movement, else the work, else the file.
-    std::string title = !driver_.movementTitle().empty() ? driver_.movementTitle() : driver_.workTitle();
+    // The section is named as the score prints its title, else after the movement, else the
+    // work, else the file. The work stands under it only when it says something more: a title
+    // is printed once.
+    std::string title = driver_.creditTitle();
+    if (title.empty()) title = !driver_.movementTitle().empty() ? driver_.movementTitle() : driver_.workTitle();
     if (title.empty()) title = std::filesystem::path(path).stem().string();
+    std::string work = driver_.workText();
+    const bool titledByWork = driver_.workTitle() == title ||
+                              (driver_.creditTitle().empty() && driver_.movementTitle().empty());
+    if (work == title || titledByWork) work = driver_.workNumber();
     section->Title().text = Decode8BitText(title);
-    section->Author().text = Decode8BitText(driver_.workText());
+    section->Author().text = Decode8BitText(work);
     section->Comments().text = Decode8BitText(driver_.composer());
     if (const Svornelelement list = driver_.convert()) {
       MusicXMLTagWalk walk(*section);

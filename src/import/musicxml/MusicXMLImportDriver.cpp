@@ -98,6 +98,47 @@ void partlist::visitStart(S<ElementType("work-title")>& elt) { workTitle = elt->
 
 void partlist::visitStart(S<ElementType("work-number")>& elt) { workNumber = elt->getValue(); }
 
+void partlist::visitStart(S<ElementType("credit")>& elt) {
+  const std::string page = elt->getAttributeValue("page");
+  if (!page.empty() && page != "1") return;
+  bool typed = false;
+  bool title = false;
+  std::string words;
+  std::string firstSize;
+  std::string firstPlace;
+  for (const Sxmlelement& child : elt->elements()) {
+    if (child->getName() == "credit-type") {
+      typed = true;
+      title = title || child->getValue() == "title";
+    } else if (child->getName() == "credit-words") {
+      if (words.empty()) {
+        firstSize = child->getAttributeValue("font-size");
+        firstPlace = child->getAttributeValue("justify") + child->getAttributeValue("halign");
+      }
+      words += child->getValue();
+    }
+  }
+  // Runs of spaces and line ends become one space.
+  std::string text;
+  for (const char c : words) {
+    const bool space = c == ' ' || c == '\n' || c == '\r' || c == '\t';
+    if (space && (text.empty() || text.back() == ' ')) continue;
+    text += space ? ' ' : c;
+  }
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  if (text.empty()) return;
+  if (title) {
+    if (typedTitle_.empty()) typedTitle_ = text;
+    return;
+  }
+  if (typed || firstPlace.find("center") == std::string::npos) return;
+  char* end = nullptr;
+  const double size = std::strtod(firstSize.c_str(), &end);
+  if (end == firstSize.c_str() || !(size > untypedTitleSize_)) return;
+  untypedTitle_ = text;
+  untypedTitleSize_ = size;
+}
+
 // ---------------------------------------------------------------------------------------------
 // The driver
 

@@ -41,7 +41,8 @@ class partlist : public MusicXML2::visitor<MusicXML2::Smusicxml<MusicXML2::Eleme
                  public MusicXML2::visitor<MusicXML2::Smusicxml<MusicXML2::ElementType("movement-title")>>,
                  public MusicXML2::visitor<MusicXML2::Smusicxml<MusicXML2::ElementType("creator")>>,
                  public MusicXML2::visitor<MusicXML2::Smusicxml<MusicXML2::ElementType("work-title")>>,
-                 public MusicXML2::visitor<MusicXML2::Smusicxml<MusicXML2::ElementType("work-number")>> {
+                 public MusicXML2::visitor<MusicXML2::Smusicxml<MusicXML2::ElementType("work-number")>>,
+                 public MusicXML2::visitor<MusicXML2::Smusicxml<MusicXML2::ElementType("credit")>> {
  public:
   template <int32_t N>
   using S = MusicXML2::Smusicxml<N>;
@@ -57,6 +58,9 @@ class partlist : public MusicXML2::visitor<MusicXML2::Smusicxml<MusicXML2::Eleme
 
   // The work title, then " -- " and the work number when there is one.
   std::string workText() const;
+  // The title the score prints on its first page: the words of its credit of type "title",
+  // else its largest centred words without a type; empty when it prints none.
+  std::string creditTitle() const { return !typedTitle_.empty() ? typedTitle_ : untypedTitle_; }
 
   void visitStart(S<MusicXML2::ElementType("part-list")>& elt) override;
   void visitEnd(S<MusicXML2::ElementType("part-list")>& elt) override;
@@ -75,8 +79,12 @@ class partlist : public MusicXML2::visitor<MusicXML2::Smusicxml<MusicXML2::Eleme
   void visitStart(S<MusicXML2::ElementType("creator")>& elt) override;
   void visitStart(S<MusicXML2::ElementType("work-title")>& elt) override;
   void visitStart(S<MusicXML2::ElementType("work-number")>& elt) override;
+  void visitStart(S<MusicXML2::ElementType("credit")>& elt) override;
 
  private:
+  std::string typedTitle_;
+  std::string untypedTitle_;
+  double untypedTitleSize_ = 0;
   PartRecord& current();
   std::string currentId_;
   std::string* shownText_ = nullptr;  // the text a display element being read gathers
@@ -102,7 +110,9 @@ class MusicXMLImportDriver {
   const std::string& movementTitle() const { return partList_.movementTitle; }
   const std::string& workTitle() const { return partList_.workTitle; }
   const std::string& composer() const { return partList_.composer; }
+  std::string creditTitle() const { return partList_.creditTitle(); }
   std::string workText() const { return partList_.workText(); }
+  const std::string& workNumber() const { return partList_.workNumber; }
 
   // The flat tag list of the score (its "Score" element), kept until the next conversion;
   // null before a successful read.

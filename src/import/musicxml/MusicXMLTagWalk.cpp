@@ -34,7 +34,6 @@ constexpr uint16_t kClefEvent = 0x92;
 constexpr uint16_t kStemBit = 0x80;
 constexpr uint32_t kTiedFromPrevious = 0x800;
 constexpr uint8_t kCodaKind = 50;
-constexpr uint32_t kSymbolTime = 8;  // a time signature's value: drawn as its symbol
 // Line offsets (value bits 8-15, sign and magnitude) of marks under the staff: a caption's
 // baseline three lines under the bottom line, a dynamic's seven lines under the top line, a
 // hairpin's twelve of its half openings down from its place over the staff.
@@ -1082,7 +1081,7 @@ void MusicXMLTagWalk::Meter(const vornelelement& e) {
   // Common and cut time keep their symbol (C, a struck C) where the time allows it.
   const std::string symbol = e.param(0);
   if ((symbol == "C" || symbol == "C/") && signature != nullptr) {
-    if (CMetaEvent* event = signature->metaEvents.Find(CMetaEvent::kTimeSignature)) event->value |= kSymbolTime;
+    if (CMetaEvent* event = signature->metaEvents.Find(CMetaEvent::kTimeSignature)) event->value |= CMetaEvent::kTimeSymbol;
   }
   meterSeen_ = true;
 }

@@ -10,8 +10,10 @@
 #include "model/instrument/CInstrumentDlg.h"
 #include "model/events/CMetaEvent.h"
 #include "model/score/CSystemArray.h"
+#include "model/voice/TabTextForm.h"
 #include "model/voice/nChordArray.h"
 #include "platform/UserPrompts.h"
+#include "platform/text/TexAccents.h"
 #include "platform/text/TextConversion.h"
 #include "platform/text/TextEdits.h"
 
@@ -24,8 +26,6 @@ constexpr uint16_t kPlainBar = 0x11;
 constexpr uint16_t kDoubleBar = 0x31;
 constexpr uint16_t kThickBar = 0xE1;
 constexpr uint16_t kEndBar = 0xB1;
-// The chord mark of a flag that keeps its value but is not printed ("1!a").
-constexpr uint16_t kNoFlagMark = 3;
 // Lines the meter detection looks at.
 constexpr int kMeterLookAhead = 40;
 // The position of the line below the staff, where the bourdons are written.
@@ -86,32 +86,6 @@ int DecorationCode(char decoration) {
 constexpr std::string_view kPreviousDecorations = ".:[]|'`Q%?>@=$_^Rwu()+";
 constexpr std::string_view kCurrentDecorations = "+*#x$<^";
 
-// A vowel (or "c", "n") under a TeX accent as UTF-8; empty for others.
-std::string AccentedLetter(char accent, char letter) {
-  static constexpr std::string_view kLetters = "aeiouAEIOU";
-  const size_t vowel = kLetters.find(letter);
-  // Latin-1 code points of the accented vowels, by accent, in the order of kLetters.
-  static constexpr std::array<std::array<uint8_t, 10>, 5> kCodes = {{
-      {0xE1, 0xE9, 0xED, 0xF3, 0xFA, 0xC1, 0xC9, 0xCD, 0xD3, 0xDA},  // '
-      {0xE0, 0xE8, 0xEC, 0xF2, 0xF9, 0xC0, 0xC8, 0xCC, 0xD2, 0xD9},  // `
-      {0xE2, 0xEA, 0xEE, 0xF4, 0xFB, 0xC2, 0xCA, 0xCE, 0xD4, 0xDB},  // ^
-      {0xE4, 0xEB, 0xEF, 0xF6, 0xFC, 0xC4, 0xCB, 0xCF, 0xD6, 0xDC},  // "
-      {0xE3, 0, 0, 0xF5, 0, 0xC3, 0, 0, 0xD5, 0},                    // ~
-  }};
-  static constexpr std::string_view kAccentOrder = "'`^\"~";
-  uint32_t code = 0;
-  if (vowel != std::string_view::npos) {
-    code = kCodes[kAccentOrder.find(accent)][vowel];
-  } else if (accent == '~' && (letter == 'n' || letter == 'N')) {
-    code = letter == 'n' ? 0xF1 : 0xD1;
-  }
-  if (code == 0) return {};
-  std::string utf8;
-  utf8 += static_cast<char>(0xC0 | (code >> 6));
-  utf8 += static_cast<char>(0x80 | (code & 0x3F));
-  return utf8;
-}
-
 // The text of a heading line ("{...}") with the typesetter's escapes read: a leading "\CL/"
 // (centred), font changes "^" and two digits, and the accents "\'a", "\`a", "\^a", "\"a",
 // "\~a" and "\ss". Blank for a heading that only makes room.
@@ -128,22 +102,11 @@ std::string HeadingText(std::string_view content) {
       i += 2;
       continue;
     }
-    if (c == '\\' && i + 1 < inner.size()) {
-      const char accent = inner[i + 1];
-      if (inner.substr(i + 1).starts_with("ss")) {
-        text += "\xC3\x9F";  // sharp s
-        i += 2;
-        continue;
-      }
-      static constexpr std::string_view kAccents = "'`^\"~";
-      if (kAccents.find(accent) != std::string_view::npos && i + 2 < inner.size()) {
-        const std::string accented = AccentedLetter(accent, inner[i + 2]);
-        if (!accented.empty()) {
-          text += accented;
-          i += 2;
-          continue;
-        }
-      }
+    size_t length = 0;
+    if (const std::string accented = ReadTexAccent(inner.substr(i), length); length > 0) {
+      text += accented;
+      i += length - 1;
+      continue;
     }
     text += c;
   }
@@ -156,6 +119,12 @@ constexpr int64_t kLastNamedCourse = 14;
 
 // The first characters of a chord line, each the flag of its chord.
 constexpr std::string_view kChordFlags = "YyWw#x012345Rt ";
+
+// A chord line or a bar line.
+bool IsMusicLine(std::string_view line) {
+  return !line.empty() && (kChordFlags.find(line.front()) != std::string_view::npos || line.front() == 'b' ||
+                           line.front() == '.' || line.front() == 'A' || line.front() == 'B');
+}
 
 // What a character right after a flag says of the flag itself, as the typesetter reads the
 // second character of a line: "." "@" and "W" dot its value (a dot, a highlight with a dot, a
@@ -188,9 +157,6 @@ bool IsBassRun(std::string_view line, size_t i) {
 // The widest chord a compact line writes in its columns: the flag and every position.
 constexpr size_t kWidestCompactChord = TabImport::kPositions + 1;
 
-// The line below a TAB export's document heading.
-constexpr std::string_view kTuningLine = "%Tuning = ";
-
 // A setting of the typesetter: "$" and a name, then "=" and its value ("$titlesize=12",
 // "$line=b") or, at the start of the line, nothing ("$perfectum"). Blanks before it are allowed
 // where an "=" follows; a chord line whose first mark is "$" has none.
@@ -222,9 +188,8 @@ int TabImport::ReadText(std::string_view bytes, const std::string& path) {
   tupletChords_ = 0;
   skippedLines_ = 0;
   firstSkippedText_.clear();
-  rhythm_ = 2;
+  rhythm_ = kTabStartRhythm;
   noMusicToTheEnd_ = false;
-  appliedMeterLine_.reset();
   ClearPendingSlur();
   failure_.clear();
   definitionIndex_ = 0;
@@ -251,6 +216,8 @@ int TabImport::ReadText(std::string_view bytes, const std::string& path) {
 
 void TabImport::StartVoice() {
   LookUpVoice();
+  // The text is a lute book's: its letters are printed as the lute's.
+  definition_->tabInstrument.UseLuteLetters();
   // The notes are spelled in the key of the instrument line they go to.
   key_ = definition_->key;
   ClearPieceTexts();
@@ -262,6 +229,7 @@ void TabImport::ClearPieceTexts() {
   SetSectionAuthor("");
   pieceHasMusic_ = false;
   pieceNamed_ = false;
+  pieceHeaded_ = false;
   pieceEnded_ = false;
 }
 
@@ -326,8 +294,7 @@ bool TabImport::DispatchLine() {
 bool TabImport::DispatchFromMeter(std::string_view line, size_t offset) {
   const char first = line.front();
   if (first == 'S' || first == 'C' || first == 'c') {
-    // The meter detection may have applied this line already.
-    if (appliedMeterLine_ != offset) ReadMeterLine(line);
+    ReadMeterLine(line);
     return true;
   }
   const std::string_view content = WithoutLineEnd(line);
@@ -339,18 +306,21 @@ bool TabImport::DispatchFromMeter(std::string_view line, size_t offset) {
     const std::string_view heading = TrimBlanks(content);
     // "{/}" ends a piece: a heading after it begins the next, music or not.
     if (heading == "{/}" || heading == "{/ }") {
-      if (pieceHasMusic_ || pieceNamed_) pieceEnded_ = true;
+      if (pieceHasMusic_ || pieceHeaded_) pieceEnded_ = true;
       return true;
     }
     // The document's heading of a file the TAB export wrote stands above the tuning line.
     if (IsDocumentHeading(offset)) return true;
-    // Blank headings ("{ }") make room.
     const std::string text = HeadingText(Decode8BitText(content));
     const size_t slash = text.find('/');
     Heading parts{std::string(TrimBlanks(std::string_view(text).substr(0, slash))),
                   slash == std::string::npos ? std::string()
                                              : std::string(TrimBlanks(std::string_view(text).substr(slash + 1)))};
-    if (parts.name.empty() && parts.source.empty()) return true;
+    // Blank headings ("{ }") make room; after a piece's end one begins the next, untitled.
+    if (parts.name.empty() && parts.source.empty() && !pieceEnded_) {
+      pieceHeaded_ = true;
+      return true;
+    }
     return ReadHeading(parts);
   }
   if (first == '[') return true;  // words over a system ("Da capo")
@@ -362,6 +332,8 @@ bool TabImport::DispatchFromMeter(std::string_view line, size_t offset) {
     AppendBarLine(kEndBar);
     return true;
   }
+  // A bar line a TAB export says the meter made is left to the meter again.
+  if (content == "b" && IsMadeBarLine()) return true;
   if (first == 'b') {
     // "bX" and "bL" are bar lines the numbering passes over.
     const bool uncounted = content.size() > 1 && (content[1] == 'X' || content[1] == 'L');
@@ -386,7 +358,16 @@ bool TabImport::IsDocumentHeading(size_t offset) {
   lines_->Next(kLineBuffer);
   const std::optional<std::string_view> next = lines_->Next(kScanBuffer);
   lines_->Seek(resume);
-  return next && next->starts_with(kTuningLine);
+  return next && next->starts_with(kTabTuningComment);
+}
+
+bool TabImport::IsMadeBarLine() {
+  const size_t resume = lines_->Tell();
+  const std::optional<std::string_view> next = lines_->Next(kScanBuffer);
+  lines_->Seek(resume);
+  if (!next) return false;
+  const std::string_view comment = WithoutLineEnd(*next);
+  return comment.starts_with("%Bar ") && comment.ends_with(kTabMadeBarMark);
 }
 
 bool TabImport::ReadHeading(const Heading& heading) {
@@ -426,6 +407,7 @@ bool TabImport::MusicFollows() {
 }
 
 void TabImport::ApplyHeading(const Heading& heading) {
+  pieceHeaded_ = true;
   // The first name names the piece; the names after it and every source are its author text,
   // which the section heading prints beside the title.
   if (!pieceNamed_ && !heading.name.empty()) {
@@ -453,10 +435,12 @@ bool TabImport::StartNextPiece() {
   StartVoice();
   const size_t start = lines_->Tell();
   if (!DetectMeter()) {
-    // What came before stands; this piece and what follows are counted as not imported.
-    CountImportLoss(kUnmeasuredPiece);
+    // A piece that no two bar lines measure is read all the same, in the meter the detection
+    // gives a bar of a length it does not name; its music and what follows are kept.
+    ImportWarning("warning: " + source_ + ": " + failure_ + ": the piece is read in 4/4");
     failure_.clear();
-    return false;
+    section_->numerator = 4;
+    section_->denominator = 4;
   }
   lines_->Seek(start);
   return true;
@@ -464,15 +448,28 @@ bool TabImport::StartNextPiece() {
 
 size_t TabImport::LineAt(size_t offset) const { return LineNumberAt(text_, offset); }
 
+bool TabImport::ReadExportedMeter() {
+  const size_t start = lines_->Tell();
+  bool found = false;
+  for (int i = 0; i < kMeterLookAhead && !found; ++i) {
+    const std::optional<std::string_view> line = lines_->Next(kLineBuffer);
+    if (!line || IsMusicLine(*line)) break;
+    found = ReadMeterComment(WithoutLineEnd(*line));
+  }
+  lines_->Seek(start);
+  return found;
+}
+
 bool TabImport::DetectMeter() {
+  // The meter a TAB export names under the piece's heading, before its music, is the piece's.
+  if (ReadExportedMeter()) return true;
   const size_t start = lines_->Tell();
   for (int i = 0; i < kMeterLookAhead; ++i) {
-    const size_t offset = lines_->Tell();
     const std::optional<std::string_view> line = lines_->Next(kScanBuffer);
     if (!line) break;
+    // A meter line found first names the meter; it takes its place in the voice where the file
+    // puts it, after any bar line or chord before it, as every meter line does.
     if (line->front() == 'S') {
-      ReadMeterLine(*line);
-      appliedMeterLine_ = offset;
       lines_->Seek(start);
       return true;
     }
@@ -531,6 +528,19 @@ bool TabImport::DetectMeter() {
   return true;
 }
 
+bool TabImport::ReadMeterComment(std::string_view line) {
+  if (!line.starts_with(kTabMeterComment)) return false;
+  size_t i = kTabMeterComment.size();
+  const int64_t numerator = ReadBoundedNumber(line, i);
+  if (i >= line.size() || line[i] != '/') return false;
+  ++i;
+  const int64_t denominator = ReadBoundedNumber(line, i);
+  if (i != line.size() || !IsAcceptedTimeSignature(numerator, denominator)) return false;
+  section_->numerator = static_cast<int32_t>(numerator);
+  section_->denominator = static_cast<int32_t>(denominator);
+  return true;
+}
+
 void TabImport::ReadMeterLine(std::string_view line) {
   int64_t numerator = 4;
   int64_t denominator = 4;
@@ -549,6 +559,9 @@ void TabImport::ReadMeterLine(std::string_view line) {
   if (!IsAcceptedTimeSignature(numerator, denominator)) return;
   const nChord* before = voice_->empty() ? nullptr : voice_->at(voice_->size() - 1);
   nChord* meter = voice_->AppendTimeSignature(static_cast<int32_t>(numerator), static_cast<int32_t>(denominator));
+  // A "C" without figures is common time: 4/4 drawn as its sign.
+  const bool common = (line[0] == 'C' || line[0] == 'c') && (line.size() < 2 || !IsDigit(line[1]));
+  if (common) meter->metaEvents.Find(CMetaEvent::kTimeSignature)->value |= CMetaEvent::kTimeSymbol;
   // A bar line takes the rhythm word of the change that joins it: the bar line's own is kept
   // (an uncounted bar line stays uncounted).
   if (before != nullptr && before->IsBarLine()) meter->rhythm = before->rhythm;
@@ -584,6 +597,8 @@ std::optional<TabImport::ChordText> TabImport::ReadChordText(std::string_view li
     const char flag = line[i];
     if (const int code = RhythmOfFlag(flag); code >= 0) {
       read.rhythm = static_cast<uint32_t>(code);
+      // A flag the line writes is printed, even where it repeats the one before.
+      chord->status = static_cast<uint16_t>(chord->status | (nChord::kFlagShownMark << 8));
     } else if (flag == 'Y' || flag == 'y') {
       chord->metaEvents.SetMetaEvent(CMetaEvent::kFermata, "", 1, 0, 0);
       chord->status = static_cast<uint16_t>(chord->status + 0x300);
@@ -601,7 +616,7 @@ std::optional<TabImport::ChordText> TabImport::ReadChordText(std::string_view li
       return read;
     }
     // The flag keeps its value but is not printed.
-    chord->status = static_cast<uint16_t>((chord->status & ~0x0F00u) | (kNoFlagMark << 8));
+    chord->status = static_cast<uint16_t>((chord->status & ~0x0F00u) | (nChord::kFlagHiddenMark << 8));
     ++i;
   }
   // Marks of the flag, three at most, before the courses.

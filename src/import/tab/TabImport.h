@@ -16,6 +16,7 @@
 
 #include "import/ImportWarnings.h"
 #include "import/text/CAbcImport.h"
+#include "model/voice/TabTextForm.h"
 
 namespace vornel {
 
@@ -31,7 +32,7 @@ class TabImport : public CAbcImport {
   static constexpr std::string_view kPromptTitle = "Select a Z.U. tab format file";
   static constexpr std::string_view kFilePattern = "*.tab";
   // Buffers of the line reads: the dispatcher's and the scanning passes'.
-  static constexpr size_t kLineBuffer = 790;
+  static constexpr size_t kLineBuffer = kTabLineBuffer;
   static constexpr size_t kScanBuffer = 79;
   // Positions a chord line describes.
   static constexpr size_t kPositions = 10;
@@ -39,8 +40,6 @@ class TabImport : public CAbcImport {
   static constexpr ImportLoss kUnreadableLine{"chord line with a fret no course takes",
                                               "chord lines with frets no course takes"};
   static constexpr ImportLoss kAfterATab{"part after a tab on a chord line", "parts after a tab on chord lines"};
-  static constexpr ImportLoss kUnmeasuredPiece{"piece whose first bar no two bar lines measure, and what follows it",
-                                               "pieces whose first bar no two bar lines measure, and what follows them"};
   static constexpr ImportLoss kAfterOpenBass{"fret after an open bass course on its line",
                                              "frets after an open bass course on their lines"};
   static constexpr ImportLoss kLongSlur{"slur over more than eight chords, ended on the eighth",
@@ -95,6 +94,9 @@ class TabImport : public CAbcImport {
   // The heading line at `offset` is the one a TAB export writes for the document, above its
   // tuning line: it heads no piece.
   bool IsDocumentHeading(size_t offset);
+  // The line after the bar line just read is the comment with which a TAB export marks a bar
+  // line the meter made.
+  bool IsMadeBarLine();
   // A heading after music begins the next piece when music follows it; otherwise its text
   // joins the current piece's.
   bool ReadHeading(const Heading& heading);
@@ -113,6 +115,10 @@ class TabImport : public CAbcImport {
   bool DetectMeter();
   // The line (from 1) at byte `offset` of the text read.
   size_t LineAt(size_t offset) const;
+  // The meter a TAB export names under the piece's heading ("%Meter = 3/4", before any chord
+  // or bar line), taken by the section; false where there is none.
+  bool ReadExportedMeter();
+  bool ReadMeterComment(std::string_view line);
   void ReadMeterLine(std::string_view line);
   // The chords of a chord line; a line no form reads is skipped.
   void ReadChordLine(std::string_view line, size_t offset);
@@ -148,9 +154,11 @@ class TabImport : public CAbcImport {
   // Where and why the reading failed: "line 3: ...".
   std::string failure_;
   uint32_t rhythm_ = 2;
-  // The current piece has chords; its heading has named it; a "{/}" line has ended it.
+  // The current piece has chords; its heading has named it; a heading line (a blank one too)
+  // stands at its head; a "{/}" line has ended it.
   bool pieceHasMusic_ = false;
   bool pieceNamed_ = false;
+  bool pieceHeaded_ = false;
   bool pieceEnded_ = false;
   // No bar line or chord line is left in the file.
   bool noMusicToTheEnd_ = false;
@@ -168,8 +176,6 @@ class TabImport : public CAbcImport {
   size_t skippedLines_ = 0;
   size_t firstSkipped_ = 0;
   std::string firstSkippedText_;
-  // The "S" line that the meter detection has applied already.
-  std::optional<size_t> appliedMeterLine_;
   std::vector<CSystemArray*> addedSections_;
 };
 

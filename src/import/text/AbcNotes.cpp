@@ -8,8 +8,10 @@
 #include "import/text/CAbcImport.h"
 #include "import/text/TextImportSupport.h"
 #include "model/instrument/CInstrumentDlg.h"
+#include "model/instrument/CTabInstrument.h"
 #include "model/events/CMetaEvent.h"
 #include "model/score/CSystemArray.h"
+#include "model/voice/RhythmValues.h"
 #include "model/voice/nChordArray.h"
 #include "platform/text/TextEdits.h"
 
@@ -17,7 +19,13 @@ namespace vornel {
 
 namespace {
 
-constexpr std::string_view kNoteLetters = "ABCDEFGabcdefgz";
+// Note letters, the rest "z" and the invisible rest "x".
+constexpr std::string_view kNoteLetters = "ABCDEFGabcdefgzx";
+// A note whose length no values make exactly.
+constexpr ImportLoss kInexactLength{"note length no values make, taken to the nearest sixty-fourth",
+                                    "note lengths no values make, taken to the nearest sixty-fourth"};
+// The longest length a note's characters give, in units.
+constexpr int64_t kMostUnits = int64_t{1} << 16;
 // What the chord effect "Accented chord" puts into a chord's dy word.
 constexpr uint16_t kAccentedChord = 0x1542;
 // Annotations that are not chord symbols stay with the chord as captions.
@@ -102,7 +110,47 @@ int StepOfLetter(char letter) {
   return static_cast<int>(kLetters.find(static_cast<char>(letter >= 'a' ? letter - 'a' + 'A' : letter)));
 }
 
+// The course, free in `chord`, that plays `pitchByte` at the lowest fret; -1 when none does:
+// the notes of a chord each keep a course of their own.
+int FreeCourseFor(const CTabInstrument& instrument, const nChord& chord, int pitchByte) {
+  const int first = instrument.FindStringForPitch(pitchByte, -1);
+  if (first < 0) return -1;
+  int best = -1;
+  int bestFret = 0;
+  for (int course = 0; course < instrument.CoursesInUse(); ++course) {
+    const int fret = pitchByte - instrument.OpenPitch(course);
+    if (fret < 0 || (best >= 0 && fret >= bestFret)) continue;
+    if (chord.notes.NoteOnCourse(static_cast<uint8_t>(course)) != nullptr) continue;
+    best = course;
+    bestFret = fret;
+  }
+  return best;
+}
+
+TickLength Times(TickLength length, int64_t numerator, int64_t denominator) {
+  return {length.numerator * numerator, length.denominator * denominator};
+}
+
+// The notes a tuplet "(p" puts in the time of how many, where "(p:q" does not say: 3 of 2, 2
+// and 4 and 8 of 3, 6 of 2, and the odd numbers of 3 in a compound meter, else of 2.
+int TupletTime(int notes, bool compound) {
+  switch (notes) {
+    case 2:
+    case 4:
+    case 8: return 3;
+    case 3:
+    case 6: return 2;
+    default: return compound ? 3 : 2;
+  }
+}
+
 }  // namespace
+
+CAbcImport::VoiceState& CAbcImport::State() {
+  const size_t v = voices_.empty() ? 0 : currentVoice_;
+  if (voiceStates_.size() <= v) voiceStates_.resize(v + 1);
+  return voiceStates_[v];
+}
 
 void CAbcImport::ReadNoteLine(std::string_view line) {
   LookUpVoice();
@@ -122,7 +170,9 @@ void CAbcImport::ReadNoteLine(std::string_view line) {
       // An inline field: a voice change takes effect, the others are passed over.
       const size_t close = line.find(']', pos);
       const size_t end = close == std::string_view::npos ? line.size() : close;
-      if (next == 'V') SelectVoice(TrimBlanks(line.substr(pos + 3, end - pos - 3)));
+      const std::string_view value = TrimBlanks(line.substr(pos + 3, end - pos - 3));
+      if (next == 'V') SelectVoice(value);
+      if (next == 'P') ReadPartField(value);
       pos = close == std::string_view::npos ? line.size() : close + 1;
     } else if (c == '|' || c == ':' || (c == '[' && (next == ':' || next == ']' || next == '|')) ||
                (c == '[' && next >= '0' && next <= '9')) {
@@ -138,6 +188,8 @@ void CAbcImport::ReadNoteLine(std::string_view line) {
 }
 
 void CAbcImport::ReadBar(std::string_view line, size_t& pos) {
+  // An accidental holds to the end of its bar.
+  State().barAccidentals.clear();
   uint16_t status = 0x11;
   nChord* bar = nullptr;
   if (line[pos] == '[' && pos + 1 < line.size() && line[pos + 1] >= '0' && line[pos + 1] <= '9') {
@@ -192,27 +244,43 @@ void CAbcImport::ReadBar(std::string_view line, size_t& pos) {
 void CAbcImport::ReadBracketChord(std::string_view line, size_t& pos) {
   const size_t close = line.find(']', pos);
   const size_t end = close == std::string_view::npos ? line.size() : close;
+  // The chord's share of a broken rhythm written before it.
+  nChord* previous = LastChord();
+  const int broken = brokenPending_;
+  brokenPending_ = 0;
+  if (previous != nullptr && broken > 0) previous->rhythm |= kDottedFlag;
+  if (previous != nullptr && broken < 0) previous->rhythm = ShiftRhythmCode(previous->rhythm, 1);
+  const size_t index = voice_->size();
   nChord& chord = *voice_->push_back(std::make_shared<nChord>());
-  chord.rhythm = static_cast<uint16_t>(lastCode_);
   const std::string_view inside = line.substr(0, end);
+  // The chord lasts as long as its first note, times a length after the bracket.
+  bracketLength_.reset();
   for (size_t inner = pos + 1; inner < end;) {
     const size_t before = inner;
     ReadNoteToken(inside, inner, &chord);
     if (inner == before) ++inner;
   }
   pos = close == std::string_view::npos ? line.size() : close + 1;
-  // A length after the bracket is the length of the whole chord.
+  TickLength length = bracketLength_ ? *bracketLength_ : TickLength{nChord::kWholeTicks >> unitLog2_, 1};
   if (pos < line.size() && IsLengthChar(line[pos])) {
-    bool dotted = false;
-    const int code = ReadLength(line, pos, dotted);
-    chord.rhythm = static_cast<uint16_t>((chord.rhythm & 0xF0) | static_cast<uint16_t>(code) |
-                                         (dotted ? kDottedFlag : 0));
-    lastCode_ = code;
+    const TickLength times = ReadNoteLength(line, pos);
+    length = Times(length, times.numerator, times.denominator * (nChord::kWholeTicks >> unitLog2_));
   }
+  bracketLength_.reset();
+  if (broken != 0) length = Times(length, broken > 0 ? 1 : 3, 2);
+  if (pos < line.size() && line[pos] == '-') {
+    ++pos;
+    for (const auto& note : chord.notes) {
+      if (note != nullptr) State().tying.push_back({-1, 0, note->pitch});
+    }
+  }
+  musicRead_ = true;
+  SetChordLength(chord, InTuplet(length));
   if (slurOpen_) {
-    if (!slurStart_) slurStart_ = voice_->size() - 1;
+    if (!slurStart_) slurStart_ = index;
     ++slurNotes_;
   }
+  EndChord();
 }
 
 bool CAbcImport::ReadNotePrefix(std::string_view line, size_t& pos, NotePrefix& prefix) {
@@ -263,10 +331,16 @@ bool CAbcImport::ReadNotePrefix(std::string_view line, size_t& pos, NotePrefix& 
     } else if (c == '(') {
       ++pos;
       if (pos < line.size() && line[pos] >= '1' && line[pos] <= '9') {
+        // "(p:q:r": p notes in the time of q, for the next r notes (q and r may be left out).
         tupletNumber_ = static_cast<int>(ReadBoundedNumber(line, pos, 99));
+        const bool compound = section_->numerator % 3 == 0 && section_->numerator >= 6;
+        tupletTime_ = TupletTime(tupletNumber_, compound);
         tupletLeft_ = tupletNumber_;
-        // "(p:q:r" forms: only p, the number of notes, is used; ":q:r" is skipped.
-        while (pos < line.size() && (line[pos] == ':' || (line[pos] >= '0' && line[pos] <= '9'))) ++pos;
+        for (int* field : {&tupletTime_, &tupletLeft_}) {
+          if (pos >= line.size() || line[pos] != ':') break;
+          ++pos;
+          if (pos < line.size() && line[pos] >= '1' && line[pos] <= '9') *field = static_cast<int>(ReadBoundedNumber(line, pos, 99));
+        }
       } else {
         slurOpen_ = true;
         slurStart_.reset();
@@ -297,7 +371,16 @@ bool CAbcImport::ReadNotePrefix(std::string_view line, size_t& pos, NotePrefix& 
 
 void CAbcImport::ReadNoteToken(std::string_view line, size_t& pos, nChord* chord) {
   NotePrefix prefix;
-  if (!ReadNotePrefix(line, pos, prefix)) return;
+  const bool note = ReadNotePrefix(line, pos, prefix);
+  // A broken rhythm goes on to the note after an inline field or a chord in brackets.
+  if (brokenPending_ != 0 && !prefix.dotPrevious && !prefix.halvePrevious) {
+    (brokenPending_ > 0 ? prefix.dotPrevious : prefix.halvePrevious) = true;
+  }
+  brokenPending_ = 0;
+  if (!note) {
+    brokenPending_ = prefix.dotPrevious ? 1 : prefix.halvePrevious ? -1 : 0;
+    return;
+  }
   const char letter = line[pos++];
 
   int octave = letter >= 'a' ? 5 : 4;
@@ -308,70 +391,111 @@ void CAbcImport::ReadNoteToken(std::string_view line, size_t& pos, nChord* chord
     if (line[pos] == ')') closesSlur = true;
     ++pos;
   }
-  bool dotted = false;
-  int code = ReadLength(line, pos, dotted);
-  if (pos < line.size() && line[pos] == '-') {
-    tie_ = true;
-    ++pos;
-  }
+  TickLength length = ReadNoteLength(line, pos);
+  const bool ties = pos < line.size() && line[pos] == '-';
+  if (ties) ++pos;
   while (pos < line.size() && IsBlank(line[pos])) ++pos;
 
   // The previous chord's share of a broken rhythm.
   nChord* previous = chord == nullptr ? LastChord() : nullptr;
   if (prefix.dotPrevious) {
     if (previous != nullptr) previous->rhythm |= kDottedFlag;
-    code = ClampRhythmCode(code + 1);
+    length = Times(length, 1, 2);
   } else if (prefix.halvePrevious) {
     if (previous != nullptr) previous->rhythm = ShiftRhythmCode(previous->rhythm, 1);
-    dotted = true;
+    length = Times(length, 3, 2);
   }
+  musicRead_ = true;
 
-  nChord* target = chord;
-  if (target == nullptr) {
-    target = voice_->push_back(std::make_shared<nChord>());
-    if (tupletLeft_ > 0) {
-      target->rhythm |= kTripletFlag;
-      --tupletLeft_;
-    }
-  }
-  target->rhythm = static_cast<uint16_t>((target->rhythm & 0xF0) | static_cast<uint16_t>(code) |
-                                         (dotted ? kDottedFlag : 0));
-  lastCode_ = code;
-  if (chord != nullptr && tupletLeft_ > 0 && (target->rhythm & kTripletFlag) == 0) {
-    target->rhythm |= kTripletFlag;
-    --tupletLeft_;
-  }
+  const size_t index = voice_->size();
+  nChord* target = chord != nullptr ? chord : voice_->push_back(std::make_shared<nChord>());
+  if (chord != nullptr && !bracketLength_) bracketLength_ = length;
   ApplyPrefixToChord(prefix, *target);
-  if (letter == 'z') {
-    tie_ = false;
-    if (closesSlur) CloseSlur();
-    return;
-  }
-
-  const int step = StepOfLetter(letter);
-  int pitch = 12 * (octave + 1) + kNaturalSemitones[static_cast<size_t>(step)];
-  if (!prefix.natural) pitch += key_.GetStepAlteration(step);
-  pitch += prefix.accidental;
-  const int pitchByte = pitch - kCoursePitchOffset;
-  int course = tablature_->FindStringForPitch(pitchByte, -1);
-  // Notes of one chord take different courses where the instrument allows it.
-  if (course >= 0 && chord != nullptr && target->notes.NoteOnCourse(static_cast<uint8_t>(course)) != nullptr) {
-    const int further = tablature_->FindStringForPitch(pitchByte, course);
-    if (further >= 0) course = further;
-  }
-  nNotes* note = course >= 0 ? SetNoteOnCourse(*target, *tablature_, course, pitch, key_) : nullptr;
-  if (note == nullptr) CountImportLoss(kUnplayableNote);
-  if (note != nullptr && tie_) note->slur = 0x40;
-  tie_ = false;
-  if (note != nullptr && prefix.decoration >= 0) {
-    if (nNotes* highest = target->notes.GetHighestNote()) highest->ToggleDecoration(prefix.decoration);
-  }
-  if (slurOpen_ && chord == nullptr) {
-    if (!slurStart_) slurStart_ = voice_->size() - 1;
-    ++slurNotes_;
+  if (letter != 'z' && letter != 'x') PlaceNote(*target, letter, octave, prefix, chord != nullptr, ties);
+  if (chord == nullptr) {
+    SetChordLength(*target, InTuplet(length));
+    if (slurOpen_) {
+      if (!slurStart_) slurStart_ = index;
+      ++slurNotes_;
+    }
+    EndChord();
   }
   // A ")" after the note ends the slur on it.
   if (closesSlur) CloseSlur();
+}
+
+void CAbcImport::PlaceNote(nChord& chord, char letter, int octave, const NotePrefix& prefix, bool inBrackets,
+                           bool ties) {
+  VoiceState& state = State();
+  const int step = StepOfLetter(letter);
+  // An accidental holds for the notes of its letter, in every octave, to the end of the bar
+  // (as the usual ABC players have it); a note tied over from the chord before keeps its pitch.
+  const int slot = step;
+  const bool written = prefix.accidental != 0 || prefix.natural;
+  if (written) state.barAccidentals[slot] = prefix.accidental;
+  const auto tiedFrom = std::find_if(state.tied.begin(), state.tied.end(), [&](const TiedNote& t) {
+    return t.step == step && t.octave == octave;
+  });
+  int pitch = 12 * (octave + 1) + kNaturalSemitones[static_cast<size_t>(step)];
+  if (written) {
+    pitch += prefix.accidental;
+  } else if (tiedFrom != state.tied.end()) {
+    pitch = tiedFrom->pitch;
+  } else if (const auto held = state.barAccidentals.find(slot); held != state.barAccidentals.end()) {
+    pitch += held->second;
+  } else {
+    pitch += key_.GetStepAlteration(step);
+  }
+  const int course = inBrackets ? FreeCourseFor(*tablature_, chord, pitch - kCoursePitchOffset)
+                                : tablature_->FindStringForPitch(pitch - kCoursePitchOffset, -1);
+  nNotes* note = course >= 0 ? SetNoteOnCourse(chord, *tablature_, course, pitch, key_) : nullptr;
+  if (note == nullptr) {
+    CountImportLoss(kUnplayableNote);
+    return;
+  }
+  // Tied over, the note sounds on from the one before, not struck again.
+  const bool tiedOver = std::any_of(state.tied.begin(), state.tied.end(), [&](const TiedNote& t) {
+    return t.step < 0 ? t.pitch == pitch : t.step == step && t.octave == octave && t.pitch == pitch;
+  });
+  if (tiedOver) note->slur = (note->slur & ~0xF00u) | kHeldSlurWord;
+  if (ties) state.tying.push_back({step, octave, pitch});
+  if (prefix.decoration >= 0) {
+    if (nNotes* highest = chord.notes.GetHighestNote()) highest->ToggleDecoration(prefix.decoration);
+  }
+}
+
+TickLength CAbcImport::ReadNoteLength(std::string_view line, size_t& pos) const {
+  const int64_t unit = nChord::kWholeTicks >> unitLog2_;
+  int64_t units = 1;
+  if (pos < line.size() && line[pos] >= '0' && line[pos] <= '9') {
+    units = std::max<int64_t>(ReadBoundedNumber(line, pos, kMostUnits), 1);
+  }
+  const int64_t divisor = pos < line.size() && line[pos] == '/' ? static_cast<int64_t>(ReadDivisor(line, pos)) : 1;
+  return {unit * units, divisor};
+}
+
+TickLength CAbcImport::InTuplet(TickLength length) {
+  if (tupletLeft_ <= 0 || tupletNumber_ <= 0) return length;
+  --tupletLeft_;
+  return Times(length, tupletTime_, tupletNumber_);
+}
+
+void CAbcImport::SetChordLength(nChord& chord, TickLength length) {
+  std::vector<uint16_t> words = RhythmsForLength(length);
+  if (words.empty()) {
+    words = NearestRhythms(length);
+    CountImportLoss(kInexactLength);
+  }
+  chord.rhythm = words.front();
+  lastCode_ = chord.rhythm & 7;
+  // The rest of a length no single value holds is held on by the chords after it.
+  for (size_t i = 1; i < words.size(); ++i) voice_->push_back(HeldContinuation(chord, words[i]));
+}
+
+void CAbcImport::EndChord() {
+  VoiceState& state = State();
+  state.tied = std::move(state.tying);
+  state.tying.clear();
 }
 
 void CAbcImport::ApplyPrefixToChord(const NotePrefix& prefix, nChord& chord) {
@@ -399,7 +523,8 @@ void CAbcImport::CloseSlur() {
     if (startNote != nullptr && endNote != nullptr) {
       const int span = std::abs(int{startNote->string} - int{endNote->string});
       // The span has three bits: more would run into the direction bit.
-      startNote->slur = static_cast<uint32_t>((span & 7) * 8 + ((slurNotes_ - 2) & 7)) |
+      // A note tied over keeps sounding on.
+      startNote->slur = (startNote->slur & kHeldSlurWord) | static_cast<uint32_t>((span & 7) * 8 + ((slurNotes_ - 2) & 7)) |
                         (startNote->string > endNote->string ? 0x40u : 0u);
     }
   }

@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
+#include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "document/CBriotabDoc.h"
 #include "document/InstrumentChooser.h"
@@ -122,24 +126,32 @@ size_t CAbcImport::ReadAbcText(std::string_view text, const CInstrumentDlg& inst
     }
     if (!ReadLine(Decode8BitText(WithoutLineEnd(line)))) break;
   }
-  FinishSection();
+  FinishTune();
   return sectionsAdded_;
 }
 
 void CAbcImport::ResetTune() {
-  unitLog2_ = 2;
+  // Without an "L:" field an eighth, or a sixteenth under a meter shorter than 3/4.
+  unitLog2_ = 3;
+  unitGiven_ = false;
+  musicRead_ = false;
+  bodyStarted_ = false;
   lastCode_ = unitLog2_ + 1;
   key_ = CKey();
   clef_ = 0;
   voices_.clear();
   currentVoice_ = 0;
   definitionIndex_ = 0;
-  tie_ = false;
+  voiceStates_.clear();
+  brokenPending_ = 0;
   slurOpen_ = false;
   slurStart_.reset();
   slurNotes_ = 0;
   tupletLeft_ = 0;
   tupletNumber_ = 0;
+  tupletTime_ = 0;
+  partOrder_.clear();
+  partStarts_.clear();
   lineStart_ = 0;
   versesOfLine_ = 0;
 }
@@ -157,7 +169,28 @@ void CAbcImport::StartTuneSection() {
 }
 
 bool CAbcImport::ReadLine(std::string_view line) {
-  if (line.empty() || line.front() == '%') return true;
+  // "%%begintext" ... "%%endtext" hold text to print, whatever their lines look like.
+  if (textBlock_) {
+    if (line.starts_with("%%endtext")) textBlock_ = false;
+    return true;
+  }
+  if (line.starts_with("%%begintext")) {
+    textBlock_ = true;
+    return true;
+  }
+  // An empty line ends the tune: what follows up to the next "X:" is free text.
+  if (TrimBlanks(line).empty()) {
+    inTune_ = false;
+    return true;
+  }
+  if (line.front() == '%') return true;
+  const bool field = line.size() >= 2 && line[0] >= 'A' && line[0] <= 'Z' && line[1] == ':';
+  if (!inTune_) {
+    if (field && line[0] == 'X') return ReadHeaderField('X', SkipBlanks(line.substr(2)));
+    // The fields of the file header stand for every tune; no other text outside a tune is music.
+    if (field && tunes_ == 0) fileHeader_.emplace_back(line[0], std::string(SkipBlanks(line.substr(2))));
+    return true;
+  }
   if (line.size() >= 2 && line[0] == 'w' && line[1] == ':') {
     if (voice_ != nullptr) SetAbcWords(*voice_, lineStart_, DecodeAbcEscapes(line.substr(2)), versesOfLine_++, lyricLines_);
     return true;
@@ -200,24 +233,33 @@ bool CAbcImport::ReadHeaderField(char letter, std::string_view field) {
       size_t pos = 0;
       const int64_t number = ReadBoundedNumber(value, pos);
       if (tuneStarted_ && number >= 1) {
-        FinishSection();
+        FinishTune();
         StartTuneSection();
       }
       tuneStarted_ = true;
+      inTune_ = true;
       ResetTune();
       LookUpVoice();
+      for (const auto& [header, text] : fileHeader_) {
+        if (header == 'L' || header == 'M' || header == 'Q') ReadHeaderField(header, text);
+      }
       break;
     }
     case 'T':
-    case 'P':
       AppendSectionName(value);
+      break;
+    case 'P':
+      ReadPartField(value);
       break;
     case 'C':
       AppendSectionAuthor(value);
       break;
     case 'K':
+      bodyStarted_ = true;
       ReadKeyField(value);
       if (currentVoice_ < voices_.size()) voices_[currentVoice_].clef = clef_;
+      // A clef the field names ("K:C bass") shows the voice in it.
+      if (FindClefKind(value)) ShowClef();
       break;
     case 'L':
       ReadUnitLength(value);
@@ -277,6 +319,8 @@ void CAbcImport::ReadMeterField(std::string_view value) {
   if (!IsAcceptedTimeSignature(numerator, denominator)) return;
   section_->numerator = static_cast<int32_t>(numerator);
   section_->denominator = static_cast<int32_t>(denominator);
+  // The meter before the music sets the unit note length an "L:" field has not.
+  if (!unitGiven_ && !musicRead_) unitLog2_ = numerator * 4 < denominator * 3 ? 4 : 3;
 }
 
 void CAbcImport::ReadUnitLength(std::string_view value) {
@@ -288,6 +332,7 @@ void CAbcImport::ReadUnitLength(std::string_view value) {
   // Unit lengths are whole notes divided by a power of two up to 64.
   if (length < 1 || length > 64 || (length & (length - 1)) != 0) return;
   unitLog2_ = FloorLog2(static_cast<uint64_t>(length));
+  unitGiven_ = true;
 }
 
 std::optional<int> CAbcImport::FindClefKind(std::string_view value) {
@@ -325,17 +370,15 @@ void CAbcImport::ReadKeyField(std::string_view value) {
     }
     static constexpr std::array<int, 7> kStepOfLetter = {5, 6, 0, 1, 2, 3, 4};  // A ... G to C = 0
     int fifths = kMajorFifths[static_cast<size_t>(kStepOfLetter[static_cast<size_t>(value.front() - 'A')])];
+    // The tonic's sharp or flat follows it; after a blank a "b" begins a word ("C bass").
     size_t pos = 1;
-    while (pos < value.size() && IsBlank(value[pos])) ++pos;
-    if (pos < value.size() && value[pos] == '#') {
-      fifths += 7;
-      ++pos;
-    } else if (pos < value.size() && value[pos] == 'b') {
-      fifths -= 7;
+    if (pos < value.size() && (value[pos] == '#' || value[pos] == 'b')) {
+      fifths += value[pos] == '#' ? 7 : -7;
       ++pos;
     }
-    // A lower-case "m" marks the minor, unless it begins "maj" or "mix".
-    const bool minor = pos < value.size() && value[pos] == 'm' && !lower.substr(pos).starts_with("maj") &&
+    while (pos < value.size() && IsBlank(value[pos])) ++pos;
+    // An "m" marks the minor ("Am", "A min", "AM"), unless it begins "maj" or "mix".
+    const bool minor = pos < value.size() && lower[pos] == 'm' && !lower.substr(pos).starts_with("maj") &&
                        !lower.substr(pos).starts_with("mix");
     fifths += minor ? -3 : modeFifths;
     key_.SetSignature(std::clamp(fifths, -7, 7), minor);
@@ -379,17 +422,20 @@ void CAbcImport::ReadVoiceField(std::string_view value) {
     }
     if (!name.empty()) definition_->nameText.text = name;
   }
-  // A notation clef shows the voice on a staff of that clef, a tablature clef on a tablature.
-  if (!definition_->staves.empty()) {
-    CClef& stave = *definition_->staves.at(0);
-    if ((clef_ & kTablatureClef) != 0) {
-      stave.type = CClef::kTablature;
-    } else {
-      stave.type = CClef::kStaff;
-      stave.clefId = clef_;
-    }
-  }
+  ShowClef();
   LookUpVoice();
+}
+
+void CAbcImport::ShowClef() {
+  // A notation clef shows the voice on a staff of that clef, a tablature clef on a tablature.
+  if (definition_ == nullptr || definition_->staves.empty()) return;
+  CClef& stave = *definition_->staves.at(0);
+  if ((clef_ & kTablatureClef) != 0) {
+    stave.type = CClef::kTablature;
+  } else {
+    stave.type = CClef::kStaff;
+    stave.clefId = clef_;
+  }
 }
 
 void CAbcImport::SelectVoice(std::string_view id) {
@@ -398,13 +444,112 @@ void CAbcImport::SelectVoice(std::string_view id) {
     currentVoice_ = v;
     definitionIndex_ = voices_[v].definition;
     clef_ = voices_[v].clef;
-    // A slur or tuplet does not run on into another voice.
+    // A slur, tuplet or broken rhythm does not run on into another voice.
+    brokenPending_ = 0;
     slurOpen_ = false;
     slurStart_.reset();
     tupletLeft_ = 0;
     LookUpVoice();
     return;
   }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Parts
+
+namespace {
+
+// The most parts a tune's order plays: each is a copy of its music.
+constexpr size_t kMostPartsPlayed = 64;
+
+// The parts a header's "P:" field plays, one letter each ("A2B" is "AAB", "(AB)2" is "ABAB";
+// dots and blanks part them); nothing for a field that is not an order of parts.
+std::optional<std::string> PartOrder(std::string_view text) {
+  std::vector<std::string> open{std::string()};
+  std::string last;  // what a count after it repeats
+  bool letters = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c >= 'A' && c <= 'Z') {
+      last = std::string(1, c);
+      open.back() += last;
+      letters = true;
+    } else if (c >= '1' && c <= '9') {
+      size_t pos = i;
+      const int64_t times = ReadBoundedNumber(text, pos, 99);
+      i = pos - 1;
+      for (int64_t k = 1; k < times && open.back().size() <= kMostPartsPlayed; ++k) open.back() += last;
+      last.clear();
+    } else if (c == '(') {
+      open.emplace_back();
+      last.clear();
+    } else if (c == ')' && open.size() > 1) {
+      last = std::move(open.back());
+      open.pop_back();
+      open.back() += last;
+    } else if (c != '.' && !IsBlank(c)) {
+      return std::nullopt;
+    }
+    if (open.back().size() > kMostPartsPlayed) open.back().resize(kMostPartsPlayed);
+  }
+  if (!letters || open.size() != 1) return std::nullopt;
+  return open.front();
+}
+
+}  // namespace
+
+void CAbcImport::ReadPartField(std::string_view value) {
+  if (!bodyStarted_) {
+    if (std::optional<std::string> order = PartOrder(value)) {
+      partOrder_ = std::move(*order);
+    } else {
+      AppendSectionName(value);
+    }
+    return;
+  }
+  // In the body a part begins where each voice has come to.
+  if (value.empty() || value.front() < 'A' || value.front() > 'Z') return;
+  std::map<size_t, size_t> starts;
+  for (size_t d = 0; d < section_->definitions.size(); ++d) starts[d] = section_->definitions.at(d)->gathered[0].size();
+  partStarts_.emplace_back(value.front(), std::move(starts));
+}
+
+void CAbcImport::ExpandParts() {
+  if (partOrder_.empty() || partStarts_.empty() || section_ == nullptr) return;
+  for (size_t d = 0; d < section_->definitions.size(); ++d) {
+    nChordArray& voice = section_->definitions.at(d)->gathered[0];
+    std::vector<nChordArray::Handle> events;
+    events.reserve(voice.size());
+    for (size_t i = 0; i < voice.size(); ++i) events.push_back(voice.HandleAt(i));
+    // Where a part begins in this voice; a voice met after it holds none of it.
+    const auto startOf = [&](size_t p) {
+      const auto found = partStarts_[p].second.find(d);
+      return std::min(found == partStarts_[p].second.end() ? size_t{0} : found->second, events.size());
+    };
+    const auto endOf = [&](size_t p) { return p + 1 < partStarts_.size() ? startOf(p + 1) : events.size(); };
+    voice.DeleteChords();
+    // The music before the first part comes first; then each part of the order, copied where it
+    // comes again.
+    for (size_t i = 0; i < startOf(0); ++i) voice.push_back(events[i]);
+    std::vector<bool> placed(partStarts_.size(), false);
+    for (const char part : partOrder_) {
+      for (size_t p = 0; p < partStarts_.size(); ++p) {
+        if (partStarts_[p].first != part) continue;
+        for (size_t i = startOf(p); i < endOf(p); ++i) {
+          const nChordArray::Handle& e = events[i];
+          voice.push_back(placed[p] && e != nullptr ? std::make_shared<nChord>(*e) : e);
+        }
+        placed[p] = true;
+        break;
+      }
+    }
+  }
+  partStarts_.clear();
+}
+
+void CAbcImport::FinishTune() {
+  ExpandParts();
+  FinishSection();
 }
 
 }  // namespace vornel

@@ -84,14 +84,11 @@ void CAbcImport::ReadTablatureToken(std::string_view line, size_t& pos) {
     const char c = line[pos];
     if (IsBlank(c) || c == '\\') {
       ++pos;
-    } else if (c == '|') {
-      // The file's bar line, kept where it stands as on note lines; the chord after it is
-      // marked too.
-      barMark = true;
+    } else if (c == '|' || (c == ':' && pos + 1 < n && (line[pos + 1] == ':' || line[pos + 1] == '|'))) {
+      // The file's bar line, repeats included, kept where it stands as on note lines; the
+      // chord after it is marked too.
+      barMark = barMark || c == '|' || line[pos + 1] == '|';
       ReadBar(line, pos);
-    } else if (c == ':' && pos + 1 < n && line[pos + 1] == ':') {
-      voice_->push_back(std::make_shared<nChord>(0x31));
-      pos += 2;
     } else if (c == '[' && pos + 2 < n && line[pos + 1] >= 'A' && line[pos + 1] <= 'Z' && line[pos + 2] == ':') {
       // An inline field ("[M:3/4]", "[K:frenchtab]") adds nothing to the tablature.
       const size_t close = line.find(']', pos);

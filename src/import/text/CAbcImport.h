@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,6 +23,7 @@
 #include <utility>
 
 #include "model/instrument/CKey.h"
+#include "model/voice/RhythmValues.h"
 
 namespace vornel {
 
@@ -102,6 +104,20 @@ class CAbcImport {
     size_t definition = 0;
     int clef = 0;
   };
+  // A note tied into the next chord: its letter's step (C = 0) and octave, and its pitch.
+  struct TiedNote {
+    int step = 0;
+    int octave = 0;
+    int pitch = 0;
+  };
+  // What a voice carries from note to note: the accidentals written in its bar so far (by
+  // step, in semitones from the natural), the notes tied into the next chord and those the
+  // chord being read ties on.
+  struct VoiceState {
+    std::map<int, int> barAccidentals;
+    std::vector<TiedNote> tied;
+    std::vector<TiedNote> tying;
+  };
   // Decorations and marks read before a note, waiting for its chord.
   struct NotePrefix {
     std::string annotation;
@@ -118,6 +134,12 @@ class CAbcImport {
 
   // --- the file (AbcReader.cpp)
   void ResetTune();
+  // The tune's section finished, its parts first played out in the order its header names.
+  void FinishTune();
+  // A "P:" field: in the tune's header the order of its parts ("AABB", "(AB)2C"), else a text
+  // of its name; in its body the part that begins there.
+  void ReadPartField(std::string_view value);
+  void ExpandParts();
   void StartTuneSection();
   // False when reading must stop.
   bool ReadLine(std::string_view line);
@@ -129,11 +151,15 @@ class CAbcImport {
   // tonic is given, the clef kind when a clef word is.
   void ReadKeyField(std::string_view value);
   void ReadVoiceField(std::string_view value);
+  // The current voice's stave shown in the current clef kind: a staff of that clef, or a
+  // tablature.
+  void ShowClef();
   void SelectVoice(std::string_view id);
   // The clef kind a field names, or nothing.
   static std::optional<int> FindClefKind(std::string_view value);
 
   // --- note lines (AbcNotes.cpp)
+  VoiceState& State();
   void ReadNoteLine(std::string_view line);
   void ReadBar(std::string_view line, size_t& pos);
   void ReadBracketChord(std::string_view line, size_t& pos);
@@ -144,6 +170,21 @@ class CAbcImport {
   void CloseSlur();
   // The rhythm code of the length characters at `pos`; `dotted` when the length asks for it.
   int ReadLength(std::string_view line, size_t& pos, bool& dotted) const;
+  // The length the length characters at `pos` give a note, in ticks: the unit note length
+  // times them, as ABC counts them ("3", "3/2", "/", "//").
+  TickLength ReadNoteLength(std::string_view line, size_t& pos) const;
+  // `length` of the chord being read, times the tuplet's ratio while one runs (counting the
+  // chord in it).
+  TickLength InTuplet(TickLength length);
+  // Gives `chord` (the last of the voice) `length`: its rhythm word, and where no single value
+  // holds the length, chords after it that hold its notes on for the rest.
+  void SetChordLength(nChord& chord, TickLength length);
+  // The chord has been read: the ties out of it wait for the next.
+  void EndChord();
+  // The note of `letter` in `octave` on the course that takes its pitch: the key's, the bar's
+  // or its own accidental, tied over from the chord before where a tie comes into it; `ties`
+  // when a tie goes out of it.
+  void PlaceNote(nChord& chord, char letter, int octave, const NotePrefix& prefix, bool inBrackets, bool ties);
 
   // --- tablature lines (AbcTablature.cpp)
   void ReadTablatureLine(std::string_view line);
@@ -156,16 +197,32 @@ class CAbcImport {
   bool tuneStarted_ = false;
   size_t sectionsAdded_ = 0;
   int clef_ = 0;        // clef kind of the current voice: bit 0x10 a tablature
-  int unitLog2_ = 2;    // the unit note length is 1 / 2^unitLog2_
+  int unitLog2_ = 3;    // the unit note length is 1 / 2^unitLog2_
+  bool unitGiven_ = false;  // an "L:" field has set it; else the first meter does
+  bool musicRead_ = false;  // the tune has music
+  bool inTune_ = false;     // between an "X:" field and the empty line that ends its tune
+  bool bodyStarted_ = false;  // the tune's "K:" field has been read
+  bool textBlock_ = false;  // inside "%%begintext" ... "%%endtext"
+  // Fields of the file header (before the first tune), which every tune starts from.
+  std::vector<std::pair<char, std::string>> fileHeader_;
+  std::vector<VoiceState> voiceStates_;
+  // The length of the first note of the bracketed chord being read.
+  std::optional<TickLength> bracketLength_;
+  // A broken rhythm (">" 1, "<" -1) read before something other than a note.
+  int brokenPending_ = 0;
   int lastCode_ = 3;    // the last rhythm code read
-  bool tie_ = false;
   // The slur being read: the index of its first chord in the voice once a note came.
   bool slurOpen_ = false;
   std::optional<size_t> slurStart_;
   int slurNotes_ = 0;
-  // Notes still to come in the current tuplet, and its number.
+  // Notes still to come in the current tuplet, its number and the notes whose time it takes.
   int tupletLeft_ = 0;
   int tupletNumber_ = 0;
+  int tupletTime_ = 0;
+  // The parts the tune's header names, one letter each, in playing order; where each part
+  // begins in the voice of each instrument (by definition index).
+  std::string partOrder_;
+  std::vector<std::pair<char, std::map<size_t, size_t>>> partStarts_;
   size_t lineStart_ = 0;  // where the last music line began in the voice (for "w:")
   size_t versesOfLine_ = 0;  // "w:" lines read since that music line
   std::vector<size_t> lyricLines_;  // the lines of each lyric of that music line's notes

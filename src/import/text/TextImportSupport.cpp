@@ -274,6 +274,9 @@ void FinishTextImportSection(CSystemArray& section, size_t current, const CKey& 
   section.RecalculateStemDirections();
   section.ReflowSystems(true, kRunLength);
   section.ReflowSystems(false, kRunLength, BreakAtBar::kAfter);
+  // A stem that the rule leaves free keeps the direction of the one before it in its system:
+  // the directions follow the systems as they now stand, not as the first flow had them.
+  section.RecalculateStemDirections();
   // Finished as reading a document finishes a section, so that the first save is stable.
   section.RecalculateSection(false);
 }

@@ -7,7 +7,9 @@
 #include "document/CBriotabDoc.h"
 #include "layout/export/WindowsTextFile.h"
 #include "layout/export/BrailleExport.h"
+#include "model/voice/TabTextForm.h"
 #include "model/voice/TabTextReport.h"
+#include "platform/text/TexAccents.h"
 #include "platform/ServiceSlots.h"
 #include "platform/UserPrompts.h"
 #include "platform/io/FileIO.h"
@@ -93,17 +95,22 @@ std::string BuildTabFile(const CBriotabDoc& doc, size_t section, const CTabPrope
   if (!title.empty() && !author.empty()) heading += " - ";
   heading += author;
   text += "\n\n";
-  if (!heading.empty()) text += "{" + heading + "}\n";
+  if (!heading.empty()) {
+    text += '{';
+    text += WithTexAccents(heading);
+    text += "}\n";
+  }
   // The tuning of the active line; a section without systems has none active, and gives its
   // first instrument's.
   const CInstrumentDlg* tuned = !active.systems.empty()     ? active.ActiveDefinition()
                                 : active.definitions.empty() ? nullptr
                                                              : active.definitions.at(0);
-  text += "%Tuning = " + (tuned != nullptr ? tuned->tabInstrument.tuningText : std::string()) + "\n\n-t\n-n\n\n\n";
+  text += std::string(kTabTuningComment) + (tuned != nullptr ? tuned->tabInstrument.tuningText : std::string()) + "\n\n-t\n-n\n\n\n";
   const bool pageBreaks = options.forcePageBreaks != 0;
   if (options.exportAllSections != 0) {
+    int heldRhythm = kTabStartRhythm;
     for (size_t i = 0; i < doc.sections.size(); ++i) {
-      doc.sections.at(i)->WriteTabFormatText(pageBreaks, text, report);
+      doc.sections.at(i)->WriteTabFormatText(pageBreaks, text, report, &heldRhythm);
       text += "\np\n";
     }
   } else {

@@ -10,6 +10,7 @@
 
 #include "layout/export/BrailleExport.h"
 #include "model/events/CMetaEvent.h"
+#include "model/voice/TabTextForm.h"
 #include "model/voice/TabTextReport.h"
 #include "model/instrument/CInstrumentDlg.h"
 #include "model/score/CSystemArray.h"
@@ -19,13 +20,18 @@
 #include "model/voice/nNoteArray.h"
 #include "model/instrument/nTuning.h"
 #include "platform/text/NumberText.h"
+#include "platform/text/TexAccents.h"
+#include "platform/text/TextEdits.h"
 
 namespace vornel {
 
 namespace {
 
 // A plain bar line, or a fixed one: the bars the TAB text numbers.
-bool IsNumberedTabBar(uint16_t status) { return status == 1 || (status & 0xFFF3) == 0x11; }
+bool IsNumberedTabBar(uint16_t status) { return (status & 0xFFF3) == 1 || (status & 0xFFF3) == 0x11; }
+
+// A bar line the bar cutting made where a bar of the meter fills, not one of the source's.
+bool IsMadeBarLine(const nChord& bar) { return bar.status == 1 && bar.metaEvents.empty(); }
 
 // The fret text of a note on its own course; empty when the note has no fret there.
 std::string FretTextOf(const nNotes& note, const CTabInstrument& instrument) {
@@ -188,8 +194,6 @@ std::string TabTextReport::Describe() const {
 
 namespace {
 
-// The chord mark of a flag kept for its value but not printed, and the fermata's.
-constexpr uint16_t kNoFlagMark = 3;
 // The tuplet a "t" line gives.
 constexpr uint16_t kTabTuplet = 0x10;
 
@@ -302,13 +306,16 @@ std::string BassField(const nChord& chord, const CTabInstrument& instrument, Tab
 }
 
 // The rhythm field, from the rhythm the reader holds after the line before (`held`: the code and
-// the tuplet bit; negative before the first chord), which it updates.
+// the tuplet bit; negative where nothing may be taken as held), which it updates. A chord whose
+// flag is printed wherever it stands writes its flag even where the reader holds its value; the
+// others write "x" there.
 std::string FlagField(const nChord& chord, int& held, TabTextReport* report) {
-  static constexpr std::array<char, 8> kRhythmSigns = {'W', 'w', '0', '1', '2', '3', '4', '5'};
+  static constexpr std::string_view kRhythmSigns = "Ww012345";
   const int code = chord.rhythm & 7;
   const uint16_t tuplet = chord.rhythm & 0xF0;
   const bool fermata = chord.metaEvents.Find(CMetaEvent::kFermata) != nullptr;
   const uint16_t mark = chord.ChordMark();
+  const bool shown = mark == nChord::kFlagShownMark;
   std::string field;
   if (tuplet != 0 && tuplet != kTabTuplet) Count(report, &TabTextReport::tuplets);
   const int wanted = tuplet == kTabTuplet ? code | kTabTuplet : code;
@@ -324,15 +331,17 @@ std::string FlagField(const nChord& chord, int& held, TabTextReport* report) {
   } else {
     if (tuplet == kTabTuplet) Count(report, &TabTextReport::tuplets);
     if (fermata) Count(report, &TabTextReport::fermatas);
-    field = held == code ? std::string("x") : std::string(1, kRhythmSigns[static_cast<size_t>(code)]);
+    field = held == code && !shown ? std::string("x") : std::string(1, kRhythmSigns[static_cast<size_t>(code)]);
     held = code;
   }
   if (field.front() == 't') held = wanted;
   // A flag kept for its value but not printed (the course field follows, so that the line is
-  // not "1!" alone, an empty place); a fermata gives that mark itself.
-  if (mark == kNoFlagMark && !fermata) {
+  // not "1!" alone, an empty place); a fermata gives that mark itself. A printed flag is kept by
+  // the flag character, which a "t" or "Y" line has not.
+  const bool flagWritten = kRhythmSigns.find(field.front()) != std::string_view::npos;
+  if (mark == nChord::kFlagHiddenMark && !fermata) {
     field += '!';
-  } else if (mark != 0 && !(fermata && mark == kNoFlagMark)) {
+  } else if (shown ? !flagWritten : mark != 0 && !(fermata && mark == nChord::kFlagHiddenMark)) {
     Count(report, &TabTextReport::marks);
   }
   if (chord.rhythm & 8) field += '.';
@@ -345,6 +354,8 @@ std::string FlagField(const nChord& chord, int& held, TabTextReport* report) {
 std::string MeterLine(const nChord& e) {
   const CMetaEvent* signature = e.IsMeterChange() ? e.metaEvents.Find(CMetaEvent::kTimeSignature) : nullptr;
   if (signature == nullptr || (signature->value & 1) == 0) return {};
+  // Common time drawn as its sign is the line "C", which reads back as that sign.
+  if ((signature->value & CMetaEvent::kTimeSymbol) != 0 && signature->cx == 4 && signature->cy == 4) return "C\n";
   std::string line = "S";
   line += FormatInt(signature->cx);
   line += '/';
@@ -353,16 +364,43 @@ std::string MeterLine(const nChord& e) {
   return line;
 }
 
-// The heading of a section as the import reads it back: its title, and its source after "/".
-std::string HeadingLine(const CSystemArray& section) {
-  std::string line = "{";
-  line += section.Title().text;
-  if (const std::string& source = section.Author().text; !source.empty()) {
-    line += '/';
-    line += source;
+// The heading of a section as the import reads it back: its title, and its source after "/",
+// accented letters as the typesetter's TeX accents. A source of several parts ("Board MS; by J.
+// D.") too long for one line goes on over further lines, each "{/" and the parts it takes,
+// which the import joins with "; " again; then the section's meter.
+std::string HeadingLines(const CSystemArray& section) {
+  // The bytes of the longest heading line the reader takes whole: its buffer, less the line end.
+  constexpr size_t kLongestLine = kTabLineBuffer - 3;
+  std::string text = "{";
+  text += WithTexAccents(section.Title().text);
+  const std::string source = WithTexAccents(section.Author().text);
+  constexpr std::string_view kJoin = "; ";
+  bool first = true;
+  for (size_t from = 0; from < source.size();) {
+    size_t end = source.find(kJoin, from);
+    if (end == std::string::npos) end = source.size();
+    const std::string_view part = std::string_view(source).substr(from, end - from);
+    const size_t lineStart = text.rfind('\n') == std::string::npos ? 0 : text.rfind('\n') + 1;
+    // A part that would make the line too long starts a line of its own; an empty one (which
+    // no line of its own can give) stays where it is.
+    if (!first && !TrimBlanks(part).empty() && text.size() - lineStart + kJoin.size() + part.size() + 1 > kLongestLine) {
+      text += "}\n{/";
+    } else if (!first) {
+      text += kJoin;
+    } else {
+      text += '/';
+    }
+    text += part;
+    first = false;
+    from = end == source.size() ? end : end + kJoin.size();
   }
-  line += "}\n";
-  return line;
+  text += "}\n";
+  text += kTabMeterComment;
+  text += FormatInt(section.numerator);
+  text += '/';
+  text += FormatInt(section.denominator);
+  text += '\n';
+  return text;
 }
 
 // The words of a chord, after the "T" that ends its courses; empty without words. A line end in
@@ -402,13 +440,17 @@ void nChordArray::WriteTabText(const CTabInstrument& instrument, std::string& ou
       const uint16_t kind = e->status & 0xFFF3;
       if (e->IsStaveBreak()) continue;
       if (IsNumberedTabBar(e->status)) {
-        // "bX" is a bar line the numbering passes over.
-        if (e->rhythm == nChord::kSkipNumber) {
+        // "bX" is a bar line the numbering passes over. One the meter made says so, for the
+        // import to leave it to the meter again (its rhythm word holds where the cut fell).
+        const bool made = IsMadeBarLine(*e);
+        if (!made && e->rhythm == nChord::kSkipNumber) {
           out += "bX\n" + MeterLine(*e);
           continue;
         }
         ++barCounter;
-        out += "b\n%Bar " + FormatInt(barCounter) + "\n";
+        out += "b\n%Bar " + FormatInt(barCounter);
+        if (made) out += kTabMadeBarMark;
+        out += '\n';
       } else if (kind == 0x31) {
         out += "bb\n";
       } else if (kind == 0xB1) {
@@ -425,16 +467,18 @@ void nChordArray::WriteTabText(const CTabInstrument& instrument, std::string& ou
   }
 }
 
-int CSystemArray::WriteTabFormatText(bool pageBreaks, std::string& out, TabTextReport* report) const {
+int CSystemArray::WriteTabFormatText(bool pageBreaks, std::string& out, TabTextReport* report,
+                                     int* heldRhythm) const {
   out += '\n';
-  out += HeadingLine(*this);
+  out += HeadingLines(*this);
   if (!systems.empty()) {
     const size_t lineIndex = static_cast<size_t>(ActiveSystem()->activeInstrument);
     const CTabInstrument& instrument = Definition(lineIndex)->tabInstrument;
     int barCounter = 1;
-    // The reader holds its rhythm from system to system: a line's "x" or "Y" stands for the
-    // value of the chord before it, whichever system that is in.
-    int held = -1;
+    // The reader holds its rhythm from system to system (and from piece to piece): a line's "x"
+    // or "Y" stands for the value of the chord before it, whichever system that is in.
+    int local = kTabStartRhythm;
+    int& held = heldRhythm != nullptr ? *heldRhythm : local;
     for (size_t s = 0; s < systems.size(); ++s) {
       if (pageBreaks && s > 0 && stavesPerPage > 0 && s % static_cast<size_t>(stavesPerPage) == 0) out += "\np\n";
       // A blank line breaks the typesetter's system; the bar lines are the voice's own.

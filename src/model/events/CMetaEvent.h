@@ -60,6 +60,11 @@ class CMetaEvent : public Persistent {
   // Set by an editor to ask for the event's removal; the chord's list deletes it.
   static constexpr uint8_t kDeleteMe = 255;
 
+  // A time signature's value: bit 0 shows it, bit 3 draws 4/4 and 2/2 as their signs (C and
+  // the struck C).
+  static constexpr uint32_t kTimeShown = 1;
+  static constexpr uint32_t kTimeSymbol = 8;
+
   EventLocation location;
   // A link the program keeps while running and never stores: the chord of a dynamic chart,
   // the note of a floating ornament, the chord of a marker.

@@ -39,6 +39,7 @@ struct CNoteGroup {
   int32_t top = 0;        // highest and lowest notehead y
   int32_t bottom = 0;
   std::string text;       // fingering or label written at the stem end
+  bool dotted = false;    // a dotted value: a tablature's flags show its dot
 
   int ValueCode() const { return rhythm & 7; }
   bool HasNotes() const { return noteCount != 0; }

@@ -289,6 +289,10 @@ void CTabInstrument::SetImportDefaults() {
   microTuning = 0;
 }
 
+void CTabInstrument::UseLuteLetters() {
+  if (WritesLetters()) tabFont.logFont.lfFaceName = std::string(kLuteLetterFace);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Archive form
 

@@ -50,6 +50,8 @@ class CTabInstrument : public Persistent {
 
   // Tablature styles.
   enum TabStyle : int32_t { kFrench = 0, kItalian = 1, kSpanish = 2, kMixedFrench = 3, kOwnFlags = 4 };
+  // The face that maps the fret letters to the music font's French lute letters.
+  static constexpr std::string_view kLuteLetterFace = "VN_Quintelle";
 
   std::string name = "7-course Lute in G";
   nTuning tuning;
@@ -138,6 +140,10 @@ class CTabInstrument : public Persistent {
   bool SetTuningFromPitches(int count, const int* midiPitches);
   // Flag style and group 2, Italian numbers, the tablature font in "Vornelfg", offsets 60 and 30.
   void SetImportDefaults();
+  // Whether the style writes frets as letters (French and mixed French tablature).
+  bool WritesLetters() const { return tabStyle == kFrench || tabStyle == kMixedFrench; }
+  // A tablature of letters takes the lute letter face; one of figures keeps its face.
+  void UseLuteLetters();
   // The preset's name, tuning (pitches recomputed from its text) and styles.
   void ApplyPreset(const TabPreset& preset);
 

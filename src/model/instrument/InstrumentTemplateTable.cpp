@@ -10,6 +10,8 @@ namespace {
 
 constexpr int32_t kStaff = CClef::kStaff;
 constexpr int32_t kTab = CClef::kTablature;
+// Guitars of six single strings write figures, first string on the top line.
+constexpr int32_t kFigures = CTabInstrument::kItalian;
 
 // Families: 0 Renaissance lute, 1 new tunings, 2 baroque lute, 3 theorbo, 4 guitar, 5 viols,
 // 6 plucked, 7 bowed, 8 keyboards, 9 winds, 10 percussions.
@@ -22,16 +24,16 @@ constexpr std::array<std::array<InstrumentTemplateRecord, kTemplateSetSize>, kTe
         {kTab, "FDAFDAGFEDCBA", 25, "25. Acoustic Guitar (nylon)", "Baroque lute", 2},
         {kTab, "A-1E-1BGDAGFEDCBAGFE", 25, "25. Acoustic Guitar (nylon)", "Theorbo in A", 3},
         {kTab, "EBGD+1A+1", 25, "25. Acoustic Guitar (nylon)", "Baroque guitar", 4},
-        {kTab, "EBGDAE", 25, "25. Acoustic Guitar (nylon)", "Guitar", 4},
+        {kTab, "EBGDAE", 25, "25. Acoustic Guitar (nylon)", "Guitar", 4, kFigures},
         {kTab, "DAECGD", 43, "43. Cello", "Bass viol", 5},
         {kTab, "E+1A+1DG", 25, "25. Acoustic Guitar (nylon)", "Mandolin", 6},
         {kStaff, "DAECGD", 43, "43. Cello", "Viol in staff notation", 7},
         {kStaff, "GDAFCGF", 7, "7.  Harpsichord", "Harpsichord", 8},
     }},
     {{
-        {kTab, "EBGDAE", 25, "25. Acoustic Guitar (nylon)", "Modern guitar", 4},
-        {kStaff, "EBGDAE", 25, "25. Acoustic Guitar (nylon)", "Guitar in staff notation", 4},
-        {kTab, "EBGDAE", 26, "26. Acoustic Guitar (steel)", "Steel-string guitar", 4},
+        {kTab, "EBGDAE", 25, "25. Acoustic Guitar (nylon)", "Modern guitar", 4, kFigures},
+        {kStaff, "EBGDAE", 25, "25. Acoustic Guitar (nylon)", "Guitar in staff notation", 4, kFigures},
+        {kTab, "EBGDAE", 26, "26. Acoustic Guitar (steel)", "Steel-string guitar", 4, kFigures},
         {kTab, "GDAFCGF", 25, "25. Acoustic Guitar (nylon)", "Renaissance lute in G (vieil ton)", 0},
         {kTab, "FDAFDAGFEDCBA", 25, "25. Acoustic Guitar (nylon)", "Baroque lute", 2},
         {kTab, "A-1E-1BGDAGFEDCBAGFE", 25, "25. Acoustic Guitar (nylon)", "Theorbo in A", 3},
@@ -60,6 +62,8 @@ void CInstrumentDlg::SetFromTemplate(const InstrumentTemplateRecord& record) {
   nameText.text = std::string(record.name);
   family = record.family;
   familyPage = record.family;
+  tabInstrument.tabStyle = record.tabStyle;
+  tabInstrument.UseLuteLetters();
   LinkStaves();
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The built-in instrument templates: two sets of twelve records from which a fresh instrument
 // base, the shipped base and the shipped document templates are made. A record names the
-// first stave's notation mode, the tuning, the General MIDI program, the instrument's name
-// and its family.
+// first stave's notation mode, the tuning, the General MIDI program, the instrument's name,
+// its family and its tablature style.
 
 #include <array>
 #include <cstddef>
@@ -19,6 +19,7 @@ struct InstrumentTemplateRecord {
   std::string_view programName;  // its name as the patch chooser lists it
   std::string_view name;
   uint8_t family;                // index into the family names
+  int32_t tabStyle = 0;          // the tablature style: French letters unless it says figures
 };
 
 inline constexpr size_t kTemplateSetSize = 12;

@@ -220,6 +220,13 @@ class CSystemArray : public Persistent {
   // system, else cut into systems of about `runLength` events. Returns 1.
   // Cut, a system ends at a bar line or the bar line starts the next one as `where` says.
   int ReflowSystems(bool join, size_t runLength, BreakAtBar where = BreakAtBar::kBefore);
+  // Where a reflow cuts the voices: for each definition and each of its two voices, the
+  // indices (in the music of the voice as the shown systems hold it, their stave breaks left
+  // out) before which a new system starts.
+  using SystemBreakPlaces = std::vector<std::array<std::vector<size_t>, 2>>;
+  // Lays the music out over the systems again, cut where `places` says and where the music
+  // breaks already; a voice given no places goes on unbroken. Returns 1.
+  int ReflowSystemsAt(const SystemBreakPlaces& places);
   int ReflowAllInstruments();
   void ReflowInstrument(size_t instrument);
 
@@ -305,8 +312,11 @@ class CSystemArray : public Persistent {
   // --- text exports
   // The section as TAB text: its title, then the active line's selected voice of every
   // system, with "p" page breaks every systems-per-page systems when `pageBreaks` is set.
-  // An active system outside the list raises std::out_of_range. Returns 1.
-  int WriteTabFormatText(bool pageBreaks, std::string& out, TabTextReport* report = nullptr) const;
+  // An active system outside the list raises std::out_of_range. Returns 1. `heldRhythm`, when
+  // given, is the rhythm the reader holds before the section (and after it, on return): the
+  // pieces of one file go on from each other's.
+  int WriteTabFormatText(bool pageBreaks, std::string& out, TabTextReport* report = nullptr,
+                         int* heldRhythm = nullptr) const;
   // The section as Braille text: heading, every instrument's block, end text. The voices are
   // gathered for it and released after.
   void WriteBrailleTabText(BrailleExport& text);
@@ -378,6 +388,8 @@ class CSystemArray : public Persistent {
   static void MoveRun(nChordArray& from, nChordArray& to, bool up);
 
   std::shared_ptr<nChord> systemBreak_;
+  // The reflows: the voices cut by runs of `runLength`, or at `given` places when given.
+  int Reflow(bool join, size_t runLength, BreakAtBar where, const SystemBreakPlaces* given);
 };
 
 }  // namespace vornel

@@ -184,6 +184,32 @@ std::vector<std::array<std::vector<size_t>, 2>> SharedBreaks(
   return shared;
 }
 
+// The places given in the music of each voice, as indices of the lists taken out of the
+// systems (which hold the breaks the music had): out of range, repeated or unordered places
+// are left out.
+std::vector<std::array<std::vector<size_t>, 2>> GivenBreaks(
+    const std::vector<std::array<std::deque<nChordArray::Handle>, 2>>& taken,
+    const CSystemArray::SystemBreakPlaces& given) {
+  std::vector<std::array<std::vector<size_t>, 2>> shared(taken.size());
+  for (size_t d = 0; d < taken.size() && d < given.size(); ++d) {
+    for (size_t v = 0; v < 2; ++v) {
+      const std::vector<size_t>& places = given[d][v];
+      size_t next = 0;
+      size_t music = 0;
+      for (size_t i = 0; i < taken[d][v].size() && next < places.size(); ++i) {
+        if (IsSystemBoundary(taken[d][v][i].get())) continue;
+        while (next < places.size() && places[next] < music) ++next;
+        if (next < places.size() && places[next] == music) {
+          if (music > 0) shared[d][v].push_back(i);
+          ++next;
+        }
+        ++music;
+      }
+    }
+  }
+  return shared;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -595,6 +621,14 @@ void CSystemArray::RecalculateSection(bool align) {
 // Reflow
 
 int CSystemArray::ReflowSystems(bool join, size_t runLength, BreakAtBar where) {
+  return Reflow(join, runLength, where, nullptr);
+}
+
+int CSystemArray::ReflowSystemsAt(const SystemBreakPlaces& places) {
+  return Reflow(false, 0, BreakAtBar::kBefore, &places);
+}
+
+int CSystemArray::Reflow(bool join, size_t runLength, BreakAtBar where, const SystemBreakPlaces* given) {
   if (!join) RecalculateSection(false);
   // Where a line cannot be reached, gathering throws as it does, before anything is taken.
   for (size_t d = 0; d < definitions.size(); ++d) {
@@ -614,7 +648,11 @@ int CSystemArray::ReflowSystems(bool join, size_t runLength, BreakAtBar where) {
   DeleteBlankSystems();
   // Several voices break together, where the columns they share fill a system.
   std::vector<std::array<std::vector<size_t>, 2>> shared;
-  if (!join && systemBreak_ != nullptr) shared = SharedBreaks(*this, taken, runLength, where);
+  if (given != nullptr) {
+    shared = GivenBreaks(taken, *given);
+  } else if (!join && systemBreak_ != nullptr) {
+    shared = SharedBreaks(*this, taken, runLength, where);
+  }
   const size_t first = FirstShownSystem();
   for (size_t d = 0; d < definitions.size(); ++d) {
     CInstrument& line = *systems.at(first)->Line(d);

@@ -27,101 +27,166 @@ std::vector<std::pair<size_t, size_t>> Segments(const SlotVoice& voice) {
   return segments;
 }
 
+// The stretch of every voice between two of the breaks the voices already have, laid out in the
+// columns they share: where its bar lines and chords stand, and the entry each voice breaks
+// before at a column.
+class Segment {
+ public:
+  Segment(const std::vector<SlotVoice>& voices, const std::vector<std::vector<std::pair<size_t, size_t>>>& segments,
+          size_t s, SlotSpacing spacing)
+      : parts_(voices.size()), firsts_(voices.size(), 0), from_(voices.size(), 0) {
+    for (size_t v = 0; v < voices.size(); ++v) {
+      if (s >= segments[v].size()) continue;
+      const auto [first, end] = segments[v][s];
+      firsts_[v] = first;
+      parts_[v].events.assign(voices[v].events.begin() + static_cast<std::ptrdiff_t>(first),
+                              voices[v].events.begin() + static_cast<std::ptrdiff_t>(end));
+      parts_[v].halfColumnBars = voices[v].halfColumnBars;
+      if (voices[v].reach.size() == voices[v].events.size()) {
+        parts_[v].reach.assign(voices[v].reach.begin() + static_cast<std::ptrdiff_t>(first),
+                               voices[v].reach.begin() + static_cast<std::ptrdiff_t>(end));
+      }
+    }
+    slots_ = LaySystemSlots(parts_, spacing);
+    for (size_t v = 0; v < parts_.size(); ++v) {
+      for (size_t i = 0; i < parts_[v].events.size(); ++i) {
+        const nChord* e = parts_[v].events[i];
+        if (e == nullptr) continue;
+        // The columns of the bar lines, where a system may end, and of the chords, where a bar
+        // too long for a system goes on in the next.
+        if (e->IsBarLine()) bars_.push_back(slots_.places[v][i] - BarOffsetUnits(*e));
+        if (e->IsChord()) chords_.push_back(slots_.places[v][i]);
+      }
+    }
+    for (std::vector<int64_t>* columns : {&bars_, &chords_}) {
+      std::sort(columns->begin(), columns->end());
+      columns->erase(std::unique(columns->begin(), columns->end()), columns->end());
+    }
+  }
+
+  int64_t End() const { return slots_.end; }
+  const std::vector<int64_t>& Bars() const { return bars_; }
+  const std::vector<int64_t>& Chords() const { return chords_; }
+
+  // Every voice breaks before its first entry at or after `column` (after the bar line standing
+  // there, with `where` after). A voice that ends before the break does not break; one that
+  // has nothing before it breaks before its first entry and leaves the system before it empty.
+  void BreakAt(int64_t column, BreakAtBar where, std::vector<std::vector<size_t>>& places) {
+    for (size_t v = 0; v < parts_.size(); ++v) {
+      const std::vector<const nChord*>& events = parts_[v].events;
+      size_t i = from_[v];
+      while (i < events.size() && slots_.places[v][i] < column) ++i;
+      if (where == BreakAtBar::kAfter && i < events.size() && events[i] != nullptr && events[i]->IsBarLine() &&
+          slots_.places[v][i] - BarOffsetUnits(*events[i]) == column) {
+        ++i;
+      }
+      if (i >= events.size()) continue;
+      places[v].push_back(firsts_[v] + i);
+      from_[v] = i;
+    }
+  }
+
+ private:
+  std::vector<SlotVoice> parts_;
+  std::vector<size_t> firsts_;
+  std::vector<size_t> from_;
+  SystemSlots slots_;
+  std::vector<int64_t> bars_;
+  std::vector<int64_t> chords_;
+};
+
+// Each stretch of the voices (between the breaks they have) laid out in turn.
+template <typename Walk>
+std::vector<std::vector<size_t>> WalkSegments(const std::vector<SlotVoice>& voices, SlotSpacing spacing, Walk&& walk) {
+  std::vector<std::vector<size_t>> places(voices.size());
+  std::vector<std::vector<std::pair<size_t, size_t>>> segments;
+  size_t count = 0;
+  for (const SlotVoice& voice : voices) {
+    segments.push_back(Segments(voice));
+    count = std::max(count, segments.back().size());
+  }
+  for (size_t s = 0; s < count; ++s) {
+    Segment segment(voices, segments, s, spacing);
+    if (segment.End() < kWholeRunColumns * kColumn) continue;
+    walk(s, segment, places);
+  }
+  return places;
+}
+
 }  // namespace
 
 std::vector<std::vector<size_t>> SharedStaveBreakPlaces(const std::vector<SlotVoice>& voices, size_t run,
                                                         SlotSpacing spacing, BreakAtBar where) {
-  std::vector<std::vector<size_t>> places(voices.size());
-  std::vector<std::vector<std::pair<size_t, size_t>>> segments;
-  size_t systems = 0;
-  for (const SlotVoice& voice : voices) {
-    segments.push_back(Segments(voice));
-    systems = std::max(systems, segments.back().size());
-  }
   const int64_t runUnits = static_cast<int64_t>(std::min<size_t>(run, INT32_MAX)) * kColumn;
-  for (size_t s = 0; s < systems; ++s) {
-    std::vector<SlotVoice> parts(voices.size());
-    for (size_t v = 0; v < voices.size(); ++v) {
-      if (s >= segments[v].size()) continue;
-      const auto [first, end] = segments[v][s];
-      parts[v].events.assign(voices[v].events.begin() + static_cast<std::ptrdiff_t>(first),
-                             voices[v].events.begin() + static_cast<std::ptrdiff_t>(end));
-      parts[v].halfColumnBars = voices[v].halfColumnBars;
-    }
-    const SystemSlots slots = LaySystemSlots(parts, spacing);
-    if (slots.end < kWholeRunColumns * kColumn) continue;
-    // The columns of the bar lines, where a system may end.
-    std::vector<int64_t> bars;
-    for (size_t v = 0; v < parts.size(); ++v) {
-      for (size_t i = 0; i < parts[v].events.size(); ++i) {
-        const nChord* e = parts[v].events[i];
-        if (e != nullptr && e->IsBarLine()) bars.push_back(slots.places[v][i] - BarOffsetUnits(*e));
-      }
-    }
-    std::sort(bars.begin(), bars.end());
-    bars.erase(std::unique(bars.begin(), bars.end()), bars.end());
-    // The columns of the chords, where a bar too long for a system goes on in the next.
-    std::vector<int64_t> chords;
-    for (size_t v = 0; v < parts.size(); ++v) {
-      for (size_t i = 0; i < parts[v].events.size(); ++i) {
-        const nChord* e = parts[v].events[i];
-        if (e != nullptr && e->IsChord()) chords.push_back(slots.places[v][i]);
-      }
-    }
-    std::sort(chords.begin(), chords.end());
-    chords.erase(std::unique(chords.begin(), chords.end()), chords.end());
-    std::vector<size_t> from(voices.size(), 0);
-    const auto breakAt = [&](int64_t bar) {
-      for (size_t v = 0; v < parts.size(); ++v) {
-        const std::vector<const nChord*>& events = parts[v].events;
-        size_t i = from[v];
-        while (i < events.size() && slots.places[v][i] < bar) ++i;
-        if (where == BreakAtBar::kAfter && i < events.size() && events[i] != nullptr && events[i]->IsBarLine() &&
-            slots.places[v][i] - BarOffsetUnits(*events[i]) == bar) {
-          ++i;
-        }
-        // A voice that ends before the break does not break; one that has nothing before it
-        // breaks before its first entry and leaves the system before it empty.
-        if (i >= events.size()) continue;
-        places[v].push_back(segments[v][s].first + i);
-        from[v] = i;
-      }
-    };
-    // Engraved, each system takes the bars that fit in the run (a bar longer than the run
-    // stands alone); tablature, as a voice alone breaks, ends after the first bar line past it.
-    const bool fit = spacing == SlotSpacing::kEngraved;
-    const int64_t longestUnits = std::max<int64_t>(runUnits, static_cast<int64_t>(kLeastSystemRun) * kColumn);
+  const int64_t longestUnits = std::max<int64_t>(runUnits, static_cast<int64_t>(kLeastSystemRun) * kColumn);
+  // Engraved, each system takes the bars that fit in the run (a bar longer than the run stands
+  // alone); tablature, as a voice alone breaks, ends after the first bar line past it.
+  const bool fit = spacing == SlotSpacing::kEngraved;
+  return WalkSegments(voices, spacing, [&](size_t, Segment& segment, std::vector<std::vector<size_t>>& places) {
     int64_t last = 0;
     int64_t fitting = 0;
     // Breaks before the chords of a bar between the columns of its bar lines wherever
     // the system since the last break would hold more than the longest run.
     const auto cutLongBar = [&](int64_t barStart, int64_t barEnd) {
       if (barEnd - barStart <= longestUnits) return;
-      for (auto c = std::upper_bound(chords.begin(), chords.end(), barStart); c != chords.end() && *c < barEnd;
-           ++c) {
+      const std::vector<int64_t>& chords = segment.Chords();
+      for (auto c = std::upper_bound(chords.begin(), chords.end(), barStart); c != chords.end() && *c < barEnd; ++c) {
         if (*c - last < longestUnits) continue;
-        breakAt(*c);
+        segment.BreakAt(*c, where, places);
         last = *c;
       }
     };
     int64_t previousBar = 0;
-    for (const int64_t bar : bars) {
-      if (bar <= 0 || bar >= slots.end) continue;
+    for (const int64_t bar : segment.Bars()) {
+      if (bar <= 0 || bar >= segment.End()) continue;
       cutLongBar(previousBar, bar);
       previousBar = bar;
       if (fit && bar - last > runUnits && fitting > last) {
-        breakAt(fitting);
+        segment.BreakAt(fitting, where, places);
         last = fitting;
       }
       if (bar - last > runUnits) {
-        breakAt(bar);
+        segment.BreakAt(bar, where, places);
         last = bar;
       }
       fitting = bar;
     }
-    cutLongBar(previousBar, slots.end);
-  }
-  return places;
+    cutLongBar(previousBar, segment.End());
+  });
+}
+
+std::vector<std::vector<size_t>> FittingStaveBreakPlaces(const std::vector<SlotVoice>& voices, SlotSpacing spacing,
+                                                         BreakAtBar where, const SystemHolds& holds) {
+  size_t system = 0;  // the section's system being filled
+  return WalkSegments(voices, spacing, [&](size_t s, Segment& segment, std::vector<std::vector<size_t>>& places) {
+    if (s > 0) ++system;
+    int64_t last = 0;
+    const auto breakAt = [&](int64_t column) {
+      segment.BreakAt(column, where, places);
+      last = column;
+      ++system;
+    };
+    // A bar that no system holds goes on in the next system before the first chord that
+    // does not fit.
+    const auto cutLongBar = [&](int64_t barStart, int64_t barEnd) {
+      if (holds(system, barStart, barEnd)) return;
+      const std::vector<int64_t>& chords = segment.Chords();
+      int64_t previous = barStart;
+      for (auto c = std::upper_bound(chords.begin(), chords.end(), barStart); c != chords.end() && *c < barEnd; ++c) {
+        if (!holds(system, last, *c) && previous > last) breakAt(previous);
+        previous = *c;
+      }
+    };
+    int64_t fitting = 0;
+    for (const int64_t bar : segment.Bars()) {
+      if (bar <= 0 || bar >= segment.End()) continue;
+      if (!holds(system, last, bar) && fitting > last) breakAt(fitting);
+      cutLongBar(last, bar);
+      fitting = bar;
+    }
+    if (!holds(system, last, segment.End()) && fitting > last) breakAt(fitting);
+    cutLongBar(last, segment.End());
+  });
 }
 
 }  // namespace vornel

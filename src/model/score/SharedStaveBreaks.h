@@ -5,6 +5,8 @@
 // takes one column), not by the events of each voice apart.
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "model/score/StaveBreakPlaces.h"
@@ -22,5 +24,15 @@ namespace vornel {
 // the bar line ends its system: the break goes after a voice's bar line at that column.
 std::vector<std::vector<size_t>> SharedStaveBreakPlaces(const std::vector<SlotVoice>& voices, size_t run,
                                                         SlotSpacing spacing, BreakAtBar where = BreakAtBar::kBefore);
+
+// Whether system `system` of the section (0 the first) holds the shared columns from `from` to
+// `to` (units of the slots of the voices laid out together).
+using SystemHolds = std::function<bool(size_t system, int64_t from, int64_t to)>;
+
+// The same for systems filled by their width: each takes the bars that `holds` says fit it (a
+// bar no system holds goes on in the next before a chord), one voice breaking as several do.
+// The columns are laid out with the ink each event reaches (SlotVoice::reach).
+std::vector<std::vector<size_t>> FittingStaveBreakPlaces(const std::vector<SlotVoice>& voices, SlotSpacing spacing,
+                                                         BreakAtBar where, const SystemHolds& holds);
 
 }  // namespace vornel

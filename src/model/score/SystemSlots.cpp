@@ -213,6 +213,25 @@ SystemSlots LaySystemSlots(const std::vector<SlotVoice>& voices, SlotSpacing spa
       widths[s] = std::max(widths[s], own);
     }
   }
+  // A chord's ink keeps clear of a bar line next to it in its voice: the chord's column holds
+  // what it writes after its place before the bar line that follows it, and the bar line's
+  // what the chord after it writes before its place.
+  for (size_t v = 0; v < voices.size(); ++v) {
+    const SlotVoice& voice = voices[v];
+    if (voice.reach.size() != voice.events.size()) continue;
+    for (size_t i = 0; i + 1 < voice.events.size(); ++i) {
+      const nChord* e = voice.events[i];
+      const nChord* next = voice.events[i + 1];
+      if (e == nullptr || next == nullptr) continue;
+      if (e->IsChord() && next->IsBarLine()) {
+        const size_t s = slotOf(walked[v].keys[i]);
+        widths[s] = std::max(widths[s], voice.reach[i].second);
+      } else if (e->IsBarLine() && next->IsChord() && !JoinsNextBarLine(*e, next)) {
+        const size_t s = slotOf(walked[v].keys[i]);
+        widths[s] = std::max(widths[s], BarOffsetUnits(*e) + voice.reach[i].second + voice.reach[i + 1].first);
+      }
+    }
+  }
   // The chords whose ink must keep clear of the chord before them in their voice, by column.
   struct Clearance {
     size_t voice;

@@ -40,6 +40,10 @@ class nChord : public Persistent {
   static constexpr uint16_t kBlankStatus = 0xFFFF;
   // Chord marks (status bits 8-11).
   static constexpr uint16_t kGreyedMark = 1;
+  // On a tablature: the flag drawn even where it repeats the last one, or never drawn (the
+  // chord keeps its value; a fermata's chord has this mark).
+  static constexpr uint16_t kFlagShownMark = 2;
+  static constexpr uint16_t kFlagHiddenMark = 3;
   static constexpr uint16_t kRhythmMark = 4;  // rhythm only: a flag or alfabeto letter, no notes
   static constexpr uint16_t kGhostMark = 13;
   static constexpr uint16_t kTimelessMark = 15;

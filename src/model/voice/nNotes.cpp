@@ -211,6 +211,18 @@ int nNotes::WrittenSpelling(const CKey& key, int soundingPitch, uint16_t& packed
 
 std::string nNotes::GetNoteName() const { return NameText(name); }
 
+std::string nNotes::BendText(int quarters) {
+  if (quarters <= 0) return {};
+  if (quarters == 4) return "full";
+  static constexpr const char* kFractions[] = {"", "1/4", "1/2", "3/4"};
+  const int tones = quarters / 4;
+  const char* fraction = kFractions[quarters % 4];
+  if (tones == 0) return fraction;
+  std::string text = std::to_string(tones);
+  if (quarters % 4 != 0) text += std::string(" ") + fraction;
+  return text;
+}
+
 std::string nNotes::NameText(uint16_t nameWord) {
   if (nameWord == 0) return {};
   std::string text;

@@ -97,6 +97,15 @@ class nNotes : public Persistent {
   // The slur type of a tie to the note of the same key before it: the note is not struck again.
   static constexpr uint32_t kTieSlurType = 8;
   bool IsTied() const { return ((slur >> 8) & 0x0F) == kTieSlurType; }
+  // A bend up (slur type 5) may carry its height in quarter tones in bits 0-5 (0: not given).
+  static constexpr uint32_t kBendSlurType = 5;
+  static constexpr uint32_t kBendQuarterBits = 0x3F;
+  int BendQuarters() const {
+    return ((slur >> 8) & 0x0F) == kBendSlurType ? static_cast<int>(slur & kBendQuarterBits) : 0;
+  }
+  // How a bend of `quarters` quarter tones is written: "full" for a whole tone, quarters as
+  // fractions ("1/4", "1/2", "3/4", "1 1/2"), whole tones as their number; empty for none.
+  static std::string BendText(int quarters);
   // Sets the slur type (bits 8-11), or clears it when it already holds it; the shape bits
   // 12-14 are cleared.
   void SetSlurType(uint32_t type);

@@ -93,6 +93,30 @@ bool SlurThroughLetter(const InkCollisions::Box& reach, const InkCollisions::Box
   return letter.top > reach.top + tolerance && letter.bottom < reach.bottom - tolerance;
 }
 
+// A drawn piece of a slur inside the middle third of a letter's height, over more than a
+// quarter of its width: an end that runs into its letter (a stroke through a fret number, a tie from the
+// middle of one) rather than stopping beside it, under it or over it.
+bool SlurIntoLetter(const InkCollisions::Box& piece, const InkCollisions::Box& letter, double tolerance) {
+  // Drawn lines and curves: a mark glyph of the slur word stands by its letter by its own rule.
+  if (piece.group != letter.group || (piece.shape != InkShape::kLine && piece.shape != InkShape::kCurve)) return false;
+  const double third = (letter.bottom - letter.top) / 3;
+  if (piece.bottom <= letter.top + third + tolerance || piece.top >= letter.bottom - third - tolerance) return false;
+  const double across = std::min(piece.right, letter.right) - std::max(piece.left, letter.left);
+  return across > std::max(tolerance, (letter.right - letter.left) / 4);
+}
+
+// Whether the part of `ink` over `letter` is hidden by a white box drawn after it.
+bool HiddenOver(const InkCollisions::Box& ink, const InkCollisions::Box& letter, double tolerance,
+                const std::vector<InkCollisions::Box>& erased) {
+  const double left = std::max(ink.left, letter.left) + tolerance;
+  const double right = std::min(ink.right, letter.right) - tolerance;
+  const double top = std::max(ink.top, letter.top) + tolerance;
+  const double bottom = std::min(ink.bottom, letter.bottom) - tolerance;
+  return std::any_of(erased.begin(), erased.end(), [&](const InkCollisions::Box& e) {
+    return e.order > ink.order && e.left <= left && e.right >= right && e.top <= top && e.bottom >= bottom;
+  });
+}
+
 // Two items of different staves of one system: whatever of one stave meets the other's reads
 // as belonging to it.
 bool AcrossStaves(const InkCollisions::Box& a, const InkCollisions::Box& b) {
@@ -234,7 +258,8 @@ std::vector<InkCollisions::Collision> InkCollisions::Find(double tolerance, doub
       return StruckThrough(a, b, tolerance, erased_) ? Crossing::kThroughLetter : Crossing::kNone;
     }
     if (IsSlurOrHold(a.source) && IsLetter(b.source) && Overlap(a, b, tolerance)) {
-      return SlurThroughLetter(slurs.at(a.call), b, tolerance) ? Crossing::kThroughLetter : Crossing::kNone;
+      const bool through = SlurThroughLetter(slurs.at(a.call), b, tolerance) || SlurIntoLetter(a, b, tolerance);
+      return through && !HiddenOver(a, b, tolerance, erased_) ? Crossing::kThroughLetter : Crossing::kNone;
     }
     if (IsMark(a.source) && IsMark(b.source) && Distance(a, b) < touching) return Crossing::kTouching;
     return Crossing::kNone;
@@ -282,6 +307,23 @@ std::vector<InkCollisions::Collision> InkCollisions::Find(double tolerance, doub
     Collision c{mark, *nearest, false, true, distance};
     found.push_back(std::move(c));
   }
+  // A stem that meets no note head of its stave stands apart from the notes it belongs to.
+  std::map<std::pair<int32_t, uint32_t>, std::vector<const Box*>> heads;
+  for (const Box& box : boxes_) {
+    if (box.source == S::kNoteHead) heads[{box.group, box.stave}].push_back(&box);
+  }
+  std::set<uint32_t> detached;
+  for (const Box& stem : boxes_) {
+    if (stem.source != S::kStem) continue;
+    const auto staveHeads = heads.find({stem.group, stem.stave});
+    const bool joined = staveHeads != heads.end() &&
+                        std::any_of(staveHeads->second.begin(), staveHeads->second.end(),
+                                    [&](const Box* head) { return Distance(stem, *head) <= tolerance; });
+    if (joined || !detached.insert(stem.call).second) continue;
+    Collision c{stem, stem, false};
+    c.detached = true;
+    found.push_back(std::move(c));
+  }
   if (paperWidth > 0 && paperHeight > 0) {
     std::set<uint32_t> off;
     for (const Box& box : boxes_) {
@@ -305,6 +347,7 @@ std::vector<InkCollisions::Collision> InkCollisions::Find(double tolerance, doub
 
 std::string InkCollisions::Describe(const Collision& collision, double dpi) {
   if (collision.offPaper) return BoxText(collision.first) + " runs off the paper";
+  if (collision.detached) return BoxText(collision.first) + " meets no note head";
   if (collision.farFromChord) {
     char mm[48];
     std::snprintf(mm, sizeof mm, " stands %.1f mm from its chord", collision.distance * 25.4 / std::max(dpi, 1.0));

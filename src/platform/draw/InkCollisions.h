@@ -11,9 +11,12 @@
 // height: a line's room.
 //
 // Three kinds of ink meant to touch still collide where a reader would misread them: a staff
-// line through a tablature letter (unless a white box drawn after the line hides it there), a
-// slur or hold line through a letter that is not one of its ends, and two marks (ornaments,
-// fingerings) that touch, so that they read as one sign.
+// line through a tablature letter, a slur or hold line through a letter that is not one of its
+// ends or into the middle of one that is (a stroke through a fret number), each unless a white
+// box drawn after the line hides it there; and two marks (ornaments, fingerings) that touch, so
+// that they read as one sign. A stem that meets no note head of its stave is listed alone: it
+// stands apart from its notes. Heads on lines (the drums of a kit, a dead stroke's crosses)
+// are note heads, which stand on lines as they are meant to.
 //
 // Ink of one stave of a system over ink of another stave of it collides whatever its kinds
 // (a bourdon letter under a tablature on the lines of the staff below, a stem on a letter), but
@@ -56,6 +59,7 @@ class InkCollisions : public InkObserver {
     bool offPaper = false;
     bool farFromChord = false;
     double distance = 0;  // pixels, for a mark far from its chord
+    bool detached = false;  // a stem that meets no note head: `first` alone
     Crossing crossing = Crossing::kNone;
   };
 

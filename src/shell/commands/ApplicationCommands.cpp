@@ -9,6 +9,7 @@
 #include "model/score/CStaveArray.h"
 #include "model/score/CSystemArray.h"
 #include "document/OpenFailure.h"
+#include "document/instruments/ShippedInstrumentData.h"
 #include "platform/BuildBudget.h"
 #include "platform/MessageCollector.h"
 #include "platform/UserPrompts.h"
@@ -152,12 +153,11 @@ CVornelTabDoc* OpenDocumentFile(CVornelTabApp& app, DocumentWindows& windows, co
 }
 
 CVornelTabDoc* OpenTemplateAsNewDocument(CVornelTabApp& app, DocumentWindows& windows, const std::string& path) {
-  auto doc = std::make_unique<CVornelTabDoc>();
-  if (!doc->OpenDocumentInFolder(path)) {
+  std::unique_ptr<CVornelTabDoc> doc = OpenTemplateUntitled(path);
+  if (doc == nullptr) {
     ShowFailedToCreate();
     return nullptr;
   }
-  doc->settings.pageSettings.ChooseLocalePaper();
   doc->SetTitle("VornelTab" + std::to_string(++app.newDocumentCount));
   doc->SetModifiedFlag(false);
   return Show(windows, std::move(doc));
@@ -185,6 +185,7 @@ CVornelTabDoc* NewDocumentWithWizard(CVornelTabApp& app, DocumentWindows& window
   if (DocumentWizardRunner* runner = WizardRunnerInForce(); runner != nullptr && !RunNewDocumentWizard(*doc, *runner)) {
     return nullptr;
   }
+  doc->settings.SetUpNewTitlePage();
   doc->SetTitle("VornelTab" + std::to_string(++app.newDocumentCount));
   doc->SetModifiedFlag(false);
   return Show(windows, std::move(doc));

@@ -140,10 +140,9 @@ void SaveInstrument(const CVornelTabDoc& doc) {
 }
 
 void ImportInto(CVornelTabDoc& doc, const Importer& importer) {
+  const std::vector<const CSystemArray*> existing = SectionsOf(doc);
   if (PromptAndImport(importer, doc) == 0) return;
-  RecordingDevice screen(kScreenDpi, false, PangoTextEngine::Shared());
-  screen.SetRecording(false);
-  RecomputeSystemsPerPage(doc, screen);
+  FitImportedSections(doc, existing);
   view::Panes().DispatchCommand(cmd::kBeginningOfPiece);
   doc.NotifyChanged(kHintRepaintAll);
   view::Panes().DispatchCommand(cmd::kPositionTitles);

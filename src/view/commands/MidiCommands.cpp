@@ -22,6 +22,7 @@
 #include "platform/commands/CommandCatalogue.h"
 #include "platform/text/AsciiCase.h"
 #include "platform/io/ProgramLauncher.h"
+#include "view/render/pages/DocumentPages.h"
 
 namespace vornel::view {
 
@@ -62,6 +63,7 @@ void ExportAllSections(MidiCommandContext& context) {
 // After an import: the section laid out as the editor lays out a new section, then shown.
 void FinishImportedSection(CBriotabDoc& doc, CSystemArray& section) {
   vornel::FinishImportedSection(section, kMidiImportEventsPerSystem);
+  FitImportedSection(doc, section);
   doc.NotifyChanged(kHintRepaintAll);
 }
 

@@ -1,16 +1,34 @@
 #include "view/commands/TextImportCommands.h"
 
+#include <vector>
+
 #include "import/text/TextImportCommands.h"
+#include "document/CBriotabDoc.h"
 #include "platform/commands/CommandCatalogue.h"
+#include "view/render/pages/DocumentPages.h"
 
 namespace vornel::view {
 
+namespace {
+
+// An import command whose new sections then hold in each system and on each page what fits.
+CommandTable::Run Fitted(CBriotabDoc& doc, size_t (*import)(CBriotabDoc&)) {
+  return [&doc, import](const CommandEvent&) {
+    const std::vector<const CSystemArray*> existing = SectionsOf(doc);
+    if (import(doc) == 0) return;
+    FitImportedSections(doc, existing);
+    doc.UpdateAllViews(kHintRepaintAll);
+  };
+}
+
+}  // namespace
+
 void RegisterTextImportCommands(CommandTable& table, CBriotabDoc& doc) {
-  table.Add(cmd::kImportAbcFile, [&doc](const CommandEvent&) { OnImportAbcFile(doc); });
-  table.Add(cmd::kImportTabFile, [&doc](const CommandEvent&) { OnImportTabFile(doc); });
-  table.Add(cmd::kImportTabFolder, [&doc](const CommandEvent&) { OnImportTabFolder(doc); });
-  table.Add(cmd::kImportTabrite, [&doc](const CommandEvent&) { OnImportTabrite(doc); });
-  table.Add(cmd::kImportFt2Folder, [&doc](const CommandEvent&) { OnImportFt2Folder(doc); });
+  table.Add(cmd::kImportAbcFile, Fitted(doc, OnImportAbcFile));
+  table.Add(cmd::kImportTabFile, Fitted(doc, OnImportTabFile));
+  table.Add(cmd::kImportTabFolder, Fitted(doc, OnImportTabFolder));
+  table.Add(cmd::kImportTabrite, Fitted(doc, OnImportTabrite));
+  table.Add(cmd::kImportFt2Folder, Fitted(doc, OnImportFt2Folder));
 }
 
 }  // namespace vornel::view

@@ -15,6 +15,9 @@ inline std::string GlyphText(uint32_t code) {
   return text;
 }
 
+// The dot of the tablature flags face: a dotted value's dot beside its rhythm sign.
+inline constexpr uint32_t kTabDotGlyph = 0xF0;
+
 // The accidental glyph of a spelled accidental ('#', 'b', 'n', 'x' double sharp, 'z' double
 // flat); 0 for none.
 constexpr uint32_t AccidentalGlyph(char accidental) {

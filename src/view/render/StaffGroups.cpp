@@ -15,6 +15,7 @@
 #include "view/render/StaffRenderer.h"
 #include "view/render/TabFonts.h"
 #include "view/render/VoiceGroupPainter.h"
+#include "view/render/tablature/ChordLetters.h"
 #include "view/render/tablature/TabNotes.h"
 
 namespace vornel {
@@ -62,6 +63,31 @@ int32_t FlagGlyphRise(const CTabInstrument& tab, DeviceContext& dc, const nChord
   return glyphs.empty() ? 0 : std::max(-dc.GetTextInkBox(glyphs).top, 0);
 }
 
+// How low the ink of the bourdons the voice writes under the lines reaches; `below` when it
+// writes none lower.
+int32_t LowestBourdonInk(StaffRenderer& stave, CTabInstrument& tab, const nChordArray* voice, int32_t below) {
+  const int lines = tab.tuning.lines;
+  const auto hasBourdon = [lines](const auto& e) {
+    return e != nullptr && e->IsChord() &&
+           std::any_of(e->notes.begin(), e->notes.end(), [lines](const auto& n) { return n != nullptr && n->string >= lines; });
+  };
+  if (voice == nullptr || std::none_of(voice->begin(), voice->end(), hasBourdon)) return below;
+  DeviceContext& dc = stave.Graphics().dc;
+  const unsigned alignment = dc.GetTextAlign();
+  const FontSpec previous = SelectTabFont(tab, dc, true, stave.Zoom());
+  int32_t lowest = below;
+  for (size_t i = 0; i < voice->size(); ++i) {
+    const nChord* chord = voice->at(i);
+    if (chord == nullptr || !chord->IsChord()) continue;
+    for (const PlacedLetter& letter : PlaceChordLetters(stave, *chord, 0)) {
+      if (letter.bourdon && !letter.ink.IsEmpty()) lowest = std::max(lowest, letter.ink.bottom);
+    }
+  }
+  dc.SelectFont(previous);
+  dc.SetTextAlign(alignment);
+  return lowest;
+}
+
 }  // namespace
 
 void StaffRenderer::MeasureNotationGlyphs() {
@@ -87,17 +113,19 @@ void StaffRenderer::MeasureNotationGlyphs() {
   SetupVoiceGroups();
 }
 
-// Flags hanging under the stave start a small gap below the ink of the bottom course's letters:
-// with courses close together the letters reach further down than the flag line allows for.
-// The beams come down first on shorter stems (down to two thirds of their length), so the
-// stave grows no deeper than it must; what is still missing lowers the flag line.
+// Flags hanging under the stave start a small gap below the ink of the bottom course's letters
+// and of the bourdons written under the lines: with courses close together the letters reach
+// further down than the flag line allows for. The beams come down first on shorter stems (down
+// to two thirds of their length), so the stave grows no deeper than it must; what is still
+// missing lowers the flag line.
 void StaffRenderer::LowerFlagsUnderLetters() {
   CTabInstrument& tab = *stave_.tabInstrument;
   DeviceContext& dc = g_.dc;
   const int32_t s = Spacing();
   const int32_t lines = std::clamp(tab.tuning.lines, 1, static_cast<int32_t>(nTuning::kMaxCourses));
   const int32_t letterBase = stave_.RowLetterBaseline(lines - 1);
-  const int32_t clear = letterBase + LetterInkDepth(tab, dc, stave_.zoom) + std::max(s / 4, 1);
+  const int32_t letters = LowestBourdonInk(*this, tab, voice_, letterBase + LetterInkDepth(tab, dc, stave_.zoom));
+  const int32_t clear = letters + std::max(s / 4, 1);
   const int32_t beamTop = stave_.textBaseline - stemLength_ - s / 4;
   if (beamTop < clear) stemLength_ = std::max(stemLength_ - (clear - beamTop), stemLength_ * 2 / 3);
   int32_t rise = stemLength_ + s / 4;

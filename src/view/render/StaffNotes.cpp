@@ -16,6 +16,7 @@
 #include "platform/draw/MulDiv.h"
 #include "platform/text/NumberText.h"
 #include "view/draw/FontDrawing.h"
+#include "view/render/DrumStaff.h"
 #include "view/render/LabelDrawing.h"
 #include "view/render/MarkSeams.h"
 #include "view/render/NotationGlyphs.h"
@@ -323,6 +324,20 @@ void StaffRenderer::DrawBracketMark(int32_t x, bool left) {
 // ---------------------------------------------------------------------------------------------
 // One note of a staff
 
+bool StaffRenderer::DrumStaff() const {
+  return !IsTablature() && stave_.definition != nullptr && stave_.definition->IsPercussion();
+}
+
+int StaffRenderer::NoteStep(const nNotes& note, int pitch, uint16_t& name, char& accidental) const {
+  if (DrumStaff()) {
+    accidental = 0;
+    return CKey().SpellPitch(DrumPlaceOf(note.pitch).pitch, name, accidental, false);
+  }
+  // A writer's spelling stands where the note is drawn at its own pitch.
+  const int step = note.WrittenSpelling(stave_.key, pitch, name, accidental);
+  return step >= 0 ? step : stave_.key.SpellPitch(pitch, name, accidental, (note.status & 0x4) != 0);
+}
+
 void StaffRenderer::DrawNote(nNotes& note, Point& position, uint16_t rhythm, size_t noteIndex) {
   DeviceContext& dc = g_.dc;
   const nChord* chord = currentChord_;
@@ -358,16 +373,16 @@ void StaffRenderer::DrawNote(nNotes& note, Point& position, uint16_t rhythm, siz
 
   const int base = GetNoteHeadBase();
   int code = std::clamp((rhythm & 7) - RhythmChange(note), 0, 7);
-  uint32_t head = ghost ? 0x15E : static_cast<uint32_t>(code < 4 ? base + code : base + 8);
+  // A cymbal's cross on a drum staff has no stem of its own: one is drawn beside it.
+  const bool cross = ghost || (DrumStaff() && DrumPlaceOf(note.pitch).cross);
+  uint32_t head = cross ? 0x15E : static_cast<uint32_t>(code < 4 ? base + code : base + 8);
   const bool alternative = (note.status & 0x8) != 0;
   if (alternative) head = stemsDown ? 0x50 : 0x5A;
 
   uint16_t name = 0;
   char accidental = 0;
   const int pitch = note.pitch + transposition_ + PedalAlteration(note.string);
-  // A writer's spelling stands where the note is drawn at its own pitch.
-  int step = note.WrittenSpelling(stave_.key, pitch, name, accidental);
-  if (step < 0) step = stave_.key.SpellPitch(pitch, name, accidental, (note.status & 0x4) != 0);
+  int step = NoteStep(note, pitch, name, accidental);
 
   const int32_t originalX = x;
   int32_t w = dc.GetCharWidth(head);
@@ -379,7 +394,7 @@ void StaffRenderer::DrawNote(nNotes& note, Point& position, uint16_t rhythm, siz
   if (std::abs(step - previousStep_) == 1) {
     const int32_t displacement = spacing / 14 + w;
     x += stemsDown ? -displacement : displacement;
-    if (!flipped && code > 2 && !alternative && !ghost) {
+    if (!flipped && code > 2 && !alternative && !cross) {
       head = static_cast<uint32_t>(base + 8);
       w = dc.GetCharWidth(head);
     }
@@ -399,6 +414,14 @@ void StaffRenderer::DrawNote(nNotes& note, Point& position, uint16_t rhythm, siz
   headInk.top = std::max(headInk.top, y - spacing / 2);
   headInk.bottom = std::min(headInk.bottom, y + (spacing + 1) / 2);
   DrawLedgerLines(x, y, code <= 1 ? 1 : 0);
+  if (cross && !ghost && (code == 2 || code == 3) && !alternative) {
+    // The stem a black head's glyph would bring, at the same side of the head.
+    const int32_t headWidth = dc.GetCharWidth(static_cast<uint32_t>(base + 8));
+    const int32_t stemX = stemsDown ? x : x + headWidth;
+    const InkSourceScope ink(dc, InkSource::kStem);
+    g_.DrawThinLine(std::max(1, spacing / 8) * 2540 / std::max(dc.LogPixelsX(), 1), colour, stemX, y, stemX,
+                    stemsDown ? y + StemLength() : y - StemLength());
+  }
 
   if ((note.status & 0x20) == 0) {
     if (accidental != 0) {
@@ -515,8 +538,7 @@ int32_t StaffRenderer::HeadsMovedLeft(const nChord& chord, bool upward, int32_t 
     uint16_t name = 0;
     char accidental = 0;
     const int pitch = note->pitch + transposition_ + PedalAlteration(note->string);
-    int step = note->WrittenSpelling(stave_.key, pitch, name, accidental);
-    if (step < 0) step = stave_.key.SpellPitch(pitch, name, accidental, (note->status & 0x4) != 0);
+    const int step = NoteStep(*note, pitch, name, accidental);
     const bool flipped = (note->flags & 0x80) != 0 && hand_ == Hand::kAll;
     const bool stemsDown = (stave_.currentStemsDown != 0) != flipped;
     if (std::abs(step - previous) == 1 && stemsDown) {
@@ -562,6 +584,36 @@ void StaffRenderer::DrawRestGlyph(int code, int32_t x, int32_t yOffset) {
   DrawGlyph(glyph, x, y - yOffset);
 }
 
+std::optional<int32_t> StaffRenderer::WholeBarRestCentre(int32_t x) const {
+  if (voice_ == nullptr) return std::nullopt;
+  const auto& xs = stave_.Drawn().chordPositions;
+  const size_t i = elementIndex_;
+  if (i >= voice_->size() || i >= xs.size()) return std::nullopt;
+  const auto isBar = [this](size_t k) { return voice_->at(k) != nullptr && voice_->at(k)->IsBarLine(); };
+  // Its neighbours in the voice are the bar lines round it (or the line's ends); hidden
+  // entries of the voice do not count.
+  size_t before = i;
+  while (before > 0 && voice_->at(before - 1) == nullptr) --before;
+  size_t after = i + 1;
+  while (after < voice_->size() && voice_->at(after) == nullptr) ++after;
+  const bool opens = before == 0 || isBar(before - 1);
+  const bool closes = after >= voice_->size() || isBar(after);
+  if (!opens || !closes) return std::nullopt;
+  const int32_t s = Spacing();
+  // The bar's room starts at its bar line, or past the time signature the bar line carries.
+  int32_t left = x - s;
+  if (before > 0 && before - 1 < xs.size()) {
+    left = static_cast<int32_t>(xs[before - 1]);
+    if (voice_->at(before - 1)->metaEvents.Find(CMetaEvent::kTimeSignature) != nullptr) {
+      left += 3 * stave_.columnWidth / 2;
+    }
+  }
+  // The last bar of a line ends where its lines end.
+  const int32_t right = after < voice_->size() && after < xs.size() ? static_cast<int32_t>(xs[after]) : LinesRight();
+  if (right - left < 2 * s) return std::nullopt;
+  return (left + right) / 2;
+}
+
 void StaffRenderer::DrawRest(uint16_t rhythm, int32_t x, int32_t y) {
   DeviceContext& dc = g_.dc;
   const InkSourceScope ink(dc, InkSource::kRest);
@@ -572,6 +624,14 @@ void StaffRenderer::DrawRest(uint16_t rhythm, int32_t x, int32_t y) {
   const int code = rhythm & 7;
   if (IsTablature()) {
     // A tablature draws its rhythm sign instead.
+    dc.SetTextColor(old);
+    return;
+  }
+  if (const std::optional<int32_t> centre = WholeBarRestCentre(x)) {
+    // A rest that is its bar's whole content is a whole rest in the middle of the bar, in any
+    // metre.
+    const int32_t width = dc.GetCharWidth(0x79);
+    DrawRestGlyph(1, *centre - width / 2 + Spacing() / 2, y);
     dc.SetTextColor(old);
     return;
   }

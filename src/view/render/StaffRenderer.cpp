@@ -103,7 +103,7 @@ class StaveMusicInk : public InkObserver {
                              static_cast<int32_t>(std::floor(item.top)) - origin_.y,
                              static_cast<int32_t>(std::ceil(item.right)) - origin_.x,
                              static_cast<int32_t>(std::ceil(item.bottom)) - origin_.y},
-                            item.source == InkSource::kNoteHead || letter});
+                            item.source == InkSource::kNoteHead || letter, item.source == InkSource::kSlur});
     }
     if (next_ != nullptr) next_->OnInk(item);
   }
@@ -172,7 +172,9 @@ void StaffRenderer::Draw(int32_t zoom, const CVoicesArray& voices, Rect& rect, i
   drawType_ = stave_.IsTablature() ? 1 : 0;
   CTabInstrument* tab = stave_.tabInstrument;
   stave_.tabMode = tab != nullptr ? (tab->flagGroup & 3) : 0;
-  if (tab != nullptr && tab->tabStyle == CTabInstrument::kOwnFlags) {
+  // The percussion style of a tablature draws its own rows and flags; a staff of the same kit
+  // is drum notation.
+  if (tab != nullptr && tab->tabStyle == CTabInstrument::kOwnFlags && stave_.IsTablature()) {
     drawType_ = 1;
     stave_.tabMode = 1;
   }
@@ -688,12 +690,15 @@ void StaffRenderer::ComputeColumns(const nChordArray& voice, int32_t columnWidth
   }
 }
 
-void StaffRenderer::EndLinesAtFinalBar(const nChordArray& voice) {
+void StaffRenderer::EndLinesAtFinalBar(const nChordArray& voice, int32_t columnWidth) {
   size_t last = voice.size();
   while (last > 0 && voice.at(last - 1) == nullptr) --last;
   const auto& xs = stave_.Drawn().chordPositions;
-  if (last == 0 || last > xs.size() || !voice.at(last - 1)->IsBarLine()) return;
-  const int64_t at = int64_t{xs[last - 1]} - stave_.area.left;
+  if (last == 0 || last > xs.size()) return;
+  // Music that ends without a bar line ends where a bar line after its last chord would
+  // stand: the system draws the final bar line there.
+  const int32_t step = columns_.columnWidth > 0 ? columns_.columnWidth : columnWidth;
+  const int64_t at = int64_t{xs[last - 1]} - stave_.area.left + (voice.at(last - 1)->IsBarLine() ? 0 : step);
   // A final bar line near the right edge is drawn at the edge, where the lines end anyway;
   // another voice of the stave may end further right.
   const int64_t width = int64_t{stave_.area.right} - stave_.area.left;
@@ -719,7 +724,7 @@ void StaffRenderer::LayoutStave(const nChordArray& voice, int32_t columnWidth) {
   const nChordArray& columns = columnsOf_ != nullptr ? *columnsOf_ : voice;
   ComputeHighlight(columns);
   ComputeColumns(columns, columnWidth);
-  if (stave_.Drawn().linesAtFinalBar) EndLinesAtFinalBar(voice);
+  if (stave_.Drawn().linesAtFinalBar) EndLinesAtFinalBar(voice, columnWidth);
   Rect frame = page_;
   DrawStaffFrame(frame, columnWidth);
   MeasureNotationGlyphs();
@@ -736,8 +741,13 @@ void StaffRenderer::LayoutStave(const nChordArray& voice, int32_t columnWidth) {
   previousColumn_ = {stave_.area.left, stave_.area.top};
   transposition_ = stave_.transposition + keyTransposition_;
   tuplets_.Clear();
-  tuplets_.SetPlacement(stave_.area.top, stave_.area.top + (lineCount_ - 1) * Spacing(), Spacing(),
-                        stave_.currentStemsDown != 0);
+  // Under a tablature whose flags hang below it, brackets stand half a spacing under the flags
+  // (the tracker puts them two spacings beyond the bottom it is given).
+  const bool flagsUnder = IsTablature() && stave_.tabMode == 2;
+  const int32_t bottom =
+      flagsUnder ? stave_.textBaseline - 3 * Spacing() / 2 : stave_.area.top + (lineCount_ - 1) * Spacing();
+  tuplets_.SetPlacement(stave_.area.top, bottom, Spacing(),
+                        flagsUnder || stave_.currentStemsDown != 0);
   xBase_ = stave_.area.left;
   const bool markers = OnScreen() && settings_ != nullptr && settings_->showMarkers;
   const int32_t bottomLine = stave_.area.top + (lineCount_ - 1) * Spacing();
@@ -924,6 +934,15 @@ void StaffRenderer::DrawClefAndKey() {
     if (clef == 2) y += 3;
     if (clef == 3) y += 2;
   }
+  if (DrumStaff()) {
+    // A drum staff opens with the percussion sign across its middle, and has no key.
+    const InkSourceScope ink(g_.dc, InkSource::kClef);
+    const int32_t middle = Top() + (lineCount_ - 1) * spacing / 2;
+    // The sign is a glyph of the fingering face the kit's tablature font names.
+    g_.DrawGlyphsFittedInRect("Vornelfg", GlyphText(0x16F), NoteColour(),
+                              {x, middle - spacing, x + 2 * spacing, middle + spacing}, true);
+    return;
+  }
   if (clef >= 0 && clef <= 4) {
     const InkSourceScope ink(g_.dc, InkSource::kClef);
     DrawGlyph(glyph, x, y);
@@ -932,7 +951,7 @@ void StaffRenderer::DrawClefAndKey() {
 }
 
 void StaffRenderer::DrawKeySignature(int32_t x, bool afterClef) {
-  if (drawType_ != 0) return;
+  if (drawType_ != 0 || DrumStaff()) return;
   static constexpr int kSharpSteps[] = {10, 7, 11, 8, 5, 9, 6};
   static constexpr int kFlatSteps[] = {6, 9, 5, 8, 4, 7, 3};
   const CKey& key = stave_.key;

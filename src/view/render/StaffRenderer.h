@@ -94,6 +94,7 @@ struct MarkState {
 struct StaffInk {
   Rect box;
   bool head = false;
+  bool slur = false;  // a slur drawn before
 };
 
 // A slur of a staff as its rule places it, waiting until the stave's notes of both voices
@@ -115,6 +116,11 @@ struct DeferredSlur {
   bool openEnd = false;
   int32_t endHeadX = 0;
   int32_t lineWidth = 0;
+  // On a tablature of fret numbers: the curve runs from beside its first letter to beside its
+  // last, over the line between them, never into a number.
+  bool beside = false;
+  // A slide's straight line between fret numbers rises (1) or falls (-1) with the pitch.
+  int slant = 0;
 };
 
 class StaffRenderer {
@@ -145,6 +151,14 @@ class StaffRenderer {
   // One glyph of the stave's font at (x, y); returns the width of a space in that font.
   int32_t DrawGlyph(uint32_t code, int32_t x, int32_t y);
   int GetNoteHeadBase() const;
+  // The middle of the bar of the rest drawn at x when that rest is all its voice holds in the
+  // bar; none otherwise.
+  std::optional<int32_t> WholeBarRestCentre(int32_t x) const;
+  // A staff of a drum kit: its heads stand where drum notation puts each drum.
+  bool DrumStaff() const;
+  // The staff step a note of `pitch` takes and its spelled name and accidental: its writer's
+  // spelling, the key's, or its drum's place on a drum staff (no accidental).
+  int NoteStep(const nNotes& note, int pitch, uint16_t& name, char& accidental) const;
 
   // ---- Notes
   void DrawElement(nChord& element, int32_t x, size_t index);
@@ -341,8 +355,9 @@ class StaffRenderer {
   void DrawThinBar(int32_t x, bool alignRight = false);
   void DrawThickBar(int32_t x);
   void DrawStyledBar(const nChord& bar, int32_t x, bool lineStart, bool final);
-  // A section's last system: the lines end at the bar line the voice ends with.
-  void EndLinesAtFinalBar(const nChordArray& voice);
+  // A section's last system: the lines end at the bar line the voice ends with, or a column
+  // after its last chord where it ends without one.
+  void EndLinesAtFinalBar(const nChordArray& voice, int32_t columnWidth);
   void SelectStaveFont();
   void RestoreFont();
   void DrawDeferredLyrics(int32_t floor);

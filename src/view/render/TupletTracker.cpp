@@ -49,7 +49,7 @@ void TupletTracker::Add(GraphicUtil& g, const nChord& chord, int32_t x, int32_t 
   inkTop_ = std::min(inkTop_, inkTop);
   inkBottom_ = std::max(inkBottom_, inkBottom);
   if (target_ == 0 || ticks_ < target_) return;
-  if (valueCode_ <= 3) DrawBracket(g, x);
+  if (Bracketed(valueCode_)) DrawBracket(g, x);
   Clear();
 }
 

@@ -25,6 +25,9 @@ class TupletTracker {
   void Flush(GraphicUtil& g, int32_t x);
   void Clear();
   bool HasStart() const { return count_ > 0; }
+  // Whether a run of tuplets of this chord's value gets a bracket with its number (quarters
+  // and longer), so that the chord shows no number of its own.
+  static bool Bracketed(int valueCode) { return valueCode <= 3; }
 
  private:
   void DrawBracket(GraphicUtil& g, int32_t endX);

@@ -185,7 +185,7 @@ int32_t VoiceGroupPainter::ComputeBeamLine() {
   const int n = group_.count;
   const int32_t w = group_.noteheadWidth;
   if (group_.addedBeams != 0) group_.stemLength += group_.spacing;
-  const int32_t y0 = group_.stemsDown ? group_.beamLevel + group_.stemLength : group_.beamLevel - group_.stemLength;
+  const int32_t y0Rule = group_.stemsDown ? group_.beamLevel + group_.stemLength : group_.beamLevel - group_.stemLength;
   const int f = group_.GetFirstNoted();
   int noted = 0;
   for (int i = 0; i < n; ++i) noted += At(static_cast<size_t>(i)).HasNotes() ? 1 : 0;
@@ -200,6 +200,14 @@ int32_t VoiceGroupPainter::ComputeBeamLine() {
     e.x += group_.stemsDown ? q / 2 : w - q / 2;
   }
   const double slope = group_.slope;
+  // On a staff a beam stands between the staff and its notes: notes hung below the staff (or
+  // over it) get stems long enough to reach its middle line, so that the beam never lies
+  // among their ledger lines.
+  int32_t y0 = y0Rule;
+  if (group_.tabMode == 0 && group_.flagLine != 0) {
+    const int32_t reach = Round(std::abs(slope));
+    y0 = group_.stemsDown ? std::max(y0, group_.flagLine + reach) : std::min(y0, group_.flagLine - reach);
+  }
   const int32_t yFirst = Round(y0 + slope);
   const int32_t yLast = Round(y0 - slope);
   const int32_t xFirst = At(0).x;
@@ -376,7 +384,9 @@ void VoiceGroupPainter::DrawTabFlags(const CTabInstrument& tab, int32_t tupletNu
   if (last - f == 1) {
     const CNoteGroup& e = At(static_cast<size_t>(f));
     const COLORREF old = g_.dc.SetTextColor(group_.colour);
-    g_.dc.TextOut(e.x, group_.flagLine, GlyphText(tab.RhythmSignGlyph(e.ValueCode())));
+    const std::string sign = GlyphText(tab.RhythmSignGlyph(e.ValueCode()));
+    g_.dc.TextOut(e.x, group_.flagLine, sign);
+    if (e.dotted) DrawTabDot(e.x + g_.dc.GetTextExtent(sign).cx / 2, group_.flagLine);
     g_.dc.SetTextColor(old);
     return;
   }
@@ -404,6 +414,20 @@ void VoiceGroupPainter::DrawTabFlags(const CTabInstrument& tab, int32_t tupletNu
   tabStemEnds_ = stemEnd;
   group_.beamResult = beamY;
   DrawBeams();
+  // A dotted value's dot stands right of the free end of its stem, as beside a flag of its own.
+  for (int i = 0; i < n; ++i) {
+    const CNoteGroup& e = At(static_cast<size_t>(i));
+    if (e.HasNotes() && e.dotted) DrawTabDot(e.x + std::max(unit / 4, 1), stemEnd);
+  }
+}
+
+void VoiceGroupPainter::DrawTabDot(int32_t x, int32_t baseline) {
+  const InkSourceScope ink(g_.dc, InkSource::kDot);
+  const unsigned align = g_.dc.SetTextAlign(TA_LEFT | TA_BASELINE);
+  const COLORREF colour = g_.dc.SetTextColor(group_.colour);
+  g_.dc.TextOut(x, baseline, GlyphText(kTabDotGlyph));
+  g_.dc.SetTextColor(colour);
+  g_.dc.SetTextAlign(align);
 }
 
 void VoiceGroupPainter::DrawGroupedTabFlags(const CTabInstrument& tab, int32_t u) {

@@ -49,6 +49,8 @@ class VoiceGroupPainter {
   // Tablature rhythm flags of the group, u being the flag unit.
   void DrawTabFlags(const CTabInstrument& tab, int32_t tupletNumber, int32_t unit);
   void DrawGroupedTabFlags(const CTabInstrument& tab, int32_t unit);
+  // The dot of a dotted value in the flags font (selected), its left at x.
+  void DrawTabDot(int32_t x, int32_t baseline);
 
  private:
   CNoteGroup& At(size_t i) const { return *group_.at(i); }

@@ -6,6 +6,7 @@
 #include "model/instrument/CClef.h"
 #include "model/instrument/CInstrument.h"
 #include "model/instrument/CInstrumentDlg.h"
+#include "model/instrument/InstrumentTemplateTable.h"
 #include "model/events/MIDIControllers.h"
 #include "model/OldRecords.h"
 #include "model/ScoreText.h"
@@ -366,6 +367,23 @@ TEST(InstrumentDefinition, NotationPresets) {
   CInstrumentDlg merged;
   merged.ApplyNotationPreset(CInstrumentDlg::kMergedStavesPreset);
   EXPECT_EQ(merged.staves.at(0)->stemDirection, 1);
+}
+
+// The built-in templates: lutes, theorbo, viol and baroque guitar write letters in the lute face;
+// the six-string guitars write figures and keep the plain face.
+TEST(InstrumentDefinition, TemplatesWriteLuteLettersOrGuitarFigures) {
+  for (size_t set = 0; set < kTemplateSetCount; ++set) {
+    for (const InstrumentTemplateRecord& record : InstrumentTemplateSet(set)) {
+      SCOPED_TRACE(std::string(record.name));
+      CInstrumentDlg d;
+      const std::string plainFace = d.tabInstrument.tabFont.logFont.lfFaceName;
+      d.SetFromTemplate(record);
+      const CTabInstrument& tab = d.tabInstrument;
+      const bool guitar = record.tuning == "EBGDAE";
+      EXPECT_EQ(tab.tabStyle, guitar ? CTabInstrument::kItalian : CTabInstrument::kFrench);
+      EXPECT_EQ(tab.tabFont.logFont.lfFaceName, guitar ? plainFace : std::string(CTabInstrument::kLuteLetterFace));
+    }
+  }
 }
 
 TEST(InstrumentDefinition, StavePageValuesFollowTheCurrentStave) {

@@ -418,6 +418,26 @@ TEST(SectionReflow, SplitCutsRunsOfTwentyAtBarLines) {
   EXPECT_EQ(section->systems.size(), 3u);
 }
 
+// Cut where the caller says: the places count the music of a voice as the systems hold it,
+// their breaks left out; breaks the music has stay, places out of range or out of order are
+// left out, and a voice given none goes on unbroken. Re-barred after, a bar line cut off at a
+// system's end opens the next system.
+TEST(SectionReflow, CutAtGivenPlaces) {
+  auto section = Bars(1, 12);
+  section->ReflowSystems(true, 20);
+  section->ReflowSystemsAt({{std::vector<size_t>{10, 5, 10, 1000}, std::vector<size_t>{}}});
+  EXPECT_EQ(Shapes(*section),
+            (std::vector<std::string>{"qqqq|qqqq", "|qqqq|qqqq|qqqq|qqqq|qqqq|qqqq|qqqq|qqqq|qqqq|qqqq"}));
+  EXPECT_EQ(Chords(*section), 48u);
+  // The second system breaks again where asked: its place counts from the first system's start.
+  section->ReflowSystemsAt({{std::vector<size_t>{20}, std::vector<size_t>{}}});
+  EXPECT_EQ(Shapes(*section),
+            (std::vector<std::string>{"qqqq|qqqq", "|qqqq|qqqq", "|qqqq|qqqq|qqqq|qqqq|qqqq|qqqq|qqqq|qqqq"}));
+  section->ReflowSystemsAt({});
+  EXPECT_EQ(section->systems.size(), 3u);
+  EXPECT_EQ(Chords(*section), 48u);
+}
+
 TEST(SectionReflow, SplitKeepsBlankEntriesSharedBreaksHiddenSystemsAndTheSecondVoice) {
   // Three systems, the middle one hidden: its music stays where it is. The first voice holds a
   // blank entry and the section's shared stave break, once within the music and once at its

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "model/score/SharedStaveBreaks.h"
 #include "model/score/SystemSlots.h"
 #include "model/voice/nChord.h"
 
@@ -149,6 +150,57 @@ TEST(SystemSlots, ChordsKeepTheirInkClearOfTheChordBefore) {
   EXPECT_EQ(slots.places[0][1] - slots.places[0][0], 35);
   // The columns after it keep their own widths.
   EXPECT_EQ(slots.places[0][2] - slots.places[0][1], 12);
+}
+
+// A chord's ink keeps clear of the bar lines beside it: the chord before a bar line keeps what
+// it writes after its place inside its column, the bar line makes room for what the chord
+// after it writes before its place.
+TEST(SystemSlots, ChordsKeepTheirInkClearOfTheBarLinesBeside) {
+  Pattern a("4|4");
+  Pattern b("4|4");
+  const SystemSlots plain = Lay({&a, &b}, SlotSpacing::kEngraved);
+  a.voice.reach.assign(a.voice.events.size(), {0, 0});
+  a.voice.reach[0] = {0, 20};  // wide digits before the bar line
+  a.voice.reach[2] = {25, 0};  // an accidental after it
+  const SystemSlots slots = Lay({&a, &b}, SlotSpacing::kEngraved);
+  EXPECT_GE(slots.places[0][1] - slots.places[0][0], 20);
+  EXPECT_GE(slots.places[0][2] - slots.places[0][1], 25);
+  EXPECT_GT(slots.end, plain.end);
+  // The other voice keeps in step.
+  EXPECT_EQ(slots.places[1][1], slots.places[0][1]);
+  EXPECT_EQ(slots.places[1][2], slots.places[0][2]);
+}
+
+// Systems filled by their width: each takes the bars whose columns it holds (a column to a
+// chord, a column and a half to a bar line here), the first its own width; a bar no system
+// holds goes on in the next before the chord that does not fit; the bar line starts the next
+// system or ends its own.
+TEST(SystemSlots, FittingBreaksGiveEachSystemTheBarsItHolds) {
+  struct Case {
+    const char* name;
+    const char* voice;
+    int64_t first;
+    int64_t others;
+    BreakAtBar where;
+    std::vector<size_t> places;
+  };
+  const Case cases[] = {
+      {"two bars a system", "4444|4444|4444|4444|", 160, 160, BreakAtBar::kBefore, {9, 14}},
+      {"the bar line ends its system", "4444|4444|4444|4444|", 160, 160, BreakAtBar::kAfter, {10, 15}},
+      {"a narrower first system", "4444|4444|4444|4444|", 80, 160, BreakAtBar::kBefore, {4, 9, 14}},
+      {"all of it", "4444|4444|4444|4444|", 400, 400, BreakAtBar::kBefore, {}},
+      {"a bar longer than a system", "44444444444444|4|", 100, 100, BreakAtBar::kBefore, {6, 12}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Pattern p(c.voice);
+    const auto places = FittingStaveBreakPlaces({p.voice}, SlotSpacing::kTablature, c.where,
+                                                [&](size_t system, int64_t from, int64_t to) {
+                                                  return to - from <= (system == 0 ? c.first : c.others);
+                                                });
+    ASSERT_EQ(places.size(), 1u);
+    EXPECT_EQ(places[0], c.places);
+  }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace vornel {
@@ -147,8 +149,11 @@ constexpr int kRounds = 4;
 
 }  // namespace
 
-bool SegmentMeetsBox(Point from, Point to, const Rect& box, int32_t margin) {
-  // The part of the segment within the box's x and y limits (Liang-Barsky): none when empty.
+namespace {
+
+// The part of the segment within `box` grown by `margin`, as fractions of its length (Liang-
+// Barsky); none when it passes outside.
+std::optional<std::pair<double, double>> SegmentInBox(Point from, Point to, const Rect& box, int32_t margin) {
   const double left = double(box.left) - margin;
   const double right = double(box.right) + margin;
   const double top = double(box.top) - margin;
@@ -169,8 +174,42 @@ bool SegmentMeetsBox(Point from, Point to, const Rect& box, int32_t margin) {
     }
     return true;
   };
-  return clip(-dx, from.x - left) && clip(dx, right - from.x) && clip(-dy, from.y - top) &&
-         clip(dy, bottom - from.y) && t0 <= t1;
+  if (clip(-dx, from.x - left) && clip(dx, right - from.x) && clip(-dy, from.y - top) && clip(dy, bottom - from.y) &&
+      t0 <= t1) {
+    return std::pair(t0, t1);
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+bool SegmentMeetsBox(Point from, Point to, const Rect& box, int32_t margin) {
+  return SegmentInBox(from, to, box, margin).has_value();
+}
+
+std::vector<StraightLine> LineOutsideBoxes(const StraightLine& line, std::span<const Rect> ink, int32_t margin,
+                                           int32_t shortest) {
+  std::vector<std::pair<double, double>> hidden;
+  for (const Rect& box : ink) {
+    if (const auto part = SegmentInBox(line.from, line.to, box, margin)) hidden.push_back(*part);
+  }
+  std::sort(hidden.begin(), hidden.end());
+  const double length = std::hypot(double(line.to.x) - line.from.x, double(line.to.y) - line.from.y);
+  const auto at = [&](double t) {
+    return Point{static_cast<int32_t>(std::lround(line.from.x + t * (line.to.x - line.from.x))),
+                 static_cast<int32_t>(std::lround(line.from.y + t * (line.to.y - line.from.y)))};
+  };
+  std::vector<StraightLine> pieces;
+  double start = 0;
+  const auto keep = [&](double end) {
+    if ((end - start) * length >= shortest) pieces.push_back({at(start), at(end)});
+  };
+  for (const auto& [a, b] : hidden) {
+    if (a > start) keep(a);
+    start = std::max(start, b);
+  }
+  if (start < 1) keep(1);
+  return pieces;
 }
 
 StraightLine ClearStraightLine(const StraightLine& rule, std::span<const Rect> ink, const SlurClearance& c) {

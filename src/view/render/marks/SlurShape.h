@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "platform/draw/DrawTypes.h"
 
@@ -54,5 +55,10 @@ StraightLine ClearStraightLine(const StraightLine& rule, std::span<const Rect> i
 
 // Whether the segment from `from` to `to` passes through `box` grown by `margin` on every side.
 bool SegmentMeetsBox(Point from, Point to, const Rect& box, int32_t margin);
+
+// The pieces of `line` left outside every box of `ink` grown by `margin`: the line as it reads
+// passing behind those boxes. Pieces shorter than `shortest` are left out.
+std::vector<StraightLine> LineOutsideBoxes(const StraightLine& line, std::span<const Rect> ink, int32_t margin,
+                                           int32_t shortest);
 
 }  // namespace vornel

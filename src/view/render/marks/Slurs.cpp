@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/instrument/CInstrumentDlg.h"
@@ -154,6 +156,73 @@ void DrawShapedSlur(StaffRenderer& stave, const DeferredSlur& slur, const std::v
   DrawShapedSlur(stave, slur, ink, startHead, endHead, slur.curve.from.x, slur.curve.to.x, 8 * s);
 }
 
+// The box of a whole fret number whose figures are drawn one by one: the letter's box joined
+// with the heads beside it on the same line.
+Rect WholeNumberBox(const std::vector<StaffInk>& ink, size_t letter, int32_t touching) {
+  Rect box = ink[letter].box;
+  for (bool grown = true; grown;) {
+    grown = false;
+    for (const StaffInk& other : ink) {
+      const Rect& r = other.box;
+      const bool sameLine = r.top < box.bottom && r.bottom > box.top &&
+                            std::abs((r.top + r.bottom) - (box.top + box.bottom)) <= touching;
+      const bool beside = r.left <= box.right + touching && r.right >= box.left - touching;
+      if (!other.head || !sameLine || !beside || (r.left >= box.left && r.right <= box.right)) continue;
+      box = {std::min(box.left, r.left), std::min(box.top, r.top), std::max(box.right, r.right),
+             std::max(box.bottom, r.bottom)};
+      grown = true;
+    }
+  }
+  return box;
+}
+
+// A curve between two fret numbers: from beside the first to beside the last, a third of a
+// number's height in from the side it bends to, low enough to pass between the lines, then
+// raised or tilted as little as it takes to keep clear of the numbers between.
+void DrawBesideTabSlur(StaffRenderer& stave, const DeferredSlur& slur, const std::vector<StaffInk>& ink,
+                       std::optional<size_t> startLetter, std::optional<size_t> endLetter) {
+  const int32_t s = std::max(stave.Spacing(), 1);
+  const int32_t gap = std::max(s / 8, 1);
+  const bool over = slur.curve.height < 0;
+  // The height of a number where no letter was found: as high as a spacing is, less a fifth.
+  const int32_t tall = 4 * s / 5;
+  const auto anchor = [&](std::optional<size_t> letter, bool open, Point head, bool start) {
+    if (letter) {
+      const Rect box = WholeNumberBox(ink, *letter, gap);
+      const int32_t h = box.bottom - box.top;
+      return Point{start ? box.right + gap : box.left - gap, over ? box.top + h / 3 : box.bottom - h / 3};
+    }
+    const int32_t y = over ? head.y - 2 * tall / 3 : head.y - tall / 3;
+    if (open) return Point{head.x, y};
+    return Point{start ? head.x + slur.headWidth / 2 + gap : head.x - slur.headWidth / 2 - gap, y};
+  };
+  SlurCurve rule;
+  rule.from = anchor(startLetter, slur.openStart, slur.openStart ? slur.curve.from : slur.head, true);
+  rule.to = anchor(endLetter, slur.openEnd, {slur.endHeadX, slur.endHeadY}, false);
+  if (rule.to.x - rule.from.x < gap) return;
+  const int32_t lift = std::clamp((rule.to.x - rule.from.x) / 5, std::max(s / 4, 1), std::max(s / 3, 1));
+  const int32_t thickness = SlurThickness(stave);
+  rule.height = DrawnHeight(over ? -lift : lift, thickness, rule.from, rule.to);
+  std::vector<Rect> between;
+  for (size_t i = 0; i < ink.size(); ++i) {
+    const Rect& r = ink[i].box;
+    // The curves of the courses beside run alongside it, a line apart.
+    if (ink[i].slur || r.right <= rule.from.x || r.left >= rule.to.x) continue;
+    between.push_back(r);
+  }
+  SlurClearance clearance;
+  clearance.thickness = thickness;
+  clearance.gap = gap;
+  clearance.step = gap;
+  clearance.mostEndMove = s / 3;
+  clearance.mostHeight = s;
+  SlurCurve shaped = ClearSlur(rule, between, clearance);
+  const int32_t sign = rule.height >= 0 ? 1 : -1;
+  const int32_t drawn = shaped.height - sign * (thickness + std::abs(shaped.to.y - shaped.from.y) / 8);
+  shaped.height = sign * std::max(sign * drawn, 1);
+  DrawSlurWithNumber(stave, shaped, slur.colour, slur.number, slur.flag);
+}
+
 // A tablature slur between the letters it joins: a straight line from beside the one to beside
 // the other, at the middle of their height, or a curve from one to the other; moved as little
 // as it takes to keep clear of the letters and marks between.
@@ -162,6 +231,10 @@ void DrawShapedTabSlur(StaffRenderer& stave, const DeferredSlur& slur, const std
   const std::optional<size_t> startLetter =
       slur.openStart ? std::nullopt : LetterAt(ink, slur.head.x, slur.head.y, s);
   const std::optional<size_t> endLetter = slur.openEnd ? std::nullopt : LetterAt(ink, slur.endHeadX, slur.endHeadY, s);
+  if (slur.beside && slur.lineWidth == 0) {
+    DrawBesideTabSlur(stave, slur, ink, startLetter, endLetter);
+    return;
+  }
   if (slur.lineWidth == 0) {
     // A curve keeps clear of the letters of the chords between its own, by its letters still.
     const int32_t half = slur.headWidth / 2;
@@ -173,11 +246,23 @@ void DrawShapedTabSlur(StaffRenderer& stave, const DeferredSlur& slur, const std
   const int32_t gap = std::max(s / 8, 1);
   // Half a letter's height above its base line: the letters' own middle where they were found.
   int32_t middle = s / 4;
+  // An end moves no further than keeps it level with its letter.
+  int32_t mostEndMove = s;
   for (const std::optional<size_t>& letter : {startLetter, endLetter}) {
-    if (letter) middle = (ink[*letter].box.bottom - ink[*letter].box.top) / 2;
+    if (!letter) continue;
+    middle = (ink[*letter].box.bottom - ink[*letter].box.top) / 2;
+    mostEndMove = std::min(mostEndMove, std::max(middle, gap));
   }
   StraightLine rule{slur.curve.from, slur.curve.to};
-  if (startLetter) {
+  if (slur.beside && startLetter && endLetter) {
+    // A slide between fret numbers: from beside the one to beside the other, a quarter of a
+    // number's height under its middle at the lower end and over it at the higher.
+    const Rect from = WholeNumberBox(ink, *startLetter, gap);
+    const Rect to = WholeNumberBox(ink, *endLetter, gap);
+    const int32_t rise = slur.slant * (from.bottom - from.top) / 4;
+    rule.from = {from.right + 2 * gap, (from.top + from.bottom) / 2 + rise};
+    rule.to = {to.left - 2 * gap, (to.top + to.bottom) / 2 - rise};
+  } else if (startLetter) {
     const Rect& box = ink[*startLetter].box;
     rule.from = {box.right + 2 * gap, (box.top + box.bottom) / 2};
   } else if (!slur.openStart) {
@@ -185,7 +270,9 @@ void DrawShapedTabSlur(StaffRenderer& stave, const DeferredSlur& slur, const std
   } else {
     rule.from.y -= middle;
   }
-  if (endLetter) {
+  if (slur.beside && startLetter && endLetter) {
+    // Set with its start.
+  } else if (endLetter) {
     const Rect& box = ink[*endLetter].box;
     rule.to = {box.left - 2 * gap, (box.top + box.bottom) / 2};
   } else if (!slur.openEnd) {
@@ -205,10 +292,14 @@ void DrawShapedTabSlur(StaffRenderer& stave, const DeferredSlur& slur, const std
   clearance.thickness = g.HundredthMmToDeviceY(slur.lineWidth);
   clearance.gap = gap;
   clearance.step = gap;
-  // Within a spacing the ends still read as their letters' (a line under a letter, say).
-  clearance.mostEndMove = s;
+  clearance.mostEndMove = mostEndMove;
   const StraightLine line = ClearStraightLine(rule, between, clearance);
-  g.DrawThinLine(slur.lineWidth, slur.colour, line.from.x, line.from.y, line.to.x, line.to.y);
+  // Where no line from letter to letter clears what stands between them, the line passes behind
+  // it: it stops a gap before each such letter or mark and goes on after it.
+  const int32_t margin = gap + clearance.thickness / 2;
+  for (const StraightLine& piece : LineOutsideBoxes(line, between, margin, gap)) {
+    g.DrawThinLine(slur.lineWidth, slur.colour, piece.from.x, piece.from.y, piece.to.x, piece.to.y);
+  }
 }
 
 // The course a tablature slur ends on: its vertical offset counts courses, toward the higher
@@ -227,7 +318,7 @@ int32_t BaselineBetween(const StaffRenderer& stave, int from, int to, double f) 
 // The rule of a tablature slur of `slur` from `start` to `end` (letters' base lines, or the
 // staff's ends where it runs past one), waiting for the stave's letters.
 void DeferTabSlur(StaffRenderer& stave, uint32_t slur, int32_t w, Point start, bool openStart, Point end,
-                  bool openEnd) {
+                  bool openEnd, int slant = 0) {
   const uint32_t type = SlurType(slur);
   const int32_t s = stave.Spacing();
   const bool flagsUnder = stave.Stave().tabMode == 2;
@@ -243,6 +334,8 @@ void DeferTabSlur(StaffRenderer& stave, uint32_t slur, int32_t w, Point start, b
   if (type == 7 || type == 12) {
     deferred.lineWidth = type == 7 ? 25 : 10;
     deferred.curve = {start, end, 0};
+    deferred.beside = WritesFretNumbers(stave);
+    deferred.slant = slant;
     stave.DeferSlur(deferred);
     return;
   }
@@ -264,6 +357,7 @@ void DeferTabSlur(StaffRenderer& stave, uint32_t slur, int32_t w, Point start, b
   }
   deferred.curve = {from, to, lift};
   deferred.number = type == 1 || type == 2 ? n : 0;
+  deferred.beside = WritesFretNumbers(stave);
   stave.DeferSlur(deferred);
 }
 
@@ -278,7 +372,10 @@ void DrawTabSlurCurve(StaffRenderer& stave, uint32_t slur, int32_t w, const nNot
   const nChord* target = voice != nullptr ? voice->NextNthChord(n, after) : nullptr;
   if (target != nullptr) {
     const int32_t endX = ColumnX(stave, after - 1).value_or(x + stave.Stave().columnWidth * n);
-    DeferTabSlur(stave, slur, w, {x, y}, false, {endX, GetLetterBaseline(stave, endCourse)}, false);
+    // A slide rises or falls to the note it reaches.
+    const nNotes* reached = target->notes.NoteOnCourse(static_cast<uint8_t>(endCourse));
+    const int slant = reached == nullptr || reached->pitch == note.pitch ? 0 : reached->pitch > note.pitch ? 1 : -1;
+    DeferTabSlur(stave, slur, w, {x, y}, false, {endX, GetLetterBaseline(stave, endCourse)}, false, slant);
     return;
   }
   // Past the line's last chord: as far as the staff goes, at the height it has reached there.
@@ -290,6 +387,69 @@ void DrawTabSlurCurve(StaffRenderer& stave, uint32_t slur, int32_t w, const nNot
   const double f = stave.ReachesPastLine(n) ? (here + 0.5) / n : 1.0;
   DeferTabSlur(stave, slur, w, {x, y}, false, {std::max(endX, x), BaselineBetween(stave, note.string, endCourse, f)},
                true);
+}
+
+
+// The width of the fret number a note shows, in the stave's current font.
+int32_t FretNumberWidth(StaffRenderer& stave, const nNotes& note) {
+  const CTabInstrument* tab = stave.Stave().tabInstrument;
+  std::string text;
+  const bool shown = tab != nullptr && tab->GetFretText(note.pitch, note.string, text) && !text.empty();
+  return stave.Graphics().dc.GetTextExtent(shown ? std::string_view(text) : std::string_view("0")).cx;
+}
+
+// A held note on a tablature of fret numbers: a dashed line from beside its number to beside
+// the next number on its string (or as far as its span), a third of a spacing above the
+// string, with a short stroke down at its end; dashed, it never reads as a line of the staff.
+void DrawHeldNumberLine(StaffRenderer& stave, const nNotes& note, const nNotes* target, int found, int32_t x,
+                        uint32_t span, COLORREF colour) {
+  const int32_t s = std::max(stave.Spacing(), 1);
+  const int32_t gap = std::max(s / 6, 1);
+  const int32_t y = GetCourseY(stave, note.string) - s / 3;
+  const int32_t from = x + FretNumberWidth(stave, note) / 2 + gap;
+  // As far as its span reaches, or to the next number on its string where that comes first.
+  const int index = static_cast<int>(stave.ElementIndex());
+  int32_t to = x + stave.Stave().columnWidth * static_cast<int32_t>(span) - s;
+  if (const std::optional<int32_t> column = ColumnX(stave, index + static_cast<int>(span))) to = *column - s / 2;
+  if (target != nullptr && found <= index + static_cast<int>(span)) {
+    if (const std::optional<int32_t> column = ColumnX(stave, found)) to = *column - FretNumberWidth(stave, *target) / 2 - gap;
+  }
+  to = std::min(to, stave.LinesRight());
+  if (to - from < s / 2) return;
+  GraphicUtil& g = stave.Graphics();
+  DeviceContext& dc = g.dc;
+  const auto dash = static_cast<uint32_t>(std::max(s / 3, 1));
+  const auto space = static_cast<uint32_t>(std::max(s / 5, 1));
+  const Pen old = dc.SelectPen(
+      Pen::Extended(PS_GEOMETRIC | PS_USERSTYLE, std::max(g.HundredthMmToDeviceY(10), 1), colour, {dash, space}));
+  dc.MoveTo(from, y);
+  dc.LineTo(to, y);
+  dc.SelectPen(old);
+  g.DrawThinLine(10, colour, to, y, to, y + s / 4);
+}
+
+// A bend on a tablature of fret numbers: a curve from beside the number rising to an arrow a
+// spacing over the staff, its height ("full", "1/2") written over the arrow.
+void DrawBendArrow(StaffRenderer& stave, const nNotes& note, int32_t x, COLORREF colour) {
+  const int32_t s = std::max(stave.Spacing(), 1);
+  const int32_t gap = std::max(s / 6, 1);
+  GraphicUtil& g = stave.Graphics();
+  DeviceContext& dc = g.dc;
+  const Point from{x + FretNumberWidth(stave, note) / 2 + gap, GetCourseY(stave, note.string)};
+  const int32_t head = std::max(s / 2, 2);
+  const Point tip{from.x + s, std::min(stave.Top() - s, from.y - s)};
+  const Pen oldPen = dc.SelectPen(Pen::Create(PS_SOLID, std::max(g.HundredthMmToDeviceY(12), 1), colour));
+  const Point curve[] = {from, {from.x + 3 * s / 4, from.y}, {tip.x, from.y - s / 2}, {tip.x, tip.y + head - 1}};
+  dc.PolyBezier(curve);
+  const Brush oldBrush = dc.SelectBrush(Brush::Solid(colour));
+  const Point arrow[] = {{tip.x, tip.y}, {tip.x - head / 3, tip.y + head}, {tip.x + head / 3, tip.y + head}};
+  dc.Polygon(arrow);
+  dc.SelectBrush(oldBrush);
+  dc.SelectPen(oldPen);
+  const std::string height = nNotes::BendText(note.BendQuarters());
+  if (!height.empty()) {
+    DrawPatternLabel(dc, stave.Zoom(), height, TA_CENTER | TA_BASELINE, 0, {tip.x, tip.y - gap}, colour);
+  }
 }
 
 }  // namespace
@@ -358,7 +518,9 @@ void DrawSlurMarks(StaffRenderer& stave, nNotes& note, Point head) {
   }
   switch (type) {
     case 5:
-      if (tab) {
+      if (tab && WritesFretNumbers(stave)) {
+        DrawBendArrow(stave, note, x, SlurColour(stave));
+      } else if (tab) {
         DrawMarkGlyph(stave, kTabSlurMarkGlyphs.type5, x + w, y - w, centred);
       } else {
         DrawMarkGlyph(stave, 0x42, x + 3 * w / 2, y - w / 2, centred);
@@ -429,6 +591,20 @@ void DrawSlurCurve(StaffRenderer& stave, uint32_t slur, int32_t w, const nNotes&
         begin += w + gap;
         endX = std::min(endX + w / 2, x + w / 2);
       }
+    }
+    if (tab && startX && WritesFretNumbers(stave)) {
+      // Between fret numbers the tie waits for them: it runs from beside the one to beside the
+      // other.
+      DeferredSlur tie;
+      tie.tablature = true;
+      tie.beside = true;
+      tie.head = {begin, y};
+      tie.endHeadX = x;
+      tie.endHeadY = y;
+      tie.headWidth = w;
+      tie.colour = SlurColour(stave);
+      tie.curve = {{begin, y}, {x, y}, below ? s / 2 : -s / 2};
+      if (stave.DeferSlur(tie)) return;
     }
     DrawSlurArc(stave, begin, below, std::max(endX, std::min(begin + s, x)), y);
     return;
@@ -524,7 +700,9 @@ void DrawStringLegato(StaffRenderer& stave, nNotes& note, int32_t x, int32_t y) 
   GraphicUtil& g = stave.Graphics();
   const CInstrumentDlg* d = stave.Definition();
   const COLORREF colour = stave.ColourOn() && d != nullptr ? d->GetElementColor(COrnamentTable::kFingerings + 1) : 0;
-  if (tab && SlurType(note.slur) == 3) {
+  if (tab && SlurType(note.slur) == 4 && WritesFretNumbers(stave)) {
+    DrawHeldNumberLine(stave, note, target, found, x, span, colour);
+  } else if (tab && SlurType(note.slur) == 3) {
     g.DrawArrow(std::max(to.x - from.x, s), from.x, from.y);
   } else {
     g.DrawThinLine(6, colour, from.x, from.y, to.x, to.y);

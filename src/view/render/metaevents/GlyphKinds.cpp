@@ -12,6 +12,7 @@
 #include "model/events/GraceNoteEvent.h"
 #include "model/instrument/CTabInstrument.h"
 #include "model/voice/nChord.h"
+#include "platform/draw/GlyphTable.h"
 #include "platform/draw/MulDiv.h"
 #include "platform/text/NumberText.h"
 #include "view/draw/FontDrawing.h"
@@ -208,12 +209,16 @@ Rect DrawTimeSignatureIn(StaffRenderer& stave, CMetaEvent& event, const nChord& 
 
   Rect covered;
   // A stored denominator of 0 never divides: such a signature is written in figures.
-  const bool symbol = (value & 8) != 0 && (denominator == 4 || numerator == 2) && denominator != 0 &&
+  const bool symbol = (value & CMetaEvent::kTimeSymbol) != 0 && (denominator == 4 || numerator == 2) && denominator != 0 &&
                       numerator / denominator == 1;
   if (symbol) {
     const uint32_t code = denominator == 2 ? 0x4D : 0x4C;
-    const std::string face = tab && instrument != nullptr ? instrument->tabFont.logFont.lfFaceName
-                                                          : std::string(kNotationFace);
+    // A tablature writes the sign in its letter face, which maps it to the music font; a plain
+    // text face has no such sign, and the notation face draws it instead.
+    std::string face(kNotationFace);
+    if (tab && instrument != nullptr && RoleForFace(instrument->tabFont.logFont.lfFaceName) != FaceRole::kText) {
+      face = instrument->tabFont.logFont.lfFaceName;
+    }
     covered = g.DrawGlyphsInRect(face, GlyphText(code), 1, colour, false, square);
     covered.bottom = std::max(covered.bottom, top + (tab ? 5 : 4) * u);
   } else if (!tab && (value & 4) == 0) {

@@ -23,6 +23,8 @@
 #include "view/render/pages/DocumentSettingsDrawing.h"
 #include "view/render/pages/PageFitting.h"
 #include "view/render/pages/PageFrame.h"
+#include "view/render/pages/RunOnPages.h"
+#include "view/render/pages/SystemFilling.h"
 #include "view/render/pages/SectionPages.h"
 #include "view/render/pages/TitlePagePrinting.h"
 #include "view/render/pages/TrackTextDrawing.h"
@@ -32,8 +34,6 @@ namespace vornel {
 namespace {
 
 int32_t ScreenZoom(const CPageDlg& page) { return page.zoom > 0 ? std::min(page.zoom, 100000) : 100; }
-
-int32_t CeilDiv(int64_t a, int64_t b) { return static_cast<int32_t>((a + b - 1) / b); }
 
 // The resolution printed pages are measured at before they are drawn.
 constexpr int32_t kMeasuringDpi = 600;
@@ -50,13 +50,16 @@ void ForgetClefRecords(CBriotabDoc& doc) {
   }
 }
 
-// A music page of the run-on list: the slots from its first.
-std::vector<PageSlot> RunOnSlots(CBriotabDoc& doc, int32_t musicPage, int32_t slotsPerPage, bool headings) {
-  const int64_t perPage = std::max(slotsPerPage, 1);
+// A music page of the sections that run on: the slots of the page as the run laid them out.
+std::vector<PageSlot> RunOnSlots(CBriotabDoc& doc, int32_t musicPage, bool headings) {
   std::vector<PageSlot> slots;
-  for (int64_t i = musicPage * perPage; i < (musicPage + 1) * perPage; ++i) {
-    if (i < 0 || i >= static_cast<int64_t>(doc.printSystems.size())) break;
-    const CBriotabDoc::PrintSlot& slot = doc.printSystems[static_cast<size_t>(i)];
+  const std::vector<size_t>& starts = doc.printPageStarts;
+  if (musicPage < 0 || static_cast<size_t>(musicPage) >= starts.size()) return slots;
+  const size_t first = starts[static_cast<size_t>(musicPage)];
+  const size_t end = static_cast<size_t>(musicPage) + 1 < starts.size() ? starts[static_cast<size_t>(musicPage) + 1]
+                                                                        : doc.printSystems.size();
+  for (size_t i = first; i < end && i < doc.printSystems.size(); ++i) {
+    const CBriotabDoc::PrintSlot& slot = doc.printSystems[i];
     if (slot.section < 0 || static_cast<size_t>(slot.section) >= doc.sections.size()) {
       slots.push_back({});
       continue;
@@ -77,34 +80,69 @@ std::vector<PageSlot> SectionSlots(CSystemArray& section, int32_t first, int32_t
   return slots;
 }
 
-// How many systems of each section fit on its printed pages, measured as printed; the run-on
-// list takes the fewest of the sections it runs through.
-int32_t FitPrintedSections(CBriotabDoc& doc) {
+// A device that measures the document's pages as they are printed, with the page's drawing
+// context, while it lives; the paper is the page settings' own meanwhile.
+class PrintMeasuring {
+ public:
+  explicit PrintMeasuring(CBriotabDoc& doc)
+      : page_(doc.settings.pageSettings), measuring_(kMeasuringDpi, true, PangoTextEngine::Shared()),
+        settings_(Settings(doc)), context_(measuring_, settings_, &PicturesOf(doc)), savedPaper_(page_.pageRect) {
+    measuring_.SetRecording(false);
+    page_.pageRect = PaperRect(page_, measuring_);
+    printable_ = ComputePageFrame(page_, measuring_, 0);
+  }
+  ~PrintMeasuring() { page_.pageRect = savedPaper_; }
+  PrintMeasuring(const PrintMeasuring&) = delete;
+  PrintMeasuring& operator=(const PrintMeasuring&) = delete;
+  DeviceContext& Device() { return measuring_; }
+  const Rect& Printable() const { return printable_; }
+
+ private:
+  static PageDrawSettings Settings(CBriotabDoc& doc) {
+    PageDrawSettings settings = DrawSettingsOf(doc.settings.pageSettings, 100, false);
+    settings.resolveImagePath = ResolverOf(doc);
+    return settings;
+  }
+
+  CPageDlg& page_;
+  RecordingDevice measuring_;
+  PageDrawSettings settings_;
+  DrawContext context_;
+  Rect savedPaper_;
+  Rect printable_;
+};
+
+// The printed sections measured as printed: a section on pages of its own is laid out on them;
+// of the sections that run on, the room each printed system takes.
+struct PrintedRun {
+  std::vector<RunOnSection> sections;  // by the document's section index
+  int64_t height = 0;
+  int64_t gap = 0;
+};
+
+PrintedRun FitPrintedSections(CBriotabDoc& doc) {
   CPageDlg& page = doc.settings.pageSettings;
-  RecordingDevice measuring(kMeasuringDpi, true, PangoTextEngine::Shared());
-  measuring.SetRecording(false);
-  PageDrawSettings settings = DrawSettingsOf(page, 100, false);
-  settings.resolveImagePath = ResolverOf(doc);
-  const DrawContext context(measuring, settings, &PicturesOf(doc));
-  const Rect savedPaper = page.pageRect;
-  page.pageRect = PaperRect(page, measuring);
-  const Rect printable = ComputePageFrame(page, measuring, 0);
-  const int32_t runOn = static_cast<int32_t>(std::max<uint32_t>(page.systemsPerPage, 1));
-  int32_t fewest = runOn;
-  for (const auto& section : doc.sections.items()) {
+  PrintMeasuring measure(doc);
+  DeviceContext& measuring = measure.Device();
+  const Rect printable = measure.Printable();
+  PrintedRun run;
+  run.height = printable.Height();
+  run.gap = GapBetweenSystems(measuring, page);
+  run.sections.resize(doc.sections.size());
+  for (size_t k = 0; k < doc.sections.size(); ++k) {
+    CSystemArray* section = doc.sections.at(k);
     if (section == nullptr) continue;
-    if (page.newPageOnSection != 0 || (page.printAllSections == 0 && section.get() == doc.GetActiveSection())) {
+    if (page.printAllSections == 0) {
+      if (section == doc.GetActiveSection()) FitSystemsOfSection(*section, measuring, page, printable);
+    } else if (page.newPageOnSection != 0) {
       FitSystemsOfSection(*section, measuring, page, printable);
     } else {
-      // Every page of the run may hold the tallest system of any section.
-      const std::vector<int64_t> rooms = MeasureSystemRooms(*section, measuring, page, printable);
-      const int64_t tallest = rooms.empty() ? 0 : *std::max_element(rooms.begin(), rooms.end());
-      fewest = std::min(fewest, FitSystemsPerPage(std::vector<int64_t>(static_cast<size_t>(runOn), tallest),
-                                                  printable.Height(), GapBetweenSystems(measuring, page), runOn));
+      std::vector<int64_t> rooms = MeasureSystemRooms(*section, measuring, page, printable);
+      rooms.resize(std::min(rooms.size(), PrintedSystemCount(*section)));
+      run.sections[k] = {std::move(rooms), section->flags};
     }
   }
-  page.pageRect = savedPaper;
-  return fewest;
+  return run;
 }
 
 // The name a collection's page goes by when the document has no title of its own: that of
@@ -128,10 +166,12 @@ void DrawMusicPage(CBriotabDoc& doc, DeviceContext& dc, int32_t pageIndex, const
   CPageDlg& page = doc.settings.pageSettings;
   const bool headings = page.skipTitles == 0;
   std::vector<PageSlot> slots;
-  // A music page's entry counts the systems of a full page.
-  const int32_t perPage = std::max(entry.pages, 1);
+  // A music page of a section on pages of its own counts the systems of a full page; one of
+  // the run holds what the run put on it.
+  int32_t perPage = std::max(entry.pages, 1);
   if (page.newPageOnSection == 0) {
-    slots = RunOnSlots(doc, entry.index, perPage, headings);
+    slots = RunOnSlots(doc, entry.index, headings);
+    perPage = static_cast<int32_t>(std::min<size_t>(slots.size(), INT32_MAX));
   } else if (entry.block >= 0 && static_cast<size_t>(entry.block) < doc.sections.size()) {
     slots = SectionSlots(*doc.sections.at(static_cast<size_t>(entry.block)), entry.index, perPage,
                          headings);
@@ -181,6 +221,12 @@ void DrawSequencePage(CBriotabDoc& doc, DeviceContext& dc, int32_t pageIndex) {
   }
 }
 
+// An imported section filled and fitted to pages measured on `dc`.
+void FillAndFit(CSystemArray& section, DeviceContext& dc, CPageDlg& page, const Rect& printable) {
+  FillSystemsByWidth(section, dc, page, printable);
+  if (!section.systems.empty()) ComputeSystemsPerPage(section, dc, page, printable);
+}
+
 }  // namespace
 
 Rect PaperRect(const CPageDlg& page, const DeviceContext& dc) {
@@ -205,6 +251,7 @@ int32_t BuildPrintPages(CBriotabDoc& doc, int printing) {
   doc.sectionPageCounts.clear();
   sequence.RemoveAll();
   doc.printSystems.clear();
+  doc.printPageStarts.clear();
   doc.sequenceOffset = 0;
   ForgetClefRecords(doc);
   // Pages laid out for the screen or for the paper are laid out again for the other.
@@ -213,7 +260,7 @@ int32_t BuildPrintPages(CBriotabDoc& doc, int printing) {
   }
   if (printing == 0 || doc.sections.empty()) return 0;
 
-  const int32_t fewest = FitPrintedSections(doc);
+  const PrintedRun run = FitPrintedSections(doc);
   if (page.printAllSections == 0) {
     // The active section alone, laid out as printed; its pages are drawn as on screen.
     CSystemArray& section = *doc.GetActiveSection();
@@ -228,52 +275,42 @@ int32_t BuildPrintPages(CBriotabDoc& doc, int printing) {
   const std::vector<std::string> entries = ContentsEntries(doc);
   CountPreliminaryPages(doc.settings, sequence, entries, doc.sections);
   sequence.base = static_cast<int32_t>(sequence.size());
-  const bool perSection = page.newPageOnSection != 0;
-  const int32_t runOnPerPage = fewest;
-  const int64_t blankLimit = std::max(page.blanksBetweenSections, 0);
-  int64_t needed = 0;  // run on: the slots up to the last system or the last blank page asked for
-  int32_t pagesSoFar = 0;
-  for (size_t k = 0; k < doc.sections.size(); ++k) {
-    CSystemArray* section = doc.sections.at(k);
-    if (section == nullptr) continue;
-    const int64_t R = static_cast<int64_t>(doc.printSystems.size());
-    const int32_t S = perSection ? section->SystemsOnAPage() : runOnPerPage;
-    if (perSection) {
+  if (page.newPageOnSection != 0) {
+    int32_t pagesSoFar = 0;
+    for (size_t k = 0; k < doc.sections.size(); ++k) {
+      CSystemArray* section = doc.sections.at(k);
+      if (section == nullptr) continue;
       section->firstPrintPage = pagesSoFar;
       section->firstPrintSlot = 0;
-    } else {
-      section->firstPrintPage = static_cast<int32_t>(R / S);
-      section->firstPrintSlot = static_cast<int32_t>(R % S);
-      doc.pageTable.push_back(section->firstPrintPage);
-    }
-    const size_t printed = perSection ? section->systems.size() : PrintedSystemCount(*section);
-    for (size_t s = 0; s < printed; ++s) {
-      doc.printSystems.push_back({static_cast<int32_t>(k), static_cast<int32_t>(s)});
-    }
-    const int64_t length = static_cast<int64_t>(doc.printSystems.size());
-    const int64_t n = length - R;
-    if (!perSection) {
-      if (n > 0) needed = length;
-      const int64_t free = (S - length % S) % S;
-      int64_t blanks = std::min(free, blankLimit);
-      if ((section->flags & CSystemArray::kBlankPageAfter) != 0) {
-        blanks = free + S;
-        needed = length + blanks;
-      } else if ((section->flags & CSystemArray::kPageBreakAfter) != 0) {
-        blanks = free;
+      const int32_t perPage = section->SystemsOnAPage();
+      for (size_t s = 0; s < section->systems.size(); ++s) {
+        doc.printSystems.push_back({static_cast<int32_t>(k), static_cast<int32_t>(s)});
       }
-      doc.printSystems.insert(doc.printSystems.end(), static_cast<size_t>(blanks), CBriotabDoc::PrintSlot{});
-    } else {
-      const int64_t free = (S - n % S) % S;
+      const int64_t n = static_cast<int64_t>(section->systems.size());
+      const int64_t free = (perPage - n % perPage) % perPage;
       doc.printSystems.insert(doc.printSystems.end(), static_cast<size_t>(free), CBriotabDoc::PrintSlot{});
-      doc.sectionPageCounts.emplace_back(S, static_cast<int32_t>(std::min<size_t>(PrintedPageCount(*section), INT32_MAX)));
+      doc.sectionPageCounts.emplace_back(perPage,
+                                         static_cast<int32_t>(std::min<size_t>(PrintedPageCount(*section), INT32_MAX)));
       doc.pageTable.push_back(pagesSoFar);
       pagesSoFar += BuildSectionPrintPages(*section, sequence, page);
     }
-  }
-  if (!perSection) {
-    const int32_t pages = std::max(1, CeilDiv(needed, runOnPerPage));
-    sequence.AddPages(PageSequencing::kMusicPage, 0, pages, runOnPerPage);
+  } else {
+    // The sections run on: each page holds the systems that fit it, the document's systems
+    // per page at the most.
+    const int32_t most = static_cast<int32_t>(std::max<uint32_t>(page.systemsPerPage, 1));
+    const RunOnLayout layout =
+        LayOutRunOn(run.sections, run.height, run.gap, most, std::max(page.blanksBetweenSections, 0));
+    for (const RunOnLayout::Slot& slot : layout.slots) doc.printSystems.push_back({slot.section, slot.system});
+    doc.printPageStarts = layout.pageStarts;
+    for (size_t k = 0; k < doc.sections.size() && k < layout.firstPages.size(); ++k) {
+      CSystemArray* section = doc.sections.at(k);
+      if (section == nullptr) continue;
+      section->firstPrintPage = layout.firstPages[k];
+      section->firstPrintSlot = layout.firstSlots[k];
+      doc.pageTable.push_back(section->firstPrintPage);
+    }
+    const int32_t pages = static_cast<int32_t>(std::min<size_t>(layout.PageCount(), INT32_MAX));
+    sequence.AddPages(PageSequencing::kMusicPage, 0, pages, most);
     sequence.MapContentsPages(doc.pageTable);
   }
   // The contents now know the page of every section.
@@ -368,6 +405,27 @@ Size GetPageSize(const CBriotabDoc& doc) {
   return {r.Width(), r.Height()};
 }
 
+void FitImportedSection(CBriotabDoc& doc, CSystemArray& section) {
+  PrintMeasuring measure(doc);
+  CPageDlg& page = doc.settings.pageSettings;
+  FillAndFit(section, measure.Device(), page, measure.Printable());
+}
+
+void FitImportedSections(CBriotabDoc& doc, const std::vector<const CSystemArray*>& existing) {
+  PrintMeasuring measure(doc);
+  CPageDlg& page = doc.settings.pageSettings;
+  for (const auto& section : doc.sections.items()) {
+    if (section == nullptr || std::find(existing.begin(), existing.end(), section.get()) != existing.end()) continue;
+    FillAndFit(*section, measure.Device(), page, measure.Printable());
+  }
+}
+
+std::vector<const CSystemArray*> SectionsOf(const CBriotabDoc& doc) {
+  std::vector<const CSystemArray*> sections;
+  for (const auto& section : doc.sections.items()) sections.push_back(section.get());
+  return sections;
+}
+
 void RecomputeSystemsPerPage(CBriotabDoc& doc, DeviceContext& dc) {
   CPageDlg& page = doc.settings.pageSettings;
   const Rect saved = page.pageRect;
@@ -375,7 +433,6 @@ void RecomputeSystemsPerPage(CBriotabDoc& doc, DeviceContext& dc) {
   const Rect printable = ComputePageFrame(page, dc, 0);
   page.pageRect = saved;
   ComputeSystemsPerPage(*doc.GetActiveSection(), dc, page, printable);
-  page.newPageOnSection = 1;
 }
 
 }  // namespace vornel

@@ -21,6 +21,7 @@ namespace vornel {
 
 class CBriotabDoc;
 class CPageDlg;
+class CSystemArray;
 
 // The message of a page that could not be printed; printing goes on.
 inline constexpr const char* kPrintingError = "An error occured while printing";
@@ -52,8 +53,18 @@ Rect DrawTitlePageView(CBriotabDoc& doc, DeviceContext& dc);
 // The size of the active section's page.
 Size GetPageSize(const CBriotabDoc& doc);
 
+// After an import: the section holds in each system the bars that fit it (FillSystemsByWidth)
+// and keeps as its systems per page as many as fit a page (ComputeSystemsPerPage), both
+// measured as the document's pages are printed.
+void FitImportedSection(CBriotabDoc& doc, CSystemArray& section);
+// The same for every section of the document not among `existing` (the sections it had before
+// the import, as SectionsOf gave them).
+void FitImportedSections(CBriotabDoc& doc, const std::vector<const CSystemArray*>& existing);
+std::vector<const CSystemArray*> SectionsOf(const CBriotabDoc& doc);
+
 // The active section's systems per page worked out on a device like `dc` for the printable
-// height of its paper; sections then keep their own systems per page on pages of their own.
+// height of its paper. Whether sections start pages of their own stays the document's choice:
+// the pieces of a collection run on unless it asks otherwise.
 void RecomputeSystemsPerPage(CBriotabDoc& doc, DeviceContext& dc);
 
 }  // namespace vornel

@@ -214,6 +214,26 @@ class RecordedClefs {
   RecordedClefState saved_;
 };
 
+// The extent of the ink of a system's music, every item passed on to `next`: what stands at
+// offsets of its own (the system's caption, rich text and picture, the texts of meta-events)
+// is left out.
+class MusicInkExtent : public InkObserver {
+ public:
+  explicit MusicInkExtent(InkObserver* next) : next_(next) {}
+  void OnInk(const InkItem& item) override {
+    if (item.source != InkSource::kSystemText && item.source != InkSource::kMetaText) music_.OnInk(item);
+    if (next_ != nullptr) next_->OnInk(item);
+  }
+  void OnErase(const InkItem& item) override {
+    if (next_ != nullptr) next_->OnErase(item);
+  }
+  const InkExtent& Music() const { return music_; }
+
+ private:
+  InkObserver* next_;
+  InkExtent music_;
+};
+
 // Draws a system on `measuring` and gives what it covers.
 SystemReach MeasureOn(DeviceContext& measuring, CStaveArray& system, CPageDlg& page, uint32_t placement,
                       const Rect& printable) {
@@ -223,15 +243,22 @@ SystemReach MeasureOn(DeviceContext& measuring, CStaveArray& system, CPageDlg& p
   const Rect optionsArea = system.optionsArea;
   const int32_t nameWidth = system.nameWidth;
   InkExtent ink;
-  InkObserver* previous = measuring.SetInkObserver(&ink);
+  MusicInkExtent music(&ink);
+  InkObserver* previous = measuring.SetInkObserver(&music);
   DrawSystem(system, measuring, page, placement, printable.left, printable.top, printable.right, printable.bottom);
   measuring.SetInkObserver(previous);
   SystemReach reach;
   reach.height = system.area.Height();
-  if (!ink.Empty()) {
-    reach.above = std::max<int32_t>(0, system.area.top - static_cast<int32_t>(std::floor(ink.Top())));
-    reach.below = std::max<int32_t>(0, static_cast<int32_t>(std::ceil(ink.Bottom())) - system.area.bottom);
-  }
+  const auto above = [&](const InkExtent& e) {
+    return e.Empty() ? 0 : std::max<int32_t>(0, system.area.top - static_cast<int32_t>(std::floor(e.Top())));
+  };
+  const auto below = [&](const InkExtent& e) {
+    return e.Empty() ? 0 : std::max<int32_t>(0, static_cast<int32_t>(std::ceil(e.Bottom())) - system.area.bottom);
+  };
+  reach.above = above(ink);
+  reach.below = below(ink);
+  reach.musicAbove = above(music.Music());
+  reach.musicBelow = below(music.Music());
   system.area = area;
   system.optionsArea = optionsArea;
   system.nameWidth = nameWidth;
@@ -332,14 +359,13 @@ SystemReach RecalledReach(CSystemArray& section, size_t s, DeviceContext& dc, CP
   return measured.reach;
 }
 
-// A system that would not fit in `room` with everything it draws, however alone on its page,
-// is drawn at a lower resolution: the whole of it smaller, letters and staves in proportion,
-// still across the printable width. Gives the resolution it takes (0: the device's own), the
-// highest at which it fits, and what the system covers at it. Never below a tenth of the
-// device's own.
+// A system whose music would not fit in `room`, however alone on its page, is drawn at a lower
+// resolution: the whole of it smaller, letters and staves in proportion, still across the
+// printable width. Gives the resolution it takes (0: the device's own), the highest at which
+// its music fits, and what the system covers at it. Never below a tenth of the device's own.
 int32_t ReducedResolution(CSystemArray& section, size_t s, DeviceContext& dc, CPageDlg& page, uint32_t placement,
                           const Rect& printable, int64_t room, SystemReach& reach) {
-  if (reach.Total() <= room) return 0;
+  if (reach.MusicTotal() <= room) return 0;
   // Each resolution tried is measured once: the device's resolution is part of the key the
   // measurements are kept by, so later drawings find them.
   const RecordedClefState before = ReadRecordedClefs(section);
@@ -353,12 +379,12 @@ int32_t ReducedResolution(CSystemArray& section, size_t s, DeviceContext& dc, CP
   // proportional guess is refined by halving between a resolution that fits and one too high.
   int64_t tooHigh = dc.LogPixelsY();
   int64_t fits = std::max(tooHigh / 10, int64_t{1});
-  const int64_t guess = tooHigh * std::max<int64_t>(room, 0) / std::max<int64_t>(reach.Total(), 1);
+  const int64_t guess = tooHigh * std::max<int64_t>(room, 0) / std::max<int64_t>(reach.MusicTotal(), 1);
   int64_t next = std::clamp(guess, fits, tooHigh - 1);
   SystemReach best = measureAt(fits);
   for (int attempt = 0; attempt < 8 && tooHigh - fits > 1; ++attempt) {
     const SystemReach at = measureAt(next);
-    if (at.Total() <= room) {
+    if (at.MusicTotal() <= room) {
       fits = next;
       best = at;
     } else {
@@ -368,6 +394,20 @@ int32_t ReducedResolution(CSystemArray& section, size_t s, DeviceContext& dc, CP
   }
   reach = best;
   return static_cast<int32_t>(fits);
+}
+
+// A system whose ink reaches further than the page holds, its headings' band and end text
+// included, keeps its music near the top of the page at its normal size: the texts at offsets
+// of their own stand where they fall, and the band (a third of the page at the most) and the
+// end text take what room the music leaves.
+void GiveWayToTheMusic(SystemReach& reach, int32_t& band, int32_t& after, int64_t height) {
+  if (int64_t{band} + reach.Total() + after <= height) return;
+  reach.above = reach.musicAbove;
+  reach.below = reach.musicBelow;
+  int64_t spare = std::max<int64_t>(height - reach.Total(), 0);
+  band = static_cast<int32_t>(std::min<int64_t>({band, spare, height / 3}));
+  spare -= band;
+  after = static_cast<int32_t>(std::min<int64_t>(after, spare));
 }
 
 }  // namespace
@@ -446,6 +486,7 @@ int DrawPageSlots(DeviceContext& dc, CPageDlg& page, int32_t pageIndex, const st
     uint32_t placement = 0;
     bool headings = false;
     bool last = false;
+    bool musicEnd = false;  // the section's music ends in it: blank systems may follow
     int32_t band = 0;
     int32_t dpi = 0;  // the resolution a system too tall for the page is drawn at
     SystemReach reach;
@@ -475,6 +516,7 @@ int DrawPageSlots(DeviceContext& dc, CPageDlg& page, int32_t pageIndex, const st
     CSystemArray& section = *slot.section;
     p.headings = slot.headings && slot.system == 0;
     p.last = slot.system + 1 == section.systems.size();
+    p.musicEnd = slot.system + 1 == PrintedSystemCount(section);
     p.placement = (static_cast<uint32_t>(std::min(full, 64) - 1) << 26) | (static_cast<uint32_t>(position) << 20);
     if (chained != &section || next != slot.system) {
       SyncRecordedClefs(section, slot.system, dc, page, printable);
@@ -499,8 +541,12 @@ int DrawPageSlots(DeviceContext& dc, CPageDlg& page, int32_t pageIndex, const st
     next = slot.system + 1;
     p.band = p.headings ? HeadingBand(section, dc, page) : 0;
     p.after = p.last ? EndTextBand(section, dc, page) : 0;
-    p.dpi = ReducedResolution(section, slot.system, dc, page, p.placement, printable,
-                              int64_t{printable.Height()} - p.band - p.after, p.reach);
+    // The headings and the end text count as far as a third of the page each: placed further
+    // from the music they give way rather than make it smaller.
+    const int64_t texts = std::min<int64_t>(p.band, printable.Height() / 3) + std::min<int64_t>(p.after, printable.Height() / 3);
+    p.dpi = ReducedResolution(section, slot.system, dc, page, p.placement, printable, printable.Height() - texts,
+                              p.reach);
+    GiveWayToTheMusic(p.reach, p.band, p.after, printable.Height());
     content += p.Room();
     ++systems;
   }
@@ -548,7 +594,7 @@ int DrawPageSlots(DeviceContext& dc, CPageDlg& page, int32_t pageIndex, const st
     if (p.dpi != 0) reduced.emplace(dc, p.dpi);
     if (!dc.IsPrinting()) system.reducedDpiY = p.dpi;
     DrawSystem(system, reduced ? *reduced : dc, page, p.placement, printable.left, ScaleTruncated(y, 1, 1),
-               printable.right, printable.bottom, p.last);
+               printable.right, printable.bottom, p.musicEnd);
     reduced.reset();
     section.clefsRecordedThrough = slot.system + 1;
     ++drawn;

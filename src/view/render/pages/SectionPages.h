@@ -31,11 +31,16 @@ struct PageSlot {
 
 // What a system covers: its area's height and the ink it draws above the area's top and below
 // its bottom (flags, bar numbers, time signatures, letters of the bass courses, lyrics, texts).
+// Its music alone (without the captions, pictures and texts placed at offsets of their own)
+// reaches `musicAbove` and `musicBelow`.
 struct SystemReach {
   int32_t above = 0;
   int32_t height = 0;
   int32_t below = 0;
+  int32_t musicAbove = 0;
+  int32_t musicBelow = 0;
   int64_t Total() const { return int64_t{above} + height + below; }
+  int64_t MusicTotal() const { return int64_t{musicAbove} + height + musicBelow; }
 };
 
 // The section's pages as laid out from the room each system takes: each page holds the systems
@@ -58,7 +63,9 @@ SystemReach MeasureSystem(CSystemArray& section, size_t s, DeviceContext& dc, CP
 // Draws the frame of page `pageIndex` and the slots' systems down its printable rectangle,
 // the headings and end texts that belong to them, and the footnotes the page collected. Each
 // system stands below the ink of the one before it, with at least 6 mm between them; with
-// spreading on, the room left is shared out between the systems.
+// spreading on, the room left is shared out between the systems. A system whose texts reach
+// further than the page holds stands at the top at its normal size, as long as its music fits:
+// the texts give way; only music taller than the page is drawn smaller.
 // Returns the systems drawn; each section drawn keeps the page's rectangle, its bottom at its
 // last system's. A page of fewer slots than `slotsPerPage` (the last of a section or of the
 // run) is spread and placed as a full page.

@@ -178,13 +178,42 @@ void DrawLinesBracket(GraphicUtil& g, int32_t lineX, int32_t top, int32_t bottom
   g.DrawThickBracket(3, thickness, 0, x, top, bottom - top);
 }
 
+// Where the shown staves of a system end their lines: the farthest, `right` when one runs to
+// the system's end.
+int32_t StavesLinesRight(const CStaveArray& system, int32_t right) {
+  int64_t farthest = INT64_MIN;
+  for (const auto& line : system.lines.items()) {
+    if (!LineShown(line.get())) continue;
+    for (const auto& stave : line->staves.items()) {
+      if (stave == nullptr) continue;
+      const int32_t end = stave->LastDrawn().linesEnd;
+      if (end < 0) return right;
+      farthest = std::max(farthest, int64_t{stave->area.left} + end);
+    }
+  }
+  return farthest == INT64_MIN ? right : static_cast<int32_t>(std::min<int64_t>(farthest, right));
+}
+
+// The final bar line of music that ends without one: a thin stroke and a thick one, the thick
+// one ending at `x`, from `top` to `bottom`.
+void DrawFinalBarLine(DeviceContext& dc, int32_t x, int32_t top, int32_t bottom) {
+  const InkSourceScope ink(dc, InkSource::kBarLine);
+  const int32_t thin = std::max(1, MulDiv(2, dc.LogPixelsX(), 254));
+  const int32_t thick = std::max(2, MulDiv(6, dc.LogPixelsX(), 254));
+  const int32_t apart = std::max(thin + 1, MulDiv(5, dc.LogPixelsX(), 254));
+  dc.FillSolidRect({Sum(x, -int64_t{thick}), top, x, bottom}, 0);
+  const int32_t thinRight = Sum(x, -(int64_t{thick} + apart));
+  dc.FillSolidRect({Sum(thinRight, -int64_t{thin}), top, thinRight, bottom}, 0);
+}
+
 // The lines that close a system: left of the staves of a system of several lines (`left` is the
 // edge the system was given) and at the right end of every system whose lines do not end with
 // a bar line of their own; dotted where their bar goes on in the next system, as a lute book
-// marks a line that ends inside a bar. The bracket joins each run of two or more lines of one
-// stave; a line of several staves has its own brace.
+// marks a line that ends inside a bar, and a final bar line where the section's music ends
+// (`sectionEnd`). The bracket joins each run of two or more lines of one stave; a line of
+// several staves has its own brace.
 void DrawClosingLines(CStaveArray& system, GraphicUtil& g, const CPageDlg& page, int32_t startWidth, int32_t left,
-                      int32_t right, const std::vector<DrawnLine>& lines) {
+                      int32_t right, const std::vector<DrawnLine>& lines, bool sectionEnd) {
   if (lines.empty()) return;
   DeviceContext& dc = g.dc;
   const int32_t top = lines.front().top;
@@ -200,11 +229,15 @@ void DrawClosingLines(CStaveArray& system, GraphicUtil& g, const CPageDlg& page,
     dc.LineTo(x, bottom);
   }
   const bool goesOn = std::any_of(lines.begin(), lines.end(), [](const DrawnLine& l) { return l.barGoesOn; });
-  if (goesOn) {
-    dc.SelectPen(Pen::Extended(PS_GEOMETRIC | PS_DOT | PS_ENDCAP_FLAT, std::max(1, MulDiv(2, dc.LogPixelsX(), 254)), 0));
+  if (open && sectionEnd && !goesOn) {
+    DrawFinalBarLine(dc, Sum(right, MulDiv(1, dc.LogPixelsX(), 254)), top, Sum(bottom, 1));
+  } else {
+    if (goesOn) {
+      dc.SelectPen(Pen::Extended(PS_GEOMETRIC | PS_DOT | PS_ENDCAP_FLAT, std::max(1, MulDiv(2, dc.LogPixelsX(), 254)), 0));
+    }
+    dc.MoveTo(right, top);
+    dc.LineTo(right, bottom);
   }
-  dc.MoveTo(right, top);
-  dc.LineTo(right, bottom);
   dc.SelectPen(old);
   if (!several || !page.BracketSystems() || (system.nameInstruments & 2) != 0) return;
   for (size_t first = 0; first < lines.size();) {
@@ -267,7 +300,8 @@ void DrawSystemContent(CStaveArray& system, DeviceContext& dc, CPageDlg& page, u
   const PageDrawSettings* drawSettings = PageSettingsOf(dc);
   const bool proportional = drawSettings != nullptr && drawSettings->timeProportional;
   const std::optional<SystemGrid> grid =
-      proportional ? std::nullopt : LayOutSystemGrid(system, dc, dc.IsPrinting() ? 100 : appZoom, columnWidth);
+      proportional ? std::nullopt
+                   : LayOutSystemGrid(system, dc, dc.IsPrinting() ? 100 : appZoom, columnWidth, int64_t{right} - left);
   // The section's last system, when its music takes clearly less than its width, ends its
   // lines just after it (engraved music) or at its final bar line (tablature written a column
   // to a chord) rather than leaving its notes at the left of empty staves.
@@ -275,10 +309,10 @@ void DrawSystemContent(CStaveArray& system, DeviceContext& dc, CPageDlg& page, u
   if (grid) {
     const double width = std::max<double>(int64_t{right} - left, 1);
     const double end = static_cast<double>(grid->slots.end);
-    double unit = double(columnWidth) / SystemSlots::kUnitsPerColumn;
+    double unit = double(grid->columnWidth) / SystemSlots::kUnitsPerColumn;
     int32_t linesEnd = -1;
     const std::optional<int64_t> finalBar = sectionEnd ? FinalBarPlace(*grid) : std::nullopt;
-    system.columnsNarrowed = end * unit > width;
+    system.columnsNarrowed = grid->columnWidth < columnWidth || end * unit > width;
     if (end * unit > width || 4 * end * unit >= 3 * width) {
       unit = width / end;
     } else if (sectionEnd && grid->engraved) {
@@ -288,6 +322,11 @@ void DrawSystemContent(CStaveArray& system, DeviceContext& dc, CPageDlg& page, u
       // Tablature written a column to a chord ends the lines of a section's last system at
       // its final bar line.
       linesEnd = static_cast<int32_t>(std::lround(static_cast<double>(*finalBar) * unit));
+      linesRight = Sum(left, linesEnd);
+    } else if (sectionEnd) {
+      // Music that ends without a bar line ends with its last column, where the final bar
+      // line is drawn.
+      linesEnd = static_cast<int32_t>(std::lround(end * unit));
       linesRight = Sum(left, linesEnd);
     }
     columnWidth = std::max<int32_t>(1, static_cast<int32_t>(std::lround(unit * SystemSlots::kUnitsPerColumn)));
@@ -379,10 +418,13 @@ void DrawSystemContent(CStaveArray& system, DeviceContext& dc, CPageDlg& page, u
     if (placed.staves > 0) drawnLines.push_back(placed);
   }
   system.area.bottom = rect.top;
+  // Staves that laid out their own columns end their lines where their music ends in a
+  // section's last system; the lines that close the system stand there with them.
+  if (!grid && sectionEnd) linesRight = StavesLinesRight(system, right);
 
   GraphicUtil g(dc, pageZoom);
   std::optional<InkSourceScope> ink(std::in_place, dc, InkSource::kSystemLine);
-  DrawClosingLines(system, g, page, startWidth, leftEdge, linesRight, drawnLines);
+  DrawClosingLines(system, g, page, startWidth, leftEdge, linesRight, drawnLines, sectionEnd);
 
   const PageDrawSettings* settings = PageSettingsOf(dc);
   const bool filter = settings != nullptr && settings->barNumbers;

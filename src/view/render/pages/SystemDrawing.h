@@ -25,9 +25,9 @@ int32_t SystemStartWidth(DeviceContext& dc, const CStaveArray& system, int32_t z
 // Draws the system into (left, top, right, bottom); nothing when right is negative. The top
 // 12 bits of `placement` go into each stave's position code. The system keeps its area, its
 // name width and, for a hidden system on screen, its options rectangle. A failure is reported
-// as kSystemDrawingError and ends the system. The section's last system (`sectionEnd`) whose
-// lines share engraved columns ends its staves just after its music when that takes clearly
-// less than its width.
+// as kSystemDrawingError and ends the system. The system the section's music ends in
+// (`sectionEnd`) ends its staves just after its music when that takes clearly less than its
+// width, and music that ends there without a bar line is closed by a final bar line.
 void DrawSystem(CStaveArray& system, DeviceContext& dc, CPageDlg& page, uint32_t placement, int32_t left,
                 int32_t top, int32_t right, int32_t bottom, bool sectionEnd = false);
 

@@ -28,19 +28,6 @@ namespace {
 // The least room between the ink of two neighbouring chords.
 constexpr int32_t kInkGapTenths = 10;
 
-// Whether the staves of a line draw its first and its second voice.
-std::array<bool, 2> DrawnVoices(const CInstrument& line) {
-  std::array<bool, 2> drawn = {false, false};
-  for (const auto& stave : line.staves.items()) {
-    if (stave == nullptr) continue;
-    // A stored value outside the four choices shows the first voice.
-    const int32_t shown = stave->enabledVoices >= 0 && stave->enabledVoices <= 3 ? stave->enabledVoices : 0;
-    if (shown != 1) drawn[0] = true;
-    if (shown != 0) drawn[1] = true;
-  }
-  return drawn;
-}
-
 // Measures what chords write beside their place, on a device of its own (the drawing device
 // keeps its state and records nothing), in units of the grid.
 class ChordInk {
@@ -54,14 +41,24 @@ class ChordInk {
     lyricFont_ = PageFontOrDefault(dc, kFontLyrics);
   }
 
-  std::pair<int32_t, int32_t> Of(const nChord& chord, const CTabInstrument* tablature) {
+  // `space` is the staff space of the line's staff of notation, 0 when it has none;
+  // `accidental` whether the chord shows one before its heads there.
+  std::pair<int32_t, int32_t> Of(const nChord& chord, const CTabInstrument* tablature, int32_t space,
+                                 bool accidental) {
     int32_t left = 0;
     int32_t right = 0;
+    if (space > 0) {
+      // Note heads (or a rest) about the place, a little apart from the next chord's; an
+      // accidental stands before its head when the chord before leaves it three accidentals'
+      // room (else it is moved above or below the head), three spaces from the chord before.
+      left = HalfHead(space) + (accidental ? Units(space * 3 / 2) : 0);
+      right = HalfHead(space);
+    }
     if (tablature != nullptr && !chord.notes.empty()) {
       const int32_t w = WidestFret(chord, *tablature);
       if (w > 0) {
-        left = Units(w / 2 + gap_ / 2);
-        right = Units(w - w / 2 + gap_ / 2);
+        left = std::max(left, Units(w / 2 + gap_ / 2));
+        right = std::max(right, Units(w - w / 2 + gap_ / 2));
       }
     }
     for (const auto& event : chord.metaEvents) {
@@ -72,6 +69,12 @@ class ChordInk {
     }
     return {left, right};
   }
+
+  // Half a note head and half the room between two heads, in units, for a staff `space`.
+  int32_t HalfHead(int32_t space) const { return Units(space * 3 / 4); }
+
+  // The staff space of the line's staves of notation (its notation font's space).
+  int32_t StaffSpace(const CInstrument& line) { return NotationCharWidth(line, U' '); }
 
   // How far right of a bar line's place the clef it changes to reaches, with room for the note
   // head after it: the clef stands a millimetre after the line, a little smaller than the
@@ -132,20 +135,8 @@ class ChordInk {
     return widest;
   }
 
-  // The width of a character of the line's notation font, as its staves draw it; 0 without one.
   int32_t NotationCharWidth(const CInstrument& line, char32_t code) {
-    if (line.definition == nullptr) return 0;
-    const CNotationFont& font = line.definition->notationFont;
-    FontSpec spec;
-    spec.lfHeight = font.ScaledHeight(measuring_->LogPixelsY(), zoom_);
-    if (spec.lfHeight == 0 || font.face.empty()) return 0;
-    spec.lfWeight = font.logFont.lfWeight;
-    spec.lfCharSet = font.logFont.lfCharSet;
-    spec.lfFaceName = font.face;
-    const FontSpec previous = measuring_->SelectFont(spec);
-    const int32_t width = measuring_->GetCharWidth(code);
-    measuring_->SelectFont(previous);
-    return width;
+    return vornel::NotationCharWidth(*measuring_, line, zoom_, code);
   }
 
   std::unique_ptr<DeviceContext> measuring_;
@@ -155,6 +146,31 @@ class ChordInk {
   bool centredLyrics_ = false;
   dfLogFont lyricFont_;
   std::map<const CTabInstrument*, std::map<std::string, int32_t>> fretWidths_;
+};
+
+// Which chords of a voice show an accidental on a staff of notation: a note whose step the bar
+// (or else the key) has left at another alteration.
+class BarAccidentals {
+ public:
+  explicit BarAccidentals(const CKey& key) : key_(key) {}
+  void NewBar() { shown_.clear(); }
+  bool Shows(const nChord& chord) {
+    bool shows = false;
+    for (const auto& note : chord.notes) {
+      if (note == nullptr || note->name == 0) continue;
+      const int step = note->interval;
+      const int alteration = note->pitch - CKey::NaturalPitch(step);
+      const auto found = shown_.find(step);
+      const int current = found != shown_.end() ? found->second : key_.GetStepAlteration(step % 7);
+      shows = shows || alteration != current;
+      shown_[step] = alteration;
+    }
+    return shows;
+  }
+
+ private:
+  CKey key_;
+  std::map<int, int> shown_;
 };
 
 // The tablature whose fret digits a line writes, or null (staff notation, percussion).
@@ -168,6 +184,58 @@ const CTabInstrument* FretTablature(const CInstrument& line) {
 }
 
 }  // namespace
+
+int32_t NotationCharWidth(DeviceContext& dc, const CInstrument& line, int32_t zoom, char32_t code) {
+  if (line.definition == nullptr) return 0;
+  const CNotationFont& font = line.definition->notationFont;
+  FontSpec spec;
+  spec.lfHeight = font.ScaledHeight(dc.LogPixelsY(), zoom);
+  if (spec.lfHeight == 0 || font.face.empty()) return 0;
+  spec.lfWeight = font.logFont.lfWeight;
+  spec.lfCharSet = font.logFont.lfCharSet;
+  spec.lfFaceName = font.face;
+  const FontSpec previous = dc.SelectFont(spec);
+  const int32_t width = dc.GetCharWidth(code);
+  dc.SelectFont(previous);
+  return width;
+}
+
+std::array<bool, 2> DrawnVoices(const CInstrument& line) {
+  std::array<bool, 2> drawn = {false, false};
+  for (const auto& stave : line.staves.items()) {
+    if (stave == nullptr) continue;
+    // A stored value outside the four choices shows the first voice.
+    const int32_t shown = stave->enabledVoices >= 0 && stave->enabledVoices <= 3 ? stave->enabledVoices : 0;
+    if (shown != 1) drawn[0] = true;
+    if (shown != 0) drawn[1] = true;
+  }
+  return drawn;
+}
+
+void MeasureSlotReach(std::vector<SlotVoice>& voices, const std::vector<const CInstrument*>& lines, DeviceContext& dc,
+                      int32_t zoom, int32_t columnWidth) {
+  ChordInk ink(dc, zoom, columnWidth);
+  for (size_t k = 0; k < voices.size() && k < lines.size(); ++k) {
+    if (lines[k] == nullptr) continue;
+    const CInstrument& line = *lines[k];
+    const CTabInstrument* tablature = FretTablature(line);
+    const bool notation = std::any_of(line.staves.begin(), line.staves.end(),
+                                      [](const auto& stave) { return stave != nullptr && !stave->IsTablature(); });
+    const int32_t space = notation ? ink.StaffSpace(line) : 0;
+    SlotVoice& voice = voices[k];
+    voice.reach.assign(voice.events.size(), {0, 0});
+    BarAccidentals accidentals(line.definition != nullptr ? line.definition->key : CKey());
+    for (size_t i = 0; i < voice.events.size(); ++i) {
+      const nChord* e = voice.events[i];
+      if (e == nullptr) continue;
+      if (e->IsBarLine()) accidentals.NewBar();
+      if (e->IsChord()) voice.reach[i] = ink.Of(*e, tablature, space, space > 0 && accidentals.Shows(*e));
+      // A bar line on a staff of notation keeps the room of a head after it.
+      if (e->IsBarLine()) voice.reach[i] = {0, std::max(ink.ClefChange(*e, line), space > 0 ? ink.HalfHead(space) : 0)};
+      if (e->IsSpecialEvent()) voice.reach[i] = {0, ink.TimeSignature(*e, line)};
+    }
+  }
+}
 
 bool LineShown(const CInstrument* line) {
   return line != nullptr && (line->definition == nullptr || line->definition->visible != 0);
@@ -189,7 +257,7 @@ bool EndsWithBarLine(const CInstrument& line) {
 }
 
 std::optional<SystemGrid> LayOutSystemGrid(const CStaveArray& system, DeviceContext& dc, int32_t zoom,
-                                           int32_t columnWidth) {
+                                           int32_t columnWidth, int64_t width) {
   SystemGrid grid;
   std::vector<SlotVoice> voices;
   bool engraved = false;
@@ -209,27 +277,61 @@ std::optional<SystemGrid> LayOutSystemGrid(const CStaveArray& system, DeviceCont
     }
   }
   if (voices.size() < 2) return std::nullopt;
-  if (engraved) {
-    // Tablature written as tablature keeps its columns as they are; engraved music makes room
-    // for what its chords write.
-    ChordInk ink(dc, zoom, columnWidth);
-    for (size_t k = 0; k < voices.size(); ++k) {
-      const CTabInstrument* tablature = FretTablature(*grid.voices[k].first);
-      SlotVoice& voice = voices[k];
-      voice.reach.assign(voice.events.size(), {0, 0});
-      for (size_t i = 0; i < voice.events.size(); ++i) {
-        const nChord* e = voice.events[i];
-        if (e == nullptr) continue;
-        if (e->IsChord()) voice.reach[i] = ink.Of(*e, tablature);
-        if (e->IsBarLine()) voice.reach[i] = {0, ink.ClefChange(*e, *grid.voices[k].first)};
-        if (e->IsSpecialEvent()) voice.reach[i] = {0, ink.TimeSignature(*e, *grid.voices[k].first)};
+  grid.engraved = engraved;
+  grid.columnWidth = std::max(columnWidth, 1);
+  if (!engraved) {
+    // Tablature written as tablature keeps its columns as they are.
+    grid.slots = LaySystemSlots(voices, SlotSpacing::kTablature);
+    if (grid.slots.end <= 0) return std::nullopt;
+    return grid;
+  }
+  // Engraved music makes room for what its chords write, measured once in pixels.
+  std::vector<const CInstrument*> lines;
+  for (const auto& owner : grid.voices) lines.push_back(owner.first);
+  MeasureSlotReach(voices, lines, dc, zoom, SystemSlots::kUnitsPerColumn);
+  const auto layAt = [&](int32_t column) { return LaySystemSlots(WithReachAt(voices, column), SlotSpacing::kEngraved); };
+  const auto widthAt = [](const SystemSlots& slots, int32_t column) {
+    return slots.end * column / SystemSlots::kUnitsPerColumn;
+  };
+  grid.slots = layAt(grid.columnWidth);
+  if (width > 0 && widthAt(grid.slots, grid.columnWidth) > width) {
+    // Too wide: narrower columns, each chord still keeping its ink clear of the one before, down
+    // to the least share of the column width; the drawing narrows evenly what is left over.
+    int32_t fits = std::max(grid.columnWidth * kLeastEngravedSharePercent / 100, 1);
+    SystemSlots narrowest = layAt(fits);
+    if (widthAt(narrowest, fits) <= width) {
+      int32_t tooWide = grid.columnWidth;
+      while (tooWide - fits > 1) {
+        const int32_t column = fits + (tooWide - fits) / 2;
+        SystemSlots slots = layAt(column);
+        if (widthAt(slots, column) <= width) {
+          fits = column;
+          narrowest = std::move(slots);
+        } else {
+          tooWide = column;
+        }
       }
     }
+    grid.slots = std::move(narrowest);
+    grid.columnWidth = fits;
   }
-  grid.engraved = engraved;
-  grid.slots = LaySystemSlots(voices, engraved ? SlotSpacing::kEngraved : SlotSpacing::kTablature);
   if (grid.slots.end <= 0) return std::nullopt;
   return grid;
+}
+
+std::vector<SlotVoice> WithReachAt(const std::vector<SlotVoice>& pixels, int32_t columnWidth) {
+  std::vector<SlotVoice> voices = pixels;
+  const int64_t column = std::max(columnWidth, 1);
+  const auto units = [column](int32_t px) {
+    return static_cast<int32_t>((int64_t{px} * SystemSlots::kUnitsPerColumn + column - 1) / column);
+  };
+  for (SlotVoice& voice : voices) {
+    for (auto& [left, right] : voice.reach) {
+      left = units(left);
+      right = units(right);
+    }
+  }
+  return voices;
 }
 
 std::optional<int64_t> FinalBarPlace(const SystemGrid& grid) {

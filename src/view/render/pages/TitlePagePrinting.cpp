@@ -138,9 +138,18 @@ Point DrawTitlePageContent(CTitlePage& titlePage, DeviceContext& dc, const Rect&
     DrawPictureAt(dc, picture, zoom, TrackTextPosition(picture, dc, zoom), false);
   }
   Rect drawn = drawnBefore;
+  const int32_t pageWidth = DeviceToTextOffset(frame.Width(), dc, zoom, false);
+  const int32_t pageHeight = DeviceToTextOffset(frame.Height(), dc, zoom, true);
   for (const CTitlePage::TextIndex index : {CTitlePage::kTitle, CTitlePage::kPublisher, CTitlePage::kAuthor}) {
     CTrackText& text = titlePage.Text(index);
     if (text.text.empty() || text.flags == 0) continue;
+    // A text never placed stands where the title page first puts it, not at the frame's corner.
+    if (CTitlePage::NeverPlaced(text)) {
+      const int32_t width = TextWidthAt100(text, RecordedScreenDpi(dc).cx);
+      const Point at = CTitlePage::FirstPlace(index, pageWidth, pageHeight, width);
+      drawn = UnionRect(drawn, DrawTextAtOffsets(text, dc, zoom, origin, at));
+      continue;
+    }
     drawn = UnionRect(drawn, DrawAt(text, dc, zoom, origin.x, origin.y));
   }
   CRTFTrackText& formatted = titlePage.formattedTitle;

@@ -42,7 +42,8 @@ Placement Place(StaffRenderer& stave, const nChord& chord, int32_t x, int32_t dr
   CTabInstrument* tab = stave.Stave().tabInstrument;
   const int count = CourseCount(stave);
   const uint16_t mark = chord.ChordMark();
-  if (tab == nullptr || !chord.IsChord() || mark == nChord::kRhythmMark || chord.IsGhost() ||
+  // A dead stroke's crosses stand in its numbers' places, with their boxes.
+  if (tab == nullptr || !chord.IsChord() || mark == nChord::kRhythmMark || (chord.IsGhost() && !WritesFretNumbers(stave)) ||
       TabStyle(stave) == CTabInstrument::kOwnFlags) {
     return placed;
   }

@@ -223,6 +223,22 @@ int64_t Total(const std::vector<int64_t>& room) {
 
 }  // namespace
 
+std::vector<std::pair<int32_t, int32_t>> TabElementReach(DeviceContext& dc, CInstrumentDlg& definition, int32_t zoom,
+                                                         const nChordArray& voice, int32_t columnWidth) {
+  std::vector<std::pair<int32_t, int32_t>> reach(voice.size(), {0, 0});
+  const std::unique_ptr<DeviceContext> device = CreateMeasuringDevice(&dc);
+  SelectTabFont(definition.tabInstrument, *device, true, zoom);
+  ChordMeasure measure(*device, definition, zoom, std::max(columnWidth, 1));
+  const int32_t gap = std::max(measure.Spacing() / 8, 1);
+  for (size_t i = 0; i < voice.size(); ++i) {
+    const nChord* e = voice.at(i);
+    if (e == nullptr) continue;
+    const Reach r = e->IsChord() ? measure.Of(*e) : measure.OfEvent(*e);
+    if (r.left != 0 || r.right != 0) reach[i] = {r.left + gap, r.right};
+  }
+  return reach;
+}
+
 int32_t TabSignatureWidth(int32_t lines, int32_t spacing, uint32_t value, int32_t signatureSize) {
   int32_t size = static_cast<int32_t>((value >> 16) & 0xFF);
   if (size == 0) size = signatureSize - 50;

@@ -7,6 +7,7 @@
 // above a tablature stays in line with it.
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "platform/draw/DeviceContext.h"
@@ -28,6 +29,14 @@ struct TabColumnRoom {
 TabColumnRoom LayTabColumnRoom(DeviceContext& dc, CInstrumentDlg& definition, int32_t zoom,
                                const std::vector<const nChordArray*>& voices, int32_t columnWidth,
                                bool halfColumnBars, int64_t left, int64_t right);
+
+// How far the ink of each element of `voice` (a voice of a line of `definition`) reaches left
+// and right of its column x at columns `columnWidth` apart, drawn at `zoom` on a device like
+// `dc`: a chord's letters with the ornaments and fingerings beside them and the strokes before
+// its bourdons, a time signature shown; the least gap between ink is on the left. Nothing
+// (0, 0) for the rest.
+std::vector<std::pair<int32_t, int32_t>> TabElementReach(DeviceContext& dc, CInstrumentDlg& definition, int32_t zoom,
+                                                         const nChordArray& voice, int32_t columnWidth);
 
 // How wide a time signature stands on a tablature of `lines` lines `spacing` apart with the
 // event's value (its size in bits 16-23, else the instrument's `signatureSize`).

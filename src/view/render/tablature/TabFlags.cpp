@@ -11,14 +11,13 @@
 #include "model/voice/nChordArray.h"
 #include "view/render/NotationGlyphs.h"
 #include "view/render/StaffRenderer.h"
+#include "view/render/TupletTracker.h"
 #include "view/render/tablature/TabNotes.h"
 
 namespace vornel {
 
 namespace {
 
-constexpr uint16_t kFlagAlwaysMark = 2;
-constexpr uint16_t kNoFlagMark = 3;
 constexpr uint16_t kJoinedFlagMark = 5;
 
 // In the beam modes a chord of a short value that shares a beam group with a neighbour gets
@@ -68,12 +67,12 @@ bool InBarOfRests(const StaffRenderer& stave) {
 bool ChordFlagShown(const StaffRenderer& stave, const nChord& chord) {
   const uint16_t mark = chord.ChordMark();
   // Mode 3 hides every flag.
-  if (mark == kNoFlagMark || stave.Stave().tabMode == 3) return false;
+  if (mark == nChord::kFlagHiddenMark || stave.Stave().tabMode == 3) return false;
   const int code = chord.rhythm & 7;
   // Modern tablature leaves a bar in which the track is silent empty rather than flag each
   // of its rests.
   if (chord.notes.empty() && SpacedAsEngraved(stave.Stave()) && InBarOfRests(stave)) return false;
-  return chord.notes.empty() || stave.Stave().tabMode != 0 || mark == kFlagAlwaysMark ||
+  return chord.notes.empty() || stave.Stave().tabMode != 0 || mark == nChord::kFlagShownMark ||
          code != stave.Marks().lastFlag;
 }
 
@@ -115,8 +114,8 @@ void DrawRhythmFlag(StaffRenderer& stave, const nChord& chord, int32_t x, uint16
   const int32_t flagWidth = dc.GetTextExtent(text).cx;
   stave.Marks().lastFlag = rest ? -1 : code;
 
-  // The tuplet's digit above the flag.
-  if (tuplet != 2 && mode != 3 && (tab->flagGroup & 0x80) == 0) {
+  // The tuplet's digit above the flag, where no bracket over the run shows it.
+  if (tuplet != 2 && mode != 3 && (tab->flagGroup & 0x80) == 0 && !TupletTracker::Bracketed(code)) {
     Point at{x, stave.Stave().annotationTop};
     if (mode == 2) {
       at.y += (code > 1 ? 4 : 3) * s;
@@ -127,7 +126,7 @@ void DrawRhythmFlag(StaffRenderer& stave, const nChord& chord, int32_t x, uint16
   }
   if ((rhythm & 0x8) != 0) {
     dc.SetTextAlign(TA_LEFT | TA_BASELINE);
-    stave.DrawGlyph(0xF0, x + flagWidth / 2, mode == 2 ? y + s / 2 : y);
+    stave.DrawGlyph(kTabDotGlyph, x + flagWidth / 2, mode == 2 ? y + s / 2 : y);
   }
   if (chord.ChordMark() == kJoinedFlagMark) {
     const int32_t joinY = base + s / 4;

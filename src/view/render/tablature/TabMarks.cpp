@@ -128,7 +128,45 @@ std::optional<PlacedLetter> PlacedLetterOf(StaffRenderer& stave, const nNotes& n
   return std::nullopt;
 }
 
-Point PlaceTabMark(StaffRenderer& stave, const nNotes& note, Point origin, const Rect& ink) {
+namespace {
+
+// A mark standing on a course line is boxed like a letter where the letters are: a white box
+// clears the line behind it, which would otherwise cross it (a dot on a line is lost in it, a
+// cross on one reads as a star).
+void BoxOnCourseLine(StaffRenderer& stave, const Rect& ink) {
+  const CTabInstrument* tab = stave.Stave().tabInstrument;
+  if (tab == nullptr || (tab->drawOpaque & 1) == 0 || ink.IsEmpty()) return;
+  const int32_t s = stave.Spacing();
+  const int32_t thickness = std::max(stave.Stave().lineThickness, 1);
+  bool crossed = false;
+  for (int32_t k = 0; k < stave.LineCount() && !crossed; ++k) {
+    const int32_t y = stave.Top() + k * s;
+    crossed = y + thickness > ink.top && y < ink.bottom;
+  }
+  if (!crossed) return;
+  Rect box = ink;
+  const int32_t margin = std::max(s / 16, 1);
+  box.Inflate(margin, margin);
+  // The box stops where a letter beside the mark begins: it clears the line, never the letter.
+  const auto keepOff = [&box, &ink](const Rect& letter) {
+    if (letter.IsEmpty() || !Meet(box, letter, 0)) return;
+    if (letter.left >= ink.right) box.right = std::min(box.right, letter.left);
+    if (letter.right <= ink.left) box.left = std::max(box.left, letter.right);
+  };
+  if (const nChord* chord = stave.CurrentChord()) {
+    const MarkSurroundings& around = Surroundings(stave, *chord);
+    for (const PlacedLetter& letter : around.own) keepOff(letter.ink);
+    for (const Rect& letter : around.letters) keepOff(letter);
+  }
+  DeviceContext& dc = stave.Graphics().dc;
+  const Pen oldPen = dc.SelectPen(Pen::Create(PS_SOLID, 1, 0xFFFFFF));
+  const Brush oldBrush = dc.SelectBrush(Brush::Solid(0xFFFFFF));
+  dc.Rectangle(box);
+  dc.SelectBrush(oldBrush);
+  dc.SelectPen(oldPen);
+}
+
+Point PlaceClearOfInk(StaffRenderer& stave, const nNotes& note, Point origin, const Rect& ink) {
   MarkState& marks = stave.Marks();
   const nChord* chord = stave.CurrentChord();
   if (ink.IsEmpty() || chord == nullptr) return origin;
@@ -265,6 +303,16 @@ Point PlaceTabMark(StaffRenderer& stave, const nNotes& note, Point origin, const
     }
   }
   return accept(best.ink, best.at);
+}
+
+}  // namespace
+
+Point PlaceTabMark(StaffRenderer& stave, const nNotes& note, Point origin, const Rect& ink) {
+  const Point at = PlaceClearOfInk(stave, note, origin, ink);
+  Rect placed = ink;
+  placed.Offset(at.x - origin.x, at.y - origin.y);
+  BoxOnCourseLine(stave, placed);
+  return at;
 }
 
 }  // namespace vornel

@@ -63,6 +63,11 @@ int TabStyle(const StaffRenderer& stave) {
   return tab != nullptr ? (tab->tabStyle & 7) : 0;
 }
 
+bool WritesFretNumbers(const StaffRenderer& stave) {
+  const int style = TabStyle(stave);
+  return style == CTabInstrument::kItalian || style == CTabInstrument::kSpanish;
+}
+
 int32_t GetCourseY(const StaffRenderer& stave, int course) { return stave.Stave().CourseLineY(course); }
 
 int32_t GetLetterBaseline(const StaffRenderer& stave, int course) { return stave.Stave().LetterBaseline(course); }
@@ -87,12 +92,20 @@ void DrawTabNoteAt(StaffRenderer& stave, nNotes& note, Point& position, uint16_t
   if (mark == nChord::kRhythmMark) {
     // A rhythm-only chord: its notes only give the chord its extent.
   } else if (TabStyle(stave) == CTabInstrument::kOwnFlags || (chord != nullptr && chord->IsGhost())) {
+    // A drum's head or a dead stroke's cross is a head on its line, not a letter.
+    const InkSourceScope head(dc, InkSource::kNoteHead);
     // A percussion stave has no bourdon signs: its courses past the lines take rows of their own
     // below them, a spacing apart, so that two instruments struck together stay two marks.
     if (TabStyle(stave) == CTabInstrument::kOwnFlags && note.string >= CourseCount(stave)) {
       y = stave.Top() + note.string * s - stave.Stave().lineThickness / 2;
     }
-    if (TabStyle(stave) == CTabInstrument::kOwnFlags) {
+    if (chord != nullptr && chord->IsGhost() && WritesFretNumbers(stave)) {
+      // Among fret numbers a dead note is a cross as tall as a number, in its box on the line.
+      const int32_t em = 3 * s;
+      const COLORREF colour = dc.IsPrinting() ? stave.NoteColour() : 0x646464;
+      stave.Graphics().DrawNotationGlyphsInRect(GlyphText(kPercussionHead), 1, colour, false,
+                                                {x - em / 2, y - em / 2, x + em / 2, y + em / 2});
+    } else if (TabStyle(stave) == CTabInstrument::kOwnFlags) {
       // A drum's head stands two thirds of the space between the rows high, so that heads on
       // neighbouring rows of a chord stay apart: the flags face's head, sized for flags, is too
       // small to read.
@@ -100,7 +113,9 @@ void DrawTabNoteAt(StaffRenderer& stave, nNotes& note, Point& position, uint16_t
       stave.Graphics().DrawNotationGlyphsInRect(GlyphText(kPercussionHead), 1, stave.NoteColour(), false,
                                                 {x - em / 2, y - em / 2, x + em / 2, y + em / 2});
     } else if (ScopedFlagsFont flags{stave}) {
-      const COLORREF old = dc.SetTextColor(chord != nullptr && chord->IsGhost() ? 0x646464 : stave.NoteColour());
+      // A dead stroke's crosses are grey on the screen, printed as the notes are.
+      const bool grey = chord != nullptr && chord->IsGhost() && !dc.IsPrinting();
+      const COLORREF old = dc.SetTextColor(grey ? 0x646464 : stave.NoteColour());
       stave.DrawGlyph(0x177, x, y);
       dc.SetTextColor(old);
     }
@@ -123,8 +138,10 @@ void DrawTabNoteAt(StaffRenderer& stave, nNotes& note, Point& position, uint16_t
   }
   // Beam and grid modes gather the chord's letters into the group that draws the flags.
   if (stave.Stave().tabMode != 0) {
-    stave.Stave().Drawn().voiceGroups[0].AddNoteHead((note.status & 1) == 0, static_cast<uint8_t>(rhythm & 0xF7), fingers, x,
-                                             y - size.cy, static_cast<int32_t>(stave.ElementIndex()));
+    CNoteGroup& column = stave.Stave().Drawn().voiceGroups[0].AddNoteHead(
+        (note.status & 1) == 0, static_cast<uint8_t>(rhythm & 0xF7), fingers, x, y - size.cy,
+        static_cast<int32_t>(stave.ElementIndex()));
+    column.dotted = (rhythm & 8) != 0;
   }
   stave.Marks().previousNote = {x, y};
   position.y = y;

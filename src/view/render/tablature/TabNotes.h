@@ -27,6 +27,9 @@ inline constexpr COLORREF kFlagColours[8] = {0x000000, 0x2D52A0, 0xC80000, 0x000
 // The tablature style of the stave's instrument (0 French, 1 Italian, 2 Spanish/modern with
 // the first course on the bottom line, 3 mixed French, 4 percussion).
 int TabStyle(const StaffRenderer& stave);
+// Whether the stave writes its frets as numbers on the lines (Italian and Spanish/modern
+// styles), as guitar tablature does.
+bool WritesFretNumbers(const StaffRenderer& stave);
 
 // The y of a course's line; courses past the lines (bourdons) one line below the staff
 // (Spanish/modern: a third of a spacing above it). The stave's own geometry (CClef) gives it.

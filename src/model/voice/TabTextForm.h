@@ -1,0 +1,24 @@
+#pragma once
+// What the TAB export writes beyond the typesetter's own lines, and what it counts on the
+// reader holding: comment lines, which the typesetter passes over, that the import reads back.
+
+#include <cstddef>
+#include <string_view>
+
+namespace vornel {
+
+// Under the document's heading: the tuning of the exported line.
+inline constexpr std::string_view kTabTuningComment = "%Tuning = ";
+// Under a piece's heading: its time signature ("%Meter = 3/4"), which reading the piece back
+// takes instead of measuring its first bar.
+inline constexpr std::string_view kTabMeterComment = "%Meter = ";
+// After the "%Bar 3" comment under a bar line that the meter made rather than the source: the
+// reader leaves that bar line to the meter again.
+inline constexpr std::string_view kTabMadeBarMark = " by the meter";
+// The reader's line buffer: a line longer than it holds (its line end included) is read in
+// pieces, each as a line of its own.
+inline constexpr size_t kTabLineBuffer = 790;
+// The rhythm a reader holds at the start of a file, before any flag: a half note.
+inline constexpr int kTabStartRhythm = 2;
+
+}  // namespace vornel

@@ -1,0 +1,48 @@
+#pragma once
+// The pages of sections that run on, as a book prints the pieces of a collection: each section
+// starts where the one before it ends, a page holds the systems that fit it (their measured
+// room, with the least gap between them), and a section starts a new page only when the one
+// before it asks for that (a page break after it, or a blank page after it).
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace vornel {
+
+// One section as the run lays it out: the room each of its printed systems takes on a page
+// (the first with its headings, the last with its end text) and its flags.
+struct RunOnSection {
+  std::vector<int64_t> rooms;
+  int32_t flags = 0;
+};
+
+// Where each section and system stands in the run.
+struct RunOnLayout {
+  struct Slot {
+    int32_t section = -1;  // -1: a blank slot between sections, as tall as the system before it
+    int32_t system = -1;
+  };
+  std::vector<Slot> slots;
+  // The first slot of each page; a page whose range is empty is blank.
+  std::vector<size_t> pageStarts;
+  // The page and the slot on it where each section's first system stands (the page the run
+  // was on for a section without systems).
+  std::vector<int32_t> firstPages;
+  std::vector<int32_t> firstSlots;
+
+  size_t PageCount() const { return pageStarts.size(); }
+  size_t SlotsOnPage(size_t page) const;
+};
+
+// Lays the sections out on pages of `height`, `gap` between systems, `most` systems at the most
+// to a page. After a section, up to `blankLimit` blank slots stand before the next as long as
+// the page has room for them and for the next section's first system after them (a blank never
+// sends a piece to another page); a section whose flags ask for a page break after it ends its
+// page, and one that asks for a blank page after it is followed by an empty page. A system
+// taller than a page has a page of its own. The last page is one that holds a system or the
+// blank page a section asked for.
+RunOnLayout LayOutRunOn(const std::vector<RunOnSection>& sections, int64_t height, int64_t gap, int32_t most,
+                        int64_t blankLimit);
+
+}  // namespace vornel

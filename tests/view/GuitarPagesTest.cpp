@@ -1,0 +1,217 @@
+// Guitar tablature as an import of a Guitar Pro song gives it, typeset on a page: the signs of
+// the guitar (hammer-ons, pull-offs, ties, let ring, bends, dead notes, tuplets) and a drum
+// track. Golden logs of small songs, each checked by hand once (tests/view/golden/guitar_*.log;
+// set VORNEL_UPDATE_GOLDEN to rewrite them). With VORNEL_RENDER_PNG_DIR set each song is also
+// written there as its file and as a page at 300 dpi to look at.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "GoldenLog.h"
+#include "LongTabSection.h"
+#include "import/GpFixture.h"
+#include "platform/draw/CairoDevice.h"
+#include "platform/draw/InkCollisions.h"
+#include "platform/draw/RecordingDevice.h"
+#include "platform/draw/TextFaces.h"
+#include "view/render/DrawingStaveRenderer.h"
+#include "view/render/pages/DocumentPages.h"
+
+namespace vornel {
+namespace {
+
+using testing::GpBeat;
+using testing::GpNote;
+using testing::GpSongFixture;
+
+// Note effect bytes of version 4: the first byte's legato (0x02) and let ring (0x08), a bend
+// (0x01) of `bend` hundredths of a tone.
+std::vector<uint8_t> Effects(int first, int bend = 0) {
+  testing::GpBytes out;
+  out.Byte(first);
+  out.Byte(0);
+  if (first & 0x01) {
+    out.Byte(1);
+    out.Int(bend);
+    out.Int(2);
+    for (const int point : {0, bend}) {
+      out.Int(point == 0 ? 0 : 60);
+      out.Int(point);
+      out.Byte(0);
+    }
+  }
+  return out.bytes;
+}
+
+// A slide, in the second byte of version 4's note effects.
+std::vector<uint8_t> SlideEffects() { return {0x00, 0x08, 1}; }
+
+GpNote Note(int string, int fret, std::vector<uint8_t> effects = {}, int type = 1) {
+  GpNote note;
+  note.string = string;
+  note.fret = fret;
+  note.type = type;
+  if (!effects.empty()) {
+    note.flags |= 0x08;
+    note.effects = std::move(effects);
+  }
+  return note;
+}
+
+GpBeat Beat(int duration, std::vector<GpNote> notes, int tuplet = 0) {
+  GpBeat beat;
+  beat.duration = duration;
+  beat.notes = std::move(notes);
+  if (tuplet != 0) {
+    beat.flags |= 0x20;
+    beat.tuplet = tuplet;
+  }
+  return beat;
+}
+
+constexpr int kQuarter = 0;
+constexpr int kEighth = 1;
+constexpr int kHalf = -1;
+constexpr int kWhole = -2;
+constexpr int kTie = 2;
+constexpr int kDead = 3;
+
+// Four bars of one guitar tuned a whole step down, at 96 beats a minute: hammer-ons on a two-note chord and a pull-off; a four-note chord
+// tied; let ring; a slide up into a full bend; a dead note; eighth and quarter triplets.
+GpSongFixture GuitarSignsSong() {
+  const std::vector<uint8_t> legato = Effects(0x02);
+  GpSongFixture song = testing::OneTrackSong(
+      4, {{Beat(kQuarter, {Note(0, 5, legato), Note(1, 5, legato)}), Beat(kQuarter, {Note(0, 7), Note(1, 7)}),
+           Beat(kQuarter, {Note(2, 7, legato)}), Beat(kQuarter, {Note(2, 5)})},
+          {Beat(kQuarter, {Note(1, 0), Note(2, 4), Note(3, 9), Note(4, 14)}),
+           Beat(kQuarter, {Note(1, 0, {}, kTie), Note(2, 4, {}, kTie), Note(3, 9, {}, kTie), Note(4, 14, {}, kTie)}),
+           Beat(kHalf, {Note(3, 2, Effects(0x08)), Note(4, 2, Effects(0x08))})},
+          {Beat(kQuarter, {Note(2, 7, SlideEffects())}), Beat(kQuarter, {Note(2, 9, Effects(0x01, 100))}),
+           Beat(kQuarter, {Note(5, 0, {}, kDead)}),
+           Beat(kEighth, {Note(0, 0)}, 3), Beat(kEighth, {Note(0, 1)}, 3), Beat(kEighth, {Note(0, 3)}, 3)},
+          {Beat(kQuarter, {Note(1, 3)}, 3), Beat(kQuarter, {Note(1, 1)}, 3), Beat(kQuarter, {Note(1, 0)}, 3),
+           Beat(kHalf, {Note(4, 0), Note(5, 0)})}});
+  song.tracks[0].tuning = {62, 57, 53, 48, 43, 38, -1};
+  song.tempo = 96;
+  return song;
+}
+
+// Two bars of a guitar and a drum kit: kick, snare and closed hi-hat in eighths, a crash, toms,
+// a ride in quarters and a pedal hi-hat.
+GpSongFixture DrumSong() {
+  GpSongFixture song = testing::OneTrackSong(4, {{Beat(kWhole, {Note(5, 0)})}, {Beat(kWhole, {Note(4, 0)})}});
+  testing::GpTrack drums;
+  drums.flags = 0x01;
+  drums.name = "Drums";
+  drums.channel = 10;
+  drums.tuning = {0, 0, 0, 0, 0, 0, -1};
+  drums.frets = 99;
+  const auto hit = [](std::vector<std::pair<int, int>> keys, int duration) {
+    std::vector<GpNote> notes;
+    for (const auto& [string, key] : keys) notes.push_back(Note(string, key));
+    return Beat(duration, std::move(notes));
+  };
+  std::array<std::vector<GpBeat>, 2> first;
+  for (int i = 0; i < 8; ++i) {
+    std::vector<std::pair<int, int>> keys = {{0, i == 0 ? 49 : 42}};
+    if (i % 4 == 0) keys.push_back({4, 36});
+    if (i % 4 == 2) keys.push_back({2, 38});
+    first[0].push_back(hit(keys, kEighth));
+  }
+  std::array<std::vector<GpBeat>, 2> second;
+  second[0] = {hit({{0, 51}, {4, 36}}, kQuarter), hit({{0, 51}, {2, 38}}, kQuarter), hit({{1, 48}, {2, 45}}, kEighth),
+               hit({{1, 43}, {2, 41}}, kEighth), hit({{0, 44}, {4, 36}}, kQuarter)};
+  drums.beats = {first, second};
+  song.tracks.push_back(drums);
+  return song;
+}
+
+// The song imported into a document of its own.
+std::unique_ptr<CVornelTabDoc> Imported(const GpSongFixture& song, const std::string& name) {
+  const std::vector<uint8_t> bytes = song.Write();
+  const std::string text(bytes.begin(), bytes.end());
+  if (const char* dir = std::getenv("VORNEL_RENDER_PNG_DIR")) {
+    std::ofstream(std::string(dir) + "/" + name, std::ios::binary) << text;
+  }
+  return testing::ImportedFileDocument(name, text);
+}
+
+struct PrintedPages {
+  DrawingStaveRenderer renderer;
+  ScopedStaveRenderer installed{renderer};
+  CVornelTabDoc& doc;
+  int32_t pages = 0;
+  explicit PrintedPages(CVornelTabDoc& d) : doc(d) {
+    doc.settings.pageSettings.printAllSections = 1;
+    pages = BuildPrintPages(doc, 1);
+  }
+  ~PrintedPages() { BuildPrintPages(doc, 0); }
+  Size PaperSize(int32_t dpi) const {
+    RecordingDevice like(dpi, true);
+    const Rect paper = PaperRect(doc.settings.pageSettings, like);
+    return {paper.Width(), paper.Height()};
+  }
+};
+
+// The first page of the document as the recording device logs it at 96 dpi (and a PNG of it
+// at 300 dpi with VORNEL_RENDER_PNG_DIR set); the collisions the check finds on it at 300 dpi.
+struct FirstPage {
+  std::string log;
+  std::vector<std::string> collisions;
+};
+
+FirstPage DrawFirstPage(CVornelTabDoc& doc, const std::string& name) {
+  PrintedPages printed(doc);
+  FirstPage page;
+  {
+    RecordingDevice device(96, true);
+    device.SetExtent(printed.PaperSize(96));
+    DrawPage(doc, device, 0);
+    page.log = device.Log();
+  }
+  {
+    constexpr int32_t kDpi = 300;
+    RecordingDevice device(kDpi, true, PangoTextEngine::Shared());
+    device.SetRecording(false);
+    const Size size = printed.PaperSize(kDpi);
+    device.SetExtent(size);
+    InkCollisions ink;
+    device.SetInkObserver(&ink);
+    DrawPage(doc, device, 0);
+    for (const auto& c : ink.Find(0.3 * kDpi / 25.4, size.cx, size.cy)) {
+      page.collisions.push_back(InkCollisions::Describe(c, kDpi));
+    }
+  }
+  if (const char* dir = std::getenv("VORNEL_RENDER_PNG_DIR")) {
+    constexpr int32_t kDpi = 300;
+    const Size size = printed.PaperSize(kDpi);
+    ImageDevice device(size.cx, size.cy, kDpi, 0xFFFFFF, true);
+    DrawPage(doc, device, 0);
+    device.WritePng(std::string(dir) + "/" + name + ".png");
+  }
+  return page;
+}
+
+// The song imported, its first page drawn clear of collisions and as its golden log `name`.
+void ExpectFirstPage(const GpSongFixture& song, const std::string& name) {
+  const auto doc = Imported(song, name + ".gp4");
+  ASSERT_NE(doc, nullptr);
+  const FirstPage page = DrawFirstPage(*doc, name);
+  EXPECT_TRUE(page.collisions.empty()) << page.collisions.size() << " collisions, first " << page.collisions.front();
+  testing::ExpectGoldenLog(name, page.log);
+}
+
+TEST(GuitarPages, GuitarSigns) { ExpectFirstPage(GuitarSignsSong(), "guitar_signs"); }
+
+TEST(GuitarPages, DrumStaff) { ExpectFirstPage(DrumSong(), "guitar_drum_staff"); }
+
+}  // namespace
+}  // namespace vornel
+
