@@ -1,7 +1,7 @@
 // A collection of lute pieces in TAB text (the shared corpus's TAB files, repeated until the
 // collection fills at least 200 printed pages) typeset to PDF as the developer tool does it:
-// - "ImportAndRender": `import` (the TAB text read into a new document, each section's systems
-//   per page fitted, the document saved) then `render` (the document opened, the print
+// - "ImportAndRender": `import` (the TAB text read into a new document, its sections fitted to
+//   their systems and pages, the document saved) then `render` (the document opened, the print
 //   sequence built, every page drawn into the PDF and the file written).
 // - "Render": the second half alone, on the saved document.
 // - "WritePdf": the pages drawn into the PDF and the file written, the document open and its
@@ -28,7 +28,6 @@
 #include "platform/draw/PdfDevice.h"
 #include "platform/draw/RecordingDevice.h"
 #include "platform/io/FileIO.h"
-#include "platform/draw/TextFaces.h"
 #include "view/render/DrawingStaveRenderer.h"
 #include "view/render/pages/DocumentPages.h"
 
@@ -64,13 +63,7 @@ bool ImportCollection(const std::string& tab, const std::string& saved) {
   }
   DrawingStaveRenderer renderer;
   const ScopedStaveRenderer installed(renderer);
-  RecordingDevice screen(96, false, PangoTextEngine::Shared());
-  screen.SetRecording(false);
-  for (size_t s = 0; s < doc->sections.size(); ++s) {
-    doc->sections.activeSection = static_cast<int32_t>(s);
-    RecomputeSystemsPerPage(*doc, screen);
-  }
-  doc->sections.activeSection = 0;
+  FitImportedSections(*doc, {untouched});
   return SaveDocumentFile(*doc, saved).has_value();
 }
 

@@ -63,6 +63,8 @@ class XmlTextPrinter : public tinyxml2::XMLPrinter {
   // A text node. One made only of blanks starts with a character reference, since a reader
   // drops blank text between tags; a carriage return anywhere is written as a reference.
   void PrintText(const char* text);
+  // An attribute of the element just opened, as PushAttribute writes it.
+  void PushAttributeText(const char* name, std::string_view value);
   bool Visit(const tinyxml2::XMLText& text) override;
   using tinyxml2::XMLPrinter::Visit;
 
@@ -73,6 +75,7 @@ class XmlTextPrinter : public tinyxml2::XMLPrinter {
 
  private:
   std::string& out_;
+  std::string value_;  // a value with its terminator
 };
 
 // Replaces a final `from` extension (compared without regard to case) by `to`; other paths

@@ -29,6 +29,7 @@
 #include "import/Importer.h"
 #include "import/text/TextImportCommands.h"
 #include "view/commands/MidiCommands.h"
+#include "view/render/pages/DocumentPages.h"
 
 namespace vornel {
 
@@ -104,17 +105,17 @@ std::unique_ptr<CVornelTabDoc> BlankNewDocument() {
 // yet, it is modified. Null when nothing was imported (the import has said why).
 CVornelTabDoc* ImportAsNewDocument(DocumentWindows& windows, const Importer& importer, const std::string& path) {
   std::unique_ptr<CVornelTabDoc> doc = BlankNewDocument();
-  const CSystemArray* untouched = doc->sections.at(0);
+  const std::vector<const CSystemArray*> existing = SectionsOf(*doc);
   const size_t added = ImportFile(importer, path, *doc);
   if (added == 0) return nullptr;
   TitleImportedDocument(*doc, added, path);
-  if (const int index = doc->sections.IndexOf(untouched); index >= 0) {
+  if (const int index = doc->sections.IndexOf(existing.front()); index >= 0) {
     doc->sections.DeleteSection(static_cast<size_t>(index));
   }
   doc->SetTitle(GetPathFileTitle(path, false));
-  doc->UpdateSectionList();
   doc->SetModifiedFlag(true);
   CVornelTabDoc* shown = Show(windows, std::move(doc));
+  FinishImport(*shown, existing);
   windows.SwitchPaletteTab("Sections");
   return shown;
 }
