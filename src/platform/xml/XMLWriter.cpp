@@ -32,7 +32,7 @@ void XMLWriter::SetFileName(const std::string& path, bool addDeclaration) {
 std::string XMLWriter::GetXmlPathName() const { return ReplaceFinalExtension(path_, ".btb", ".btxml"); }
 
 XmlTextPrinter::XmlTextPrinter(std::string& out, int depth, bool compact)
-    : tinyxml2::XMLPrinter(nullptr, compact, depth), out_(out) {}
+    : tinyxml2::XMLPrinter(nullptr, compact, depth), out_(out), compact_(compact) {}
 
 void XmlTextPrinter::PrintText(const char* text) {
   const std::string_view value(text);
@@ -61,6 +61,13 @@ void XmlTextPrinter::PushAttributeText(const char* name, std::string_view value)
   out_ += "=\"";
   out_ += value;
   out_ += '"';
+}
+
+bool XmlTextPrinter::VisitEnter(const tinyxml2::XMLElement& element, const tinyxml2::XMLAttribute* attribute) {
+  const tinyxml2::XMLElement* parent = element.Parent() != nullptr ? element.Parent()->ToElement() : nullptr;
+  OpenElement(element.Name(), parent != nullptr ? CompactMode(*parent) : compact_);
+  for (; attribute != nullptr; attribute = attribute->Next()) PushAttributeText(attribute->Name(), attribute->Value());
+  return true;
 }
 
 bool XmlTextPrinter::Visit(const tinyxml2::XMLText& text) {

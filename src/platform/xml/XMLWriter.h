@@ -67,6 +67,9 @@ class XmlTextPrinter : public tinyxml2::XMLPrinter {
   void PushAttributeText(const char* name, std::string_view value);
   bool Visit(const tinyxml2::XMLText& text) override;
   using tinyxml2::XMLPrinter::Visit;
+  // As the base printer opens an element, its plain attribute values written straight out.
+  bool VisitEnter(const tinyxml2::XMLElement& element, const tinyxml2::XMLAttribute* attribute) override;
+  using tinyxml2::XMLPrinter::VisitEnter;
 
  protected:
   void Write(const char* data, size_t size) override;
@@ -75,6 +78,7 @@ class XmlTextPrinter : public tinyxml2::XMLPrinter {
 
  private:
   std::string& out_;
+  bool compact_;
   std::string value_;  // a value with its terminator
 };
 
