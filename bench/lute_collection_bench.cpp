@@ -7,8 +7,7 @@
 // - "WritePdf": the pages drawn into the PDF and the file written, the document open and its
 //   print sequence built already: what the PDF writer and the drawing cost.
 // "pages_per_s" counts printed pages a second of wall time, each of five repetitions (on a
-// shared machine take the fastest). Goal: 500 pages a second or more
-// with the import.
+// shared machine take the fastest). Goal: 500 pages a second or more with the import.
 
 #include <benchmark/benchmark.h>
 
@@ -18,26 +17,18 @@
 #include <string>
 #include <unistd.h>
 
-#include "document/CVornelTabDoc.h"
-#include "document/DocumentFiles.h"
-#include "import/ImportedDocument.h"
-#include "import/Importer.h"
+#include "PrintRun.h"
 #include "import/text/TextImportSupport.h"
-#include "model/score/CSystemArray.h"
 #include "platform/UserPrompts.h"
-#include "platform/draw/PdfDevice.h"
-#include "platform/draw/RecordingDevice.h"
 #include "platform/io/FileIO.h"
-#include "view/render/DrawingStaveRenderer.h"
-#include "view/render/pages/DocumentPages.h"
 
 namespace {
 
 using namespace vornel;
+using namespace vornel::bench;
 namespace fs = std::filesystem;
 
 constexpr int32_t kPages = 200;
-constexpr int32_t kDpi = 96;
 
 class QuietPrompts : public ConsolePrompts {
  public:
@@ -46,59 +37,6 @@ class QuietPrompts : public ConsolePrompts {
 
 std::string Scratch(const std::string& name) {
   return (fs::temp_directory_path() / ("lute_collection_bench-" + std::to_string(::getpid()) + "-" + name)).string();
-}
-
-// The TAB text read into a new document, as `vornel-tool import` makes it, and saved.
-bool ImportCollection(const std::string& tab, const std::string& saved) {
-  const Importer* importer = FindImporter(tab);
-  if (importer == nullptr) return false;
-  auto doc = std::make_unique<CVornelTabDoc>();
-  doc->OnNewDocument();
-  const CSystemArray* untouched = doc->sections.at(0);
-  const size_t added = ImportFile(*importer, tab, *doc);
-  if (added == 0) return false;
-  TitleImportedDocument(*doc, added, tab);
-  if (const int index = doc->sections.IndexOf(untouched); index >= 0) {
-    doc->sections.DeleteSection(static_cast<size_t>(index));
-  }
-  DrawingStaveRenderer renderer;
-  const ScopedStaveRenderer installed(renderer);
-  FitImportedSections(*doc, {untouched});
-  return SaveDocumentFile(*doc, saved).has_value();
-}
-
-// The saved document opened and set to print every section, as `vornel-tool render` does.
-std::unique_ptr<CVornelTabDoc> OpenForPrinting(const std::string& saved) {
-  std::unique_ptr<CVornelTabDoc> doc = std::move(OpenDocumentFile(saved).document);
-  if (doc == nullptr) return nullptr;
-  CPageDlg& page = doc->settings.pageSettings;
-  page.zoom = 100;
-  page.printAllSections = 1;
-  page.showMetaEventFrames = 0;
-  return doc;
-}
-
-// Every printed page into one PDF written to `pdf`; the number of pages, 0 on failure.
-int32_t WritePdf(CVornelTabDoc& doc, int32_t pages, const std::string& pdf) {
-  RecordingDevice like(kDpi, true);
-  const Rect paper = PaperRect(doc.settings.pageSettings, like);
-  PdfDevice device(paper.Width(), paper.Height(), kDpi, true);
-  for (int32_t p = 0; p < pages; ++p) {
-    if (p != 0) device.NextPage();
-    DrawPage(doc, device, p);
-  }
-  return device.Finish(pdf) ? pages : 0;
-}
-
-int32_t RenderCollection(const std::string& saved, const std::string& pdf) {
-  std::unique_ptr<CVornelTabDoc> doc = OpenForPrinting(saved);
-  if (doc == nullptr) return 0;
-  DrawingStaveRenderer renderer;
-  const ScopedStaveRenderer installed(renderer);
-  const int32_t pages = BuildPrintPages(*doc, 1);
-  const int32_t written = WritePdf(*doc, pages, pdf);
-  BuildPrintPages(*doc, 0);
-  return written;
 }
 
 // The corpus's TAB files, repeated until the collection prints on at least kPages pages;
@@ -115,7 +53,7 @@ const std::string& CollectionFile() {
     std::string text;
     for (int32_t pages = 0; pages < kPages;) {
       text += once;
-      if (!WriteFileAtomically(tab, std::string_view(text)) || !ImportCollection(tab, saved)) return std::string();
+      if (!WriteFileAtomically(tab, std::string_view(text)) || !ImportToDocumentFile(tab, saved)) return std::string();
       std::unique_ptr<CVornelTabDoc> doc = OpenForPrinting(saved);
       if (doc == nullptr) return std::string();
       DrawingStaveRenderer renderer;
@@ -142,8 +80,8 @@ void ImportAndRender(benchmark::State& state) {
   const std::string pdf = Scratch("collection.pdf");
   int32_t pages = 0;
   for (auto _ : state) {
-    if (!ImportCollection(tab, saved)) return state.SkipWithError("the collection cannot be imported");
-    pages = RenderCollection(saved, pdf);
+    if (!ImportToDocumentFile(tab, saved)) return state.SkipWithError("the collection cannot be imported");
+    pages = RenderToPdf(saved, pdf);
     if (pages == 0) return state.SkipWithError("the collection cannot be rendered");
   }
   Count(state, pages);
@@ -157,11 +95,11 @@ void Render(benchmark::State& state) {
   ScopedPrompts scoped(prompts);
   const std::string& tab = CollectionFile();
   const std::string saved = Scratch("collection.btxml");
-  if (tab.empty() || !ImportCollection(tab, saved)) return state.SkipWithError("the collection cannot be imported");
+  if (tab.empty() || !ImportToDocumentFile(tab, saved)) return state.SkipWithError("the collection cannot be imported");
   const std::string pdf = Scratch("collection.pdf");
   int32_t pages = 0;
   for (auto _ : state) {
-    pages = RenderCollection(saved, pdf);
+    pages = RenderToPdf(saved, pdf);
     if (pages == 0) return state.SkipWithError("the collection cannot be rendered");
   }
   Count(state, pages);
@@ -175,7 +113,7 @@ void WritePdfOnly(benchmark::State& state) {
   ScopedPrompts scoped(prompts);
   const std::string& tab = CollectionFile();
   const std::string saved = Scratch("collection.btxml");
-  if (tab.empty() || !ImportCollection(tab, saved)) return state.SkipWithError("the collection cannot be imported");
+  if (tab.empty() || !ImportToDocumentFile(tab, saved)) return state.SkipWithError("the collection cannot be imported");
   std::unique_ptr<CVornelTabDoc> doc = OpenForPrinting(saved);
   DrawingStaveRenderer renderer;
   const ScopedStaveRenderer installed(renderer);
