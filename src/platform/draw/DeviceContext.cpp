@@ -944,7 +944,8 @@ int32_t DeviceContext::DrawText(std::string_view text, Rect& rect, unsigned form
 }
 
 DeviceContext::Measured& DeviceContext::MeasuredOf(const ResolvedFont& font, std::string_view text) {
-  measuredKey_.assign(reinterpret_cast<const char*>(&font), sizeof &font);
+  const ResolvedFont* const address = &font;
+  measuredKey_.assign(reinterpret_cast<const char*>(&address), sizeof address);
   measuredKey_.append(text);
   if (const auto found = measured_.find(std::string_view(measuredKey_)); found != measured_.end()) return found->second;
   // Enough for the letters, numbers and words of many pages; past it they are measured again.
