@@ -116,8 +116,10 @@ function(vornel_test name)
   if(ARG_WINDOW)
     # The whole binary is one CTest test: every process start pays for an X server. Its hundred
     # window tests take minutes on a loaded machine, so the time limit only catches a hang.
+    # A critical warning of the toolkit fails the test (scripts/window_test_run.sh).
     add_test(NAME ${name}
-             COMMAND xvfb-run -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:${name}>)
+             COMMAND xvfb-run -a -s "-screen 0 1280x1024x24" sh "${PROJECT_SOURCE_DIR}/scripts/window_test_run.sh"
+                     $<TARGET_FILE:${name}>)
     set_tests_properties(${name} PROPERTIES
       ENVIRONMENT "NO_AT_BRIDGE=1;GDK_BACKEND=x11;LANG=C.UTF-8"
       LABELS window TIMEOUT 900)

@@ -472,7 +472,8 @@ std::optional<std::string> CBriotabDoc::WriteXml(std::string* error) {
   const std::string result = xmlFlag == 0 ? XmlPathOfBinary(pathName_) : pathName_;
   bool saved = false;
   if (GetDocumentFileType(result) == kBundleFile) {
-    saved = SaveBundle(result, [&](const std::string& documentPath) { return SaveXmlText(documentPath, nullptr, error); });
+    saved = SaveBundle(
+        result, [&](const std::string& documentPath) { return SaveXmlText(documentPath, nullptr, error); }, &bundleStamp);
   } else {
     saved = SaveXmlText(result, nullptr, error);
   }

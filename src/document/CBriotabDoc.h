@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "document/CDocumentSettings.h"
+#include "document/zip/ZipBundle.h"
 #include "model/instrument/CInstrumentDlg.h"
 #include "model/score/CSectionArray.h"
 #include "model/undo/CUndoSectionArray.h"
@@ -114,6 +115,9 @@ class CBriotabDoc {
   // 1 when the document is XML-based; 0 after a binary document was read, so that saving
   // writes it under the XML extension.
   int32_t xmlFlag = 0;
+  // The document entry of the bundle last read or written: a save with the same contents keeps
+  // its time, so that an unedited document saves to the same bytes.
+  std::optional<BundleEntryStamp> bundleStamp;
   CUndoSectionArray undoStack;
   CUndoSectionArray redoStack;
   int32_t printPages = 0;
@@ -291,6 +295,10 @@ class CBriotabDoc {
   // Inserts copies of the clipboard's chords at the cursor; the cursor ends after the voice.
   void PasteChords(const nChordArray& clipboard);
   void ReflowActiveSystem(bool align);
+  // "Format system": the active system cut into bars, and what passes the columns that fit
+  // across the paper laid into new systems after it, cut as ReflowSectionSystems cuts a
+  // section. The systems added; none leaves the active system as ReflowActiveSystem does.
+  size_t FormatActiveSystem();
   // A section's music laid out again in systems of the columns that fit across the paper
   // (`CDocumentSettings::GetCursorStepsPerPage`), its blank systems after the first dropped.
   void ReflowSectionSystems(CSystemArray& section) const;

@@ -104,6 +104,22 @@ void CBriotabDoc::ReflowActiveSystem(bool align) {
   UpdateAllViews(kHintRepaintAll);
 }
 
+size_t CBriotabDoc::FormatActiveSystem() {
+  CSystemArray& section = *GetActiveSection();
+  if (section.systems.empty()) return 0;
+  const size_t active = static_cast<size_t>(section.activeSystem);
+  section.RebarSystem(active, false);
+  const size_t added = section.BreakSystem(active, static_cast<size_t>(settings.GetCursorStepsPerPage()));
+  // Each new system starts where the bar the one before it ends leaves off.
+  for (size_t s = active + 1; s <= active + added; ++s) section.RebarSystem(s, false);
+  section.NumberBarsAfterEdit(active, active + added + 1, static_cast<int>(section.ActiveInstrumentIndex()));
+  if (CInstrument* line = GetActiveInstrument()) {
+    line->GetCurrentStave()->cursorColumn = static_cast<int32_t>(line->GetSelectedVoice().size());
+  }
+  UpdateAllViews(kHintRepaintAll);
+  return added;
+}
+
 namespace {
 
 // Re-bars the active system after an edit of it alone; the bars after it move on by what it

@@ -1,6 +1,7 @@
 #include "document/CDocumentSettings.h"
 
 #include <algorithm>
+#include <tuple>
 #include <utility>
 
 #include "model/StoredPath.h"
@@ -165,16 +166,35 @@ void CDocumentSettings::ClearTexts() {
 
 void CDocumentSettings::SetUpNewTitlePage() {
   titlePage.SetTitlePageFonts();
-  bool taken = false;
-  for (const auto& [from, to] : {std::pair{kTitle, CTitlePage::kTitle}, std::pair{kAuthor, CTitlePage::kAuthor}}) {
-    CTrackText& own = titlePage.Text(to);
+  TitlePagePrintChanged(0);
+}
+
+bool CDocumentSettings::TitlePageFollowsBook(std::string_view oldTitle, std::string_view oldAuthor) {
+  bool changed = false;
+  for (const auto& [from, to, old] : {std::tuple{kTitle, CTitlePage::kTitle, oldTitle},
+                                      std::tuple{kAuthor, CTitlePage::kAuthor, oldAuthor}}) {
+    std::string& own = titlePage.Text(to).text;
     const std::string& book = Text(from).text;
-    if (book.empty() || !own.text.empty()) continue;
-    own.text = book;
-    taken = true;
+    if (own == book || (!own.empty() && own != old)) continue;
+    own = book;
+    changed = true;
   }
   // A word of 0 prints no title page: the metadata bit alone must not make one.
-  if (taken && (titlePage.printTitlepage & 1) != 0) titlePage.printTitlepage |= CTitlePage::kExcludeMetadataBit;
+  if (changed && (titlePage.printTitlepage & 1) != 0) titlePage.printTitlepage |= CTitlePage::kExcludeMetadataBit;
+  return changed;
+}
+
+void CDocumentSettings::TitlePagePrintChanged(int32_t previousWord) {
+  if ((previousWord & 1) != 0 || (titlePage.printTitlepage & 1) == 0) return;
+  const std::string& title = Text(kTitle).text;
+  const std::string& author = Text(kAuthor).text;
+  TitlePageFollowsBook(title, author);
+  const auto holds = [this](TextIndex book, CTitlePage::TextIndex own) {
+    return !Text(book).text.empty() && titlePage.Text(own).text == Text(book).text;
+  };
+  if (holds(kTitle, CTitlePage::kTitle) || holds(kAuthor, CTitlePage::kAuthor)) {
+    titlePage.printTitlepage |= CTitlePage::kExcludeMetadataBit;
+  }
 }
 
 void CDocumentSettings::CopyFormatFrom(const CDocumentSettings& other) {
@@ -183,7 +203,9 @@ void CDocumentSettings::CopyFormatFrom(const CDocumentSettings& other) {
   titlePage.frameStyle = other.titlePage.frameStyle;
   titlePage.columns = other.titlePage.columns;
   titlePage.sectionPosition = other.titlePage.sectionPosition;
+  const int32_t previousWord = titlePage.printTitlepage;
   titlePage.printTitlepage = (titlePage.printTitlepage & ~1) | (other.titlePage.printTitlepage & 1);
+  TitlePagePrintChanged(previousWord);
   pageSettings.CopySettings(other.pageSettings);
 }
 

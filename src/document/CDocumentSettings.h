@@ -115,6 +115,15 @@ class CDocumentSettings {
   // as its own title and author where it has none; a printed title page then leaves the
   // document's texts off, so that the title and author stand on it once.
   void SetUpNewTitlePage();
+  // After the book's title or author was edited from `oldTitle` and `oldAuthor`: the title
+  // page's own title and author follow the book's where they are empty or still the book's
+  // old text. When one changed and the title page prints, the document's texts are left off
+  // it. True when one changed.
+  bool TitlePageFollowsBook(std::string_view oldTitle, std::string_view oldAuthor);
+  // After the title page's print word changed from `previousWord`: a title page turned on to
+  // print takes the book's title and author where it has none, and while it holds them leaves
+  // the document's texts off, so that they stand on it once, large and centred.
+  void TitlePagePrintChanged(int32_t previousWord);
 
  private:
   // "identity" with the metadata texts ("track-texts" targeted at "meta-data").

@@ -123,7 +123,9 @@ bool CVornelTabDoc::ReadDocumentFile(const std::string& path, DocumentFileType k
       return false;
     }
     const HeldBuild held(bundle.document.size());
-    return ReadXmlText(bundle.document, path);
+    if (!ReadXmlText(bundle.document, path)) return false;
+    bundleStamp = bundle.stamp;
+    return true;
   }
   return OpenXmlFile(path);
 }

@@ -44,7 +44,9 @@ std::optional<std::string> SaveDocumentFile(CVornelTabDoc& doc, const std::strin
   std::string error;
   const bool saved =
       xml ? doc.SaveXmlText(*target, nullptr, &error)
-          : SaveBundle(*target, [&](const std::string& documentPath) { return doc.SaveXmlText(documentPath, nullptr, &error); });
+          : SaveBundle(
+                *target, [&](const std::string& documentPath) { return doc.SaveXmlText(documentPath, nullptr, &error); },
+                &doc.bundleStamp);
   if (!saved) Prompts().ShowMessage(SaveFailedMessage(*target, error), MessageKind::kError);
   return Saved(saved, *target);
 }

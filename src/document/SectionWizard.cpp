@@ -4,6 +4,7 @@
 
 #include "document/CBriotabDoc.h"
 #include "model/score/CSystemArray.h"
+#include "model/undo/CUndoSectionArray.h"
 #include "platform/ServiceSlots.h"
 
 namespace vornel {
@@ -41,6 +42,24 @@ FixedSectionWizard::FixedSectionWizard(const CInstrumentDlg& definition) : defin
 FixedSectionWizard::~FixedSectionWizard() = default;
 
 std::unique_ptr<CSystemArray> FixedSectionWizard::BuildSection(CBriotabDoc&) { return SectionWith(*definition_); }
+
+ImportSectionWizard::ImportSectionWizard()
+    : asked_(SectionWizards()), installed_(*this) {}
+
+ImportSectionWizard::~ImportSectionWizard() = default;
+
+std::unique_ptr<CSystemArray> ImportSectionWizard::BuildSection(CBriotabDoc& doc) {
+  if (cancelled_) return nullptr;
+  if (answer_ == nullptr) {
+    answer_ = asked_.BuildSection(doc);
+    if (answer_ == nullptr) {
+      cancelled_ = true;
+      return nullptr;
+    }
+  }
+  // The answer itself stays as it was built: each section is a copy of it.
+  return CopySection(*answer_);
+}
 
 SectionWizard& SectionWizards() { return g_wizard.Get(); }
 

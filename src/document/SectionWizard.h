@@ -48,6 +48,27 @@ class ScopedSectionWizard {
   SectionWizard* previous_;
 };
 
+// The wizard of one import command: the wizard in force is asked the first time the import
+// wants a section, and every later section of the same import (each further piece of a
+// collection, each further file of a folder) is a copy of what it answered. After a Cancel
+// nothing more is asked and no section comes. It is the wizard in force while it lives.
+class ImportSectionWizard : public SectionWizard {
+ public:
+  ImportSectionWizard();
+  ~ImportSectionWizard() override;
+  ImportSectionWizard(const ImportSectionWizard&) = delete;
+  ImportSectionWizard& operator=(const ImportSectionWizard&) = delete;
+  std::unique_ptr<CSystemArray> BuildSection(CBriotabDoc& doc) override;
+  // Whether the wizard was asked and cancelled.
+  bool Cancelled() const { return cancelled_; }
+
+ private:
+  SectionWizard& asked_;
+  std::unique_ptr<CSystemArray> answer_;
+  bool cancelled_ = false;
+  ScopedSectionWizard installed_;
+};
+
 // Runs the wizard. On OK the new section takes the page settings' systems per page, is laid
 // out, inserted after the active section and made active; it is returned. Null, with nothing
 // changed, when the wizard was cancelled.

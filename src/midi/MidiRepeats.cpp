@@ -4,6 +4,7 @@
 #include <bit>
 #include <limits>
 #include <map>
+#include <optional>
 
 #include "midi/MidiTime.h"
 
@@ -36,6 +37,7 @@ struct Sign {
 struct Chain {
   std::vector<size_t> endings;  // the signs of the endings of one passage, in order
   uint32_t passes = 2;          // how many times the passage plays
+  size_t lastClose = 0;         // its last closing sign, where its last ending ends
 };
 
 class RepeatWalk {
@@ -63,8 +65,17 @@ class RepeatWalk {
           i = c.resume;
           continue;
         }
-        // Played out: the outer passage goes on, or the next passage starts here.
-        if (stack.size() > 1) {
+        // Played out. Endings of the passage still ahead are for other passes: the play goes on
+        // in the one of this pass, if any, else after them all.
+        if (const std::optional<size_t> next = EndingAhead(c, i)) {
+          c.final = true;
+          i = *next;
+          continue;
+        }
+        // The outer passage goes on, or the next passage starts here: always where endings
+        // start at this sign.
+        const bool endingsFollow = i + 1 < signs_.size() && signs_[i + 1].order == kEnding && signs_[i + 1].time == s.time;
+        if (stack.size() > 1 && !endingsFollow) {
           stack.pop_back();
         } else {
           stack.back() = {i + 1, s.time, 1, false};
@@ -94,6 +105,7 @@ class RepeatWalk {
     Chain chain;
     int depth = 0;
     bool closed = false;
+    bool endingAtClose = false;  // an ending starts at the last closing sign
     uint32_t lastClose = 0;
     for (size_t j = c.resume; j < signs_.size(); ++j) {
       const Sign& s = signs_[j];
@@ -104,11 +116,18 @@ class RepeatWalk {
         if (depth > 0) {
           --depth;
         } else {
+          // A closing sign no ending led to closes a passage around this one.
+          if (closed && !endingAtClose) break;
           closed = true;
+          endingAtClose = false;
           lastClose = s.time;
+          chain.lastClose = j;
         }
       } else if (depth == 0) {
-        if (closed && s.time != lastClose) break;
+        // After a closing sign only a further ending of the passage's own goes on with them:
+        // endings that start at the sign of a passage with none begin a passage of their own.
+        if (closed && (s.time != lastClose || chain.endings.empty())) break;
+        endingAtClose = closed;
         chain.endings.push_back(j);
       }
     }
@@ -122,6 +141,23 @@ class RepeatWalk {
   uint32_t PassesOf(const Chain& chain, size_t k) const {
     const uint32_t named = signs_[chain.endings[k]].passes;
     return named != 0 ? named : uint32_t{1} << std::min<size_t>(k, kMaxPasses - 1);
+  }
+
+  // At a closing sign `i` that ends the passage's play: where the play goes on when endings of
+  // the passage follow it (the sign after the ending of the current pass, or the passage's
+  // last closing sign), nothing when none does.
+  std::optional<size_t> EndingAhead(Context& c, size_t i) {
+    const Chain& chain = ChainOf(c);
+    if (chain.endings.empty() || chain.endings.back() < i) return std::nullopt;
+    const uint32_t bit = uint32_t{1} << std::min(c.pass - 1, kMaxPasses - 1);
+    for (size_t k = 0; k < chain.endings.size() && !c.final; ++k) {
+      const size_t e = chain.endings[k];
+      if (e < i || (PassesOf(chain, k) & bit) == 0) continue;
+      if (!JumpAhead(signs_[i].time, signs_[e].time)) return std::nullopt;
+      return e + 1;
+    }
+    if (chain.lastClose <= i || !JumpAhead(signs_[i].time, signs_[chain.lastClose].time)) return std::nullopt;
+    return chain.lastClose;
   }
 
   // At the ending at sign `i`: played on this pass, or left out for the next ending of the

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -65,6 +66,45 @@ TEST(DocumentFiles, ABundleHoldsTheDocumentAndGivesItBackWhole) {
   EXPECT_EQ(reopened.GetPathName(), dir.File("Song.btz"));
   EXPECT_EQ(reopened.GetTitle(), "Song.btz");
   EXPECT_TRUE(reopened.OpenedFromBundle());
+  EXPECT_TRUE(prompts.messages.empty());
+}
+
+// The bundle's document entry is stamped with the time its contents were saved, not with the
+// moment of the save: an unedited document saved again (by either save path) gives the same
+// bytes, and an edited one takes the present time.
+TEST(DocumentFiles, ABundleSavedAgainUneditedKeepsItsBytes) {
+  ScriptedPrompts prompts;
+  TempDir dir;
+  auto doc = RichEditorDocument();
+  const std::string path = dir.File("Song.btz");
+  ASSERT_TRUE(doc->OnSaveDocument(path));
+  // The same contents stamped long ago, as a bundle saved on another day.
+  constexpr int64_t kLongAgo = 978307200;  // 2001-01-01
+  ASSERT_TRUE(doc->bundleStamp.has_value());
+  doc->bundleStamp->times = ZipEntryTimesAt(kLongAgo);
+  ASSERT_TRUE(doc->OnSaveDocument(path));
+  const std::string saved = ReadText(path);
+
+  const auto entryOf = [](const std::string& archive) {
+    const ZipHandlePtr zip = OpenZip(archive);
+    ZipEntry entry;
+    EXPECT_EQ(GetZipItem(zip.get(), 0, entry), kZipOk);
+    return entry;
+  };
+  EXPECT_EQ(entryOf(path).modificationTime, kLongAgo);
+  for (const bool throughDocumentFiles : {false, true}) {
+    CVornelTabDoc reopened;
+    ASSERT_TRUE(reopened.OnOpenDocument(path));
+    ASSERT_TRUE(throughDocumentFiles ? SaveDocumentFile(reopened, path).has_value() : reopened.OnSaveDocument(path));
+    EXPECT_EQ(ReadText(path), saved) << throughDocumentFiles;
+  }
+
+  CVornelTabDoc edited;
+  ASSERT_TRUE(edited.OnOpenDocument(path));
+  edited.settings.Text(CDocumentSettings::kTitle).SetText("Another title");
+  const int64_t before = std::time(nullptr);
+  ASSERT_TRUE(edited.OnSaveDocument(path));
+  EXPECT_GE(entryOf(path).modificationTime, before);
   EXPECT_TRUE(prompts.messages.empty());
 }
 

@@ -36,7 +36,8 @@ TEST_F(AbcImportTest, KeysGiveTheirSignaturesAndPitches) {
   };
   for (const Case& c : {Case{"Ddor", 0, true, 65}, Case{"D Dorian", 0, true, 65}, Case{"Bb", 2, true, 65},
                         Case{"Em", 1, false, 66}, Case{"F#", 6, false, 66}, Case{"Amix", 2, false, 66},
-                        Case{"Amaj", 3, false, 66}, Case{"C clef=bass", 0, true, 65}}) {
+                        Case{"Amaj", 3, false, 66}, Case{"C clef=bass", 0, true, 65},
+                        Case{"G Mixolydian", 0, true, 65}, Case{"none", 0, true, 65}}) {
     SCOPED_TRACE(c.key);
     ASSERT_EQ(Import("X:1\nK:" + c.key + "\nF\n"), 1u);
     EXPECT_EQ(Last().key.alterations, c.alterations);
@@ -223,6 +224,19 @@ TEST_F(AbcImportTest, TunesPlayAsTheUsualPlayersPlayThem) {
            Case{"chords", "X:1\nL:1/4\nK:Dm\n[fBG]\n", "0:77 0:70 0:67"},
            // A broken rhythm reaches over an inline field.
            Case{"broken rhythms", "X:1\nL:1/8\nK:C\nD> [K:treble] d e\n", "0:62 144:74 192:76"},
+           // Fields inside a music line change the music from there on, as on lines of their own.
+           Case{"inline fields", "X:1\nL:1/8\nK:C\nC [L:1/4] F [K:D] F [M:3/4] c\n", "0:60 96:65 288:66 480:73"},
+           // Accidentals after the key change its signature; after "exp" they are all of it.
+           Case{"K:D =c ^g", "X:1\nL:1/4\nK:D =c ^g\nc g f\n", "0:72 192:80 384:78"},
+           Case{"K:D exp ^f _b", "X:1\nL:1/4\nK:D exp ^f _b\nf B c\n", "0:78 192:70 384:72"},
+           // A clef an octave down or up sounds so, and "octave=" moves the notes whatever the
+           // clef says; a later key field keeps them where they are.
+           Case{"treble-8", "X:1\nL:1/4\nK:G clef=treble-8\nG [K:D] F\n", "0:55 192:54"},
+           Case{"bass+8", "X:1\nL:1/4\nK:C bass+8\nC\n", "0:72"},
+           Case{"octave=", "X:1\nL:1/4\nK:C octave=-1\nc\n", "0:60"},
+           Case{"octave= and clef", "X:1\nL:1/4\nK:C octave=1 clef=treble-8\nC\n", "0:72"},
+           // Voices start from the tune's key field and keep their own.
+           Case{"a voice", "X:1\nL:1/4\nK:C octave=-1\nV:1\nC\nV:2 octave=0\nC\nV:1\nD\n", "0:48 192:50"},
        }) {
     SCOPED_TRACE(c.what);
     ASSERT_EQ(Import(c.tune), 1u);
@@ -231,6 +245,12 @@ TEST_F(AbcImportTest, TunesPlayAsTheUsualPlayersPlayThem) {
   // The bass clef of "K:C bass".
   ASSERT_EQ(Import("X:1\nK:C bass\nC\n"), 1u);
   EXPECT_EQ(Last().System(0)->Line(0)->staves.at(0)->clefId, 2);
+  // "transpose=" plays the voice's instrument so many semitones away; its notes stay as written.
+  ASSERT_EQ(Import("X:1\nL:1/4\nK:C transpose=-2\nV:1\nC\nV:2 transpose=3\nC\n"), 1u);
+  ASSERT_EQ(Last().definitions.size(), 2u);
+  EXPECT_EQ(Last().definitions.at(0)->midi.transpose, -2);
+  EXPECT_EQ(Last().definitions.at(1)->midi.transpose, 3);
+  EXPECT_EQ(Played(Last()), "0:60");
 }
 
 TEST_F(AbcImportTest, BrokenRhythmsAndTuplets) {

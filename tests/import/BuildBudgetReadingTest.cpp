@@ -12,6 +12,7 @@
 #include "document/CVornelTabDoc.h"
 #include "import/Importer.h"
 #include "import/text/TextImportCommands.h"
+#include "model/score/CSystemArray.h"
 #include "platform/BuildBudget.h"
 #include "platform/io/TemporaryFiles.h"
 #include "support/Bytes.h"
@@ -60,6 +61,28 @@ INSTANTIATE_TEST_SUITE_P(Corpus, ImportWithinBudget,
                          ::testing::Values("abc/regnart.abc", "tab/t.tab", "guitarpro/Demo v5.gp5",
                                            "musicxml/41a-MultiParts-Partorder.xml",
                                            "musicxml/90a-Compressed-MusicXML.mxl"));
+
+// A refused reading takes out what it added wherever that stands (an import inserts after the
+// active section, before the document's later sections), and nothing of the document's own.
+TEST(ReadWithinBudget, ARefusedReadingTakesOutOnlyWhatItAdded) {
+  testing::ScriptedPrompts prompts;
+  CVornelTabDoc doc;
+  doc.OnNewDocument();
+  doc.AppendSection(std::make_unique<CSystemArray>());
+  doc.SetActiveSection(0);
+  const std::vector<const CSystemArray*> own = {doc.sections.at(0), doc.sections.at(1)};
+  EXPECT_EQ(ReadWithinBudget("in.tab", doc, [&]() -> size_t {
+              doc.sections.insert(1, std::make_unique<CSystemArray>());
+              doc.SetActiveSection(1);
+              throw BuildBudgetExceeded(2048, 1024);
+            }),
+            0u);
+  ASSERT_EQ(doc.sections.size(), 2u);
+  EXPECT_EQ(doc.sections.at(0), own[0]);
+  EXPECT_EQ(doc.sections.at(1), own[1]);
+  EXPECT_EQ(doc.sections.activeSection, 0);
+  EXPECT_EQ(prompts.messages.size(), 1u);
+}
 
 // Prompts that note, for every message, whether a reading's budget was in force when it came.
 class BudgetWatchingPrompts : public testing::ScriptedPrompts {

@@ -638,12 +638,34 @@ TEST(GuitarProImportTest, LegatoReachesTheNextNoteOnItsString) {
   // second the chord after the one on the first string, across the bar line.
   EXPECT_EQ(slurs, (std::vector<uint32_t>{0x40, 0, 0x41, 0, 0}));
 
-  // A slide is a straight line to its next note, drawn whatever its low byte.
-  GpBeat slide = NoteBeat(2, 5);
-  slide.notes[0].flags |= 0x08;
-  slide.notes[0].effects = {0x00, 0x08, 1};
-  const auto slid = Import(OneTrackSong(4, {{slide, NoteBeat(2, 7)}}));
-  EXPECT_EQ(slid->Definition(0)->gathered[0][2]->notes.at(0)->slur, 0x700u);
+  // A slide to the next note is a straight line to it, drawn whatever its low byte; one into
+  // the note or out of it reaches no note: a stroke rising or falling. Version 3 knows only
+  // the first; version 4 names a kind by a signed number, version 5 sets a bit for each.
+  struct SlideCase {
+    int major;
+    std::vector<uint8_t> effects;
+    uint32_t slur;
+  };
+  const SlideCase slides[] = {
+      {3, {0x04}, 0x700},         {4, {0x00, 0x08, 1}, 0x700},    {4, {0x00, 0x08, 2}, 0x700},
+      {4, {0x00, 0x08, 3}, 0xF40},  {4, {0x00, 0x08, 4}, 0xF00},    {4, {0x00, 0x08, 0xFF}, 0xE00},
+      {4, {0x00, 0x08, 0xFE}, 0xE40}, {5, {0x00, 0x08, 0x02}, 0x700}, {5, {0x00, 0x08, 0x04}, 0xF40},
+      {5, {0x00, 0x08, 0x08}, 0xF00}, {5, {0x00, 0x08, 0x10}, 0xE00}, {5, {0x00, 0x08, 0x20}, 0xE40},
+      {5, {0x00, 0x08, 0x14}, 0xE00},  // in and out: the first only, counted
+  };
+  for (const SlideCase& c : slides) {
+    SCOPED_TRACE(::testing::PrintToString(c.effects) + " in version " + std::to_string(c.major));
+    GpBeat slide = NoteBeat(2, 5);
+    slide.notes[0].flags |= 0x08;
+    slide.notes[0].effects = c.effects;
+    const auto slid = Import(OneTrackSong(c.major, {{slide, NoteBeat(2, 7)}}));
+    const nChord* chord = nullptr;
+    for (const auto& e : slid->Definition(0)->gathered[0]) {
+      if (chord == nullptr && e->IsChord() && !e->notes.empty()) chord = e.get();
+    }
+    ASSERT_NE(chord, nullptr);
+    EXPECT_EQ(chord->notes.at(0)->slur, c.slur);
+  }
 
   // A hammer-on from a note held on by a tie passes the held copy and reaches the next note
   // struck on the string, never ending on the copy.

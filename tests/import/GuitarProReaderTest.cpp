@@ -337,10 +337,12 @@ TEST(GuitarProReaderTest, NoteFlagsAndAttributes) {
   EXPECT_EQ(note.flags, TabNote::kDeadNote | TabNote::kGhost | TabNote::kLegato | TabNote::kLetRing |
                             TabNote::kStaccato | TabNote::kPalmMute | TabNote::kTremoloPicking | TabNote::kSlide |
                             TabNote::kHarmonic);
-  // The trill byte after the harmonic's is the period; the fret before it.
+  // The trill byte after the harmonic's is the period; the fret before it. The slide's byte
+  // names its kind (2: a legato slide).
   const std::map<int, int> attributes = {{TabNote::kDuration, 0x143}, {TabNote::kDynamic, 7},
                                          {TabNote::kLeftFingering, 2}, {TabNote::kGraceNote, 0x5612},
-                                         {TabNote::kTrill, 0xF2},      {TabNote::kBend, 50}};
+                                         {TabNote::kTrill, 0xF2},      {TabNote::kBend, 50},
+                                         {TabNote::kSlides, TabNote::kLegatoSlide}};
   EXPECT_EQ(note.attributes, attributes);
 }
 

@@ -64,15 +64,15 @@ TEST(ImportedTablature, LettersReadOnANewDefinitionAndTheUsersSettingIsKept) {
   EXPECT_EQ(made.drawOpaque & 1, 1);
   EXPECT_EQ(made.betweenLines, 0);
 
-  // A TAB file into a document whose instrument the user set up: the section added for it
-  // takes that instrument (the wizard copies the active section's).
+  // A TAB file into a document whose instrument the user set up: the section of its piece
+  // takes that instrument (it takes the empty section's place, as a wizard would copy it).
   auto own = OneSectionDocument();
   CTabInstrument& users = own->sections.at(0)->Definition(0)->tabInstrument;
   users.drawOpaque = 0;
   users.betweenLines = 1;
   const TempFile tab("b\n1a\n1c\nb\n", "lesson.tab");
   ASSERT_GT(ImportTabFile(tab.path(), *own), 0u);
-  const CTabInstrument& kept = own->sections.at(1)->Definition(0)->tabInstrument;
+  const CTabInstrument& kept = own->sections.back()->Definition(0)->tabInstrument;
   EXPECT_EQ(kept.drawOpaque & 1, 0);
   EXPECT_EQ(kept.betweenLines, 1);
 }

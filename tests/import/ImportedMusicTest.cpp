@@ -327,6 +327,18 @@ q 3 [40 c6 i23]
 q 3 [36 c7 i21]
 )",
        "", false},
+      // Bourdons written on strings past a staff of six tuned lines: each string a note stands
+      // on becomes a bass course tuned to that note less its fret, a string between them a
+      // natural step below the course above.
+      {"bass courses for strings past the tuned lines",
+       testing::Measures({TablatureAttributes(6, {{1, "G2"}, {2, "C3"}, {3, "F3"}, {4, "A3"}, {5, "D4"}, {6, "G4"}}) +
+                          Fretted("G4", 1, 0) + Fretted("F2", 7, 0) + Fretted("G2", 7, 2) + Fretted("D2", 9, 0)}),
+       R"(q 3 [67 c0 i39]
+q 3 [41 c6 i24]
+q 3 [43 c6 i25]
+q 3 [38 c8 i22]
+)",
+       "", false, "warning: part 1: 3 bass courses added below the staff for the notes on their strings\n"},
       // A writer that numbers the lines from the top (line 1 high E): the notes tell.
       {"staff lines numbered from the top",
        testing::Measures({TablatureAttributes(6, fromTheTop) + Fretted("E4", 1, 0) + Fretted("F2", 6, 1) +
@@ -589,6 +601,26 @@ TEST(ImportedMusic, WhatIsNotImportedIsCounted) {
   EXPECT_EQ(summary,
             "warning: score.xml: not imported: 1 volta ending before the first bar line, 2 grace notes, 1 note of no "
             "duration (taking no time)");
+}
+
+// A tablature note on a string past the sixteen courses an instrument can have sounds but
+// stands on no course: the import counts it.
+TEST(ImportedMusic, ATablatureNoteNoCourseTakesIsCounted) {
+  std::ostringstream lines;
+  ScopedImportWarnings scope(lines);
+  std::string summary;
+  {
+    const ImportReport report("lute.xml");
+    std::string warnings;
+    const auto doc = ImportedDocument(
+        testing::OnePartScore(testing::Measures(
+            {TablatureAttributes(6, kGuitarLines) + Fretted("E4", 1, 0) + Fretted("C2", 20, 0) + Fretted("D2", 17, 0)})),
+        warnings);
+    EXPECT_EQ(ImportedVoice(*doc->GetActiveSection(), 0, 0), "q 3 [64 c0 i37]\nq 3 [36 c255 i21]\nq 3 [38 c255 i22]\n");
+    summary = report.Summary();
+  }
+  EXPECT_EQ(summary,
+            "warning: lute.xml: not imported: 2 tablature notes on strings the instrument has no course for");
 }
 
 // The measures of a part of an exported file (the first by default): "number@start" (in

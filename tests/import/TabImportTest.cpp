@@ -368,6 +368,88 @@ TEST_F(TabImportTest, ACancelledWizardEndsTheImport) {
   EXPECT_EQ(Chords(Last()).size(), chordsBefore);  // nothing landed in the open section
 }
 
+// A wizard that answers with `answer` (a theorbo) the first `answers` times it is asked and
+// cancels after; it counts the times it was asked.
+class CountingSectionWizard : public SectionWizard {
+ public:
+  explicit CountingSectionWizard(size_t answers) : answers_(answers) {}
+  std::unique_ptr<CSystemArray> BuildSection(CBriotabDoc&) override {
+    return ++asked <= answers_ ? SectionWith(TextImportTest::Theorbo()) : nullptr;
+  }
+  size_t asked = 0;
+
+ private:
+  size_t answers_;
+};
+
+std::string Collection();
+
+// One wizard per import: its answer serves every piece of a collection and every file of a
+// folder, each piece in a section of its own.
+TEST_F(TabImportTest, OneWizardServesEveryPieceAndFile) {
+  TempDir dir;
+  WriteText(dir.File("book.tab"), Collection());
+  WriteText(dir.File("tune.tab"), "b\n1a\nb\n");
+  const auto theorbos = [&](size_t from, size_t count) {
+    for (size_t i = from; i < from + count; ++i) {
+      EXPECT_EQ(Section(i).Definition(0)->tabInstrument.tuning.stringCount, 11) << i;
+    }
+  };
+  for (const bool folder : {false, true}) {
+    SCOPED_TRACE(folder);
+    CountingSectionWizard wizard(1);
+    ScopedSectionWizard scoped(wizard);
+    const size_t before = doc.sections.size();
+    const size_t read = folder ? ImportTabFiles({dir.File("book.tab"), dir.File("tune.tab")}, doc)
+                               : ImportTabFile(dir.File("book.tab"), doc);
+    EXPECT_EQ(read, folder ? 4u : 3u);
+    EXPECT_EQ(wizard.asked, 1u);
+    ASSERT_EQ(doc.sections.size(), before + read);
+    theorbos(before, read);
+    EXPECT_EQ(prompts.statusTexts.back(), folder ? "4 pieces imported" : "3 pieces imported");
+  }
+}
+
+// Into a document whose open section holds no music (a new one) the first piece goes into that
+// section's place without asking; the wizard comes at the second piece. Cancelled there, the
+// import ends: the piece read stays, the status line says so, and nothing more is asked. A read
+// that fails leaves the empty section as it was.
+TEST_F(TabImportTest, ACancelAtALaterPieceKeepsThePiecesRead) {
+  doc.GetActiveSection()->ActiveLine()->Voice(0).erase(0);
+  TempDir dir;
+  WriteText(dir.File("book.tab"), Collection());
+  WriteText(dir.File("tune.tab"), "{Air}\nb\n1a\nb\n");
+  WriteText(dir.File("nobar.tab"), "1a\n");
+  const CSystemArray* empty = &Last();
+  const size_t before = doc.sections.size();
+  {
+    CountingSectionWizard wizard(0);
+    ScopedSectionWizard scoped(wizard);
+    EXPECT_EQ(ImportTabFile(dir.File("nobar.tab"), doc), 0u);
+    EXPECT_EQ(&Last(), empty);
+    EXPECT_EQ(ImportTabFile(dir.File("book.tab"), doc), 1u);
+    EXPECT_EQ(wizard.asked, 1u);
+  }
+  ASSERT_EQ(doc.sections.size(), before);
+  EXPECT_NE(&Last(), empty);
+  EXPECT_EQ(Last().Title().text, "Pavan");
+  EXPECT_EQ(Chords(Last()).size(), 50u);
+  EXPECT_EQ(doc.sections.activeSection, static_cast<int32_t>(before - 1));
+  EXPECT_EQ(prompts.statusTexts.back(), "Import cancelled: 1 piece imported");
+
+  // A folder the same way: the first file fills the new document's section, the cancel at the
+  // second ends the import.
+  CVornelTabDoc fresh;
+  fresh.OnNewDocument();
+  CountingSectionWizard wizard(0);
+  ScopedSectionWizard scoped(wizard);
+  EXPECT_EQ(ImportTabFiles({dir.File("tune.tab"), dir.File("book.tab"), dir.File("tune.tab")}, fresh), 1u);
+  EXPECT_EQ(wizard.asked, 1u);
+  ASSERT_EQ(fresh.sections.size(), 1u);
+  EXPECT_EQ(fresh.sections.at(0)->Title().text, "Air");
+  EXPECT_EQ(prompts.statusTexts.back(), "Import cancelled: 1 piece imported");
+}
+
 TEST_F(TabImportTest, TitlesAndPieces) {
   const size_t before = doc.sections.size();
   ASSERT_EQ(Read("{First piece}\nb\n1a\nb\n{/}\ne\n</pre>\n<pre>\n{Second. piece/ by nobody}\nb\n1b\nb\ne\n"), 1);
@@ -570,6 +652,18 @@ TEST_F(TabImportTest, ALineNoFormReadsIsSkippedAndNamed) {
             "warning: row.tab: line 4: \"1a  b  c  d 2e  f  xa\" cannot be read as chords (its frets run past the 10 "
             "positions of a chord line): skipped\n"
             "warning: row.tab: not imported: 1 line that cannot be read as chords\n");
+}
+
+// Lines of words between the systems have no place in the score: each with words is counted,
+// one that only makes room is not, and the music around them is read.
+TEST_F(TabImportTest, LinesOfWordsBetweenTheSystemsAreCounted) {
+  std::ostringstream warnings;
+  ScopedImportWarnings scope(warnings);
+  TempDir dir;
+  WriteText(dir.File("dc.tab"), "{Pavan}\nb\n1a\n[ /da capo}\nb\n[           }\n1b\n[Da capo]\nb\n");
+  ASSERT_EQ(ImportTabFile(dir.File("dc.tab"), doc), 1u);
+  EXPECT_EQ(Chords(Last()).size(), 2u);
+  EXPECT_EQ(warnings.str(), "warning: dc.tab: not imported: 2 lines of words between the systems (\"[...\")\n");
 }
 
 TEST_F(TabImportTest, AFileThatIsNotTabTextIsRefused) {

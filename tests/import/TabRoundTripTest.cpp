@@ -151,10 +151,9 @@ class TabDocumentRoundTripTest : public ::testing::Test, public TextImportTest {
     WriteText(path, text);
     auto made = std::make_unique<CVornelTabDoc>();
     made->OnNewDocument();
-    const CSystemArray* blank = made->sections.at(0);
+    // The first piece takes the place of the new document's empty section.
     const size_t added = ImportTabFile(path, *made);
     if (added == 0) return nullptr;
-    made->sections.DeleteSection(static_cast<size_t>(made->sections.IndexOf(blank)));
     TitleImportedDocument(*made, added, path);
     return made;
   }

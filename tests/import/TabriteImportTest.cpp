@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <sstream>
 #include <string>
 
 #include "document/SectionWizard.h"
+#include "import/ImportWarnings.h"
 #include "import/tabrite/TabriteImport.h"
 #include "import/tabrite/TabriteImporter.h"
 #include "support/Bytes.h"
@@ -152,6 +154,50 @@ TEST_F(TabriteImportTest, DirectionsAndEndingsGoToTheNextChord) {
   EXPECT_EQ(ending->text, "1.");
   EXPECT_EQ(ending->value, 0x40004u);
   EXPECT_TRUE(chords[2]->metaEvents.empty());
+}
+
+// A direction waiting for the next chord stands beside that chord's own side-text caption.
+TEST_F(TabriteImportTest, ADirectionKeepsTheChordsSideTextCaption) {
+  Read(Record(1, 999, {}, {"", "83"}) + Record(1, 7, {"Am", "la", "dolce", "E7"}, {"0"}));
+  const std::vector<const nChord*> chords = RawChords();
+  ASSERT_EQ(chords.size(), 1u);
+  std::vector<std::pair<std::string, uint32_t>> captions;
+  for (const auto& e : chords[0]->metaEvents) {
+    if (e != nullptr && e->kind == CMetaEvent::kCaption) captions.emplace_back(e->text, e->value);
+  }
+  EXPECT_EQ(captions, (std::vector<std::pair<std::string, uint32_t>>{{"dolce", 0x10020000u}, {"Fine", 0x10030000u}}));
+}
+
+// Every direction read stands, each a caption of its own: two before one chord both on it,
+// beside its side-text caption, and those after the last chord on the last chord.
+TEST_F(TabriteImportTest, EveryDirectionStands) {
+  const auto direction = [](const std::string& code) { return Record(1, 999, {}, {"", code}); };
+  Read(direction("83") + direction("82") + Record(1, 7, {"Am", "la", "dolce", "E7"}, {"0"}) + Record(1, 7, {}, {"0"}) +
+       direction("81") + direction("84"));
+  const std::vector<const nChord*> chords = RawChords();
+  ASSERT_EQ(chords.size(), 2u);
+  const auto captions = [](const nChord& chord) {
+    std::vector<std::string> texts;
+    for (const auto& e : chord.metaEvents) {
+      if (e != nullptr && e->kind == CMetaEvent::kCaption) texts.push_back(e->text);
+    }
+    return texts;
+  };
+  EXPECT_EQ(captions(*chords[0]), (std::vector<std::string>{"dolce", "Fine", "D.C."}));
+  EXPECT_EQ(captions(*chords[1]), (std::vector<std::string>{"D.S.", "Coda"}));
+}
+
+// What has no chord to stand on is counted: directions in a file of no chord, and an ending
+// that a second ending before the same chord replaces or that no chord follows.
+TEST_F(TabriteImportTest, DirectionsAndEndingsWithoutAChordAreCounted) {
+  std::ostringstream warnings;
+  const ScopedImportWarnings scope(warnings);
+  const ImportReport report("tune.bjo");
+  Read(Record(1, 999, {}, {"", "82"}) + Record(1, 999, {}, {"", "1."}) + Record(1, 999, {}, {"", "2."}));
+  EXPECT_TRUE(RawChords().empty());
+  EXPECT_EQ(report.Summary(),
+            "warning: tune.bjo: not imported: 2 ending texts with no chord of their own, 1 direction with no chord to "
+            "stand on");
 }
 
 TEST_F(TabriteImportTest, FretsBeyondMidiAddNoNote) {

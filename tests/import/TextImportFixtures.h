@@ -15,6 +15,7 @@
 #include "document/SectionWizard.h"
 #include "model/instrument/CInstrumentDlg.h"
 #include "model/events/CMetaEvent.h"
+#include "model/instrument/CInstrument.h"
 #include "model/score/CSystemArray.h"
 #include "model/voice/nChordArray.h"
 #include "import/text/TextImportSupport.h"
@@ -29,11 +30,13 @@ class CancelledSectionWizard : public SectionWizard {
 };
 
 // A six-course lute in G (MIDI 67 62 57 53 48 43, course 1 first) answers the chooser and the
-// wizard; the document starts with its one new section.
+// wizard; the document starts with its one new section, which holds a chord, as a user's
+// document does: an import adds its sections after it.
 class TextImportTest {
  public:
   TextImportTest() : chooser_(Lute()), wizard_(Lute()), scopedChooser_(chooser_), scopedWizard_(wizard_) {
     doc.OnNewDocument();
+    doc.GetActiveSection()->ActiveLine()->Voice(0).push_back(std::make_unique<nChord>(0, 3));
   }
 
   static const CInstrumentDlg& Lute() {

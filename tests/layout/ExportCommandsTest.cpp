@@ -1,5 +1,6 @@
 // The three export commands, headless: scripted prompts, a scripted options dialog and the
-// programs that would take the files, recorded.
+// typesetter that would take the TAB file, recorded. A file goes where the user says and
+// nothing else opens it.
 
 #include <gtest/gtest.h>
 
@@ -26,13 +27,11 @@ class RecordedServices : public ExportServices {
     return true;
   }
   void RunTabProgram(const std::string& path) override { typeset.push_back(path); }
-  void OpenWithDesktop(const std::string& path) override { opened.push_back(path); }
   ExportDate Today() override { return {2024, 1, 2}; }
 
   bool acceptOptions = true;
   int dialogs = 0;
   std::vector<std::string> typeset;
-  std::vector<std::string> opened;
 };
 
 class ExportCommands : public ::testing::Test {
@@ -62,14 +61,12 @@ TEST_F(ExportCommands, CancellingWritesNothing) {
   OnExportTabFormat(*doc);
   prompts.QueueFile(std::nullopt);
   OnExportSectionMusicXml(*doc);
-  doc->ClearPathName();
   prompts.QueueFile(std::nullopt);
-  OnExportBrailleTab(*doc);  // an untitled document asks where
+  OnExportBrailleTab(*doc);
   EXPECT_EQ(services.dialogs, 2);
   EXPECT_EQ(prompts.filePrompts.size(), 3u);
   EXPECT_EQ(FilesWritten(), 0u);
   EXPECT_TRUE(services.typeset.empty());
-  EXPECT_TRUE(services.opened.empty());
   EXPECT_TRUE(prompts.messages.empty());
 }
 
@@ -98,7 +95,7 @@ TEST_F(ExportCommands, MusicXmlNames) {
   const struct {
     const char* title;
     const char* proposed;
-  } cases[] = {{"suite.btz", "suite.btz-section_1.xml"},
+  } cases[] = {{"suite.btz", "suite-section_1.xml"},
                {"suite.btxml", "suite-section_1.xml"},
                {"a.btb.btxml", "a-section_1.xml"}};
   for (const auto& c : cases) {
@@ -111,7 +108,7 @@ TEST_F(ExportCommands, MusicXmlNames) {
   prompts.QueueFile(std::nullopt);
   OnExportSectionMusicXml(*doc);
   EXPECT_EQ(prompts.filePrompts,
-            std::vector<std::string>{"Create an XML file|*.xml|suite.btz-section_1.xml|" + dir.path()});
+            std::vector<std::string>{"Create an XML file|*.xml|suite-section_1.xml|" + dir.path()});
 }
 
 TEST_F(ExportCommands, UntitledDocumentWithUnsavedEditsExportsFromMemory) {
@@ -125,31 +122,33 @@ TEST_F(ExportCommands, UntitledDocumentWithUnsavedEditsExportsFromMemory) {
   const std::string text = ReadText(dir.File("edited.xml"));
   EXPECT_NE(text.find("<duration>144</duration>"), std::string::npos);
   EXPECT_NE(text.find("<encoding-date>2024-01-02</encoding-date>"), std::string::npos);
-  EXPECT_EQ(services.opened, std::vector<std::string>{dir.File("edited.xml")});
 
-  // Nothing written, nothing opened.
+  // Nothing written: the system's message.
   prompts.QueueFile(dir.File("missing/edited.xml"));
   OnExportSectionMusicXml(*doc);
   EXPECT_EQ(prompts.messages, std::vector<std::string>{"Cannot open file\n" + dir.File("missing/edited.xml") +
                                                        ":\ncannot create a temporary file: No such file or directory"});
-  EXPECT_EQ(services.opened.size(), 1u);
 }
 
-TEST_F(ExportCommands, BrailleFileBesideTheDocument) {
+// The Braille file's name is proposed in the document's folder (none for an untitled one) and
+// the file written where the user says.
+TEST_F(ExportCommands, BrailleFileWhereTheUserSays) {
   auto doc = NewDocument(1);
   for (int i = 0; i < 2; ++i) doc->sections.push_back(std::make_unique<CSystemArray>());
   doc->SetPathName(dir.File("suite"));
   doc->sections.activeSection = 2;
+  fs::create_directories(dir.File("chosen"));
+  prompts.QueueFile(dir.File("chosen/suite_2.txt"));
   OnExportBrailleTab(*doc);
-  EXPECT_TRUE(prompts.filePrompts.empty());
-  EXPECT_EQ(services.opened, std::vector<std::string>{dir.File("suite_2.txt")});
-  const std::string text = ReadText(dir.File("suite_2.txt"));
+  EXPECT_EQ(prompts.filePrompts, std::vector<std::string>{"Export to Braille tab format|*.txt|suite_2.txt|" + dir.path()});
+  EXPECT_FALSE(fs::exists(dir.File("suite_2.txt")));
+  const std::string text = ReadText(dir.File("chosen/suite_2.txt"));
   EXPECT_EQ(text.rfind("Vornel file: suite.btb [V:9.8.1.0]\r\n[begin section]\r\n", 0), 0u);
 
   doc->ClearPathName();
   prompts.QueueFile(dir.File("chosen.txt"));
   OnExportBrailleTab(*doc);
-  EXPECT_EQ(prompts.filePrompts, std::vector<std::string>{"Export to Braille tab format|*.txt|suite_2.txt|"});
+  EXPECT_EQ(prompts.filePrompts.back(), "Export to Braille tab format|*.txt|suite_2.txt|");
   EXPECT_TRUE(fs::exists(dir.File("chosen.txt")));
 }
 
@@ -167,7 +166,6 @@ TEST_F(ExportCommands, IndexOutsideTheListIsReportedAndWritesNothing) {
   EXPECT_EQ(prompts.messages.size(), 3u);
   EXPECT_EQ(FilesWritten(), 0u);
   EXPECT_TRUE(services.typeset.empty());
-  EXPECT_TRUE(services.opened.empty());
 }
 
 }  // namespace

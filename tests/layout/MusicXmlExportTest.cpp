@@ -258,6 +258,32 @@ TEST(MusicXmlExport, ValuesTupletsHeldNotesAndTimeChanges) {
   EXPECT_FALSE(Contains(held, "start"));
 }
 
+// Tuplet values are grouped as another reader needs them to count the time: a group starts
+// and stops on the first note of its first and last chords, fills the time of the tuplet's
+// normal notes of its shortest type, and ends where another value or a bar line follows.
+TEST(MusicXmlExport, TupletGroupsStartAndStop) {
+  auto doc = NewDocument(1);
+  nChordArray& voice = VoiceOf(*doc, 0);
+  for (int i = 0; i < 6; ++i) voice.push_back(ChordOf(0x14, {{60, 2}}));  // two groups of triplet eighths
+  voice.push_back(ChordOf(0x13, {{62, 1}, {67, 0}}));                     // a triplet quarter, a chord
+  voice.push_back(ChordOf(0x14));                                        // and a triplet eighth rest
+  for (int i = 0; i < 5; ++i) voice.push_back(ChordOf(0x25, {{64, 1}}));  // quintuplet sixteenths
+  voice.push_back(ChordOf(4, {{65, 1}}));                                 // a plain eighth
+  voice.push_back(ChordOf(0x14, {{60, 2}}));                              // a triplet cut by its bar
+  voice.push_back(ChordOf(0x14, {{60, 2}}));
+  voice.push_back(Bar(1, 2));
+  voice.push_back(ChordOf(0x14, {{60, 2}}));
+  const std::string text = *SectionMusicXmlText(*doc, 0, kDate);
+  std::string marks;
+  for (size_t at = text.find("<note>"); at != std::string::npos; at = text.find("<note>", at + 1)) {
+    const std::string note = text.substr(at, text.find("</note>", at) - at);
+    const bool starts = Contains(note, "<tuplet type=\"start\"/>");
+    const bool stops = Contains(note, "<tuplet type=\"stop\"/>");
+    marks += starts && stops ? "[]" : starts ? "[" : stops ? "]" : Contains(note, "<chord/>") ? "+" : ".";
+  }
+  EXPECT_EQ(marks, "[.][.]" "[+]" "[...]" "." "[]" "[]");
+}
+
 // Each system's voice is written on its own: a note held across the system break still ends
 // the tie of the chord before the break, and a tie is started only where a held note follows.
 TEST(MusicXmlExport, TiesReachAcrossSystems) {

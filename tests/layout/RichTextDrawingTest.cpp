@@ -214,15 +214,31 @@ TEST(RichTextPages, CountAndPrintPageByPage) {
   EXPECT_EQ(CountPages(block, RtfPage::A4(), FixedTextEngine::Shared()), 0);
 }
 
+// Empty paragraphs after the last text make no page of their own: in landscape (41 lines a
+// page) 82 lines and the empty ones after them are two pages, as in portrait; an empty
+// paragraph between texts still counts.
+TEST(RichTextPages, TrailingEmptyParagraphsMakeNoPage) {
+  CRTFPreface block;
+  block.text = Lines(82);
+  block.text.insert(block.text.size() - 1, "\\par \\par  \\par ");
+  for (const bool landscape : {false, true}) {
+    EXPECT_EQ(CountPages(block, RtfPage::A4(landscape), FixedTextEngine::Shared()), 2) << landscape;
+  }
+  block.text = Lines(82);
+  block.text.insert(block.text.size() - 1, "\\par \\par last\\par ");
+  EXPECT_EQ(CountPages(block, RtfPage::A4(true), FixedTextEngine::Shared()), 3);
+}
+
 TEST(RichTextPages, WhatIsTallerThanAPageTakesAPageOfItsOwn) {
   CRTFPreface block;
   block.text = "{\\rtf1 before\\par {\\pict\\pngblip\\picwgoal2000\\pichgoal30000 00}\\par after}";
   EXPECT_EQ(CountPages(block, RtfPage::A4(), FixedTextEngine::Shared()), 3);
-  // The same with many of them: every page advances.
+  // The same with many of them: every page advances (the empty paragraph after the last
+  // stays on its page).
   block.text = "{\\rtf1 ";
   for (int i = 0; i < 20; ++i) block.text += "{\\pict\\pngblip\\picwgoal200\\pichgoal40000 00}\\par ";
   block.text += "}";
-  EXPECT_EQ(CountPages(block, RtfPage::A4(), FixedTextEngine::Shared()), 21);
+  EXPECT_EQ(CountPages(block, RtfPage::A4(), FixedTextEngine::Shared()), 20);
 }
 
 // A short text in the largest size RTF can name once made a page for every word or two.

@@ -102,6 +102,15 @@ TEST(MidiRepeatsTest, PassagesAndEndingsPlayInOrder) {
       {"a passage nested in the first ending", 6,
        {{2, S::kEnding, "1."}, {3, S::kOpens}, {4, S::kCloses}, {5, S::kCloses}, {5, S::kEnding, "2."}},
        {1, 2, 3, 3, 4, 1, 5, 6}},
+      // The last pass's ending closes, and the ending of another pass follows: the play goes
+      // on after it, however the passage's ending was reached.
+      {"an ending of the first and third passes that closes", 4,
+       {{2, S::kEnding, "1, 3"}, {3, S::kCloses}, {3, S::kEnding, "2."}, {4, S::kCloses}},
+       {1, 2, 1, 3, 1, 2, 4}},
+      // "|: 1 :| [1 2 :| [2 3": the endings repeat a passage of their own.
+      {"endings that start at the closing sign of a passage without any", 4,
+       {{1, S::kOpens}, {2, S::kCloses}, {2, S::kEnding, "1."}, {3, S::kCloses}, {3, S::kEnding, "2."}},
+       {1, 1, 2, 3, 4}},
       {"a first ending with no second is left out the second time", 4, {{2, S::kEnding, "1."}, {3, S::kCloses}},
        {1, 2, 1, 3, 4}},
       {"an ending of no repeat plays", 3, {{2, S::kEnding, "1."}}, {1, 2, 3}},

@@ -121,6 +121,18 @@ class OldPedal : public WrittenOnly {
   }
 };
 
+// The ornament table as stored files hold it: 32 rows per group, the last three built-in rows
+// of each group left out.
+inline COrnamentTable StoredOrnamentTable() {
+  COrnamentTable table;
+  const uint32_t kept = COrnamentProps::kKindCount;
+  const uint32_t dropped = table.entriesPerGroup - kept;
+  for (uint32_t n = 0; n < dropped; ++n) table.erase(kept);          // group 0's last rows
+  for (uint32_t n = 0; n < dropped; ++n) table.erase(2 * kept);      // group 1's, now after it
+  table.NormalizeEntries();
+  return table;
+}
+
 // An instrument definition of version `version` with one staff, a tablature instrument of the
 // newest marker and the fonts of its version.
 class OldDefinition : public WrittenOnly {
@@ -131,7 +143,7 @@ class OldDefinition : public WrittenOnly {
   uint8_t family = 7;
   int32_t clefLine = 3;
   CClef stave;
-  COrnamentTable table;
+  COrnamentTable table = StoredOrnamentTable();
   CPedalArray pedals;
   std::array<OldPedal, CPedalArray::kPedalCount> oldPedals;
   std::vector<uint32_t> glyphCodes = {0x61, 0x62};

@@ -6,6 +6,7 @@
 #include "platform/text/AsciiCase.h"
 #include "platform/text/FormatText.h"
 #include "platform/text/NumberText.h"
+#include "platform/text/TexAccents.h"
 #include "platform/text/TextConversion.h"
 
 namespace vornel {
@@ -109,6 +110,38 @@ TEST(FormatText, AppendsShortAndLongTexts) {
   // Beyond the stack buffer the text is formatted a second time, after what was there.
   const std::string longWord(1000, 'w');
   EXPECT_EQ(Appended("log: ", "[%s] %d", longWord.c_str(), 7), "log: [" + longWord + "] 7");
+}
+
+// `text` with every TeX accent read, as the TAB import reads a heading.
+std::string ReadTexAccents(std::string_view text) {
+  std::string out;
+  for (size_t i = 0; i < text.size();) {
+    size_t length = 0;
+    const std::string letter = ReadTexAccent(text.substr(i), length);
+    out += length > 0 ? letter : std::string(1, text[i]);
+    i += length > 0 ? length : 1;
+  }
+  return out;
+}
+
+TEST(TexAccents, EachAccentReadsAsItsLetterAndIsWrittenBack) {
+  const std::pair<const char*, const char*> kCases[] = {
+      {"\\^a", "â"}, {"\\'a", "á"}, {"\\`a", "à"}, {"\\\"a", "ä"}, {"\\~n", "ñ"}, {"\\=a", "ā"}, {"\\.a", "ȧ"},
+      {"\\.z", "ż"}, {"\\ua", "ă"}, {"\\va", "ǎ"}, {"\\vS", "Š"}, {"\\c e", "ȩ"}, {"\\c c", "ç"}, {"\\ss", "ß"},
+      {"\\oe", "œ"}, {"\\AE", "Æ"}};
+  for (const auto& [tex, letter] : kCases) {
+    EXPECT_EQ(ReadTexAccents(tex), letter) << tex;
+    EXPECT_EQ(WithTexAccents(letter), tex) << tex;
+  }
+  // The typesetter's own sample line of special characters.
+  EXPECT_EQ(ReadTexAccents("\\^a \\'a \\`a \\\"a \\~a \\=a \\.a \\ua \\va \\c e"), "â á à ä ã ā ȧ ă ǎ ȩ");
+  // A letter in braces, or apart from a mark that is a letter, is read the same.
+  EXPECT_EQ(ReadTexAccents("\\'{e} \\u a \\c{c}"), "é ă ç");
+  // What is no accent stays as written.
+  for (const char* text : {"\\CL/", "\\x", "\\=q", "\\c", "a\\", "\\c  e", "\\'{e"}) {
+    EXPECT_EQ(ReadTexAccents(text), text) << text;
+  }
+  EXPECT_EQ(WithTexAccents("Comète Ω"), "Com\\`ete Ω");
 }
 
 }  // namespace

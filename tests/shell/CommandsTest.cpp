@@ -326,6 +326,7 @@ TEST_F(CommandsFixture, ExportedSectionMidiFilesJoinTheMainWindowsPlayList) {
   doc.SetTitle("Suite.btxml");
   view::CommandTable documentTable;
   AddPlaybackCommands(documentTable, app, doc);
+  prompts.QueueFolder(dir.path());
   ASSERT_TRUE(documentTable.Execute({cmd::kExportAllSectionsMidi, {}, {}}));
   std::vector<std::string> listed;
   for (const std::string& entry : panes.log) {

@@ -13,6 +13,7 @@
 #include "document/CVornelTabDoc.h"
 #include "document/DocumentEnvironment.h"
 #include "document/CTitlePage.h"
+#include "document/dialogs/DocumentInformation.h"
 #include "layout/dialogs/SectionDialogs.h"
 #include "layout/wizard/CDocumentWizard.h"
 #include "model/score/CSystemArray.h"
@@ -24,6 +25,7 @@
 #include "shell/app/CVornelTabApp.h"
 #include "shell/app/Profile.h"
 #include "shell/commands/ApplicationCommands.h"
+#include "shell/commands/DocumentFileCommands.h"
 #include "support/GoldenFile.h"
 #include "view/render/pages/DocumentPages.h"
 #include "shell/files/TemplateList.h"
@@ -190,6 +192,78 @@ TEST_F(NewDocumentFixture, TheWizardsTitleAndAuthorStandOnceOnATitlePage) {
     image.WritePng(std::string(folder) + "/new_title_page.png");
   }
   BuildPrintPages(doc, 0);
+}
+
+// The book's title and author entered after File > New, in either order with "Print title
+// page", reach the title page as its own, large and centred, and stand on it once; a later edit
+// of the book's title is followed.
+TEST_F(NewDocumentFixture, TitleAndAuthorEnteredLaterStandOnceOnTheTitlePage) {
+  app.options.templatesFolder = std::string(VORNEL_SOURCE_DIR) + "/data/Templates/";
+  lists.choice = "Baroque lute.bttx";
+  for (const bool printFirst : {false, true}) {
+    SCOPED_TRACE(printFirst);
+    windows.documents.clear();
+    ASSERT_TRUE(table.Execute({cmd::kNew, {}, {}}));
+    ASSERT_EQ(windows.documents.size(), 1u);
+    CVornelTabDoc& doc = *windows.documents[0];
+    doc.settings.pageSettings.paperFormat = kA4PaperCode;
+    doc.settings.pageSettings.printAllSections = 1;
+    view::CommandTable documentTable;
+    AddDocumentFileCommands(documentTable, app, windows, doc);
+    const auto enterBookTexts = [&doc](const std::string& title, const std::string& author) {
+      DocumentInformationFields fields;
+      fields.Load(doc.settings);
+      fields.texts[0] = title;
+      fields.texts[1] = author;
+      fields.Store(doc.settings);
+    };
+    const auto tickPrintTitlePage = [&documentTable] { return documentTable.Execute({cmd::kPrintTitlePage, {}, {}}); };
+    if (printFirst) {
+      ASSERT_TRUE(tickPrintTitlePage());
+    }
+    enterBookTexts("My Lute Book", "John Dowland");
+    if (!printFirst) {
+      ASSERT_TRUE(tickPrintTitlePage());
+    }
+
+    const CTitlePage& titlePage = doc.settings.titlePage;
+    EXPECT_EQ(titlePage.Text(CTitlePage::kTitle).text, "My Lute Book");
+    EXPECT_EQ(titlePage.Text(CTitlePage::kAuthor).text, "John Dowland");
+    const auto drawnTitlePage = [&doc] {
+      EXPECT_GE(BuildPrintPages(doc, 1), 2);
+      RecordingDevice dc(96, true, PangoTextEngine::Shared());
+      DrawPage(doc, dc, 0);
+      BuildPrintPages(doc, 0);
+      return dc.Log();
+    };
+    // Lines that draw a text (a measurement reports its rectangle after "->"), and the font
+    // height each was drawn in.
+    const auto drawn = [](const std::string& log, const std::string& text) {
+      std::vector<std::string> heights;
+      std::string font;
+      std::istringstream lines(log);
+      for (std::string line; std::getline(lines, line);) {
+        if (line.starts_with("SelectFont")) font = line.substr(line.find("height="), line.find(" weight") - line.find("height="));
+        if (line.find("\"" + text + "\"") != std::string::npos && line.find("->") == std::string::npos) heights.push_back(font);
+      }
+      return heights;
+    };
+    std::string log = drawnTitlePage();
+    EXPECT_EQ(drawn(log, "My Lute Book"), std::vector<std::string>{"height=-37"});
+    EXPECT_EQ(drawn(log, "John Dowland"), std::vector<std::string>{"height=-21"});
+    if (const char* folder = std::getenv("VORNEL_RENDER_PNG_DIR"); folder != nullptr && printFirst) {
+      ImageDevice image(2480, 3508, 300, 0xFFFFFF, true);
+      BuildPrintPages(doc, 1);
+      DrawPage(doc, image, 0);
+      BuildPrintPages(doc, 0);
+      image.WritePng(std::string(folder) + "/title_page_entered_later.png");
+    }
+
+    enterBookTexts("Lessons for the Lute", "John Dowland");
+    log = drawnTitlePage();
+    EXPECT_TRUE(drawn(log, "My Lute Book").empty());
+    EXPECT_EQ(drawn(log, "Lessons for the Lute").size(), 1u);
+  }
 }
 
 }  // namespace

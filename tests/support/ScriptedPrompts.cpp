@@ -52,7 +52,8 @@ std::optional<std::string> ScriptedPrompts::PromptSaveFile(std::string_view titl
   return Next(files_, "file", title);
 }
 
-std::optional<std::string> ScriptedPrompts::PromptFolder(std::string_view title, std::string_view) {
+std::optional<std::string> ScriptedPrompts::PromptFolder(std::string_view title, std::string_view initialFolder) {
+  folderPrompts.push_back(std::string(title) + "|" + std::string(initialFolder));
   return Next(folders_, "folder", title);
 }
 

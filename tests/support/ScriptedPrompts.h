@@ -44,6 +44,7 @@ class ScriptedPrompts : public UserPrompts {
   std::vector<BeepKind> beeps;
   std::vector<std::string> textPrompts;    // "prompt|initial" of each text prompt
   std::vector<std::string> filePrompts;    // "title|pattern|suggested name|initial folder" of each file prompt
+  std::vector<std::string> folderPrompts;  // "title|initial folder" of each folder prompt
   std::vector<std::string> numberPrompts;  // "caption|prompt|minimum|maximum|value" of each number prompt
   std::vector<std::string> statusTexts;    // texts shown on the status line, in order
   std::vector<std::string> progressSteps;  // "title" at each start, "number|status" at each step

@@ -29,8 +29,9 @@ file(READ "${WORK_DIR}/page.log" log)
 if(NOT log MATCHES "^page 1\n" OR log MATCHES "\npage 2\n" OR NOT log MATCHES "TextOut")
   message(FATAL_ERROR "the log holds no page")
 endif()
-# Printed pages carry their number under the title ("<title> : p. N") at the bottom centre.
-if(NOT log MATCHES "DrawText \" : p. 1\" ")
+# Printed pages carry their number under the title ("<title> : p. N", "p. N" without a title)
+# at the bottom centre.
+if(NOT log MATCHES "DrawText \"p. 1\" ")
   message(FATAL_ERROR "the page has no number")
 endif()
 

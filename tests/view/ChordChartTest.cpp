@@ -13,6 +13,7 @@
 #include "model/ornament/COrnamentProps.h"
 #include "model/voice/TabChordHelpers.h"
 #include "platform/commands/CommandCatalogue.h"
+#include "platform/draw/TextFaces.h"
 #include "platform/draw/RecordingDevice.h"
 #include "support/ScriptedPrompts.h"
 #include "view/FramePanes.h"
@@ -333,6 +334,34 @@ TEST(ChartGrids, GoldenChordChartAndGlyphGrid) {
   glyphs.Paint(dc);
   log += "# glyph grid, cell 1 selected\n" + dc.Log();
   testing::ExpectGoldenLog("chart_grids", log);
+}
+
+// Glyphs wider or taller than their cells (the notation catalogue at its size, in cells of
+// 40 pixels) are drawn smaller: the ink of every one stays inside its own cell.
+TEST(ChartGrids, EveryGlyphStaysInsideItsCell) {
+  for (const int type : {0, 1}) {
+    GlyphChartGrid grid;
+    SetupCatalogueGrid(grid, type);
+    grid.SetClientSize(grid.Columns() * 40, grid.Rows() * 40);
+    struct Boxes : InkObserver {
+      void OnInk(const InkItem& item) override {
+        if (item.shape == InkShape::kGlyph) boxes.push_back(item);
+      }
+      std::vector<InkItem> boxes;
+    } glyphs;
+    RecordingDevice dc(96, false, PangoTextEngine::Shared());
+    dc.SetInkObserver(&glyphs);
+    grid.Paint(dc);
+    ASSERT_FALSE(glyphs.boxes.empty()) << "type " << type;
+    for (const InkItem& ink : glyphs.boxes) {
+      const int column = static_cast<int>((ink.left + ink.right) / 2) / 40;
+      const int row = static_cast<int>((ink.top + ink.bottom) / 2) / 40;
+      EXPECT_GE(ink.left, column * 40) << "type " << type << " glyph " << ink.text;
+      EXPECT_LE(ink.right, column * 40 + 40) << "type " << type << " glyph " << ink.text;
+      EXPECT_GE(ink.top, row * 40) << "type " << type << " glyph " << ink.text;
+      EXPECT_LE(ink.bottom, row * 40 + 40) << "type " << type << " glyph " << ink.text;
+    }
+  }
 }
 
 // The palette's grid follows the pane's width; a double-click inserts the letter drawn in the

@@ -27,7 +27,7 @@ TEST(ExportCommandTable, CommandsAreEnteredAndAlwaysEnabled) {
   CommandRouter router;
   router.SetRoute({&table});
   EXPECT_TRUE(router.Dispatch(cmd::kExportSectionMusicXml));
-  EXPECT_EQ(prompts.filePrompts, std::vector<std::string>{"Create an XML file|*.xml|suite.btz-section_1.xml|"});
+  EXPECT_EQ(prompts.filePrompts, std::vector<std::string>{"Create an XML file|*.xml|suite-section_1.xml|"});
   // Without a window there is no options dialog: the TAB export says so and stops before asking.
   EXPECT_MISSING_SERVICE(prompts, EXPECT_TRUE(router.Dispatch(cmd::kExportTabFormat)), "TAB options dialog");
   EXPECT_EQ(prompts.filePrompts.size(), 1u);

@@ -90,7 +90,7 @@ TEST(MidiFileNamesTest, ProposedNamesAndTheExactExtensionRule) {
   EXPECT_EQ(MidiCommandText(1), "");
 }
 
-TEST_F(MidiCommandsTest, CreateMidiFileProposesTheNameAndOpensTheFile) {
+TEST_F(MidiCommandsTest, CreateMidiFileProposesTheNameAndWritesWhereChosen) {
   ASSERT_EQ(doc->sections.activeSection, 2);
   prompts.QueueFile(std::nullopt);  // cancelled: nothing written
   EXPECT_TRUE(table.Execute({cmd::kCreateMidiFile, {}, {}}));
@@ -99,7 +99,7 @@ TEST_F(MidiCommandsTest, CreateMidiFileProposesTheNameAndOpensTheFile) {
 
   prompts.QueueFile(dir.File("out.MID"));
   EXPECT_TRUE(table.Execute({cmd::kCreateMidiFile, {}, {}}));
-  EXPECT_EQ(launcher.opened, std::vector<std::string>{dir.File("out.MID.mid")});
+  EXPECT_TRUE(launcher.opened.empty()) << "the file was opened unasked";
   ASSERT_TRUE(std::filesystem::exists(dir.File("out.MID.mid")));
   EXPECT_FALSE(std::filesystem::exists(dir.File("out.MID")));
   EXPECT_EQ(testing::ReadText(dir.File("out.MID.mid")).substr(0, 4), "MThd");
@@ -141,12 +141,21 @@ TEST_F(MidiCommandsTest, ImportAddsOneActiveSection) {
                                                        ", at byte 0: it does not begin with a MIDI header (\"MThd\")"});
 }
 
-TEST_F(MidiCommandsTest, ExportAllSectionsWritesOneFilePerSectionBesideTheDocument) {
+// The folder is asked for, the document's proposed; one file per section goes there.
+TEST_F(MidiCommandsTest, ExportAllSectionsWritesOneFilePerSectionWhereChosen) {
   doc->SetModifiedFlag(false);
+  prompts.QueueFolder(std::nullopt);  // cancelled: nothing written
   EXPECT_TRUE(table.Execute({cmd::kExportAllSectionsMidi, {}, {}}));
+  EXPECT_TRUE(context.playList.empty());
+  EXPECT_FALSE(std::filesystem::exists(dir.File("Suite_0.mid")));
+
+  std::filesystem::create_directories(dir.File("midi"));
+  prompts.QueueFolder(dir.File("midi"));
+  EXPECT_TRUE(table.Execute({cmd::kExportAllSectionsMidi, {}, {}}));
+  EXPECT_EQ(prompts.folderPrompts.back(), "Export all sections to MIDI|" + dir.path());
   ASSERT_EQ(context.playList.size(), 3u);
   for (size_t i = 0; i < 3; ++i) {
-    const std::string path = dir.File("Suite_" + std::to_string(i) + ".mid");
+    const std::string path = dir.File("midi/Suite_" + std::to_string(i) + ".mid");
     EXPECT_EQ(context.playList[i], path);
     EXPECT_EQ(doc->sections.at(i)->midiFilePath, path);
     EXPECT_EQ(testing::ReadText(path).substr(0, 4), "MThd");
@@ -154,9 +163,9 @@ TEST_F(MidiCommandsTest, ExportAllSectionsWritesOneFilePerSectionBesideTheDocume
   EXPECT_FALSE(doc->IsModified()) << "an export marked the document modified";
   EXPECT_TRUE(prompts.messages.empty());
 
-  // A document never saved has no folder to write in.
-  doc->SetPathName("");
+  // A folder gone by the time it is written in.
   context.playList.clear();
+  prompts.QueueFolder(dir.File("gone"));
   EXPECT_TRUE(table.Execute({cmd::kExportAllSectionsMidi, {}, {}}));
   EXPECT_TRUE(context.playList.empty());
   EXPECT_EQ(prompts.messages, std::vector<std::string>{"Set Current Directory failed (2)\n"});

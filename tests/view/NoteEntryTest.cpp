@@ -1206,5 +1206,29 @@ TEST(NoteEntryTest, RhythmCommandsOnASelectionKeepEveryBarFull) {
   }
 }
 
+// On a lute of seven courses (one bourdon), "First bourdon" enters the open bass course at the
+// cursor; "Second bourdon", which the instrument lacks, changes nothing, leaves no undo step
+// and says why on the status bar.
+TEST(NoteEntryTest, ABourdonTheInstrumentLacksSaysSo) {
+  EntryRig rig(false);
+  CTabInstrument& tab = rig.Line().definition->tabInstrument;
+  tab.tuning.SetTuning("GDAFCGF");
+  tab.tuning.lines = 6;
+  ASSERT_EQ(tab.tuning.CoursesInUse(), 7u);
+  ASSERT_TRUE(rig.Run(cmd::kBourdons));
+  ASSERT_EQ(rig.Voice().size(), 1u);
+  ASSERT_EQ(rig.Voice().at(0)->notes.size(), 1u);
+  EXPECT_EQ(rig.Voice().at(0)->notes.at(0)->string, 6);
+  const size_t steps = rig.doc->undoStack.size();
+  const std::string before = DumpDocument(*rig.doc);
+  rig.panes.log.clear();
+
+  ASSERT_TRUE(rig.Run(cmd::kBourdons + 1));
+  EXPECT_EQ(DumpDocument(*rig.doc), before);
+  EXPECT_EQ(rig.doc->undoStack.size(), steps);
+  EXPECT_EQ(rig.panes.log, std::vector<std::string>{"status 0 No second bourdon: the instrument has 7 courses, 1 bourdon"});
+  EXPECT_EQ(rig.prompts.beeps.size(), 1u);
+}
+
 }  // namespace
 }  // namespace vornel::testing

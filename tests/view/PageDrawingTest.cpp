@@ -923,6 +923,11 @@ TEST(DocumentPages, HeaderOfAMusicPage) {
   CBriotabDoc doc;
   doc.settings.Text(CDocumentSettings::kTitle).text = "Lessons\r\nfor  the lute";
   EXPECT_EQ(PageHeaderText(doc.settings, 2), "Lessonsfor the lute : p. 3");
+  // Without a title (or with blanks only) the number stands alone.
+  for (const char* title : {"", " \r\n "}) {
+    doc.settings.Text(CDocumentSettings::kTitle).text = title;
+    EXPECT_EQ(PageHeaderText(doc.settings, 0), "p. 1");
+  }
 }
 
 // A collection's footer names what is on its page: the piece the page begins with when the

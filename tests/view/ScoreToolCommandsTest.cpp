@@ -89,7 +89,6 @@ TEST(ScoreToolCommands, EachEditIsUndoneByOneUndo) {
       {cmd::kMute, none},
       {cmd::kToggleTablature, none},
       {cmd::kFClef, none},
-      {cmd::kLowerVoice, none},
       {cmd::kAddNotationStaff, none},
       {cmd::kClearInstrumentData, none},
       {cmd::kImportDefaultInstrument, none},
@@ -107,6 +106,20 @@ TEST(ScoreToolCommands, EachEditIsUndoneByOneUndo) {
     SettleAsStored(rig);
     c.prepare(rig);
     ExpectOneUndoStep(rig, c.id);
+  }
+}
+
+// The voices a stave shows change the view, not the document: no undo step, nothing marked
+// modified; the stave shows them at once, and the choice is checked.
+TEST(ScoreToolCommands, TheVoicesShownAreAViewChoice) {
+  ViewRig rig(ViewDocument(1, 2, 4));
+  SettleAsStored(rig);
+  for (const int id : {cmd::kLowerVoice, cmd::kBothVoices, cmd::kTopVoice}) {
+    EXPECT_TRUE(DispatchTool(rig, id));
+    EXPECT_EQ(rig.view.ActiveStave()->enabledVoices, id - cmd::kTopVoice);
+    EXPECT_EQ(Checked(rig, id), std::optional<bool>(true));
+    EXPECT_FALSE(rig.doc->IsModified()) << id;
+    EXPECT_TRUE(rig.doc->undoStack.empty()) << id;
   }
 }
 

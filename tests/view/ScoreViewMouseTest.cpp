@@ -183,6 +183,24 @@ TEST(ScoreViewMouse, ContextMenus) {
   rig.view.OnContextMenu({2, 2});
   EXPECT_EQ(rig.window.log, (std::vector<std::string>{"menu 702", "menu 695"}));
   EXPECT_FALSE(view::CBriotabView::ContextMenu(view::kScoreMenu).empty());
+
+  // On a stave of another system no other menu takes: that system becomes active and the
+  // palette's menu opens at the point.
+  rig.view.State().selection = {};
+  const CClef& stave = *rig.Section().System(2)->Line(0)->staves.at(0);
+  const Point on{stave.area.left + 30, stave.area.top + 2};
+  rig.window.Forget();
+  rig.view.OnContextMenu(on);
+  EXPECT_EQ(rig.Section().activeSystem, 2);
+  EXPECT_EQ(rig.window.log, (std::vector<std::string>{"toolbar menu " + std::to_string(on.x) + "," +
+                                                      std::to_string(on.y)}));
+  // Each index is taken only when it is valid and the one before it was taken.
+  rig.view.PopupMenuAtStaff(on, 3, 0, 7);
+  EXPECT_EQ(rig.Section().activeSystem, 3);
+  EXPECT_EQ(rig.Section().System(3)->Line(0)->activeStave, 0);
+  rig.view.PopupMenuAtStaff(on, 9, 0, 0);
+  EXPECT_EQ(rig.Section().activeSystem, 3);
+  EXPECT_EQ(rig.window.log.size(), 3u);  // the menu opens all the same
 }
 
 TEST(ScoreViewMouse, PanDirections) {

@@ -574,6 +574,23 @@ TEST(TabRenderer, SlursTiesSlidesAndLegatoLines) {
     AddSlurred(tab, 0xC01, 2);
     cases.Add("slides 7 and 12", tab);
   }
+  {
+    // Slides into a note from below and from above, out of one downwards and upwards: short
+    // strokes before and after their notes, reaching no other.
+    const uint32_t strokes[] = {nNotes::kSlideIntoSlurType << 8, nNotes::kSlideIntoSlurType << 8 | nNotes::kFallingSlide,
+                                nNotes::kSlideOutSlurType << 8 | nNotes::kFallingSlide, nNotes::kSlideOutSlurType << 8};
+    TabLine tab;
+    StaffLine staff;
+    for (const uint32_t slur : strokes) {
+      tab.Add(3, {{1, 2}})->notes.at(0)->slur = slur;
+      tab.Add(3, {{1, 3}});
+      staff.Voice(0).push_back(testing::Chord(3, {67}));
+      staff.Voice(0).back()->notes.at(0)->slur = slur;
+      staff.Voice(0).push_back(testing::Chord(3, {69}));
+    }
+    cases.Add("slides into and out of notes, tablature", tab);
+    cases.Add("slides into and out of notes, staff", staff);
+  }
   testing::ExpectGoldenLog("tab_slurs", cases.log);
 }
 

@@ -72,6 +72,9 @@ class TestWindow : public view::ViewWindow {
   void ShowContextMenu(int id, const std::vector<view::MenuItem>&, Point) override {
     log.push_back("menu " + std::to_string(id));
   }
+  void ShowToolbarMenu(Point p) override {
+    log.push_back("toolbar menu " + std::to_string(p.x) + "," + std::to_string(p.y));
+  }
   void RunPrint(bool preview, bool dialog) override {
     log.push_back(std::string(preview ? "preview" : "print") + (dialog ? " with dialog" : ""));
   }

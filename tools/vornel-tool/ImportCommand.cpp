@@ -142,17 +142,14 @@ int Import(const CommandArguments& args) {
     doc = std::make_unique<CVornelTabDoc>();
     doc->OnNewDocument();
   }
-  const CSystemArray* untouched = into ? nullptr : doc->sections.at(0);
-  const std::vector<const CSystemArray*> existing = SectionsOf(*doc);
+  // A new document's own section is no section to keep: an import either takes its place or
+  // adds its sections after it, and then it goes.
+  const std::vector<const CSystemArray*> existing = into ? SectionsOf(*doc) : std::vector<const CSystemArray*>{};
   const size_t added = folder ? ImportFolder(files[0], *doc) : ImportFile(*importer, files[0], *doc);
   if (added == 0) return 1;
   // A document the import makes takes the imported title; one it goes into keeps its own.
   if (!into) TitleImportedDocument(*doc, added, files[0]);
-  // The new document's own section goes, wherever the imports put theirs.
-  if (untouched != nullptr) {
-    const int index = doc->sections.IndexOf(untouched);
-    if (index >= 0) doc->sections.DeleteSection(static_cast<size_t>(index));
-  }
+  if (!into && doc->sections.size() > added) doc->sections.DeleteSection(0);
   FitSystemsToPages(*doc, existing);
   if (!SaveDocumentFile(*doc, files[1])) return 1;
   for (size_t s = 0; s < doc->sections.size(); ++s) {

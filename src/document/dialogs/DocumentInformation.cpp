@@ -12,6 +12,8 @@ void DocumentInformationFields::Load(const CDocumentSettings& settings) {
 }
 
 void DocumentInformationFields::Store(CDocumentSettings& settings) const {
+  const std::string oldTitle = settings.Text(CDocumentSettings::kTitle).text;
+  const std::string oldAuthor = settings.Text(CDocumentSettings::kAuthor).text;
   for (size_t i = 0; i < kEntries.size(); ++i) settings.Text(kEntries[i].text).text = texts[i];
   settings.editTexts[CDocumentSettings::kEditAuthor] = texts[1];
   settings.editTexts[CDocumentSettings::kEditTitle] = texts[0];
@@ -20,6 +22,7 @@ void DocumentInformationFields::Store(CDocumentSettings& settings) const {
   settings.editTexts[CDocumentSettings::kEditCopyright] = texts[4];
   settings.editTexts[CDocumentSettings::kEditComments] = texts[5];
   facsimiles.Store(settings.titlePage.imageList);
+  settings.TitlePageFollowsBook(oldTitle, oldAuthor);
 }
 
 bool DocumentInformationFields::EditFont(CDocumentSettings& settings, size_t index) {

@@ -1,16 +1,19 @@
 #include "document/zip/ZipBundle.h"
 
+#include <fcntl.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <system_error>
 #include <utility>
 
+#include "document/zip/ZipFormat.h"
 #include "document/zip/ZipReader.h"
-#include "document/zip/ZipWriter.h"
 #include "platform/UserPrompts.h"
 #include "platform/io/FileIO.h"
 #include "platform/io/TemporaryFiles.h"
@@ -43,9 +46,10 @@ ZipHandlePtr CreateArchive(const std::string& archive) {
   return zip;
 }
 
-bool AddToArchive(ZipHandle* zip, const std::string& entryName, const std::string& source) {
+bool AddToArchive(ZipHandle* zip, const std::string& entryName, const std::string& source,
+                  const ZipEntryTimes* times = nullptr) {
   errno = 0;
-  if (ZipAdd(zip, entryName, source) == kZipOk) return true;
+  if (ZipAdd(zip, entryName, source, times) == kZipOk) return true;
   const std::string reason = SystemReason();
   return ShowFailure("Adding file operation failed: " + source, {},
                      reason.empty() ? "the archive would pass the zip format's limits" : reason);
@@ -56,10 +60,30 @@ bool CloseArchive(ZipHandle* zip, const std::string& archive) {
   return CloseZip(zip) == kZipOk || ShowFailure("Closing zip file operation failed", archive, SystemReason());
 }
 
-// A new archive at `archive` holding the file `source` under `entryName`.
-bool PackFile(const std::string& source, const std::string& entryName, const std::string& archive) {
+// A new archive at `archive` holding the file `source` under `entryName`, with the source's
+// times or `times` when given.
+bool PackFile(const std::string& source, const std::string& entryName, const std::string& archive,
+              const ZipEntryTimes* times = nullptr) {
   const ZipHandlePtr zip = CreateArchive(archive);
-  return zip != nullptr && AddToArchive(zip.get(), entryName, source) && CloseArchive(zip.get(), archive);
+  return zip != nullptr && AddToArchive(zip.get(), entryName, source, times) && CloseArchive(zip.get(), archive);
+}
+
+// The CRC-32 and size of the file at `path`; nothing when it cannot be read.
+std::optional<BundleEntryStamp> ContentsOf(const std::string& path) {
+  zip::FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!file.valid()) return std::nullopt;
+  BundleEntryStamp contents;
+  uLong crc = crc32(0, nullptr, 0);
+  std::vector<Bytef> buffer(size_t(1) << 16);
+  for (;;) {
+    const ssize_t n = ::read(file.get(), buffer.data(), buffer.size());
+    if (n < 0) return std::nullopt;
+    if (n == 0) break;
+    crc = crc32(crc, buffer.data(), static_cast<uInt>(n));
+    contents.size += static_cast<uint64_t>(n);
+  }
+  contents.crc = static_cast<uint32_t>(crc);
+  return contents;
 }
 
 // The document a bundle holds: its entry name and the name it takes in a folder of ours,
@@ -125,14 +149,24 @@ bool WriteZipOfFiles(const std::vector<ZipEntrySource>& entries, const std::stri
   return CloseArchive(zip.get(), zipPath);
 }
 
-bool SaveBundle(const std::string& bundlePath, const std::function<bool(const std::string& documentPath)>& writeDocument) {
+bool SaveBundle(const std::string& bundlePath, const std::function<bool(const std::string& documentPath)>& writeDocument,
+                std::optional<BundleEntryStamp>* stamp) {
   const BundleDocument document = DocumentOfBundle(bundlePath);
   TemporaryFolder folder;
   std::string error;
   if (!folder.Create(&error)) return ShowFailure("Zip file creation failed", bundlePath, error);
   const std::string documentPath = folder.Path() + "/" + document.local;
   if (!writeDocument(documentPath)) return false;
-  return PackFile(documentPath, document.entry, bundlePath);
+  // The document file was written a moment ago: its times say when it was saved, not when its
+  // contents last changed, so the entry is stamped with the time its contents were first saved.
+  std::optional<BundleEntryStamp> written = ContentsOf(documentPath);
+  if (!written) return ShowFailure("Adding file operation failed: " + documentPath, {}, SystemReason());
+  const bool unchanged =
+      stamp != nullptr && stamp->has_value() && (*stamp)->crc == written->crc && (*stamp)->size == written->size;
+  written->times = unchanged ? (*stamp)->times : ZipEntryTimesAt(std::time(nullptr));
+  if (!PackFile(documentPath, document.entry, bundlePath, &written->times)) return false;
+  if (stamp != nullptr) *stamp = written;
+  return true;
 }
 
 void InstallBundlePacker() {
@@ -198,6 +232,7 @@ UnzippedBundle UnzipBundle(const std::string& bundlePath) {
     return bundle;
   }
   CloseZipReader(zip.get());
+  bundle.stamp = {entry.crc, bundle.document.size(), {entry.dosDateTime, entry.modificationTime}};
   bundle.status = BundleStatus::kExtracted;
   return bundle;
 }

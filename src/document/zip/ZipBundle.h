@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "document/zip/ZipReader.h"
+#include "document/zip/ZipWriter.h"
 
 namespace vornel {
 
@@ -42,12 +43,23 @@ struct ZipEntrySource {
 // only when whole.
 bool WriteZipOfFiles(const std::vector<ZipEntrySource>& entries, const std::string& zipPath);
 
+// What a bundle's document entry was last read or written with: the CRC-32 and size of its
+// contents and its time. A document saved again with the same contents keeps the time, so that
+// saving an unedited document gives the same bytes; changed contents take the present time.
+struct BundleEntryStamp {
+  uint32_t crc = 0;
+  uint64_t size = 0;
+  ZipEntryTimes times;
+};
+
 // Writes the bundle `bundlePath` holding one document, "<bundle's base name>.btxml", which
 // `writeDocument` writes at the path it is given: a private temporary folder, so that no file
 // beside the bundle is touched. The bundle is put in place only when whole. On failure shows
 // the messages of ZipFileInPlace (when packing failed) and returns false; an earlier bundle
-// stays as it was.
-bool SaveBundle(const std::string& bundlePath, const std::function<bool(const std::string& documentPath)>& writeDocument);
+// stays as it was. With `stamp`, the entry keeps the stamp's time when its contents are those
+// the stamp records, and `stamp` becomes the stamp written.
+bool SaveBundle(const std::string& bundlePath, const std::function<bool(const std::string& documentPath)>& writeDocument,
+                std::optional<BundleEntryStamp>* stamp = nullptr);
 
 // Makes XMLWriter::SaveToFile pack documents saved as bundles through SaveBundle. The
 // document layer calls it once at start-up.
@@ -79,6 +91,7 @@ struct UnzippedBundle {
   BundleStatus status = BundleStatus::kUnreadable;
   std::string document;  // the document's text, when extracted
   std::string reason;    // why it is unreadable, when that is known
+  BundleEntryStamp stamp;  // the document entry's, when extracted
 };
 
 // What a bundle's document may unpack to. A document packs to about a thirtieth of its size

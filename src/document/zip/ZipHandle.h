@@ -43,6 +43,8 @@ struct ZipEntry {
   int64_t accessTime = 0;  // seconds since 1970 (UTC)
   int64_t creationTime = 0;
   int64_t modificationTime = 0;
+  uint32_t dosDateTime = 0;  // the stored DOS date (high 16 bits) and time (low 16 bits)
+  uint32_t crc = 0;          // the CRC-32 of the entry's contents, as stored
   uint32_t compressedSize = 0;
   uint32_t uncompressedSize = 0;
 };

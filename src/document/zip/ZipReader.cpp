@@ -183,6 +183,8 @@ int32_t ReadDirectory(ReaderState& state, uint64_t fileSize) {
       record.compressedSize = Get32(h + 20);
       record.uncompressedSize = Get32(h + 24);
       record.attributes = AttributesOf(Get32(h + 38), record.name);
+      record.dosDateTime = Get32(h + 12);
+      record.crc = entry.crc;
       record.modificationTime = UnixTimeFromDos(Get16(h + 14), Get16(h + 12));
       record.accessTime = record.creationTime = record.modificationTime;
       ApplyExtendedTimes(extra, record);

@@ -94,7 +94,7 @@ class WriterState : public ZipState {
     if (::stat(path_.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return false;
     return output_.Create(path_);
   }
-  ZipResult Add(std::string_view name, const std::string& sourcePath);
+  ZipResult Add(std::string_view name, const std::string& sourcePath, const ZipEntryTimes* times);
   ZipResult Finish();
 
  private:
@@ -192,7 +192,7 @@ bool WriterState::WriteData(int source, uint16_t method, CentralRecord& record) 
   return true;
 }
 
-ZipResult WriterState::Add(std::string_view name, const std::string& sourcePath) {
+ZipResult WriterState::Add(std::string_view name, const std::string& sourcePath, const ZipEntryTimes* times) {
   if (name.empty() || name.size() > kZipMaxNameBytes) return kZipBadArguments;
   if (broken_ || records_.size() >= kMaxEntries) return kZipCopyFailed;
   CentralRecord record;
@@ -208,13 +208,11 @@ ZipResult WriterState::Add(std::string_view name, const std::string& sourcePath)
   if (facts.size > static_cast<int64_t>(kMaxOffset) || localHeader > kMaxOffset) return kZipCopyFailed;
 
   record.flags = kFlagDataDescriptor | (IsPlainAscii(record.name) ? 0 : kFlagUtf8Name);
-  const std::time_t modified = static_cast<std::time_t>(facts.modificationTime);
-  std::tm local{};
-  localtime_r(&modified, &local);
-  record.dosDateTime = DosDateTime(local);
-  record.modificationTime = ExtraFieldTime(facts.modificationTime);
-  const uint32_t accessTime = ExtraFieldTime(facts.accessTime);
-  const uint32_t creationTime = ExtraFieldTime(facts.creationTime);
+  const ZipEntryTimes stamp = times != nullptr ? *times : ZipEntryTimesAt(facts.modificationTime);
+  record.dosDateTime = stamp.dosDateTime;
+  record.modificationTime = ExtraFieldTime(stamp.unixTime);
+  const uint32_t accessTime = ExtraFieldTime(times != nullptr ? times->unixTime : facts.accessTime);
+  const uint32_t creationTime = ExtraFieldTime(times != nullptr ? times->unixTime : facts.creationTime);
   const uint32_t announced = facts.size < 0 ? 0 : static_cast<uint32_t>(facts.size);
   record.compressedSize = record.method == kMethodStored ? announced : 0;
   record.uncompressedSize = announced;
@@ -275,12 +273,19 @@ ZipHandlePtr CreateZip(const std::string& path) {
   return std::make_unique<ZipHandle>(ZipKind::kWriter, std::move(state));
 }
 
-ZipResult ZipAdd(ZipHandle* handle, std::string_view name, const std::string& sourcePath) {
+ZipEntryTimes ZipEntryTimesAt(int64_t unixTime) {
+  const std::time_t moment = static_cast<std::time_t>(unixTime);
+  std::tm local{};
+  localtime_r(&moment, &local);
+  return {DosDateTime(local), unixTime};
+}
+
+ZipResult ZipAdd(ZipHandle* handle, std::string_view name, const std::string& sourcePath, const ZipEntryTimes* times) {
   if (handle == nullptr) return Done(kZipBadArguments);
   if (handle->kind != ZipKind::kWriter) return Done(kZipWrongKind);
   if (!IsValidUtf8(name)) return kZipBadArguments;
   if (handle->state == nullptr) return Done(kZipFinished);
-  return Done(static_cast<WriterState*>(handle->state.get())->Add(name, sourcePath));
+  return Done(static_cast<WriterState*>(handle->state.get())->Add(name, sourcePath, times));
 }
 
 ZipResult CloseZip(ZipHandle* handle) {

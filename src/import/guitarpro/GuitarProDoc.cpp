@@ -62,6 +62,8 @@ constexpr int kLongestCurve = 8;
 constexpr ImportLoss kUntiedNote{"tied note without a note before it on its string",
                                  "tied notes without a note before them on their strings"};
 constexpr ImportLoss kGraceNote{"grace note", "grace notes"};
+constexpr ImportLoss kSecondSlide{"second slide of a note (only its first shown)",
+                                  "second slides of notes (only their first shown)"};
 constexpr ImportLoss kRepeatPasses{"repeat of more than two passes (played twice)",
                                    "repeats of more than two passes (played twice)"};
 // An alternative ending stands where the editor puts a new one: two lines above a staff, five
@@ -197,6 +199,22 @@ std::string EndingText(uint8_t passes) {
     text += (text.empty() ? "" : ", ") + std::to_string(k + 1);
   }
   return text + ".";
+}
+
+// The slur word of a slide: to the next note on its string where the note slides to one, else
+// a stroke into the note or out of it.
+uint32_t SlideSlurWord(const TabNote& note) {
+  const auto found = note.attributes.find(TabNote::kSlides);
+  const int kinds = found != note.attributes.end() ? found->second : TabNote::kShiftSlide;
+  const auto stroke = [](uint32_t type, bool falling) { return type << 8 | (falling ? nNotes::kFallingSlide : 0); };
+  // A note holds one slide: the first of these the note makes.
+  if (std::popcount(static_cast<unsigned>(kinds)) > 1) CountImportLoss(kSecondSlide);
+  if ((kinds & (TabNote::kShiftSlide | TabNote::kLegatoSlide)) != 0) return kSlideSlurWord;
+  if ((kinds & TabNote::kSlideIntoFromBelow) != 0) return stroke(nNotes::kSlideIntoSlurType, false);
+  if ((kinds & TabNote::kSlideIntoFromAbove) != 0) return stroke(nNotes::kSlideIntoSlurType, true);
+  if ((kinds & TabNote::kSlideOutDownwards) != 0) return stroke(nNotes::kSlideOutSlurType, true);
+  if ((kinds & TabNote::kSlideOutUpwards) != 0) return stroke(nNotes::kSlideOutSlurType, false);
+  return kSlideSlurWord;
 }
 
 // "a, b, c and 4 more".
@@ -627,7 +645,7 @@ size_t GuitarProDoc::AppendBeat(const TabTrack& track, const TabColumn& column, 
     if (source.flags & TabNote::kStaccato) note->ToggleDecoration(kStaccatoDecoration);
     if (source.flags & TabNote::kDeadNote) note->ToggleDecoration(kMutedDecoration);
     if (source.flags & TabNote::kPalmMute) note->ToggleDecoration(kMutedDecoration);
-    if (source.flags & TabNote::kSlide) note->slur = kSlideSlurWord;
+    if (source.flags & TabNote::kSlide) note->slur = SlideSlurWord(source);
     if (source.flags & TabNote::kHarmonic) note->ToggleDecoration(kHarmonicDecoration);
     if (!source.attributes.empty()) ApplyNoteAttributes(*chord, *note, source.attributes);
     chord->notes.push_back(std::move(note));
@@ -789,7 +807,7 @@ void GuitarProDoc::ApplyNoteAttributes(nChord& chord, nNotes& note, const std::m
         if ((note.slur >> 8 & 0x0F) == kBendSlur) note.slur = (note.slur & ~nNotes::kBendQuarterBits) | BendQuarters(value);
         break;
       }
-      default: break;  // grace notes are not converted
+      default: break;  // grace notes are not converted, slides are taken with the flags
     }
   }
 }

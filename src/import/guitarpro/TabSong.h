@@ -63,6 +63,17 @@ struct TabNote {
     kGraceNote = 6,        // fret << 12 | dynamic << 8 | transition << 4 | duration
     kTrill = 7,            // fret << 4 | period
     kBend = 8,             // the height in hundredths of a tone (100: a whole tone), at least 1
+    kSlides = 9,           // the kinds of a slide, bits of the Slide values
+  };
+  // Kinds of slide (bits of the kSlides attribute): to the next note on the string, struck
+  // again or not; out of the note downwards or upwards; into it from below or from above.
+  enum Slide : int {
+    kShiftSlide = 0x01,
+    kLegatoSlide = 0x02,
+    kSlideOutDownwards = 0x04,
+    kSlideOutUpwards = 0x08,
+    kSlideIntoFromBelow = 0x10,
+    kSlideIntoFromAbove = 0x20,
   };
 
   uint8_t string = 0;  // 0 = the highest string of the track

@@ -578,7 +578,11 @@ void gp_import::readNoteEffects(TabNote& note) {
       skipBendPoints();
     }
     if (e1 & 0x02) note.flags |= TabNote::kLegato;
-    if (e1 & 0x04) note.flags |= TabNote::kSlide;
+    if (e1 & 0x04) {
+      // Version 3 knows one slide: to the next note.
+      note.flags |= TabNote::kSlide;
+      note.attributes[TabNote::kSlides] = TabNote::kShiftSlide;
+    }
     if (e1 & 0x08) note.flags |= TabNote::kLetRing;
     if (e1 & 0x10) readGraceNote(note);
     return;
@@ -604,8 +608,8 @@ void gp_import::readNoteEffects(TabNote& note) {
     note.flags |= TabNote::kTremoloPicking;
   }
   if (e2 & 0x08) {
-    in_->ReadByte();
     note.flags |= TabNote::kSlide;
+    note.attributes[TabNote::kSlides] = SlideKinds(in_->ReadByte());
   }
   if (e2 & 0x10) {
     const uint8_t harmonic = in_->ReadByte();
@@ -619,6 +623,23 @@ void gp_import::readNoteEffects(TabNote& note) {
     const int fret = in_->ReadByte();
     const int period = in_->ReadByte();
     note.attributes[TabNote::kTrill] = fret << 4 | period;
+  }
+}
+
+int gp_import::SlideKinds(uint8_t kind) const {
+  // Version 5 sets a bit for each kind the note slides; version 4 names one kind by a signed
+  // number. A kind the file does not name is a slide to the next note.
+  if (versionMajor >= 5) {
+    const int kinds = kind & 0x3F;
+    return kinds != 0 ? kinds : TabNote::kShiftSlide;
+  }
+  switch (static_cast<int8_t>(kind)) {
+    case -2: return TabNote::kSlideIntoFromAbove;
+    case -1: return TabNote::kSlideIntoFromBelow;
+    case 2: return TabNote::kLegatoSlide;
+    case 3: return TabNote::kSlideOutDownwards;
+    case 4: return TabNote::kSlideOutUpwards;
+    default: return TabNote::kShiftSlide;
   }
 }
 

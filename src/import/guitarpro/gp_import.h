@@ -72,6 +72,8 @@ class gp_import {
   void readNoteEffects(TabNote& note);
   // Fret, dynamic, transition and duration bytes.
   void readGraceNote(TabNote& note);
+  // The TabNote::Slide bits of a slide's kind byte.
+  int SlideKinds(uint8_t kind) const;
   void readBeatEffects();
   // The column keeps the tempo the change sets.
   void readMixTableChange(TabColumn& column);

@@ -131,6 +131,8 @@ constexpr ImportLoss kPitchOffItsFret{"written pitch that its string and fret do
                                       "written pitches that their string and fret do not sound"};
 constexpr ImportLoss kPitchBeyondTheKeys{"note written at a pitch beyond the keys", "notes written at pitches beyond the keys"};
 constexpr ImportLoss kTimelessNote{"note of no duration (taking no time)", "notes of no duration (taking no time)"};
+constexpr ImportLoss kNoteOffTheCourses{"tablature note on a string the instrument has no course for",
+                                        "tablature notes on strings the instrument has no course for"};
 constexpr ImportLoss kVoltaEnding{"volta ending before the first bar line", "volta endings before the first bar line"};
 
 // The string number of a note's string word (string x 256 + fret, and whether the fret is given).
@@ -174,7 +176,16 @@ void MusicXMLTagWalk::GatherFrettedNotes(const std::vector<Svornelelement>& list
       const int pitch = IntParam(*element, 0);
       const auto word = static_cast<uint32_t>(IntParam(*element, 5));
       if (!IsNote(pitch) || (word & MusicXML2::notevisitor::kFretGiven) == 0 || StringOfWord(word) == 0) continue;
-      if (static_cast<size_t>(part) >= frettedNotes_.size()) frettedNotes_.resize(static_cast<size_t>(part) + 1);
+      if (static_cast<size_t>(part) >= frettedNotes_.size()) {
+        frettedNotes_.resize(static_cast<size_t>(part) + 1);
+        stringOpenings_.resize(static_cast<size_t>(part) + 1, {});
+      }
+      const uint32_t string = StringOfWord(word);
+      const int open = pitch + 12 - static_cast<int>(word & 0xFF);
+      if (string <= nTuning::kMaxCourses && open > kCoursePitchOffset) {
+        int& opening = stringOpenings_[static_cast<size_t>(part)][string];
+        if (opening == 0) opening = open;
+      }
       std::vector<FrettedNote>& notes = frettedNotes_[static_cast<size_t>(part)];
       // A sample is enough to tell how the lines are numbered.
       if (notes.size() < kFrettedSample) {
@@ -194,6 +205,32 @@ size_t MusicXMLTagWalk::NotesOnTheirFrets(int part, const std::vector<int>& cour
     }
   }
   return agreeing;
+}
+
+size_t MusicXMLTagWalk::AddCoursesForStrings(int part, std::vector<int>& courses) const {
+  if (part < 0 || static_cast<size_t>(part) >= stringOpenings_.size() || courses.empty()) return 0;
+  const auto& openings = stringOpenings_[static_cast<size_t>(part)];
+  size_t last = courses.size();
+  for (size_t string = courses.size() + 1; string < openings.size(); ++string) {
+    if (openings[string] != 0) last = string;
+  }
+  const size_t before = courses.size();
+  // A string between them that no note stands on is tuned a natural step below the one above,
+  // as a lute's bass courses are.
+  constexpr std::array<bool, 12> kNatural = {true, false, true, false, true, true, false, true, false, true, false, true};
+  while (courses.size() < last) {
+    const size_t string = courses.size() + 1;
+    int pitch = openings[string];
+    if (pitch == 0) {
+      pitch = courses.back();
+      do {
+        --pitch;
+      } while (pitch > kCoursePitchOffset && !kNatural[static_cast<size_t>(pitch % 12)]);
+    }
+    if (pitch <= kCoursePitchOffset || pitch > 127) break;
+    courses.push_back(pitch);
+  }
+  return courses.size() - before;
 }
 
 MusicXMLTagWalk::~MusicXMLTagWalk() = default;
@@ -331,11 +368,19 @@ size_t MusicXMLTagWalk::Tuning(const std::vector<Svornelelement>& list, size_t a
   // number the lines from the top: where more of the part's notes stand on their strings and
   // frets so, the lines are read that way. (Course pitches from the first course on: the top
   // line's first as MusicXML has it, or line 1's.)
-  const std::vector<int> fromFirstCourse(midi.rbegin(), midi.rend());
+  std::vector<int> fromFirstCourse(midi.rbegin(), midi.rend());
   if (NotesOnTheirFrets(part, midi, capo) > NotesOnTheirFrets(part, fromFirstCourse, capo)) {
-    std::reverse(midi.begin(), midi.end());
+    std::swap(midi, fromFirstCourse);
     ImportWarning("warning: part " + std::to_string(part + 1) +
                   ": its staff tuning numbers the lines from the top, as its notes' strings and frets show");
+  }
+  // Notes on strings past the tuned lines (a lute's bourdons, written on strings 7, 8 ...) are
+  // played on bass courses below the staff, as the TAB import reads them.
+  if (const size_t added = AddCoursesForStrings(part, fromFirstCourse); added > 0) {
+    midi.assign(fromFirstCourse.rbegin(), fromFirstCourse.rend());
+    ImportWarning("warning: part " + std::to_string(part + 1) + ": " + std::to_string(added) +
+                  (added == 1 ? " bass course added below the staff for the notes on its string"
+                              : " bass courses added below the staff for the notes on their strings"));
   }
   CTabInstrument& tab = section_.Definition(static_cast<size_t>(part))->tabInstrument;
   tab.SetImportDefaults();
@@ -683,6 +728,10 @@ void MusicXMLTagWalk::Note(const vornelelement& e) {
       } else if (const int found = tab.FindStringForPitch(pitchByte - kCoursePitchOffset, -1); found >= 0) {
         note->string = static_cast<uint8_t>(found);
       }
+    }
+    // A tablature note that no course takes would sound but stand nowhere on the page.
+    if (note->string == nNotes::kNoCourse && StringOfWord(static_cast<uint32_t>(IntParam(e, 5))) != 0) {
+      CountImportLoss(kNoteOffTheCourses);
     }
     if (fretted) {
       // The pitch its string and fret sound: the spelling follows the new pitch.

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "import/musicxml/vornelelement.h"
+#include "model/instrument/nTuning.h"
 #include "model/voice/RhythmValues.h"
 #include "model/voice/nChordArray.h"
 
@@ -74,6 +75,9 @@ class MusicXMLTagWalk {
   // How many of a part's fretted notes their course pitches (the first course's first, capo
   // included) sound on their frets.
   size_t NotesOnTheirFrets(int part, const std::vector<int>& coursePitches, int capo) const;
+  // Adds to `courses` (open pitches, the first course's first) a course for each string past
+  // them that the part's notes stand on; returns how many it added.
+  size_t AddCoursesForStrings(int part, std::vector<int>& courses) const;
   // Each takes the element and returns how many of the elements after it it took as well.
   size_t Tuning(const std::vector<Svornelelement>& list, size_t at);
   void Staff(const vornelelement& e);
@@ -213,6 +217,10 @@ class MusicXMLTagWalk {
   };
   std::vector<TunedPart> tunedParts_;
   std::vector<std::vector<FrettedNote>> frettedNotes_;  // by part
+  // By part, the open pitch of each string (from 1) that a note of the part stands on: the
+  // first such note's pitch less its fret; 0 where none stands. Strings past the staff's tuned
+  // lines (a lute's bass courses) become courses tuned so.
+  std::vector<std::array<int, nTuning::kMaxCourses + 1>> stringOpenings_;
 };
 
 // The name of a flat-list element with its leading and trailing "\" taken off.

@@ -87,8 +87,8 @@ constexpr std::string_view kPreviousDecorations = ".:[]|'`Q%?>@=$_^Rwu()+";
 constexpr std::string_view kCurrentDecorations = "+*#x$<^";
 
 // The text of a heading line ("{...}") with the typesetter's escapes read: a leading "\CL/"
-// (centred), font changes "^" and two digits, and the accents "\'a", "\`a", "\^a", "\"a",
-// "\~a" and "\ss". Blank for a heading that only makes room.
+// (centred), font changes "^" and two digits, and the TeX accents (platform/text/TexAccents.h).
+// Blank for a heading that only makes room.
 std::string HeadingText(std::string_view content) {
   std::string_view inner = content.empty() ? content : content.substr(1);
   const size_t close = inner.rfind('}');
@@ -190,6 +190,7 @@ int TabImport::ReadText(std::string_view bytes, const std::string& path) {
   firstSkippedText_.clear();
   rhythm_ = kTabStartRhythm;
   noMusicToTheEnd_ = false;
+  wizardCancelled_ = false;
   ClearPendingSlur();
   failure_.clear();
   definitionIndex_ = 0;
@@ -210,7 +211,8 @@ int TabImport::ReadText(std::string_view bytes, const std::string& path) {
                           MessageKind::kWarning);
     return 0;
   }
-  FinishSection();
+  // A cancelled wizard came after the last piece read had been finished.
+  if (!wizardCancelled_) FinishSection();
   return 1;
 }
 
@@ -247,7 +249,7 @@ bool TabImport::ReadAllPieces() {
                " chord lines cannot be read as chords: this is not TAB text";
     return false;
   }
-  ClosePiece();
+  if (!wizardCancelled_) ClosePiece();
   return true;
 }
 
@@ -323,7 +325,11 @@ bool TabImport::DispatchFromMeter(std::string_view line, size_t offset) {
     }
     return ReadHeading(parts);
   }
-  if (first == '[') return true;  // words over a system ("Da capo")
+  if (first == '[') {
+    // Words between the systems ("[ /da capo}"); a line that only makes room says nothing.
+    if (content.find_first_not_of(" \t/}]", 1) != std::string_view::npos) CountImportLoss(kTextLine);
+    return true;
+  }
   if (content == "bb") {
     AppendBarLine(kDoubleBar);
     return true;
@@ -429,7 +435,11 @@ void TabImport::AppendSource(std::string_view text) {
 bool TabImport::StartNextPiece() {
   ClearPendingSlur();
   CSystemArray* added = AddSectionWithWizard(doc_);
-  if (added == nullptr) return false;
+  if (added == nullptr) {
+    // The pieces read so far stand; the import ends here.
+    wizardCancelled_ = true;
+    return false;
+  }
   addedSections_.push_back(added);
   definitionIndex_ = 0;
   StartVoice();

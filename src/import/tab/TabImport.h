@@ -47,6 +47,9 @@ class TabImport : public CAbcImport {
   static constexpr ImportLoss kFlagMark{"mark after a flag (a tie, a highlight) the score has no sign for",
                                         "marks after flags (ties, highlights) the score has no sign for"};
   static constexpr ImportLoss kUnreadLine{"line that cannot be read as chords", "lines that cannot be read as chords"};
+  // Words set between the systems ("[ /da capo}"): the score has no place for a line of text.
+  static constexpr ImportLoss kTextLine{"line of words between the systems (\"[...\")",
+                                        "lines of words between the systems (\"[...\")"};
 
   explicit TabImport(CBriotabDoc& doc);
   ~TabImport() override;
@@ -60,6 +63,8 @@ class TabImport : public CAbcImport {
   // Sections the wizard added for further pieces.
   size_t AddedSections() const { return addedSections_.size(); }
   const std::vector<CSystemArray*>& AddedSectionList() const { return addedSections_; }
+  // Whether the wizard was cancelled at a further piece: the reading ended before it.
+  bool WizardCancelled() const { return wizardCancelled_; }
 
  private:
   struct Position {
@@ -162,6 +167,8 @@ class TabImport : public CAbcImport {
   bool pieceEnded_ = false;
   // No bar line or chord line is left in the file.
   bool noMusicToTheEnd_ = false;
+  // The wizard was cancelled at a further piece.
+  bool wizardCancelled_ = false;
   std::array<Position, kPositions> positions_{};
   // The pending slur: the chord and course of the note where it began.
   std::shared_ptr<nChord> slurChord_;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "import/ImportWarnings.h"
 #include "import/text/TextImportSupport.h"
 #include "model/instrument/CInstrumentDlg.h"
 #include "model/events/CMetaEvent.h"
@@ -23,6 +24,9 @@ constexpr int32_t kLeftOffset = -7;
 // Offsets of the meta-events made from side texts.
 constexpr int32_t kSideTextCx = 160;
 constexpr int32_t kSideTextCy = -160;
+
+constexpr ImportLoss kDirectionWithoutChord{"direction with no chord to stand on", "directions with no chord to stand on"};
+constexpr ImportLoss kLostEnding{"ending text with no chord of its own", "ending texts with no chord of their own"};
 
 struct Direction {
   std::string_view code;
@@ -96,10 +100,19 @@ void TabriteImport::ReadText(std::string_view bytes) {
   SetSectionAuthor("");
   section_->Comments().text.clear();
   section_->leftOffset = kLeftOffset;
-  pendingDirection_.clear();
+  pendingDirections_.clear();
   pendingEnding_.clear();
   LineReader lines(bytes);
   while (const std::optional<Record> record = ReadRecord(lines)) ConvertRecord(*record);
+  // Directions after the last chord ("D.C." at the end of a piece) stand on the last chord.
+  if (!pendingDirections_.empty()) {
+    if (voice_->empty()) {
+      CountImportLoss(kDirectionWithoutChord, pendingDirections_.size());
+    } else {
+      PlaceDirections(*voice_->back());
+    }
+  }
+  if (!pendingEnding_.empty()) CountImportLoss(kLostEnding);
   FinishSection();
 }
 
@@ -134,8 +147,10 @@ void TabriteImport::ConvertRecord(const Record& record) {
     const auto direction =
         std::find_if(kDirections.begin(), kDirections.end(), [&](const Direction& d) { return d.code == text; });
     if (direction != kDirections.end()) {
-      pendingDirection_ = std::string(direction->text);
+      pendingDirections_.emplace_back(direction->text);
     } else {
+      // A chord holds one ending: of two before one chord, the later stands.
+      if (!pendingEnding_.empty()) CountImportLoss(kLostEnding);
       pendingEnding_ = text;
     }
     return;
@@ -176,16 +191,21 @@ void TabriteImport::ConvertRecord(const Record& record) {
   if (second != nullptr) second->rhythm = chord->rhythm;
   // Side texts belong to this record's chord and its last note, never to an earlier one.
   for (size_t i = record.sideTexts.size(); i-- > 0;) ApplySideText(i, record.sideTexts[i], *chord, lastNote);
-  if (!pendingDirection_.empty()) {
-    chord->metaEvents.SetMetaEvent(CMetaEvent::kCaption, pendingDirection_, kDirectionCaption, 0, 0);
-    pendingDirection_.clear();
-  }
+  PlaceDirections(*chord);
   if (!pendingEnding_.empty()) {
     chord->metaEvents.SetMetaEvent(CMetaEvent::kEnding, pendingEnding_, kEndingValue, 0, 0);
     pendingEnding_.clear();
   }
   voice_->push_back(std::move(chord));
   if (second != nullptr) voice_->push_back(std::move(second));
+}
+
+void TabriteImport::PlaceDirections(nChord& chord) {
+  // Each direction is a caption of its own beside a side text's caption (the page stacks them).
+  for (const std::string& direction : pendingDirections_) {
+    chord.metaEvents.push_back(std::make_unique<CMetaEvent>(CMetaEvent::kCaption, direction, kDirectionCaption, 0, 0));
+  }
+  pendingDirections_.clear();
 }
 
 void TabriteImport::ApplySideText(size_t index, const std::string& text, nChord& chord, nNotes* lastNote) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 #include <string_view>
 
 #include "import/text/CAbcImport.h"
@@ -56,7 +57,10 @@ class TabriteImport : public CAbcImport {
   void ConvertRecord(const Record& record);
   void ApplySideText(size_t index, const std::string& text, nChord& chord, nNotes* lastNote);
 
-  std::string pendingDirection_;
+  // Puts the pending directions on `chord`, each a caption of its own.
+  void PlaceDirections(nChord& chord);
+
+  std::vector<std::string> pendingDirections_;  // in the order read
   std::string pendingEnding_;
 };
 

@@ -167,12 +167,13 @@ void CAbcImport::ReadNoteLine(std::string_view line) {
     } else if (IsBlank(c) || c == '\\' || c == ']' || (c == ':' && next != ':' && next != '|')) {
       ++pos;
     } else if (c == '[' && next >= 'A' && next <= 'Z' && pos + 2 < line.size() && line[pos + 2] == ':') {
-      // An inline field: a voice change takes effect, the others are passed over.
+      // An inline field: a voice change, and the fields that change the music as they do on a
+      // line of their own (key, unit length, meter, tempo, part); the others are passed over.
       const size_t close = line.find(']', pos);
       const size_t end = close == std::string_view::npos ? line.size() : close;
       const std::string_view value = TrimBlanks(line.substr(pos + 3, end - pos - 3));
       if (next == 'V') SelectVoice(value);
-      if (next == 'P') ReadPartField(value);
+      if (std::string_view("KLMPQ").find(next) != std::string_view::npos) ReadHeaderField(next, value);
       pos = close == std::string_view::npos ? line.size() : close + 1;
     } else if (c == '|' || c == ':' || (c == '[' && (next == ':' || next == ']' || next == '|')) ||
                (c == '[' && next >= '0' && next <= '9')) {
@@ -436,7 +437,7 @@ void CAbcImport::PlaceNote(nChord& chord, char letter, int octave, const NotePre
   const auto tiedFrom = std::find_if(state.tied.begin(), state.tied.end(), [&](const TiedNote& t) {
     return t.step == step && t.octave == octave;
   });
-  int pitch = 12 * (octave + 1) + kNaturalSemitones[static_cast<size_t>(step)];
+  int pitch = 12 * (octave + 1 + pitching_.octaves) + kNaturalSemitones[static_cast<size_t>(step)];
   if (written) {
     pitch += prefix.accidental;
   } else if (tiedFrom != state.tied.end()) {
@@ -444,7 +445,7 @@ void CAbcImport::PlaceNote(nChord& chord, char letter, int octave, const NotePre
   } else if (const auto held = state.barAccidentals.find(slot); held != state.barAccidentals.end()) {
     pitch += held->second;
   } else {
-    pitch += key_.GetStepAlteration(step);
+    pitch += signature_[static_cast<size_t>(step)];
   }
   const int course = inBrackets ? FreeCourseFor(*tablature_, chord, pitch - kCoursePitchOffset)
                                 : tablature_->FindStringForPitch(pitch - kCoursePitchOffset, -1);

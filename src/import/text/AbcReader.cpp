@@ -87,6 +87,53 @@ bool IsTextLine(std::string_view line) {
   return line.starts_with('%') || (line.size() >= 2 && line[1] == ':' && (line[0] == 'w' || (line[0] >= 'A' && line[0] <= 'Z')));
 }
 
+// The most octaves and semitones a key field moves the notes by.
+constexpr int kMostOctaves = 4;
+constexpr int kMostSemitones = 48;
+
+// A number with an optional sign, within +-`limit`; nothing for anything else.
+std::optional<int> SignedNumber(std::string_view text, int limit) {
+  const bool negative = text.starts_with('-');
+  if (negative || text.starts_with('+')) text.remove_prefix(1);
+  if (text.empty() || text.front() < '0' || text.front() > '9') return std::nullopt;
+  size_t pos = 0;
+  const int64_t n = ReadBoundedNumber(text, pos, limit);
+  if (pos != text.size()) return std::nullopt;
+  return static_cast<int>(negative ? -n : n);
+}
+
+// An accidental of a key signature written after the key ("^f", "_b", "=c"): the step (C = 0)
+// and the semitones it alters the step by.
+std::optional<std::pair<int, int>> KeyAccidental(std::string_view word) {
+  int semitones = 0;
+  size_t pos = 0;
+  if (word.starts_with('=')) {
+    pos = 1;
+  } else {
+    while (pos < word.size() && pos < 2 && (word[pos] == '^' || word[pos] == '_')) semitones += word[pos++] == '^' ? 1 : -1;
+    if (pos == 0 || (pos == 2 && word[0] != word[1])) return std::nullopt;
+  }
+  if (pos + 1 != word.size() || word[pos] < 'a' || word[pos] > 'g') return std::nullopt;
+  static constexpr std::string_view kLetters = "cdefgab";
+  return std::pair<int, int>{static_cast<int>(kLetters.find(word[pos])), semitones};
+}
+
+// The octaves a clef word with an octave mark moves its notes by ("treble-8" one down,
+// "bass+8" one up, "treble-15" two down); nothing for a word without one.
+std::optional<int> ClefOctaves(std::string_view word) {
+  if (word.starts_with("clef=")) word.remove_prefix(5);
+  static constexpr std::array<std::string_view, 4> kNames = {"treble", "bass", "alto", "tenor"};
+  if (std::none_of(kNames.begin(), kNames.end(), [&](std::string_view name) { return word.starts_with(name); })) {
+    return std::nullopt;
+  }
+  static constexpr std::array<std::pair<std::string_view, int>, 4> kMarks = {
+      {{"-8", -1}, {"+8", 1}, {"-15", -2}, {"+15", 2}}};
+  for (const auto& [mark, octaves] : kMarks) {
+    if (word.ends_with(mark)) return octaves;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -138,7 +185,10 @@ void CAbcImport::ResetTune() {
   bodyStarted_ = false;
   lastCode_ = unitLog2_ + 1;
   key_ = CKey();
+  signature_ = {};
   clef_ = 0;
+  pitching_ = {};
+  tunePitching_ = {};
   voices_.clear();
   currentVoice_ = 0;
   definitionIndex_ = 0;
@@ -359,31 +409,74 @@ std::optional<int> CAbcImport::FindClefKind(std::string_view value) {
 
 void CAbcImport::ReadKeyField(std::string_view value) {
   value = SkipBlanks(value);
-  if (!value.empty() && value.front() >= 'A' && value.front() <= 'G') {
-    const std::string lower = AsciiLower(value);
-    int modeFifths = 0;
-    for (const ModeName& mode : kModes) {
-      if (lower.find(mode.name) != std::string::npos) {
-        modeFifths = mode.fifths;
-        break;
-      }
-    }
+  const std::string lower = AsciiLower(value);
+  size_t pos = 0;
+  if (lower.starts_with("none")) {
+    key_.SetSignature(0, false);
+    pos = 4;
+  } else if (!value.empty() && value.front() >= 'A' && value.front() <= 'G') {
     static constexpr std::array<int, 7> kStepOfLetter = {5, 6, 0, 1, 2, 3, 4};  // A ... G to C = 0
     int fifths = kMajorFifths[static_cast<size_t>(kStepOfLetter[static_cast<size_t>(value.front() - 'A')])];
     // The tonic's sharp or flat follows it; after a blank a "b" begins a word ("C bass").
-    size_t pos = 1;
+    pos = 1;
     if (pos < value.size() && (value[pos] == '#' || value[pos] == 'b')) {
       fifths += value[pos] == '#' ? 7 : -7;
       ++pos;
     }
-    while (pos < value.size() && IsBlank(value[pos])) ++pos;
-    // An "m" marks the minor ("Am", "A min", "AM"), unless it begins "maj" or "mix".
-    const bool minor = pos < value.size() && lower[pos] == 'm' && !lower.substr(pos).starts_with("maj") &&
-                       !lower.substr(pos).starts_with("mix");
-    fifths += minor ? -3 : modeFifths;
+    // The mode is the word after the tonic: "m" or "min" minor (a capital "M" too), "maj",
+    // or a mode by its first three letters ("Dmix", "G Mixolydian").
+    size_t wordStart = pos;
+    while (wordStart < value.size() && IsBlank(value[wordStart])) ++wordStart;
+    size_t wordEnd = wordStart;
+    while (wordEnd < lower.size() && lower[wordEnd] >= 'a' && lower[wordEnd] <= 'z') ++wordEnd;
+    const std::string_view word = std::string_view(lower).substr(wordStart, wordEnd - wordStart);
+    const bool minor = word == "m" || word.starts_with("min");
+    const auto mode = std::find_if(kModes.begin(), kModes.end(),
+                                   [&](const ModeName& m) { return word.size() >= 3 && word.starts_with(m.name); });
+    if (minor) {
+      fifths -= 3;
+    } else if (mode != kModes.end()) {
+      fifths += mode->fifths;
+    }
+    if (minor || mode != kModes.end() || word.starts_with("maj")) pos = wordEnd;
     key_.SetSignature(std::clamp(fifths, -7, 7), minor);
+  } else {
+    pos = std::string_view::npos;  // no key: the signature in force stays
   }
+  if (pos != std::string_view::npos) {
+    for (int step = 0; step < 7; ++step) signature_[static_cast<size_t>(step)] = key_.GetStepAlteration(step);
+  }
+  Pitching pitching = pitching_;
+  std::optional<int> octaves;
+  std::string_view words = pos == std::string_view::npos ? value : value.substr(pos);
+  while (!(words = SkipBlanks(words)).empty()) {
+    const std::string_view word = FirstWord(words);
+    words.remove_prefix(word.size());
+    const std::string w = AsciiLower(word);
+    if (w == "exp") {
+      signature_ = {};  // only the accidentals written after it
+    } else if (const std::optional<std::pair<int, int>> accidental = KeyAccidental(w)) {
+      signature_[static_cast<size_t>(accidental->first)] = accidental->second;
+    } else if (w.starts_with("octave=")) {
+      if (const std::optional<int> n = SignedNumber(std::string_view(w).substr(7), kMostOctaves)) octaves = *n;
+    } else if (w.starts_with("transpose=")) {
+      if (const std::optional<int> n = SignedNumber(std::string_view(w).substr(10), kMostSemitones)) pitching.semitones = *n;
+    } else if (const std::optional<int> n = ClefOctaves(w)) {
+      pitching.octaves = *n;
+    }
+  }
+  if (octaves) pitching.octaves = *octaves;
+  SetPitching(pitching);
   if (const std::optional<int> kind = FindClefKind(value)) clef_ = *kind;
+}
+
+void CAbcImport::SetPitching(const Pitching& pitching) {
+  pitching_ = pitching;
+  if (voices_.empty()) tunePitching_ = pitching;
+  if (currentVoice_ < voices_.size()) voices_[currentVoice_].pitching = pitching;
+  if (definition_ != nullptr && instrument_ != nullptr) {
+    definition_->midi.transpose = instrument_->midi.transpose + pitching.semitones;
+  }
 }
 
 void CAbcImport::ReadVoiceField(std::string_view value) {
@@ -402,6 +495,9 @@ void CAbcImport::ReadVoiceField(std::string_view value) {
       section_->AddInstrument(instrument_->Clone());
       voice.definition = section_->definitions.size() - 1;
     }
+    // A voice sounds as the tune's key field says until its own fields say otherwise.
+    voice.pitching = tunePitching_;
+    pitching_ = tunePitching_;
     voices_.push_back(voice);
     currentVoice_ = voices_.size() - 1;
     definitionIndex_ = voice.definition;
@@ -444,6 +540,7 @@ void CAbcImport::SelectVoice(std::string_view id) {
     currentVoice_ = v;
     definitionIndex_ = voices_[v].definition;
     clef_ = voices_[v].clef;
+    pitching_ = voices_[v].pitching;
     // A slur, tuplet or broken rhythm does not run on into another voice.
     brokenPending_ = 0;
     slurOpen_ = false;

@@ -12,6 +12,7 @@
 // Music lines are read as notes, or as tablature when the clef of the voice is a tablature
 // clef ("frenchtab", "italiantab" ...).
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -98,11 +99,18 @@ class CAbcImport {
   std::pair<size_t, size_t> coursesAdded_{0, 0};
 
  private:
+  // How a voice's notes sound against their letters: octaves up or down ("octave=", a clef
+  // such as "treble-8") and semitones of transposition in playing ("transpose=").
+  struct Pitching {
+    int octaves = 0;
+    int semitones = 0;
+  };
   // One voice of the tune being read.
   struct AbcVoice {
     std::string id;
     size_t definition = 0;
     int clef = 0;
+    Pitching pitching;
   };
   // A note tied into the next chord: its letter's step (C = 0) and octave, and its pitch.
   struct TiedNote {
@@ -148,8 +156,12 @@ class CAbcImport {
   void ReadMeterField(std::string_view value);
   void ReadUnitLength(std::string_view value);
   // Key and clef of a "K:" field (or the rest of a "V:" field): the importer's key when a
-  // tonic is given, the clef kind when a clef word is.
+  // tonic is given ("none" is C without accidentals), the signature's accidentals changed by
+  // the accidentals written after it (all of them with "exp"), the clef kind when a clef word
+  // is, and the voice's pitching by "octave=", the clef's octave and "transpose=".
   void ReadKeyField(std::string_view value);
+  // The current voice's pitching, and the playing transposition of its instrument.
+  void SetPitching(const Pitching& pitching);
   void ReadVoiceField(std::string_view value);
   // The current voice's stave shown in the current clef kind: a staff of that clef, or a
   // tablature.
@@ -197,6 +209,10 @@ class CAbcImport {
   bool tuneStarted_ = false;
   size_t sectionsAdded_ = 0;
   int clef_ = 0;        // clef kind of the current voice: bit 0x10 a tablature
+  Pitching pitching_;   // of the current voice
+  Pitching tunePitching_;  // of the tune's key field, where voices start from
+  // Semitones by which the key signature in force alters each step (C = 0 ... B = 6).
+  std::array<int, 7> signature_{};
   int unitLog2_ = 3;    // the unit note length is 1 / 2^unitLog2_
   bool unitGiven_ = false;  // an "L:" field has set it; else the first meter does
   bool musicRead_ = false;  // the tune has music

@@ -115,6 +115,7 @@ void CMusicXMLChordPrinter::BeginStaff(const tinyxml2::XMLElement* sectionSettin
   chord_ = nullptr;
   rhythm_ = 0;
   duration_ = 0;
+  tuplet_.reset();
   notesWritten_ = 0;
   ticks_ = TickLength{};
   divisionsFactor_ = std::clamp<int64_t>(opening.divisionsFactor, 1, kMostDivisionsFactor);
@@ -294,6 +295,7 @@ void CMusicXMLChordPrinter::WriteChord(const tinyxml2::XMLElement& event) {
   const int64_t g = std::gcd(end.numerator, end.denominator);
   ticks_ = {end.numerator / g, end.denominator / g};
   notesWritten_ = 0;
+  TakeTuplet(event);
   // A chord without notes is a rest; notes write themselves as the walk reaches them.
   if (ChildNamed(ChildNamed(&event, "notes"), "note") != nullptr) return;
   EnsureMeasureOpen();
@@ -302,6 +304,61 @@ void CMusicXMLChordPrinter::WriteChord(const tinyxml2::XMLElement& event) {
   WriteEmptyElement("rest");
   WriteIntElement("duration", duration_);
   WriteValue();
+  WriteNotations(false, false, true);
+  CloseElement();
+}
+
+void CMusicXMLChordPrinter::TakeTuplet(const tinyxml2::XMLElement& event) {
+  tupletStarts_ = false;
+  tupletStops_ = false;
+  const TupletShape* shape = ShapeOf(rhythm_);
+  if (shape == nullptr) {
+    tuplet_.reset();
+    return;
+  }
+  if (!tuplet_ || tuplet_->number != shape->actual) {
+    tuplet_ = TupletGroup{shape->actual, {0, 1}, 0};
+    tupletStarts_ = true;
+  }
+  TupletGroup& group = *tuplet_;
+  const TickLength value = RhythmLength(rhythm_);
+  const int64_t denominator = std::lcm(group.length.denominator, value.denominator);
+  group.length = {group.length.numerator * (denominator / group.length.denominator) +
+                      value.numerator * (denominator / value.denominator),
+                  denominator};
+  const int64_t written = nChord::kBreveTicks >> std::min<size_t>(static_cast<size_t>(rhythm_ & 7) + shape->shift, 7);
+  group.unit = group.unit == 0 ? written : std::min(group.unit, written);
+  // Filled: the length is a whole number of the times of `normal` shortest values.
+  const int64_t span = shape->normal * group.unit;
+  const bool filled = group.length.numerator % (span * group.length.denominator) == 0;
+  // The group ends with its bar, its system's voice, or where another value follows.
+  std::optional<uint16_t> next;
+  for (const tinyxml2::XMLElement* e = event.NextSiblingElement("event"); e != nullptr; e = e->NextSiblingElement("event")) {
+    const std::string_view type = e->Attribute("type") != nullptr ? e->Attribute("type") : "";
+    if (type == "chord") next = static_cast<uint16_t>(ReadUnsignedAttribute(e, "flag"));
+    if (type != "special-event") break;
+  }
+  if (filled || !next || nChord::TupletNumber(*next) != group.number) {
+    tupletStops_ = true;
+    tuplet_.reset();
+  }
+}
+
+void CMusicXMLChordPrinter::WriteNotations(bool held, bool holds, bool first) {
+  const bool starts = first && tupletStarts_;
+  const bool stops = first && tupletStops_;
+  if (!held && !holds && !starts && !stops) return;
+  const auto mark = [&](const char* element, const char* type) {
+    OpenElement(element);
+    PushAttribute("type", type);
+    CloseElement();
+  };
+  OpenElement("notations");
+  if (held) mark("tied", "stop");
+  if (holds) mark("tied", "start");
+  // A group of one value starts and stops on it.
+  if (starts) mark("tuplet", "start");
+  if (stops) mark("tuplet", "stop");
   CloseElement();
 }
 
@@ -337,12 +394,7 @@ void CMusicXMLChordPrinter::WriteNote(const tinyxml2::XMLElement& note) {
   if (held) tie("tie", "stop");
   if (holds) tie("tie", "start");
   WriteValue();
-  if (held || holds) {
-    OpenElement("notations");
-    if (held) tie("tied", "stop");
-    if (holds) tie("tied", "start");
-    CloseElement();
-  }
+  WriteNotations(held, holds, notesWritten_ == 1);
   if (const tinyxml2::XMLElement* lyric = FindLyric()) {
     OpenElement("lyric");
     PushAttribute("default-y", "-80");

@@ -21,10 +21,14 @@
 // A note's pitch is its step and octave from its spelled name and the alteration that makes
 // its pitch; a transposing instrument (its key's transposition) is written at written pitch
 // with its "transpose". Each note and rest carries its value ("type", "dot", and
-// "time-modification" in a tuplet), and a note held from the chord before it ends a tie that
-// the held note starts (of a unison, the note of the held note's voice). Durations are the
-// values' exact lengths counted from the start of the part, so that the rounding of tuplets
-// never adds up within a measure.
+// "time-modification" in a tuplet, whose groups are marked by "tuplet" start and stop), and a
+// note held from the chord before it ends a tie that the held note starts (of a unison, the
+// note of the held note's voice). Durations are the values' exact lengths counted from the
+// start of the part, so that the rounding of tuplets never adds up within a measure.
+//
+// A group of a tuplet is a run of chords of that tuplet within a measure, cut where the values
+// fill the time of the tuplet's normal notes of the shortest type written in it (three
+// triplet eighths, or a triplet quarter and a triplet eighth).
 
 #include <tinyxml2.h>
 
@@ -104,6 +108,11 @@ class CMusicXMLChordPrinter : public MusicXmlPrinterBase {
   void WriteNote(const tinyxml2::XMLElement& note);
   // "type", "dot" and "time-modification" of the chord's value.
   void WriteValue();
+  // Whether the chord `event` of value `rhythm_` starts or ends a group of its tuplet.
+  void TakeTuplet(const tinyxml2::XMLElement& event);
+  // The "notations" of a note or rest: its ties, and the tuplet group it starts or ends (on
+  // the first note of a chord only).
+  void WriteNotations(bool held, bool holds, bool first);
   // A time signature among the event's meta-events becomes the next measure's when it
   // differs from the one in force.
   void TakeTimeSignature();
@@ -148,6 +157,16 @@ class CMusicXMLChordPrinter : public MusicXmlPrinterBase {
   int duration_ = 0;
   int notesWritten_ = 0;
   TickLength ticks_;  // where the next chord starts, from the start of the part
+  // The group of tuplet values the chords are in: their tuplet number, their length so far and
+  // the plain length of the shortest type written in it (in ticks).
+  struct TupletGroup {
+    uint32_t number = 0;
+    TickLength length;
+    int64_t unit = 0;
+  };
+  std::optional<TupletGroup> tuplet_;
+  bool tupletStarts_ = false;  // the current chord starts a group, ends it
+  bool tupletStops_ = false;
   int64_t divisionsFactor_ = 1;
   // The time signature written last, and one waiting for the next measure.
   Time time_;

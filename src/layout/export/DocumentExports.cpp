@@ -27,7 +27,6 @@ bool ExportServices::EditTabOptions(CTabProperties&) {
   return false;
 }
 void ExportServices::RunTabProgram(const std::string&) {}
-void ExportServices::OpenWithDesktop(const std::string&) {}
 ExportDate ExportServices::Today() { return ExportDate::Today(); }
 
 namespace {
@@ -142,7 +141,7 @@ std::string BrailleFileName(const CBriotabDoc& doc, size_t section) {
 }
 
 std::string ProposedMusicXmlName(const CBriotabDoc& doc, size_t section) {
-  const std::string stem = RemoveAll(RemoveAll(TitleOf(doc), ".btxml"), ".btb");
+  const std::string stem = RemoveAll(RemoveAll(RemoveAll(TitleOf(doc), ".btxml"), ".btb"), ".btz");
   return FormatText("%s-section_%d.xml", stem.c_str(), static_cast<int>(section) + 1);
 }
 
@@ -174,23 +173,16 @@ void OnExportBrailleTab(CBriotabDoc& doc) {
   RunExport([&doc] {
     ExportServices& services = Exports();
     const size_t section = ActiveSectionIndex(doc);
-    const std::string name = BrailleFileName(doc, section);
-    std::string path;
-    if (doc.GetPathName().empty()) {
-      const std::optional<std::string> chosen =
-          Prompts().PromptSaveFile("Export to Braille tab format", "*.txt", name);
-      if (!chosen) return;
-      path = *chosen;
-    } else {
-      path = (fs::path(doc.GetPathName()).parent_path() / name).string();
-    }
+    // The file goes where the user says, the document's folder proposed; nothing opens it.
+    const std::string folder = doc.GetPathName().empty() ? std::string() : fs::path(doc.GetPathName()).parent_path().string();
+    const std::optional<std::string> path =
+        Prompts().PromptSaveFile("Export to Braille tab format", "*.txt", BrailleFileName(doc, section), folder);
+    if (!path) return;
     const std::string text = BuildBrailleFile(doc, section, services.brailleLines, services.brailleColumns);
     std::string error;
-    if (!WriteWindowsTextFile(path, text, &error)) {
-      Prompts().ShowMessage(CannotWriteMessage(path, error), MessageKind::kError);
-      return;
+    if (!WriteWindowsTextFile(*path, text, &error)) {
+      Prompts().ShowMessage(CannotWriteMessage(*path, error), MessageKind::kError);
     }
-    services.OpenWithDesktop(path);
   });
 }
 
@@ -205,9 +197,7 @@ void OnExportSectionMusicXml(CBriotabDoc& doc) {
     std::string error = "the section could not be written as MusicXML";
     if (!text || !WriteFileAtomically(*path, *text, &error)) {
       Prompts().ShowMessage(CannotWriteMessage(*path, error), MessageKind::kError);
-      return;
     }
-    services.OpenWithDesktop(*path);
   });
 }
 

@@ -30,8 +30,6 @@ class ExportServices {
   virtual bool EditTabOptions(CTabProperties& options);
   // Runs the TAB typesetter on a written file.
   virtual void RunTabProgram(const std::string& path);
-  // Opens a written file with the program the desktop associates with it.
-  virtual void OpenWithDesktop(const std::string& path);
   // The day written into MusicXML files.
   virtual ExportDate Today();
 

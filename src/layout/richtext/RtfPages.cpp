@@ -11,6 +11,14 @@ namespace {
 // Tenths of a millimetre to twips, rounded.
 int32_t TenthsToTwips(int32_t tenths) { return static_cast<int32_t>((int64_t{tenths} * 1440 + 127) / 254); }
 
+// A line that shows nothing: no picture and no text but blanks.
+bool IsBlankLine(const RichTextLayout::Line& line) {
+  return std::all_of(line.items.begin(), line.items.end(), [](const RichTextLayout::Item& item) {
+    return item.kind == RichTextLayout::Item::Kind::kText &&
+           item.text.find_first_not_of(' ') == std::string::npos;
+  });
+}
+
 }  // namespace
 
 RtfPage RtfPage::A4(bool landscape) {
@@ -47,6 +55,10 @@ std::vector<size_t> PaginateLines(const RichTextLayout& layout, int32_t pageHeig
     // The first line of a page always stays on it, so every page advances.
     ++i;
     while (i < lines.size() && lines[i].Bottom() - top <= pageHeight) ++i;
+  }
+  while (starts.size() > 1 &&
+         std::all_of(lines.begin() + static_cast<std::ptrdiff_t>(starts.back()), lines.end(), IsBlankLine)) {
+    starts.pop_back();
   }
   return starts;
 }

@@ -42,7 +42,8 @@ struct RtfPage {
 Rect RtfPrintedRect(const RtfPage& page);
 
 // The first line of each page when `layout`'s lines are cut into pages `pageHeight` twips
-// high; empty for a layout without lines.
+// high; empty for a layout without lines. Empty lines at the end of the text stay on the page
+// of the last line that shows something rather than make pages of their own.
 std::vector<size_t> PaginateLines(const RichTextLayout& layout, int32_t pageHeight);
 
 // An RTF laid out for printing on one paper.

@@ -75,7 +75,11 @@ MidiControlsPage::MidiControlsPage(wxWindow* parent, MIDIControlsDlg& data) : wx
   fields_.Check(this, checks, "Merge Voices to same channel", v.mergeVoices);
   columns->Add(checks, 0, wxALL, 3);
 
-  auto* values = FieldGrid();
+  // The values stand in two pairs of columns: in one they would make the page taller than a
+  // small screen.
+  auto* values = new wxFlexGridSizer(4, wxSize(6, 2));
+  values->AddGrowableCol(1);
+  values->AddGrowableCol(3);
   fields_.Number(this, values, "Celeste", 0, 127, v.celeste);
   fields_.Number(this, values, "Attack", 0, 127, v.attack);
   fields_.Number(this, values, "Chorus", 0, 127, v.chorus);

@@ -73,7 +73,7 @@ void CInstrument::AttachDefinition(CInstrumentDlg& d) {
 // ---------------------------------------------------------------------------------------------
 // Hit testing and layout
 
-int CInstrument::HitTestStave(int32_t x, int32_t y) {
+int CInstrument::StaveAt(int32_t x, int32_t y) const {
   const Point point{x, y};
   for (size_t i = staves.size(); i-- > 0;) {
     const CClef* stave = staves.at(i);
@@ -83,11 +83,13 @@ int CInstrument::HitTestStave(int32_t x, int32_t y) {
     const int64_t bassRow = HasBassCourses(*stave) ? MultiplyLength(3, stave->lineSpacing) / 2 : 0;
     const Rect widened{AddLengths(stave->area.left, -static_cast<int64_t>(stave->leftMargin)), top, stave->area.right,
                        AddLengths(top, MultiplyLength(6, stave->lineSpacing) + bassRow)};
-    if (widened.Contains(point)) {
-      activeStave = static_cast<int32_t>(i);
-      break;
-    }
+    if (widened.Contains(point)) return static_cast<int>(i);
   }
+  return -1;
+}
+
+int CInstrument::HitTestStave(int32_t x, int32_t y) {
+  if (const int hit = StaveAt(x, y); hit >= 0) activeStave = hit;
   if (activeStave < 0 || static_cast<size_t>(activeStave) >= staves.size()) return 1;
   CClef* stave = GetCurrentStave();
   if (stave == nullptr) return 1;

@@ -90,6 +90,8 @@ class CInstrument : public Persistent {
   int32_t GetHeight() const;
   // The stave at the active index (std::out_of_range outside the list).
   CClef* GetCurrentStave() const { return staves.at(static_cast<size_t>(activeStave)); }
+  // The index of the stave under (x, y); -1 when there is none.
+  int StaveAt(int32_t x, int32_t y) const;
   // Makes the stave under (x, y) active and moves its cursor there; returns 1. On a tablature
   // with bass courses, a click under the lines takes the bass course written there.
   int HitTestStave(int32_t x, int32_t y);

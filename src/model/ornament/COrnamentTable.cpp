@@ -67,17 +67,13 @@ const std::array<SizeUpgrade, 4>& SizeUpgrades() {
   return upgrades;
 }
 
-// Rows of each group of a new table that stored tables no longer have.
-constexpr size_t kDroppedRowsPerGroup = 3;
-constexpr size_t kNewTableRows = 2 * COrnamentTable::kDefaultEntriesPerGroup;
-
 constexpr std::array<const char*, COrnamentTable::kColorCount> kColorNames = {
     "fingerings", "ornaments", "metaevents", "melody", "slurs", "tied-notes", "legatos"};
 
 }  // namespace
 
-// A new table has the shape of a stored one, so that a document made new and one read back
-// hold the same table (and write the same file).
+// A new table has every built-in row of both groups; a table read from a file keeps the
+// count it was stored with.
 COrnamentTable::COrnamentTable() {
   FillFromDefaults(kDefaultEntriesPerGroup);
   NormalizeEntries();
@@ -139,12 +135,6 @@ int COrnamentTable::GetFlagValue(uint32_t value) const {
 }
 
 void COrnamentTable::NormalizeEntries() {
-  if (size() == kNewTableRows) {
-    // The last three rows of each half: first of the tablature half, then of the notation half.
-    const size_t kept = kDefaultEntriesPerGroup - kDroppedRowsPerGroup;
-    for (size_t n = 0; n < kDroppedRowsPerGroup; ++n) erase(kept);
-    for (size_t n = 0; n < kDroppedRowsPerGroup; ++n) erase(2 * kept);
-  }
   entriesPerGroup = std::min<uint32_t>(static_cast<uint32_t>(size() / 2), kMaxHalfCount);
   for (uint32_t k = 0; k < entriesPerGroup; ++k) {
     const uint8_t code = COrnamentProps::KindCode(static_cast<int>(k));

@@ -20,10 +20,11 @@ namespace vornel {
 class COrnamentTable : public Persistent, public OwnedArray<COrnamentProps> {
  public:
   static constexpr std::string_view kClassName = "COrnamentTable";
-  // Rows per group of the built-in tables.
+  // Rows per group of the built-in tables, and of a new table.
   static constexpr uint32_t kDefaultEntriesPerGroup = 35;
-  // The half count of a stored table never exceeds the number of kinds.
-  static constexpr uint32_t kMaxHalfCount = COrnamentProps::kKindCount;
+  // The half count of a stored table never exceeds that of a new one; rows past the named kinds
+  // carry no ornament code.
+  static constexpr uint32_t kMaxHalfCount = kDefaultEntriesPerGroup;
 
   // The colours (0x00BBGGRR), in their stored order.
   enum ColorIndex { kFingerings, kOrnaments, kMetaEvents, kMelody, kSlurs, kTiedNotes, kLegatos, kColorCount };
@@ -31,7 +32,7 @@ class COrnamentTable : public Persistent, public OwnedArray<COrnamentProps> {
   uint32_t entriesPerGroup = kMaxHalfCount;
   uint32_t groups = 2;
 
-  // 70 entries from the built-in rows of both groups.
+  // 70 entries, 35 per group, from the built-in rows of both groups.
   COrnamentTable();
 
   // Group 0 or 1 from its built-in rows: glyph, alignment, and the row index as type.
@@ -42,16 +43,17 @@ class COrnamentTable : public Persistent, public OwnedArray<COrnamentProps> {
   const COrnamentProps& GetOrnament(uint32_t code, int group, bool byValue = false);
   // Flag value of the first tablature entry whose ornament value is `value`; 0 when none.
   int GetFlagValue(uint32_t value) const;
-  // Brings a table to its stored shape: 70 rows lose the three last rows of each group, the
-  // half count follows the rows, and rows k and half + k carry the code of kind k.
+  // The half count follows the rows (at most kMaxHalfCount), and rows k and half + k carry the
+  // code of kind k.
   void NormalizeEntries();
 
   std::string_view ClassName() const override { return kClassName; }
   // The entries as an object array, then the seven colours.
   void Store(ArchiveWriter& ar) const override;
-  // Colours by version ("9.53.1", "9.53.2", "9.6.8.0"); tables of older sizes are upgraded to 64
-  // rows; files before "8.46" have their tablature glyphs mapped and their notation half reset.
-  // Each row's type and kind follow from its half and its place in it.
+  // Colours by version ("9.53.1", "9.53.2", "9.6.8.0"); tables of the sizes older versions
+  // stored are upgraded to 64 rows, others keep their count; files before "8.46" have their
+  // tablature glyphs mapped and their notation half reset. Each row's type and kind follow from
+  // its half and its place in it.
   void Load(ArchiveReader& ar) override;
 
   // "ornament-table" with "colors" and "ornament-types".

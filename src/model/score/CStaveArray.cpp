@@ -167,7 +167,7 @@ int32_t CStaveArray::MeasureLines(DeviceContext* dc, int32_t left, int32_t top, 
   return total;
 }
 
-int CStaveArray::HitTestLine(int32_t x, int32_t y) {
+int CStaveArray::LineAt(int32_t x, int32_t y) const {
   const Point point{x, y};
   // The first column's letters and the top course's stand half out of the system's area, to
   // the left and above: the system takes what its lines' grip takes there. A lute's bass
@@ -189,17 +189,21 @@ int CStaveArray::HitTestLine(int32_t x, int32_t y) {
   for (const auto& line : lines.items()) {
     if (line != nullptr) reach.bottom = std::max(reach.bottom, gripOf(*line).bottom);
   }
-  if (!reach.Contains(point)) return 0;
+  if (!reach.Contains(point)) return -1;
   for (size_t i = lines.size(); i-- > 0;) {
-    CInstrument* line = lines.at(i);
-    if (line == nullptr) continue;
-    if (gripOf(*line).Contains(point)) {
-      activeInstrument = static_cast<int32_t>(i);
-      return line->HitTestStave(x, y);
-    }
+    const CInstrument* line = lines.at(i);
+    if (line != nullptr && gripOf(*line).Contains(point)) return static_cast<int>(i);
   }
-  return 0;
+  return -1;
 }
+
+int CStaveArray::HitTestLine(int32_t x, int32_t y) {
+  const int line = LineAt(x, y);
+  if (line < 0) return 0;
+  activeInstrument = line;
+  return lines.at(static_cast<size_t>(line))->HitTestStave(x, y);
+}
+
 
 // ---------------------------------------------------------------------------------------------
 // Binary form

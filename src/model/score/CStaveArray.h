@@ -122,6 +122,8 @@ class CStaveArray : public Persistent {
   // when null), from the top of the rectangle; the system's area ends at the total height,
   // which is returned.
   int32_t MeasureLines(DeviceContext* dc, int32_t left, int32_t top, int32_t right, int32_t bottom);
+  // The index of the line under (x, y); -1 when there is none.
+  int LineAt(int32_t x, int32_t y) const;
   // The line under (x, y) becomes active and is hit-tested; 0 when no line is hit.
   int HitTestLine(int32_t x, int32_t y);
 

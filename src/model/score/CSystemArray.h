@@ -162,8 +162,10 @@ class CSystemArray : public Persistent {
   int DeleteActiveSystem();
   void DeleteAllSystems();
   // Deletes every system after the first that is shown, has no caption, texts or picture,
-  // and holds no music; the bars after a deleted system are numbered again.
-  void DeleteBlankSystems();
+  // and holds no music; the bars after a deleted system are numbered again. Whether any was.
+  bool DeleteBlankSystems();
+  // No line of any system holds an event (a new section's systems).
+  bool HasNoMusic() const;
   // Moves the music of a system to the end of the previous one's and deletes the system.
   void MergeSystemIntoPrevious(size_t system);
   // Moves the first bar of a line up to the previous system (direction 0) or its last bar
@@ -220,6 +222,10 @@ class CSystemArray : public Persistent {
   // system, else cut into systems of about `runLength` events. Returns 1.
   // Cut, a system ends at a bar line or the bar line starts the next one as `where` says.
   int ReflowSystems(bool join, size_t runLength, BreakAtBar where = BreakAtBar::kBefore);
+  // Cuts the music of system `s` as the reflow cuts it, into systems of about `runLength`
+  // events: what passes the first run goes on in new systems inserted after it. The systems
+  // added (none when it holds one run or less).
+  size_t BreakSystem(size_t s, size_t runLength);
   // Where a reflow cuts the voices: for each definition and each of its two voices, the
   // indices (in the music of the voice as the shown systems hold it, their stave breaks left
   // out) before which a new system starts.

@@ -121,16 +121,17 @@ class TakenRuns {
   size_t consumed_ = 0;
 };
 
-// Puts the runs of a voice list on the shown systems from the first on, one run to a system;
+// Puts the runs of a voice list on the shown systems from `first` on, one run to a system;
 // `append` adds a system at the end when they run out. Each system makes room for its run at
 // once (a section holds many short voices: growing each by doubling would waste much of them).
 template <typename Runs, typename Append>
-void ScatterRuns(Runs& runs, OwnedArray<CStaveArray>& systems, size_t instrument, size_t voice, Append&& append) {
+void ScatterRuns(Runs& runs, OwnedArray<CStaveArray>& systems, size_t instrument, size_t voice, Append&& append,
+                 size_t first = 0) {
   const auto shownFrom = [&systems](size_t s) {
     while (s < systems.size() && systems.at(s)->hidden != 0) ++s;
     return s;
   };
-  size_t s = shownFrom(0);
+  size_t s = shownFrom(first);
   while (!runs.Done()) {
     if (runs.AtBoundary()) {
       runs.SkipBoundary();
@@ -257,7 +258,12 @@ int CSystemArray::DeleteActiveSystem() {
 
 void CSystemArray::DeleteAllSystems() { systems.clear(); }
 
-void CSystemArray::DeleteBlankSystems() {
+bool CSystemArray::HasNoMusic() const {
+  return std::all_of(systems.begin(), systems.end(),
+                     [](const auto& system) { return system == nullptr || system->HasNoMusic(); });
+}
+
+bool CSystemArray::DeleteBlankSystems() {
   bool deleted = false;
   for (size_t s = systems.size(); s-- > 1;) {
     if (systems.at(s)->IsBlank()) {
@@ -269,6 +275,7 @@ void CSystemArray::DeleteBlankSystems() {
   // A blank system counted a bar: the systems after it number their bars again, as the same
   // section read back from its file does.
   if (deleted) NumberBars(0);
+  return deleted;
 }
 
 void CSystemArray::MergeSystemIntoPrevious(size_t s) {
@@ -677,6 +684,44 @@ int CSystemArray::Reflow(bool join, size_t runLength, BreakAtBar where, const Sy
   ClearGatheredVoices();
   RecalculateSection(true);
   return 1;
+}
+
+size_t CSystemArray::BreakSystem(size_t s, size_t runLength) {
+  if (s >= systems.size() || systemBreak_ == nullptr) return 0;
+  CStaveArray& system = *systems.at(s);
+  // The voices of the system's lines taken out, as the reflow takes a section's.
+  std::vector<std::array<std::deque<nChordArray::Handle>, 2>> taken(std::min(definitions.size(), system.lines.size()));
+  for (size_t d = 0; d < taken.size(); ++d) {
+    for (size_t v = 0; v < 2; ++v) {
+      nChordArray& voice = system.Line(d)->Voice(v);
+      for (const nChordArray::Handle& entry : voice) taken[d][v].push_back(entry);
+      voice.DeleteChords();
+    }
+  }
+  std::vector<std::array<std::vector<size_t>, 2>> shared = SharedBreaks(*this, taken, runLength, BreakAtBar::kBefore);
+  std::vector<std::array<std::vector<size_t>, 2>> places(taken.size());
+  size_t runs = 1;
+  for (size_t d = 0; d < taken.size(); ++d) {
+    for (size_t v = 0; v < 2; ++v) {
+      const std::deque<nChordArray::Handle>& list = taken[d][v];
+      places[d][v] = shared.empty() ? StaveBreakPlaces(list.size(), runLength, [&list](size_t i) { return list[i].get(); })
+                                    : std::move(shared[d][v]);
+      size_t boundaries = 0;
+      for (const nChordArray::Handle& entry : list) boundaries += IsSystemBoundary(entry.get()) ? 1 : 0;
+      runs = std::max(runs, places[d][v].size() + boundaries + 1);
+    }
+  }
+  // The systems the runs go on: this one and as many new ones after it as the longest voice
+  // needs; the other lines of a new system stay empty where their music ends sooner.
+  const size_t added = runs - 1;
+  for (size_t k = 0; k < added; ++k) systems.insert(s + 1 + k, MakeSystem());
+  for (size_t d = 0; d < taken.size(); ++d) {
+    for (size_t v = 0; v < 2; ++v) {
+      TakenRuns cut(taken[d][v], std::move(places[d][v]));
+      ScatterRuns(cut, systems, d, v, [this] { systems.push_back(MakeSystem()); }, s);
+    }
+  }
+  return added;
 }
 
 int CSystemArray::ReflowAllInstruments() {

@@ -459,8 +459,10 @@ uint32_t nChordArray::NumberBars(uint32_t firstNumber, CBarArray& bars) {
     if (const CMetaEvent* pause = e->metaEvents.Find(CMetaEvent::kBarPause)) {
       running += static_cast<uint32_t>(pause->cx);
     }
+    // The not-counted mark is the document's: numbering reads it and never clears it, so that
+    // a bar line a later layout moves inside a system stays uncounted.
     if (i == 0) {
-      e->rhythm = 0;
+      if (e->rhythm != nChord::kSkipNumber) e->rhythm = 0;
     } else if (e->rhythm != nChord::kSkipNumber) {
       e->number = running++;
     }
@@ -478,12 +480,11 @@ uint32_t nChordArray::NumberBars(uint32_t firstNumber, CBarArray& bars) {
   totalLength_ = end;
   bars.largestElementCount = std::max(bars.largestElementCount, static_cast<int32_t>(events_.size()));
   bars.largestTickLength = std::max(bars.largestTickLength, totalLength_);
-  if (!events_.empty() && events_.back() != nullptr && events_.back()->IsBarLine()) {
-    if (events_.back()->rhythm == nChord::kSkipNumber) {
-      events_.back()->rhythm = 0;
-    } else {
-      --running;
-    }
+  // After a counted bar line that ends the voice the next system counts on from its number
+  // (the next system starts from the number returned, plus one).
+  if (!events_.empty() && events_.back() != nullptr && events_.back()->IsBarLine() &&
+      events_.back()->rhythm != nChord::kSkipNumber) {
+    --running;
   }
   return running;
 }

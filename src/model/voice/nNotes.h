@@ -103,6 +103,12 @@ class nNotes : public Persistent {
   int BendQuarters() const {
     return ((slur >> 8) & 0x0F) == kBendSlurType ? static_cast<int>(slur & kBendQuarterBits) : 0;
   }
+  // A slide into the note (slur type 14) or out of it (type 15), which reaches no other note:
+  // a short stroke before or after it, falling with kFallingSlide (into it from above, out of it
+  // downwards), rising without.
+  static constexpr uint32_t kSlideIntoSlurType = 14;
+  static constexpr uint32_t kSlideOutSlurType = 15;
+  static constexpr uint32_t kFallingSlide = 0x40;
   // How a bend of `quarters` quarter tones is written: "full" for a whole tone, quarters as
   // fractions ("1/4", "1/2", "3/4", "1 1/2"), whole tones as their number; empty for none.
   static std::string BendText(int quarters);

@@ -1,7 +1,9 @@
 #pragma once
 // The TeX accents of the DOS typesetter's headings ("\`e" for è, "\'a", "\^o", "\"u", "\~n",
-// "\ss" for ß): the TAB import reads them as the letters they stand for, and the TAB export
-// writes those letters back as them, so that the typesetter prints what the score shows.
+// the macron "\=a", the dot "\.z", the breve "\ua", the caron "\vs", the cedilla "\c c") and
+// the letters TeX names ("\ss" for ß, "\oe", "\OE", "\ae", "\AE"): the TAB import reads them
+// as the letters they stand for, and the TAB export writes those letters back as them, so that
+// the typesetter prints what the score shows. A letter may also stand in braces ("\'{e}").
 
 #include <cstddef>
 #include <string>

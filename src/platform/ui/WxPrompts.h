@@ -25,6 +25,9 @@ class WxPrompts : public UserPrompts {
   std::optional<long> PromptNumber(std::string_view caption, std::string_view prompt, long minimum, long maximum,
                                    long value) override;
   std::unique_ptr<BatchProgress> ProgressWindow() override;
+  // The first field of the parent's frame's status bar, once the events in hand are handled
+  // (so that a worker thread or a paint may call it).
+  void ShowStatusText(std::string_view text) override;
 
  private:
   wxWindow* parent_;

@@ -231,16 +231,6 @@ constexpr int kImportsIntoADocument[] = {cmd::kImportMidiFile,  cmd::kImportMidi
                                          cmd::kImportTabFolder, cmd::kImportAbcFile,    cmd::kImportMusicXml,
                                          cmd::kImportGuitarPro, cmd::kImportTabrite,    cmd::kImportFt2Folder};
 
-bool SectionIsEmpty(const CSystemArray& section) {
-  for (const auto& system : section.systems.items()) {
-    if (system == nullptr) continue;
-    for (const auto& line : system->lines.items()) {
-      if (line != nullptr && !line->IsEmpty()) return false;
-    }
-  }
-  return true;
-}
-
 void ImportIntoNewDocument(CVornelTabApp& app, DocumentWindows& windows, int command) {
   std::unique_ptr<CVornelTabDoc> doc = BlankNewDocument();
   doc->SetTitle("VornelTab" + std::to_string(++app.newDocumentCount));
@@ -253,9 +243,10 @@ void ImportIntoNewDocument(CVornelTabApp& app, DocumentWindows& windows, int com
     windows.CloseDocument(*shown);
     return;
   }
-  // The import added its sections after the empty one the new document began with: that one
-  // goes, untouched as it is, so that the document holds what was imported.
-  if (shown->sections.size() > 1 && SectionIsEmpty(*shown->sections.at(0))) {
+  // An import that added its sections after the empty one the new document began with (a TAB
+  // import fills that one itself): it goes, untouched as it is, so that the document holds what
+  // was imported.
+  if (shown->sections.size() > 1 && shown->sections.at(0)->HasNoMusic()) {
     shown->sections.DeleteSection(0);
     shown->sections.Renumber();
     // Nothing before the import is left to go back to.

@@ -264,7 +264,9 @@ void AddDocumentFileCommands(view::CommandTable& table, CVornelTabApp& app, Docu
         int32_t* option = PrintOption(doc, e.id);
         if (option == nullptr) return;
         // A stored setting: the document is kept with it, and its pages show it.
+        const int32_t previous = *option;
         *option = *option != 0 ? 0 : 1;
+        if (e.id == cmd::kPrintTitlePage) doc.settings.TitlePagePrintChanged(previous);
         doc.SetModifiedFlag(true);
         doc.UpdateAllViews(kHintRepaintAll);
       },

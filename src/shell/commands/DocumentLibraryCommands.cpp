@@ -81,7 +81,9 @@ void ExportToWebPage(CVornelTabApp& app, CVornelTabDoc& doc) {
 void Associations(CVornelTabDoc& doc) {
   if (!EditDocumentAssociations(doc)) return;
   if ((doc.settings.bundleOptions & CDocumentSettings::kBundleMidiFiles) == 0) return;
-  const size_t written = view::WriteAllSectionMidiFiles(doc, MidiExportOptions{}).size();
+  // The bundle's MIDI files stand beside the document.
+  const std::string folder = doc.GetPathName().empty() ? std::string() : fs::path(doc.GetPathName()).parent_path().string();
+  const size_t written = view::WriteAllSectionMidiFiles(doc, MidiExportOptions{}, folder).size();
   Prompts().ShowMessage(std::to_string(written) + " MIDI files were generated");
 }
 

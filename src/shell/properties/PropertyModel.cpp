@@ -89,6 +89,9 @@ constexpr std::string_view kStepLetters = "CDEFGAB";
 // outside the section copy.
 struct DocumentValues {
   std::array<std::string, 3> texts;
+  // The title page's title and author and its print word, which follow the book's texts.
+  std::array<std::string, 2> titlePageTexts;
+  int32_t printTitlepage = 0;
   uint32_t cursorWidth = 0;
   uint32_t leftMargin = 0;
   uint32_t topMargin = 0;
@@ -107,6 +110,8 @@ constexpr std::array<CDocumentSettings::TextIndex, 3> kDocumentTexts = {
 DocumentValues ReadDocumentValues(const CDocumentSettings& settings) {
   DocumentValues v;
   for (size_t i = 0; i < kDocumentTexts.size(); ++i) v.texts[i] = settings.Text(kDocumentTexts[i]).text;
+  v.titlePageTexts = {settings.titlePage.Text(CTitlePage::kTitle).text, settings.titlePage.Text(CTitlePage::kAuthor).text};
+  v.printTitlepage = settings.titlePage.printTitlepage;
   const CPageDlg& page = settings.pageSettings;
   v.cursorWidth = page.cursorWidth;
   v.leftMargin = page.leftMargin;
@@ -123,6 +128,9 @@ DocumentValues ReadDocumentValues(const CDocumentSettings& settings) {
 
 void WriteDocumentValues(CDocumentSettings& settings, const DocumentValues& v) {
   for (size_t i = 0; i < kDocumentTexts.size(); ++i) settings.Text(kDocumentTexts[i]).text = v.texts[i];
+  settings.titlePage.Text(CTitlePage::kTitle).text = v.titlePageTexts[0];
+  settings.titlePage.Text(CTitlePage::kAuthor).text = v.titlePageTexts[1];
+  settings.titlePage.printTitlepage = v.printTitlepage;
   CPageDlg& page = settings.pageSettings;
   page.cursorWidth = v.cursorWidth;
   page.leftMargin = v.leftMargin;
@@ -344,9 +352,13 @@ StoreEffect PropertyModel::Store(int number, const PropertyValue& value) {
   switch (number) {
     case 11:
     case 12:
-    case 13:
+    case 13: {
+      const std::string oldTitle = settings.Text(CDocumentSettings::kTitle).text;
+      const std::string oldAuthor = settings.Text(CDocumentSettings::kAuthor).text;
       settings.Text(kDocumentTexts[static_cast<size_t>(number - 11)]).text = value.text;
+      settings.TitlePageFollowsBook(oldTitle, oldAuthor);
       break;
+    }
     case 14:
       page.cursorWidth = static_cast<uint32_t>(Clamped(*row, n));
       break;

@@ -122,6 +122,7 @@ bool CChildFrame::ShowTitlePage() {
     if (onViewChanged) onViewChanged();
   }
   titlePage_.window->Refresh();
+  FocusShownView();
   return true;
 }
 
@@ -129,6 +130,14 @@ void CChildFrame::ShowScore() {
   if (pages_ == nullptr || pages_->GetSelection() == kScorePage) return;
   pages_->ChangeSelection(kScorePage);
   if (onViewChanged) onViewChanged();
+  FocusShownView();
+}
+
+void CChildFrame::FocusShownView() {
+  // The view of the page left keeps the focus, hidden, and would take the keys typed next
+  // (Ctrl+S among them) until a click into the page shown.
+  wxWindow* view = ActiveHost().window;
+  if (view != nullptr && !view->HasFocus()) view->SetFocus();
 }
 
 const view::CommandTable* CChildFrame::FacsimileCommands() const {
@@ -159,6 +168,8 @@ void CChildFrame::SetFacsimileActive(bool active) {
 void CChildFrame::OnPageChanged(wxBookCtrlEvent&) {
   // Not passed on: the tab's own pages are none of the frame's business but through the route.
   if (onViewChanged) onViewChanged();
+  // After the click on the page's tab is done with, the page's view takes the keys.
+  CallAfter(&CChildFrame::FocusShownView);
 }
 
 void CChildFrame::OnUpdate(const CBriotabDoc&, int, const CStaveArray*) {

@@ -77,6 +77,8 @@ class CChildFrame : public wxPanel, private DocumentObserver {
   void OnSectionListChanged(const std::vector<std::string>& lines, int32_t active) override;
   const CanvasHost& ActiveHost() const;
   void OnPageChanged(wxBookCtrlEvent& event);
+  // The view of the page shown takes the keys.
+  void FocusShownView();
   void OnChildFocus(wxChildFocusEvent& event);
   void SetFacsimileActive(bool active);
 

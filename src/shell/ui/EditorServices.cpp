@@ -101,6 +101,8 @@ CanvasHost MakeTitlePageCanvas(CVornelTabApp& app, wxWindow* parent, CVornelTabD
   host.commands = &canvas->View().Commands();
   host.titlePage = true;
   host.observesDocument = true;
+  // The title page is drawn at the document's zoom, as the score is.
+  host.zoomPercent = [&doc] { return static_cast<int>(doc.settings.pageSettings.zoom); };
   return host;
 }
 

@@ -36,6 +36,7 @@
 #include "shell/bars/ZoomTable.h"
 #include "shell/console/ConsoleTable.h"
 #include "shell/ui/CChildFrame.h"
+#include "shell/ui/FrameStatusBar.h"
 #include "shell/ui/MenuCommandIds.h"
 #include "shell/ui/SessionOptionsDialog.h"
 #include "shell/ui/WindowTabArt.h"
@@ -118,24 +119,6 @@ std::string MarkedTitle(const CBriotabDoc& doc) { return (doc.IsModified() ? "*"
 
 wxColour Colour(uint32_t rgb) { return wxColour((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
 
-// A status bar whose new texts show with the window's next paint. The toolkit's own bar
-// repaints a field at once when its text changes, and the score sets its fields with every
-// key it takes: a keystroke would wait for the bar to be drawn. A field the bar has no room
-// for (the stretching one, once the fixed fields are wider than a small window) has a
-// rectangle of negative width: only what of a field lies on the bar is repainted.
-class DeferredStatusBar : public wxStatusBar {
- public:
-  explicit DeferredStatusBar(wxWindow* parent) : wxStatusBar(parent, wxID_ANY, wxSTB_DEFAULT_STYLE) {}
-
- protected:
-  void DoUpdateStatusText(int number) override {
-    wxRect field;
-    if (!GetFieldRect(number, field) || field.width <= 0 || field.height <= 0) return;
-    field.Intersect(wxRect(GetClientSize()));
-    if (!field.IsEmpty()) RefreshRect(field);
-  }
-};
-
 // The status bar's labels; the value slots between them are written by the view.
 struct StatusSlot {
   const char* label;  // null: a value slot
@@ -145,10 +128,11 @@ constexpr std::array<StatusSlot, CMainFrame::kStatusSlots> kStatusLayout = {{
     {nullptr, -1},  // stretches
     {"Caret position", 0}, {nullptr, 190}, {"Instrument", 0}, {nullptr, 200}, {"Section", 0}, {nullptr, 100},
     {"KEY", 0},            {nullptr, 70},  {"Tempo", 0},      {nullptr, 70},  {"ZOOM", 0},    {nullptr, 50},
-    {"AUTOFWD", 0},        {nullptr, 50},  {"VALUE", 0},      {nullptr, 130}, {"CAP", 0},     {"NUM", 0},
+    {"AUTOFWD", 0},        {nullptr, 50},  {"VALUE", 0},      {nullptr, 200}, {"CAP", 0},     {"NUM", 0},
     {"SCRL", 0},           {nullptr, 16},
 }};
 constexpr int kCapsSlot = 17;
+constexpr int kKeyLabelSlot = 7;  // the first field of the second row, when the bar has two
 
 class DocumentDropTarget : public wxFileDropTarget {
  public:
@@ -230,7 +214,7 @@ CMainFrame::~CMainFrame() {
 // Building
 
 void CMainFrame::BuildStatusBar() {
-  wxStatusBar* bar = new DeferredStatusBar(this);
+  wxStatusBar* bar = new FrameStatusBar(this, kKeyLabelSlot);
   bar->SetFieldsCount(kStatusSlots);
   SetStatusBar(bar);
   std::array<int, kStatusSlots> widths{};
@@ -384,6 +368,10 @@ bool CMainFrame::CloseDocument(CVornelTabDoc& document) {
   // frame, whose table of keys still opens and makes documents.
   if (documents_->GetPageCount() == 0) {
     ShowSections({}, -1);
+    // The values of the document closed go with it; the labels stay.
+    for (int slot = 1; slot < kCapsSlot; ++slot) {
+      if (kStatusLayout[static_cast<size_t>(slot)].label == nullptr) SetStatusText(slot, {});
+    }
     CallAfter([this] {
       if (documents_->GetPageCount() == 0 && !closing_) SetFocus();
     });
@@ -567,11 +555,11 @@ void CMainFrame::OnIdle(wxIdleEvent& event) {
   // Keys typed into the score change documents without a command of the frame's.
   RefreshTabTexts();
   bars_->CheckSideDocking();
-  // The zoom box shows the active view's zoom, 120% without one.
+  // The zoom box shows the active view's zoom, as the status bar does; nothing without one.
   if (CToolBarEx* zoom = bars_->Bar(bars::kZoomBar)) {
     CChildFrame* child = ActiveChild();
     const bool viewZoom = child != nullptr && child->CanvasParts().zoomPercent;
-    zoom->ShowZoom(viewZoom ? child->CanvasParts().zoomPercent() : bars::kZoomPercentages[bars::kDefaultZoomIndex]);
+    zoom->ShowZoom(viewZoom ? child->CanvasParts().zoomPercent() : 0);
   }
   bars_->Ribbon()->RefreshSliders();
   app_.KeepChangedSettings();

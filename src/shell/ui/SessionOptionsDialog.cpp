@@ -31,7 +31,7 @@ uint32_t ToColorRef(const wxColour& c) {
 }
 
 wxSpinCtrl* Spin(wxWindow* parent, int low, int high) {
-  return new wxSpinCtrl(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(140, -1), wxSP_ARROW_KEYS, low, high);
+  return new wxSpinCtrl(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, low, high);
 }
 
 }  // namespace
@@ -98,7 +98,8 @@ SessionOptionsDialog::SessionOptionsDialog(wxWindow* parent, CSessionOptionsDlg&
   });
   grid->Add(patchButton);
 
-  auto* numbers = new wxFlexGridSizer(4, wxSize(8, 4));
+  // Two numbers to a row: one to a row makes the dialog taller than a small screen.
+  auto* numbers = new wxFlexGridSizer(8, wxSize(8, 4));
   const auto number = [&](const char* text, wxSpinCtrl* spin, const char* unit) {
     numbers->Add(new wxStaticText(this, wxID_ANY, text), 0, wxALIGN_CENTER_VERTICAL);
     numbers->Add(spin);

@@ -18,6 +18,4 @@ void ShellExportServices::TakeSettings() {
 
 void ShellExportServices::RunTabProgram(const std::string& path) { vornel::RunTabProgram(app_, path); }
 
-void ShellExportServices::OpenWithDesktop(const std::string& path) { Programs().OpenWithDefault(path); }
-
 }  // namespace vornel

@@ -14,7 +14,6 @@ class ShellExportServices : public WxExportServices {
   ShellExportServices(CVornelTabApp& app, wxWindow* parent = nullptr);
 
   void RunTabProgram(const std::string& path) override;
-  void OpenWithDesktop(const std::string& path) override;
   // The settings of the application as they stand now.
   void TakeSettings();
 

@@ -121,18 +121,47 @@ void GlyphChartGrid::PaintCells(DeviceContext& dc) {
   font.lfFaceName = face_;
   const FontSpec previousFont = dc.SelectFont(font);
   const int oldMode = dc.SetBkMode(TRANSPARENT);
-  const unsigned oldAlign = dc.SetTextAlign(TA_CENTER | TA_BASELINE);
+  const unsigned oldAlign = dc.SetTextAlign(TA_LEFT | TA_BASELINE);
   const size_t cells = static_cast<size_t>(Columns()) * static_cast<size_t>(Rows());
   for (size_t i = 0; i < std::min(cells, codes_.size()); ++i) {
     const int column = static_cast<int>(i) % Columns();
     const int row = static_cast<int>(i) / Columns();
-    const int32_t x = column * CellWidth() + CellWidth() / 2;
-    const int32_t y = row * CellHeight() + CellHeight() * (100 - baselinePercent_) / 100;
-    dc.TextOut(x, y, GlyphText(codes_[i] & 0xFFFF));
+    const Rect cell{column * CellWidth(), row * CellHeight(), (column + 1) * CellWidth(), (row + 1) * CellHeight()};
+    PaintGlyphInCell(dc, font, GlyphText(codes_[i] & 0xFFFF), cell);
   }
   dc.SetTextAlign(oldAlign);
   dc.SetBkMode(oldMode);
   dc.SelectFont(previousFont);
+}
+
+void GlyphChartGrid::PaintGlyphInCell(DeviceContext& dc, const FontSpec& font, const std::string& text,
+                                      const Rect& cell) {
+  // Centred across the cell on the grid's base line, as long as its ink stays inside the cell
+  // (clear of the lines); a glyph wider or taller than that is made smaller to fit, and
+  // centred in the cell.
+  constexpr int32_t kMargin = 2;
+  const Rect room{cell.left + kMargin, cell.top + kMargin, cell.right - kMargin, cell.bottom - kMargin};
+  const int32_t baseline = cell.top + CellHeight() * (100 - baselinePercent_) / 100;
+  Rect ink = dc.GetTextInkBox(text);
+  int32_t x = (cell.left + cell.right) / 2 - dc.GetTextExtent(text).cx / 2;
+  const auto inside = [&](int32_t atX, int32_t atY) {
+    return ink.IsEmpty() || (ink.left + atX >= room.left && ink.right + atX <= room.right && ink.top + atY >= room.top &&
+                             ink.bottom + atY <= room.bottom);
+  };
+  if (inside(x, baseline) || room.IsEmpty()) {
+    dc.TextOut(x, baseline, text);
+    return;
+  }
+  const double scale = std::min({1.0, static_cast<double>(room.Width()) / std::max(ink.Width(), 1),
+                                 static_cast<double>(room.Height()) / std::max(ink.Height(), 1)});
+  FontSpec smaller = font;
+  smaller.lfHeight = std::max(1, static_cast<int32_t>(font.lfHeight * scale));
+  const FontSpec previous = dc.SelectFont(smaller);
+  ink = dc.GetTextInkBox(text);
+  x = (room.left + room.right) / 2 - (ink.left + ink.right) / 2;
+  const int32_t y = (room.top + room.bottom) / 2 - (ink.top + ink.bottom) / 2;
+  dc.TextOut(x, y, text);
+  dc.SelectFont(previous);
 }
 
 }  // namespace vornel

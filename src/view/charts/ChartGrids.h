@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/instrument/CTabInstrument.h"
+#include "platform/draw/DrawObjects.h"
 #include "platform/draw/DrawTypes.h"
 
 namespace vornel {
@@ -119,6 +120,9 @@ class GlyphChartGrid : public ChartGrid {
   void PaintCells(DeviceContext& dc) override;
 
  private:
+  // One glyph drawn in its cell, its ink kept inside it.
+  void PaintGlyphInCell(DeviceContext& dc, const FontSpec& font, const std::string& text, const Rect& cell);
+
   std::string face_ = "VAVADURURA";
   int fontHeight_ = 36;
   int baselinePercent_ = 0;

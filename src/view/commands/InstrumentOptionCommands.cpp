@@ -190,10 +190,12 @@ void AddInstrumentOptionCommands(CommandTable& t, CBriotabView& view) {
                SnapshotEdit(doc, kHintRepaintAll, [&] { SetActiveStaveClef(*doc.GetActiveSection(), e.id - kClefFirst); });
              },
              notationId, [&view](int id) { return InNotation(view) && view.ActiveStave()->clefId == id - kClefFirst; });
+  // Which voices a stave shows is a way of looking at it, as the view buttons beside them are:
+  // no undo step, and the document is not marked modified.
   t.AddRange(kVoicesFirst, kVoicesLast,
              [&doc](const CommandEvent& e) {
-               SnapshotEdit(doc, kHintRepaintAll,
-                            [&] { SetActiveStaveEnabledVoices(*doc.GetActiveSection(), e.id - kVoicesFirst); });
+               SetActiveStaveEnabledVoices(*doc.GetActiveSection(), e.id - kVoicesFirst);
+               doc.UpdateAllViews(kHintRepaintAll);
              },
              lineId, [&view](int id) {
                return view.ActiveStave() != nullptr && view.ActiveStave()->enabledVoices == id - kVoicesFirst;
@@ -253,7 +255,18 @@ void AddInstrumentOptionCommands(CommandTable& t, CBriotabView& view) {
                section.ClearInstrumentData(section.ActiveInstrumentIndex(), true);
              }),
         hasLine);
-  t.Add(cmd::kDeleteBlankStaves, edit(kHintRepaintAll, [&doc] { doc.GetActiveSection()->DeleteBlankSystems(); }),
+  // The section left is barred and numbered as it will be read back from its file, so that the
+  // window numbers its systems as the printed page and the file opened again do. Nothing to
+  // delete leaves no undo step.
+  t.Add(cmd::kDeleteBlankStaves,
+        [&doc](const CommandEvent&) {
+          SnapshotEditIf(doc, kHintRepaintAll, [&doc] {
+            CSystemArray& section = *doc.GetActiveSection();
+            if (!section.DeleteBlankSystems()) return false;
+            section.RecalculateSection(false);
+            return true;
+          });
+        },
         [&view] { return view.ActiveSection() != nullptr && !view.ActiveSection()->systems.empty(); });
   t.Add(cmd::kRecalculateFingerings, edit(kHintRepaintAll, [&doc] { doc.GetActiveSection()->RecalculateFingerings(); }),
         hasLine);

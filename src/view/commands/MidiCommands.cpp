@@ -46,16 +46,17 @@ void CreateMidiFile(MidiCommandContext& context) {
       Prompts().PromptSaveFile("Select a MIDI file name", "*.mid",
                                ProposedMidiFileName(doc->GetTitle(), doc->sections.activeSection), DocumentFolder(*doc));
   if (!chosen) return;
-  const std::string path = WithMidiExtension(*chosen);
-  if (WriteSectionMidiFile(section, doc->settings.midiExport, MetronomeExportOptions(context), path)) {
-    Programs().OpenWithDefault(path);
-  }
+  // Written where the user said; nothing opens it.
+  WriteSectionMidiFile(section, doc->settings.midiExport, MetronomeExportOptions(context), WithMidiExtension(*chosen));
 }
 
 void ExportAllSections(MidiCommandContext& context) {
   CBriotabDoc* doc = context.ActiveDocument();
   if (doc == nullptr) return;
-  for (const std::string& path : WriteAllSectionMidiFiles(*doc, MetronomeExportOptions(context))) {
+  // The files go into the folder the user chooses, the document's proposed.
+  const std::optional<std::string> folder = Prompts().PromptFolder("Export all sections to MIDI", DocumentFolder(*doc));
+  if (!folder) return;
+  for (const std::string& path : WriteAllSectionMidiFiles(*doc, MetronomeExportOptions(context), *folder)) {
     context.AddToPlayList(path);
   }
 }
@@ -256,9 +257,9 @@ MidiExportOptions MetronomeExportOptions(MidiCommandContext& context) {
   return options;
 }
 
-std::vector<std::string> WriteAllSectionMidiFiles(CBriotabDoc& doc, const MidiExportOptions& options) {
+std::vector<std::string> WriteAllSectionMidiFiles(CBriotabDoc& doc, const MidiExportOptions& options,
+                                                  const std::string& folder) {
   std::vector<std::string> written;
-  const std::string folder = DocumentFolder(doc);
   std::error_code error;
   if (folder.empty() || !std::filesystem::is_directory(folder, error)) {
     // A document never saved has no folder: the system's "not found".

@@ -54,10 +54,11 @@ class MidiCommandContext {
   virtual void AddToPlayList(const std::string& /*path*/) {}
 };
 
-// Writes one MIDI file per section into the document's folder, each named as "Create MIDI
-// file" proposes, and makes it the section's MIDI file. Returns the paths written; nothing,
-// after "Set Current Directory failed (%d)\n", when the document has no folder to write in.
-std::vector<std::string> WriteAllSectionMidiFiles(CBriotabDoc& doc, const MidiExportOptions& options);
+// Writes one MIDI file per section into `folder`, each named as "Create MIDI file" proposes,
+// and makes it the section's MIDI file. Returns the paths written; nothing, after "Set Current
+// Directory failed (%d)\n", when there is no such folder to write in.
+std::vector<std::string> WriteAllSectionMidiFiles(CBriotabDoc& doc, const MidiExportOptions& options,
+                                                  const std::string& folder);
 // The export options of the context's metronome.
 MidiExportOptions MetronomeExportOptions(MidiCommandContext& context);
 

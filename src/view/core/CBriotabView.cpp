@@ -227,6 +227,7 @@ void CBriotabView::UpdateScrollSizes() {
 
 void CBriotabView::OnDraw(DeviceContext& dc) {
   if (doc_.sections.empty()) return;
+  if (!dc.IsPrinting() && std::exchange(followActiveSystem_, false)) ResetPageIndexToActiveSystem();
   DrawPage(doc_, dc, state_.pageIndex);
   if (dc.IsPrinting()) return;
   // The page shows first; the pages after it are measured a part at a time, between the
@@ -595,6 +596,7 @@ void CBriotabView::OnUpdate(const CBriotabDoc&, int hint, const CStaveArray* sys
     Window().Invalidate();
   }
   if (hint == kHintNothing) return;
+  followActiveSystem_ = true;
   // The room systems take may have changed: the next drawing works out again how many fit.
   if (hint <= kHintRepaintAll || hint == kHintSectionChanged) {
     for (const auto& section : doc_.sections.items()) {

@@ -155,8 +155,14 @@ class CBriotabView : public MSJSuperView, private DocumentObserver {
   void OnLButtonUp(const MouseEvent& event);
   void OnLButtonDblClk(const MouseEvent& event);
   // The right button (client point): the selection menu inside the selection, the score
-  // menu inside the active system, else none.
+  // menu inside the active system, the staff menu (PopupMenuAtStaff) on a stave of another
+  // system of the page, else none.
   void OnContextMenu(Point client);
+  // The staff menu: the system becomes active when its index is below the system count, then
+  // the line when below the system's line count, then the stave when below the line's stave
+  // count (each only when the one before was taken); the palette tool bar's menu then opens at
+  // the point (logical).
+  void PopupMenuAtStaff(Point logical, int system, int line, int stave);
   // The selection snapped to the active line's chord columns (logical); empty (and the
   // selection cleared) when the line has no columns or the selection is narrower than half
   // a column.
@@ -271,6 +277,18 @@ class CBriotabView : public MSJSuperView, private DocumentObserver {
   void TakeDownTip();
   void SwitchSection(int index);
   void StartBandAt(Point logical);
+  // The pages of the active section measured at least through `system`, so that the page
+  // it is drawn on is known.
+  void MeasurePagesThrough(size_t system);
+  // Whether system `system`, drawn on the page shown now, has to squeeze its columns to hold
+  // its chords; false for a system that page does not show.
+  bool DrawnNarrowed(size_t system);
+  // Bars go down from the systems [first, last] of the page shown into the system after each,
+  // until each holds its chords at their width (a system of one bar keeps it). The last system
+  // the music reaches.
+  size_t CarryBarsUntilSystemsFit(size_t first, size_t last);
+  // An edit may leave the active system on another page than the one shown (bars carried
+  // down into a system past the page's foot, a system grown taller): the window turns to it.
   void ResetPageIndexToActiveSystem();
 
   // A meta-event of the active line's selected voice: its chord, its place in the chord and
@@ -294,6 +312,8 @@ class CBriotabView : public MSJSuperView, private DocumentObserver {
   std::unique_ptr<NoteEntry> entry_;
   bool observing_ = false;
   bool sectionsListed_ = false;
+  // An edit was made since the last drawing: the page shown follows the active system.
+  bool followActiveSystem_ = false;
   // Where the systems of the page shown stood after the last drawing, and which page that
   // was (see OnDraw); none drawn yet while the section is -1.
   struct DrawnPage {

@@ -34,6 +34,7 @@ class HeadlessViewWindow : public ViewWindow {
   void SetPointer(PointerShape) override {}
   void MovePointer(Point) override {}
   void ShowContextMenu(int, const std::vector<MenuItem>&, Point) override {}
+  void ShowToolbarMenu(Point) override {}
   void RunPrint(bool, bool) override {}
 
  private:

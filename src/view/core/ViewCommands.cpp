@@ -81,9 +81,25 @@ void CBriotabView::AddCommands() {
 
   // --- editing by id, as the keys do it
   const auto hasLine = [this] { return HasActiveLine(*this); };
+  // F12: the typed chords cut into bars and laid into systems that fit; the caret goes to the
+  // end of the music, on the last of them.
   t.Add(cmd::kFormatSystem,
         [this](const CommandEvent&) {
-          SnapshotEdit(doc_, kHintRepaintAll, [this] { doc_.ReflowActiveSystem(false); });
+          CSystemArray& section = *ActiveSection();
+          const int active = section.activeSystem;
+          size_t end = static_cast<size_t>(active);
+          SnapshotEdit(doc_, kHintRepaintAll, [&] {
+            const size_t added = doc_.FormatActiveSystem();
+            // Cut by their count of events, the systems may still be wider than the page
+            // shows them: they give their last bars to the next until they fit.
+            end = CarryBarsUntilSystemsFit(end, end + added);
+          });
+          if (end > static_cast<size_t>(active)) {
+            GoToSystem(static_cast<int>(end));
+            if (CInstrument* line = ActiveLine()) {
+              line->GetCurrentStave()->cursorColumn = static_cast<int32_t>(line->GetSelectedVoice().size());
+            }
+          }
           UpdateCaret();
         },
         hasLine);

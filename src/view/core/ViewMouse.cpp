@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -30,6 +31,12 @@ namespace vornel::view {
 
 namespace {
 
+struct StaffSpot {
+  int system;
+  int line;
+  int stave;
+};
+
 // The selection reaches this far above and below the active line.
 constexpr int32_t kSelectionMargin = 12;
 
@@ -52,6 +59,25 @@ int32_t ReducedDpiOfActiveSystem(const CSystemArray* section) {
   }
   const CStaveArray* system = section->systems.at(static_cast<size_t>(section->activeSystem));
   return system != nullptr ? system->reducedDpiY : 0;
+}
+
+// The system, line and stave under a point (logical) of a page, without changing what is active;
+// nothing when no stave of the page's systems is there.
+std::optional<StaffSpot> StaffAt(const CSystemArray& section, int pageIndex, Point point) {
+  if (!section.pageRect.Contains(point)) return std::nullopt;
+  const size_t page = static_cast<size_t>(std::max(pageIndex, 0));
+  const size_t first = section.FirstSystemOfPage(page);
+  const size_t count = section.SystemsOnPage(page);
+  for (size_t s = first; s < section.systems.size() && s - first < count; ++s) {
+    const CStaveArray* system = section.systems.at(s);
+    if (system == nullptr || system->hidden != 0) continue;
+    const int line = system->LineAt(point.x, point.y);
+    if (line < 0) continue;
+    const int stave = system->lines.at(static_cast<size_t>(line))->StaveAt(point.x, point.y);
+    if (stave < 0) return std::nullopt;
+    return StaffSpot{static_cast<int>(s), line, stave};
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -290,14 +316,39 @@ void CBriotabView::OnLButtonDblClk(const MouseEvent& event) {
 void CBriotabView::OnContextMenu(Point client) {
   const Point point = ClientToLogical(client);
   int menu = 0;
+  CSystemArray* section = ActiveSection();
   if (!state_.selection.IsEmpty() && state_.selection.Contains(point)) {
     menu = kSelectionMenu;
-  } else if (CSystemArray* section = ActiveSection(); section != nullptr && section->activeSystem >= 0 &&
-                                                      static_cast<size_t>(section->activeSystem) < section->systems.size()) {
+  } else if (section != nullptr && section->activeSystem >= 0 &&
+             static_cast<size_t>(section->activeSystem) < section->systems.size()) {
     const CStaveArray* system = section->systems.at(static_cast<size_t>(section->activeSystem));
     if (system != nullptr && system->area.Contains(point)) menu = kScoreMenu;
   }
-  if (menu != 0) Window().ShowContextMenu(menu, ContextMenu(menu), client);
+  if (menu != 0) {
+    Window().ShowContextMenu(menu, ContextMenu(menu), client);
+    return;
+  }
+  if (section == nullptr || IsPlaying()) return;
+  if (const std::optional<StaffSpot> spot = StaffAt(*section, state_.pageIndex, point)) {
+    PopupMenuAtStaff(point, spot->system, spot->line, spot->stave);
+  }
+}
+
+void CBriotabView::PopupMenuAtStaff(Point logical, int system, int line, int stave) {
+  CSystemArray* section = ActiveSection();
+  if (section == nullptr) return;
+  if (system >= 0 && static_cast<size_t>(system) < section->systems.size()) {
+    section->activeSystem = system;
+    CStaveArray& activeSystem = *section->systems.at(static_cast<size_t>(system));
+    if (line >= 0 && static_cast<size_t>(line) < activeSystem.lines.size()) {
+      activeSystem.activeInstrument = line;
+      CInstrument& activeLine = *activeSystem.lines.at(static_cast<size_t>(line));
+      if (stave >= 0 && static_cast<size_t>(stave) < activeLine.staves.size()) activeLine.activeStave = stave;
+    }
+    UpdateCaret();
+    Window().Invalidate();
+  }
+  Window().ShowToolbarMenu(LogicalToClient(logical));
 }
 
 namespace {

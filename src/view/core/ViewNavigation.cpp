@@ -51,11 +51,7 @@ int CBriotabView::GoToSystem(int index) {
   if (section == nullptr || index == section->activeSystem) return state_.pageIndex;
   // A system past the pages measured so far: those up to it are measured first, so that it
   // shows on its own page.
-  while (!PagesLaidOut(*section) && index >= 0 &&
-         static_cast<size_t>(index) >= section->FirstSystemOfPage(section->firstEstimatedPage)) {
-    const size_t measured = section->firstEstimatedPage;
-    if (ContinueLayout(kLayoutSystemsPerTick) || section->firstEstimatedPage <= measured) break;
-  }
+  if (index >= 0) MeasurePagesThrough(static_cast<size_t>(index));
   const int page = doc_.SetActiveSystem(index);
   if (page != state_.pageIndex) {
     state_.pageIndex = page;
@@ -72,6 +68,66 @@ int CBriotabView::GoToSystem(int index) {
   if (state_.scrollToCursorPending) ScrollCursorIntoView();
   ComputePlaybackRect();
   return state_.pageIndex;
+}
+
+void CBriotabView::MeasurePagesThrough(size_t system) {
+  CSystemArray* section = ActiveSection();
+  if (section == nullptr) return;
+  // An edit forgets the pages (their starts are empty then); otherwise the pages after the
+  // first estimated one are only guessed.
+  while (!PagesLaidOut(*section) &&
+         (section->pageStarts.empty() || system >= section->FirstSystemOfPage(section->firstEstimatedPage))) {
+    const bool first = section->pageStarts.empty();
+    const size_t estimated = section->firstEstimatedPage;
+    if (ContinueLayout(kLayoutSystemsPerTick)) break;
+    // A layout that measured nothing more (a drawing that failed) is not asked again.
+    if (!first && section->firstEstimatedPage <= estimated) break;
+  }
+}
+
+void CBriotabView::ResetPageIndexToActiveSystem() {
+  CSystemArray* section = ActiveSection();
+  if (section == nullptr || section->activeSystem < 0 || section->systems.empty()) return;
+  const size_t active = std::min(static_cast<size_t>(section->activeSystem), section->systems.size() - 1);
+  MeasurePagesThrough(active);
+  const int page = static_cast<int>(section->PageOfSystem(active));
+  if (page == state_.pageIndex) return;
+  state_.pageIndex = page;
+  state_.scrollToCursorPending = true;
+  ScrollTo({0, 0});
+  Window().Invalidate();
+}
+
+bool CBriotabView::DrawnNarrowed(size_t system) {
+  CSystemArray* section = ActiveSection();
+  if (section == nullptr || system >= section->systems.size()) return false;
+  // The page laid out and drawn again tells whether the system still narrows its columns.
+  section->systems.at(system)->columnsNarrowed = false;
+  section->pageStarts.clear();
+  Window().Invalidate();
+  Window().UpdateNow();
+  const size_t page = static_cast<size_t>(std::max(state_.pageIndex, 0));
+  return section->PageOfSystem(system) == page && section->systems.at(system)->columnsNarrowed;
+}
+
+size_t CBriotabView::CarryBarsUntilSystemsFit(size_t first, size_t last) {
+  CSystemArray& section = *ActiveSection();
+  constexpr size_t kMostBarsCarried = 64;
+  for (size_t s = first; s <= last && s < section.systems.size(); ++s) {
+    for (size_t moves = 0; moves < kMostBarsCarried && DrawnNarrowed(s); ++moves) {
+      bool barred = false;
+      for (const auto& line : section.systems.at(s)->lines.items()) {
+        const nChordArray& voice = line->firstVoice;
+        for (size_t i = 0; i + 1 < voice.size() && !barred; ++i) barred = voice.at(i) != nullptr && voice.at(i)->IsBarLine();
+      }
+      if (!barred) break;
+      for (size_t d = 0; d < section.systems.at(s)->lines.size(); ++d) section.MoveLineBarAcrossSystems(s, d, 1, false);
+      section.RecalculateSection(false);
+      // The bars carried may overfill the system they went to.
+      last = std::max(last, s + 1);
+    }
+  }
+  return std::min(last, section.systems.size() - 1);
 }
 
 void CBriotabView::EnsureCursorVisible() {

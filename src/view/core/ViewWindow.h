@@ -93,6 +93,8 @@ class ViewWindow {
   virtual void MovePointer(Point client) = 0;
   // Shows a menu at the client point; its items are dispatched as commands.
   virtual void ShowContextMenu(int menuId, const std::vector<MenuItem>& items, Point client) = 0;
+  // Shows the main window's palette tool bar as a menu at the client point.
+  virtual void ShowToolbarMenu(Point client) = 0;
   // The print dialog (with its choices) or the preview window; the printing itself is the
   // view's print job.
   virtual void RunPrint(bool preview, bool showDialog) = 0;

@@ -58,10 +58,11 @@ class GraphicUtil {
   void DrawScreenMarker(COLORREF colour, int32_t x, int32_t y);
 
   // ---- Texts and glyph strings
-  // `size` in points scaled by the zoom, `angle` in tenths of a degree. An empty text is
-  // drawn as one space. Returns the text's rectangle.
+  // `size` in points scaled by the zoom, `angle` in tenths of a degree, `style` the text
+  // styles of DrawFontText (kTextKeepLeft: a centred text is centred on x itself). An empty
+  // text is drawn as one space. Returns the text's rectangle.
   Rect DrawTextAt(int32_t x, int32_t y, std::string_view text, int32_t size, int32_t angle, COLORREF colour,
-                  unsigned alignment);
+                  unsigned alignment, uint32_t style = 0);
   Rect DrawNumberAt(int32_t x, int32_t y, int32_t number, int32_t size = 8, int32_t angle = 0, COLORREF colour = 0,
                     unsigned alignment = TA_CENTER | TA_BASELINE);
   // A glyph string of `face` sized by the rectangle (its width is the em) and centred in it.

@@ -29,7 +29,7 @@ std::string_view FirstCharacters(std::string_view text, int32_t count) {
 }  // namespace
 
 Rect GraphicUtil::DrawTextAt(int32_t x, int32_t y, std::string_view text, int32_t size, int32_t angle,
-                             COLORREF colour, unsigned alignment) {
+                             COLORREF colour, unsigned alignment, uint32_t style) {
   if (text.empty()) text = " ";
   const int32_t s = MulDiv(size, zoom, 100);
   dfLogFont font;
@@ -43,7 +43,7 @@ Rect GraphicUtil::DrawTextAt(int32_t x, int32_t y, std::string_view text, int32_
   font.pointSize.cx = 10 * s;
   font.logFont.lfHeight = -MulDiv(s, dc.LogPixelsY(), 72);
   const unsigned oldAlign = dc.SetTextAlign(alignment);
-  const Rect r = DrawFontText(text, font, dc, alignment, 100.0f, 0, 0, x, y);
+  const Rect r = DrawFontText(text, font, dc, alignment, 100.0f, 0, style, x, y);
   dc.SetTextAlign(oldAlign);
   return r;
 }

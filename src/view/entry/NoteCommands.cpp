@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 
 #include "document/CBriotabDoc.h"
 #include "model/instrument/CClef.h"
@@ -17,6 +18,7 @@
 #include "model/voice/nNotes.h"
 #include "platform/UserPrompts.h"
 #include "platform/commands/CommandCatalogue.h"
+#include "view/FramePanes.h"
 #include "view/core/CBriotabView.h"
 #include "view/draw/FontChooser.h"
 #include "view/entry/NoteEntry.h"
@@ -49,6 +51,24 @@ bool HoldsDecoration(const nNotes& note, int code) {
   }
   if (bare.ornament != 0) return note.ornament == bare.ornament;
   return false;
+}
+
+// Why a bourdon command entered nothing, for the status bar: the instrument has no such course,
+// or the cursor stands on an event that takes no notes.
+std::string BourdonRefusal(const CInstrument& line, int bourdon, const nChord* atCursor) {
+  static constexpr std::array<const char*, 8> kOrdinals = {"first", "second", "third",   "fourth",
+                                                           "fifth", "sixth",  "seventh", "eighth"};
+  if (atCursor != nullptr && !atCursor->IsChord()) return "Cannot input notes in special event";
+  const CTabInstrument* tab = line.definition != nullptr ? &line.definition->tabInstrument : nullptr;
+  if (tab == nullptr) return "No bourdons: the line has no tablature";
+  const int courses = static_cast<int>(tab->tuning.CoursesInUse());
+  const int bourdons = std::max(courses - tab->tuning.lines, 0);
+  if (bourdon >= bourdons) {
+    return std::string("No ") + kOrdinals[static_cast<size_t>(std::clamp(bourdon, 0, 7))] +
+           " bourdon: the instrument has " + std::to_string(courses) + " courses, " + std::to_string(bourdons) +
+           (bourdons == 1 ? " bourdon" : " bourdons");
+  }
+  return "The fret is too high on that bourdon";
 }
 
 }  // namespace
@@ -165,9 +185,17 @@ void NoteEntry::AddNoteCommands(CommandTable& t) {
   t.AddRange(
       cmd::kBourdons, cmd::kBourdons + 8,
       [this](const CommandEvent& e) {
-        nChord* chord =
-            Doc().ApplyBourdon(static_cast<char>('a' + bourdonFret), e.id - cmd::kBourdons, State().RhythmByte());
-        if (chord != nullptr) view_.EchoChord(*chord);
+        // A refused bourdon leaves no undo step, and the status bar says why it was refused.
+        const CBriotabDoc::UnchangedStepCheck check(Doc());
+        const int bourdon = e.id - cmd::kBourdons;
+        const nChord* atCursor = CursorChord();
+        nChord* chord = Doc().ApplyBourdon(static_cast<char>('a' + bourdonFret), bourdon, State().RhythmByte());
+        if (chord != nullptr) {
+          view_.EchoChord(*chord);
+        } else if (const CInstrument* line = Line()) {
+          Panes().SetStatusText(kMessageSlot, BourdonRefusal(*line, bourdon, atCursor));
+          Prompts().Beep(BeepKind::kExclamation);
+        }
         view_.Window().TakeFocus();
       },
       hasLine);

@@ -30,6 +30,17 @@ namespace {
 // The most bars typing on past a full system takes down to the next one at a time.
 constexpr size_t kMostBarsCarried = 64;
 
+// Whether the system after `system` holds chords on the selected voice of the line
+// `instrument`.
+bool NextSystemHoldsChords(const CSystemArray& section, size_t system, size_t instrument) {
+  if (system + 1 >= section.systems.size()) return false;
+  const nChordArray& next = section.systems.at(system + 1)->Line(instrument)->GetSelectedVoice();
+  for (size_t i = 0; i < next.size(); ++i) {
+    if (next.at(i) != nullptr && next.at(i)->IsChord()) return true;
+  }
+  return false;
+}
+
 constexpr int kZoomStep = 10;
 constexpr int kZoomMost = 500;
 constexpr int kZoomLeast = 40;
@@ -403,6 +414,12 @@ void NoteEntry::CarryLastBarDown() {
       bool barred = false;
       for (size_t i = 0; i + 1 < voice.size() && !barred; ++i) barred = voice.at(i) != nullptr && voice.at(i)->IsBarLine();
       if (!barred) break;
+      // Bars put in front of the chords the next system holds would leave the caret among
+      // them, and the letters typed next would go into those chords: the bars go down into a
+      // system of their own, inserted before it, and the typing goes on after them.
+      if (moves == 0 && NextSystemHoldsChords(section, active, instrument)) {
+        section.NewSystem(CSystemArray::kInsertAfterActive);
+      }
       const size_t before = voice.size();
       section.MoveLineBarAcrossSystems(active, instrument, 1, true);
       const nChordArray& next = section.systems.at(active + 1)->Line(instrument)->GetSelectedVoice();
@@ -410,12 +427,8 @@ void NoteEntry::CarryLastBarDown() {
         carried += next.at(i) != nullptr && next.at(i)->IsChord() ? 1 : 0;
       }
       section.RecalculateSection(true);
-      // The page drawn again tells whether the system still has to narrow its columns; a
-      // system not drawn (off the page shown) keeps the bars it has.
-      section.systems.at(active)->columnsNarrowed = false;
-      view_.Window().Invalidate();
-      view_.Window().UpdateNow();
-      if (!section.systems.at(active)->columnsNarrowed) break;
+      // A system not drawn (off the page shown) keeps the bars it has.
+      if (!view_.DrawnNarrowed(active)) break;
     }
     return carried > 0;
   });

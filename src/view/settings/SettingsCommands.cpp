@@ -73,7 +73,10 @@ void RegisterSettingsCommands(CommandTable& table, CBriotabDoc& doc) {
     // page never drawn yet has the document's paper for its frame.
     CTitlePage& titlePage = doc.settings.titlePage;
     if (titlePage.frameRect.IsEmpty()) titlePage.frameRect = doc.settings.pageSettings.pageRect;
-    if (CurrentSettingsDialogs().EditTitlePage(titlePage)) doc.NotifyChanged(kRedrawHint);
+    const int32_t previous = titlePage.printTitlepage;
+    if (!CurrentSettingsDialogs().EditTitlePage(titlePage)) return;
+    doc.settings.TitlePagePrintChanged(previous);
+    doc.NotifyChanged(kRedrawHint);
   });
 }
 

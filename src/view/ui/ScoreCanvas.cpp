@@ -103,6 +103,11 @@ class ScoreCanvas::Window : public ScrolledViewWindow {
     const auto found = commands.find(chosen);
     if (found != commands.end()) Panes().DispatchCommand(found->second);
   }
+  void ShowToolbarMenu(Point client) override {
+    const wxWindow* top = wxGetTopLevelParent(&score_);
+    const wxPoint at = top->ScreenToClient(score_.ClientToScreen(wxPoint(client.x, client.y)));
+    Panes().ShowToolbarMenu(at.x, at.y);
+  }
   void RunPrint(bool preview, bool showDialog) override {
     RunScorePrint(wxGetTopLevelParent(&score_), score_.View(), preview, showDialog);
     if (preview) return;

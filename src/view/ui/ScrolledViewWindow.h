@@ -39,6 +39,7 @@ class ScrolledViewWindow : public ViewWindow {
   void SetPointer(PointerShape) override {}
   void MovePointer(Point client) override;
   void ShowContextMenu(int, const std::vector<MenuItem>&, Point) override {}
+  void ShowToolbarMenu(Point) override {}
   void RunPrint(bool, bool) override {}
 
  protected:

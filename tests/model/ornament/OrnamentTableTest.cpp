@@ -6,6 +6,7 @@
 #include "platform/xml/XmlHelpers.h"
 #include "support/Bytes.h"
 #include "support/ScriptedPrompts.h"
+#include "model/OldRecords.h"
 #include "model/XmlTestText.h"
 
 namespace vornel {
@@ -31,50 +32,74 @@ void ExpectHalvesCarryKindCodes(const COrnamentTable& table) {
   }
 }
 
-// A new table is filled from the 35 built-in rows of each group and then takes the stored
-// shape, 32 per group, as every table read from a file does.
-TEST(OrnamentTable, NewTableHasTheStoredShape) {
+// A new table holds all 35 built-in rows of each group; rows past the 32 named kinds carry no
+// ornament code.
+TEST(OrnamentTable, NewTableHasSeventyEntries) {
   const COrnamentTable table;
-  ASSERT_EQ(table.size(), 64u);
-  EXPECT_EQ(table.entriesPerGroup, 32u);
+  ASSERT_EQ(table.size(), 70u);
+  EXPECT_EQ(table.entriesPerGroup, 35u);
   EXPECT_EQ(table.colors, (std::array<uint32_t, 7>{0x507D00, 0x50007D, 0x1E0A00, 0x0000FA, 0x000032, 0, 0}));
   EXPECT_EQ(table[0]->glyph, 0xDBu);
   EXPECT_EQ(table[29]->glyph, 0x11Au);  // the whole glyph, not its low byte
-  EXPECT_EQ(table[32]->glyph, 0xC2u);   // group 1 takes its own rows' glyphs
-  EXPECT_EQ(table[36]->alignment, 7);
-  EXPECT_EQ(table[61]->glyph, 0xD0u);
-  EXPECT_EQ(table[33]->ornamentValue, 65);
-  EXPECT_EQ(table[33]->flagValue, 1);
+  EXPECT_EQ(table[34]->glyph, 0xE9u);   // the last row of group 0
+  EXPECT_EQ(table[35]->glyph, 0xC2u);   // group 1 takes its own rows' glyphs
+  EXPECT_EQ(table[39]->alignment, 7);
+  EXPECT_EQ(table[64]->glyph, 0xD0u);
+  EXPECT_EQ(table[69]->glyph, 0x5Du);
+  EXPECT_EQ(table[36]->ornamentValue, 65);
+  EXPECT_EQ(table[36]->flagValue, 1);
+  EXPECT_EQ(table[33]->ornamentValue, 0);
+  EXPECT_EQ(table[68]->ornamentValue, 0);
   ExpectHalvesCarryKindCodes(table);
+}
 
-  ArchiveWriter w;
-  table.Store(w);
-  ArchiveReader r(w.Bytes());
-  COrnamentTable read;
-  read.Load(r);
-  ArchiveWriter again;
-  read.Store(again);
-  EXPECT_TRUE(again.Bytes() == w.Bytes());
+// A table read from a file keeps the count it was stored with, in either form, and is written
+// again as it was read.
+TEST(OrnamentTableRecord, AStoredTableKeepsItsCount) {
+  for (const COrnamentTable& stored : {testing::StoredOrnamentTable(), COrnamentTable()}) {
+    const size_t rows = stored.size();
+    SCOPED_TRACE(rows);
+    ArchiveWriter w;
+    stored.Store(w);
+    ArchiveReader r(w.Bytes());
+    COrnamentTable read;
+    read.Load(r);
+    EXPECT_EQ(read.size(), rows);
+    EXPECT_EQ(read.entriesPerGroup, rows / 2);
+    ArchiveWriter again;
+    read.Store(again);
+    EXPECT_TRUE(again.Bytes() == w.Bytes());
+
+    tinyxml2::XMLDocument doc;
+    doc.InsertEndChild(stored.WriteXml(doc));
+    COrnamentTable fromXml;
+    fromXml.ReadXml(doc.FirstChildElement());
+    EXPECT_EQ(fromXml.size(), rows);
+    tinyxml2::XMLDocument rewritten;
+    rewritten.InsertEndChild(fromXml.WriteXml(rewritten));
+    EXPECT_EQ(testing::CompactXml(rewritten, rewritten.FirstChildElement()),
+              testing::CompactXml(doc, doc.FirstChildElement()));
+  }
 }
 
 TEST(OrnamentTable, ResetGroupTakesGlyphAlignmentAndIndexAsType) {
   COrnamentTable table;
-  table[35]->glyph = 7;
-  table[35]->alignment = 11;
-  table[35]->type = -1;
-  table[35]->ornamentValue = 99;
+  table[38]->glyph = 7;
+  table[38]->alignment = 11;
+  table[38]->type = -1;
+  table[38]->ornamentValue = 99;
   table.ResetGroup(1);
-  EXPECT_EQ(table[35]->glyph, 0xC5u);
-  EXPECT_EQ(table[35]->alignment, 1);
-  EXPECT_EQ(table[35]->type, 3);
-  EXPECT_EQ(table[35]->ornamentValue, 99);  // not part of a reset
+  EXPECT_EQ(table[38]->glyph, 0xC5u);
+  EXPECT_EQ(table[38]->alignment, 1);
+  EXPECT_EQ(table[38]->type, 3);
+  EXPECT_EQ(table[38]->ornamentValue, 99);  // not part of a reset
   table.ResetGroup(2);                      // no such group: nothing happens
 }
 
 TEST(OrnamentTable, OrnamentOfACode) {
   COrnamentTable table;
   const COrnamentProps& byIndex = table.GetOrnament(3, 1);
-  EXPECT_EQ(&byIndex, table[35]);
+  EXPECT_EQ(&byIndex, table[38]);
   EXPECT_EQ(byIndex.type, 1);  // the group is recorded in the entry
 
   const COrnamentProps& byValue = table.GetOrnament(65, 0, true);
@@ -138,8 +163,7 @@ TEST(OrnamentDefinition, CatalogueDefaults) {
 }
 
 TEST(OrnamentTableRecord, StoredFormKeepsEntriesAndColours) {
-  COrnamentTable table;
-  table.NormalizeEntries();
+  COrnamentTable table = testing::StoredOrnamentTable();
   table.colors[COrnamentTable::kLegatos] = 0x123456;
   ArchiveWriter w;
   table.Store(w);
@@ -203,20 +227,8 @@ TEST(OrnamentTableRecord, OldSizesGrowToSixtyFourAlignedRows) {
   EXPECT_EQ(read[63]->glyph, 250u);
 }
 
-TEST(OrnamentTableRecord, SeventyRowsLoseTheLastThreeOfEachGroup) {
-  COrnamentTable table;
-  table.clear();
-  for (uint32_t i = 0; i < 70; ++i) table.push_back(std::make_unique<COrnamentProps>())->glyph = i;
-  table.NormalizeEntries();
-  ASSERT_EQ(table.size(), 64u);
-  EXPECT_EQ(table[31]->glyph, 31u);
-  EXPECT_EQ(table[32]->glyph, 35u);  // group 1 starts with its own first row
-  EXPECT_EQ(table[63]->glyph, 66u);
-}
-
 TEST(OrnamentTableRecord, FilesBeforeEightFortySixMapOldGlyphs) {
-  COrnamentTable stored;
-  stored.NormalizeEntries();
+  COrnamentTable stored = testing::StoredOrnamentTable();
   stored[0]->glyph = 55;   // mapped to 209
   stored[1]->glyph = 300;  // no pair: kept
   stored[40]->glyph = 1;   // the notation half is reset
@@ -239,8 +251,7 @@ TEST(OrnamentTableRecord, FilesBeforeEightFortySixMapOldGlyphs) {
 // Rows read from a binary table come back without kind, and without type when their writer did
 // not keep it; both follow from the row's half, so a tablature row keeps the flags face.
 TEST(OrnamentTableRecord, RowsTakeTypeAndKindFromTheirHalf) {
-  COrnamentTable stored;
-  stored.NormalizeEntries();
+  COrnamentTable stored = testing::StoredOrnamentTable();
   for (size_t i = 0; i < stored.size(); ++i) stored[i]->type = COrnamentProps::kUnreadType;
   const auto bytes = StoredTable(stored, 7);
   ArchiveReader r(bytes, "9.8.1.0");
@@ -256,8 +267,7 @@ TEST(OrnamentTableRecord, RowsTakeTypeAndKindFromTheirHalf) {
 }
 
 TEST(OrnamentTableXml, WritesBothGroupsAndReadsThemBack) {
-  COrnamentTable table;
-  table.NormalizeEntries();
+  COrnamentTable table = testing::StoredOrnamentTable();
   table[33]->glyph = 0x123;
   table[33]->flagValue = 2;
   table.colors[COrnamentTable::kSlurs] = 0xFFFFFFFF;
@@ -291,12 +301,12 @@ TEST(OrnamentTableXml, CountIsCappedAndMissingValuesReadZero) {
   doc.Parse(xml.c_str());
   COrnamentTable table;
   table.ReadXml(doc.FirstChildElement());
-  ASSERT_EQ(table.size(), 64u);  // 35 per group, normalised
+  ASSERT_EQ(table.size(), 70u);  // 35 per group
   EXPECT_EQ(table.colors[COrnamentTable::kOrnaments], 2u);
   EXPECT_EQ(table.colors[COrnamentTable::kLegatos], 0u);
-  EXPECT_EQ(table[31]->glyph, 131u);
-  EXPECT_EQ(table[32]->glyph, 7u);
-  EXPECT_EQ(table[33]->glyph, 0xC3u);  // no element: the built-in row
+  EXPECT_EQ(table[34]->glyph, 134u);
+  EXPECT_EQ(table[35]->glyph, 7u);
+  EXPECT_EQ(table[36]->glyph, 0xC3u);  // no element: the built-in row
 
   testing::ScriptedPrompts prompts;
   tinyxml2::XMLDocument other;

@@ -418,6 +418,20 @@ TEST(SectionReflow, SplitCutsRunsOfTwentyAtBarLines) {
   EXPECT_EQ(section->systems.size(), 3u);
 }
 
+// One system cut as the reflow cuts a section: new systems after it take the runs past the
+// first, the music in its order; the system after it keeps its own music; a system of one run
+// is left alone.
+TEST(SectionReflow, BreakSystemCutsOneSystemIntoRunsAfterIt) {
+  auto section = Bars(1, 12);
+  section->NewSystem(CSystemArray::kAppend);
+  Fill(*section, 1, 3);
+  EXPECT_EQ(section->BreakSystem(0, 20), 2u);
+  EXPECT_EQ(Shapes(*section), (std::vector<std::string>{"qqqq|qqqq|qqqq|qqqq|qqqq", "|qqqq|qqqq|qqqq|qqqq",
+                                                        "|qqqq|qqqq|qqqq|", "qqq"}));
+  EXPECT_EQ(section->BreakSystem(3, 20), 0u);
+  EXPECT_EQ(section->systems.size(), 4u);
+}
+
 // Cut where the caller says: the places count the music of a voice as the systems hold it,
 // their breaks left out; breaks the music has stay, places out of range or out of order are
 // left out, and a voice given none goes on unbroken. Re-barred after, a bar line cut off at a
@@ -559,6 +573,44 @@ TEST(SectionReflow, ABarWiderThanASystemGoesOnInTheNextAtAChord) {
     EXPECT_EQ(section->System(2)->firstBar, first);
     EXPECT_EQ(section->System(2)->nextBar, first + 2);
   }
+}
+
+// A bar line the file marks as not counted that ends a system keeps its mark through the
+// numbering: while it ends the system the numbers run on as for a counted one, and once a
+// layout has moved it inside a system it is not counted, so that the bars after it keep their
+// numbers.
+TEST(SectionReflow, ANotCountedBarLineKeepsItsMarkWhenALayoutMovesIt) {
+  constexpr uint16_t kFixedBar = 0x11;
+  auto section = Section(2);
+  for (size_t s = 0; s < 2; ++s) {
+    nChordArray& voice = section->System(s)->Line(0)->firstVoice;
+    for (int b = 0; b < 2; ++b) {
+      for (int q = 0; q < 4; ++q) voice.push_back(QuarterNote());
+      nChord* bar = voice.push_back(std::make_unique<nChord>(kFixedBar));
+      // The bar line that ends the first system is not counted.
+      if (s == 0 && b == 1) bar->rhythm = nChord::kSkipNumber;
+    }
+  }
+  // The bar lines of the section in order: "-" for one not counted, else its number.
+  const auto numbers = [&section] {
+    std::vector<std::string> out;
+    for (const auto& system : section->systems.items()) {
+      for (const auto& e : system->Line(0)->firstVoice) {
+        if (e == nullptr || !e->IsBarLine() || e->IsStaveBreak()) continue;
+        out.push_back(e->rhythm == nChord::kSkipNumber ? "-" : std::to_string(e->number));
+      }
+    }
+    return out;
+  };
+  using Numbers = std::vector<std::string>;
+  section->NumberBars(0);
+  EXPECT_EQ(numbers(), (Numbers{"2", "-", "4", "5"}));
+  section->NumberBars(0);
+  EXPECT_EQ(numbers(), (Numbers{"2", "-", "4", "5"}));
+
+  section->ReflowSystems(true, 40);
+  ASSERT_EQ(Shape(section->System(0)->Line(0)->firstVoice), "qqqq|qqqq|qqqq|qqqq|");
+  EXPECT_EQ(numbers(), (Numbers{"2", "-", "3", "4"}));
 }
 
 TEST(SectionReflow, RecalculationSpellsTheFirstVoiceInTheSectionKey) {

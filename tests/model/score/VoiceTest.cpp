@@ -368,10 +368,13 @@ TEST(VoiceBars, NumberingFillsTheBarList) {
   EXPECT_EQ(bars.largestTickLength, 576u);
   EXPECT_EQ(voice.TotalLength(), 576u);
 
-  // A skip-number final bar line loses its mark and the count does not step back.
+  // A skip-number final bar line keeps its mark and the count does not step back; so does one
+  // at the start, which gets no number either way.
   voice[6]->rhythm = nChord::kSkipNumber;
+  voice.insert(0, Timed(Event(0x11, nChord::kSkipNumber), 0));
   EXPECT_EQ(voice.NumberBars(0, bars), 5u);
-  EXPECT_EQ(voice[6]->rhythm, 0);
+  EXPECT_EQ(voice[7]->rhythm, nChord::kSkipNumber);
+  EXPECT_EQ(voice[0]->rhythm, nChord::kSkipNumber);
 }
 
 TEST(VoiceBars, RecordsOfSeveralVoicesAndMerges) {

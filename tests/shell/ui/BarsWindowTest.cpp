@@ -393,7 +393,9 @@ TEST_F(BarsWindows, TheZoomBoxListsTwelveLinesAndHidesAtASide) {
   ASSERT_EQ(box->GetCount(), 12u);
   EXPECT_EQ(box->GetString(0), "75%");
   EXPECT_EQ(box->GetString(11), "800%");
-  EXPECT_EQ(box->GetValue(), "120%");
+  // No document: no view whose zoom it would show.
+  wxTheApp->ProcessIdle();
+  EXPECT_EQ(box->GetValue(), "");
   wxAuiPaneInfo& pane = frame.DockManager().GetPane(zoom);
   pane.Left();
   frame.DockManager().Update();
@@ -403,7 +405,7 @@ TEST_F(BarsWindows, TheZoomBoxListsTwelveLinesAndHidesAtASide) {
   frame.DockManager().Update();
   frame.Bars().CheckSideDocking();
   EXPECT_TRUE(box->IsShown());
-  EXPECT_EQ(box->GetValue(), "120%");
+  EXPECT_EQ(box->GetValue(), "");
 }
 
 TEST_F(BarsWindows, TheUndoListShowsTheEntriesAndUndoesTheStepsChosen) {

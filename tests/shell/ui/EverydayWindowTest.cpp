@@ -23,6 +23,8 @@
 #include "document/DocumentFiles.h"
 #include "model/events/CMetaEvent.h"
 #include "model/instrument/CClef.h"
+#include "model/score/CStaveArray.h"
+#include "model/score/CSystemArray.h"
 #include "model/voice/nChord.h"
 #include "midi/GeneralMidiNames.h"
 #include "midi/MidiChannels.h"
@@ -246,6 +248,34 @@ TEST_F(EverydayWindow, DeleteBlankStavesKeepsTypedMusic) {
   EXPECT_EQ(section.systems.size(), 2u);
   EXPECT_EQ(typed(), chords);
   EXPECT_FALSE(section.System(1)->Line(0)->firstVoice.empty());
+}
+
+// Chords typed into the first system and, past a blank one, into the third, without a bar line:
+// after "Delete blank staves" the systems start at the bars they start at in the file saved
+// and opened again, as the printed page numbers them.
+TEST_F(EverydayWindow, DeleteBlankStavesNumbersTheSystemsAsTheFileDoes) {
+  EditorRun run(home, {WriteDocument(home.Path() + "Suite.btxml")});
+  CMainFrame& frame = run.Frame();
+  CVornelTabDoc& doc = frame.ActiveChild()->Document();
+  Score(frame);
+  TypeText("acdfacdfac");
+  PressKey(WXK_RETURN);
+  PressKey(WXK_RETURN);
+  TypeText("acdfacdf");
+  ClickRibbonButton(frame, cmd::kDeleteBlankStaves);
+  Pump();
+  const auto firstBars = [](const CSystemArray& section) {
+    std::vector<uint32_t> bars;
+    for (size_t s = 0; s < section.systems.size(); ++s) bars.push_back(section.systems.at(s)->firstBar);
+    return bars;
+  };
+  const std::vector<uint32_t> shown = firstBars(*doc.GetActiveSection());
+  ASSERT_EQ(shown.size(), 2u);
+  const std::string path = home.Path() + "Again.btxml";
+  ASSERT_TRUE(SaveDocumentFile(doc, path));
+  CVornelTabDoc again;
+  ASSERT_TRUE(again.OnOpenDocument(path));
+  EXPECT_EQ(shown, firstBars(*again.GetActiveSection()));
 }
 
 // "Dynamic legato" from the meta-events palette puts the pointer on the caret; the band the

@@ -1,6 +1,6 @@
 // The ribbon's panels that are too narrow for their page open as pop-ups at a click: each one
-// opens at its own size, the second time too, and the ribbon keeps its layout while the pointer
-// passes over it. With VORNEL_RIBBON_SHOTS naming a folder, the ribbon is saved there as a picture of
+// opens at its own size, the second time where and as large as the first, and the ribbon keeps
+// its layout while the pointer passes over it; a pop-up closes when a dialog opens from it. With VORNEL_RIBBON_SHOTS naming a folder, the ribbon is saved there as a picture of
 // each page after all its pop-ups were used (for looking at the layout at the screen's width).
 
 #include <gtest/gtest.h>
@@ -26,7 +26,9 @@
 #include "shell/ui/RealInput.h"
 #include "shell/ui/RibbonInput.h"
 #include "shell/ui/bars/ToolBarEx.h"
+#include "platform/commands/CommandCatalogue.h"
 #include "support/ScriptedPrompts.h"
+#include "support/ui/ModalDialogs.h"
 
 namespace vornel {
 namespace {
@@ -69,7 +71,9 @@ TEST_F(RibbonPopups, EveryCollapsedPanelOpensAtItsSize) {
     FindAll(page, panels);
     for (wxRibbonPanel* panel : panels) {
       if (panel->GetParent() != page || !panel->IsMinimised()) continue;
-      // Opened twice: the second time it opens with the controls its first pop-up gave back.
+      // Opened twice: the second time it opens with the controls its first pop-up gave back,
+      // where the first stood.
+      wxRect first;
       for (int round = 0; round < 2; ++round) {
         // Apart in time, so that the second click is no double click.
         if (round > 0) wxMilliSleep(600);
@@ -80,6 +84,11 @@ TEST_F(RibbonPopups, EveryCollapsedPanelOpensAtItsSize) {
         const wxSize best = open->GetBestSize();
         EXPECT_GE(size.x, std::min(best.x, 60)) << panel->GetLabel() << " round " << round;
         EXPECT_GE(size.y, std::min(best.y, 60)) << panel->GetLabel() << " round " << round;
+        const wxRect at = wxGetTopLevelParent(open)->GetScreenRect();
+        if (round == 0) first = at;
+        EXPECT_EQ(at, first) << panel->GetLabel() << ": opened at " << first.x << "," << first.y << " " << first.width
+                             << "x" << first.height << ", then at " << at.x << "," << at.y << " " << at.width << "x"
+                             << at.height;
         panel->HideExpanded();
         Pump();
       }
@@ -94,6 +103,37 @@ TEST_F(RibbonPopups, EveryCollapsedPanelOpensAtItsSize) {
                              std::to_string(p) + ".png");
     }
   }
+}
+
+// "Instrument settings" clicked in the pop-up of the Instruments page's collapsed "Edit" panel:
+// the pop-up is gone by the time its dialog shows, and nothing but the main window stands
+// under the dialog.
+TEST_F(RibbonPopups, APopUpClosesWhenADialogOpensFromIt) {
+  EditorRun run(home, {WriteDocument(home.Path() + "Suite.btxml")});
+  CMainFrame& frame = run.Frame();
+  Pump();
+  CRibbonBar& ribbon = *frame.Bars().Ribbon();
+  bool collapsed = false;
+  std::vector<std::string> others;
+  testing::DialogDriver driver([&](wxDialog& dialog) {
+    Pump();
+    for (wxWindow* window : wxTopLevelWindows) {
+      if (window != &dialog && window != &frame && window->IsShown()) others.emplace_back(window->GetLabel().utf8_string());
+    }
+    dialog.EndModal(wxID_CANCEL);
+  });
+  // The button stands in a collapsed panel at the window's first size: ClickRibbonButton opens
+  // the pop-up with a click first.
+  for (size_t p = 0; p < ribbon.GetPageCount() && !collapsed; ++p) {
+    ribbon.SetActivePage(p);
+    Pump();
+    wxRect rect;
+    if (wxWindow* bar = RibbonButton(ribbon.GetPage(p), cmd::kInstrumentProperties, rect)) collapsed = !bar->IsShownOnScreen();
+  }
+  ASSERT_TRUE(collapsed) << "the Edit panel has room at this size";
+  ClickRibbonButton(frame, cmd::kInstrumentProperties);
+  ASSERT_EQ(driver.opened, std::vector<std::string>{"Instrument properties"});
+  EXPECT_TRUE(others.empty()) << others.front() << " stood under the dialog";
 }
 
 // Every button that shows only a picture says what it does when the pointer rests on it: the

@@ -571,16 +571,17 @@ TEST_F(ShellWindows, TheDocumentationMenusSubmenusOpenTheirPages) {
     EXPECT_TRUE(run.Frame().CommandStateOf(page).enabled) << page;
 }
 
-// The status bar's stretching field has no room while the fixed fields are wider than the
-// window: the texts written to it (a menu entry's help, a typed note's echo) repaint nothing
-// off the bar, and the toolkit below warns of no invalid rectangle.
+// The status bar's stretching field has no room while the fixed fields of its first row are
+// wider than the window: the texts written to it (a menu entry's help, a typed note's echo)
+// repaint nothing off the bar, and the toolkit below warns of no invalid rectangle.
 TEST_F(ShellWindows, TextsOfAStatusFieldWithoutRoomRaiseNoWarnings) {
   testing::StderrCapture errors;
   {
     EditorRun run(home, {WriteDocument(home.Path() + "Suite.btxml")});
     CMainFrame& frame = run.Frame();
+    frame.SetSize(wxSize(600, 700));
     wxRect stretching;
-    ASSERT_TRUE(frame.GetStatusBar()->GetFieldRect(0, stretching));
+    testing::PumpUntil([&] { return frame.GetStatusBar()->GetFieldRect(0, stretching) && stretching.width <= 0; });
     ASSERT_LE(stretching.width, 0);
     wxWindow& score = *frame.ActiveChild()->Canvas();
     testing::ClickCentre(score);
@@ -633,12 +634,11 @@ TEST_F(ShellWindows, TheExportsRunThroughTheDocumentsTableAndTheShellsPrograms) 
   EXPECT_EQ(services.xmlFolder, run.App().xmlFolder);
   EXPECT_EQ(services.brailleLines, 32);
   EXPECT_EQ(services.brailleColumns, 25);
-  services.OpenWithDesktop(home.Path() + "Suite.xml");
-  EXPECT_EQ(launcher.opened, std::vector<std::string>{home.Path() + "Suite.xml"});
   // No typesetter set, and the answer No: nothing starts.
   prompts.QueueAnswer(Answer::kNo);
   services.RunTabProgram(home.Path() + "Suite.tab");
   EXPECT_EQ(prompts.captions.back(), "Program not found");
+  EXPECT_TRUE(launcher.opened.empty());
 }
 
 TEST_F(ShellWindows, APlayWithoutSoundOutputSaysSoAndTheEditorGoesOn) {
@@ -661,7 +661,7 @@ TEST_F(ShellWindows, APlayWithoutSoundOutputSaysSoAndTheEditorGoesOn) {
   prompts.QueueFile(home.Path() + "Suite_0.mid");
   EXPECT_TRUE(frame.DispatchCommand(cmd::kCreateMidiFile));
   EXPECT_TRUE(fs::exists(home.Path() + "Suite_0.mid"));
-  EXPECT_EQ(launcher.opened, std::vector<std::string>{home.Path() + "Suite_0.mid"});
+  EXPECT_TRUE(launcher.opened.empty()) << "the file was opened unasked";
   settings = saved;
 }
 
@@ -669,6 +669,7 @@ TEST_F(ShellWindows, ExportedMidiFilesLandInThePlayListWindowKeptByTheFrame) {
   EditorRun run(home, {WriteDocumentWithANote(home.Path() + "Suite.btxml")});
   CMainFrame& frame = run.Frame();
   EXPECT_EQ(frame.MidiPlaylist(), nullptr);
+  prompts.QueueFolder(home.Path());
   ASSERT_TRUE(frame.DispatchCommand(cmd::kExportAllSectionsMidi));
   MidiPlaylistWindow* window = frame.MidiPlaylist();
   ASSERT_NE(window, nullptr);
@@ -680,6 +681,7 @@ TEST_F(ShellWindows, ExportedMidiFilesLandInThePlayListWindowKeptByTheFrame) {
   window->Close();
   Settle();
   EXPECT_FALSE(window->IsShown());
+  prompts.QueueFolder(home.Path());
   ASSERT_TRUE(frame.DispatchCommand(cmd::kExportAllSectionsMidi));
   EXPECT_EQ(frame.MidiPlaylist(), window);
   EXPECT_TRUE(window->IsShown());

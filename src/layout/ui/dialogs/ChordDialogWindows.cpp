@@ -25,7 +25,7 @@ ChordPropertiesDialog::ChordPropertiesDialog(wxWindow* parent, CChordProperties&
     const std::string_view name = CChordProperties::kRowNames[static_cast<size_t>(r)];
     row.label = new wxStaticText(this, wxID_ANY, wxString::FromUTF8(name.data(), name.size()));
     auto* cells = new wxBoxSizer(wxHORIZONTAL);
-    row.fret = new wxSpinCtrl(this, ids.fret, wxEmptyString, wxDefaultPosition, wxSize(130, -1), wxSP_ARROW_KEYS,
+    row.fret = new wxSpinCtrl(this, ids.fret, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS,
                               CChordProperties::kNoNote, CChordProperties::kMaxFret, CChordProperties::kNoNote);
     row.note = new wxStaticText(this, ids.note, wxEmptyString, wxDefaultPosition, wxSize(80, -1));
     row.barre = new wxCheckBox(this, ids.barre, "Barre");

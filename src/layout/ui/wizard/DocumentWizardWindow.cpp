@@ -21,7 +21,7 @@ namespace {
 wxString Wx(std::string_view text) { return wxString::FromUTF8(text.data(), text.size()); }
 
 wxSpinCtrl* Spin(wxWindow* parent, int low, int high) {
-  return new wxSpinCtrl(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(110, -1), wxSP_ARROW_KEYS, low, high,
+  return new wxSpinCtrl(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, low, high,
                         low);
 }
 

@@ -217,8 +217,12 @@ void FrameBars::ShowToolbarMenu(const wxPoint& client) {
       continue;
     }
     const view::CommandState state = commands_.StateOf(id);
-    menu.Append(commands_.MenuId(id), Text(view::WithAcceleratorKeys(id, bars::ToolbarButtonLabel(id))))
-        ->Enable(state.handled && state.enabled);
+    const wxString label = Text(view::WithAcceleratorKeys(id, bars::ToolbarButtonLabel(id)));
+    // A command with a check mark takes a check item: the menu's updates set its mark.
+    wxMenuItem* item = state.checked ? menu.AppendCheckItem(commands_.MenuId(id), label)
+                                     : menu.Append(commands_.MenuId(id), label);
+    item->Enable(state.handled && state.enabled);
+    if (state.checked) item->Check(*state.checked);
   }
   // The choice arrives as the item's command, like any menu's.
   frame_.PopupMenu(&menu, client);

@@ -371,6 +371,28 @@ void CRibbonBar::RefreshSliders() {
   }
 }
 
+CRibbonBar::~CRibbonBar() = default;
+
+int CRibbonBar::PopUpCloser::Enter(wxDialog*) {
+  if (ribbon_.open_ && ribbon_.open_->GetExpandedPanel() != nullptr) ribbon_.open_->HideExpanded();
+  return wxID_NONE;
+}
+
+void CRibbonBar::ReadyHiddenControls(wxRibbonPanel& panel) {
+  // The controls of a collapsed panel have never shown, and the toolkit has not yet put their
+  // small font in force: the panel, measured so when the ribbon was laid out, would open its
+  // pop-up wider and elsewhere the first time than after. Taken out of the panel and put back
+  // (as closing a pop-up does), they take it, and the panel measures them again.
+  if (!readied_.insert(&panel).second) return;
+  const std::vector<wxWindow*> children(panel.GetChildren().begin(), panel.GetChildren().end());
+  for (wxWindow* child : children) {
+    child->Reparent(this);
+    child->Reparent(&panel);
+    child->InvalidateBestSize();
+  }
+  panel.Realize();
+}
+
 void CRibbonBar::OnPanelClick(wxRibbonPanel& panel, wxMouseEvent& event) {
   if (!panel.IsMinimised()) {
     event.Skip();
@@ -381,7 +403,9 @@ void CRibbonBar::OnPanelClick(wxRibbonPanel& panel, wxMouseEvent& event) {
     panel.HideExpanded();
     return;
   }
+  ReadyHiddenControls(panel);
   if (!panel.ShowExpanded() || panel.GetExpandedPanel() == nullptr) return;
+  open_ = &panel;
   wxWindow* popUp = wxGetTopLevelParent(panel.GetExpandedPanel());
   // The pop-up needs no key but Escape, which closes it. Any other key closes it too and goes on
   // to the score as if typed there: the pop-up has the keyboard while it is open, and a key

@@ -8,10 +8,13 @@
 // states come back through update-UI events. The ribbon's own toggle and help buttons are the
 // commands 33960 and 57664.
 
+#include <wx/modalhook.h>
 #include <wx/ribbon/bar.h>
+#include <wx/weakref.h>
 
 #include <functional>
 #include <map>
+#include <set>
 #include <vector>
 
 #include "shell/bars/RibbonTable.h"
@@ -31,6 +34,7 @@ class BarCommands;
 class CRibbonBar : public wxRibbonBar {
  public:
   CRibbonBar(wxWindow* parent, BarCommands& commands);
+  ~CRibbonBar() override;
 
   // The sliders of the MIDI page take the active line's values (when that page is shown).
   void RefreshSliders();
@@ -46,6 +50,9 @@ class CRibbonBar : public wxRibbonBar {
   void BuildPanel(wxRibbonPage* page, const bars::RibbonCategory& category, const bars::RibbonPanel& panel);
 
   void OnPanelClick(wxRibbonPanel& panel, wxMouseEvent& event);
+  // The controls of a collapsed panel measured with the font they show in, before its first
+  // pop-up opens.
+  void ReadyHiddenControls(wxRibbonPanel& panel);
   void KeysBackAfterPopUp();
   void OnButton(wxRibbonButtonBarEvent& event);
   void OnButtonDropDown(wxRibbonButtonBarEvent& event);
@@ -65,6 +72,23 @@ class CRibbonBar : public wxRibbonBar {
   // The button that opens a menu or sub-items: its element.
   std::map<int, const bars::RibbonElement*> dropDowns_;
   std::map<int, wxSlider*> sliders_;
+  std::set<const wxRibbonPanel*> readied_;  // collapsed panels whose controls took their font
+  // The collapsed panel whose pop-up is open, if any. A modal dialog that opens (from a button
+  // of the pop-up, from a key) closes it first: it would stand over the dialog.
+  wxWeakRef<wxRibbonPanel> open_;
+  class PopUpCloser : public wxModalDialogHook {
+   public:
+    explicit PopUpCloser(CRibbonBar& ribbon) : ribbon_(ribbon) { Register(); }
+    ~PopUpCloser() override { Unregister(); }
+
+   protected:
+    int Enter(wxDialog* dialog) override;
+    void Exit(wxDialog*) override {}
+
+   private:
+    CRibbonBar& ribbon_;
+  };
+  PopUpCloser popUpCloser_{*this};
 };
 
 }  // namespace vornel

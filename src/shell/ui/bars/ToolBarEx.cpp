@@ -167,7 +167,7 @@ void CToolBarEx::Rebuild() {
 
 void CToolBarEx::ShowZoom(int percent) {
   if (zoomBox_ == nullptr || zoomBox_->HasFocus()) return;
-  const wxString line = Text(bars::ZoomLine(percent));
+  const wxString line = percent > 0 ? Text(bars::ZoomLine(percent)) : wxString();
   if (zoomBox_->GetValue() != line) zoomBox_->SetValue(line);
 }
 

@@ -35,7 +35,8 @@ class CToolBarEx : public wxAuiToolBar {
 
   // The zoom box (the zoom bar only).
   wxComboBox* ZoomBox() const { return zoomBox_; }
-  // Shows a percentage in the zoom box, unless the user is typing in it.
+  // Shows a percentage in the zoom box (nothing for 0: no view to zoom), unless the user is
+  // typing in it.
   void ShowZoom(int percent);
   // Controls are hidden while the bar stands at the left or right side.
   void SetControlsHidden(bool hidden);

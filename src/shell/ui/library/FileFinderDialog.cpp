@@ -82,7 +82,7 @@ CFileFinderDlg::CFileFinderDlg(wxWindow* parent, FileFinder& finder, FileFinderD
   auto* right = new wxBoxSizer(wxVERTICAL);
   auto* maximumRow = new wxBoxSizer(wxHORIZONTAL);
   maximumRow->Add(new wxStaticText(this, wxID_ANY, "Maximum files to process:"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
-  maximumFiles = new wxSpinCtrl(this, wxID_ANY, "", wxDefaultPosition, wxSize(90, -1), wxSP_ARROW_KEYS, 0, 1000000,
+  maximumFiles = new wxSpinCtrl(this, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 0, 1000000,
                                 kDefaultMaxFilesToProcess);
   maximumRow->Add(maximumFiles);
   right->Add(maximumRow, 0, wxBOTTOM, 8);

@@ -98,8 +98,12 @@ PropertiesPane::PropertiesPane(wxWindow* parent, std::function<void(int)> send, 
   sizer->Add(combo_, 0, wxEXPAND);
   toolBar_ = MakeCommandToolBar(this, kPropertiesTools, [this](int command) { OnTool(command); });
   sizer->Add(toolBar_, 0, wxEXPAND);
+  // The grid lays its description box out at its first size before it knows its width, and
+  // hands the toolkit a negative width then: the box comes once that first size is taken.
   manager_ = new wxPropertyGridManager(this, 2, wxDefaultPosition, wxSize(240, 400),
-                                       wxPG_DESCRIPTION | wxPG_BOLD_MODIFIED | wxPG_SPLITTER_AUTO_CENTER);
+                                       wxPG_BOLD_MODIFIED | wxPG_SPLITTER_AUTO_CENTER);
+  manager_->SendSizeEvent();
+  manager_->SetWindowStyleFlag(manager_->GetWindowStyleFlag() | wxPG_DESCRIPTION);
   grid_ = manager_->GetGrid();
   // The names are the longer texts: they take three fifths of a narrow pane.
   grid_->SetColumnProportion(0, 3);

@@ -33,6 +33,7 @@ constexpr uint32_t kWide = 13;
 
 uint32_t SlurType(uint32_t slur) { return (slur >> 8) & 0x0F; }
 uint32_t SlurShape(uint32_t slur) { return (slur >> 12) & 0x07; }
+bool IsSlideStroke(uint32_t type) { return type == nNotes::kSlideIntoSlurType || type == nNotes::kSlideOutSlurType; }
 
 // The signed offset of bits 3-5 with bit 6 its sign.
 int SlurOffset(uint32_t slur) {
@@ -331,8 +332,8 @@ void DeferTabSlur(StaffRenderer& stave, uint32_t slur, int32_t w, Point start, b
   deferred.endHeadY = end.y;
   deferred.headWidth = w;
   deferred.colour = SlurColour(stave);
-  if (type == 7 || type == 12) {
-    deferred.lineWidth = type == 7 ? 25 : 10;
+  if (type == 7 || type == 12 || IsSlideStroke(type)) {
+    deferred.lineWidth = type == 12 ? 10 : 25;
     deferred.curve = {start, end, 0};
     deferred.beside = WritesFretNumbers(stave);
     deferred.slant = slant;
@@ -389,6 +390,26 @@ void DrawTabSlurCurve(StaffRenderer& stave, uint32_t slur, int32_t w, const nNot
                true);
 }
 
+
+// A slide into a note or out of it: a stroke a spacing and a half long, rising or falling by
+// half a spacing, into the letter or head from before it or out of it after it.
+void DrawSlideStroke(StaffRenderer& stave, uint32_t slur, int32_t w, int32_t x, int32_t y) {
+  const int32_t s = std::max(stave.Spacing(), 1);
+  const bool into = SlurType(slur) == nNotes::kSlideIntoSlurType;
+  const int32_t fall = (slur & nNotes::kFallingSlide) != 0 ? s / 2 : -s / 2;  // from left to right
+  const int32_t length = 3 * s / 2;
+  if (stave.IsTablature()) {
+    if (into) {
+      DeferTabSlur(stave, slur, w, {x - length, y - fall}, true, {x, y}, false);
+    } else {
+      DeferTabSlur(stave, slur, w, {x, y}, false, {x + w + length, y + fall}, true);
+    }
+    return;
+  }
+  const int32_t from = into ? x - length - w / 2 : x + w + w / 2;
+  const int32_t middle = into ? y - fall : y;
+  stave.Graphics().DrawThinLine(25, SlurColour(stave), from, middle, from + length, middle + fall);
+}
 
 // The width of the fret number a note shows, in the stave's current font.
 int32_t FretNumberWidth(StaffRenderer& stave, const nNotes& note) {
@@ -610,6 +631,10 @@ void DrawSlurCurve(StaffRenderer& stave, uint32_t slur, int32_t w, const nNotes&
     return;
   }
   if (type == 5 || type == 6) return;
+  if (IsSlideStroke(type)) {
+    DrawSlideStroke(stave, slur, w, x, y);
+    return;
+  }
   // A tablature's straight lines are drawn whatever their low byte (a line to the next chord on
   // the same course has none).
   if (tab && (type == 7 || type == 12 || (slur & 0xFF) != 0)) {

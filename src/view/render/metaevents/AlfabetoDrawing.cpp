@@ -8,6 +8,7 @@
 #include "model/voice/nChord.h"
 #include "platform/UserPrompts.h"
 #include "platform/draw/MulDiv.h"
+#include "view/draw/FontDrawing.h"
 #include "view/draw/GraphicUtil.h"
 #include "view/render/NotationGlyphs.h"
 #include "view/render/TabFonts.h"
@@ -16,8 +17,9 @@ namespace vornel {
 
 namespace {
 
-// Text of fret diagrams: 8 points at natural size.
+// Text of fret diagrams: 8 points at natural size; the letters of a chart: 10 points.
 constexpr int32_t kDiagramTextSize = 8;
+constexpr int32_t kChartLetterTextSize = 10;
 
 // The glyph marks of diagrams are drawn in the chart's flags font at the size of a diagram
 // cell.
@@ -99,21 +101,36 @@ bool DrawAlfabetoChart(GraphicUtil& g, CTabInstrument& instrument, int32_t colum
   const int oldMode = dc.SetBkMode(TRANSPARENT);
   const unsigned oldAlign = dc.SetTextAlign(TA_CENTER | TA_BASELINE);
   columns = std::max(columns, 1);
+  // Each cell in three bands, top to bottom: the diagram, the chord's name, the letter; each
+  // text band as high as its text, so that no name runs into a letter.
+  const auto textBand = [&](int32_t points) { return MulDiv(MulDiv(points, g.zoom, 100), dc.LogPixelsY(), 72) + 2; };
+  const int32_t letterBand = textBand(kChartLetterTextSize);
+  const int32_t nameBand = textBand(kDiagramTextSize);
+  // The diagram's course lines reach this far past its box, above and below.
+  const int32_t reach = 6 * dc.LogPixelsY() / 254;
   int cell = 0;
   for (char16_t letter = u'A'; letter <= u'['; ++letter) {
     const nChord* chord = chartInstrument.alfabeto.FindChordByLetter(letter);
     if (chord == nullptr) continue;
     const int32_t left = (cell % columns) * cellWidth;
     const int32_t top = (cell / columns) * cellHeight;
+    const int32_t letterTop = top + cellHeight - letterBand;
+    const int32_t nameTop = letterTop - nameBand;
     const int32_t boxWidth = cellWidth * 35 / 100;
-    const int32_t boxHeight = cellHeight * 55 / 100;
     const int32_t boxLeft = left + (cellWidth - boxWidth) / 2;
     const int32_t boxTop = top + cellHeight / 6;
-    const FretDiagram diagram = chord->LayoutFretDiagram(chartInstrument, boxLeft, boxTop, boxWidth, boxHeight,
-                                                         dc.LogPixelsX(), dc.LogPixelsY());
+    const int32_t boxHeight = std::max(nameTop - reach - boxTop, 1);
+    FretDiagram diagram = chord->LayoutFretDiagram(chartInstrument, boxLeft, boxTop, boxWidth, boxHeight,
+                                                   dc.LogPixelsX(), dc.LogPixelsY());
+    const std::string name = std::move(diagram.name.text);
+    diagram.name.text.clear();
     DrawFretDiagram(g, diagram);
+    if (!diagram.covered.IsEmpty() && !name.empty()) {
+      g.DrawTextAt(left + cellWidth / 2, nameTop + 1, name, kDiagramTextSize, 0, 0, TA_CENTER | TA_TOP, kTextKeepLeft);
+    }
     const std::string symbol = letter == u'[' ? std::string("+") : std::string(1, static_cast<char>(letter));
-    g.DrawTextAt(left + cellWidth / 2, top + cellHeight - cellHeight / 20, symbol, 10, 0, 0, TA_CENTER | TA_BASELINE);
+    g.DrawTextAt(left + cellWidth / 2, letterTop + 1, symbol, kChartLetterTextSize, 0, 0, TA_CENTER | TA_TOP,
+                 kTextKeepLeft);
     ++cell;
   }
   dc.SetTextAlign(oldAlign);

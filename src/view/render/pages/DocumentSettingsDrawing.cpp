@@ -9,6 +9,7 @@
 #include "platform/archive/VersionText.h"
 #include "platform/draw/MulDiv.h"
 #include "platform/text/FormatText.h"
+#include "platform/text/TextEdits.h"
 #include "view/draw/FontDrawing.h"
 #include "view/render/PictureText.h"
 #include "view/render/pages/PageFrame.h"
@@ -93,9 +94,11 @@ Rect DrawTitlePage(CDocumentSettings& settings, DeviceContext& dc) {
 }
 
 std::string PageHeaderText(const CDocumentSettings& settings, int32_t pageIndex, const std::string* piece) {
-  const std::string& title = piece != nullptr ? *piece : settings.Text(CDocumentSettings::kTitle).text;
-  std::string header = FormatText("%s : p. %d", title.c_str(), pageIndex + 1);
-  std::erase_if(header, [](char c) { return c == '\n' || c == '\r'; });
+  std::string title = piece != nullptr ? *piece : settings.Text(CDocumentSettings::kTitle).text;
+  std::erase_if(title, [](char c) { return c == '\n' || c == '\r'; });
+  // Without a title the page number stands alone, not after a separator.
+  std::string header = TrimBlanks(title).empty() ? FormatText("p. %d", pageIndex + 1)
+                                                 : FormatText("%s : p. %d", title.c_str(), pageIndex + 1);
   for (size_t at = header.find("  "); at != std::string::npos; at = header.find("  ")) header.erase(at, 1);
   return header;
 }

@@ -107,8 +107,10 @@ InstrumentNamePanel::InstrumentNamePanel(wxWindow* parent, CInstrumentDlg& defin
   Row(this, grid, "Family:", family_);
   top->Add(grid, 0, wxEXPAND | wxALL, 4);
 
-  auto* checks = new wxStaticBoxSizer(wxVERTICAL, this, "Options");
-  wxWindow* box = checks->GetStaticBox();
+  // The options in two columns: in one the page is taller than a small screen.
+  auto* options = new wxStaticBoxSizer(wxVERTICAL, this, "Options");
+  wxWindow* box = options->GetStaticBox();
+  auto* checks = new wxGridSizer(2, wxSize(8, 0));
   bound_.Check(box, checks, "Show barlines", fields_.showBarlines);
   bound_.Check(box, checks, "Hide ornaments ", fields_.hideOrnaments);
   bound_.Check(box, checks, "Close systems", fields_.closeSystems);
@@ -116,7 +118,8 @@ InstrumentNamePanel::InstrumentNamePanel(wxWindow* parent, CInstrumentDlg& defin
   bound_.Check(box, checks, "Slanted note beams", fields_.slantedBeams);
   bound_.Check(box, checks, "Long note stems", fields_.longStems);
   bound_.Check(box, checks, "Fingerings above note stems", fields_.fingeringsAbove);
-  top->Add(checks, 0, wxEXPAND | wxALL, 4);
+  options->Add(checks, 0, wxEXPAND);
+  top->Add(options, 0, wxEXPAND | wxALL, 4);
 
   auto* preview = new wxBoxSizer(wxHORIZONTAL);
   notation_ = new wxRadioButton(this, wxID_ANY, "Notation", wxDefaultPosition, wxDefaultSize, wxRB_GROUP);
@@ -432,7 +435,7 @@ TabFontsPanel::TabFontsPanel(wxWindow* parent, CInstrumentDlg& definition)
     const int limit = CTabFontsDlg::MicroLimit(f);
     micro_[f] = new wxSlider(box, wxID_ANY, 0, -limit, limit, wxDefaultPosition, wxSize(160, -1));
     micro_[f]->SetTickFreq(4);
-    microEdit_[f] = new wxSpinCtrl(box, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(120, -1), wxSP_ARROW_KEYS,
+    microEdit_[f] = new wxSpinCtrl(box, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS,
                                    -limit, limit, 0);
     auto* colour = new wxButton(box, wxID_ANY, "?", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
     fontSwatches_[f] = Swatch(box);
@@ -573,7 +576,9 @@ PedalsPanel::PedalsPanel(wxWindow* parent, CInstrumentDlg& definition)
   colourRow->Add(colour, 0, wxRIGHT, 4);
   colourRow->Add(sample_);
   top->Add(colourRow, 0, wxALL, 4);
-  SetSizer(top);
+  // Laid out at once: a page not shown yet would leave the tabs at the size they were made
+  // with, too narrow for the toolkit to draw.
+  SetSizerAndFit(top);
 
   sample_->Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
     wxPaintDC dc(sample_);

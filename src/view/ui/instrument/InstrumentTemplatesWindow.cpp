@@ -57,7 +57,10 @@ InstrumentTemplatesWindow::InstrumentTemplatesWindow(wxWindow* parent, CInstrume
   middle->Add(unsorted, 0, wxALL, 4);
   top->Add(middle, 0, wxEXPAND);
 
-  auto* buttons = new wxGridSizer(4, 2, 2);
+  // Each column as wide as its longest label: columns of one width would pass a small
+  // screen's.
+  auto* buttons = new wxFlexGridSizer(4, 2, 2);
+  for (int column = 0; column < 4; ++column) buttons->AddGrowableCol(column);
   const auto button = [&](const char* label, std::function<void()> action) {
     auto* b = new wxButton(this, wxID_ANY, label);
     b->Bind(wxEVT_BUTTON, [action = std::move(action)](wxCommandEvent&) { RunGuarded(action); });

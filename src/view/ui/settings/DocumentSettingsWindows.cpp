@@ -151,17 +151,20 @@ PageSettingsDialog::PageSettingsDialog(wxWindow* parent, CPageDlg& page, PageSet
   paper->Add(setup, 0, wxALL, 3);
   right->Add(paper, 0, wxEXPAND | wxALL, 3);
 
+  // The options in two columns: in one the dialog is taller than a small screen.
   auto* options = Group(this, "Options");
   box = options->GetStaticBox();
-  bound_.Check(box, options, "Print all sections", f.printAllSections);
-  bound_.Check(box, options, "New page on new section", f.newPageOnSection);
-  bound_.Check(box, options, "Print facsimiles", f.printFacsimiles);
-  bound_.Check(box, options, "Do not print titles", f.skipTitles);
-  bound_.Check(box, options, "Alternate margins", f.alternateMargins);
-  bound_.Check(box, options, "Proportional spacing", f.proportionalSpacing);
-  bound_.Check(box, options, "Vertical justification:", f.verticalJustification);
-  bound_.Check(box, options, "Bracket systems", f.closedSystems);
-  bound_.Check(box, options, "Center lyrics", f.centerLyrics);
+  auto* checks = new wxGridSizer(2, wxSize(8, 0));
+  bound_.Check(box, checks, "Print all sections", f.printAllSections);
+  bound_.Check(box, checks, "New page on new section", f.newPageOnSection);
+  bound_.Check(box, checks, "Print facsimiles", f.printFacsimiles);
+  bound_.Check(box, checks, "Do not print titles", f.skipTitles);
+  bound_.Check(box, checks, "Alternate margins", f.alternateMargins);
+  bound_.Check(box, checks, "Proportional spacing", f.proportionalSpacing);
+  bound_.Check(box, checks, "Vertical justification:", f.verticalJustification);
+  bound_.Check(box, checks, "Bracket systems", f.closedSystems);
+  bound_.Check(box, checks, "Center lyrics", f.centerLyrics);
+  options->Add(checks, 0, wxEXPAND);
   right->Add(options, 0, wxEXPAND | wxALL, 3);
 
   auto* comments = Group(this, "Section comments");
@@ -370,7 +373,10 @@ DocumentInformationDialog::DocumentInformationDialog(wxWindow* parent, CDocument
   // The list dialog edits the dialog's copy of the title page's image list; OK stores it.
   facsimiles->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { RunGuarded([&] { fields_.facsimiles.Run(); }); });
   titlePage->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-    RunGuarded([&] { ShowTitlePageSettings(this, settings_.titlePage); });
+    RunGuarded([&] {
+      const int32_t previous = settings_.titlePage.printTitlepage;
+      if (ShowTitlePageSettings(this, settings_.titlePage)) settings_.TitlePagePrintChanged(previous);
+    });
   });
   image->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
     RunGuarded([&] {
