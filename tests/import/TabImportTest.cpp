@@ -13,6 +13,7 @@
 #include "import/Importer.h"
 #include "import/tab/TabImport.h"
 #include "import/tab/TabImporter.h"
+#include "import/text/TextImportSupport.h"
 #include "import/text/TextImportCommands.h"
 #include "support/Bytes.h"
 #include "TextImportFixtures.h"
@@ -46,6 +47,19 @@ class TabImportTest : public ::testing::Test, public TextImportTest {
 
   std::vector<nChordArray> raw;
 };
+
+// The warnings' line numbers are counted on from the last one asked: asked in any order they
+// are the numbers counted from the start, with CR, LF and CR LF line ends alike.
+TEST(LineCounterTest, CountsOnAndBackAsFromTheStart) {
+  const std::string_view text = "a\nb\r\nc\rd\n\ne";
+  LineCounter counter(text);
+  for (const size_t offset : {0, 2, 3, 5, 4, 7, 9, 8, 10, 1, 11, 99}) {
+    EXPECT_EQ(counter.LineAt(offset), LineNumberAt(text, offset)) << "offset " << offset;
+  }
+  EXPECT_EQ(LineNumberAt(text, 5), 3u);  // after the CR LF
+  EXPECT_EQ(LineNumberAt(text, 7), 4u);  // after the lone CR
+  EXPECT_EQ(LineNumberAt(text, 10), 6u);
+}
 
 TEST_F(TabImportTest, ChordLines) {
   struct Case {

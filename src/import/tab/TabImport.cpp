@@ -201,6 +201,7 @@ int TabImport::ReadText(std::string_view bytes, const std::string& path) {
   LineReader lines(bytes, LineEnds::kAny);
   lines_ = &lines;
   text_ = bytes;
+  lineCounter_ = LineCounter(bytes);
   failure_.clear();
   const bool read = ReadAllPieces();
   lines_ = nullptr;
@@ -456,7 +457,7 @@ bool TabImport::StartNextPiece() {
   return true;
 }
 
-size_t TabImport::LineAt(size_t offset) const { return LineNumberAt(text_, offset); }
+size_t TabImport::LineAt(size_t offset) { return lineCounter_.LineAt(offset); }
 
 bool TabImport::ReadExportedMeter() {
   const size_t start = lines_->Tell();

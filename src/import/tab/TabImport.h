@@ -16,6 +16,7 @@
 
 #include "import/ImportWarnings.h"
 #include "import/text/CAbcImport.h"
+#include "import/text/TextImportSupport.h"
 #include "model/voice/TabTextForm.h"
 
 namespace vornel {
@@ -119,7 +120,7 @@ class TabImport : public CAbcImport {
   // False, with the line and the reason in failure_, when the first bar cannot be measured.
   bool DetectMeter();
   // The line (from 1) at byte `offset` of the text read.
-  size_t LineAt(size_t offset) const;
+  size_t LineAt(size_t offset);
   // The meter a TAB export names under the piece's heading ("%Meter = 3/4", before any chord
   // or bar line), taken by the section; false where there is none.
   bool ReadExportedMeter();
@@ -156,6 +157,7 @@ class TabImport : public CAbcImport {
 
   LineReader* lines_ = nullptr;
   std::string_view text_;
+  LineCounter lineCounter_;  // the line numbers of the warnings, counted on through text_
   // Where and why the reading failed: "line 3: ...".
   std::string failure_;
   uint32_t rhythm_ = 2;

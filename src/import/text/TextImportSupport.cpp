@@ -48,13 +48,32 @@ std::optional<std::string_view> LineReader::Next(size_t bufferSize) {
   return line;
 }
 
-size_t LineNumberAt(std::string_view text, size_t offset) {
-  const std::string_view before = text.substr(0, std::min(offset, text.size()));
-  size_t line = 1;
-  for (size_t i = 0; i < before.size(); ++i) {
-    if (before[i] == '\n' || (before[i] == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n'))) ++line;
+namespace {
+
+// The line ends that begin in bytes [from, to) of `text`.
+size_t LineEndsBetween(std::string_view text, size_t from, size_t to) {
+  size_t ends = 0;
+  for (size_t i = from; i < to; ++i) {
+    if (text[i] == '\n' || (text[i] == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n'))) ++ends;
   }
-  return line;
+  return ends;
+}
+
+}  // namespace
+
+size_t LineNumberAt(std::string_view text, size_t offset) {
+  return 1 + LineEndsBetween(text, 0, std::min(offset, text.size()));
+}
+
+size_t LineCounter::LineAt(size_t offset) {
+  offset = std::min(offset, text_.size());
+  if (offset < offset_) {
+    offset_ = 0;
+    line_ = 1;
+  }
+  line_ += LineEndsBetween(text_, offset_, offset);
+  offset_ = offset;
+  return line_;
 }
 
 std::string_view WithoutLineEnd(std::string_view line) {

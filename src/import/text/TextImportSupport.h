@@ -64,6 +64,20 @@ class LineReader {
 // and CR LF line ends alike.
 size_t LineNumberAt(std::string_view text, size_t offset);
 
+// The line numbers of offsets asked in order, each counted on from the one asked before (an
+// offset before it counts again from the start): a reader that reports many lines of a long
+// text walks the text once instead of once a report.
+class LineCounter {
+ public:
+  explicit LineCounter(std::string_view text = {}) : text_(text) {}
+  size_t LineAt(size_t offset);
+
+ private:
+  std::string_view text_;
+  size_t offset_ = 0;  // the offset last asked for, and the number of its line
+  size_t line_ = 1;
+};
+
 // The line without its line end ("\n", "\r\n" or "\r").
 std::string_view WithoutLineEnd(std::string_view line);
 // True when the line ends in a line end.
