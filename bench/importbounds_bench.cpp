@@ -10,15 +10,18 @@
 //
 //   long ABC:     320,000 notes over lines of sixteen notes
 //   ABC line:     one line of notes of 1 MB
-//   dense ABC:    1 MB of notes written one byte each
+//   dense ABC:    1 MB of notes written one byte each; 320 KB of them read through the importer
 //   ABC verses:   one music line with 100,000 "w:" lines under it
 //   ABC syllable: one "w:" line of one syllable of 300 KB under eight notes
 //   bombs:        a bundle of 64 MB of bare events packed to 170 KB; a compressed MusicXML
-//                 score of 600,000 measures of rests
+//                 score of 600,000 measures of rests; one of a single text of 30 MB
+//   MIDI:         1,200 and 3,000 tracks of one note; one track of 400,001 notes; two notes
+//                 60,000 quarter notes apart (read as the editor imports a file, laid out)
 // Each case is read within the budget of its size as stored (BuildBudget), as the program reads
 // files: "refused" = 1 where the reading stopped at the budget's limit.
 //   long TAB:     300,000 chord lines of one to six courses, bars every eight chords
 //   TAB line:     chord lines of 790 bytes and more (the longest a read takes at once)
+//   TAB settings: 150,000 setting lines of the typesetter
 //   big Tabrite:  12.5 MB of chord records
 //
 // Pictures are decoded from their files whole, as the program decodes a picture it shows, within
@@ -27,6 +30,7 @@
 //   PNG of one level: 16,000 x 16,000 grey pixels in 250 KB
 //   claiming JPEG:    a header of 65,000 x 65,000 pixels over a few hundred bytes
 //   group 4 page:     a blank 1-bit page of 30,000 x 30,000 pixels in 60 KB
+//   PackBits page:    the same page in 1.8 MB
 //   scan:             a grey JPEG of 4,000 x 3,000 pixels, the size of a real scan's page
 //
 // "ObjectCosts" reports what the document spends on the objects an import makes most of: a
@@ -54,6 +58,8 @@
 #include "image/bitmap/PLAnyBmp.h"
 #include "image/bitmap/PLTextException.h"
 #include "image/codec/PLAnyPicDecoder.h"
+#include "midi/MidiImport.h"
+#include "import/ImportedSection.h"
 #include "import/Importer.h"
 #include "import/tab/TabImport.h"
 #include "import/tabrite/TabriteImport.h"
@@ -142,7 +148,7 @@ std::string BigTabrite(size_t bytes) {
   return text;
 }
 
-enum class Kind { kAbc, kTab, kTabrite, kOpenDocument, kImportFile, kPicture };
+enum class Kind { kAbc, kTab, kTabrite, kOpenDocument, kImportFile, kPicture, kMidi };
 
 // A file written into a folder of the system's temporary files for the cases read from disk.
 std::string WriteScratchFile(const std::string& name, const std::string& bytes) {
@@ -159,7 +165,8 @@ void Run(benchmark::State& state, Kind kind, const std::string& input) {
   ScopedPrompts scoped(prompts);
   CInstrumentDlg lute;
   lute.EnsureStave();
-  const bool fromFile = kind == Kind::kOpenDocument || kind == Kind::kImportFile || kind == Kind::kPicture;
+  const bool fromFile =
+      kind == Kind::kOpenDocument || kind == Kind::kImportFile || kind == Kind::kPicture || kind == Kind::kMidi;
   const uint64_t storedBytes = fromFile ? std::filesystem::file_size(input) : input.size();
   double seconds = 0;
   double wallSeconds = 0;
@@ -202,6 +209,18 @@ void Run(benchmark::State& state, Kind kind, const std::string& input) {
         case Kind::kImportFile:
           refused = FindImporter(input)->Import(input, *doc) == 0;
           break;
+        case Kind::kMidi: {
+          // As the editor and the tool import a MIDI file: every track, then the layout of a
+          // new section. The import keeps to the file's budget by itself.
+          AllTracksChooser chooser;
+          std::unique_ptr<CSystemArray> section = ImportMidiFile(input, chooser, nullptr, lute);
+          refused = section == nullptr;
+          if (section != nullptr) {
+            section->InsertInitialTimeSignature();
+            FinishImportedSection(*section, kMidiImportEventsPerSystem);
+          }
+          break;
+        }
         case Kind::kPicture: {
           // The decoder holds the picture within the bound of its file by itself.
           PLAnyBmp bmp;
@@ -222,7 +241,9 @@ void Run(benchmark::State& state, Kind kind, const std::string& input) {
     if (kind == Kind::kPicture) {
       peak = std::max(peak, static_cast<size_t>(std::max(0.0, bench::ResidentMB("VmHWM:") - residentBefore) * kMB));
     }
-    held = liveBytes.load() - before;
+    // What the reader freed of the input can leave less alive than before it started.
+    const size_t live = liveBytes.load();
+    held = live > before ? live - before : 0;
     state.PauseTiming();
     doc.reset();
     state.ResumeTiming();
@@ -269,6 +290,13 @@ std::string DenseAbc(size_t bytes) {
 
 void DenseAbcFile(benchmark::State& state) { Run(state, Kind::kAbc, DenseAbc(size_t(1) << 20)); }
 BENCHMARK(DenseAbcFile)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// About 290,000 notes written one byte each (320 KB), read from its file as an import command
+// reads it, through the importer to the finished section.
+void DenseAbcImport(benchmark::State& state) {
+  Run(state, Kind::kImportFile, WriteScratchFile("dense.abc", DenseAbc(size_t(320) << 10)));
+}
+BENCHMARK(DenseAbcImport)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // One line of music followed by 100,000 verses under it.
 std::string AbcVerses(size_t verses) {
@@ -346,6 +374,72 @@ void CompressedScoreOfRests(benchmark::State& state) {
 }
 BENCHMARK(CompressedScoreOfRests)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// A compressed score of one measure whose direction holds one text of 30 MB: a few kilobytes
+// stored, the text alone half the bound.
+void CompressedLongWords(benchmark::State& state) {
+  const std::string score = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<score-partwise version=\"3.1\"><part-list>"
+      "<score-part id=\"P1\"><part-name>A</part-name></score-part></part-list><part id=\"P1\"><measure number=\"1\">"
+      "<attributes><divisions>1</divisions></attributes><direction><direction-type><words>" + std::string(size_t(30) << 20, 'w') +
+      "</words></direction-type></direction><note><rest/><duration>4</duration></note></measure></part></score-partwise>\n";
+  const std::string container = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><container><rootfiles><rootfile full-path=\"score.xml\"/></rootfiles></container>";
+  Run(state, Kind::kImportFile, ZipOf("words.mxl", {{"META-INF/container.xml", container}, {"score.xml", score}}));
+}
+BENCHMARK(CompressedLongWords)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// 150,000 setting lines of the typesetter between two chords, each named in a warning once.
+void TabSettingLines(benchmark::State& state) {
+  std::string text = "b\n2 a\n";
+  for (int i = 0; i < 150000; ++i) text += "$titlesize=" + std::to_string(i) + "\n";
+  Run(state, Kind::kTab, text + "2 c\nb\n");
+}
+BENCHMARK(TabSettingLines)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Standard MIDI Files: a track of one note repeated `tracks` times; one track of `notes` quarter
+// notes; and two notes 60,000 quarter notes apart.
+std::string MidiNumber(uint32_t n) {
+  std::string bytes(1, static_cast<char>(n & 0x7F));
+  for (n >>= 7; n != 0; n >>= 7) bytes.insert(bytes.begin(), static_cast<char>((n & 0x7F) | 0x80));
+  return bytes;
+}
+
+std::string MidiNote(uint32_t delta, int key) {
+  return MidiNumber(delta) + std::string{'\x90', static_cast<char>(key), 64} + MidiNumber(480) +
+         std::string{'\x80', static_cast<char>(key), 0};
+}
+
+std::string MidiFile(const std::vector<std::string>& tracks) {
+  const auto big = [](uint32_t v, int bytes) {
+    std::string out;
+    for (int i = bytes - 1; i >= 0; --i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
+    return out;
+  };
+  std::string file = "MThd" + big(6, 4) + big(1, 2) + big(static_cast<uint32_t>(tracks.size()), 2) + big(480, 2);
+  for (const std::string& events : tracks) {
+    const std::string data = events + std::string("\0\xFF\x2F\0", 4);
+    file += "MTrk" + big(static_cast<uint32_t>(data.size()), 4) + data;
+  }
+  return file;
+}
+
+void MidiTracks(benchmark::State& state) {
+  std::vector<std::string> tracks;
+  for (int i = 0; i < state.range(0); ++i) tracks.push_back(MidiNote(0, 40 + i % 40));
+  Run(state, Kind::kMidi, WriteScratchFile("tracks.mid", MidiFile(tracks)));
+}
+BENCHMARK(MidiTracks)->Arg(1200)->Arg(3000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void MidiLongTrack(benchmark::State& state) {
+  std::string events;
+  for (int i = 0; i < state.range(0); ++i) events += MidiNote(0, 40 + i % 40);
+  Run(state, Kind::kMidi, WriteScratchFile("notes.mid", MidiFile({events})));
+}
+BENCHMARK(MidiLongTrack)->Arg(400001)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void MidiLateNote(benchmark::State& state) {
+  Run(state, Kind::kMidi, WriteScratchFile("late.mid", MidiFile({MidiNote(0, 60) + MidiNote(60000 * 480 - 480, 62)})));
+}
+BENCHMARK(MidiLateNote)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 std::string PictureFile(const std::string& name, const std::vector<uint8_t>& bytes) {
   return WriteScratchFile(name, std::string(bytes.begin(), bytes.end()));
 }
@@ -366,6 +460,13 @@ void Group4Page(benchmark::State& state) {
   Run(state, Kind::kPicture, path);
 }
 BENCHMARK(Group4Page)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void PackBitsPage(benchmark::State& state) {
+  const std::string path = (std::filesystem::temp_directory_path() / "importbounds-packbits.tif").string();
+  testing::WriteBlankPackBitsTiff(path, 30000);
+  Run(state, Kind::kPicture, path);
+}
+BENCHMARK(PackBitsPage)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void ScanPage(benchmark::State& state) {
   Run(state, Kind::kPicture, PictureFile("scan.jpg", testing::GradientGreyJpeg(4000, 3000)));

@@ -1,6 +1,6 @@
 // Runs a fuzz target over files and folders given on the command line, so that the seed
-// corpus is replayed by ordinary builds (and under the sanitizers) without libFuzzer:
-// fuzz_replay TARGET FILE|FOLDER...
+// corpus is replayed by ordinary builds (and under the sanitizers) without libFuzzer, each
+// input within its reading budget as libFuzzer runs it: fuzz_replay TARGET FILE|FOLDER...
 
 #include <cstdint>
 #include <cstdio>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "FuzzEntries.h"
+#include "ReadingBudget.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ using Entry = int (*)(const uint8_t* data, size_t size);
 int RunFile(Entry entry, const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  entry(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+  vornel::fuzzing::RunWithinReadingBudget(entry, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
   return 1;
 }
 
@@ -52,7 +53,7 @@ int main(int argc, char** argv) {
     }
   }
   // An empty input is always worth a run.
-  entry(nullptr, 0);
+  vornel::fuzzing::RunWithinReadingBudget(entry, nullptr, 0);
   std::printf("replayed %d inputs\n", runs + 1);
   return 0;
 }

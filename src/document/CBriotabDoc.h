@@ -391,6 +391,9 @@ class CBriotabDoc {
   // "images". True (and `name` replaced) when found. Web addresses are not fetched here.
   bool ResolveFacsimilePath(std::string& name) const;
 
+  // Puts `section` in the active section's place, with the cursor where it was, and repaints.
+  void PutSectionInPlace(std::unique_ptr<CSystemArray> section);
+
  protected:
   // The active section changed: neither stack may restore a snapshot of another section.
   void ClearHistory();
@@ -399,7 +402,6 @@ class CBriotabDoc {
   struct CursorPlace;
   class FolderListings;
   bool ResolveFacsimilePath(std::string& name, FolderListings& listings) const;
-  void PutSectionInPlace(std::unique_ptr<CSystemArray> section);
   // Before an edit takes its undo entry: a redo entry in front that holds some systems alone
   // becomes the whole section it gives back (one it can no longer apply to goes).
   void SettleRedoFront();

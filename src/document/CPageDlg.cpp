@@ -30,14 +30,20 @@ using P = CPageDlg;
 
 constexpr uint8_t kUnsigned = kUnsignedInXml;
 
+// Lengths the layout adds and multiplies, kept within what any page can use; the divisors of
+// pages, columns and braille lines, never 0.
+constexpr FieldRange kLength{0, kMaxStoredLength};
+constexpr FieldRange kSignedLength{-kMaxStoredLength, kMaxStoredLength};
+constexpr FieldRange kDivisor{1, INT32_MAX};
+
 // The stored settings in the order of the XML form's groups; the outline of the bar numbers is
 // kept by the binary record only. Copying settings from another document leaves center lyrics
 // and outline bar numbers as they are.
 constexpr Field<P> kFields[] = {
-    {"topMargin", &P::topMargin, "margins", "top"},
-    {"leftMargin", &P::leftMargin, "margins", "left"},
-    {"bottomMargin", &P::bottomMargin, "margins", "bottom"},
-    {"rightMargin", &P::rightMargin, "margins", "right"},
+    {"topMargin", &P::topMargin, "margins", "top", XmlRead::kValue, 0, kLength},
+    {"leftMargin", &P::leftMargin, "margins", "left", XmlRead::kValue, 0, kLength},
+    {"bottomMargin", &P::bottomMargin, "margins", "bottom", XmlRead::kValue, 0, kLength},
+    {"rightMargin", &P::rightMargin, "margins", "right", XmlRead::kValue, 0, kLength},
     {"alternateMargins", &P::alternateMargins, "margins", "alternate-margins"},
     {"verticalJustification", &P::verticalJustification, "margins", "vertical-justification"},
     {"landscape", &P::landscape, "print-setup", "landscape"},
@@ -45,9 +51,9 @@ constexpr Field<P> kFields[] = {
     {"barNumberFlag", &P::barNumberFlag, "pagination", "print-all-bar-numbers"},
     {"pageNumberAlignment", &P::pageNumberAlignment, "pagination", "alignment"},
     {"pageText", &P::pageText, "pagination", "page-text"},
-    {"barNumberHeight", &P::barNumberHeight, "pagination", "number-height"},
+    {"barNumberHeight", &P::barNumberHeight, "pagination", "number-height", XmlRead::kValue, 0, kSignedLength},
     {"skipFirstPageNumber", &P::skipFirstPageNumber, "pagination", "skip-first-page"},
-    {"pageOffset", &P::pageOffset, "pagination", "page-offset", XmlRead::kValue, kUnsigned},
+    {"pageOffset", &P::pageOffset, "pagination", "page-offset", XmlRead::kValue, kUnsigned, {-9999, 9999}},
     {"noPageNumbers", &P::noPageNumbers, "pagination", "no-page-numbers", XmlRead::kSwitch},
     {"printAllSections", &P::printAllSections, "section-options", "print-all-sections"},
     {"newPageOnSection", &P::newPageOnSection, "section-options", "new-page"},
@@ -56,20 +62,20 @@ constexpr Field<P> kFields[] = {
     {"printFacsimiles", &P::printFacsimiles, "section-options", "print-facsimiles"},
     {"blanksBetweenSections", &P::blanksBetweenSections, "section-options", "blanks-between-sections"},
     {"skipTitles", &P::skipTitles, "section-options", "skip-titles"},
-    {"cursorWidth", &P::cursorWidth, "format", "cursor-width"},
+    {"cursorWidth", &P::cursorWidth, "format", "cursor-width", XmlRead::kValue, 0, {1, kMaxStoredLength}},
     {"proportionalSpacing", &P::proportionalSpacing, "format", "proportional-spacing"},
-    {"systemsPerPage", &P::systemsPerPage, "format", "manual-stave"},
-    {"extraSpacing", &P::extraSpacing, "format", "extra-spacing"},
+    {"systemsPerPage", &P::systemsPerPage, "format", "manual-stave", XmlRead::kValue, 0, {1, 1000}},
+    {"extraSpacing", &P::extraSpacing, "format", "extra-spacing", XmlRead::kValue, 0, kLength},
     {"placeHolder", &P::placeHolder, "format", "place-holder", XmlRead::kSwitch},
     {"coloredVoices", &P::coloredVoices, "format", "colored-voices", XmlRead::kSwitch},
-    {"tablineThickness", &P::tablineThickness, "format", "tabline-thickness"},
+    {"tablineThickness", &P::tablineThickness, "format", "tabline-thickness", XmlRead::kValue, 0, kSignedLength},
     {"closedSystems", &P::closedSystems, "format", "closed-systems"},
     {"centerLyrics", &P::centerLyrics, "format", "center-lyrics", XmlRead::kSwitch, kNotCopied},
     {"coloredSyntax", &P::coloredSyntax, "format", "colored-syntax", XmlRead::kSwitch},
     {"stafflineColor", &P::stafflineColor, "format", "staffline-color"},
     {"barlineColor", &P::barlineColor, "format", "barline-color"},
-    {"brailleColumns", &P::brailleColumns, "braille-settings", "columns"},
-    {"brailleLines", &P::brailleLines, "braille-settings", "lines"},
+    {"brailleColumns", &P::brailleColumns, "braille-settings", "columns", XmlRead::kValue, 0, kDivisor},
+    {"brailleLines", &P::brailleLines, "braille-settings", "lines", XmlRead::kValue, 0, kDivisor},
     {"brailleOrientation", &P::brailleOrientation, "braille-settings", "orientation"},
     {"outlineBarNumbers", &P::outlineBarNumbers, nullptr, nullptr, XmlRead::kValue, kNotCopied},
 };
@@ -263,7 +269,7 @@ const tinyxml2::XMLElement* CPageDlg::ReadXml(const tinyxml2::XMLElement* elemen
   systemNameText.ReadXml(pageNumberText.ReadXml(ExpectChildElement(at, "track-text")));
   pageNumberText.font = DocumentFont(kFontPageNumbers);
 
-  KeepDivisorsPositive();
+  HoldInRange();
   return layout->NextSiblingElement();
 }
 
@@ -324,24 +330,10 @@ void CPageDlg::Load(ArchiveReader& ar) {
 
   proportionalSpacingDialog = 0;
   pageNumberText.font = DocumentFont(kFontPageNumbers);
-  KeepDivisorsPositive();
+  HoldInRange();
 }
 
-void CPageDlg::KeepDivisorsPositive() {
-  // Pages, columns and braille lines are divided by these; a file that lacks them or holds
-  // 0 must not bring a division by zero into the layout. A file's lengths past any page are
-  // brought back to its reach.
-  systemsPerPage = std::clamp(systemsPerPage, 1u, 1000u);
-  cursorWidth = std::max(cursorWidth, 1u);
-  brailleColumns = std::max(brailleColumns, 1);
-  brailleLines = std::max(brailleLines, 1);
-  // Lengths the layout adds and multiplies: kept within what any page can use.
-  for (uint32_t* length : {&topMargin, &leftMargin, &bottomMargin, &rightMargin, &extraSpacing, &cursorWidth}) {
-    *length = std::min<uint32_t>(*length, kMaxStoredLength);
-  }
-  barNumberHeight = SaneStoredLength(barNumberHeight);
-  tablineThickness = SaneStoredLength(tablineThickness);
-}
+void CPageDlg::HoldInRange() { HoldFieldsInRange<P>(kFields, *this); }
 
 void CPageDlg::SetProportionalSpacing(bool on) {
   if (on) {

@@ -207,7 +207,9 @@ class CPageDlg {
   void Load(ArchiveReader& ar);
 
  private:
-  void KeepDivisorsPositive();
+  // Every stored number brought into its range after either reading: lengths within what a
+  // page can use, divisors never 0, the page numbers' offset within what the dialog sets.
+  void HoldInRange();
 };
 
 }  // namespace vornel

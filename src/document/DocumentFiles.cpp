@@ -35,7 +35,9 @@ std::optional<std::string> SaveDocumentFile(CVornelTabDoc& doc, const std::strin
   if (HasExtension(path, ".bttx") || HasExtension(path, ".btt")) return doc.SaveXmlTemplate(path);
   const bool xml = HasExtension(path, ".btxml");
   if (!xml && !HasExtension(path, ".btz")) {
-    Prompts().ShowMessage(CVornelTabDoc::kUnknownTypeMessage, MessageKind::kError);
+    Prompts().ShowMessage(path + ":\n" + std::string(CVornelTabDoc::kUnknownTypeMessage) +
+                              ": a document is saved as .btxml, .btz, .btb, .bttx or .btt",
+                          MessageKind::kError);
     return std::nullopt;
   }
   // A read-only document is replaced only when the user says so, or saved elsewhere.

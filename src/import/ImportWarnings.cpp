@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <iostream>
 
+#include "platform/text/FormatText.h"
+
 namespace vornel {
 
 namespace {
@@ -22,7 +24,7 @@ ImportReport*& Running() {
 
 std::ostream& ImportWarnings() { return *Sink(); }
 
-void ImportWarning(std::string_view text) { ImportWarnings() << text << '\n'; }
+void ImportWarning(std::string_view text) { ImportWarnings() << PrintableText(text) << '\n'; }
 
 ScopedImportWarnings::ScopedImportWarnings(std::ostream& stream) : previous_(Sink()) { Sink() = &stream; }
 

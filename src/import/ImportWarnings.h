@@ -17,7 +17,8 @@ namespace vornel {
 
 std::ostream& ImportWarnings();
 
-// Writes `text` and a line end to the warning stream.
+// Writes `text` and a line end to the warning stream; its control characters (a file's bytes
+// among them) are written as escapes (PrintableText), never as they are.
 void ImportWarning(std::string_view text);
 
 // Sends the warnings to `stream` for its lifetime, then back where they went before.

@@ -372,6 +372,12 @@ bool CIMidiDoc::ReadMeta(uint8_t type, std::span<const uint8_t> data, TrackInfo&
   }
 }
 
+size_t CIMidiDoc::RecordCount() const {
+  size_t count = 0;
+  for (const auto& t : tracks) count += t->notes.size() + t->metaRecords.size();
+  return count;
+}
+
 bool CIMidiDoc::CheckTracksSelected() const {
   for (const auto& t : tracks) {
     if (t != nullptr && t->mark == TrackInfo::kImport && t->HasNotes()) return true;

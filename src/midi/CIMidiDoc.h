@@ -33,6 +33,9 @@ class CIMidiDoc {
   // What the last Parse could not read of a file it took, one fault a line with its place;
   // empty for a whole file.
   std::vector<std::string> damage;
+  // Notes of the chosen tracks that start after the last time an import takes
+  // (kMidiMaxImportTicks), counted as the import leaves them out.
+  size_t notesLeftOut = 0;
   uint16_t format = 0;
   uint16_t trackCount = 0;  // as the header announces
   uint16_t division = 0;
@@ -46,6 +49,8 @@ class CIMidiDoc {
   // that cannot be read; a track that runs past the end of the file keeps its complete events
   // and is the last one. Faults go to `damage`.
   bool Parse(std::span<const uint8_t> bytes);
+  // The records the tracks hold.
+  size_t RecordCount() const;
   // `damage` as one warning naming the file at `path`; empty for a whole file.
   std::string DamageWarning(const std::string& path) const;
   // True when a track is marked for import and has notes; otherwise shows "No data available

@@ -11,6 +11,7 @@
 #include "midi/MidiTime.h"
 #include "model/instrument/CInstrumentDlg.h"
 #include "model/score/CSystemArray.h"
+#include "platform/BuildBudget.h"
 #include "platform/UserPrompts.h"
 
 namespace vornel {
@@ -281,10 +282,10 @@ size_t ImportMidiTracks(CIMidiDoc& doc, const MidiImportOptions& options, const 
 
   // The tempo is the file's, for every line: its changes go with the first line.
   const std::vector<MidiMetaRecord> tempoChanges = TempoChanges(metas, options.tempo);
-  size_t added = 0;
+  std::vector<std::unique_ptr<CInstrumentDlg>> lines;
   for (ImportUnit& u : units) {
     u.programChanges = ProgramChanges(u.notes, doc.division);
-    PrepareImportedMidiNotes(u.notes, doc.division, options.quantizeLevel, meter.barTicks);
+    doc.notesLeftOut += PrepareImportedMidiNotes(u.notes, doc.division, options.quantizeLevel, meter.barTicks);
     if (!HasNoteOn(u.notes)) continue;
     const bool chosen = base != nullptr && u.choice >= 0 && static_cast<size_t>(u.choice) < base->size();
     auto definition = std::make_unique<CInstrumentDlg>(chosen ? *base->at(static_cast<size_t>(u.choice)) : defaultDefinition);
@@ -305,7 +306,7 @@ size_t ImportMidiTracks(CIMidiDoc& doc, const MidiImportOptions& options, const 
       PlaceDrumNotes(definition->gathered[0]);
     }
     nChordArray& voice = definition->gathered[0];
-    if (added == 0) {
+    if (lines.empty()) {
       PlaceChanges(voice, tempoChanges, CMetaEvent::kTempo, [&section](const MidiMetaRecord& m) {
         return section.TempoEventValue(static_cast<uint32_t>(std::clamp(m.a, 1, 0xFFF)));
       });
@@ -315,22 +316,44 @@ size_t ImportMidiTracks(CIMidiDoc& doc, const MidiImportOptions& options, const 
       PlaceChanges(voice, u.programChanges, CMetaEvent::kMidiController,
                    [](const MidiMetaRecord& m) { return PackMidiController(kProgramControllerCode, m.a); });
     }
-    section.AddInstrumentWithVoices(std::move(definition));
-    ++added;
+    lines.push_back(std::move(definition));
+    // What the unit held is done with: a file of many tracks holds no more than one at once.
+    u = ImportUnit();
   }
-  return added;
+  return static_cast<size_t>(section.AddInstrumentsWithVoices(std::move(lines)));
 }
 
 std::unique_ptr<CSystemArray> ImportMidiFile(const std::string& path, MidiTrackChooser& chooser,
                                              const CInstrumentArray* base, const CInstrumentDlg& defaultDefinition) {
-  bool joined = false;
-  return ImportMidiFile(path, chooser, base, defaultDefinition, nullptr, joined);
+  MidiImportPlace place = MidiImportPlace::kNewSection;
+  return ImportMidiFile(path, chooser, base, defaultDefinition, nullptr, place);
 }
+
+namespace {
+
+// The notes an import left out past its last time, as a line naming the file; empty for none.
+std::string LeftOutWarning(const std::string& path, size_t notes) {
+  if (notes == 0) return {};
+  return path + ": " + std::to_string(notes) + (notes == 1 ? " note was left out: it starts" : " notes were left out: they start") +
+         " more than " + std::to_string(kMidiMaxImportTicks / kMidiTicksPerQuarter) +
+         " quarter notes into the music, further than an import reaches.";
+}
+
+std::string Lines(std::initializer_list<std::string> parts) {
+  std::string text;
+  for (const std::string& part : parts) {
+    if (part.empty()) continue;
+    text += (text.empty() ? "" : "\n") + part;
+  }
+  return text;
+}
+
+}  // namespace
 
 std::unique_ptr<CSystemArray> ImportMidiFile(const std::string& path, MidiTrackChooser& chooser,
                                              const CInstrumentArray* base, const CInstrumentDlg& defaultDefinition,
-                                             CSystemArray* current, bool& joined) {
-  joined = false;
+                                             CSystemArray* current, MidiImportPlace& place) {
+  place = MidiImportPlace::kNewSection;
   CIMidiDoc doc;
   if (!doc.OnOpenDocument(path)) return nullptr;
   const std::string damage = doc.DamageWarning(path);
@@ -349,27 +372,38 @@ std::unique_ptr<CSystemArray> ImportMidiFile(const std::string& path, MidiTrackC
   if (!chooser.Choose(doc, options)) return nullptr;
   if (!doc.CheckTracksSelected()) return nullptr;
 
-  if (!options.newSection && current != nullptr) {
-    if (ImportMidiTracks(doc, options, base, defaultDefinition, *current) == 0) {
-      Prompts().ShowMessage(kNothingImported, MessageKind::kWarning);
+  // What the records and the section take is held to what the file's size allows; the
+  // question above is asked outside it.
+  BuildBudget budget = BuildBudget::OfFile(path);
+  const bool joining = !options.newSection && current != nullptr;
+  std::unique_ptr<CSystemArray> section;
+  try {
+    const ScopedBuildBudget scope(budget);
+    const HeldBuild records(doc.RecordCount() * sizeof(strMidiNote));
+    if (!joining) {
+      section = std::make_unique<CSystemArray>();
+      const std::string fileName = std::filesystem::path(path).filename().string();
+      section->Title().text = fileName;
+      section->Comments().text = "MIDI FILE: " + fileName;
+    }
+    if (ImportMidiTracks(doc, options, base, defaultDefinition, joining ? *current : *section) == 0) {
+      Prompts().ShowMessage(Lines({std::string(kNothingImported), LeftOutWarning(path, doc.notesLeftOut)}),
+                            MessageKind::kWarning);
       return nullptr;
     }
-    if (!damage.empty()) Prompts().ShowMessage(damage, MessageKind::kWarning);
-    joined = true;
+    if (!joining) {
+      section->DeleteBlankSystems();
+      // Laid out as a reader of its file lays it out, so the section saves as it will read back.
+      section->RecalculateSection(false);
+    }
+  } catch (const BuildBudgetExceeded& exceeded) {
+    if (joining) place = MidiImportPlace::kRefusedWhileJoining;
+    Prompts().ShowMessage(path + ":\n" + exceeded.what(), MessageKind::kError);
     return nullptr;
   }
-  auto section = std::make_unique<CSystemArray>();
-  const std::string fileName = std::filesystem::path(path).filename().string();
-  section->Title().text = fileName;
-  section->Comments().text = "MIDI FILE: " + fileName;
-  if (ImportMidiTracks(doc, options, base, defaultDefinition, *section) == 0) {
-    Prompts().ShowMessage(kNothingImported, MessageKind::kWarning);
-    return nullptr;
-  }
-  section->DeleteBlankSystems();
-  // Laid out as a reader of its file lays it out, so the section saves as it will read back.
-  section->RecalculateSection(false);
-  if (!damage.empty()) Prompts().ShowMessage(damage, MessageKind::kWarning);
+  const std::string warning = Lines({damage, LeftOutWarning(path, doc.notesLeftOut)});
+  if (!warning.empty()) Prompts().ShowMessage(warning, MessageKind::kWarning);
+  if (joining) place = MidiImportPlace::kJoined;
   return section;
 }
 

@@ -69,14 +69,23 @@ size_t ImportMidiTracks(CIMidiDoc& doc, const MidiImportOptions& options, const 
 // The whole import: reads the file, asks the chooser, and builds a new section titled by the
 // file. Null when nothing was imported (the reason has been shown: the file could not be read,
 // no track of it holds a note, the choice was cancelled, "No data available for import in
-// selected tracks", or "No data was imported"). A damaged file imports the events before its
-// fault, and a warning names the file and the fault.
+// selected tracks", "No data was imported", or the file would build more than its size allows,
+// BuildBudget). A damaged file imports the events before its fault, and a warning names the
+// file and the fault; notes beyond the longest time an import takes are counted in a warning.
 std::unique_ptr<CSystemArray> ImportMidiFile(const std::string& path, MidiTrackChooser& chooser,
                                              const CInstrumentArray* base, const CInstrumentDlg& defaultDefinition);
+
+// Where the lines of an import went.
+enum class MidiImportPlace {
+  kNewSection,           // into the section returned, or nowhere
+  kJoined,               // into `current`
+  kRefusedWhileJoining,  // the file passed its budget while its lines were joining `current`,
+                         // which may hold some of them now: the caller puts back its copy
+};
 // The same, where the chooser may ask for the lines to join `current` instead of a section of
-// their own: then they are added to it, `joined` is set and the result is null.
+// their own: then they are added to it, `place` says so and the result is null.
 std::unique_ptr<CSystemArray> ImportMidiFile(const std::string& path, MidiTrackChooser& chooser,
                                              const CInstrumentArray* base, const CInstrumentDlg& defaultDefinition,
-                                             CSystemArray* current, bool& joined);
+                                             CSystemArray* current, MidiImportPlace& place);
 
 }  // namespace vornel

@@ -36,24 +36,29 @@ void QuantizeMidiBuffer(strMidiBuffer& buffer, int level) {
 namespace {
 
 // Every time from the file's division to 192 ticks per quarter; the records that land after
-// the last time imported are dropped.
-template <typename Record>
-void RescaleTimes(std::vector<Record>& records, uint32_t division) {
+// the last time imported are dropped. Returns how many of those `counted` says count.
+template <typename Record, typename Counted>
+size_t RescaleTimes(std::vector<Record>& records, uint32_t division, Counted&& counted) {
   if (division == 0) division = kMidiTicksPerQuarter;
+  size_t dropped = 0;
   for (Record& r : records) {
     const uint64_t t = MidiScale(r.time, kMidiTicksPerQuarter, division);
     r.time = t > kMidiMaxImportTicks ? UINT32_MAX : static_cast<uint32_t>(t);
+    if (r.time == UINT32_MAX && counted(r)) ++dropped;
   }
   records.erase(std::remove_if(records.begin(), records.end(), [](const Record& r) { return r.time == UINT32_MAX; }),
                 records.end());
+  return dropped;
 }
 
 }  // namespace
 
-void RescaleMidiBuffer(strMidiBuffer& buffer, uint32_t division) { RescaleTimes(buffer.records(), division); }
+size_t RescaleMidiBuffer(strMidiBuffer& buffer, uint32_t division) {
+  return RescaleTimes(buffer.records(), division, [](const strMidiNote& r) { return r.IsNoteOn(); });
+}
 
 void RescaleMidiMetaRecords(std::vector<MidiMetaRecord>& records, uint32_t division) {
-  RescaleTimes(records, division);
+  RescaleTimes(records, division, [](const MidiMetaRecord&) { return false; });
 }
 
 void PairMidiNotes(strMidiBuffer& buffer) {
@@ -110,14 +115,15 @@ void CutMidiBufferAtBars(strMidiBuffer& buffer, uint32_t barTicks) {
   buffer.records().swap(cut);
 }
 
-void PrepareImportedMidiNotes(strMidiBuffer& buffer, uint32_t division, int level, uint32_t barTicks) {
-  RescaleMidiBuffer(buffer, division);
+size_t PrepareImportedMidiNotes(strMidiBuffer& buffer, uint32_t division, int level, uint32_t barTicks) {
+  const size_t leftOut = RescaleMidiBuffer(buffer, division);
   QuantizeMidiBuffer(buffer, level);
   PairMidiNotes(buffer);
   // Quantising may have brought a later record before an earlier one.
   buffer.Sort();
   CutMidiBufferAtBars(buffer, barTicks);
   buffer.ToDeltas();
+  return leftOut;
 }
 
 }  // namespace vornel

@@ -8,12 +8,15 @@
 
 #include "midi/nTrackArray.h"
 #include "midi/strMidiNote.h"
+#include "model/voice/nChord.h"
+#include "model/voice/nChordArray.h"
 
 namespace vornel {
 
-// Times later than this (ten thousand bars of 4/4) are not imported: a file cannot make a
-// section of millions of bars.
-inline constexpr uint32_t kMidiMaxImportTicks = 768u * 10000u;
+// Times later than this (131,072 bars of 4/4) are not imported, and the notes left out are
+// counted for a warning: a voice takes no longer rest at once, and a few bytes of a file cannot
+// make a section of millions of bars. What is imported before it is held to the file's budget.
+inline constexpr uint32_t kMidiMaxImportTicks = nChord::kBreveTicks * nChordArray::kMaxTimedGapBreves;
 // The quantiser's grid is 6 << level ticks; level 3 is the sixteenth note.
 inline constexpr int kMidiDefaultQuantizeLevel = 3;
 inline constexpr int kMidiMaxQuantizeLevel = 5;
@@ -25,8 +28,8 @@ uint32_t QuantizeMidiTime(uint32_t t, int level);
 // Every time of the buffer quantised.
 void QuantizeMidiBuffer(strMidiBuffer& buffer, int level);
 // Times from the file's division to 192 ticks per quarter, halves rounded up; records that
-// land after kMidiMaxImportTicks are dropped.
-void RescaleMidiBuffer(strMidiBuffer& buffer, uint32_t division);
+// land after kMidiMaxImportTicks are dropped. Returns the number of note-ons dropped.
+size_t RescaleMidiBuffer(strMidiBuffer& buffer, uint32_t division);
 void RescaleMidiMetaRecords(std::vector<MidiMetaRecord>& records, uint32_t division);
 // Each note-on takes as its duration the time to the next note-off of the same channel and
 // key after it, and that note-off is removed; a note-on without one keeps a duration of 0.
@@ -36,7 +39,8 @@ void PairMidiNotes(strMidiBuffer& buffer);
 // between two records, so that no chord or rest of the tablature runs into a bar from before
 // it; the whole bars between them are rests. Absolute times.
 void CutMidiBufferAtBars(strMidiBuffer& buffer, uint32_t barTicks);
-// All of the above in order, ending with the times turned into deltas.
-void PrepareImportedMidiNotes(strMidiBuffer& buffer, uint32_t division, int level, uint32_t barTicks);
+// All of the above in order, ending with the times turned into deltas. Returns the number of
+// notes left out past kMidiMaxImportTicks.
+size_t PrepareImportedMidiNotes(strMidiBuffer& buffer, uint32_t division, int level, uint32_t barTicks);
 
 }  // namespace vornel

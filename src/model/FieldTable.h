@@ -14,6 +14,7 @@
 
 #include <tinyxml2.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <span>
@@ -88,6 +89,15 @@ enum FieldTrait : uint8_t {
   kWrittenWhenSet = 8,   // the XML form writes it only when it is not 0 (or empty)
 };
 
+// The values a stored number may take. A file may hold any number in its place: a value read
+// beyond the range is brought to its nearer end (HoldFieldsInRange), so that no use of the
+// setting meets a number it was not made for. The full range of the type by default.
+struct FieldRange {
+  int64_t min = INT64_MIN;
+  int64_t max = INT64_MAX;
+  constexpr bool Bounded() const { return min != INT64_MIN || max != INT64_MAX; }
+};
+
 template <typename Owner>
 struct Field {
   std::string_view name;  // as the dump lists it
@@ -96,10 +106,27 @@ struct Field {
   const char* attribute = nullptr;  // null: the XML form keeps it elsewhere or not at all
   XmlRead read = XmlRead::kValue;
   uint8_t traits = 0;               // FieldTrait bits
+  FieldRange range{};
 };
 
 template <typename Owner>
 using FieldTable = std::span<const Field<Owner>>;
+
+// Brings every number of `object` that the table gives a range into it: what a record calls
+// once after reading, whatever form it was read from. A value within its range is left as it
+// is, so a document within range saves the bytes it was read from.
+template <typename Owner>
+void HoldFieldsInRange(FieldTable<Owner> fields, Owner& object) {
+  for (const Field<Owner>& field : fields) {
+    if (!field.range.Bounded()) continue;
+    field.slot.With(object, [&](auto& value) {
+      using T = std::decay_t<decltype(value)>;
+      if constexpr (std::is_integral_v<T>) {
+        value = static_cast<T>(std::clamp<int64_t>(static_cast<int64_t>(value), field.range.min, field.range.max));
+      }
+    });
+  }
+}
 
 // Every field of `from` into `to`, but those marked kNotCopied.
 template <typename Owner>

@@ -1,5 +1,6 @@
 #include "platform/BuildBudget.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -74,12 +75,23 @@ void CreditBuilt(uint64_t bytes) {
 bool BuildBudgetInstalled() { return installed != nullptr; }
 
 XmlMarkupCount CountXmlMarkup(const char* text, size_t size) {
-  // memchr finds the markup many bytes at a time: a document is mostly text between it.
+  // memchr finds the markup many bytes at a time: a document is mostly text between it. A tag
+  // runs from its '<' to the next '>'; a '<' inside it begins another element.
   XmlMarkupCount count;
   const char* end = text + size;
-  for (const char* p = text; (p = static_cast<const char*>(std::memchr(p, '<', static_cast<size_t>(end - p)))) != nullptr;
-       ++p) {
-    count.elements += p + 1 == end || p[1] != '/';
+  const auto find = [end](const char* from, char c) {
+    const void* at = std::memchr(from, c, static_cast<size_t>(end - from));
+    return at != nullptr ? static_cast<const char*>(at) : end;
+  };
+  for (const char* p = text; p < end;) {
+    const char* open = find(p, '<');
+    const auto run = static_cast<uint64_t>(open - p);  // text outside the tags
+    count.textBytes += run;
+    count.longestText = std::max(count.longestText, run);
+    if (open == end) break;
+    const char* close = find(open + 1, '>');
+    for (const char* lt = open; lt < close; lt = find(lt + 1, '<')) count.elements += lt + 1 == end || lt[1] != '/';
+    p = close == end ? end : close + 1;
   }
   for (const char* p = text; (p = static_cast<const char*>(std::memchr(p, '=', static_cast<size_t>(end - p)))) != nullptr;
        ++p) {

@@ -113,10 +113,13 @@ class HeldBuild {
 };
 
 // The start tags and attributes of an XML text, counted from its '<' and '=' signs: the records
-// a parser of it makes at the least.
+// a parser of it makes at the least; and its text outside the tags (the values a parser keeps),
+// with the longest run of it (what a scanner holds at once).
 struct XmlMarkupCount {
   uint64_t elements = 0;
   uint64_t attributes = 0;
+  uint64_t textBytes = 0;
+  uint64_t longestText = 0;
 };
 XmlMarkupCount CountXmlMarkup(const char* text, size_t size);
 

@@ -445,7 +445,8 @@ TEST(DocumentFiles, ToolsOpenAnyFormAndHearItsMessages) {
   }
   EXPECT_EQ(SaveDocumentFile(*doc, dir.File("b.btt")), dir.File("b.bttx"));
   EXPECT_FALSE(SaveDocumentFile(*doc, dir.File("b.txt")).has_value());
-  EXPECT_EQ(prompts.messages, std::vector<std::string>{"Not a recognized Vornel file type"});
+  EXPECT_EQ(prompts.messages, std::vector<std::string>{dir.File("b.txt") + ":\nNot a recognized Vornel file type: a "
+                                                                          "document is saved as .btxml, .btz, .btb, .bttx or .btt"});
 }
 
 }  // namespace

@@ -97,8 +97,8 @@ inline std::vector<uint8_t> ClaimingJpeg(uint16_t side) {
   return jpeg;
 }
 
-// A blank page of group 4 data, a row of which takes a bit; false when it cannot be written.
-inline bool WriteBlankGroup4Tiff(const std::string& path, uint32_t side) {
+// A blank page of one bit a pixel packed by `compression`; false when it cannot be written.
+inline bool WriteBlankTiff(const std::string& path, uint32_t side, uint16_t compression) {
   TIFF* tiff = TIFFOpen(path.c_str(), "w");
   if (tiff == nullptr) return false;
   TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, side);
@@ -106,13 +106,24 @@ inline bool WriteBlankGroup4Tiff(const std::string& path, uint32_t side) {
   TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 1);
   TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 1);
   TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISWHITE);
-  TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_CCITTFAX4);
+  TIFFSetField(tiff, TIFFTAG_COMPRESSION, compression);
   TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, 2048);
   std::vector<uint8_t> row((side + 7) / 8, 0);
   bool written = true;
   for (uint32_t y = 0; y < side && written; ++y) written = TIFFWriteScanline(tiff, row.data(), y, 0) == 1;
   TIFFClose(tiff);
   return written;
+}
+
+// A blank page of group 4 data, a row of which takes a bit.
+inline bool WriteBlankGroup4Tiff(const std::string& path, uint32_t side) {
+  return WriteBlankTiff(path, side, COMPRESSION_CCITTFAX4);
+}
+
+// A blank page of PackBits data, two bytes for 128 bytes of a row: 30,000 pixels a side take
+// 1.8 MB.
+inline bool WriteBlankPackBitsTiff(const std::string& path, uint32_t side) {
+  return WriteBlankTiff(path, side, COMPRESSION_PACKBITS);
 }
 
 }  // namespace vornel::testing

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "document/CVornelTabDoc.h"
+#include "document/ZipTestSupport.h"
 #include "import/Importer.h"
 #include "import/text/TextImportCommands.h"
 #include "model/score/CSystemArray.h"
@@ -61,6 +62,29 @@ INSTANTIATE_TEST_SUITE_P(Corpus, ImportWithinBudget,
                          ::testing::Values("abc/regnart.abc", "tab/t.tab", "guitarpro/Demo v5.gp5",
                                            "musicxml/41a-MultiParts-Partorder.xml",
                                            "musicxml/90a-Compressed-MusicXML.mxl"));
+
+// A compressed score of a few kilobytes whose one text unpacks to 30 MB: with the text the parse
+// would keep and hold while it scans it, the score passes what its stored size allows, and it
+// is refused before it is parsed.
+TEST(ImportWithinBudget, ACompressedScoreCountsItsTextsAsWellAsItsElements) {
+  testing::TempDir dir;
+  const std::string score =
+      "<?xml version=\"1.0\"?><score-partwise><part-list><score-part id=\"P1\"><part-name>A</part-name>"
+      "</score-part></part-list><part id=\"P1\"><measure number=\"1\"><direction><direction-type><words>" +
+      std::string(size_t(30) << 20, 'w') +
+      "</words></direction-type></direction><note><rest/><duration>4</duration></note></measure></part>"
+      "</score-partwise>";
+  const std::string path = testing::MakeArchive(
+      dir, {{"META-INF/container.xml", "<container><rootfiles><rootfile full-path=\"s.xml\"/></rootfiles></container>"},
+            {"s.xml", score}}, "words.mxl");
+  ASSERT_FALSE(path.empty());
+  ASSERT_LT(fs::file_size(path), 100000u);
+  testing::ScriptedPrompts prompts;
+  CVornelTabDoc doc;
+  doc.OnNewDocument();
+  EXPECT_EQ(FindImporter(path)->Import(path, doc), 0u);
+  EXPECT_TRUE(RefusedForItsSize(prompts)) << ::testing::PrintToString(prompts.messages);
+}
 
 // A refused reading takes out what it added wherever that stands (an import inserts after the
 // active section, before the document's later sections), and nothing of the document's own.

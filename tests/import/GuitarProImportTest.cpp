@@ -921,6 +921,23 @@ TEST(GuitarProImportTest, TwoVoicesMerge) {
 }
 
 // The whole import into a document, from the prompt on.
+// A file of a version the reader takes, with a bar of more beats than a bar may hold: refused
+// with the fault, not as a file of another version.
+TEST(GuitarProImportTest, ABarOfTooManyBeatsIsNamed) {
+  testing::TempDir dir;
+  const std::vector<uint8_t> bytes = OneTrackSong(5, {std::vector<GpBeat>(129, NoteBeat(0, 1, 3))}).Write();
+  testing::WriteText(dir.File("long.gp5"), std::string(bytes.begin(), bytes.end()));
+  testing::ScriptedPrompts prompts;
+  CBriotabDoc document;
+  GuitarProDoc doc;
+  doc.target = &document;
+  EXPECT_FALSE(doc.ImportInto(dir.File("long.gp5")));
+  ASSERT_EQ(prompts.messages.size(), 1u);
+  EXPECT_TRUE(prompts.messages[0].starts_with(std::string(GuitarProDoc::kUnableToImport) + "\n\nlong.gp5: readTabs at offset "))
+      << prompts.messages[0];
+  EXPECT_TRUE(prompts.messages[0].ends_with(": Track 0, bar 0, insane number of beats: 129")) << prompts.messages[0];
+}
+
 TEST(GuitarProImportTest, IntoTheDocument) {
   testing::TempDir dir;
   GpSongFixture song = OneTrackSong(5, {{NoteBeat(0, 1)}, {NoteBeat(1, 2)}}, 10);

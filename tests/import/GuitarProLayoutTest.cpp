@@ -122,7 +122,7 @@ TEST(GuitarProLayoutTest, ARefusalSaysWhereTheFileEndsAndWhy) {
   doc.target = &document;
   EXPECT_FALSE(doc.ImportInto(dir.File("cut.gp5")));
   EXPECT_TRUE(document.sections.empty());
-  EXPECT_EQ(prompts.messages, (std::vector<std::string>{std::string(GuitarProDoc::kCannotImport) +
+  EXPECT_EQ(prompts.messages, (std::vector<std::string>{std::string(GuitarProDoc::kUnableToImport) +
                                                         "\n\ncut.gp5: readTrackDefaults at offset 398: end of file"}));
 }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 
@@ -13,8 +14,8 @@
 #include "import/Importer.h"
 #include "import/tab/TabImport.h"
 #include "import/tab/TabImporter.h"
-#include "import/text/TextImportSupport.h"
 #include "import/text/TextImportCommands.h"
+#include "import/text/TextImportSupport.h"
 #include "support/Bytes.h"
 #include "TextImportFixtures.h"
 
@@ -47,19 +48,6 @@ class TabImportTest : public ::testing::Test, public TextImportTest {
 
   std::vector<nChordArray> raw;
 };
-
-// The warnings' line numbers are counted on from the last one asked: asked in any order they
-// are the numbers counted from the start, with CR, LF and CR LF line ends alike.
-TEST(LineCounterTest, CountsOnAndBackAsFromTheStart) {
-  const std::string_view text = "a\nb\r\nc\rd\n\ne";
-  LineCounter counter(text);
-  for (const size_t offset : {0, 2, 3, 5, 4, 7, 9, 8, 10, 1, 11, 99}) {
-    EXPECT_EQ(counter.LineAt(offset), LineNumberAt(text, offset)) << "offset " << offset;
-  }
-  EXPECT_EQ(LineNumberAt(text, 5), 3u);  // after the CR LF
-  EXPECT_EQ(LineNumberAt(text, 7), 4u);  // after the lone CR
-  EXPECT_EQ(LineNumberAt(text, 10), 6u);
-}
 
 TEST_F(TabImportTest, ChordLines) {
   struct Case {
@@ -707,6 +695,32 @@ TEST_F(TabImportTest, SettingLinesAreNamedNotRead) {
             "settings hold\n");
 }
 
+TEST(LineCounterTest, CountsFromTheLastPlaceAskedEitherWay) {
+  const std::string_view text = "a\r\nb\rc\nd\r\n\r\ne\r";
+  LineCounter counter;
+  counter.Reset(text);
+  // Forward, back, past the end and back to the start: always the count from the start.
+  for (const size_t offset : {0, 3, 2, 4, 5, 9, 11, 1, 13, 99, 6, 0, 12}) {
+    EXPECT_EQ(counter.LineAt(offset), LineNumberAt(text, offset)) << offset;
+  }
+}
+
+TEST_F(TabImportTest, SettingWarningsAreCappedAndCleanedOfControlCharacters) {
+  std::ostringstream warnings;
+  ScopedImportWarnings scope(warnings);
+  // A title that would retitle the terminal, then many more settings: the first few are named
+  // (on the lines they stand on, with their controls as escapes), the others counted.
+  std::string text = "\r\nb\r\n1a\r\n$title=\x1B]0;pwned\x07\r\n";
+  for (int i = 0; i < 30; ++i) text += "$titlesize=" + std::to_string(i) + "\r\n";
+  ASSERT_EQ(Read(text + "1b\r\nb\r\n"), 1);
+  const std::string shown = warnings.str();
+  EXPECT_EQ(std::count(shown.begin(), shown.end(), '\n'), 11);
+  EXPECT_EQ(shown.find('\x1B'), std::string::npos);
+  EXPECT_NE(shown.find("line 4: the typesetter's setting \"$title=\\x1B]0;pwned\\x07\""), std::string::npos) << shown;
+  EXPECT_NE(shown.find("line 13: the typesetter's setting \"$titlesize=8\""), std::string::npos) << shown;
+  EXPECT_NE(shown.find("warning: test.tab: 21 more of the typesetter's settings are not read\n"), std::string::npos) << shown;
+}
+
 TEST_F(TabImportTest, AnImportLeavesTheDocumentsTitlesAlone) {
   TempDir dir;
   WriteText(dir.File("book.tab"), Collection());
@@ -755,7 +769,7 @@ TEST_F(TabImportTest, AFolderInNameOrder) {
   TempDir empty;
   prompts.QueueFolder(empty.path());
   EXPECT_EQ(OnImportTabFolder(doc), 0u);
-  EXPECT_EQ(prompts.messages.back(), "No files found to import");
+  EXPECT_EQ(prompts.messages.back(), "No files found to import\n" + empty.path() + ": it holds no .tab file");
   EXPECT_EQ(doc.sections.size(), before + 2);
 }
 

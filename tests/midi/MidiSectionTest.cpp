@@ -14,6 +14,7 @@
 #include "midi/MidiStreamEvents.h"
 #include "model/instrument/CInstrumentDlg.h"
 #include "model/score/CSystemArray.h"
+#include "platform/BuildBudget.h"
 #include "support/Bytes.h"
 #include "support/ScriptedPrompts.h"
 
@@ -486,9 +487,8 @@ TEST(MidiImportTest, NothingToImport) {
   const std::string empty = WriteFile(dir, "empty.mid", Smf(0, 1, 96, {"00 FF 2F 00"}));
   EXPECT_EQ(ImportMidiFile(empty, chooser, nullptr, defaultDefinition), nullptr);
   // A note too far away to be imported.
-  EXPECT_EQ(ImportMidiFile(WriteFile(dir, "far.mid", Smf(0, 1, 1, {"FF FF FF 7F 90 3C 40 00 80 3C 00 00 FF 2F 00"})),
-                           chooser, nullptr, defaultDefinition),
-            nullptr);
+  const std::string far = WriteFile(dir, "far.mid", Smf(0, 1, 1, {"FF FF FF 7F 90 3C 40 00 80 3C 00 00 FF 2F 00"}));
+  EXPECT_EQ(ImportMidiFile(far, chooser, nullptr, defaultDefinition), nullptr);
   // The user cancels.
   struct Cancelling : MidiTrackChooser {
     bool Choose(CIMidiDoc&, MidiImportOptions&) override { return false; }
@@ -499,8 +499,47 @@ TEST(MidiImportTest, NothingToImport) {
   EXPECT_EQ(prompts.messages,
             (std::vector<std::string>{"No data available for import in selected tracks\n" + empty +
                                           ": no track of the file holds a note (1 track read)",
-                                      "No data was imported"}));
+                                      "No data was imported\n" + far +
+                                          ": 1 note was left out: it starts more than 524288 quarter notes into "
+                                          "the music, further than an import reaches."}));
   EXPECT_EQ(prompts.captions.front(), "Operation unsuccessful");
+}
+
+TEST(MidiImportTest, LongMusicIsKeptAndWhatLiesBeyondTheImportIsNamed) {
+  testing::ScriptedPrompts prompts;
+  testing::TempDir dir;
+  // One tick a quarter: notes at 0, after 60,000 quarters and after 600,000, past the end of
+  // what an import takes (524,288).
+  const std::string path =
+      WriteFile(dir, "long.mid",
+                Smf(0, 1, 1, {"00 90 3C 40 01 80 3C 00 83 D4 5F 90 3E 40 01 80 3E 00 A0 FA 5F 90 40 40 01 80 40 00 "
+                              "00 FF 2F 00"}));
+  const auto section = ImportPath(path);
+  ASSERT_NE(section, nullptr);
+  std::vector<int> pitches;
+  for (const auto& system : section->systems) {
+    for (const auto& e : system->Line(0)->Voice(0)) {
+      if (e != nullptr && e->IsChord() && !e->notes.empty() && !e->notes.front()->IsTied()) {
+        pitches.push_back(e->notes.front()->pitch);
+      }
+    }
+  }
+  EXPECT_EQ(pitches, (std::vector<int>{60, 62}));
+  EXPECT_EQ(prompts.messages, std::vector<std::string>{path + ": 1 note was left out: it starts more than 524288 "
+                                                              "quarter notes into the music, further than an import "
+                                                              "reaches."});
+}
+
+TEST(MidiImportTest, AnImportBeyondTheFilesBudgetIsRefusedNamingTheLimit) {
+  testing::ScriptedPrompts prompts;
+  testing::TempDir dir;
+  const std::string path = WriteFile(dir, "one.mid", Smf(0, 1, 96, {"00 90 3C 40 60 80 3C 00 00 FF 2F 00"}));
+  // A budget around the import stands for a file whose section would not fit its size.
+  BuildBudget small(10, 1000);
+  const ScopedBuildBudget scope(small);
+  EXPECT_EQ(ImportPath(path), nullptr);
+  ASSERT_EQ(prompts.messages.size(), 1u);
+  EXPECT_EQ(prompts.messages[0].rfind(path + ":\n" + std::string(kOverBudgetText), 0), 0u) << prompts.messages[0];
 }
 
 }  // namespace

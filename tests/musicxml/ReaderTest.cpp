@@ -94,6 +94,17 @@ TEST(Reader, ACommentOfDashesIsOneElement) {
   EXPECT_EQ(result.root()->elements()[1]->getName(), "part-list");
 }
 
+TEST(Reader, CDataSectionsAreTextAsTheyStand) {
+  const auto result = Read(Document("<words>a &amp; <![CDATA[<b> &amp; ]]]]><![CDATA[>]]> c</words>"));
+  ASSERT_TRUE(result.file);
+  EXPECT_EQ(result.errors, "");
+  EXPECT_EQ(result.root()->getValue(), "a & <b> &amp; ]]> c");
+  // Between children, passed over as any text there is.
+  const auto between = Read(Document("<words><![CDATA[x]]><p/><![CDATA[y]]></words>"));
+  ASSERT_TRUE(between.file);
+  EXPECT_EQ(between.root()->size(), 1);
+}
+
 TEST(Reader, TextReplacesTheValue) {
   const auto result = Read(Document("<words>  two words\n</words>"));
   ASSERT_TRUE(result.file);
@@ -111,6 +122,20 @@ TEST(Reader, KeepsElementsTheFactoryDoesNotKnowAsPlainElements) {
   EXPECT_EQ(glyph->getName(), "glyph");
   EXPECT_EQ(glyph->getAttributeValue("type"), "x");
   EXPECT_EQ(glyph->elements()[0]->getType(), ElementType("note"));
+}
+
+TEST(Reader, UnknownNamesAreReportedOnceEachAndCapped) {
+  std::string body = "<score-partwise>";
+  for (int i = 0; i < 1000; ++i) body += "<glyph/>";
+  for (size_t i = 0; i < factory::kReportedNames + 5; ++i) body += "<x" + std::to_string(i) + "/><x" + std::to_string(i) + "/>";
+  const auto result = Read(Document(body + "</score-partwise>"));
+  ASSERT_TRUE(result.file);
+  std::string expected = "Sxmlelement factory::create called with unknown element \"glyph\" (1000 elements)\n";
+  for (size_t i = 0; i + 1 < factory::kReportedNames; ++i) {
+    expected += "Sxmlelement factory::create called with unknown element \"x" + std::to_string(i) + "\" (2 elements)\n";
+  }
+  expected += "[12 more elements of other unknown names not shown]\n";
+  EXPECT_EQ(result.errors, expected);
 }
 
 struct RefusalCase {

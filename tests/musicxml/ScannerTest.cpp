@@ -84,7 +84,9 @@ INSTANTIATE_TEST_SUITE_P(
         ScanCase{"ProcessingInstructionOverLines", "<?pi a?b\nc?\?>\n<a/>", "PI(pi a?b\nc?\?>) LT(\n<) NAME(a) ENDXMLE(/>)"},
         ScanCase{"StyleSheetIsAProcessingInstruction", "<?xml-stylesheet href=\"s.css\"?>",
                  "PI(xml-stylesheet href=\"s.css\"?>)"},
-        ScanCase{"CDataIsNotScanned", "<![CDATA[x]]>", "LT(<) NAME(CDATA) NAME(x) GT(>)"},
+        ScanCase{"CDataOutsideTextIsNotScanned", "<![CDATA[x]]>", "LT(<) NAME(CDATA) NAME(x) GT(>)"},
+        ScanCase{"CDataInTextIsTakenAsItStands", "<w>a<![CDATA[<b>&amp;]]]>c</w>",
+                 "LT(<) NAME(w) GT(>) DATA(a) CDATA(<b>&amp;) CDATA(]) DATA(c) ENDXMLS(</) NAME(w) GT(>)"},
         ScanCase{"UnfinishedCommentEndsWithTheInput", "<!-- open", "COMMENT( open)"},
         ScanCase{"UnclosedQuote", "<a t=\"1>", "LT(<) NAME(a) SPACE( ) NAME(t) EQ(=) GT(>)"},
         ScanCase{"WhiteSpaceAfterTheRoot", "<a/>\n \r\n", "LT(<) NAME(a) ENDXMLE(/>) SPACE(\n \r\n)"}),
@@ -104,6 +106,9 @@ TEST(Scanner, CountsLinesAndEchoesWhatNoRuleTakes) {
   EXPECT_EQ(echoed, std::string(1024, '1') + "\n[3976 more unmatched characters not shown]\n");
   EXPECT_EQ(Tokens("&&", &lines, &echoed), "");
   EXPECT_EQ(echoed, "&&");  // the count starts again with each file
+  // Control characters of the file never reach the terminal as they are.
+  EXPECT_EQ(Tokens(std::string("\x1B]0;12\x07\0", 8) + "<a/>", &lines, &echoed), "LT(<) NAME(a) ENDXMLE(/>)");
+  EXPECT_EQ(echoed, "\\x1B]0;12\\x07\\x00");
 }
 
 TEST(Scanner, ReadsUtf16InEitherOrderAsUtf8) {

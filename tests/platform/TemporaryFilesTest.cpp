@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -112,6 +114,40 @@ TEST(TemporaryFiles, LeftoversAreFoundFromAnyFolderAndNotesOfWhatStaysAreKept) {
   EXPECT_EQ(RemoveLeftoverTemporaries(journal, dir.File("no-temporaries")), asRoot ? 0u : 1u);
   EXPECT_TRUE(Names(dir.File("locked")).empty());
   EXPECT_EQ(Names(journal), std::vector<std::string>{std::to_string(child) + "-99"});
+}
+
+// A save killed at any of its writes: the file-size limit kills the process (SIGXFSZ) at the
+// write that would make some file pass `limit` bytes, the journal's note of the temporary file
+// first, then the temporary file itself. Whatever the limit, the document stays as it was, and
+// the next start leaves nothing beside it and no note.
+TEST(TemporaryFiles, ASaveKilledAtAnyWriteLeavesNothingAfterTheNextStart) {
+  const std::string saved(20000, 'n');
+  for (const rlim_t limit : {rlim_t{0}, rlim_t{1}, rlim_t{8}, rlim_t{40}, rlim_t{4096}, rlim_t{19999}}) {
+    SCOPED_TRACE(limit);
+    TempDir dir;
+    const std::string journal = dir.File("journal");
+    fs::create_directories(dir.File("documents"));
+    const std::string document = dir.File("documents/Song.btxml");
+    testing::WriteText(document, "the original");
+    const pid_t child = fork();
+    if (child == 0) {
+      SetTemporaryJournal(journal);
+      ::signal(SIGXFSZ, SIG_DFL);
+      const rlimit none{0, 0};
+      const rlimit cut{limit, limit};
+      ::setrlimit(RLIMIT_CORE, &none);
+      ::setrlimit(RLIMIT_FSIZE, &cut);
+      _exit(WriteFileAtomically(document, saved) ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), SIGXFSZ);
+    EXPECT_EQ(testing::ReadText(document), "the original");
+    RemoveLeftoverTemporaries(journal, dir.File("no-temporaries"));
+    EXPECT_EQ(Names(dir.File("documents")), std::vector<std::string>{"Song.btxml"});
+    EXPECT_TRUE(!fs::exists(journal) || Names(journal).empty());
+  }
 }
 
 }  // namespace

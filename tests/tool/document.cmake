@@ -40,6 +40,13 @@ if(NOT rc EQUAL 0 OR NOT EXISTS "${WORK_DIR}/f.bttx" OR EXISTS "${WORK_DIR}/f.bt
   message(FATAL_ERROR "resave to a .btt name: rc=${rc}")
 endif()
 
+# A name of no form a document is saved in is named in the refusal.
+execute_process(COMMAND "${TOOL}" resave "${source}" "${WORK_DIR}/out.foo" ERROR_VARIABLE err RESULT_VARIABLE rc)
+if(NOT rc EQUAL 1 OR EXISTS "${WORK_DIR}/out.foo" OR NOT err STREQUAL
+   "error: ${WORK_DIR}/out.foo:\nNot a recognized Vornel file type: a document is saved as .btxml, .btz, .btb, .bttx or .btt\n")
+  message(FATAL_ERROR "resave to out.foo: rc=${rc} err='${err}'")
+endif()
+
 file(WRITE "${WORK_DIR}/notes.txt" "hello")
 execute_process(COMMAND "${TOOL}" dump "${WORK_DIR}/notes.txt" ERROR_VARIABLE err RESULT_VARIABLE rc)
 if(NOT rc EQUAL 1 OR NOT err STREQUAL "${WORK_DIR}/notes.txt:\nNot a recognized Vornel file type\n")

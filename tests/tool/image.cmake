@@ -46,3 +46,26 @@ if(EXISTS "${CORPUS_DIR}/images/pngsuite/basn2c08.png")
     message(FATAL_ERROR "wmf: rc=${rc} out='${out}'")
   endif()
 endif()
+
+# A blank page of 8192 x 8192 pixels packed to 128 KB (a PackBits TIFF of one bit): it decodes
+# within its bound, but as PAM it would take 256 MB, more than a file of its size may write.
+find_program(PYTHON NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
+set(packbits [=[
+import struct, sys
+side = 8192
+row = bytes([0x81, 0]) * (side // 8 // 128)
+data = row * side
+entries = [(256, 4, side), (257, 4, side), (258, 3, 1), (259, 3, 32773), (262, 3, 1), (273, 4, 8),
+           (277, 3, 1), (278, 4, side), (279, 4, len(data))]
+ifd = struct.pack('<H', len(entries))
+for tag, kind, value in entries:
+    ifd += struct.pack('<HHIHH', tag, kind, 1, value, 0) if kind == 3 else struct.pack('<HHII', tag, kind, 1, value)
+open(sys.argv[1], 'wb').write(b'II*\0' + struct.pack('<I', 8 + len(data)) + data + ifd + b'\0\0\0\0')
+]=])
+execute_process(COMMAND "${PYTHON}" -c "${packbits}" "${WORK_DIR}/page.tif" RESULT_VARIABLE rc)
+execute_process(COMMAND "${TOOL}" image "${WORK_DIR}/page.tif" "${WORK_DIR}/page.pam" OUTPUT_VARIABLE out
+                ERROR_VARIABLE err RESULT_VARIABLE rc)
+if(NOT rc EQUAL 1 OR EXISTS "${WORK_DIR}/page.pam" OR NOT out STREQUAL "8192x8192 1 alpha=0 dpi=0,0\n" OR NOT err STREQUAL
+   "cannot write ${WORK_DIR}/page.pam: the picture of 8192 x 8192 pixels takes 256 MB as PAM, more than the 72 MB a file of its size may write; --scale or --region write a part of it\n")
+  message(FATAL_ERROR "a page beyond what may be written: rc=${rc} out='${out}' err='${err}'")
+endif()

@@ -51,6 +51,20 @@ if(NOT rc EQUAL 0 OR NOT notes EQUAL 8)
   message(FATAL_ERROR "play --log: ${rc} ${err}, ${notes} notes")
 endif()
 
+# A section without systems has nothing to play, and says so.
+file(READ "${WORK_DIR}/scale.btxml" xml)
+string(FIND "${xml}" "<systems count=" first)
+string(FIND "${xml}" "</systems>" last)
+string(SUBSTRING "${xml}" 0 ${first} head)
+math(EXPR after "${last} + 10")
+string(SUBSTRING "${xml}" ${after} -1 tail)
+file(WRITE "${WORK_DIR}/empty.btxml" "${head}<systems count=\"0\"/>${tail}")
+execute_process(COMMAND "${TOOL}" play "${WORK_DIR}/empty.btxml" --log "${WORK_DIR}/empty.log"
+                RESULT_VARIABLE rc ERROR_VARIABLE err)
+if(NOT rc EQUAL 1 OR NOT err STREQUAL "${WORK_DIR}/empty.btxml: the section has no systems, so it has nothing to play\n")
+  message(FATAL_ERROR "play without systems: ${rc} '${err}'")
+endif()
+
 foreach(bad "--mode;4" "--section;0" "--wav;a.wav;--log;b.log")
   execute_process(COMMAND "${TOOL}" play "${WORK_DIR}/scale.btxml" ${bad} RESULT_VARIABLE rc ERROR_VARIABLE err)
   if(NOT rc EQUAL 2)

@@ -30,7 +30,11 @@ function(expect_message label expected)
 endfunction()
 expect_message("missing ABC file" "Unable to open abc file: ${WORK_DIR}/missing.abc:\nNo such file or directory" "${WORK_DIR}/missing.abc")
 file(MAKE_DIRECTORY "${WORK_DIR}/empty")
-expect_message("empty folder" "No files found to import" "${WORK_DIR}/empty")
+expect_message("empty folder" "No files found to import\n${WORK_DIR}/empty: it holds no .tab or .ft2 file" "${WORK_DIR}/empty")
+execute_process(COMMAND "${TOOL}" import "" "${WORK_DIR}/failed.btxml" ERROR_VARIABLE err RESULT_VARIABLE rc)
+if(NOT rc EQUAL 1 OR NOT err STREQUAL "vornel-tool import: the name of the file or folder to import is empty\n")
+  message(FATAL_ERROR "empty name: rc=${rc} err='${err}'")
+endif()
 
 # A document the import makes takes the first piece's title; an untitled document imported into
 # keeps its (empty) title.

@@ -17,6 +17,7 @@
 #include "model/events/CMetaEvent.h"
 #include "model/score/CSystemArray.h"
 #include "model/voice/nNotes.h"
+#include "platform/BuildBudget.h"
 #include "platform/commands/CommandCatalogue.h"
 #include "support/Bytes.h"
 #include "support/RecordingLauncher.h"
@@ -179,7 +180,7 @@ TEST_F(MidiCommandsTest, FolderImportKeepsTheCapShowsProgressAndStopsOnCancel) {
   prompts.QueueFolder(dir.File("none"));
   EXPECT_TRUE(table.Execute({cmd::kImportMidiFolder, {}, {}}));
   EXPECT_EQ(doc->sections.size(), 3u);
-  EXPECT_EQ(prompts.messages, std::vector<std::string>{"No files found to import"});
+  EXPECT_EQ(prompts.messages, std::vector<std::string>{"No files found to import\n" + dir.File("none") + ": it holds no MIDI file"});
 
   // Eighteen files, one of them with an upper-case ending: the first sixteen in name order.
   std::filesystem::create_directories(dir.File("tunes"));
@@ -216,23 +217,31 @@ TEST_F(MidiCommandsTest, FolderImportKeepsTheCapShowsProgressAndStopsOnCancel) {
   EXPECT_EQ(prompts.messages, std::vector<std::string>{});
 }
 
-TEST_F(MidiCommandsTest, ImportedLinesCanJoinTheActiveSectionAndBeUndone) {
-  const std::string file = std::string(VORNEL_CORPUS_DIR) + "/midi/test-c-major-scale.mid";
-  if (!std::filesystem::exists(file)) GTEST_SKIP() << "no MIDI corpus";
+// The MIDI commands with a chooser that has the imported lines join the active section.
+struct JoiningCommands {
+  explicit JoiningCommands(CBriotabDoc* document) {
+    context.document = document;
+    AddMidiCommands(table, context);
+  }
   struct JoiningChooser : AllTracksChooser {
     bool Choose(CIMidiDoc& doc, MidiImportOptions& options) override {
       options.newSection = false;
       return AllTracksChooser::Choose(doc, options);
     }
-  } joining;
+  } chooser;
   struct JoiningContext : TestContext {
-    MidiTrackChooser* chooserInUse = nullptr;
-    MidiTrackChooser& TrackChooser() override { return *chooserInUse; }
-  } joinContext;
-  joinContext.chooserInUse = &joining;
-  joinContext.document = doc.get();
-  CommandTable joinTable;
-  AddMidiCommands(joinTable, joinContext);
+    explicit JoiningContext(MidiTrackChooser& chosen) : joining(chosen) {}
+    MidiTrackChooser& joining;
+    MidiTrackChooser& TrackChooser() override { return joining; }
+  } context{chooser};
+  CommandTable table;
+};
+
+TEST_F(MidiCommandsTest, ImportedLinesCanJoinTheActiveSectionAndBeUndone) {
+  const std::string file = std::string(VORNEL_CORPUS_DIR) + "/midi/test-c-major-scale.mid";
+  if (!std::filesystem::exists(file)) GTEST_SKIP() << "no MIDI corpus";
+  JoiningCommands joining(doc.get());
+  CommandTable& joinTable = joining.table;
 
   prompts.QueueFile(file);
   EXPECT_TRUE(joinTable.Execute({cmd::kImportMidiFile, {}, {}}));
@@ -247,6 +256,27 @@ TEST_F(MidiCommandsTest, ImportedLinesCanJoinTheActiveSectionAndBeUndone) {
   ASSERT_TRUE(doc->CanUndo());
   doc->OnEditUndo();
   EXPECT_EQ(doc->GetActiveSection()->definitions.size(), 1u);
+}
+
+TEST_F(MidiCommandsTest, AJoinBeyondTheFilesBudgetLeavesTheSectionAsItWas) {
+  const std::string file = std::string(VORNEL_CORPUS_DIR) + "/midi/test-c-major-scale.mid";
+  if (!std::filesystem::exists(file)) GTEST_SKIP() << "no MIDI corpus";
+  JoiningCommands joining(doc.get());
+  CommandTable& joinTable = joining.table;
+  const std::string before = doc->XmlText();
+
+  // A budget around the command stands for a file whose lines would not fit its size: this one
+  // holds the scale's voice and gives out while its line joins the section.
+  BuildBudget small(10, 14000);
+  {
+    const ScopedBuildBudget scope(small);
+    prompts.QueueFile(file);
+    joinTable.Execute({cmd::kImportMidiFile, {}, {}});
+  }
+  ASSERT_EQ(prompts.messages.size(), 1u);
+  EXPECT_NE(prompts.messages[0].find(kOverBudgetText), std::string::npos);
+  EXPECT_EQ(doc->XmlText(), before);
+  EXPECT_FALSE(doc->CanUndo());
 }
 
 TEST_F(MidiCommandsTest, PlayCommandsToggleThePlayer) {
@@ -271,6 +301,12 @@ TEST_F(MidiCommandsTest, PlayCommandsToggleThePlayer) {
   EXPECT_TRUE(table.Execute({cmd::kPlaySingleInstrument, {}, {}}));
   EXPECT_TRUE(table.State(cmd::kPlayInstrumentMenu).checked.value_or(false));
   context.player.Stop();
+
+  // A section without systems says it has nothing to play.
+  doc->GetActiveSection()->systems.clear();
+  EXPECT_TRUE(table.Execute({cmd::kPlayAllInstruments, {}, {}}));
+  EXPECT_FALSE(context.player.IsPlaying());
+  EXPECT_EQ(prompts.messages.back(), "The section has no systems, so it has nothing to play");
 
   context.document = nullptr;
   EXPECT_FALSE(table.State(cmd::kPlaySingleVoice).enabled);

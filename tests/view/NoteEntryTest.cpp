@@ -759,6 +759,34 @@ TEST(NoteEntryTest, ConfigureSlurKeepsShapeAndMelody) {
   EXPECT_NE(note->slur & 0x0FFF, 0u);
 }
 
+// A slide keeps its type and falling bit through the form when they are left as they were,
+// whether the form gives the type back or (not listing it) leaves it unchosen.
+TEST(NoteEntryTest, ConfigureSlurKeepsAnUnlistedSlide) {
+  struct Returning : AnsweringForms {
+    int type = 0;
+    std::optional<SlurChoice> SlurControl(const SlurChoice& initial) override {
+      SlurChoice c = initial;
+      c.type = type;
+      return c;
+    }
+  };
+  const uint32_t slides[] = {(nNotes::kSlideIntoSlurType << 8) | nNotes::kFallingSlide,
+                             nNotes::kSlideOutSlurType << 8};
+  for (const uint32_t slide : slides) {
+    for (const int answered : {-1, static_cast<int>(slide >> 8)}) {
+      Returning forms;
+      forms.type = answered;
+      ScopedEntryForms installed(forms);
+      EntryRig rig(false);
+      Prepare(rig, Place::kChord);
+      nNotes* note = rig.Voice().at(0)->notes.at(0);
+      note->slur = slide;
+      rig.Run(cmd::kConfigureSlur);
+      EXPECT_EQ(note->slur, slide) << std::hex << slide << " answered " << answered;
+    }
+  }
+}
+
 // Each command that opens a form is shown disabled while no form is installed; with scripted
 // forms it asks its form, changes the section and one Undo gives the section back.
 TEST(NoteEntryTest, CommandsAskTheirFormsAndUndoInOneStep) {

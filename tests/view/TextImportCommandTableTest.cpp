@@ -61,7 +61,7 @@ TEST(TextImportCommandTable, CommandsAskImportAndRefresh) {
   EXPECT_TRUE(router.Dispatch(cmd::kImportTabFolder));
   EXPECT_EQ(doc.sections.size(), 5u);
   EXPECT_TRUE(router.Dispatch(cmd::kImportFt2Folder));
-  EXPECT_EQ(prompts.messages, (std::vector<std::string>{"No files found to import"}));
+  EXPECT_EQ(prompts.messages, (std::vector<std::string>{"No files found to import\n" + dir.path() + ": it holds no .ft2 file"}));
   EXPECT_EQ(doc.sections.size(), 5u);
   doc.RemoveObserver(&watcher);
 }

@@ -13,6 +13,7 @@
 #include "model/instrument/CInstrumentDlg.h"
 #include "model/voice/TabChordHelpers.h"
 #include "view/charts/ChordChartDlg.h"
+#include "platform/text/FormatText.h"
 
 namespace vornel::tool {
 
@@ -31,7 +32,7 @@ void PrintChart(const CTabInstrument& tab) {
       }
       frets += (course == 0 ? "" : " ") + fret;
     }
-    std::printf("%c\t%s\t%s\n", static_cast<char>(letter), chord->name.c_str(), frets.c_str());
+    std::printf("%c\t%s\t%s\n", static_cast<char>(letter), PrintableText(chord->name).c_str(), frets.c_str());
   }
 }
 

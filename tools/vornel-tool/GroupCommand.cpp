@@ -11,6 +11,7 @@
 #include "ToolCommand.h"
 #include "shell/library/CVornelDatabase.h"
 #include "shell/library/FileFinder.h"
+#include "platform/text/FormatText.h"
 
 namespace vornel::tool {
 
@@ -56,11 +57,16 @@ int List(const std::string& path) {
     std::fprintf(stderr, "Cannot open database file: %s\n", path.c_str());
     return 1;
   }
-  std::printf("version %s\nroot %s\ntitle %s\n", group.version.c_str(), group.rootPath.c_str(), group.title.c_str());
+  // The texts come from the group's file and the documents it lists: shown without their
+  // control characters.
+  std::printf("version %s\nroot %s\ntitle %s\n", PrintableText(group.version).c_str(),
+              PrintableText(group.rootPath).c_str(), PrintableText(group.title).c_str());
   for (const auto& entry : group.entries) {
-    std::printf("%d %s \"%s\"\n", entry->index, entry->storedPath.c_str(), entry->title.c_str());
+    std::printf("%d %s \"%s\"\n", entry->index, PrintableText(entry->storedPath).c_str(),
+                PrintableText(entry->title).c_str());
     for (const auto& section : entry->sections) {
-      std::printf("  %d \"%s\" \"%s\"\n", section->index, section->title.c_str(), section->secondText.c_str());
+      std::printf("  %d \"%s\" \"%s\"\n", section->index, PrintableText(section->title).c_str(),
+                  PrintableText(section->secondText).c_str());
     }
   }
   return 0;

@@ -138,6 +138,18 @@ int Image(const CommandArguments& args) {
   if (dataEnded) std::fprintf(stderr, "warning: %s: %s\n", PrintableText(args[0]).c_str(), kPLDataEndedText);
   std::printf("%dx%d %d alpha=%d dpi=%d,%d\n", bmp.GetWidth(), bmp.GetHeight(), bmp.GetBitsPerPixel(),
               bmp.HasAlpha() ? 1 : 0, bmp.GetResolution().x, bmp.GetResolution().y);
+  // What the picture writes is held to what its file may build when it is read: a small file
+  // of a huge blank page must not fill the disk with gigabytes of pixels.
+  const uint64_t pamBytes = uint64_t(bmp.GetWidth()) * uint64_t(bmp.GetHeight()) * 4;
+  const uint64_t limit = BuildBudget::OfFile(args[0]).LimitBytes();
+  if (pamBytes > limit) {
+    std::fprintf(stderr,
+                 "cannot write %s: the picture of %d x %d pixels takes %llu MB as PAM, more than the %llu MB a file "
+                 "of its size may write; --scale or --region write a part of it\n",
+                 PrintableText(args[1]).c_str(), bmp.GetWidth(), bmp.GetHeight(),
+                 static_cast<unsigned long long>(pamBytes >> 20), static_cast<unsigned long long>(limit >> 20));
+    return 1;
+  }
   std::string error;
   if (!WritePam(args[1], bmp, &error)) {
     std::fprintf(stderr, "cannot write %s: %s\n", args[1].c_str(), error.c_str());

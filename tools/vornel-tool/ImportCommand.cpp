@@ -34,6 +34,7 @@
 #include "platform/draw/TextFaces.h"
 #include "view/render/DrawingStaveRenderer.h"
 #include "view/render/pages/DocumentPages.h"
+#include "platform/text/FormatText.h"
 
 namespace vornel::tool {
 
@@ -65,11 +66,12 @@ VoiceCounts CountVoice(const CSystemArray& section, size_t line, size_t voice) {
 }
 
 void PrintSection(const CSystemArray& section, size_t number) {
-  std::printf("section %zu \"%s\": %zu systems\n", number, section.Title().text.c_str(), section.systems.size());
+  std::printf("section %zu \"%s\": %zu systems\n", number, PrintableText(section.Title().text).c_str(),
+              section.systems.size());
   for (size_t d = 0; d < section.definitions.size(); ++d) {
     const CInstrumentDlg& definition = *section.Definition(d);
     const nTuning& tuning = definition.tabInstrument.tuning;
-    std::printf("  instrument %zu \"%s\" program %d courses %zu:", d + 1, definition.nameText.text.c_str(),
+    std::printf("  instrument %zu \"%s\" program %d courses %zu:", d + 1, PrintableText(definition.nameText.text).c_str(),
                 definition.midi.patch, tuning.CoursesInUse());
     for (size_t c = 0; c < tuning.CoursesInUse(); ++c) std::printf(" %d", tuning.courses[c].pitch + kCoursePitchOffset);
     std::printf("\n");
@@ -111,6 +113,10 @@ int Import(const CommandArguments& args) {
   std::ostream nowhere(nullptr);
   ScopedImportWarnings quiet(warnings ? ImportWarnings() : nowhere);
 
+  if (files[0].empty()) {
+    std::fprintf(stderr, "vornel-tool import: the name of the file or folder to import is empty\n");
+    return 1;
+  }
   std::error_code error;
   const bool folder = std::filesystem::is_directory(files[0], error);
   const Importer* importer = folder ? nullptr : FindImporter(files[0]);

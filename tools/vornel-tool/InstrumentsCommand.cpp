@@ -6,6 +6,7 @@
 #include "DocumentCommand.h"
 #include "ToolCommand.h"
 #include "document/instruments/CInstrumentTemplates.h"
+#include "platform/text/FormatText.h"
 
 namespace vornel::tool {
 
@@ -37,8 +38,8 @@ int Instruments(const CommandArguments& args) {
   }
   for (size_t i = 0; i < base.instruments.size(); ++i) {
     CInstrumentDlg& definition = *base.instruments.at(i);
-    std::printf("%zu\t%s\t%s\t%s\t%s\t%d\n", i, definition.nameText.text.c_str(),
-                std::string(definition.GetFamilyName()).c_str(), definition.GetNotationName().c_str(),
+    std::printf("%zu\t%s\t%s\t%s\t%s\t%d\n", i, PrintableText(definition.nameText.text).c_str(),
+                std::string(definition.GetFamilyName()).c_str(), PrintableText(definition.GetNotationName()).c_str(),
                 definition.tabInstrument.tuning.GetTuningText().c_str(), definition.midi.patch + 1);
   }
   if (!out.empty() && !base.SaveInstrumentBaseAs(out)) return 1;

@@ -1,10 +1,12 @@
 // mxnotes FILE: the note visitor's description of every note of a MusicXML file, one a line.
 
 #include <iostream>
+#include <sstream>
 
 #include "MusicXmlCommand.h"
 #include "musicxml/visitors/browser.h"
 #include "musicxml/visitors/notevisitor.h"
+#include "platform/text/FormatText.h"
 
 namespace vornel::tool {
 
@@ -15,8 +17,10 @@ using namespace MusicXML2;
 class NotePrinter : public notevisitor {
  public:
   void visitEnd(Snote&) override {
-    print(std::cout);
-    std::cout << '\n';
+    // The description holds texts of the file: shown without their control characters.
+    std::ostringstream line;
+    print(line);
+    std::cout << PrintableText(line.str()) << '\n';
   }
 };
 

@@ -11,6 +11,7 @@
 #include "musicxml/visitors/clefvisitor.h"
 #include "musicxml/visitors/partsummary.h"
 #include "musicxml/visitors/timesignvisitor.h"
+#include "platform/text/FormatText.h"
 
 namespace vornel::tool {
 
@@ -62,10 +63,10 @@ int MxParts(const CommandArguments& args) {
       if (part->getType() != ElementType("part")) continue;
       PartMarks v;
       xml_tree_browser(&v).browse(*part);
-      std::printf("part %s\n  staves %d\n", part->getAttributeValue("id").c_str(), v.countStaves());
+      std::printf("part %s\n  staves %d\n", PrintableText(part->getAttributeValue("id")).c_str(), v.countStaves());
       const auto voices = v.getVoices();
       for (const int voice : *voices) std::printf("  voice %d main staff %d\n", voice, v.getMainStaff(voice));
-      for (const std::string& mark : v.marks) std::printf("  %s\n", mark.c_str());
+      for (const std::string& mark : v.marks) std::printf("  %s\n", PrintableText(mark).c_str());
     }
     return 0;
   });

@@ -7,6 +7,7 @@
 #include "platform/UserPrompts.h"
 #include "platform/io/FileIO.h"
 #include "shell/app/CSessionOptionsDlg.h"
+#include "platform/text/FormatText.h"
 
 namespace vornel::tool {
 
@@ -39,10 +40,10 @@ int Options(const CommandArguments& args) {
   std::printf("use texture %d\n", options.useTexture);
   std::printf("MIDI port %u\n", options.midiPort);
   std::printf("reserved %u\n", options.reserved);
-  std::printf("texture \"%s\"\n", options.textureFile.c_str());
-  std::printf("default instrument \"%s\", %zu stave(s)\n", options.DefaultInstrumentName().c_str(),
+  std::printf("texture \"%s\"\n", PrintableText(options.textureFile).c_str());
+  std::printf("default instrument \"%s\", %zu stave(s)\n", PrintableText(options.DefaultInstrumentName()).c_str(),
               options.defaultInstrument ? options.defaultInstrument->staves.size() : size_t(0));
-  std::printf("title font %s\n", options.titleFont.GetDescription().c_str());
+  std::printf("title font %s\n", PrintableText(options.titleFont.GetDescription()).c_str());
   std::printf("maximum undo %u\n", options.maximumUndo);
   return prompts.failed ? 1 : 0;
 }

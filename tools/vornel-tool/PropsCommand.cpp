@@ -13,6 +13,7 @@
 #include "ToolCommand.h"
 #include "document/CVornelTabDoc.h"
 #include "shell/properties/PropertyModel.h"
+#include "platform/text/FormatText.h"
 
 namespace vornel::tool {
 
@@ -74,10 +75,10 @@ void PrintRows(const properties::PropertyModel& model) {
       continue;
     }
     const std::optional<PropertyValue> value = model.Value(row.number);
-    std::printf("%d\t%s\t%s\n", row.number, name.c_str(), value ? Show(row.kind, *value).c_str() : "");
+    std::printf("%d\t%s\t%s\n", row.number, name.c_str(), value ? PrintableText(Show(row.kind, *value)).c_str() : "");
   }
   for (const properties::InstrumentGroup& group : model.Instruments()) {
-    std::printf("%d\t[%s]\tFamily\t%s\n", group.number, group.name.c_str(), group.family.c_str());
+    std::printf("%d\t[%s]\tFamily\t%s\n", group.number, PrintableText(group.name).c_str(), group.family.c_str());
     if (group.visibleNumber) std::printf("%d\tVisible\t%d\n", *group.visibleNumber, group.visible ? 1 : 0);
   }
 }

@@ -117,9 +117,8 @@ bool WriteAt(int fd, uint64_t offset, std::span<const uint8_t> data) {
 bool TemporaryOutput::Create(const std::string& target) {
   Discard();
   std::string name = TemporaryPatternBeside(target);
-  const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+  const int fd = CreateNotedTemporary(name, O_CLOEXEC);
   if (fd < 0) return false;
-  NoteTemporaryFile(name);
   fd_.Reset(fd);
   target_ = target;
   temporary_ = std::move(name);

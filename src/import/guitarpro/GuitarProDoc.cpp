@@ -319,7 +319,10 @@ std::unique_ptr<CSystemArray> GuitarProDoc::ImportFile(const std::string& filePa
 }
 
 std::string GuitarProDoc::RefusalMessage() const {
-  std::string message = std::string(kCannotImport) + "\n\n" + std::filesystem::path(path).filename().string() + ": ";
+  // Only a file whose signature names no version the reader takes is told of the versions.
+  const bool otherFormat = reader_.failureStep() == "open" || reader_.failureStep() == "readSignature";
+  std::string message = std::string(otherFormat ? kCannotImport : kUnableToImport) + "\n\n" +
+                        std::filesystem::path(path).filename().string() + ": ";
   if (reader_.failureStep() == "open") return message + "the file cannot be read (or holds more than 64 MB)";
   std::string reason = reader_.failure();
   while (!reason.empty() && reason.back() == '\n') reason.pop_back();

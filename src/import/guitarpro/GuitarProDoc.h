@@ -36,8 +36,11 @@ class GuitarProDoc {
  public:
   static constexpr std::string_view kPromptTitle = "Open a GuitarPro file...";
   static constexpr std::string_view kFilePattern = "*.gp4;*.gp3;*.gp5";
+  // The refusal of a file that is not of a version the reader takes; a file of such a version
+  // that the reader cannot read to its end is refused with the first line alone and the fault.
   static constexpr std::string_view kCannotImport =
       "Unable to import this GuitarPro file...\nOnly GP3, GP4, GP5 formats are supported";
+  static constexpr std::string_view kUnableToImport = "Unable to import this GuitarPro file...";
 
   CBriotabDoc* target = nullptr;  // the document that receives the section
   std::string path;

@@ -169,10 +169,13 @@ bool MusicXMLImportDriver::read(const std::string& path) {
     if (score.empty()) return fail("the score is empty");
     const HeldBuild held(score.size());
     // The tree the parse would build must fit beside the text: a score beyond the bound is
-    // refused now, not after its tree has climbed to the bound.
+    // refused now, not after its tree has climbed to the bound. The tree keeps the texts of
+    // the score, and the scanner holds its longest text twice over while it reads it (its
+    // buffer and the decoded value).
     const XmlMarkupCount markup = CountXmlMarkup(score.data(), score.size());
     const uint64_t treeWeight = markup.elements * decltype(xmlelement::buildCharge)::kWeight +
-                                markup.attributes * decltype(xmlattribute::buildCharge)::kWeight;
+                                markup.attributes * decltype(xmlattribute::buildCharge)::kWeight +
+                                markup.textBytes + 2 * markup.longestText;
     { const HeldBuild tree(treeWeight); }
     std::FILE* stream = fmemopen(score.data(), score.size(), "rb");
     if (stream == nullptr) return fail("the score cannot be read");

@@ -187,6 +187,7 @@ int TabImport::ReadText(std::string_view bytes, const std::string& path) {
   chordLines_ = 0;
   tupletChords_ = 0;
   skippedLines_ = 0;
+  skippedSettings_ = 0;
   firstSkippedText_.clear();
   rhythm_ = kTabStartRhythm;
   noMusicToTheEnd_ = false;
@@ -201,9 +202,10 @@ int TabImport::ReadText(std::string_view bytes, const std::string& path) {
   LineReader lines(bytes, LineEnds::kAny);
   lines_ = &lines;
   text_ = bytes;
-  lineCounter_ = LineCounter(bytes);
+  lineCounter_.Reset(bytes);
   failure_.clear();
   const bool read = ReadAllPieces();
+  ReportSkippedSettings();
   lines_ = nullptr;
   text_ = {};
   ClearPendingSlur();
@@ -457,7 +459,7 @@ bool TabImport::StartNextPiece() {
   return true;
 }
 
-size_t TabImport::LineAt(size_t offset) { return lineCounter_.LineAt(offset); }
+size_t TabImport::LineAt(size_t offset) const { return lineCounter_.LineAt(offset); }
 
 bool TabImport::ReadExportedMeter() {
   const size_t start = lines_->Tell();
@@ -714,9 +716,21 @@ void TabImport::SkipLine(std::string_view line, size_t offset) {
                 " positions of a chord line): skipped");
 }
 
+namespace {
+constexpr size_t kNamedSettings = 10;
+}  // namespace
+
 void TabImport::SkipSetting(std::string_view line, size_t offset) {
+  if (skippedSettings_++ >= kNamedSettings) return;
   ImportWarning("warning: " + source_ + ": line " + std::to_string(LineAt(offset)) + ": the typesetter's setting \"" +
                 Decode8BitText(TrimBlanks(line)) + "\" is not read: the document's own settings hold");
+}
+
+void TabImport::ReportSkippedSettings() {
+  if (skippedSettings_ <= kNamedSettings) return;
+  const size_t more = skippedSettings_ - kNamedSettings;
+  ImportWarning("warning: " + source_ + ": " + std::to_string(more) + " more of the typesetter's settings " +
+                (more == 1 ? "is" : "are") + " not read");
 }
 
 bool TabImport::ReadPositions(std::string_view line, size_t i, nChord& chord, Positions& positions, bool& cutAtTab) {

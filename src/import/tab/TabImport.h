@@ -120,7 +120,7 @@ class TabImport : public CAbcImport {
   // False, with the line and the reason in failure_, when the first bar cannot be measured.
   bool DetectMeter();
   // The line (from 1) at byte `offset` of the text read.
-  size_t LineAt(size_t offset);
+  size_t LineAt(size_t offset) const;
   // The meter a TAB export names under the piece's heading ("%Meter = 3/4", before any chord
   // or bar line), taken by the section; false where there is none.
   bool ReadExportedMeter();
@@ -142,7 +142,9 @@ class TabImport : public CAbcImport {
   // A line no form reads: skipped, with a warning that names it.
   void SkipLine(std::string_view line, size_t offset);
   // A setting line of the typesetter ("$titlesize=12"): the document keeps settings of its own.
+  // The first few are named each in a warning; ReportSkippedSettings counts the others.
   void SkipSetting(std::string_view line, size_t offset);
+  void ReportSkippedSettings();
   // False when a position holds a fret character no course takes: the line is dropped.
   bool ConvertPositions(const std::shared_ptr<nChord>& handle);
   void ApplyDecoration(char decoration, const std::shared_ptr<nChord>& chord, nNotes& note, int position);
@@ -157,7 +159,7 @@ class TabImport : public CAbcImport {
 
   LineReader* lines_ = nullptr;
   std::string_view text_;
-  LineCounter lineCounter_;  // the line numbers of the warnings, counted on through text_
+  mutable LineCounter lineCounter_;  // the lines of text_ that warnings name
   // Where and why the reading failed: "line 3: ...".
   std::string failure_;
   uint32_t rhythm_ = 2;
@@ -183,6 +185,7 @@ class TabImport : public CAbcImport {
   size_t tupletChords_ = 0;
   // Lines skipped as unreadable, and the first of them.
   size_t skippedLines_ = 0;
+  size_t skippedSettings_ = 0;
   size_t firstSkipped_ = 0;
   std::string firstSkippedText_;
   std::vector<CSystemArray*> addedSections_;

@@ -33,7 +33,8 @@ std::optional<std::vector<std::string>> PromptFolderFiles(std::string_view title
   if (!folder) return std::nullopt;
   std::vector<std::string> files = ListFolderFiles(*folder, extension);
   if (files.empty()) {
-    Prompts().ShowMessage(kNoFilesMessage, MessageKind::kInformation);
+    Prompts().ShowMessage(std::string(kNoFilesMessage) + "\n" + *folder + ": it holds no " + std::string(extension) + " file",
+                          MessageKind::kInformation);
     return std::nullopt;
   }
   return files;
@@ -68,7 +69,8 @@ size_t ImportFolder(const std::string& folder, CBriotabDoc& doc) {
   if (const std::vector<std::string> ft2 = ListFolderFiles(folder, ".ft2"); !ft2.empty()) {
     return ImportFt2Files(ft2, doc);
   }
-  Prompts().ShowMessage(kNoFilesMessage, MessageKind::kInformation);
+  Prompts().ShowMessage(std::string(kNoFilesMessage) + "\n" + folder + ": it holds no .tab or .ft2 file",
+                        MessageKind::kInformation);
   return 0;
 }
 

@@ -22,7 +22,7 @@ size_t OnImportTabrite(CBriotabDoc& doc);
 size_t OnImportFt2Folder(CBriotabDoc& doc);
 
 // A folder imported by the files it holds: its ".tab" files when it has any, else its ".ft2"
-// files; "No files found to import" when it has neither.
+// files; "No files found to import" and the folder when it has neither.
 size_t ImportFolder(const std::string& folder, CBriotabDoc& doc);
 
 }  // namespace vornel

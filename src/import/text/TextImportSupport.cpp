@@ -50,7 +50,7 @@ std::optional<std::string_view> LineReader::Next(size_t bufferSize) {
 
 namespace {
 
-// The line ends that begin in bytes [from, to) of `text`.
+// The line ends that bytes [from, to) of `text` hold.
 size_t LineEndsBetween(std::string_view text, size_t from, size_t to) {
   size_t ends = 0;
   for (size_t i = from; i < to; ++i) {
@@ -65,13 +65,19 @@ size_t LineNumberAt(std::string_view text, size_t offset) {
   return 1 + LineEndsBetween(text, 0, std::min(offset, text.size()));
 }
 
+void LineCounter::Reset(std::string_view text) {
+  text_ = text;
+  offset_ = 0;
+  line_ = 1;
+}
+
 size_t LineCounter::LineAt(size_t offset) {
   offset = std::min(offset, text_.size());
-  if (offset < offset_) {
-    offset_ = 0;
-    line_ = 1;
+  if (offset >= offset_) {
+    line_ += LineEndsBetween(text_, offset_, offset);
+  } else {
+    line_ -= LineEndsBetween(text_, offset, offset_);
   }
-  line_ += LineEndsBetween(text_, offset_, offset);
   offset_ = offset;
   return line_;
 }

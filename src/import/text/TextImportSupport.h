@@ -64,17 +64,17 @@ class LineReader {
 // and CR LF line ends alike.
 size_t LineNumberAt(std::string_view text, size_t offset);
 
-// The line numbers of offsets asked in order, each counted on from the one asked before (an
-// offset before it counts again from the start): a reader that reports many lines of a long
-// text walks the text once instead of once a report.
+// The same for a reader that asks about places in order: each question counts the line ends
+// from the place asked before (backwards too), so that naming the line of every warning of a
+// long file costs the file once, not once a warning.
 class LineCounter {
  public:
-  explicit LineCounter(std::string_view text = {}) : text_(text) {}
+  void Reset(std::string_view text);
   size_t LineAt(size_t offset);
 
  private:
   std::string_view text_;
-  size_t offset_ = 0;  // the offset last asked for, and the number of its line
+  size_t offset_ = 0;
   size_t line_ = 1;
 };
 

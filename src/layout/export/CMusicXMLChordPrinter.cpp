@@ -169,8 +169,10 @@ void CMusicXMLChordPrinter::WriteMeasureStart() {
   WriteIntElement("divisions", static_cast<int>(kDivisions * divisionsFactor_));
   const tinyxml2::XMLElement* key = ChildNamed(sectionSettings_, "key");
   OpenElement("key");
-  // The signature's count of sharps or flats is "alterations"; "bemol" tells which.
-  const int alterations = ReadIntAttribute(key, "alterations");
+  // The signature's count of sharps or flats is "alterations" (more than seven: none); "bemol"
+  // tells which.
+  const uint32_t count = ReadUnsignedAttribute(key, "alterations");
+  const int alterations = count <= 7 ? static_cast<int>(count) : 0;
   int fifths = ReadBoolAttribute(key, "bemol") ? -alterations : alterations;
   if (transpose_ != 0 && fifths >= -7 && fifths <= 7) {
     // A transposing instrument's key is written, moved as its notes are.

@@ -48,10 +48,10 @@ constexpr Field<D> kFields[] = {
     {"slantedBeams", &D::slantedBeams, kOptions, "slanted-beams", kSwitch},
     {"longStems", &D::longStems, kOptions, "long-stems", kSwitch},
     {"notationOptions", &D::notationOptions, kOptions, "notation-options", kSwitch},
-    {"beamMode", &D::beamMode, kOptions, "beam-mode", XmlRead::kValue, kWrittenWhenSet},
+    {"beamMode", &D::beamMode, kOptions, "beam-mode", XmlRead::kValue, kWrittenWhenSet, {0, 2}},
     {"tabAcrossLine", &D::tabAcrossLine, kOptions, "tab-across-line", kSwitch, kWrittenWhenSet},
     {"notesStyle", &D::notesStyle, kOptions, "square-notes", kSwitch},
-    {"clefLine", &D::clefLine, kOptions, "clef-line"},
+    {"clefLine", &D::clefLine, kOptions, "clef-line", XmlRead::kValue, 0, {-8, 8}},  // the sheet's range
 };
 
 // The attributes of the XML form's elements in the order it writes them.
@@ -486,6 +486,7 @@ void CInstrumentDlg::Load(ArchiveReader& ar) {
   }
   if (ar.VersionBelow("6.53")) clefLine = 0;
   if (ar.VersionBelow("7.99") && family > 5) family = static_cast<uint8_t>(family - 2);
+  HoldFieldsInRange<D>(kFields, *this);
   currentStave = 0;
   stavesCreated_ = !staves.empty();
   LinkStaves();
@@ -538,7 +539,7 @@ const tinyxml2::XMLElement* CInstrumentDlg::ReadXml(const tinyxml2::XMLElement* 
   child = ornaments.ReadXml(child);
   const tinyxml2::XMLElement* options = ExpectChildElement(child, kOptions);
   ReadGroup<D>(options, *this, kFields, kOptions);
-  beamMode = std::clamp(beamMode, 0, 2);
+  HoldFieldsInRange<D>(kFields, *this);
 
   if (const tinyxml2::XMLElement* clefs = options->NextSiblingElement()) {
     const int32_t count =
@@ -559,15 +560,20 @@ const tinyxml2::XMLElement* CInstrumentDlg::ReadXml(const tinyxml2::XMLElement* 
 // The list of definitions
 
 tinyxml2::XMLElement* CInstrumentArray::WriteXml(tinyxml2::XMLDocument& doc) const {
-  tinyxml2::XMLElement* element = doc.NewElement("instruments");
-  SetIntAttribute(element, "count", static_cast<int32_t>(size()));
+  return BuildXmlElement(doc, [&](XmlSink& out) { WriteXml(out); });
+}
+
+void CInstrumentArray::WriteXml(XmlSink& out) const {
+  out.Open("instruments");
+  out.Int("count", static_cast<int32_t>(size()));
   int32_t index = 0;
   for (const auto& definition : items()) {
+    tinyxml2::XMLDocument& doc = out.Document();
     tinyxml2::XMLElement* child = definition != nullptr ? definition->WriteXml(doc) : CInstrumentDlg().WriteXml(doc);
     SetIntAttribute(child, "index", index++);
-    element->InsertEndChild(child);
+    out.Element(child);
   }
-  return element;
+  out.Close();
 }
 
 const tinyxml2::XMLElement* CInstrumentArray::ReadXml(const tinyxml2::XMLElement* element) {

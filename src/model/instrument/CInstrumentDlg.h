@@ -30,6 +30,7 @@
 #include "platform/archive/Persistent.h"
 #include "platform/collections/OwnedArray.h"
 #include "platform/commands/CommandCatalogue.h"
+#include "platform/xml/XmlSink.h"
 
 namespace vornel {
 
@@ -250,6 +251,9 @@ class CInstrumentArray : public OwnedArray<CInstrumentDlg> {
  public:
   // "instruments" with "count" and one "instrument" per definition carrying its "index".
   tinyxml2::XMLElement* WriteXml(tinyxml2::XMLDocument& doc) const;
+  // The same through a sink, one definition at a time: a printing sink never holds more than
+  // one definition's tree.
+  void WriteXml(XmlSink& out) const;
   // Appends the definitions of an "instruments" element (as many as "count" says and the
   // children hold), then links every definition's staves. Returns the element after it.
   const tinyxml2::XMLElement* ReadXml(const tinyxml2::XMLElement* element);

@@ -221,6 +221,13 @@ void CKey::Load(ArchiveReader& ar) {
   read.transposePitch = ClampTransposition(ar.ReadI32());
   if (ar.VersionAbove("6.2")) read.keyAlterations = ar.ReadI32();
   *this = read;
+  HoldInRange();
+}
+
+void CKey::HoldInRange() {
+  // Counts past seven mean no signature (older files store 255); beyond a byte they are no
+  // count at all.
+  alterations = std::min(alterations, 255u);
 }
 
 tinyxml2::XMLElement* CKey::WriteXml(tinyxml2::XMLDocument& doc) const {
@@ -247,6 +254,7 @@ const tinyxml2::XMLElement* CKey::ReadXml(const tinyxml2::XMLElement* element) {
   keyAlterations = ReadIntAttribute(element, "key-alterations");
   bemol = ReadIntAttribute(element, "bemol");
   keyName = ReadIntAttribute(element, "key-name");
+  HoldInRange();
   return element->NextSiblingElement();
 }
 

@@ -86,6 +86,8 @@ class CKey : public Persistent {
   // Alterations within the tables: anything outside 0-7 counts as none.
   int AlterationCount() const;
   int ChromaticCorrection(int pitch) const;
+  // The stored numbers brought into their ranges after either reading.
+  void HoldInRange();
 };
 
 }  // namespace vornel

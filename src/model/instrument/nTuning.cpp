@@ -233,6 +233,13 @@ void nTuning::Load(ArchiveReader& ar) {
   courses = read;
   stringCount = static_cast<int32_t>(std::min(count, kMaxCourses));
   lines = storedLines;
+  HoldInRange();
+}
+
+void nTuning::HoldInRange() {
+  // The tablature has at most a line for each course a tuning keeps: its exports and drawings
+  // count positions from the lines.
+  lines = std::clamp<int32_t>(lines, 0, static_cast<int32_t>(kMaxCourses));
 }
 
 tinyxml2::XMLElement* nTuning::WriteXml(tinyxml2::XMLDocument& doc) const {
@@ -274,6 +281,7 @@ const tinyxml2::XMLElement* nTuning::ReadXml(const tinyxml2::XMLElement* element
     courses[i].accidental = static_cast<char>(ReadUnsignedAttribute(string, "alteration"));
     courses[i].pitch = static_cast<uint8_t>(ReadUnsignedAttribute(string, "midi-pitch"));
   }
+  HoldInRange();
   return element->NextSiblingElement();
 }
 

@@ -85,6 +85,10 @@ class nTuning : public Persistent {
 
   // The course count, kept inside 0 to kMaxCourses.
   size_t CoursesInUse() const;
+
+ private:
+  // The stored numbers brought into their ranges after either reading.
+  void HoldInRange();
 };
 
 // "C 5" for 60, "C#5" for 61: the two-character note name and the octave pitch / 12.

@@ -26,10 +26,6 @@ constexpr std::array<std::string_view, CSystemArray::kTextCount> kTextDescriptor
 constexpr std::array<std::string_view, CSystemArray::kTextCount> kFontDescriptors = {
     "section-titles", "section-authors", "section-comments", "section-end-texts"};
 
-// Staves per page divide the page: a section keeps at least one, and no more than any page
-// could hold (the page layout walks its slots).
-int32_t SaneStavesPerPage(int32_t value) { return std::clamp(value, 1, 1000); }
-
 using Y = CSystemArray;
 
 constexpr const char* kLayout = "section-layout";
@@ -46,9 +42,11 @@ constexpr Field<Y> kFields[] = {
     {"movement", &Y::movement, kTempo, "movement"},
     {"horizontalCursor", &Y::horizontalCursor, kLayout, "horizontal-cursor"},
     {"captionPosition", &Y::captionPosition, kLayout, "caption-position"},
-    {"barOffset", &Y::barOffset, kLayout, "bar-offset"},
+    {"barOffset", &Y::barOffset, kLayout, "bar-offset", XmlRead::kValue, 0, {0, 9999}},
     {"flags", &Y::flags, kLayout, "page-break"},
-    {"stavesPerPage", &Y::stavesPerPage, kLayout, "staves-per-page"},
+    // Staves per page divide the page: at least one, and no more than any page could hold (the
+    // page layout walks its slots).
+    {"stavesPerPage", &Y::stavesPerPage, kLayout, "staves-per-page", XmlRead::kValue, 0, {1, 1000}},
     {"leftOffset", &Y::leftOffset, kLayout, "left-offset"},
     {"midiFilePath", &Y::midiFilePath, kMidi, "file-path"},
     {"repeats", &Y::repeats, kMidi, "repeats", XmlRead::kValue, kWrittenByRecord},
@@ -395,7 +393,7 @@ void CSystemArray::Load(ArchiveReader& ar) {
   for (const RecordPart& part : kRecord) {
     if (part.held.By(ar)) LoadSlots<Y>(ar, *this, part.slots);
   }
-  stavesPerPage = SaneStavesPerPage(stavesPerPage);
+  HoldFieldsInRange<Y>(kFields, *this);
 
   if (ar.VersionBelow("9.7.3.1")) leftOffset = 0;
   if (ar.VersionAbove("9.7.4.0") && ar.VersionAtMost("9.7.5.0") && denominator == 2 && ((tempo >> 24) & 0xFF) == 0) {
@@ -472,7 +470,7 @@ void CSystemArray::WriteXml(XmlSink& out, std::optional<int32_t> position) const
   out.Close();
 
   out.Element(WriteSettingsXml(doc));
-  out.Element(definitions.WriteXml(doc));
+  definitions.WriteXml(out);
 
   out.Open("accessories");
   out.Element(couplets.WriteXml(doc, "couplets"));
@@ -527,7 +525,6 @@ const tinyxml2::XMLElement* CSystemArray::ReadXmlHead(const tinyxml2::XMLElement
   const tinyxml2::XMLElement* layout = sectionTexts != nullptr ? sectionTexts->NextSiblingElement() : nullptr;
   if (layout != nullptr) {
     ReadGroup<Y>(layout, *this, kFields, kLayout);
-    stavesPerPage = SaneStavesPerPage(stavesPerPage);
     excluded = (flags & kExcludedFromContents) ? 1 : 0;
   }
 
@@ -558,6 +555,7 @@ const tinyxml2::XMLElement* CSystemArray::ReadXmlHead(const tinyxml2::XMLElement
   accessory = EndText().ReadXml(accessory);
   accessory = facsimiles.ReadXml(accessory);
   rtfComments.ReadXml(accessory);
+  HoldFieldsInRange<Y>(kFields, *this);
 
   return ExpectChildElement(accessories->NextSiblingElement(), "systems");
 }

@@ -248,6 +248,8 @@ class CSystemArray : public Persistent {
   // Adds a definition with the music of its gathered voices (a pasted instrument); an active
   // instrument without music gives way to it.
   int AddInstrumentWithVoices(std::unique_ptr<CInstrumentDlg> definition);
+  // The same for several, laid out once when all are in; returns how many were added.
+  int AddInstrumentsWithVoices(std::vector<std::unique_ptr<CInstrumentDlg>> definitions);
   int RemoveInstrument(size_t instrument, bool deleteDefinition);
   // Empties line `instrument` in every system; without `deleteChords` the events are only
   // unlinked (a gathered list holds them), and hidden systems, which gathering skips, keep

@@ -77,20 +77,31 @@ CInstrumentDlg* CSystemArray::AddInstrument(std::unique_ptr<CInstrumentDlg> adde
 }
 
 int CSystemArray::AddInstrumentWithVoices(std::unique_ptr<CInstrumentDlg> added) {
+  std::vector<std::unique_ptr<CInstrumentDlg>> one;
+  one.push_back(std::move(added));
+  return AddInstrumentsWithVoices(std::move(one));
+}
+
+int CSystemArray::AddInstrumentsWithVoices(std::vector<std::unique_ptr<CInstrumentDlg>> added) {
+  if (added.empty()) return 0;
   if (!systems.empty() && !definitions.empty()) {
     const size_t active = ActiveInstrumentIndex();
     const bool silent = std::all_of(systems.begin(), systems.end(),
                                     [active](const auto& system) { return system->Line(active)->IsEmpty(); });
     if (silent) RemoveInstrument(active, true);
   }
-  CInstrumentDlg& definition = *AddInstrument(std::move(added));
-  const size_t index = definitions.size() - 1;
-  for (size_t v = 0; v < definition.gathered.size(); ++v) ScatterVoice(definition.gathered[v], index, v);
-  definition.ReleaseGatheredVoices();
+  for (std::unique_ptr<CInstrumentDlg>& one : added) {
+    CInstrumentDlg& definition = *AddInstrument(std::move(one));
+    const size_t index = definitions.size() - 1;
+    for (size_t v = 0; v < definition.gathered.size(); ++v) ScatterVoice(definition.gathered[v], index, v);
+    definition.ReleaseGatheredVoices();
+  }
+  // One pass over the section for all of them: a pass per line would cost the lines times the
+  // section.
   RecalculateSection(true);
   ReflowSystems(true, kReflowRun);
   ReflowSystems(false, kReflowRun);
-  return 1;
+  return static_cast<int>(added.size());
 }
 
 int CSystemArray::PasteInstrumentDataAtCursor(const CInstrumentDlg& copied) {

@@ -1,6 +1,7 @@
 #include "model/score/CVoicesArray.h"
 
 #include <algorithm>
+#include <queue>
 
 #include "model/instrument/CKey.h"
 
@@ -59,21 +60,24 @@ void CVoicesArray::AlignVoices(uint32_t length) {
   for (const auto& record : scratch) record->phase = length != 0 ? record->tickPosition % length : record->tickPosition;
 
   // Every distinct chord start time, ascending: the voices offer their next events and the
-  // earliest wins (on equal times the later voice).
+  // earliest wins (on equal times the later voice). The offers wait in a heap, so that a
+  // section of many lines costs its events times the logarithm of its voices.
   std::vector<uint32_t> times{0};
-  for (;;) {
-    size_t winner = voices_.size();
-    const nChord* best = nullptr;
-    for (size_t v = 0; v < voices_.size(); ++v) {
-      const nChord* offer = voices_[v]->NextEvent(v != 0);
-      if (offer != nullptr && (best == nullptr || offer->time <= best->time)) {
-        best = offer;
-        winner = v;
-      }
-    }
-    if (best == nullptr) break;
+  using Offer = std::pair<uint32_t, size_t>;  // time, voice
+  const auto later = [](const Offer& a, const Offer& b) { return a.first != b.first ? a.first > b.first : a.second < b.second; };
+  std::priority_queue<Offer, std::vector<Offer>, decltype(later)> offers(later);
+  const auto offer = [&](size_t v) {
+    if (const nChord* next = voices_[v]->NextEvent(v != 0)) offers.emplace(next->time, v);
+  };
+  for (size_t v = 0; v < voices_.size(); ++v) offer(v);
+  while (!offers.empty()) {
+    const size_t winner = offers.top().second;
+    offers.pop();
+    nChordArray& voice = *voices_[winner];
+    const nChord* best = voice.NextEvent(winner != 0);
     if (best->IsChord() && best->time > times.back()) times.push_back(best->time);
-    ++voices_[winner]->cursor;
+    ++voice.cursor;
+    offer(winner);
   }
 
   size_t largest = 0;

@@ -6,6 +6,7 @@
 #include "model/FieldTable.h"
 #include "platform/archive/ArchiveReader.h"
 #include "platform/archive/ArchiveWriter.h"
+#include "platform/draw/MulDiv.h"
 #include "platform/text/AsciiCase.h"
 #include "platform/text/NumberText.h"
 #include "platform/text/TextConversion.h"
@@ -18,6 +19,8 @@ namespace {
 constexpr std::string_view kTabDefaultFace = "TabDefault";
 constexpr std::string_view kTabDefaultReplacement = "Vornelfg";
 constexpr float kLoadedZoom = 100.0f;
+// The largest zoom the XML form writes in plain digits ("%.8g").
+constexpr float kMaxStoredZoom = 99999999.0f;
 
 // "%.8g", locale-independent.
 std::string FormatReal8(double value) {
@@ -63,6 +66,8 @@ constexpr const char* kLogFontXmlOrder[] = {
 
 using F = dfLogFont;
 
+constexpr FieldRange kLength{-kMaxStoredLength, kMaxStoredLength};
+
 constexpr const char* kZoomAttribute = "zoom";
 constexpr const char* kColorAttribute = "color";
 
@@ -71,8 +76,9 @@ constexpr const char* kColorAttribute = "color";
 // colour as a real number (it writes it as one too, which for a 32-bit value gives the digits
 // of the unsigned word); it lacks the point size's height.
 constexpr Field<F> kFontFields[] = {
-    {"staveAdjust.cx", {&F::staveAdjust, &SizePair::cx}, nullptr, "stave-adjust-cx"},
-    {"staveAdjust.cy", {&F::staveAdjust, &SizePair::cy}, nullptr, "stave-adjust-cy"},
+    // The line spacing of a tablature's font: a length, within what any page can use.
+    {"staveAdjust.cx", {&F::staveAdjust, &SizePair::cx}, nullptr, "stave-adjust-cx", XmlRead::kValue, 0, kLength},
+    {"staveAdjust.cy", {&F::staveAdjust, &SizePair::cy}, nullptr, "stave-adjust-cy", XmlRead::kValue, 0, kLength},
     {"zoom", &F::zoom, nullptr, kZoomAttribute, XmlRead::kByRecord, kWrittenByRecord},
     {"pointSize.cx", {&F::pointSize, &SizePair::cx}, nullptr, "pointsize-cx"},
     {"pointSize.cy", {&F::pointSize, &SizePair::cy}},
@@ -195,7 +201,15 @@ void dfLogFont::Load(ArchiveReader& ar) {
   logFont.lfWidth = 0;
   // The zoom of the last drawing, kept as the XML form keeps it; a value no drawing can have
   // reads as 100.
-  if (!std::isfinite(zoom) || !(zoom > 0)) zoom = kLoadedZoom;
+  if (!(zoom > 0)) zoom = kLoadedZoom;
+  HoldInRange();
+}
+
+void dfLogFont::HoldInRange() {
+  HoldFieldsInRange<F>(kFontFields, *this);
+  // A zoom the XML form would write with a power of ten reads back as its first digit: it
+  // reads as 100, as a zoom no drawing can have does, so that a document saves what it read.
+  if (!std::isfinite(zoom) || std::fabs(zoom) > kMaxStoredZoom) zoom = kLoadedZoom;
 }
 
 tinyxml2::XMLElement* dfLogFont::WriteXml(tinyxml2::XMLDocument& doc, const char* name,
@@ -224,6 +238,7 @@ const tinyxml2::XMLElement* dfLogFont::ReadXml(const tinyxml2::XMLElement* eleme
   color = ReadRealColor(element, kColorAttribute);
   parentSize.cx = ReadIntAttribute(element, "parent.cx");
   parentSize.cy = ReadIntAttribute(element, "parent.cy");
+  HoldInRange();
   return element->NextSiblingElement();
 }
 

@@ -103,6 +103,10 @@ class dfLogFont : public Persistent {
                                  std::string_view descriptor = {}) const;
   // Reads a font element of any name and returns the element after it.
   const tinyxml2::XMLElement* ReadXml(const tinyxml2::XMLElement* element);
+
+ private:
+  // The stored numbers brought into their ranges after either reading.
+  void HoldInRange();
 };
 
 }  // namespace vornel

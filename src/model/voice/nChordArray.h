@@ -285,8 +285,9 @@ class nChordArray : public Persistent {
   void RespellAndRestring(size_t start, size_t count, const CKey& key, const CTabInstrument& instrument);
   // Builds a voice from timed notes (the MIDI import): `gap` ticks after the start of the
   // previous note, a note of MIDI `pitch` (0: none) on `course`, spelled in the key, with
-  // `text` as its lyric. False, with nothing appended, for a gap of more breves than a voice
-  // takes at once.
+  // `text` as its lyric. False, with nothing appended, for a gap of more than kMaxTimedGapBreves
+  // breves.
+  static constexpr uint32_t kMaxTimedGapBreves = 1 << 16;
   bool AppendTimedNote(uint32_t gap, int pitch, uint8_t course, const CKey& key, std::string_view text);
   // Moves each note of the run's chords to the next course below (direction -1) or above (1)
   // where that course's open pitch is not above the note; a note that cannot move beeps.

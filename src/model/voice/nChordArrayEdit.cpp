@@ -404,7 +404,7 @@ void nChordArray::RespellAndRestring(size_t start, size_t count, const CKey& key
 bool nChordArray::AppendTimedNote(uint32_t gap, int pitch, uint8_t course, const CKey& key, std::string_view text) {
   // The chord the previous call left counts as a breve until a gap gives its length.
   const uint32_t breves = gap / nChord::kBreveTicks;
-  if (breves > kMaxGrowth) return false;
+  if (breves > kMaxTimedGapBreves) return false;
   for (uint32_t b = 0; b < breves; ++b) push_back(std::make_unique<nChord>());
   gap -= breves * nChord::kBreveTicks;
   if (gap > 0) {

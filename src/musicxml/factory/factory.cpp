@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstdio>
+#include <string>
+#include <vector>
 #include <utility>
 
 namespace vornel::MusicXML2 {
@@ -36,6 +38,63 @@ void factory::ReportUnknownElement(std::string_view name) {
                static_cast<int>(name.size()), name.data());
 }
 
+namespace {
+
+// The unknown names of the file being read, in the order met, with their elements' counts.
+struct Gathered {
+  bool active = false;
+  std::vector<std::pair<std::string, size_t>> names;
+  size_t others = 0;  // elements of names beyond the reported ones
+};
+
+Gathered& Gathering() {
+  static Gathered gathered;
+  return gathered;
+}
+
+void Report(std::string_view name) {
+  if (Reporter()) {
+    Reporter()(name);
+  } else {
+    factory::ReportUnknownElement(name);
+  }
+}
+
+void Gather(std::string_view name) {
+  Gathered& g = Gathering();
+  for (auto& [known, count] : g.names) {
+    if (known == name) {
+      ++count;
+      return;
+    }
+  }
+  if (g.names.size() < factory::kReportedNames) {
+    g.names.emplace_back(std::string(name), 1);
+  } else {
+    ++g.others;
+  }
+}
+
+}  // namespace
+
+factory::GatheredReports::GatheredReports() { Gathering() = Gathered{true, {}, 0}; }
+
+factory::GatheredReports::~GatheredReports() {
+  Gathered g = std::move(Gathering());
+  Gathering() = Gathered{};
+  for (const auto& [name, count] : g.names) {
+    if (count == 1 || Reporter()) {
+      Report(name);
+    } else {
+      std::fprintf(stderr, "Sxmlelement factory::create called with unknown element \"%s\" (%zu elements)\n",
+                   name.c_str(), count);
+    }
+  }
+  if (g.others > 0) {
+    std::fprintf(stderr, "[%zu more elements of other unknown names not shown]\n", g.others);
+  }
+}
+
 factory::factory() {
   static constexpr auto kMakers = FunctorMakers(std::make_index_sequence<kElementTypeCount>());
   for (size_t i = 0; i < kMakers.size(); ++i) nameTable_.emplace(std::string(kElementNames[i]), kMakers[i]());
@@ -46,10 +105,10 @@ factory::~factory() { nameTable_.clear(); }
 Sxmlelement factory::create(std::string_view name) const {
   const auto found = nameTable_.find(name);
   if (found == nameTable_.end() || !found->second) {
-    if (Reporter()) {
-      Reporter()(name);
+    if (Gathering().active) {
+      Gather(name);
     } else {
-      ReportUnknownElement(name);
+      Report(name);
     }
     return nullptr;
   }

@@ -45,6 +45,20 @@ class factory : public singleton<factory> {
   // The default report: "Sxmlelement factory::create called with unknown element "NAME"".
   static void ReportUnknownElement(std::string_view name);
 
+  // While a file is read, the names outside the table are gathered instead of reported one
+  // element at a time: when the reading ends, each name is reported once (the default line
+  // says how many elements had it), the first kReportedNames names only, and one more line
+  // counts the elements of the others. A file of a hundred thousand unknown elements gives a
+  // few lines, not a hundred thousand.
+  static constexpr size_t kReportedNames = 20;
+  class GatheredReports {
+   public:
+    GatheredReports();
+    ~GatheredReports();
+    GatheredReports(const GatheredReports&) = delete;
+    GatheredReports& operator=(const GatheredReports&) = delete;
+  };
+
  private:
   friend class singleton<factory>;
   factory();

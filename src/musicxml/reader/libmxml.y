@@ -8,7 +8,8 @@
  * instruction is accepted without a root element. An element's content is either its text or
  * its child elements: text that stands before the first child is its text, and character data
  * between children (a stray quote, a line of text) is passed over, as no element of the tree
- * holds both.
+ * holds both. Text may be made of plain runs and CDATA sections, whose characters stand as they
+ * are.
  */
 
 %code requires {
@@ -41,7 +42,7 @@ vornel::reader* currentReader = nullptr;
 // What the actions keep between reductions.
 struct SavedStrings {
   std::string element, attributeName, attributeValue, version, encoding, startName, publicLiteral,
-      systemLiteral;
+      systemLiteral, text;
   int standalone = -1;
   bool prologDone = false;  // the document type or the root element was met
   // A failure met outside the grammar (the scanner's, or memory), reported instead of the
@@ -53,6 +54,17 @@ SavedStrings saved;
 // The token text without its first and last character (the quotes of a QUOTEDSTR).
 std::string Unquoted() {
   return libmxmlleng >= 2 ? std::string(libmxmltext + 1, static_cast<size_t>(libmxmlleng) - 2) : std::string();
+}
+
+// A CDATA run appended to the text as the reader decodes it: its '&' stand as they are.
+void AppendLiteral(std::string& text) {
+  for (int i = 0; i < libmxmlleng; ++i) {
+    if (libmxmltext[i] == '&') {
+      text += "&amp;";
+    } else {
+      text += libmxmltext[i];
+    }
+  }
 }
 
 // Runs a reader callback; an exception from it (memory) ends the parse with its text.
@@ -83,7 +95,7 @@ bool Call(F&& callback) {
 
 %token END 0 "$end"
 %token XMLDECL VERSION ENCODING STANDALONE YES NO ENDXMLDECL DOCTYPE PUBLIC SYSTEM COMMENT PI
-%token NAME DATA QUOTEDSTR SPACE LT GT ENDXMLS ENDXMLE EQ
+%token NAME DATA QUOTEDSTR SPACE LT GT ENDXMLS ENDXMLE EQ CDATA
 
 %%
 
@@ -139,7 +151,12 @@ data        : %empty
             | elements
             | cdata elements
             ;
-cdata       : DATA                                    { NOTIFY(currentReader->setValue(libmxmltext)); }
+cdata       : text                                    { NOTIFY(currentReader->setValue(saved.text.c_str())); }
+            ;
+text        : DATA                                    { saved.text = libmxmltext; }
+            | CDATA                                   { saved.text.clear(); AppendLiteral(saved.text); }
+            | text DATA                               { saved.text += libmxmltext; }
+            | text CDATA                              { AppendLiteral(saved.text); }
             ;
 procinstr   : PI                                      { NOTIFY(currentReader->newProcessingInstruction(libmxmltext)); }
             ;
@@ -148,6 +165,7 @@ comment     : COMMENT                                 { NOTIFY(currentReader->ne
 elements    : item
             | elements item
             | elements DATA
+            | elements CDATA
             ;
 item        : element
             | procinstr

@@ -5,6 +5,7 @@
 
 #include "musicxml/factory/factory.h"
 #include "musicxml/reader/Entities.h"
+#include "platform/text/FormatText.h"
 
 namespace vornel::MusicXML2 {
 
@@ -24,11 +25,13 @@ void xmlreader::start() {
 
 STXMLFile xmlreader::readFile(const char* path) {
   start();
+  const factory::GatheredReports reports;
   return readfile(path, this) ? file_ : STXMLFile();
 }
 
 STXMLFile xmlreader::readStream(FILE* file) {
   start();
+  const factory::GatheredReports reports;
   return readstream(file, this) ? file_ : STXMLFile();
 }
 
@@ -113,7 +116,7 @@ void xmlreader::popElement() {
 
 void xmlreader::error(const char* message, int line) {
   lastError_ = (refusal_.empty() ? std::string(message) : refusal_) + " on line " + std::to_string(line);
-  std::fprintf(stderr, "%s\n", lastError_.c_str());
+  std::fprintf(stderr, "%s\n", PrintableText(lastError_).c_str());
 }
 
 }  // namespace vornel::MusicXML2

@@ -161,9 +161,8 @@ bool AtomicFile::Open(const std::string& path, std::string* error) {
   Discard();
   path_ = FinalLinkTarget(path);
   temp_ = TemporaryPatternBeside(path_);
-  fd_ = ::mkstemp(temp_.data());
+  fd_ = CreateNotedTemporary(temp_);
   if (fd_ < 0) return Fail(error, "cannot create a temporary file");
-  NoteTemporaryFile(temp_);
   return true;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/io/TemporaryFiles.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <random>
 #include <system_error>
 
 namespace vornel {
@@ -122,6 +124,35 @@ void ForgetTemporaryFile(const std::string& path) {
   if (found == journal.notes.end()) return;
   ::unlink(found->second.c_str());
   journal.notes.erase(found);
+}
+
+int CreateNotedTemporary(std::string& pattern, int flags) {
+  constexpr std::string_view kLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  constexpr std::string_view kMarks = "XXXXXX";
+  if (!std::string_view(pattern).ends_with(kMarks)) {
+    errno = EINVAL;
+    return -1;
+  }
+  static std::mutex mutex;
+  static std::mt19937_64 random{std::random_device{}() ^ static_cast<uint64_t>(::getpid())};
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    {
+      const std::lock_guard lock(mutex);
+      for (size_t i = pattern.size() - kMarks.size(); i < pattern.size(); ++i) {
+        pattern[i] = kLetters[random() % kLetters.size()];
+      }
+    }
+    // The note first: until it is written there is no file to leave behind.
+    NoteTemporaryFile(pattern);
+    const int fd = ::open(pattern.c_str(), O_RDWR | O_CREAT | O_EXCL | flags, 0600);
+    if (fd >= 0) return fd;
+    const int saved = errno;
+    ForgetTemporaryFile(pattern);
+    errno = saved;
+    if (saved != EEXIST) return -1;
+  }
+  errno = EEXIST;
+  return -1;
 }
 
 bool ProcessAlive(pid_t pid) { return ::kill(pid, 0) == 0 || errno == EPERM; }

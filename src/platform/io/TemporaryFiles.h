@@ -22,9 +22,17 @@ std::string MakeTemporaryFolder(std::string* error = nullptr);
 // The folder of the journal (a note per temporary file, named "<pid>-<n>", holding the file's
 // absolute path); the editor and the tool set it at start-up. Without one nothing is noted.
 void SetTemporaryJournal(const std::string& folder);
-// Notes the temporary file at `path`, just made; forgets it once it is renamed or removed.
+// Notes the temporary file at `path`, about to be made; forgets it once it is renamed or
+// removed.
 void NoteTemporaryFile(const std::string& path);
 void ForgetTemporaryFile(const std::string& path);
+
+// Makes a new file of a mkstemp pattern (`pattern`'s last six characters "XXXXXX" are replaced
+// by its name) with the flags `flags` added to O_RDWR | O_CREAT | O_EXCL, noted in the journal
+// before it exists: a process killed at any point, the note's own writing included, leaves
+// either no file or a note that names it. Returns the open descriptor, or -1 (with errno) when
+// no file could be made, and then nothing stays noted.
+int CreateNotedTemporary(std::string& pattern, int flags = 0);
 
 // Whether a process of that number runs (one of another user counts as running).
 bool ProcessAlive(pid_t pid);

@@ -52,10 +52,9 @@ std::string TemporaryFolder() {
 // before its clean-up leaves nothing a later start does not remove.
 std::string MakeTemporaryFile(const std::string& folder, std::string_view prefix) {
   std::string pattern = TemporaryPatternBeside(folder + std::string(prefix));
-  const int fd = ::mkstemp(pattern.data());
+  const int fd = CreateNotedTemporary(pattern);
   if (fd < 0) return {};
   ::close(fd);
-  NoteTemporaryFile(pattern);
   return pattern;
 }
 

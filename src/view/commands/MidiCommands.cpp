@@ -87,7 +87,7 @@ void ImportMidiFolder(MidiCommandContext& context) {
   if (!folder) return;
   const std::vector<std::string> files = ListMidiFiles(*folder);
   if (files.empty()) {
-    Prompts().ShowMessage("No files found to import");
+    Prompts().ShowMessage("No files found to import\n" + *folder + ": it holds no MIDI file");
     return;
   }
   // Every track of every file, without a question per file.
@@ -203,12 +203,17 @@ void ImportMidi(MidiCommandContext& context) {
   CSystemArray* current = doc->sections.empty() ? nullptr : doc->GetActiveSection();
   std::unique_ptr<CSystemArray> before = current != nullptr ? CopySection(*current) : nullptr;
   const size_t linesBefore = current != nullptr ? current->definitions.size() : 0;
-  bool joined = false;
+  MidiImportPlace place = MidiImportPlace::kNewSection;
   std::unique_ptr<CSystemArray> imported = ImportMidiFile(*path, context.TrackChooser(), context.InstrumentBase(),
-                                                          context.DefaultInstrument(), current, joined);
-  if (imported == nullptr && !joined) return;
+                                                          context.DefaultInstrument(), current, place);
+  if (place == MidiImportPlace::kRefusedWhileJoining) {
+    // The refusal said why; the section comes back as it was.
+    doc->PutSectionInPlace(std::move(before));
+    return;
+  }
+  if (imported == nullptr && place != MidiImportPlace::kJoined) return;
   CSystemArray* section = nullptr;
-  if (joined) {
+  if (place == MidiImportPlace::kJoined) {
     section = current;
     doc->undoStack.PushFront(std::move(before));
     doc->redoStack.clear();
@@ -234,6 +239,11 @@ void StartPlayback(MidiCommandContext& context, PlayState& state, int mode) {
     return;
   }
   CSystemArray& section = *doc->GetActiveSection();
+  if (section.systems.empty()) {
+    // A section read without systems has no cursor to play from.
+    Prompts().ShowMessage("The section has no systems, so it has nothing to play", MessageKind::kInformation);
+    return;
+  }
   state.mode = mode;
   const MidiPlayTiming timing = PlayTiming(section);
   player->tempo = timing.tempo;

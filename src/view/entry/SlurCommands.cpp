@@ -127,11 +127,16 @@ void NoteEntry::AddSlurCommands(CommandTable& t) {
           const std::optional<SlurChoice> c = EntryFormsInForce().SlurControl(initial);
           if (!c) return;
           onNote(kHintRepaintLine, [&](nNotes& n, nChord&) {
-            uint32_t rebuilt = static_cast<uint32_t>(c->type & 0x0F) << 8;
+            // A type the form does not list (an imported slide) comes back unchosen: it stays.
+            const uint32_t type = c->type >= 0 ? static_cast<uint32_t>(c->type & 0x0F) : SlurType(word);
+            uint32_t rebuilt = type << 8;
             rebuilt |= static_cast<uint32_t>(std::abs(c->vertical - 7) & 7) << 3;
             if (c->linkAbove) rebuilt |= kLinkAbove;
             rebuilt |= static_cast<uint32_t>(c->steps - 1) & kStepMask;
             if (c->vertical < 7) rebuilt |= kOneStep;
+            // A slide's falling bit is the offset's sign bit: a slide left level keeps it.
+            const bool slide = type == nNotes::kSlideIntoSlurType || type == nNotes::kSlideOutSlurType;
+            if (slide && c->vertical == 7) rebuilt |= n.slur & nNotes::kFallingSlide;
             // The shape and the melody bit are not in the dialog: they stay.
             const uint32_t before = n.slur;
             n.slur = rebuilt | (n.slur & kKeptByDialog);

@@ -11,6 +11,7 @@
 #include "ToolCommand.h"
 #include "model/text/CFacsimileListDlg.h"
 #include "view/facsimile/ImageDownload.h"
+#include "platform/text/FormatText.h"
 
 namespace vornel::tool {
 
@@ -29,7 +30,8 @@ std::string Resolution(CBriotabDoc& doc, const std::string& stored, const std::s
 void List(CBriotabDoc& doc, const CFacsimileListDlg& list, const std::string& where, const std::string& cache) {
   for (size_t i = 0; i < list.size(); ++i) {
     const std::string stored = list.GetImagePath(i);
-    std::printf("%s %zu %s: %s\n", where.c_str(), i + 1, stored.c_str(), Resolution(doc, stored, cache).c_str());
+    std::printf("%s %zu %s: %s\n", where.c_str(), i + 1, PrintableText(stored).c_str(),
+                PrintableText(Resolution(doc, stored, cache)).c_str());
   }
 }
 

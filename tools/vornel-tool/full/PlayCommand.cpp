@@ -72,8 +72,11 @@ int Play(const CommandArguments& args) {
   const std::unique_ptr<CVornelTabDoc> doc = OpenDocument(document);
   CSystemArray* section = ChooseSection(doc.get(), sectionNumber, document);
   if (section == nullptr) return 1;
+  if (section->systems.empty()) {
+    std::fprintf(stderr, "%s: the section has no systems, so it has nothing to play\n", document.c_str());
+    return 1;
+  }
   const MidiPlayTiming timing = PlayTiming(*section);
-  (void)section->ActiveLine();  // a section without its active line cannot play
   const MidiPlayProgram program = BuildPlayProgram(*section, options);
   if (program.stream.empty()) {
     std::fprintf(stderr, "%s: the section has nothing to play\n", document.c_str());

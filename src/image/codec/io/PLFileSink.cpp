@@ -8,6 +8,7 @@
 #include <new>
 
 #include "image/bitmap/PLTextException.h"
+#include "platform/io/TemporaryFiles.h"
 
 namespace vornel {
 
@@ -25,8 +26,9 @@ int PLFileSink::Open(const std::string& path, int64_t maxSize) {
   if (fd_ >= 0 || maxSize < 0) return -1;
   std::unique_ptr<uint8_t[]> buffer(new (std::nothrow) uint8_t[static_cast<size_t>(maxSize > 0 ? maxSize : 1)]);
   if (!buffer) return -1;
-  std::string temp = path + ".XXXXXX";
-  const int fd = ::mkstemp(temp.data());
+  // A temporary beside the file, noted so that a run killed midway leaves nothing for good.
+  std::string temp = TemporaryPatternBeside(path);
+  const int fd = CreateNotedTemporary(temp);
   if (fd < 0) return -1;
   buffer_ = std::move(buffer);
   path_ = path;
@@ -40,6 +42,7 @@ void PLFileSink::Discard() {
   if (fd_ >= 0) {
     ::close(fd_);
     ::unlink(tempPath_.c_str());
+    ForgetTemporaryFile(tempPath_);
     fd_ = -1;
   }
   buffer_.reset();
@@ -72,6 +75,7 @@ void PLFileSink::Close() {
   fd_ = -1;
   ok = ok && ::rename(tempPath_.c_str(), path_.c_str()) == 0;
   if (!ok) ::unlink(tempPath_.c_str());
+  ForgetTemporaryFile(tempPath_);
   buffer_.reset();
   PLDataSink::Close();
   if (!ok) throw PLTextException(kPLErrOutputFile, "Can't write file.");
