@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <initializer_list>
 #include <memory>
 #include <stdexcept>
 
@@ -111,35 +110,27 @@ void Unpack(CPageDlg& p, const std::array<uint32_t, kPackedWords>& words) {
   p.commentsAtEnd = static_cast<int32_t>(words[kCommentsWord] >> 4);
 }
 
-constexpr bool kAbove = true;
-
 // The binary record's settings in stored order, each run with the files that hold it and the
 // packed word stored before it.
-struct RecordPart {
-  Held held;
-  PackedWord word;
-  std::initializer_list<Slot<P>> slots;
-};
-
-const RecordPart kRecord[] = {
-    {{}, kNoWord,
+const RecordPart<P> kRecord[] = {
+    {{},
      {&P::cursorWidth, &P::topMargin, &P::proportionalSpacing, &P::tablineThickness, &P::systemsPerPage,
       &P::verticalJustification, &P::extraSpacing, &P::brailleColumns, &P::brailleLines, &P::brailleOrientation,
       &P::alternateMargins, &P::printAllSections}},
-    {{"6.51", kAbove}, kNoWord, {&P::blanksBetweenSections}},
-    {{"7.1"}, kNoWord, {&P::newPageOnSection}},
-    {{"7.12"}, kClosedSystemsWord, {}},
-    {{"7.4"}, kNoWord, {&P::skipTitles}},
-    {{"8.1"}, kNoWord, {&P::leftMargin, &P::rightMargin}},
-    {{"9.6.5.7"}, kNoWord, {&P::bottomMargin}},
-    {{"9.6.5.7"}, kBarNumberWord, {&P::printFacsimiles}},
-    {{"9.166", kAbove}, kNoWord, {&P::pageNumberAlignment, &P::pageText}},
-    {{"9.22", kAbove}, kNoWord, {&P::landscape}},
-    {{"9.42"}, kNoWord, {&P::pageOffset}},
-    {{"9.6.7.0"}, kNoWord, {&P::noPageNumbers}},
-    {{"9.6.8.0"}, kNoWord, {&P::coloredSyntax, &P::skipFirstPageNumber}},
-    {{"9.7.0"}, kNoWord, {&P::paperFormat}},
-    {{"9.7.2.0"}, kCommentsWord, {&P::placeHolder, &P::coloredVoices}},
+    {{"6.51", kOnlyAbove}, {&P::blanksBetweenSections}},
+    {{"7.1"}, {&P::newPageOnSection}},
+    {{"7.12"}, {}, kClosedSystemsWord},
+    {{"7.4"}, {&P::skipTitles}},
+    {{"8.1"}, {&P::leftMargin, &P::rightMargin}},
+    {{"9.6.5.7"}, {&P::bottomMargin}},
+    {{"9.6.5.7"}, {&P::printFacsimiles}, kBarNumberWord},
+    {{"9.166", kOnlyAbove}, {&P::pageNumberAlignment, &P::pageText}},
+    {{"9.22", kOnlyAbove}, {&P::landscape}},
+    {{"9.42"}, {&P::pageOffset}},
+    {{"9.6.7.0"}, {&P::noPageNumbers}},
+    {{"9.6.8.0"}, {&P::coloredSyntax, &P::skipFirstPageNumber}},
+    {{"9.7.0"}, {&P::paperFormat}},
+    {{"9.7.2.0"}, {&P::placeHolder, &P::coloredVoices}, kCommentsWord},
 };
 
 // The fonts after the settings, in stored order with the files that hold them. Two of the
@@ -157,16 +148,16 @@ struct FontPart {
 const FontPart kFontRecord[] = {
     {{}, kFontTitles},
     {{}, kFontLyrics},
-    {{"6.2", kAbove}, kFontComments},
-    {{"6.56", kAbove}, kFontCaptions},
-    {{"7.6", kAbove}, kFontSignatures},
-    {{"9.166", kAbove}, kPageNumberRecord},
-    {{"9.17", kAbove}, kSystemNameRecord},
+    {{"6.2", kOnlyAbove}, kFontComments},
+    {{"6.56", kOnlyAbove}, kFontCaptions},
+    {{"7.6", kOnlyAbove}, kFontSignatures},
+    {{"9.166", kOnlyAbove}, kPageNumberRecord},
+    {{"9.17", kOnlyAbove}, kSystemNameRecord},
     {{"9.53.2"}, kFontContinuo},
     {{"9.7.1.0"}, kFontEndings},
     {{"9.6.8.0"}, kFontBarNumbers},
     {{"9.6.8.2"}, kFontFootnotes},
-    {{"9.51.2", kAbove}, kFontChordNames},
+    {{"9.51.2", kOnlyAbove}, kFontChordNames},
     {{"9.6.7"}, kFontMidiEvents},
 };
 
@@ -226,14 +217,16 @@ void CPageDlg::CopySettings(const CPageDlg& source) {
 
 FieldTable<CPageDlg> CPageDlg::Fields() { return kFields; }
 
+XmlGroupTable<CPageDlg> CPageDlg::XmlGroups() { return {}; }
+
 tinyxml2::XMLElement* CPageDlg::WriteXml(tinyxml2::XMLDocument& doc) {
   tinyxml2::XMLElement* layout = doc.NewElement("layout");
   pageNumberText.font = DocumentFont(kFontPageNumbers);
-  ForEachXmlGroup<P>(kFields, [&](const char* name, FieldTable<P> run) {
+  ForEachXmlElement<P>(kFields, [&](const char* name) {
     const std::string_view group(name);
     if (group == "braille-settings") layout->InsertEndChild(fonts.WriteXml(doc, "document-fonts"));
     tinyxml2::XMLElement* element = doc.NewElement(name);
-    WriteAttributes<P>(element, *this, run);
+    WriteGroup(element, *this, name);
     if (group == "print-setup") {
       // The paper of the last printer: written, never read.
       tinyxml2::XMLElement* printingArea = doc.NewElement("printing-area");
@@ -254,7 +247,7 @@ const tinyxml2::XMLElement* CPageDlg::ReadXml(const tinyxml2::XMLElement* elemen
   const tinyxml2::XMLElement* layout = ExpectChildElement(element, "layout");
   // The groups are taken by position; the document fonts stand before the braille settings.
   const tinyxml2::XMLElement* at = layout->FirstChildElement();
-  ForEachXmlGroup<P>(kFields, [&](const char* name, FieldTable<P> run) {
+  ForEachXmlElement<P>(kFields, [&](const char* name) {
     if (std::string_view(name) == "braille-settings") {
       const int32_t fontCount = ReadIntAttribute(at, "count");
       at = fonts.ReadXml(at);
@@ -262,7 +255,7 @@ const tinyxml2::XMLElement* CPageDlg::ReadXml(const tinyxml2::XMLElement* elemen
       if (fontCount == 15) DocumentFont(kFontFingerings) = DocumentFont(kFontSmall);
     }
     const tinyxml2::XMLElement* group = NamedGroup(name) ? ExpectChildElement(at, name) : at;
-    ReadAttributes<P>(group, *this, run);
+    ReadGroup<P>(group, *this, kFields, name);
     at = group != nullptr ? group->NextSiblingElement() : nullptr;
   });
 
@@ -274,10 +267,8 @@ const tinyxml2::XMLElement* CPageDlg::ReadXml(const tinyxml2::XMLElement* elemen
 }
 
 void CPageDlg::Store(ArchiveWriter& ar) const {
-  for (const RecordPart& part : kRecord) {
-    if (part.word != kNoWord) ar.WriteU32(Pack(*this, part.word));
-    StoreSlots<P>(ar, *this, part.slots);
-  }
+  StoreRecord(ar, *this, kRecord,
+              [&](uint8_t word) { ar.WriteU32(Pack(*this, static_cast<PackedWord>(word))); });
   for (const FontPart& part : kFontRecord) {
     if (part.font == kPageNumberRecord) {
       CTrackText pageNumbers = pageNumberText;
@@ -296,11 +287,7 @@ void CPageDlg::Load(ArchiveReader& ar) {
   // what was there.
   std::array<uint32_t, kPackedWords> words{};
   for (const PackedWord word : {kClosedSystemsWord, kBarNumberWord, kCommentsWord}) words[word] = Pack(*this, word);
-  for (const RecordPart& part : kRecord) {
-    if (!part.held.By(ar)) continue;
-    if (part.word != kNoWord) words[part.word] = ar.ReadU32();
-    LoadSlots<P>(ar, *this, part.slots);
-  }
+  LoadRecord(ar, *this, kRecord, ar, [&](uint8_t word) { words[word] = ar.ReadU32(); });
   Unpack(*this, words);
   placeHolder = placeHolder != 0 ? 1 : 0;
   coloredVoices = coloredVoices != 0 ? 1 : 0;

@@ -26,6 +26,8 @@ class ArchiveReader;
 class ArchiveWriter;
 template <typename Owner>
 struct Field;
+template <typename Owner>
+struct XmlGroup;
 
 // The document fonts, addressed by index everywhere.
 enum DocumentFontIndex : size_t {
@@ -191,6 +193,7 @@ class CPageDlg {
   // The stored settings that are plain values (not the fonts and texts), in the order of the
   // XML form.
   static std::span<const Field<CPageDlg>> Fields();
+  static std::span<const XmlGroup<CPageDlg>> XmlGroups();
   // Off stores 0 and keeps the value it had; on restores the kept value.
   void SetProportionalSpacing(bool on);
 

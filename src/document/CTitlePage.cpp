@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <initializer_list>
 #include <memory>
 
 #include "model/FieldTable.h"
@@ -38,24 +37,20 @@ constexpr Field<C> kFields[] = {
 // The binary record: the date stamp and alternate margins, the print-contents word (which
 // carries useRTF in bit 4), then runs of switches, each with the versions that hold it. The
 // number of contents lines has no place in it.
-constexpr Slot<C> kLeadingSlots[] = {&C::dateStamp, &C::alternateMargins};
-
-struct RecordPart {
-  bool (*held)(const ArchiveReader& ar);
-  std::initializer_list<Slot<C>> slots;
-};
-
-const RecordPart kRecord[] = {
-    {[](const ArchiveReader&) { return true; }, {&C::printTitlepage, &C::frameStyle, &C::columns, &C::printPreface}},
-    {[](const ArchiveReader& ar) { return ar.VersionAbove("6.3"); },
-     {{&C::origin, &Point::x}, {&C::origin, &Point::y}}},
-    {[](const ArchiveReader& ar) { return ar.VersionAbove("9.6.5.9"); }, {&C::pageNumbers}},
-    {[](const ArchiveReader& ar) { return ar.VersionAbove("9.7.2.1"); }, {&C::sectionPosition}},
+constexpr uint8_t kContentsWord = 1;
+const RecordPart<C> kRecord[] = {
+    {{}, {&C::dateStamp, &C::alternateMargins}},
+    {{}, {&C::printTitlepage, &C::frameStyle, &C::columns, &C::printPreface}, kContentsWord},
+    {{"6.3", kOnlyAbove}, {{&C::origin, &Point::x}, {&C::origin, &Point::y}}},
+    {{"9.6.5.9", kOnlyAbove}, {&C::pageNumbers}},
+    {{"9.7.2.1", kOnlyAbove}, {&C::sectionPosition}},
 };
 
 }  // namespace
 
 FieldTable<CTitlePage> CTitlePage::Fields() { return kFields; }
+
+XmlGroupTable<CTitlePage> CTitlePage::XmlGroups() { return {}; }
 
 CTitlePage::CTitlePage() {
   texts.push_back(std::make_unique<CTrackText>("tp-title"));
@@ -94,8 +89,8 @@ void CTitlePage::SetTitlePageFonts() {
 
 tinyxml2::XMLElement* CTitlePage::WriteXml(tinyxml2::XMLDocument& doc) const {
   tinyxml2::XMLElement* element = doc.NewElement("preliminaries");
-  ForEachXmlGroup<C>(kFields, [&](const char* name, FieldTable<C> run) {
-    if (name == nullptr) return WriteAttributes<C>(element, *this, run);
+  ForEachXmlElement<C>(kFields, [&](const char* name) {
+    if (name == nullptr) return WriteGroup(element, *this, name);
     // The title elements, the preface and the facsimiles stand before the contents.
     tinyxml2::XMLElement* titleElements = doc.NewElement("title-elements");
     titleElements->InsertEndChild(texts.WriteXml(doc));
@@ -107,7 +102,7 @@ tinyxml2::XMLElement* CTitlePage::WriteXml(tinyxml2::XMLDocument& doc) const {
     element->InsertEndChild(imageList.WriteXml(doc));
 
     tinyxml2::XMLElement* contents = doc.NewElement(name);
-    WriteAttributes<C>(contents, *this, run);
+    WriteGroup(contents, *this, name);
     element->InsertEndChild(contents);
   });
   return element;
@@ -136,8 +131,8 @@ tinyxml2::XMLElement* CTitlePage::WriteMetadataXml(tinyxml2::XMLDocument& doc) c
 
 const tinyxml2::XMLElement* CTitlePage::ReadXml(const tinyxml2::XMLElement* element) {
   element = ExpectChildElement(element, "preliminaries");
-  ForEachXmlGroup<C>(kFields, [&](const char* name, FieldTable<C> run) {
-    if (name == nullptr) return ReadAttributes<C>(element, *this, run);
+  ForEachXmlElement<C>(kFields, [&](const char* name) {
+    if (name == nullptr) return ReadGroup<C>(element, *this, kFields, name);
     const tinyxml2::XMLElement* titleElements = element->FirstChildElement();
     const tinyxml2::XMLElement* next =
         texts.ReadXml(titleElements != nullptr ? titleElements->FirstChildElement() : nullptr);
@@ -147,7 +142,7 @@ const tinyxml2::XMLElement* CTitlePage::ReadXml(const tinyxml2::XMLElement* elem
 
     next = preface.ReadXml(titleElements != nullptr ? titleElements->NextSiblingElement() : nullptr);
     next = imageList.ReadXml(next);
-    ReadAttributes<C>(ExpectChildElement(next, name), *this, run);
+    ReadGroup<C>(ExpectChildElement(next, name), *this, kFields, name);
   });
   if (maxLines == 0) maxLines = 100;
   if (printContents == 17) useRtf = 1;
@@ -155,9 +150,8 @@ const tinyxml2::XMLElement* CTitlePage::ReadXml(const tinyxml2::XMLElement* elem
 }
 
 void CTitlePage::Store(ArchiveWriter& ar) const {
-  StoreSlots<C>(ar, *this, kLeadingSlots);
-  ar.WriteI32(useRtf != 0 ? (printContents | kUseRtfBit) : printContents);
-  for (const RecordPart& part : kRecord) StoreSlots<C>(ar, *this, part.slots);
+  StoreRecord(ar, *this, kRecord,
+              [&](uint8_t) { ar.WriteI32(useRtf != 0 ? (printContents | kUseRtfBit) : printContents); });
   for (const TextIndex i : {kTitle, kAuthor, kPublisher, kContentsHeader}) Text(i).Store(ar);
   picture.Store(ar);
   imageList.Store(ar);
@@ -167,11 +161,7 @@ void CTitlePage::Store(ArchiveWriter& ar) const {
 }
 
 void CTitlePage::Load(ArchiveReader& ar) {
-  LoadSlots<C>(ar, *this, kLeadingSlots);
-  printContents = ar.ReadI32();
-  for (const RecordPart& part : kRecord) {
-    if (part.held(ar)) LoadSlots<C>(ar, *this, part.slots);
-  }
+  LoadRecord(ar, *this, kRecord, ar, [&](uint8_t) { printContents = ar.ReadI32(); });
   for (const TextIndex i : {kTitle, kAuthor, kPublisher, kContentsHeader}) Text(i).Load(ar);
   picture.Load(ar);
   picture.mode = DIBornament::kModeLoaded;

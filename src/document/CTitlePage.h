@@ -25,6 +25,8 @@ class ArchiveReader;
 class ArchiveWriter;
 template <typename Owner>
 struct Field;
+template <typename Owner>
+struct XmlGroup;
 
 class CTitlePage {
  public:
@@ -66,6 +68,7 @@ class CTitlePage {
 
   // The switches of the page and of its table of contents, in the order of the XML form.
   static std::span<const Field<CTitlePage>> Fields();
+  static std::span<const XmlGroup<CTitlePage>> XmlGroups();
 
   CTrackText& Text(TextIndex index) { return *texts.at(index); }
   const CTrackText& Text(TextIndex index) const { return *texts.at(index); }

@@ -2,21 +2,25 @@
 // One description of a record's plain settings, walked by its XML form, its binary record, its
 // copy and the document dump, so that a setting is named once. An entry holds the member, the
 // name the dump lists it under and where the XML form keeps it. The binary record keeps the
-// settings in an order of its own, with the versions that brought them: a record lists its
-// members in that order as slots and stores and loads them with StoreSlot and LoadSlot.
-// Settings that take a conversion on their way in or out (a word of switches, a face name cut
-// to size) stay written by hand beside the walks.
+// settings in an order of its own, with the versions (or format markers) that brought them: a
+// record lists its members in that order as RecordParts and stores and loads them with
+// StoreRecord and LoadRecord. Settings that take a conversion on their way in or out (a word of
+// switches, a face name cut to size) stay written by hand beside the walks.
 //
-// Where the XML form writes an element's attributes in an order other than the table's, the
-// record lists that element's attribute names in the XML form's order and WriteGroup writes
-// them so; names that no field of the table writes itself (a converted setting, a value that is
-// not a setting) are handed back to the record in their place.
+// The XML form writes the attributes of an element in table order, unless the record gives that
+// element an XmlGroup: its attributes in the XML form's order, each a member of a field kept on
+// the element or an attribute the record writes itself (an index, a name beside its number). An
+// owner gives its schema as Fields() and XmlGroups(); the writers take it from there, and one
+// walk (WalkXmlGroup) serves them all, onto a tree element or through a sink, and the readers.
 
 #include <tinyxml2.h>
 
 #include <algorithm>
 #include <bit>
+#include <concepts>
+#include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <span>
 #include <string>
 #include <string_view>
@@ -52,6 +56,11 @@ struct Slot {
   constexpr Slot(SizePair Owner::*m, int32_t SizePair::*h) : member(m), half(h) {}
   constexpr Slot(Point Owner::*m, int32_t Point::*c) : member(m), coordinate(c) {}
   constexpr Slot(Rect Owner::*m, int32_t Rect::*s) : member(m), side(s) {}
+
+  // Whether both name the same value.
+  constexpr bool operator==(const Slot& other) const {
+    return member == other.member && half == other.half && coordinate == other.coordinate && side == other.side;
+  }
 
   // Calls `f` with the value the slot names in `object` (const or not).
   template <typename Object, typename F>
@@ -202,13 +211,31 @@ void LoadSlot(ArchiveReader& ar, Owner& object, const Slot<Owner>& slot) {
 }
 
 // The files that hold a part of a binary record: every file (no version), those of `version` on,
-// or those above it.
+// or those above it (`{version, kOnlyAbove}`).
+inline constexpr bool kOnlyAbove = true;
 struct Held {
   std::string_view version;
   bool onlyAbove = false;
   bool By(const ArchiveReader& ar) const {
     return version.empty() || (onlyAbove ? ar.VersionAbove(version) : ar.VersionAtLeast(version));
   }
+};
+
+// The files that hold a part of the tablature record: those whose format marker is `marker` or
+// below (the record's format counts down, one a step).
+struct HeldFromMarker {
+  int32_t marker;
+  bool By(int32_t fileMarker) const { return fileMarker <= marker; }
+};
+
+// A run of a binary record: its slots in stored order, the files that hold it (a version
+// `Held`, or a format marker `HeldFromMarker`) and, where the record stores a word of its own
+// packing before the slots, that word's number (0: none).
+template <typename Owner, typename When = Held>
+struct RecordPart {
+  When held;
+  std::initializer_list<Slot<Owner>> slots;
+  uint8_t packedWord = 0;
 };
 
 template <typename Owner>
@@ -219,6 +246,32 @@ void StoreSlots(ArchiveWriter& ar, const Owner& object, std::span<const Slot<Own
 template <typename Owner>
 void LoadSlots(ArchiveReader& ar, Owner& object, std::span<const Slot<Owner>> slots) {
   for (const Slot<Owner>& slot : slots) LoadSlot(ar, object, slot);
+}
+
+struct NoPackedWord {
+  void operator()(uint8_t) const {}
+};
+
+// Stores every part of a record; `packed(word)` stores a part's packed word before its slots.
+template <typename Owner, typename When, size_t N, typename Packed = NoPackedWord>
+void StoreRecord(ArchiveWriter& ar, const Owner& object, const RecordPart<Owner, When> (&parts)[N],
+                 Packed&& packed = {}) {
+  for (const RecordPart<Owner, When>& part : parts) {
+    if (part.packedWord != 0) packed(part.packedWord);
+    for (const Slot<Owner>& slot : part.slots) StoreSlot(ar, object, slot);
+  }
+}
+
+// Loads the parts that `file` (the reader, or the record's format marker) holds; `packed(word)`
+// reads a part's packed word before its slots.
+template <typename Owner, typename When, size_t N, typename File, typename Packed = NoPackedWord>
+void LoadRecord(ArchiveReader& ar, Owner& object, const RecordPart<Owner, When> (&parts)[N], const File& file,
+                Packed&& packed = {}) {
+  for (const RecordPart<Owner, When>& part : parts) {
+    if (!part.held.By(file)) continue;
+    if (part.packedWord != 0) packed(part.packedWord);
+    for (const Slot<Owner>& slot : part.slots) LoadSlot(ar, object, slot);
+  }
 }
 
 // An attribute in the files' number forms, on an element or through a sink.
@@ -286,96 +339,141 @@ void ReadAttribute(const tinyxml2::XMLElement* element, Owner& object, const Fie
   });
 }
 
-// The fields of the XML form in runs that share an element: `f(element, run)` for each run in
-// table order, `element` null for the record's own. Fields without an attribute are skipped.
-template <typename Owner, typename F>
-void ForEachXmlGroup(FieldTable<Owner> fields, F&& f) {
-  size_t at = 0;
-  while (at < fields.size()) {
-    if (fields[at].attribute == nullptr) {
-      ++at;
-      continue;
-    }
-    size_t end = at + 1;
-    while (end < fields.size() && fields[end].attribute != nullptr &&
-           std::string_view(fields[end].element != nullptr ? fields[end].element : "") ==
-               std::string_view(fields[at].element != nullptr ? fields[at].element : "")) {
-      ++end;
-    }
-    f(fields[at].element, fields.subspan(at, end - at));
-    at = end;
-  }
-}
-
-template <typename Owner>
-void WriteAttributes(tinyxml2::XMLElement* element, const Owner& object, FieldTable<Owner> run) {
-  for (const Field<Owner>& field : run) WriteAttribute(element, object, field);
-}
-
-template <typename Owner>
-void ReadAttributes(const tinyxml2::XMLElement* element, Owner& object, FieldTable<Owner> run) {
-  for (const Field<Owner>& field : run) ReadAttribute(element, object, field);
-}
-
-// Writes every XML group: the record's own attributes on `element`, each child group as a new
-// child appended to it.
-template <typename Owner>
-void WriteXmlFields(tinyxml2::XMLDocument& doc, tinyxml2::XMLElement* element, const Owner& object,
-                    FieldTable<Owner> fields) {
-  ForEachXmlGroup(fields, [&](const char* child, FieldTable<Owner> run) {
-    tinyxml2::XMLElement* target = child != nullptr ? doc.NewElement(child) : element;
-    WriteAttributes(target, object, run);
-    if (target != element) element->InsertEndChild(target);
-  });
+// Whether both name the same element of the XML form (null: the record's own).
+constexpr bool SameElement(const char* a, const char* b) {
+  return std::string_view(a != nullptr ? a : "") == std::string_view(b != nullptr ? b : "");
 }
 
 // Whether the XML form keeps `field` on the element `group` (null: the record's own).
 template <typename Owner>
-bool KeptOn(const Field<Owner>& field, const char* group) {
-  return field.attribute != nullptr && std::string_view(field.element != nullptr ? field.element : "") ==
-                                           std::string_view(group != nullptr ? group : "");
+constexpr bool KeptOn(const Field<Owner>& field, const char* group) {
+  return field.attribute != nullptr && SameElement(field.element, group);
+}
+
+// The elements of the XML form in table order: `f(element)` for each, null for the record's
+// own. The fields of an element stand together in the table (fields without an attribute may
+// stand among them: they are no part of the XML form).
+template <typename Owner, typename F>
+void ForEachXmlElement(FieldTable<Owner> fields, F&& f) {
+  bool first = true;
+  const char* last = nullptr;
+  for (const Field<Owner>& field : fields) {
+    if (field.attribute == nullptr || (!first && KeptOn(field, last))) continue;
+    first = false;
+    last = field.element;
+    f(last);
+  }
+}
+
+// An attribute that is no field of the table: the record writes it itself, in its place.
+struct OwnAttribute {
+  const char* name;
+};
+
+// One attribute of an XmlGroup: the member of a field kept on the group's element, or an
+// attribute of the record's own.
+template <typename Owner>
+struct XmlAttribute {
+  std::variant<Slot<Owner>, OwnAttribute> item;
+
+  template <typename... A>
+    requires std::constructible_from<Slot<Owner>, A...>
+  constexpr XmlAttribute(A... a) : item(std::in_place_index<0>, a...) {}
+  constexpr XmlAttribute(OwnAttribute own) : item(own) {}
+};
+
+// The attributes of an element of the XML form in the order it writes them, where that order is
+// not the table's.
+template <typename Owner>
+struct XmlGroup {
+  const char* element;  // null: the record's own
+  std::initializer_list<XmlAttribute<Owner>> order;
+};
+
+template <typename Owner>
+using XmlGroupTable = std::span<const XmlGroup<Owner>>;
+
+// The field of `fields` kept on `element` that `slot` names; null when there is none.
+template <typename Owner>
+constexpr const Field<Owner>* FieldOf(FieldTable<Owner> fields, const char* element, const Slot<Owner>& slot) {
+  for (const Field<Owner>& field : fields) {
+    if (KeptOn(field, element) && field.slot == slot) return &field;
+  }
+  return nullptr;
+}
+
+// The group that gives `element` its order; null when the XML form writes it in table order.
+template <typename Owner>
+constexpr const XmlGroup<Owner>* GroupOf(XmlGroupTable<Owner> groups, const char* element) {
+  for (const XmlGroup<Owner>& group : groups) {
+    if (SameElement(group.element, element)) return &group;
+  }
+  return nullptr;
+}
+
+// The attributes of `element` in the order the XML form writes them: `field(f)` for a field,
+// `own(name)` for an attribute of the record's own. A member of a group that names no field of
+// the element is passed over (the record schema test finds it).
+template <typename Owner, typename OnField, typename OnOwn>
+void WalkXmlGroup(FieldTable<Owner> fields, XmlGroupTable<Owner> groups, const char* element, OnField&& field,
+                  OnOwn&& own) {
+  const XmlGroup<Owner>* group = GroupOf(groups, element);
+  if (group == nullptr) {
+    for (const Field<Owner>& f : fields) {
+      if (KeptOn(f, element)) field(f);
+    }
+    return;
+  }
+  for (const XmlAttribute<Owner>& attribute : group->order) {
+    if (const OwnAttribute* name = std::get_if<OwnAttribute>(&attribute.item)) {
+      own(name->name);
+    } else if (const Field<Owner>* f = FieldOf(fields, element, std::get<Slot<Owner>>(attribute.item))) {
+      field(*f);
+    }
+  }
+}
+
+// Writes the attributes of `element` onto `target` in the order of the owner's schema (its
+// Fields() and XmlGroups(), which the record schema test checks). An attribute of the record's
+// own, and a field marked kWrittenByRecord, goes to `byRecord(name)`, which writes it in its
+// place.
+template <typename Owner, typename ByRecord>
+void WriteGroup(AttributeTarget target, const Owner& object, const char* element, ByRecord&& byRecord) {
+  WalkXmlGroup(
+      Owner::Fields(), Owner::XmlGroups(), element,
+      [&](const Field<Owner>& field) {
+        if ((field.traits & kWrittenByRecord) != 0) {
+          byRecord(field.attribute);
+        } else {
+          WriteAttribute(target, object, field);
+        }
+      },
+      byRecord);
+}
+
+// The same for an element whose every attribute is written from its fields.
+template <typename Owner>
+void WriteGroup(AttributeTarget target, const Owner& object, const char* element) {
+  WriteGroup(target, object, element, [](const char*) {});
+}
+
+// Writes every element in table order: the record's own attributes on `element`, each child
+// element as a new child appended to it.
+template <typename Owner>
+void WriteXmlFields(tinyxml2::XMLDocument& doc, tinyxml2::XMLElement* element, const Owner& object) {
+  ForEachXmlElement(Owner::Fields(), [&](const char* child) {
+    tinyxml2::XMLElement* target = child != nullptr ? doc.NewElement(child) : element;
+    WriteGroup(target, object, child);
+    if (target != element) element->InsertEndChild(target);
+  });
 }
 
 // Reads every field kept on `group` from `element`, which may be null (a missing element).
 template <typename Owner>
 void ReadGroup(const tinyxml2::XMLElement* element, Owner& object, FieldTable<Owner> fields, const char* group) {
-  for (const Field<Owner>& field : fields) {
-    if (KeptOn(field, group)) ReadAttribute(element, object, field);
-  }
-}
-
-// Writes the attributes of `group` onto `target` in the order `attributes` names them. A name
-// that no field kept on the group writes itself (one marked kWrittenByRecord, or a value that is
-// not a setting) goes to `byRecord(name)`, which writes it in its place.
-template <typename Owner, typename ByRecord>
-void WriteGroup(AttributeTarget target, const Owner& object, FieldTable<Owner> fields, const char* group,
-                std::span<const char* const> attributes, ByRecord&& byRecord) {
-  for (const char* name : attributes) {
-    const Field<Owner>* found = nullptr;
-    for (const Field<Owner>& field : fields) {
-      if (KeptOn(field, group) && std::string_view(field.attribute) == name) found = &field;
-    }
-    if (found != nullptr && (found->traits & kWrittenByRecord) == 0) {
-      WriteAttribute(target, object, *found);
-    } else {
-      byRecord(name);
-    }
-  }
-}
-
-// The same for a group that the XML form writes in table order: a field marked
-// kWrittenByRecord goes to `byRecord(attribute)` in its place.
-template <typename Owner, typename ByRecord>
-void WriteGroup(AttributeTarget target, const Owner& object, FieldTable<Owner> fields, const char* group,
-                ByRecord&& byRecord) {
-  for (const Field<Owner>& field : fields) {
-    if (!KeptOn(field, group)) continue;
-    if ((field.traits & kWrittenByRecord) != 0) {
-      byRecord(field.attribute);
-    } else {
-      WriteAttribute(target, object, field);
-    }
-  }
+  WalkXmlGroup(
+      fields, {}, group, [&](const Field<Owner>& field) { ReadAttribute(element, object, field); },
+      [](const char*) {});
 }
 
 // Stores the slot of every field, in table order, for a record that keeps them so.

@@ -1,7 +1,5 @@
 #include "model/events/MIDIControllers.h"
 
-#include <array>
-#include <initializer_list>
 
 #include "model/FieldTable.h"
 #include "model/Scaling.h"
@@ -59,28 +57,25 @@ constexpr Field<M> kFields[] = {
 };
 
 // The record: its parts in stored order, each with the versions that hold it.
-struct RecordPart {
-  bool (*held)(const ArchiveReader& ar);
-  std::initializer_list<Slot<M>> slots;
-};
-
-const std::array<RecordPart, 6> kRecord = {{
-    {[](const ArchiveReader&) { return true; },
+const RecordPart<M> kRecord[] = {
+    {{},
      {&M::volume, &M::expression, &M::brightness, &M::modulation, &M::velocity, &M::pan, &M::softPedal,
       &M::portamentoOn, &M::mergeVoices, &M::holdPedal}},
-    {[](const ArchiveReader& ar) { return ar.VersionAbove("6.42"); },
+    {{"6.42", kOnlyAbove},
      {&M::octaveDelay, &M::octaveString, &M::octaveVelocity, &M::monophonic, &M::mute, &M::portamentoTime}},
-    {[](const ArchiveReader& ar) { return ar.VersionAtLeast("6.45"); },
+    {{"6.45"},
      {&M::octaveChannel, &M::echoDelay, &M::echoOn, &M::echoChannel, &M::echoVolume, &M::echoOctave, &M::echoPatch}},
-    {[](const ArchiveReader& ar) { return ar.VersionAtLeast("6.51"); }, {&M::name, &M::patch, &M::transpose}},
-    {[](const ArchiveReader& ar) { return ar.VersionAtLeast("6.54"); }, {&M::equalizer, &M::ornamentsPlayed}},
-    {[](const ArchiveReader& ar) { return ar.VersionAtLeast("7.0"); },
+    {{"6.51"}, {&M::name, &M::patch, &M::transpose}},
+    {{"6.54"}, {&M::equalizer, &M::ornamentsPlayed}},
+    {{"7.0"},
      {&M::attack, &M::dynamicAmplitude, &M::celeste, &M::chorus, &M::release, &M::reverb, &M::octaveDoublingOn}},
-}};
+};
 
 }  // namespace
 
 FieldTable<MIDIControllers> MIDIControllers::Fields() { return kFields; }
+
+XmlGroupTable<MIDIControllers> MIDIControllers::XmlGroups() { return {}; }
 
 void MIDIControllers::SetDefaults() {
   name = std::string(kDefaultPatchName);
@@ -119,14 +114,12 @@ void MIDIControllers::SetDefaults() {
 }
 
 void MIDIControllers::Store(ArchiveWriter& ar) const {
-  for (const RecordPart& part : kRecord) StoreSlots<M>(ar, *this, part.slots);
+  StoreRecord(ar, *this, kRecord);
 }
 
 void MIDIControllers::Load(ArchiveReader& ar) {
   MIDIControllers r = *this;
-  for (const RecordPart& part : kRecord) {
-    if (part.held(ar)) LoadSlots<M>(ar, r, part.slots);
-  }
+  LoadRecord(ar, r, kRecord, ar);
   if (ar.VersionAtMost("6.58")) r.brightness = 80;
   if (ar.VersionBelow("6.59")) r.echoDelay = 0;
   if (ar.VersionBelow("7.96")) r.octaveDoublingOn = r.octaveString != 0 ? 1 : 0;
@@ -137,7 +130,7 @@ void MIDIControllers::Load(ArchiveReader& ar) {
 
 tinyxml2::XMLElement* MIDIControllers::WriteXml(tinyxml2::XMLDocument& doc) const {
   tinyxml2::XMLElement* element = doc.NewElement("midi-controllers");
-  WriteXmlFields<M>(doc, element, *this, kFields);
+  WriteXmlFields(doc, element, *this);
   return element;
 }
 
@@ -145,8 +138,8 @@ const tinyxml2::XMLElement* MIDIControllers::ReadXml(const tinyxml2::XMLElement*
   element = ExpectChildElement(element, "midi-controllers");
   MIDIControllers r = *this;
   // A missing child reads its attributes as 0 (or as they were, for the kept ones).
-  ForEachXmlGroup<M>(kFields, [&](const char* child, FieldTable<M> run) {
-    ReadAttributes<M>(child != nullptr ? element->FirstChildElement(child) : element, r, run);
+  ForEachXmlElement<M>(kFields, [&](const char* child) {
+    ReadGroup<M>(child != nullptr ? element->FirstChildElement(child) : element, r, kFields, child);
   });
   if (r.dynamicAmplitude > kMaxAmplitude) r.dynamicAmplitude = kFallbackAmplitude;
   r.transpose = ClampTransposition(r.transpose);

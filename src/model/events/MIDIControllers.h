@@ -18,6 +18,8 @@ class ArchiveWriter;
 
 template <typename Owner>
 struct Field;
+template <typename Owner>
+struct XmlGroup;
 
 class MIDIControllers {
  public:
@@ -68,6 +70,7 @@ class MIDIControllers {
   bool operator==(const MIDIControllers&) const = default;
   // Its plain settings, described once for the XML form, the record, copies and the dump.
   static std::span<const Field<MIDIControllers>> Fields();
+  static std::span<const XmlGroup<MIDIControllers>> XmlGroups();
 
   void CopyFrom(const MIDIControllers& other) { *this = other; }
   // The values of the "Defaults" command; the equalizer and the echo octave stay.

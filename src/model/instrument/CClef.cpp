@@ -160,6 +160,8 @@ constexpr Field<C> kFields[] = {
 
 FieldTable<CClef> CClef::Fields() { return kFields; }
 
+XmlGroupTable<CClef> CClef::XmlGroups() { return {}; }
+
 CClef::CClef() { SetDefaults(); }
 
 CClef::CClef(CInstrumentDlg* owner) : CClef() { definition = owner; }
@@ -450,7 +452,7 @@ void CClef::Load(ArchiveReader& ar) {
 
 tinyxml2::XMLElement* CClef::WriteXml(tinyxml2::XMLDocument& doc) const {
   tinyxml2::XMLElement* element = doc.NewElement("clef");
-  WriteXmlFields<C>(doc, element, *this, kFields);
+  WriteXmlFields(doc, element, *this);
   return element;
 }
 
@@ -459,12 +461,12 @@ const tinyxml2::XMLElement* CClef::ReadXml(const tinyxml2::XMLElement* element) 
   // The children are taken by position; from a missing one on, their settings stay as they were.
   const tinyxml2::XMLElement* child = nullptr;
   bool missing = false;
-  ForEachXmlGroup<C>(kFields, [&](const char* name, FieldTable<C> run) {
+  ForEachXmlElement<C>(kFields, [&](const char* name) {
     if (name != nullptr && !missing) {
       child = child == nullptr ? element->FirstChildElement() : child->NextSiblingElement();
       missing = child == nullptr;
     }
-    if (name == nullptr || !missing) ReadAttributes<C>(name != nullptr ? child : element, *this, run);
+    if (name == nullptr || !missing) ReadGroup<C>(name != nullptr ? child : element, *this, kFields, name);
   });
   lines = SaneLineCount(lines);
   spaceBelow = NormalSpaceBelow(spaceBelow);

@@ -110,6 +110,8 @@ class CVoiceGroup : public OwnedArray<CNoteGroup> {
 
 template <typename Owner>
 struct Field;
+template <typename Owner>
+struct XmlGroup;
 
 class CClef : public Persistent {
  public:
@@ -206,6 +208,7 @@ class CClef : public Persistent {
   bool operator==(const CClef& other) const;
   // Its plain settings, described once for the XML form, the record, copies and the dump.
   static std::span<const Field<CClef>> Fields();
+  static std::span<const XmlGroup<CClef>> XmlGroups();
 
   void SetDefaults();
   // Every stored setting, the kept settings, the layout values and the owner pointers; the

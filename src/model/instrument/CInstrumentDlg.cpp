@@ -1,7 +1,6 @@
 #include "model/instrument/CInstrumentDlg.h"
 
 #include <algorithm>
-#include <initializer_list>
 #include <string_view>
 
 #include "model/FieldTable.h"
@@ -54,19 +53,18 @@ constexpr Field<D> kFields[] = {
     {"clefLine", &D::clefLine, kOptions, "clef-line", XmlRead::kValue, 0, {-8, 8}},  // the sheet's range
 };
 
-// The attributes of the XML form's elements in the order it writes them.
-constexpr const char* kOwnXmlOrder[] = {"family", "category", kHiddenAttribute, "short-name"};
-constexpr const char* kOptionsXmlOrder[] = {"show-barlines", "square-notes", "hidden",           "close-systems",
-                                            "slanted-beams", "long-stems",   "clef-line",        "notation-options",
-                                            "beam-mode",     "tab-across-line"};
+// The attributes of the XML form's elements in the order it writes them; the family's category
+// stands beside it.
+const XmlGroup<D> kXmlGroups[] = {
+    {nullptr, {&D::family, OwnAttribute{"category"}, &D::visible, &D::shortName}},
+    {kOptions,
+     {&D::showBarlines, &D::notesStyle, &D::hideOrnaments, &D::closeSystems, &D::slantedBeams, &D::longStems,
+      &D::clefLine, &D::notationOptions, &D::beamMode, &D::tabAcrossLine}},
+};
 
 // The binary record keeps the family, a text that older files held the MIDI name in, then the
 // options in runs, each with the first version that holds it.
-struct RecordPart {
-  Held held;
-  std::initializer_list<Slot<D>> slots;
-};
-const RecordPart kOptionsRecord[] = {
+const RecordPart<D> kOptionsRecord[] = {
     {{}, {&D::showBarlines, &D::notesStyle, &D::hideOrnaments, &D::notationOptions, &D::clefLine}},
     {{"7.4"}, {&D::closeSystems}},
     {{"8.4"}, {&D::slantedBeams}},
@@ -76,6 +74,8 @@ const RecordPart kOptionsRecord[] = {
 }  // namespace
 
 FieldTable<CInstrumentDlg> CInstrumentDlg::Fields() { return kFields; }
+
+XmlGroupTable<CInstrumentDlg> CInstrumentDlg::XmlGroups() { return kXmlGroups; }
 
 CInstrumentDlg::CInstrumentDlg() {
   nameText.font.logFont.lfWeight = kBoldWeight;
@@ -457,7 +457,7 @@ void CInstrumentDlg::Store(ArchiveWriter& ar) const {
   if (VersionAtLeast(version, "8.00")) pedals.Store(ar);
   StoreSlot<D>(ar, *this, &D::family);
   ar.WriteText("");
-  for (const RecordPart& part : kOptionsRecord) StoreSlots<D>(ar, *this, part.slots);
+  StoreRecord(ar, *this, kOptionsRecord);
 }
 
 void CInstrumentDlg::Load(ArchiveReader& ar) {
@@ -477,9 +477,7 @@ void CInstrumentDlg::Load(ArchiveReader& ar) {
 
   LoadSlot<D>(ar, *this, &D::family);
   std::string oldName = ar.ReadText();
-  for (const RecordPart& part : kOptionsRecord) {
-    if (part.held.By(ar)) LoadSlots<D>(ar, *this, part.slots);
-  }
+  LoadRecord(ar, *this, kOptionsRecord, ar);
   if (ar.VersionBelow("6.51")) {
     midi.name = std::move(oldName);
     midi.family = family;
@@ -494,7 +492,7 @@ void CInstrumentDlg::Load(ArchiveReader& ar) {
 
 tinyxml2::XMLElement* CInstrumentDlg::WriteXml(tinyxml2::XMLDocument& doc) const {
   tinyxml2::XMLElement* element = doc.NewElement("instrument");
-  WriteGroup<D>(element, *this, kFields, nullptr, kOwnXmlOrder, [&](std::string_view attribute) {
+  WriteGroup(element, *this, nullptr, [&](std::string_view attribute) {
     if (attribute == kHiddenAttribute) {
       SetIntAttribute(element, kHiddenAttribute, visible == 0 ? 1 : 0);
     } else {
@@ -510,7 +508,7 @@ tinyxml2::XMLElement* CInstrumentDlg::WriteXml(tinyxml2::XMLDocument& doc) const
   element->InsertEndChild(ornaments.WriteXml(doc));
 
   tinyxml2::XMLElement* options = doc.NewElement(kOptions);
-  WriteGroup<D>(options, *this, kFields, kOptions, kOptionsXmlOrder, [](const char*) {});
+  WriteGroup(options, *this, kOptions);
   element->InsertEndChild(options);
 
   tinyxml2::XMLElement* clefs = doc.NewElement("clefs");

@@ -148,6 +148,7 @@ class CInstrumentDlg : public Persistent {
   std::unique_ptr<CInstrumentDlg> Clone() const { return std::make_unique<CInstrumentDlg>(*this); }
   // Its stored plain settings, described once for the XML form, the record, copies and the dump.
   static std::span<const Field<CInstrumentDlg>> Fields();
+  static std::span<const XmlGroup<CInstrumentDlg>> XmlGroups();
 
   // The name of a family index; an index beyond the table gives the first name.
   static std::string_view FamilyName(uint32_t index);

@@ -67,20 +67,24 @@ constexpr Field<T> kFields[] = {
     {"binaryOnlySetting", &T::binaryOnlySetting},
 };
 
-// The settings at the end of the record, each with the format marker that brought it.
-struct NewerSetting {
-  int32_t marker;
-  Slot<T> slot;
-};
-constexpr NewerSetting kNewerSettings[] = {
-    {-13, &T::rotateFlags},   {-14, &T::colored},       {-15, &T::baroqueStrumming}, {-16, &T::shortSignature},
-    {-18, &T::diapasonStyle}, {-18, &T::lowerBourdons}, {-19, &T::printTuning},      {-20, &T::flagsHeight},
-    {-21, &T::microTuning},   {-22, &T::signatureSize},
+// The settings at the end of the record, each run with the format marker that brought it.
+const RecordPart<T, HeldFromMarker> kNewerSettings[] = {
+    {{-13}, {&T::rotateFlags}},
+    {{-14}, {&T::colored}},
+    {{-15}, {&T::baroqueStrumming}},
+    {{-16}, {&T::shortSignature}},
+    {{-18}, {&T::diapasonStyle, &T::lowerBourdons}},
+    {{-19}, {&T::printTuning}},
+    {{-20}, {&T::flagsHeight}},
+    {{-21}, {&T::microTuning}},
+    {{-22}, {&T::signatureSize}},
 };
 
 }  // namespace
 
 FieldTable<CTabInstrument> CTabInstrument::Fields() { return kFields; }
+
+XmlGroupTable<CTabInstrument> CTabInstrument::XmlGroups() { return {}; }
 
 CTabInstrument::CTabInstrument() { SetDefaults(); }
 
@@ -318,7 +322,7 @@ void CTabInstrument::Store(ArchiveWriter& ar) const {
   tuning.Store(ar);
   alfabeto.Store(ar);
   flagsFont.Store(ar);
-  for (const NewerSetting& setting : kNewerSettings) StoreSlot(ar, *this, setting.slot);
+  StoreRecord(ar, *this, kNewerSettings);
 }
 
 void CTabInstrument::Load(ArchiveReader& ar) {
@@ -351,9 +355,7 @@ void CTabInstrument::Load(ArchiveReader& ar) {
     flagsFont.SetFace(kFlagsFace);
   }
   if (marker > -11) showFirstFlag = 1;
-  for (const NewerSetting& setting : kNewerSettings) {
-    if (marker <= setting.marker) LoadSlot(ar, *this, setting.slot);
-  }
+  LoadRecord(ar, *this, kNewerSettings, marker);
   if (marker <= -17) {
     drawOpaque = opaqueWord & 1;
     restsOnTab = (opaqueWord >> 4) & 1;
@@ -387,7 +389,7 @@ tinyxml2::XMLElement* CTabInstrument::WriteXml(tinyxml2::XMLDocument& doc) const
   SetTextAttribute(tuningElement, "tuning-string", tuningText);
   element->InsertEndChild(tuningElement);
 
-  WriteXmlFields<T>(doc, element, *this, kFields);
+  WriteXmlFields(doc, element, *this);
   element->InsertEndChild(alfabeto.WriteXml(doc));
   return element;
 }
@@ -404,10 +406,10 @@ const tinyxml2::XMLElement* CTabInstrument::ReadXml(const tinyxml2::XMLElement* 
   tuningText = tuning.GetTuningText();
 
   // The groups are taken by position, whatever their names; only the last must be "options".
-  ForEachXmlGroup<T>(kFields, [&](const char* name, FieldTable<T> run) {
+  ForEachXmlElement<T>(kFields, [&](const char* name) {
     const bool last = std::string_view(name) == "options";
     group = last ? ExpectChildElement(group, name) : Present(group, name);
-    ReadAttributes<T>(group, *this, run);
+    ReadGroup<T>(group, *this, kFields, name);
     // Written under the longer name; files that use the shorter one are read as well.
     if (std::string_view(name) == "positions" && group->Attribute(kRestsOnTabAttribute) == nullptr) {
       restsOnTab = ReadIntAttribute(group, "rests-on-tab");

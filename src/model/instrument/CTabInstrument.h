@@ -34,6 +34,8 @@ struct TabPreset {
 
 template <typename Owner>
 struct Field;
+template <typename Owner>
+struct XmlGroup;
 
 class CTabInstrument : public Persistent {
  public:
@@ -89,6 +91,7 @@ class CTabInstrument : public Persistent {
   CTabInstrument();
   // Its plain settings, described once for the XML form, the record, copies and the dump.
   static std::span<const Field<CTabInstrument>> Fields();
+  static std::span<const XmlGroup<CTabInstrument>> XmlGroups();
 
   // Every setting, the tuning, the alfabeto chart and both fonts; the tuning text is rebuilt.
   void CopyFrom(const CTabInstrument& other);

@@ -48,9 +48,11 @@ constexpr Field<S> kFields[] = {
 // The attributes of the XML form's elements in the order it writes them; the system's index is
 // its place in the section.
 constexpr const char* kIndexAttribute = "index";
-constexpr const char* kSystemXmlOrder[] = {kIndexAttribute, "active-instrument", "bar-sequence-restart", "print-tuning"};
-constexpr const char* kLayoutXmlOrder[] = {"left-indents", "right-indents", "hidden", "name-instruments"};
-constexpr const char* kAreaXmlOrder[] = {"left", "right", "top", "bottom"};
+const XmlGroup<S> kXmlGroups[] = {
+    {nullptr, {OwnAttribute{kIndexAttribute}, &S::activeInstrument, &S::barSequenceRestart, &S::printTuning}},
+    {kLayout, {&S::leftIndents, &S::rightIndents, &S::hidden, &S::nameInstruments}},
+    {kArea, {{&S::area, &Rect::left}, {&S::area, &Rect::right}, {&S::area, &Rect::top}, {&S::area, &Rect::bottom}}},
+};
 
 // The binary record, from version "6.59" on: the layout, then the active instrument (from
 // "7.9"), the caption's wording (from "9.175") and the numbering switches (from "9.6.5.9").
@@ -59,11 +61,11 @@ constexpr Slot<S> kLayoutRecord[] = {
     {&S::area, &Rect::left}, {&S::area, &Rect::top}, {&S::area, &Rect::right}, {&S::area, &Rect::bottom}};
 constexpr Slot<S> kNumberingRecord[] = {&S::barSequenceRestart, &S::printTuning};
 
-void Ignore(const char*) {}
-
 }  // namespace
 
 FieldTable<CStaveArray> CStaveArray::Fields() { return kFields; }
+
+XmlGroupTable<CStaveArray> CStaveArray::XmlGroups() { return kXmlGroups; }
 
 CStaveArray::CStaveArray() = default;
 
@@ -248,11 +250,11 @@ tinyxml2::XMLElement* CStaveArray::WriteXml(tinyxml2::XMLDocument& doc, int32_t 
 void CStaveArray::WriteXml(XmlSink& out, int32_t index) const {
   tinyxml2::XMLDocument& doc = out.Document();
   out.Open("system");
-  WriteGroup<S>(out, *this, kFields, nullptr, kSystemXmlOrder, [&](const char*) { out.Int(kIndexAttribute, index); });
+  WriteGroup(out, *this, nullptr, [&](const char*) { out.Int(kIndexAttribute, index); });
   out.Open(kLayout);
-  WriteGroup<S>(out, *this, kFields, kLayout, kLayoutXmlOrder, Ignore);
+  WriteGroup(out, *this, kLayout);
   out.Open(kArea);
-  WriteGroup<S>(out, *this, kFields, kArea, kAreaXmlOrder, Ignore);
+  WriteGroup(out, *this, kArea);
   out.Close();
   out.Close();
 

@@ -90,6 +90,7 @@ class CStaveArray : public Persistent {
 
   // Its plain settings, described once for the XML form, the record and the dump.
   static std::span<const Field<CStaveArray>> Fields();
+  static std::span<const XmlGroup<CStaveArray>> XmlGroups();
 
   // The caption, rich-text box and picture: the system's own, or the empty ones a new system
   // shows when it has none. Reading never builds the system's own.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <initializer_list>
 #include <stdexcept>
 
 #include "model/FieldTable.h"
@@ -53,39 +52,37 @@ constexpr Field<Y> kFields[] = {
     {"activeSystem", &Y::activeSystem, nullptr, "active-system"},
 };
 
-// The attributes of the XML form's elements in the order it writes them; the section's index is
-// its place in the list, and the movement's name stands beside its number.
+// The attributes of the XML form's elements in the order it writes them, where it is not the
+// table's; the section's index is its place in the list, and the movement's name stands beside
+// its number.
 constexpr const char* kIndexAttribute = "index";
 constexpr const char* kMovementNameAttribute = "movement-name";
-constexpr const char* kSectionXmlOrder[] = {"active-system", kIndexAttribute};
-constexpr const char* kLayoutXmlOrder[] = {"page-break",        "bar-offset",       "left-offset",
-                                           "horizontal-cursor", "caption-position", "staves-per-page"};
-constexpr const char* kMidiXmlOrder[] = {"repeats", "file-path"};
-constexpr const char* kTempoXmlOrder[] = {"movement", kMovementNameAttribute, "tempo"};
-
-constexpr bool kAbove = true;
+const XmlGroup<Y> kXmlGroups[] = {
+    {nullptr, {&Y::activeSystem, OwnAttribute{kIndexAttribute}}},
+    {kLayout,
+     {&Y::flags, &Y::barOffset, &Y::leftOffset, &Y::horizontalCursor, &Y::captionPosition, &Y::stavesPerPage}},
+    {kMidi, {&Y::repeats, &Y::midiFilePath}},
+    {kTempo, {&Y::movement, OwnAttribute{kMovementNameAttribute}, &Y::tempo}},
+};
 
 // The settings at the end of the binary record, in stored order, each run with the files that
 // hold it.
-struct RecordPart {
-  Held held;
-  std::initializer_list<Slot<Y>> slots;
-};
-
-const RecordPart kRecord[] = {
+const RecordPart<Y> kRecord[] = {
     {{}, {&Y::denominator, &Y::numerator, &Y::tempo, &Y::movement, &Y::horizontalCursor, &Y::captionPosition}},
     {{"7.3"}, {&Y::stavesPerPage}},
     {{"7.35"}, {&Y::leftOffset}},
     {{"7.36"}, {&Y::barOffset}},
     {{"7.9"}, {&Y::activeSystem}},
     {{"8.3"}, {&Y::repeats}},
-    {{"9.22", kAbove}, {&Y::midiFilePath}},
-    {{"9.6.5.7", kAbove}, {&Y::flags}},
+    {{"9.22", kOnlyAbove}, {&Y::midiFilePath}},
+    {{"9.6.5.7", kOnlyAbove}, {&Y::flags}},
 };
 
 }  // namespace
 
 FieldTable<CSystemArray> CSystemArray::Fields() { return kFields; }
+
+XmlGroupTable<CSystemArray> CSystemArray::XmlGroups() { return kXmlGroups; }
 
 CSystemArray::CSystemArray() : couplets("couplets"), rtfComments("rtf-comments") {
   for (const std::string_view descriptor : kTextDescriptors) texts.push_back(std::make_unique<CTrackText>(descriptor));
@@ -302,7 +299,7 @@ void CSystemArray::Store(ArchiveWriter& ar) const {
   if (VersionAbove(version, "6.55")) facsimiles.Store(ar);
   if (VersionAtLeast(version, "7.4")) Author().Store(ar);
   if (VersionAbove(version, "9.6.5.7")) rtfComments.Store(ar);
-  for (const RecordPart& part : kRecord) StoreSlots<Y>(ar, *this, part.slots);
+  StoreRecord(ar, *this, kRecord);
 }
 
 namespace {
@@ -390,9 +387,7 @@ void CSystemArray::Load(ArchiveReader& ar) {
   if (ar.VersionAtLeast("7.4")) Author().Load(ar);
   if (ar.VersionAbove("9.6.5.7")) rtfComments.Load(ar);
 
-  for (const RecordPart& part : kRecord) {
-    if (part.held.By(ar)) LoadSlots<Y>(ar, *this, part.slots);
-  }
+  LoadRecord(ar, *this, kRecord, ar);
   HoldFieldsInRange<Y>(kFields, *this);
 
   if (ar.VersionBelow("9.7.3.1")) leftOffset = 0;
@@ -436,10 +431,10 @@ tinyxml2::XMLElement* CSystemArray::WriteTextsXml(tinyxml2::XMLDocument& doc) co
 tinyxml2::XMLElement* CSystemArray::WriteSettingsXml(tinyxml2::XMLDocument& doc) const {
   tinyxml2::XMLElement* element = doc.NewElement("section-settings");
   tinyxml2::XMLElement* signature = doc.NewElement(kSignature);
-  WriteGroup<Y>(signature, *this, kFields, kSignature, [](const char*) {});
+  WriteGroup(signature, *this, kSignature);
   element->InsertEndChild(signature);
   tinyxml2::XMLElement* tempoElement = doc.NewElement(kTempo);
-  WriteGroup<Y>(tempoElement, *this, kFields, kTempo, kTempoXmlOrder, [&](const char*) {
+  WriteGroup(tempoElement, *this, kTempo, [&](const char*) {
     SetTextAttribute(tempoElement, kMovementNameAttribute, MovementName(movement));
   });
   element->InsertEndChild(tempoElement);
@@ -454,18 +449,18 @@ tinyxml2::XMLElement* CSystemArray::WriteXml(tinyxml2::XMLDocument& doc, std::op
 void CSystemArray::WriteXml(XmlSink& out, std::optional<int32_t> position) const {
   tinyxml2::XMLDocument& doc = out.Document();
   out.Open("section");
-  WriteGroup<Y>(out, *this, kFields, nullptr, kSectionXmlOrder, [&](const char*) {
+  WriteGroup(out, *this, nullptr, [&](const char*) {
     if (position) out.Int(kIndexAttribute, *position);
   });
 
   out.Element(WriteTextsXml(doc));
 
   out.Open(kLayout);
-  WriteGroup<Y>(out, *this, kFields, kLayout, kLayoutXmlOrder, [](const char*) {});
+  WriteGroup(out, *this, kLayout);
   out.Close();
 
   out.Open(kMidi);
-  WriteGroup<Y>(out, *this, kFields, kMidi, kMidiXmlOrder,
+  WriteGroup(out, *this, kMidi,
                 [&](const char* attribute) { out.Int(attribute, repeats != 0 ? 1 : 0); });
   out.Close();
 

@@ -124,6 +124,7 @@ class CSystemArray : public Persistent {
 
   // Its own plain settings, described once for the XML form, the record and the dump.
   static std::span<const Field<CSystemArray>> Fields();
+  static std::span<const XmlGroup<CSystemArray>> XmlGroups();
 
   CTrackText& Title() const { return *texts.at(kTitle); }
   CTrackText& Author() const { return *texts.at(kAuthor); }

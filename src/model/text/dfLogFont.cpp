@@ -59,10 +59,12 @@ constexpr Field<L> kLogFontFields[] = {
     {"lfFaceName", &L::lfFaceName, nullptr, "typeface"},
 };
 
-// The order in which the XML form writes them.
-constexpr const char* kLogFontXmlOrder[] = {
-    "lfWeight",       "lfHeight",         "lfEscapement", "lfOrientation", "lfCharset",   "lfClipPrecision", "lfItalic",
-    "lfOutPrecision", "lfPitchAndFamily", "lfQuality",    "lfStrikeOut",   "lfUnderline", "typeface"};
+// The XML form writes them in an order of its own.
+const XmlGroup<L> kLogFontXml[] = {
+    {nullptr,
+     {&L::lfWeight, &L::lfHeight, &L::lfEscapement, &L::lfOrientation, &L::lfCharSet, &L::lfClipPrecision, &L::lfItalic,
+      &L::lfOutPrecision, &L::lfPitchAndFamily, &L::lfQuality, &L::lfStrikeOut, &L::lfUnderline, &L::lfFaceName}},
+};
 
 using F = dfLogFont;
 
@@ -88,19 +90,25 @@ constexpr Field<F> kFontFields[] = {
     {"microTuning", &F::microTuning, nullptr, "micro-tuning"},
 };
 
-// Files up to "6.3" end the record before the colour, files before "9.53" before the
-// micro-tuning.
-bool HeldBy(const ArchiveReader& ar, std::string_view field) {
-  if (field == "color") return ar.VersionAbove("6.3");
-  if (field == "microTuning") return ar.VersionAtLeast("9.53");
-  return true;
-}
+// The record after the logical font: files up to "6.3" end it before the colour, files before
+// "9.53" before the micro-tuning.
+const RecordPart<F> kFontRecord[] = {
+    {{},
+     {{&F::staveAdjust, &SizePair::cx}, {&F::staveAdjust, &SizePair::cy}, &F::zoom, {&F::pointSize, &SizePair::cx},
+      {&F::pointSize, &SizePair::cy}, {&F::zoomScale, &SizePair::cx}, {&F::zoomScale, &SizePair::cy}}},
+    {{"6.3", kOnlyAbove}, {&F::color}},
+    {{"9.53"}, {&F::microTuning}},
+};
 
 }  // namespace
 
 FieldTable<LogFont> LogFont::Fields() { return kLogFontFields; }
 
+XmlGroupTable<LogFont> LogFont::XmlGroups() { return kLogFontXml; }
+
 FieldTable<dfLogFont> dfLogFont::Fields() { return kFontFields; }
+
+XmlGroupTable<dfLogFont> dfLogFont::XmlGroups() { return {}; }
 
 std::string FitFaceName(std::string_view face) {
   std::u16string units = Utf8ToWide(face);
@@ -169,7 +177,7 @@ std::string dfLogFont::GetDescription() const {
 
 void dfLogFont::Store(ArchiveWriter& ar) const {
   StoreFields<L>(ar, logFont, kLogFontFields);
-  StoreFields<F>(ar, *this, kFontFields);
+  StoreRecord(ar, *this, kFontRecord);
   if (ar.ExactCopy()) {
     // Kept by the XML form alone.
     ar.WriteI32(parentSize.cx);
@@ -184,9 +192,7 @@ void dfLogFont::Load(ArchiveReader& ar) {
   dfLogFont read(*this);
   LoadFields<L>(ar, read.logFont, kLogFontFields);
   read.logFont.lfFaceName = FitFaceName(read.logFont.lfFaceName);
-  for (const Field<F>& field : kFontFields) {
-    if (HeldBy(ar, field.name)) LoadSlot<F>(ar, read, field.slot);
-  }
+  LoadRecord(ar, read, kFontRecord, ar);
   *this = read;
   if (ar.ExactCopy()) {
     // A copy holds what the original held.
@@ -218,10 +224,10 @@ tinyxml2::XMLElement* dfLogFont::WriteXml(tinyxml2::XMLDocument& doc, const char
   if (!descriptor.empty()) SetTextAttribute(element, "descriptor", descriptor);
 
   tinyxml2::XMLElement* mlf = doc.NewElement("mlf");
-  WriteGroup<L>(mlf, logFont, kLogFontFields, nullptr, kLogFontXmlOrder, [](const char*) {});
+  WriteGroup(mlf, logFont, nullptr);
   element->InsertEndChild(mlf);
 
-  WriteGroup<F>(element, *this, kFontFields, nullptr,
+  WriteGroup(element, *this, nullptr,
                 [&](const char* attribute) { element->SetAttribute(attribute, FormatReal8(zoom).c_str()); });
   SetIntAttribute(element, "parent.cx", parentSize.cx);
   SetIntAttribute(element, "parent.cy", parentSize.cy);

@@ -18,6 +18,8 @@ namespace vornel {
 
 template <typename Owner>
 struct Field;
+template <typename Owner>
+struct XmlGroup;
 
 // The logical-font fields as the files store them.
 struct LogFont {
@@ -42,6 +44,7 @@ struct LogFont {
   bool operator==(const LogFont&) const = default;
   // Its fields, described once for the XML form, the record and the dump.
   static std::span<const Field<LogFont>> Fields();
+  static std::span<const XmlGroup<LogFont>> XmlGroups();
 };
 
 // A face name cut to what the face field holds (never inside a surrogate pair).
@@ -80,6 +83,7 @@ class dfLogFont : public Persistent {
   // Its settings beside the logical font, described once for the XML form, the record, copies
   // and the dump; the parent size, which only the XML form and exact copies keep, is not one.
   static std::span<const Field<dfLogFont>> Fields();
+  static std::span<const XmlGroup<dfLogFont>> XmlGroups();
 
   // Everything but the parent size back to the defaults (colour 0x006400, zoom 1).
   void SetDefaults();
