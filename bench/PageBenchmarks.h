@@ -16,6 +16,7 @@
 #include "model/score/CSystemArray.h"
 #include "model/score/StaveRenderer.h"
 #include "platform/draw/CairoDevice.h"
+#include "platform/draw/PdfDevice.h"
 #include "platform/draw/RecordingDevice.h"
 #include "view/render/DrawingStaveRenderer.h"
 #include "view/render/pages/DocumentPages.h"

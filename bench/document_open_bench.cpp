@@ -1,4 +1,4 @@
-// Opening generated documents of 10,000 to 80,000 chords in every form, each open in a fresh
+// Opening generated documents of 10,000 to 93,000 chords in every form, each open in a fresh
 // child process so that it pays for every page it touches, with tinyxml2's bare parse of the
 // same XML file as the yardstick. The time of a case is the processor time of the open (user
 // and system), "fastest_ms" the least of its runs (the one a busy machine disturbed least);
@@ -94,7 +94,7 @@ void TinyXmlParse(benchmark::State& state) {
 }
 
 void Sizes(benchmark::internal::Benchmark* b) {
-  b->Arg(10000)->Arg(20000)->Arg(40000)->Arg(80000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+  b->Arg(10000)->Arg(20000)->Arg(40000)->Arg(80000)->Arg(93000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 }
 
 BENCHMARK_CAPTURE(Open, Binary, ".btb")->Apply(Sizes);

@@ -8,9 +8,14 @@
 // "key<i>_ms": the first ten keys from the press (the way through the X server, about 20 ms
 // under Xvfb, included); "paints<i>": the paints delivered meanwhile, every window counted.
 // "first3_ms" is the slowest of the first three keys, "later_ms" the median of keys 11-20 and
-// "ratio" their quotient; the "handled_" figures count from the key's arrival in the editor.
-// Goal: the first keys take as long as the later ones (ratio under 1.5). Needs a display: run
-// it under xvfb-run.
+// "ratio" their quotient; the "handled_" figures count from the key's arrival in the editor
+// until the window is idle again, the "paint_" figures until the score's first repaint has
+// ended (the "paint_cpu_" ones the processor time of the window's thread meanwhile, from the
+// press);
+// "canvas_paints_max" is the most repaints of the score one key caused.
+// Goals: the key to the end of its repaint under 4 ms ("paint_later_ms"), the first keys as
+// fast as the later ones (ratios at most 1.1), one repaint a key. Needs a display: run it
+// under xvfb-run.
 //
 //   SmallDocument:     a new document of one section (eight empty systems).
 //   LargeDocument:     50 sections of 8 systems of two instruments, 40,000 chords.
@@ -32,6 +37,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <time.h>
 #include <vector>
 
 #include "WindowSystem.h"
@@ -51,21 +57,56 @@ using namespace vornel;
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-// Counts what the window system delivers: paints, and the keys that arrived.
+// The processor time of the window's thread, in milliseconds: on a busy machine the steadier
+// measure of what a key costs the editor before its repaint.
+double ProcessorMs() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// Counts what the window system delivers: paints, and the keys that arrived. The score's own
+// paints are timed: one ends when the next event of any kind is handed over.
 class EventCounter : public wxEventFilter {
  public:
-  EventCounter() { wxEvtHandler::AddFilter(this); }
+  explicit EventCounter(wxWindow* canvas) : canvas_(canvas) { wxEvtHandler::AddFilter(this); }
   ~EventCounter() override { wxEvtHandler::RemoveFilter(this); }
   int FilterEvent(wxEvent& event) override {
+    const Clock::time_point now = Clock::now();
+    if (painting_) {
+      painting_ = false;
+      if (firstPaintEnd == Clock::time_point()) {
+        firstPaintEnd = now;
+        firstPaintCpu = ProcessorMs();
+      }
+      lastPaintEnd = now;
+    }
     const wxEventType type = event.GetEventType();
     if (type == wxEVT_PAINT) ++paints;
-    if (type == wxEVT_CHAR_HOOK && arrived == Clock::time_point()) arrived = Clock::now();
+    if (type == wxEVT_PAINT && event.GetEventObject() == canvas_) {
+      ++canvasPaints;
+      painting_ = true;
+    }
+    if (type == wxEVT_CHAR_HOOK && arrived == Clock::time_point()) arrived = now;
     if (type == wxEVT_KEY_DOWN) ++keysDown;
     return Event_Skip;
   }
+  // Ready for the next key.
+  void Reset() {
+    arrived = firstPaintEnd = lastPaintEnd = {};
+    canvasPaints = 0;
+  }
   int paints = 0;
   int keysDown = 0;
-  Clock::time_point arrived;  // when the window system handed over the key being timed
+  int canvasPaints = 0;              // of the key being timed
+  Clock::time_point arrived;         // when the window system handed over the key being timed
+  Clock::time_point firstPaintEnd;   // when the score's first paint after it ended
+  Clock::time_point lastPaintEnd;
+  double firstPaintCpu = 0;          // the window thread's processor time then, in milliseconds
+
+ private:
+  wxWindow* canvas_;
+  bool painting_ = false;
 };
 
 // Handles everything queued; true when something was.
@@ -144,7 +185,10 @@ void FirstKeys(benchmark::State& state, const std::function<std::unique_ptr<CVor
   constexpr int kKeys = 20;
   std::vector<double> keyMs(kKeys, 0);
   std::vector<double> handledMs(kKeys, 0);
+  std::vector<double> paintMs(kKeys, 0);
+  std::vector<double> paintCpuMs(kKeys, 0);
   std::vector<int> keyPaints(kKeys, 0);
+  std::vector<int> canvasPaints(kKeys, 0);
   for (auto _ : state) {
     Editor editor(home.string() + "/", path);
     wxWindow* canvas = editor.Frame().ActiveChild()->Canvas();
@@ -158,12 +202,13 @@ void FirstKeys(benchmark::State& state, const std::function<std::unique_ptr<CVor
     input.KeyDown(WXK_SHIFT);
     input.KeyUp(WXK_SHIFT);
     Settle();
-    EventCounter counter;
+    EventCounter counter(canvas);
     for (int k = 0; k < kKeys; ++k) {
       const int paintsBefore = counter.paints;
       const int keysBefore = counter.keysDown;
       const auto pressed = Clock::now();
-      counter.arrived = {};
+      const double pressedCpu = ProcessorMs();
+      counter.Reset();
       input.Char(k % 2 == 0 ? '3' : 'a');
       // Until the key has come and everything it caused is handled.
       while (counter.keysDown == keysBefore && Clock::now() - pressed < std::chrono::seconds(5)) {
@@ -175,6 +220,11 @@ void FirstKeys(benchmark::State& state, const std::function<std::unique_ptr<CVor
       keyMs[size_t(k)] = std::chrono::duration<double, std::milli>(done - pressed).count();
       handledMs[size_t(k)] = std::chrono::duration<double, std::milli>(done - arrived).count();
       keyPaints[size_t(k)] = counter.paints - paintsBefore;
+      canvasPaints[size_t(k)] = counter.canvasPaints;
+      if (counter.firstPaintEnd != Clock::time_point()) {
+        paintMs[size_t(k)] = std::chrono::duration<double, std::milli>(counter.firstPaintEnd - arrived).count();
+        paintCpuMs[size_t(k)] = counter.firstPaintCpu - pressedCpu;
+      }
     }
     editor.Frame().ActiveChild()->Document().SetModifiedFlag(false);
   }
@@ -191,6 +241,9 @@ void FirstKeys(benchmark::State& state, const std::function<std::unique_ptr<CVor
   };
   report("", keyMs);
   report("handled_", handledMs);
+  report("paint_", paintMs);
+  report("paint_cpu_", paintCpuMs);
+  state.counters["canvas_paints_max"] = *std::max_element(canvasPaints.begin(), canvasPaints.end());
   fs::remove_all(home);
 }
 

@@ -22,7 +22,7 @@
 #include "PeakMemory.h"
 #include "RichEditRtf.h"
 #include "layout/richtext/RtfPages.h"
-#include "platform/draw/CairoDevice.h"
+#include "platform/draw/PdfDevice.h"
 #include "platform/rtf/RtfToHtml.h"
 
 namespace {

@@ -4,7 +4,7 @@
 For each form: the least processor time of an open at 10 k and 80 k chords, the growth between them
 as a multiple of linear (1.00 is linear; the goal is at most 1.25), the memory the open added
 at its peak over the size of the XML text (the goal is at most 3), and the XML open against
-tinyxml2's bare parse of the same file (the goal is at most 1.5).
+tinyxml2's bare parse of the same file (the goal is at most 1.2).
 
 usage: scripts/open_scaling.py [BENCH | RESULTS.json] (default build/release/bench/document_open_bench);
 a ".json" argument is the output of an earlier run (--benchmark_format=json).

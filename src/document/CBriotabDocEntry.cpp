@@ -177,7 +177,9 @@ nChord* CBriotabDoc::InputFret(char key, uint16_t rhythmWord, bool clear) {
   if (line == nullptr) return nullptr;
   SaveActivePageSnapshot();
   nChord* chord = line->InputKeyAtCursor(key, rhythmWord, clear);
-  if (chord != nullptr) NotifyChanged(settings.linearMode != 0 ? kHintRepaintLine : kHintRepaintSystem);
+  // A strip about the caret; the view repaints the whole system when the note moved its
+  // columns.
+  if (chord != nullptr) NotifyChanged(kHintRepaintLine);
   return chord;
 }
 

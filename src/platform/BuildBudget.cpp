@@ -1,6 +1,7 @@
 #include "platform/BuildBudget.h"
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -74,26 +75,28 @@ void CreditBuilt(uint64_t bytes) {
 bool BuildBudgetInstalled() { return installed != nullptr; }
 
 XmlMarkupCount CountXmlMarkup(const char* text, size_t size) {
+  // memchr finds the markup many bytes at a time: a document is mostly text between it. A tag
+  // runs from its '<' to the next '>'; a '<' inside it begins another element.
   XmlMarkupCount count;
   const char* end = text + size;
-  bool inTag = false;
-  uint64_t run = 0;
-  for (const char* p = text; p < end; ++p) {
-    const char c = *p;
-    count.elements += c == '<' && (p + 1 == end || p[1] != '/');
-    count.attributes += c == '=';
-    if (c == '<') {
-      inTag = true;
-      count.longestText = std::max(count.longestText, run);
-      run = 0;
-    } else if (inTag) {
-      inTag = c != '>';
-    } else {
-      ++count.textBytes;
-      ++run;
-    }
+  const auto find = [end](const char* from, char c) {
+    const void* at = std::memchr(from, c, static_cast<size_t>(end - from));
+    return at != nullptr ? static_cast<const char*>(at) : end;
+  };
+  for (const char* p = text; p < end;) {
+    const char* open = find(p, '<');
+    const auto run = static_cast<uint64_t>(open - p);  // text outside the tags
+    count.textBytes += run;
+    count.longestText = std::max(count.longestText, run);
+    if (open == end) break;
+    const char* close = find(open + 1, '>');
+    for (const char* lt = open; lt < close; lt = find(lt + 1, '<')) count.elements += lt + 1 == end || lt[1] != '/';
+    p = close == end ? end : close + 1;
   }
-  count.longestText = std::max(count.longestText, run);
+  for (const char* p = text; (p = static_cast<const char*>(std::memchr(p, '=', static_cast<size_t>(end - p)))) != nullptr;
+       ++p) {
+    ++count.attributes;
+  }
   return count;
 }
 

@@ -13,6 +13,9 @@
 
 #include "document/CVornelTabDoc.h"
 #include "document/DocumentFiles.h"
+#include "document/SectionWizard.h"
+#include "model/instrument/CInstrumentDlg.h"
+#include "model/score/CSystemArray.h"
 #include "platform/commands/CommandCatalogue.h"
 #include "shell/app/RecentFileList.h"
 #include "shell/commands/ApplicationCommands.h"
@@ -87,6 +90,46 @@ TEST_F(CommandsFixture, OpenShowsATabOnceAndListsTheFile) {
   EXPECT_TRUE(table.Execute({RecentFileList::kFirstCommand, {}, {}}));
   EXPECT_TRUE(app.recentFiles.Paths().empty());
   EXPECT_EQ(prompts.messages.size(), 1u);
+}
+
+// A file of another program given to open (the command line, a drop, Open) is imported into
+// a new document of its own: the import's sections alone, titled after the file and not yet
+// saved. A file nothing reads is refused with the reason, and no tab opens.
+TEST_F(CommandsFixture, OpeningAFileOfAnotherProgramImportsItIntoANewDocument) {
+  CInstrumentDlg lute;
+  lute.EnsureStave();
+  FixedSectionWizard wizard(lute);
+  ScopedSectionWizard scopedWizard(wizard);
+  const std::string corpus = VORNEL_CORPUS_DIR;
+  struct Case {
+    std::string path;
+    std::string title;
+  };
+  for (const Case& c : {Case{corpus + "/tab/sample.tab", "sample"}, Case{corpus + "/guitarpro/Chords.gp4", "Chords"},
+                        Case{corpus + "/musicxml/01a-Pitches-Pitches.xml", "01a-Pitches-Pitches"}}) {
+    SCOPED_TRACE(c.path);
+    windows.documents.clear();
+    CVornelTabDoc* doc = OpenDocumentFile(app, windows, c.path);
+    ASSERT_NE(doc, nullptr) << (prompts.messages.empty() ? "" : prompts.messages.back());
+    ASSERT_EQ(windows.documents.size(), 1u);
+    EXPECT_EQ(doc->GetTitle(), c.title);
+    EXPECT_TRUE(doc->GetPathName().empty());
+    EXPECT_TRUE(doc->IsModified());
+    ASSERT_FALSE(doc->sections.empty());
+    for (const auto& section : doc->sections.items()) {
+      EXPECT_NE(section->Title().text, CSystemArray::kNewTitle);
+      EXPECT_FALSE(section->systems.empty());
+    }
+  }
+  EXPECT_TRUE(app.recentFiles.Paths().empty());
+
+  windows.documents.clear();
+  prompts.messages.clear();
+  testing::WriteText(dir.File("notes.txt"), "some words\n");
+  EXPECT_EQ(OpenDocumentFile(app, windows, dir.File("notes.txt")), nullptr);
+  EXPECT_TRUE(windows.documents.empty());
+  ASSERT_EQ(prompts.messages.size(), 1u);
+  EXPECT_NE(prompts.messages[0].find("not a document of this program"), std::string::npos) << prompts.messages[0];
 }
 
 TEST_F(CommandsFixture, ClosingAModifiedDocumentAsksYesNoCancel) {

@@ -14,7 +14,7 @@
 
 #include "PageFixtures.h"
 #include "document/DocumentFiles.h"
-#include "platform/draw/CairoDevice.h"
+#include "platform/draw/PdfDevice.h"
 #include "platform/draw/RecordingDevice.h"
 #include "support/ScriptedPrompts.h"
 #include "view/render/DrawingStaveRenderer.h"

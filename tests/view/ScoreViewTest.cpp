@@ -86,6 +86,32 @@ TEST(ScoreView, AStripRepaintThatMovedSystemsRepaintsTheWholeWindow) {
   EXPECT_TRUE(rig.window.invalidated.empty());
 }
 
+// A note typed into a line repaints a strip about the caret; when the edit moved the line's
+// columns (here a chord put in front of the others), the system is repainted as well, once.
+TEST(ScoreView, AStripRepaintThatMovedTheColumnsRepaintsTheSystem) {
+  ViewRig rig(ViewDocument(1, 4, 4));
+  rig.Draw();
+  rig.window.Forget();
+  rig.Draw();
+  EXPECT_TRUE(rig.window.invalidated.empty()) << "nothing moved";
+
+  nChordArray& voice = rig.view.ActiveLine()->GetSelectedVoice();
+  ASSERT_FALSE(voice.empty());
+  voice.insert(0, std::make_unique<nChord>(*voice.at(0)));
+  rig.doc->UpdateAllViews(kHintRepaintLine, rig.Section().System(0));
+  rig.window.Forget();
+  rig.Draw();
+  const Rect system = rig.Section().System(0)->area;
+  const bool systemRepainted = std::any_of(rig.window.invalidated.begin(), rig.window.invalidated.end(), [&](const Rect& r) {
+    return r.left <= system.left && r.right >= system.right && r.top <= system.top && r.bottom >= system.bottom;
+  });
+  EXPECT_TRUE(systemRepainted);
+
+  rig.window.Forget();
+  rig.Draw();
+  EXPECT_TRUE(rig.window.invalidated.empty());
+}
+
 TEST(ScoreView, FirstUpdateLeavesTheModifiedFlag) {
   // An imported score not yet saved must still ask before it closes.
   auto doc = ViewDocument(1, 4, 4);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/draw/CairoDevice.h"
+#include "platform/draw/PdfDevice.h"
 #include "support/Bytes.h"
 #include "view/draw/TestCard.h"
 

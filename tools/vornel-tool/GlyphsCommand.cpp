@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "ToolCommand.h"
-#include "platform/draw/CairoDevice.h"
+#include "platform/draw/PdfDevice.h"
 #include "platform/text/TextConversion.h"
 
 namespace vornel::tool {

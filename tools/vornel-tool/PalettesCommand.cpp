@@ -5,7 +5,7 @@
 #include <string>
 
 #include "ToolCommand.h"
-#include "platform/draw/CairoDevice.h"
+#include "platform/draw/PdfDevice.h"
 #include "shell/palettes/PaletteArt.h"
 
 namespace vornel::tool {

@@ -26,6 +26,7 @@
 #include "model/score/CSystemArray.h"
 #include "model/score/StaveRenderer.h"
 #include "platform/draw/CairoDevice.h"
+#include "platform/draw/PdfDevice.h"
 #include "platform/draw/InkCollisions.h"
 #include "platform/draw/MulDiv.h"
 #include "platform/draw/RecordingDevice.h"

@@ -12,6 +12,7 @@
 #include "ToolCommand.h"
 #include "layout/richtext/RtfPages.h"
 #include "platform/draw/CairoDevice.h"
+#include "platform/draw/PdfDevice.h"
 #include "platform/draw/RecordingDevice.h"
 #include "platform/io/FileIO.h"
 #include "platform/rtf/RtfReader.h"

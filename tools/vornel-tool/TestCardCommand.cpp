@@ -6,6 +6,7 @@
 
 #include "ToolCommand.h"
 #include "platform/draw/CairoDevice.h"
+#include "platform/draw/PdfDevice.h"
 #include "platform/text/AsciiCase.h"
 #include "view/draw/TestCard.h"
 

@@ -1,13 +1,13 @@
 #pragma once
-// The device on Cairo. A window or a print preview hands over its own cairo_t; PNG images and
-// PDF documents own their surfaces. One device pixel is one unit of the device's resolution:
-// a PDF page of 96 pixels per inch is scaled to points by Cairo, not by the drawing code.
+// The device on Cairo. A window or a print preview hands over its own cairo_t; PNG images own
+// their surfaces (PDF documents have a writer of their own: PdfDevice).
 // Glyphs, lines and fills that lie wholly outside the clip (the context's own, where a window
 // repaints a strip, and the device's) are not handed to Cairo at all.
 
 #include <memory>
 #include <string>
 
+#include "platform/draw/BackendSupport.h"
 #include "platform/draw/DeviceContext.h"
 
 typedef struct _cairo cairo_t;
@@ -35,23 +35,18 @@ class CairoDevice : public DeviceContext {
  private:
   void BuildPath(const PathData& path);
   void SetColour(COLORREF colour);
-  // True when nothing of [x0, x1] x [y0, y1] (device pixels) can show through the clip.
-  bool Outside(double x0, double y0, double x1, double y1) const;
-  bool PathOutside(const PathData& path, double margin) const;
 
   cairo_t* cr_;
   // The clip's bounds: the context's as handed over, narrowed by the device's own clip.
-  double baseClip_[4] = {0, 0, 0, 0};
-  double clip_[4] = {0, 0, 0, 0};
+  ClipBounds clip_;
   cairo_font_options_t* fontOptions_ = nullptr;
 };
 
-// Owns the surface and context the Cairo device of an image or a PDF draws on (a base
-// class, so that they exist before the device is constructed).
+// Owns the surface and context the Cairo device of an image draws on (a base class, so that
+// they exist before the device is constructed).
 struct CairoTarget {
   cairo_surface_t* surface = nullptr;
   cairo_t* cr = nullptr;
-  std::unique_ptr<std::string> stream;  // what a stream surface has written
 
   CairoTarget() = default;
   CairoTarget(CairoTarget&& other) noexcept;
@@ -80,18 +75,5 @@ class ImageDevice : private CairoTarget, public CairoDevice {
 
 // The bitmap as PNG bytes (with its alpha); false when it cannot be encoded.
 bool EncodePng(const DeviceBitmap& bitmap, std::string& png);
-
-// A PDF document of pages of one size, written when finished (through a temporary file).
-class PdfDevice : private CairoTarget, public CairoDevice {
- public:
-  PdfDevice(int32_t widthPixels, int32_t heightPixels, int32_t dpi = 96, bool printing = true);
-  ~PdfDevice() override;
-  void NextPage();
-  bool Finish(const std::string& path, std::string* error = nullptr);
-
- private:
-  static CairoTarget MakeTarget(int32_t widthPixels, int32_t heightPixels, int32_t dpi);
-  bool finished_ = false;
-};
 
 }  // namespace vornel

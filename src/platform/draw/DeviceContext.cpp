@@ -943,12 +943,26 @@ int32_t DeviceContext::DrawText(std::string_view text, Rect& rect, unsigned form
   return result;
 }
 
+DeviceContext::Measured& DeviceContext::MeasuredOf(const ResolvedFont& font, std::string_view text) {
+  const ResolvedFont* const address = &font;
+  measuredKey_.assign(reinterpret_cast<const char*>(&address), sizeof address);
+  measuredKey_.append(text);
+  if (const auto found = measured_.find(std::string_view(measuredKey_)); found != measured_.end()) return found->second;
+  // Enough for the letters, numbers and words of many pages; past it they are measured again.
+  if (measured_.size() >= 4096) measured_.clear();
+  return measured_[measuredKey_];
+}
+
 Size DeviceContext::GetTextExtent(std::string_view text) {
   const ResolvedFont& font = CurrentFont();
   if (text.empty()) return {0, font.metrics.tmHeight};
-  GlyphRun run;
-  LayoutRun(font, text, run);
-  return {RunExtent(font, run), font.metrics.tmHeight};
+  Measured& measured = MeasuredOf(font, text);
+  if (!measured.extent) {
+    GlyphRun run;
+    LayoutRun(font, text, run);
+    measured.extent = RunExtent(font, run);
+  }
+  return {*measured.extent, font.metrics.tmHeight};
 }
 
 TextMetrics DeviceContext::GetTextMetrics() { return CurrentFont().metrics; }
@@ -961,6 +975,12 @@ int32_t DeviceContext::GetCharWidth(char32_t code) {
 
 Rect DeviceContext::GetTextInkBox(std::string_view text) {
   const ResolvedFont& font = CurrentFont();
+  Measured& measured = MeasuredOf(font, text);
+  if (!measured.ink) measured.ink = MeasureInkBox(font, text);
+  return *measured.ink;
+}
+
+Rect DeviceContext::MeasureInkBox(const ResolvedFont& font, std::string_view text) {
   GlyphRun run;
   LayoutRun(font, text, run);
   double left = 1e300;

@@ -14,6 +14,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -290,6 +291,20 @@ class DeviceContext {
   bool pathEnded_ = false;
   PathData path_;  // logical integer coordinates, kept as doubles
   GlyphRun scratchRun_;
+  // What GetTextExtent and GetTextInkBox measured, by font and text: renderers measure the same
+  // letters and numbers over and over. The fonts resolved here live as long as the device.
+  struct Measured {
+    std::optional<int32_t> extent;
+    std::optional<Rect> ink;
+  };
+  struct MeasuredHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view key) const { return std::hash<std::string_view>()(key); }
+  };
+  Measured& MeasuredOf(const ResolvedFont& font, std::string_view text);
+  Rect MeasureInkBox(const ResolvedFont& font, std::string_view text);
+  std::unordered_map<std::string, Measured, MeasuredHash, std::equal_to<>> measured_;
+  std::string measuredKey_;
   InkObserver* inkObserver_ = nullptr;
   DeviceAttachment* attachment_ = nullptr;
   InkSource inkSource_ = InkSource::kOther;

@@ -333,7 +333,7 @@ void PangoTextEngine::ShapeText(const TextFaceKey& key, std::string_view text, S
   // Decorations are drawn by the layout's renderer, and so are the boxes of characters no
   // font has.
   shaped.drawnByLayout = key.underline || key.strikeOut || pango_layout_get_unknown_glyphs_count(layout_) > 0;
-  if (shaped.drawnByLayout) return;
+  if (pango_layout_get_unknown_glyphs_count(layout_) > 0) return;
   // The glyphs where the layout's renderer puts them: each run from its logical left, each
   // glyph by its offsets, on the line's baseline.
   PangoLayoutIter* iter = pango_layout_get_iter(layout_);
@@ -347,7 +347,27 @@ void PangoTextEngine::ShapeText(const TextFaceKey& key, std::string_view text, S
     cairo_scaled_font_t* scaled = font != nullptr ? pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(font)) : nullptr;
     if (scaled == nullptr) {
       shaped.drawnByLayout = true;
+      shaped.decorations.clear();
+      for (ShapedText::Run& made : shaped.runs) cairo_scaled_font_destroy(made.font);
+      shaped.runs.clear();
       break;
+    }
+    if (key.underline || key.strikeOut) {
+      // Where the renderer puts them: the run's logical width, at the font's distances from
+      // the baseline.
+      PangoFontMetrics* metrics = pango_font_get_metrics(font, nullptr);
+      const auto line = [&](int position, int thickness) {
+        shaped.decorations.push_back({runLogical.x / double(PANGO_SCALE), (baseline - position) / double(PANGO_SCALE),
+                                      runLogical.width / double(PANGO_SCALE), thickness / double(PANGO_SCALE)});
+      };
+      if (key.underline) {
+        line(pango_font_metrics_get_underline_position(metrics), pango_font_metrics_get_underline_thickness(metrics));
+      }
+      if (key.strikeOut) {
+        line(pango_font_metrics_get_strikethrough_position(metrics),
+             pango_font_metrics_get_strikethrough_thickness(metrics));
+      }
+      pango_font_metrics_unref(metrics);
     }
     ShapedText::Run glyphs;
     glyphs.font = cairo_scaled_font_reference(scaled);

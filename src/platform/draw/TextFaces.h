@@ -95,11 +95,18 @@ struct ShapedText {
     cairo_scaled_font_t* font = nullptr;  // referenced while the shape is kept
     std::vector<cairo_glyph_t> glyphs;
   };
+  // A line under or through the text, as the layout's renderer fills it.
+  struct Decoration {
+    double x = 0, y = 0, width = 0, height = 0;
+  };
   double advance = 0;
   TextInkBox ink;         // all 0 when the text leaves no ink
   double baseline = 0;    // from the line's top
   std::vector<Run> runs;
   bool drawnByLayout = false;
+  // For an underlined or struck-out text, what the layout's renderer draws besides its glyphs
+  // (the runs are given all the same; none for a text of missing characters).
+  std::vector<Decoration> decorations;
 
   ShapedText() = default;
   ~ShapedText();

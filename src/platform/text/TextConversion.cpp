@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace vornel {
 
@@ -80,6 +81,18 @@ char32_t DecodeUtf8(std::string_view text, size_t& pos) {
 bool IsValidUtf8(std::string_view bytes) {
   size_t pos = 0;
   while (pos < bytes.size()) {
+    // Documents are mostly ASCII: eight bytes at a time while no high bit is set.
+    while (pos + 8 <= bytes.size()) {
+      uint64_t word;
+      std::memcpy(&word, bytes.data() + pos, sizeof word);
+      if ((word & 0x8080808080808080ull) != 0) break;
+      pos += 8;
+    }
+    if (pos < bytes.size() && static_cast<unsigned char>(bytes[pos]) < 0x80) {
+      ++pos;
+      continue;
+    }
+    if (pos >= bytes.size()) break;
     const size_t start = pos;
     const char32_t cp = DecodeUtf8(bytes, pos);
     if (cp == kReplacement) {

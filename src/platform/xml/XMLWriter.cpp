@@ -32,7 +32,7 @@ void XMLWriter::SetFileName(const std::string& path, bool addDeclaration) {
 std::string XMLWriter::GetXmlPathName() const { return ReplaceFinalExtension(path_, ".btb", ".btxml"); }
 
 XmlTextPrinter::XmlTextPrinter(std::string& out, int depth, bool compact)
-    : tinyxml2::XMLPrinter(nullptr, compact, depth), out_(out) {}
+    : tinyxml2::XMLPrinter(nullptr, compact, depth), out_(out), compact_(compact) {}
 
 void XmlTextPrinter::PrintText(const char* text) {
   const std::string_view value(text);
@@ -46,6 +46,30 @@ void XmlTextPrinter::PrintText(const char* text) {
   Write(value.data() + 1, value.size() - 1);
 }
 
+void XmlTextPrinter::PushAttributeText(const char* name, std::string_view value) {
+  // Printable ASCII without a character the printer escapes goes out as it stands.
+  const bool plain = std::all_of(value.begin(), value.end(), [](char c) {
+    return c >= 0x20 && c < 0x7F && c != '&' && c != '<' && c != '>' && c != '"' && c != '\'';
+  });
+  if (!plain) {
+    value_.assign(value);
+    PushAttribute(name, value_.c_str());
+    return;
+  }
+  out_ += ' ';
+  out_ += name;
+  out_ += "=\"";
+  out_ += value;
+  out_ += '"';
+}
+
+bool XmlTextPrinter::VisitEnter(const tinyxml2::XMLElement& element, const tinyxml2::XMLAttribute* attribute) {
+  const tinyxml2::XMLElement* parent = element.Parent() != nullptr ? element.Parent()->ToElement() : nullptr;
+  OpenElement(element.Name(), parent != nullptr ? CompactMode(*parent) : compact_);
+  for (; attribute != nullptr; attribute = attribute->Next()) PushAttributeText(attribute->Name(), attribute->Value());
+  return true;
+}
+
 bool XmlTextPrinter::Visit(const tinyxml2::XMLText& text) {
   if (text.CData()) return tinyxml2::XMLPrinter::Visit(text);
   PrintText(text.Value());
@@ -57,8 +81,13 @@ void XmlTextPrinter::Write(const char* data, size_t size) {
   // written as it is would come back from any XML reader as a line feed: it is written as a
   // character reference instead. The controls XML cannot hold take their written forms.
   // Names and markup never hold either.
-  std::string encoded;
   std::string_view text(data, size);
+  // Most pieces are markup, names and short ASCII values: printable bytes go out as they are.
+  if (std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7F; })) {
+    out_.append(text);
+    return;
+  }
+  std::string encoded;
   // A text that came from elsewhere than a UTF-8 source is written as UTF-8 all the same.
   if (!IsValidUtf8(text)) {
     encoded = RepairedUtf8(text);

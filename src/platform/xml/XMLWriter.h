@@ -63,8 +63,13 @@ class XmlTextPrinter : public tinyxml2::XMLPrinter {
   // A text node. One made only of blanks starts with a character reference, since a reader
   // drops blank text between tags; a carriage return anywhere is written as a reference.
   void PrintText(const char* text);
+  // An attribute of the element just opened, as PushAttribute writes it.
+  void PushAttributeText(const char* name, std::string_view value);
   bool Visit(const tinyxml2::XMLText& text) override;
   using tinyxml2::XMLPrinter::Visit;
+  // As the base printer opens an element, its plain attribute values written straight out.
+  bool VisitEnter(const tinyxml2::XMLElement& element, const tinyxml2::XMLAttribute* attribute) override;
+  using tinyxml2::XMLPrinter::VisitEnter;
 
  protected:
   void Write(const char* data, size_t size) override;
@@ -73,6 +78,8 @@ class XmlTextPrinter : public tinyxml2::XMLPrinter {
 
  private:
   std::string& out_;
+  bool compact_;
+  std::string value_;  // a value with its terminator
 };
 
 // Replaces a final `from` extension (compared without regard to case) by `to`; other paths

@@ -1,7 +1,7 @@
 #include "platform/xml/XmlScanner.h"
 
 #include <algorithm>
-#include <cctype>
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <utility>
@@ -16,20 +16,26 @@ namespace {
 
 using tinyxml2::XMLError;
 
-// tinyxml2's classes of characters (in the C locale).
-bool IsBlank(char c) {
-  const auto u = static_cast<unsigned char>(c);
-  return u < 0x80 && std::isspace(u) != 0;
-}
+// tinyxml2's classes of characters (in the C locale), looked up in a table: the scanner asks
+// for every byte of the markup.
+enum CharClass : uint8_t { kBlank = 1, kNameStart = 2, kNameChar = 4 };
 
-bool IsNameStart(char c) {
-  const auto u = static_cast<unsigned char>(c);
-  return u >= 0x80 || std::isalpha(u) != 0 || c == ':' || c == '_';
-}
+constexpr std::array<uint8_t, 256> kClasses = [] {
+  std::array<uint8_t, 256> classes{};
+  for (const char c : {' ', '\t', '\n', '\v', '\f', '\r'}) classes[static_cast<unsigned char>(c)] = kBlank;
+  for (int c = 0; c < 256; ++c) {
+    const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    if (c >= 0x80 || letter || c == ':' || c == '_') classes[c] = kNameStart | kNameChar;
+    if ((c >= '0' && c <= '9') || c == '.' || c == '-') classes[c] = kNameChar;
+  }
+  return classes;
+}();
 
-bool IsNameChar(char c) {
-  return IsNameStart(c) || std::isdigit(static_cast<unsigned char>(c)) != 0 || c == '.' || c == '-';
-}
+bool IsBlank(char c) { return (kClasses[static_cast<unsigned char>(c)] & kBlank) != 0; }
+
+bool IsNameStart(char c) { return (kClasses[static_cast<unsigned char>(c)] & kNameStart) != 0; }
+
+bool IsNameChar(char c) { return (kClasses[static_cast<unsigned char>(c)] & kNameChar) != 0; }
 
 // `part` (text the scanner took) without its comments, each left as the line ends it held so
 // that lines count as in the part. No reader wants comments, and tinyxml2 would copy them: a
@@ -354,7 +360,9 @@ const tinyxml2::XMLElement* XmlPartParser::ParseKept(std::string_view part, std:
     error_ = XmlErrorText(doc_.ErrorID(), line, detail);
     return nullptr;
   }
-  DecodeXmlControls(doc_);
+  // A control character is written as a character of U+2400 ... U+2421 (E2 90 xx): a part
+  // without those bytes has none to decode.
+  if (part.find("\xE2\x90") != std::string_view::npos) DecodeXmlControls(doc_);
   const tinyxml2::XMLElement* element = doc_.FirstChildElement();
   if (element == nullptr) error_ = XmlErrorText(tinyxml2::XML_ERROR_PARSING, scanner_.LineOf(origin));
   return element;

@@ -62,10 +62,7 @@ XmlPrintSink::XmlPrintSink(XmlTextPrinter& printer, std::string& text, std::func
 
 void XmlPrintSink::Open(const char* name) { printer_.OpenElement(name); }
 
-void XmlPrintSink::Attribute(const char* name, std::string_view value) {
-  value_.assign(value);
-  printer_.PushAttribute(name, value_.c_str());
-}
+void XmlPrintSink::Attribute(const char* name, std::string_view value) { printer_.PushAttributeText(name, value); }
 
 void XmlPrintSink::Text(std::string_view text) {
   if (text.empty()) return;

@@ -97,11 +97,20 @@ void AutoSaveStore::DiscardLeftovers() const {
   }
 }
 
-size_t StartTemporaryJournal() {
-  const std::string journal = XdgStateHome() + "vornel/temporary/";
+namespace {
+
+std::string JournalFolder() { return XdgStateHome() + "vornel/temporary/"; }
+
+}  // namespace
+
+size_t RemoveLeftoversOfEndedRuns() {
   std::error_code error;
-  const size_t removed = RemoveLeftoverTemporaries(journal, fs::temp_directory_path(error).string());
-  SetTemporaryJournal(journal);
+  return RemoveLeftoverTemporaries(JournalFolder(), fs::temp_directory_path(error).string());
+}
+
+size_t StartTemporaryJournal(bool removeLeftovers) {
+  const size_t removed = removeLeftovers ? RemoveLeftoversOfEndedRuns() : 0;
+  SetTemporaryJournal(JournalFolder());
   return removed;
 }
 

@@ -44,9 +44,12 @@ class AutoSaveStore {
 };
 
 // The start of every run of the editor and the tool: notes this run's temporary files in the
-// journal under the XDG state folder, and removes what runs whose process is gone left behind
-// (temporary files beside documents saved, private folders in the temporary folder). Returns
-// how many were removed.
-size_t StartTemporaryJournal();
+// journal under the XDG state folder, and (unless `removeLeftovers` is false) removes what
+// runs whose process is gone left behind (temporary files beside documents saved, private
+// folders in the temporary folder). Returns how many were removed.
+size_t StartTemporaryJournal(bool removeLeftovers = true);
+// What runs whose process is gone left behind, removed; how many. The editor does it once its
+// window shows: the temporary folder may hold many files.
+size_t RemoveLeftoversOfEndedRuns();
 
 }  // namespace vornel

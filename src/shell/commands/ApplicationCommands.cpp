@@ -25,8 +25,11 @@
 #include "shell/files/PathHelpers.h"
 #include "shell/files/TemplateList.h"
 #include "shell/commands/ProgramCommands.h"
+#include "import/ImportedDocument.h"
+#include "import/Importer.h"
 #include "import/text/TextImportCommands.h"
 #include "view/commands/MidiCommands.h"
+#include "view/render/pages/DocumentPages.h"
 
 namespace vornel {
 
@@ -97,6 +100,26 @@ std::unique_ptr<CVornelTabDoc> BlankNewDocument() {
   return doc;
 }
 
+// A file of another program becomes a new, untitled document of what it holds: the import's
+// sections alone, the document titled as every import titles a document it makes. Not saved
+// yet, it is modified. Null when nothing was imported (the import has said why).
+CVornelTabDoc* ImportAsNewDocument(DocumentWindows& windows, const Importer& importer, const std::string& path) {
+  std::unique_ptr<CVornelTabDoc> doc = BlankNewDocument();
+  const std::vector<const CSystemArray*> existing = SectionsOf(*doc);
+  const size_t added = ImportFile(importer, path, *doc);
+  if (added == 0) return nullptr;
+  TitleImportedDocument(*doc, added, path);
+  if (const int index = doc->sections.IndexOf(existing.front()); index >= 0) {
+    doc->sections.DeleteSection(static_cast<size_t>(index));
+  }
+  doc->SetTitle(GetPathFileTitle(path, false));
+  doc->SetModifiedFlag(true);
+  CVornelTabDoc* shown = Show(windows, std::move(doc));
+  FinishImport(*shown, existing);
+  windows.SwitchPaletteTab("Sections");
+  return shown;
+}
+
 }  // namespace
 
 CVornelTabDoc* OpenDocumentFile(CVornelTabApp& app, DocumentWindows& windows, const std::string& path) {
@@ -104,6 +127,9 @@ CVornelTabDoc* OpenDocumentFile(CVornelTabApp& app, DocumentWindows& windows, co
     for (CVornelTabDoc* open : windows.Documents()) {
       if (open->GetPathName() == path) return open;
     }
+  }
+  if (GetDocumentFileType(path) == kUnknownFile) {
+    if (const Importer* importer = FindImporter(path)) return ImportAsNewDocument(windows, *importer, path);
   }
   auto doc = std::make_unique<CVornelTabDoc>();
   std::string messages;

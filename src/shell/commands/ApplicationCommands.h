@@ -40,7 +40,9 @@ inline constexpr std::string_view kFailedToCreateMessage = "Failed to create emp
 inline constexpr std::string_view kDocumentPattern = "*.btz;*.btxml;*.btb;*.btt;*.bttx";
 
 // Opens a document file in a tab of its own and adds it to the recent files; an open document
-// of that path is activated instead. The document, or null after the system's message.
+// of that path is activated instead. A file an importer takes (TAB, MusicXML, Guitar Pro ...)
+// is imported into a new, untitled document instead. The document, or null after the system's
+// message.
 CVornelTabDoc* OpenDocumentFile(CVornelTabApp& app, DocumentWindows& windows, const std::string& path);
 // A new, untitled document made from a template file, in a tab of its own.
 CVornelTabDoc* OpenTemplateAsNewDocument(CVornelTabApp& app, DocumentWindows& windows, const std::string& path);

@@ -142,14 +142,18 @@ void SaveInstrument(const CVornelTabDoc& doc) {
 void ImportInto(CVornelTabDoc& doc, const Importer& importer) {
   const std::vector<const CSystemArray*> existing = SectionsOf(doc);
   if (PromptAndImport(importer, doc) == 0) return;
+  FinishImport(doc, existing);
+}
+
+}  // namespace
+
+void FinishImport(CVornelTabDoc& doc, const std::vector<const CSystemArray*>& existing) {
   FitImportedSections(doc, existing);
   view::Panes().DispatchCommand(cmd::kBeginningOfPiece);
   doc.NotifyChanged(kHintRepaintAll);
   view::Panes().DispatchCommand(cmd::kPositionTitles);
   doc.UpdateSectionList();
 }
-
-}  // namespace
 
 int ZoomOfCommand(int id) {
   const int index = id - kFirstZoom;

@@ -7,10 +7,13 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/commands/CommandCatalogue.h"
 
 namespace vornel {
+
+class CSystemArray;
 
 class CVornelTabApp;
 class CVornelTabDoc;
@@ -43,6 +46,11 @@ std::string BinaryCopyPath(const std::string& path);
 // The question before a file is replaced: "\"Suite.btb\" already exists in \"/music\".\nDo you
 // want to replace it?"
 std::string ReplaceFileQuestion(const std::string& path);
+
+// The end of every import into a document, once the sections after `existing` are read: they
+// hold in each system and on each page what fits, the view goes to the beginning of the piece
+// and places the titles.
+void FinishImport(CVornelTabDoc& doc, const std::vector<const CSystemArray*>& existing);
 
 struct DocumentFileServices {
   // The importer of a format by its name; none: that import is disabled. By default the

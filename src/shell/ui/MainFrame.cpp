@@ -49,6 +49,7 @@
 #include "shell/ui/panes/PaneTools.h"
 #include "view/commands/Accelerators.h"
 #include "view/commands/MidiCommands.h"
+#include "view/ui/ScrolledViewWindow.h"
 #include "view/ui/ScoreCanvas.h"
 
 namespace vornel {
@@ -64,6 +65,52 @@ constexpr const char* kLeftPane = "left";
 constexpr const char* kConsolePane = "console";
 constexpr const char* kOutputPane = "output";
 constexpr size_t kTitlePageRibbonPage = 2;  // "Book Settings"
+
+// The documents' tabs. A tab's text changes (the asterisk of a document modified by its first
+// key) with the next paint of the tabs, as the key's own repaint does: the base notebook
+// repaints the whole window at once for it.
+class DocumentNotebook : public wxAuiNotebook {
+ public:
+  using wxAuiNotebook::wxAuiNotebook;
+  void SetCaption(size_t page, const wxString& text) {
+    if (page >= m_tabs.GetPageCount()) return;
+    wxAuiNotebookPage& info = m_tabs.GetPage(page);
+    info.caption = text;
+    wxAuiTabCtrl* tabs = nullptr;
+    int index = 0;
+    if (FindTab(info.window, &tabs, &index)) {
+      tabs->GetPage(static_cast<size_t>(index)).caption = text;
+      tabs->Refresh();
+    }
+  }
+};
+
+// The frame's own paint draws the dock's borders, captions and sashes between its panes. The
+// window system asks the frame to paint wherever a pane inside it repaints (the score after
+// each key), though the pane covers all of it there: such a paint is passed over, and only
+// one that reaches the frame's own parts goes on to the dock.
+class CoveredPaints : public wxEvtHandler {
+ public:
+  explicit CoveredPaints(wxWindow& frame) : frame_(frame) { Bind(wxEVT_PAINT, &CoveredPaints::OnPaint, this); }
+
+ private:
+  void OnPaint(wxPaintEvent& event) {
+    std::vector<wxRect> parts = view::PaintedRectangles(frame_);
+    if (parts.empty()) {
+      for (wxRegionIterator part(frame_.GetUpdateRegion()); part; ++part) parts.push_back(part.GetRect());
+    }
+    for (const wxRect& rect : parts) {
+      const bool covered = std::any_of(frame_.GetChildren().begin(), frame_.GetChildren().end(), [&rect](const wxWindow* child) {
+        return child->IsShown() && !child->IsTopLevel() && child->GetRect().Contains(rect);
+      });
+      if (!covered) {
+        event.Skip();
+        return;
+      }
+    }
+  }
+  wxWindow& frame_;
+};
 
 wxString FromUtf8(std::string_view text) { return wxString::FromUTF8(text.data(), text.size()); }
 
@@ -112,6 +159,8 @@ CMainFrame::CMainFrame(CVornelTabApp& app, PreferencesEditor* preferences)
     preferences_ = ownPreferences_.get();
   }
   dock_.SetManagedWindow(this);
+  coveredPaints_ = std::make_unique<CoveredPaints>(*this);
+  PushEventHandler(coveredPaints_.get());
   bars::AddPendingCommands(pendingCommands_);
   views_.SetTabStrip(this);
 
@@ -157,6 +206,7 @@ CMainFrame::~CMainFrame() {
   app_.onAutoSaveIntervalChanged = nullptr;
   paneContents_.reset();
   panesScope_.reset();
+  RemoveEventHandler(coveredPaints_.get());
   dock_.UnInit();
 }
 
@@ -177,10 +227,10 @@ void CMainFrame::BuildStatusBar() {
 }
 
 void CMainFrame::BuildPanes() {
-  documents_ = new wxAuiNotebook(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                                 wxAUI_NB_TOP | wxAUI_NB_TAB_MOVE | wxAUI_NB_SCROLL_BUTTONS |
-                                     wxAUI_NB_CLOSE_ON_ACTIVE_TAB | wxAUI_NB_TAB_FIXED_WIDTH |
-                                     wxAUI_NB_WINDOWLIST_BUTTON);
+  documents_ = new DocumentNotebook(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                    wxAUI_NB_TOP | wxAUI_NB_TAB_MOVE | wxAUI_NB_SCROLL_BUTTONS |
+                                        wxAUI_NB_CLOSE_ON_ACTIVE_TAB | wxAUI_NB_TAB_FIXED_WIDTH |
+                                        wxAUI_NB_WINDOWLIST_BUTTON);
   documents_->SetArtProvider(new WindowTabArt);
   dock_.AddPane(documents_, wxAuiPaneInfo().Name(kDocumentsPane).CenterPane().PaneBorder(false));
 
@@ -466,7 +516,7 @@ void CMainFrame::RefreshTabTexts() {
     const CVornelTabDoc& doc = child->Document();
     const wxString text = FromUtf8(MarkedTitle(doc));
     if (documents_->GetPageText(i) != text) {
-      documents_->SetPageText(i, text);
+      static_cast<DocumentNotebook*>(documents_)->SetCaption(i, text);
       views_.RenameView(child, doc.GetTitle());
     }
   }

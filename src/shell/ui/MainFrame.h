@@ -217,6 +217,7 @@ class CMainFrame : public wxFrame,
   PreferencesEditor* preferences_;
   std::unique_ptr<PreferencesEditor> ownPreferences_;
   wxAuiManager dock_;
+  std::unique_ptr<wxEvtHandler> coveredPaints_;  // before the dock's own handler of paints
   wxAuiNotebook* documents_ = nullptr;
   wxAuiNotebook* leftGroup_ = nullptr;
   std::array<LeftPage, kLeftPaneCount> leftPages_;

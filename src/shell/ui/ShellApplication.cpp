@@ -42,7 +42,8 @@ double ShellApplication::MillisecondsSinceStart() const {
 }
 
 CMainFrame* ShellApplication::Start(const CommandLine& line) {
-  StartTemporaryJournal();
+  // What ended runs left behind is removed once the window shows (OpenPendingDocuments).
+  StartTemporaryJournal(false);
   app_.InitFolders();
   // File choosers start in the documents folder until the user has chosen another.
   FileDialogFolders::Shared().SetDocumentsFolder(app_.dataFolder);
@@ -111,6 +112,7 @@ void ShellApplication::OpenPendingDocuments() {
   if (splash_) splash_->Raise();
   frame_->OfferRecoveryCopies();
   profile_.Flush();
+  RemoveLeftoversOfEndedRuns();
 }
 
 void ShellApplication::OpenStartupDocuments(const CommandLine& line) {

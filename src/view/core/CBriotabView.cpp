@@ -235,6 +235,7 @@ void CBriotabView::OnDraw(DeviceContext& dc) {
   if (!PagesLaidOut(*ActiveSection())) Window().StartTimer(kLayoutTimer, kLayoutPeriodMs);
   RefitSelection();
   InvalidateIfSystemsMoved();
+  InvalidateIfColumnsMoved();
   SetPanes();
   if (state_.caretShown) UpdateCaret();
   if (state_.scrollToCursorPending) EnsureCursorVisible();
@@ -268,6 +269,44 @@ void CBriotabView::InvalidateIfSystemsMoved() {
   drawnSystems_ = std::move(placed);
   drawnPage_ = page;
   if (known) Window().Invalidate();
+}
+
+// A typed note repaints a strip about the caret. When the edit moved the columns of the
+// active system (a chord grew wider, the line was spaced anew), the rest of it still shows
+// them where they were: the whole system is repainted then.
+void CBriotabView::InvalidateIfColumnsMoved() {
+  const CSystemArray* section = ActiveSection();
+  const CStaveArray* system = nullptr;
+  if (section != nullptr && section->activeSystem >= 0 && static_cast<size_t>(section->activeSystem) < section->systems.size()) {
+    system = section->systems.at(static_cast<size_t>(section->activeSystem));
+  }
+  uint64_t digest = 1469598103934665603ull;
+  const auto mix = [&digest](uint64_t value) {
+    digest ^= value;
+    digest *= 1099511628211ull;
+  };
+  if (system != nullptr) {
+    for (const auto& line : system->lines.items()) {
+      if (line == nullptr) continue;
+      for (const auto& stave : line->staves.items()) {
+        if (stave == nullptr) continue;
+        const CClef::DrawnPlaces& drawn = stave->LastDrawn();
+        for (const auto& positions : drawn.voicePositions) {
+          mix(positions.size());
+          for (const uint32_t x : positions) mix(x);
+        }
+        for (const auto& places : drawn.gridPlaces) {
+          mix(places.size());
+          for (const int32_t x : places) mix(static_cast<uint32_t>(x));
+        }
+        mix(static_cast<uint32_t>(drawn.linesEnd));
+      }
+    }
+  }
+  const bool moved = system != nullptr && system == drawnColumnsSystem_ && digest != drawnColumns_;
+  drawnColumnsSystem_ = system;
+  drawnColumns_ = digest;
+  if (moved) InvalidateLogical(system->area, kHintGrowDown);
 }
 
 void CBriotabView::SetPanes() {

@@ -258,6 +258,7 @@ class CBriotabView : public MSJSuperView, private DocumentObserver {
   void FollowLinks();
   void SetPanes();
   void InvalidateIfSystemsMoved();
+  void InvalidateIfColumnsMoved();
   void FollowZoomWithSelection(int32_t zoom);
   void RefitSelection();
   // A place on the active line as a column of its selected voice (a fraction of the way to the
@@ -322,6 +323,10 @@ class CBriotabView : public MSJSuperView, private DocumentObserver {
   };
   std::vector<Rect> drawnSystems_;
   DrawnPage drawnPage_;
+  // Where the columns of the active system stood after the last drawing (a digest of their
+  // places), and which system that was.
+  const CStaveArray* drawnColumnsSystem_ = nullptr;
+  uint64_t drawnColumns_ = 0;
   // The caret as last placed.
   CaretKind caret_ = CaretKind::kNone;
   Rect caretRect_;

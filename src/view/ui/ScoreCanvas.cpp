@@ -1,5 +1,7 @@
 #include "view/ui/ScoreCanvas.h"
 
+#include <dlfcn.h>
+
 #include "view/commands/Accelerators.h"
 #include "view/commands/CommandTable.h"
 
@@ -144,6 +146,7 @@ ScoreCanvas::ScoreCanvas(wxWindow* parent, CBriotabDoc& doc, ScoreCanvasOptions 
   view_->OnInitialUpdate();
   if (view_->Player() != nullptr) playerOwner_->Attach(*view_->Player());
 
+  KeepScrollBarsStill();
   Bind(wxEVT_PAINT, &ScoreCanvas::OnPaint, this);
   Bind(wxEVT_SIZE, &ScoreCanvas::OnSize, this);
   Bind(wxEVT_LEFT_DOWN, &ScoreCanvas::OnMouse, this);
@@ -185,6 +188,21 @@ void ScoreCanvas::InputPianoKey(int pitch) {
 void ScoreCanvas::PaintInto(DeviceContext& dc) {
   const wxSize size = GetClientSize();
   PaintView(*view_, dc, {size.x, size.y}, background_);
+}
+
+void ScoreCanvas::KeepScrollBarsStill() {
+  // Overlay scroll bars fade in and out over the score for a quarter of a second after a key
+  // or a pointer move, and every frame of the fade repaints the score beneath them; with
+  // another change pending, the window repaints the whole box that spans both. Scroll bars of
+  // their own, beside the score, leave a key one repaint of what it changed.
+  using SetOverlay = void (*)(void*, int);
+  using TypeOf = unsigned long (*)();
+  using IsA = int (*)(void*, unsigned long);
+  static const auto set = reinterpret_cast<SetOverlay>(dlsym(RTLD_DEFAULT, "gtk_scrolled_window_set_overlay_scrolling"));
+  static const auto type = reinterpret_cast<TypeOf>(dlsym(RTLD_DEFAULT, "gtk_scrolled_window_get_type"));
+  static const auto isA = reinterpret_cast<IsA>(dlsym(RTLD_DEFAULT, "g_type_check_instance_is_a"));
+  void* widget = GetHandle();
+  if (set != nullptr && type != nullptr && isA != nullptr && widget != nullptr && isA(widget, type()) != 0) set(widget, 0);
 }
 
 void ScoreCanvas::OnPaint(wxPaintEvent&) {

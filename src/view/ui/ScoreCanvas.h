@@ -45,6 +45,7 @@ class ScoreCanvas : public wxScrolledCanvas {
  private:
   class Window;
 
+  void KeepScrollBarsStill();
   void OnPaint(wxPaintEvent& event);
   void OnSize(wxSizeEvent& event);
   void OnMouse(wxMouseEvent& event);

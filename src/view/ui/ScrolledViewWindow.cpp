@@ -4,6 +4,7 @@
 #include <wx/graphics.h>
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <memory>
 
@@ -28,7 +29,12 @@ Point ScrolledViewWindow::ScrollPosition() const {
 
 void ScrolledViewWindow::SetScrollSizes(Size total, Size, Size) {
   const wxSize size(std::max(total.cx, 1), std::max(total.cy, 1));
-  if (canvas_.GetVirtualSize() != size) canvas_.SetVirtualSize(size);
+  // The window reports a virtual size no smaller than its client: one it already has is not
+  // set again (that lays the scroll bars out anew, and the window repaints them).
+  const wxSize client = canvas_.GetClientSize();
+  if (canvas_.GetVirtualSize() != wxSize(std::max(size.x, client.x), std::max(size.y, client.y))) {
+    canvas_.SetVirtualSize(size);
+  }
 }
 
 void ScrolledViewWindow::ScrollTo(Point position) {
@@ -51,7 +57,31 @@ void ScrolledViewWindow::Invalidate() { canvas_.Refresh(false); }
 void ScrolledViewWindow::InvalidateRect(const Rect& client) {
   if (client.IsEmpty()) return;
   const wxRect rect(client.left, client.top, client.Width(), client.Height());
+  // What the paint under way covers (the caret it moves, drawn after the page) needs no
+  // second paint.
+  if (painting_) {
+    for (const wxRect& painted : PaintedRectangles(canvas_)) {
+      if (painted.Contains(rect)) return;
+    }
+  }
   canvas_.RefreshRect(rect, false);
+}
+
+std::vector<wxRect> PaintedRectangles(wxWindow& window) {
+  std::vector<wxRect> rectangles;
+  cairo_t* cr = window.GTKPaintContext();
+  cairo_rectangle_list_t* list = cr != nullptr ? cairo_copy_clip_rectangle_list(cr) : nullptr;
+  if (list != nullptr && list->status == CAIRO_STATUS_SUCCESS) {
+    for (int i = 0; i < list->num_rectangles; ++i) {
+      const cairo_rectangle_t& r = list->rectangles[i];
+      const int left = static_cast<int>(std::floor(r.x));
+      const int top = static_cast<int>(std::floor(r.y));
+      rectangles.emplace_back(left, top, static_cast<int>(std::ceil(r.x + r.width)) - left,
+                              static_cast<int>(std::ceil(r.y + r.height)) - top);
+    }
+  }
+  if (list != nullptr) cairo_rectangle_list_destroy(list);
+  return rectangles;
 }
 
 void ScrolledViewWindow::UpdateNow() {

@@ -9,6 +9,7 @@
 #include <wx/scrolwin.h>
 
 #include <functional>
+#include <vector>
 
 #include "platform/draw/DeviceContext.h"
 #include "view/core/ViewWindow.h"
@@ -45,6 +46,11 @@ class ScrolledViewWindow : public ViewWindow {
   wxScrolledCanvas& canvas_;
   const bool& painting_;
 };
+
+// The rectangles the paint under way of `window` covers, in its client's pixels, as the
+// window system gives them (its update region is only their bounding box); none outside a
+// paint.
+std::vector<wxRect> PaintedRectangles(wxWindow& window);
 
 // A paint handler's work: through the Cairo renderer of the window's paint context, `paint`
 // draws on a device of `dpi` and the client's size, with `painting` true meanwhile. Nothing it

@@ -28,7 +28,7 @@
 #include "model/score/CSystemArray.h"
 #include "model/voice/nChord.h"
 #include "platform/commands/CommandCatalogue.h"
-#include "platform/draw/CairoDevice.h"
+#include "platform/draw/PdfDevice.h"
 #include "platform/draw/RecordingDevice.h"
 #include "shell/ShellFixtures.h"
 #include "shell/ui/CChildFrame.h"

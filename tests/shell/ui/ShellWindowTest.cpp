@@ -23,6 +23,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -114,6 +115,44 @@ TEST_F(ShellWindows, ADocumentOnTheCommandLineGivesOneTabNamedAfterIt) {
   EditorRun second(home, {home.Path() + "missing.btxml"});
   EXPECT_EQ(second.Frame().DocumentTabs()->GetPageCount(), 0u);
   EXPECT_FALSE(prompts.messages.empty());
+}
+
+// A file of another program on the command line is imported into a new document's tab,
+// named after the file and waiting to be saved.
+TEST_F(ShellWindows, AnImportableFileOnTheCommandLineOpensAsANewDocument) {
+  EditorRun run(home, {std::string(VORNEL_CORPUS_DIR) + "/guitarpro/Chords.gp5"});
+  CMainFrame& frame = run.Frame();
+  ASSERT_EQ(frame.DocumentTabs()->GetPageCount(), 1u) << (prompts.messages.empty() ? "" : prompts.messages.back());
+  EXPECT_EQ(frame.DocumentTabs()->GetPageText(0), "*Chords");  // not saved yet
+  ASSERT_NE(frame.ActiveChild(), nullptr);
+  CVornelTabDoc& doc = frame.ActiveChild()->Document();
+  EXPECT_TRUE(doc.IsModified());
+  EXPECT_TRUE(doc.GetPathName().empty());
+  EXPECT_FALSE(doc.GetActiveSection()->systems.empty());
+}
+
+// A typed note repaints the score once, a strip about the caret: no scroll bar fading in over
+// the score repaints it again for a quarter of a second, and the window does not repaint the
+// box that spans the change and such a bar.
+TEST_F(ShellWindows, AKeyRepaintsTheScoreOnceWhereItChanged) {
+  EditorRun run(home, {WriteDocumentWithANote(home.Path() + "Suite.btxml")});
+  view::ScoreCanvas& score = testing::ActiveScore(run.Frame());
+  CVornelTabDoc& doc = run.Frame().ActiveChild()->Document();
+  testing::Pump();
+  std::vector<wxRect> painted;
+  score.Bind(wxEVT_PAINT, [&](wxPaintEvent& event) {
+    painted.push_back(score.GetUpdateRegion().GetBox());
+    event.Skip();
+  });
+  testing::PressKey('a');
+  ASSERT_TRUE(doc.IsModified());
+  // What a fading scroll bar would repaint comes within that time.
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(400);
+  testing::PumpUntil([&end] { return std::chrono::steady_clock::now() > end; });
+  ASSERT_EQ(painted.size(), 1u);
+  // A strip about the caret, not the whole line across the window.
+  EXPECT_LT(painted[0].GetWidth(), score.GetClientSize().GetWidth() * 3 / 4)
+      << painted[0].x << " " << painted[0].y << " " << painted[0].width << "x" << painted[0].height;
 }
 
 // Texts the view writes with every key wait for the bar's next paint: the key is not held up

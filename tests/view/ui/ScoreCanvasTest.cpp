@@ -23,6 +23,7 @@
 #include "model/score/StaveRenderer.h"
 #include "platform/commands/CommandCatalogue.h"
 #include "platform/draw/CairoDevice.h"
+#include "platform/draw/PdfDevice.h"
 #include "platform/draw/RecordingDevice.h"
 #include "platform/io/FileDialogFolders.h"
 #include "support/Bytes.h"

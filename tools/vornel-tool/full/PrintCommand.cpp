@@ -15,7 +15,7 @@
 #include "ToolCommand.h"
 #include "document/CVornelTabDoc.h"
 #include "model/score/StaveRenderer.h"
-#include "platform/draw/CairoDevice.h"
+#include "platform/draw/PdfDevice.h"
 #include "platform/draw/RecordingDevice.h"
 #include "platform/text/AsciiCase.h"
 #include "view/core/CBriotabView.h"
