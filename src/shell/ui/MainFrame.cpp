@@ -537,7 +537,9 @@ void CMainFrame::OnMenu(wxCommandEvent& event) {
 void CMainFrame::OnUpdateUI(wxUpdateUIEvent& event) {
   // Only the menus' items are ours to enable here; the bars handle their own, other windows
   // keep their state.
-  auto* menu = dynamic_cast<wxMenu*>(event.GetEventObject());
+  // Every window's own update events come up here too, after each key: the class test is
+  // the window system's own, far cheaper than the language's cast across its deep classes.
+  auto* menu = wxDynamicCast(event.GetEventObject(), wxMenu);
   if (menu == nullptr) {
     event.Skip();
     return;
