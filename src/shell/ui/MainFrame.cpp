@@ -514,16 +514,22 @@ void CMainFrame::RefreshTabTexts() {
   for (size_t i = 0; i < documents_->GetPageCount(); ++i) {
     CChildFrame* child = ChildAt(i);
     const CVornelTabDoc& doc = child->Document();
-    const wxString text = FromUtf8(MarkedTitle(doc));
+    std::string marked = MarkedTitle(doc);
+    if (marked == child->shownCaption) continue;
+    const wxString text = FromUtf8(marked);
     if (documents_->GetPageText(i) != text) {
       static_cast<DocumentNotebook*>(documents_)->SetCaption(i, text);
       views_.RenameView(child, doc.GetTitle());
     }
+    child->shownCaption = std::move(marked);
   }
   CChildFrame* active = ActiveChild();
-  const wxString title =
-      active == nullptr ? wxString(kApplicationName) : FromUtf8(MarkedTitle(active->Document())) + " - " + kApplicationName;
-  if (GetTitle() != title) SetTitle(title);
+  std::string title = active == nullptr ? std::string(kApplicationName)
+                                        : MarkedTitle(active->Document()) + " - " + kApplicationName;
+  if (title == shownTitle_) return;
+  const wxString text = FromUtf8(title);
+  if (GetTitle() != text) SetTitle(text);
+  shownTitle_ = std::move(title);
 }
 
 view::CommandState CMainFrame::CommandStateOf(int id) const { return router_.State(id); }
