@@ -40,6 +40,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::ClickAt;
 using testing::Pump;
+using testing::PumpUntil;
 
 struct RibbonKeys : ::testing::Test {
   testing::TemporaryHome home;
@@ -76,6 +77,21 @@ std::vector<wxRibbonPanel*> PanelsOf(wxRibbonPage& page) {
 }
 
 // Which panels of each page stand collapsed, page by page ("-" whole, "c" collapsed).
+// The frame set to `width` and waited for: under load the window system gives the size late,
+// and the ribbon lays its pages out again only once it has it.
+void ResizeAndSettle(CMainFrame& frame, CRibbonBar& ribbon, int width) {
+  frame.SetSize(wxRect(0, 0, width, 700));
+  Pump();
+  wxSize last;
+  int steady = 0;
+  PumpUntil([&] {
+    const wxSize now = ribbon.GetPage(ribbon.GetActivePage())->GetSize();
+    steady = frame.GetSize().x == width && now == last ? steady + 1 : 0;
+    last = now;
+    return steady >= 3;
+  });
+}
+
 std::vector<std::string> CollapsedPanels(CRibbonBar& ribbon) {
   std::vector<std::string> pages;
   for (size_t p = 0; p < ribbon.GetPageCount(); ++p) {
@@ -193,13 +209,9 @@ TEST_F(RibbonKeys, WhichPanelsCollapseDependsOnlyOnTheWidth) {
   EditorRun run(home, {WriteDocument(home.Path() + "Suite.btxml")});
   CMainFrame& frame = run.Frame();
   CRibbonBar& ribbon = *frame.Bars().Ribbon();
-  frame.SetSize(wxRect(0, 0, 1100, 700));
-  Pump();
+  ResizeAndSettle(frame, ribbon, 1100);
   const std::vector<std::string> first = CollapsedPanels(ribbon);
-  for (const int width : {1600, 1024, 1100, 800, 1100}) {
-    frame.SetSize(wxRect(0, 0, width, 700));
-    Pump();
-  }
+  for (const int width : {1600, 1024, 1100, 800, 1100}) ResizeAndSettle(frame, ribbon, width);
   EXPECT_EQ(CollapsedPanels(ribbon), first);
   // No page stands wider than the ribbon, which would cut its last panel off.
   for (size_t p = 0; p < ribbon.GetPageCount(); ++p) {
