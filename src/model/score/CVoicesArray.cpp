@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 #include <map>
+#include <optional>
 #include <queue>
 
 #include "model/instrument/CKey.h"
@@ -56,15 +57,16 @@ constexpr uint32_t kReachMask = 0xFF;
 
 // An ending's reach counts the chords of its own voice. The aligned voices all take the first
 // voice's bar lines, ending included, so each ending is measured in time there (the start of
-// the first chord it no longer covers, or never) and counted again in each voice's chords.
+// the first chord it no longer covers) and counted again in each voice's chords. An ending
+// that runs on into the next system keeps its count: what it covers there is not here.
 std::map<uint32_t, uint32_t> EndingEnds(const nChordArray& first, const CBarArray& bars) {
   std::map<uint32_t, uint32_t> ends;
   for (const auto& record : bars) {
     const CMetaEvent* ending = record != nullptr ? record->items.Find(CMetaEvent::kEnding) : nullptr;
     if (ending == nullptr || (ending->value & kReachMask) == 0) continue;
     const uint32_t reach = ending->value & kReachMask;
-    uint32_t end = std::numeric_limits<uint32_t>::max();
     uint32_t seen = 0;
+    std::optional<uint32_t> end;
     for (const auto& e : first) {
       if (e == nullptr || !e->IsChord() || e->time < record->tickPosition) continue;
       if (seen++ == reach) {
@@ -72,7 +74,9 @@ std::map<uint32_t, uint32_t> EndingEnds(const nChordArray& first, const CBarArra
         break;
       }
     }
-    ends.emplace(record->tickPosition, end);
+    // Covering the system's last chords exactly, it covers every voice's to the system's end.
+    if (!end && seen == reach) end = std::numeric_limits<uint32_t>::max();
+    if (end) ends.emplace(record->tickPosition, *end);
   }
   return ends;
 }

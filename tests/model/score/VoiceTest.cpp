@@ -564,6 +564,19 @@ TEST(VoiceAlign, AnEndingCountsEachVoicesOwnChords) {
   };
   EXPECT_EQ(reach(first), kEndingOverFour);
   EXPECT_EQ(reach(second), 0x50202u);
+
+  // One that runs on past the system's last chord keeps its count: the rest lies in the next.
+  nChordArray runsOn = Quarters(4);
+  runsOn.push_back(WithMeta(Event(0x11), CMetaEvent::kEnding, 0, 0, 0x50206));
+  for (int i = 0; i < 4; ++i) runsOn.push_back(Chord(kQuarter));
+  nChordArray under;
+  for (int i = 0; i < 2; ++i) under.push_back(Chord(1));
+  CVoicesArray onward = ListOf({&runsOn, &under});
+  onward.SetTimeSignatureAndRebar(nullptr, 4, 4);
+  onward.AlignVoices(onward.barLength);
+  ASSERT_EQ(VoiceShape(under), "q___|q___");
+  EXPECT_EQ(reach(runsOn), 0x50206u);
+  EXPECT_EQ(reach(under), 0x50206u);
 }
 
 TEST(VoiceAlign, FinalBarLinesAndMultiBarRestsComeBackWhole) {
