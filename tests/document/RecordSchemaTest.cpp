@@ -6,10 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -110,7 +110,21 @@ TYPED_TEST(RecordSchema, WritesEveryFieldOnceAndListsOnlyFields) {
 TEST(RecordSchemaCheck, CoversEveryOwnerOfFields) {
   const std::set<std::string> checked = {"LogFont",        "dfLogFont",   "MIDIControllers", "CClef",    "CTabInstrument",
                                          "CInstrumentDlg", "CStaveArray", "CSystemArray",    "CPageDlg", "CTitlePage"};
-  const std::regex definition(R"(FieldTable<(\w+)> (\w+)::Fields\(\))");
+  // "FieldTable<T> Owner::Fields()", found without std::regex, which the sanitizer build's
+  // warnings refuse.
+  const auto word = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; };
+  const auto definedOwner = [&](const std::string& source, size_t call) -> std::string {
+    size_t start = call;
+    while (start > 0 && word(source[start - 1])) --start;
+    if (start == call || start < 2 || source[start - 1] != ' ' || source[start - 2] != '>') return {};
+    size_t open = start - 2;
+    while (open > 0 && word(source[open - 1])) --open;
+    constexpr std::string_view kTable = "FieldTable<";
+    if (open == start - 2 || open < kTable.size() || source.compare(open - kTable.size(), kTable.size(), kTable) != 0) {
+      return {};
+    }
+    return source.substr(start, call - start);
+  };
   std::set<std::string> owners;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(std::string(VORNEL_SOURCE_DIR) + "/src")) {
     if (entry.path().extension() != ".cpp") continue;
@@ -118,8 +132,9 @@ TEST(RecordSchemaCheck, CoversEveryOwnerOfFields) {
     std::stringstream text;
     text << in.rdbuf();
     const std::string source = text.str();
-    for (auto it = std::sregex_iterator(source.begin(), source.end(), definition); it != std::sregex_iterator(); ++it) {
-      owners.insert((*it)[2].str());
+    constexpr std::string_view kCall = "::Fields()";
+    for (size_t at = source.find(kCall); at != std::string::npos; at = source.find(kCall, at + 1)) {
+      if (std::string owner = definedOwner(source, at); !owner.empty()) owners.insert(owner);
     }
   }
   EXPECT_EQ(owners, checked);

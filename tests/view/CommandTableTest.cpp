@@ -28,6 +28,16 @@ TEST(CommandTable, RulesAndRangesDecideStateAndExecution) {
   EXPECT_FALSE(table.State(206).handled);
   EXPECT_EQ(ran, (std::vector<int>{100, 204}));
   EXPECT_EQ(table.Ids().size(), 7u);
+
+  // Entries added after the ids were asked for take over from what was found before.
+  EXPECT_TRUE(table.State(200).enabled);
+  table.Add(206, [&](const CommandEvent& e) { ran.push_back(e.id); });
+  table.AddRange(200, 201, {});
+  EXPECT_TRUE(table.State(206).enabled);
+  EXPECT_FALSE(table.State(200).enabled);
+  EXPECT_TRUE(table.Execute({206, {}, {}}));
+  EXPECT_FALSE(table.Execute({200, {}, {}}));
+  EXPECT_EQ(ran.back(), 206);
 }
 
 TEST(CommandRouter, FirstTargetOnTheRouteOwnsAnIdAndFailuresAreReported) {

@@ -71,6 +71,9 @@ class CChildFrame : public wxPanel, private DocumentObserver {
   wxWindow* FacsimilePane() const { return facsimile_.window; }
   // The page is active again: the document refills the sections list.
   void Activated();
+  // The text the frame last found on this tab: the frame looks for a changed title whenever
+  // it falls idle, and converts and compares only one that differs from it.
+  std::string shownCaption;
 
  private:
   void OnUpdate(const CBriotabDoc& doc, int hint, const CStaveArray* system) override;

@@ -514,16 +514,22 @@ void CMainFrame::RefreshTabTexts() {
   for (size_t i = 0; i < documents_->GetPageCount(); ++i) {
     CChildFrame* child = ChildAt(i);
     const CVornelTabDoc& doc = child->Document();
-    const wxString text = FromUtf8(MarkedTitle(doc));
+    std::string marked = MarkedTitle(doc);
+    if (marked == child->shownCaption) continue;
+    const wxString text = FromUtf8(marked);
     if (documents_->GetPageText(i) != text) {
       static_cast<DocumentNotebook*>(documents_)->SetCaption(i, text);
       views_.RenameView(child, doc.GetTitle());
     }
+    child->shownCaption = std::move(marked);
   }
   CChildFrame* active = ActiveChild();
-  const wxString title =
-      active == nullptr ? wxString(kApplicationName) : FromUtf8(MarkedTitle(active->Document())) + " - " + kApplicationName;
-  if (GetTitle() != title) SetTitle(title);
+  std::string title = active == nullptr ? std::string(kApplicationName)
+                                        : MarkedTitle(active->Document()) + " - " + kApplicationName;
+  if (title == shownTitle_) return;
+  const wxString text = FromUtf8(title);
+  if (GetTitle() != text) SetTitle(text);
+  shownTitle_ = std::move(title);
 }
 
 view::CommandState CMainFrame::CommandStateOf(int id) const { return router_.State(id); }
@@ -537,7 +543,9 @@ void CMainFrame::OnMenu(wxCommandEvent& event) {
 void CMainFrame::OnUpdateUI(wxUpdateUIEvent& event) {
   // Only the menus' items are ours to enable here; the bars handle their own, other windows
   // keep their state.
-  auto* menu = dynamic_cast<wxMenu*>(event.GetEventObject());
+  // Every window's own update events come up here too, after each key: the class test is
+  // the window system's own, far cheaper than the language's cast across its deep classes.
+  auto* menu = wxDynamicCast(event.GetEventObject(), wxMenu);
   if (menu == nullptr) {
     event.Skip();
     return;

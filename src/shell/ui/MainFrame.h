@@ -259,6 +259,8 @@ class CMainFrame : public wxFrame,
   int nextKey_ = 1;
   bool editMode_ = false;
   bool closing_ = false;
+  // The window title last found in place: the title is looked at whenever the frame falls idle.
+  std::string shownTitle_;
 };
 
 }  // namespace vornel

@@ -22,15 +22,22 @@ CommandTable& CommandTable::AddRange(int first, int last, Run run, IdRule enable
                                 [&](const Entry& e) { return e.first == first && e.last == last; }),
                  entries_.end());
   entries_.push_back(Entry{first, last, std::move(run), std::move(enabled), std::move(checked)});
+  found_.clear();
   return *this;
 }
 
 const CommandTable::Entry* CommandTable::Find(int id) const {
-  // Later entries win, so an Add after a range overrides one id of it.
-  for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
-    if (id >= it->first && id <= it->last) return &*it;
+  auto [known, added] = found_.try_emplace(id, -1);
+  if (added) {
+    // Later entries win, so an Add after a range overrides one id of it.
+    for (size_t i = entries_.size(); i-- > 0;) {
+      if (id >= entries_[i].first && id <= entries_[i].last) {
+        known->second = static_cast<int>(i);
+        break;
+      }
+    }
   }
-  return nullptr;
+  return known->second >= 0 ? &entries_[static_cast<size_t>(known->second)] : nullptr;
 }
 
 std::vector<int> CommandTable::Ids() const {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace vornel::view {
@@ -63,6 +64,9 @@ class CommandTable {
 
  private:
   std::vector<Entry> entries_;
+  // The entry each id asked for resolved to (-1: none), kept until the table changes: the
+  // windows ask for every button's and menu item's state whenever they fall idle.
+  mutable std::unordered_map<int, int> found_;
   Guard guard_;
 };
 

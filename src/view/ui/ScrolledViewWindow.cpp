@@ -17,9 +17,28 @@ Size ScrolledViewWindow::ClientSize() const {
   return {size.x, size.y};
 }
 
+ScrolledViewWindow::ScrolledViewWindow(wxScrolledCanvas& canvas, const bool& painting)
+    : canvas_(canvas), painting_(painting) {
+  canvas_.Bind(wxEVT_IDLE, &ScrolledViewWindow::ForgetResolution, this);
+  canvas_.Bind(wxEVT_DPI_CHANGED, &ScrolledViewWindow::ForgetResolution, this);
+}
+
+ScrolledViewWindow::~ScrolledViewWindow() {
+  canvas_.Unbind(wxEVT_IDLE, &ScrolledViewWindow::ForgetResolution, this);
+  canvas_.Unbind(wxEVT_DPI_CHANGED, &ScrolledViewWindow::ForgetResolution, this);
+}
+
+void ScrolledViewWindow::ForgetResolution(wxEvent& event) {
+  resolution_ = {};
+  event.Skip();
+}
+
 Size ScrolledViewWindow::Resolution() const {
-  const wxSize dpi = canvas_.GetDPI();
-  return {dpi.x > 0 ? dpi.x : 96, dpi.y > 0 ? dpi.y : 96};
+  if (resolution_.cx <= 0) {
+    const wxSize dpi = canvas_.GetDPI();
+    resolution_ = {dpi.x > 0 ? dpi.x : 96, dpi.y > 0 ? dpi.y : 96};
+  }
+  return resolution_;
 }
 
 Point ScrolledViewWindow::ScrollPosition() const {

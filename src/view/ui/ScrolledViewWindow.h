@@ -20,7 +20,10 @@ namespace vornel::view {
 class ScrolledViewWindow : public ViewWindow {
  public:
   // `painting` is true while the canvas paints.
-  ScrolledViewWindow(wxScrolledCanvas& canvas, const bool& painting) : canvas_(canvas), painting_(painting) {}
+  ScrolledViewWindow(wxScrolledCanvas& canvas, const bool& painting);
+  ~ScrolledViewWindow() override;
+  ScrolledViewWindow(const ScrolledViewWindow&) = delete;
+  ScrolledViewWindow& operator=(const ScrolledViewWindow&) = delete;
 
   Size ClientSize() const override;
   Size Resolution() const override;
@@ -45,6 +48,13 @@ class ScrolledViewWindow : public ViewWindow {
  protected:
   wxScrolledCanvas& canvas_;
   const bool& painting_;
+
+ private:
+  void ForgetResolution(wxEvent& event);
+  // The screen's resolution as last asked: asking the window system costs a round trip to
+  // the display, and a key asks it several times before its repaint. It is asked afresh
+  // once the window falls idle, and when the window's resolution changes.
+  mutable Size resolution_{};
 };
 
 // The rectangles the paint under way of `window` covers, in its client's pixels, as the

@@ -86,6 +86,10 @@ CToolBarEx::CToolBarEx(wxWindow* parent, const bars::ToolbarDefinition& definiti
     zoomBox_->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent& event) {
       commands_.Dispatch({cmd::kZoomCombo, static_cast<long>(event.GetSelection()), {}});
     });
+    zoomBox_->Bind(wxEVT_TEXT, [this](wxCommandEvent& event) {
+      shownZoom_.reset();
+      event.Skip();
+    });
     zoomBox_->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent& event) {
       commands_.Dispatch({cmd::kZoomCombo, std::nullopt, std::string(event.GetString().utf8_str())});
     });
@@ -166,9 +170,10 @@ void CToolBarEx::Rebuild() {
 }
 
 void CToolBarEx::ShowZoom(int percent) {
-  if (zoomBox_ == nullptr || zoomBox_->HasFocus()) return;
+  if (zoomBox_ == nullptr || shownZoom_ == percent || zoomBox_->HasFocus()) return;
   const wxString line = percent > 0 ? Text(bars::ZoomLine(percent)) : wxString();
-  if (zoomBox_->GetValue() != line) zoomBox_->SetValue(line);
+  if (zoomBox_->GetValue() != line) zoomBox_->ChangeValue(line);
+  shownZoom_ = percent;
 }
 
 void CToolBarEx::SetControlsHidden(bool hidden) {

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 
 #include "shell/bars/ToolbarTable.h"
 #include "shell/ui/bars/UndoDropDown.h"
@@ -67,6 +68,9 @@ class CToolBarEx : public wxAuiToolBar {
   BarCommands& commands_;
   bars::ToolbarState state_;
   wxComboBox* zoomBox_ = nullptr;
+  // The percentage the zoom box was last set to show; none once the user types in it. The
+  // frame asks for the zoom whenever it falls idle, after every key.
+  std::optional<int> shownZoom_;
   bool controlsHidden_ = false;
   // The window ids of menu-only buttons and the menus they open.
   std::map<int, int> menuButtons_;
