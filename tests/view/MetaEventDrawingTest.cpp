@@ -232,6 +232,27 @@ TEST(MetaEventDrawing, EventsOfOldFilesAfterTheirConversion) {
 // ---------------------------------------------------------------------------------------------
 // Edge cases
 
+// A volta over a bar whose last columns are empty here (other staves of the system play
+// there) still closes at the bar line after the bar, as on the staves that fill those columns.
+TEST(MetaEventDrawing, AVoltaPassesTheEmptyColumnsToItsClosingBarLine) {
+  Page page;
+  TabLine tab;
+  nChordArray& voice = tab.Voice();
+  CMetaEvent& volta = *voice.AppendBarLine(0)->metaEvents.push_back(
+      std::make_unique<CMetaEvent>(CMetaEvent::kEnding, "2.", 1 | (1u << 8) | (1u << 16), 0, 0));
+  tab.Add(3, {{1, 2}});
+  voice.push_back(nullptr);
+  voice.push_back(nullptr);
+  voice.AppendBarLine(0);
+  tab.Add(3, {{0, 1}});
+  tab.Add(3, {{0, 2}});
+  tab.Draw("volta_over_empty_columns", 40, false);
+  const auto& xs = tab.Stave().LastDrawn().chordPositions;
+  ASSERT_GE(xs.size(), 5u);
+  EXPECT_GT(volta.location.tablature.right, static_cast<int32_t>(xs[1]));  // past the bar's chord
+  EXPECT_LE(volta.location.tablature.right, static_cast<int32_t>(xs[4]));
+}
+
 // Empty text events draw nothing and stay where they are: drawing never removes an event.
 // Other kinds without text keep a square of 5 mm (19 pixels at 96 dpi) to be clicked.
 TEST(MetaEventDrawing, EmptyTextsDrawNothingOthersKeepASquare) {

@@ -1,6 +1,9 @@
 #include "model/score/CVoicesArray.h"
 
 #include <algorithm>
+#include <limits>
+#include <map>
+#include <optional>
 #include <queue>
 
 #include "model/instrument/CKey.h"
@@ -48,6 +51,55 @@ void CVoicesArray::Compact() {
   for (nChordArray* voice : voices_) voice->Compact();
 }
 
+namespace {
+
+constexpr uint32_t kReachMask = 0xFF;
+
+// An ending's reach counts the chords of its own voice. The aligned voices all take the first
+// voice's bar lines, ending included, so each ending is measured in time there (the start of
+// the first chord it no longer covers) and counted again in each voice's chords. An ending
+// that runs on into the next system keeps its count: what it covers there is not here.
+std::map<uint32_t, uint32_t> EndingEnds(const nChordArray& first, const CBarArray& bars) {
+  std::map<uint32_t, uint32_t> ends;
+  for (const auto& record : bars) {
+    const CMetaEvent* ending = record != nullptr ? record->items.Find(CMetaEvent::kEnding) : nullptr;
+    if (ending == nullptr || (ending->value & kReachMask) == 0) continue;
+    const uint32_t reach = ending->value & kReachMask;
+    uint32_t seen = 0;
+    std::optional<uint32_t> end;
+    for (const auto& e : first) {
+      if (e == nullptr || !e->IsChord() || e->time < record->tickPosition) continue;
+      if (seen++ == reach) {
+        end = e->time;
+        break;
+      }
+    }
+    // Covering the system's last chords exactly, it covers every voice's to the system's end.
+    if (!end && seen == reach) end = std::numeric_limits<uint32_t>::max();
+    if (end) ends.emplace(record->tickPosition, *end);
+  }
+  return ends;
+}
+
+void CountEndingsIn(nChordArray& voice, const std::map<uint32_t, uint32_t>& ends) {
+  for (size_t i = 0; i < voice.size(); ++i) {
+    const nChord* bar = voice.at(i);
+    CMetaEvent* ending = bar != nullptr && bar->IsBarLine() ? bar->metaEvents.Find(CMetaEvent::kEnding) : nullptr;
+    const auto end = ending != nullptr ? ends.find(bar->time) : ends.end();
+    if (end == ends.end()) continue;
+    uint32_t chords = 0;
+    for (size_t j = i + 1; j < voice.size(); ++j) {
+      const nChord* e = voice.at(j);
+      if (e == nullptr || !e->IsChord()) continue;
+      if (e->time >= end->second) break;
+      ++chords;
+    }
+    ending->value = (ending->value & ~kReachMask) | std::min(chords, kReachMask);
+  }
+}
+
+}  // namespace
+
 void CVoicesArray::AlignVoices(uint32_t length) {
   if (voices_.empty()) return;
   Compact();
@@ -80,10 +132,12 @@ void CVoicesArray::AlignVoices(uint32_t length) {
     offer(winner);
   }
 
+  const std::map<uint32_t, uint32_t> endingEnds = EndingEnds(*voices_.front(), scratch);
   size_t largest = 0;
   for (nChordArray* voice : voices_) {
     voice->SpreadToTimes(times);
     voice->RestoreBarLines(scratch);
+    if (!endingEnds.empty()) CountEndingsIn(*voice, endingEnds);
     largest = std::max(largest, voice->size());
   }
 

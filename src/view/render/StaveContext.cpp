@@ -218,6 +218,10 @@ int32_t StaveContext::GetColumnXPast(int n) const {
   if (voice_ == nullptr || n <= 0) return ColumnXAt(static_cast<int64_t>(elementIndex_) + std::max(n, 0));
   int index = static_cast<int>(elementIndex_);
   voice_->NextNthChord(n, index);
+  const nChord* from = voice_->at(elementIndex_);
+  if (from != nullptr && from->IsBarLine()) {
+    while (index < static_cast<int>(voice_->size()) && voice_->at(static_cast<size_t>(index)) == nullptr) ++index;
+  }
   return ColumnXAt(index);
 }
 

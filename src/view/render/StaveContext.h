@@ -183,7 +183,7 @@ class StaveContext {
   int32_t GetColumnXAfter(int n) const;
   // The x of the column just past the n-th chord from the current element, the current one
   // counted when it is a chord: a span from a bar line over the chords of its bars ends on the
-  // bar line that closes them.
+  // bar line that closes them, past the empty columns where only other staves have music.
   int32_t GetColumnXPast(int n) const;
   // The x of the element at `index` on this line: the left edge before it, the right past it.
   int32_t ColumnXAt(int64_t index) const;

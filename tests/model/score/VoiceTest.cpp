@@ -542,6 +542,43 @@ TEST(VoiceAlign, BarLinesArePutBackInEveryVoice) {
   EXPECT_EQ(second[4]->status, 1);
 }
 
+TEST(VoiceAlign, AnEndingCountsEachVoicesOwnChords) {
+  // The first voice's ending over its second bar (four chords) is what every voice takes; in a
+  // voice that holds two chords there it covers two, not the four that would run a bar on.
+  constexpr uint32_t kEndingOverFour = 0x50204;
+  nChordArray first = Quarters(4);
+  first.push_back(WithMeta(Event(0x11), CMetaEvent::kEnding, 0, 0, kEndingOverFour));
+  for (int i = 0; i < 8; ++i) first.push_back(Chord(kQuarter));
+  nChordArray second;
+  second.push_back(Chord(1));
+  for (int i = 0; i < 2; ++i) second.push_back(Chord(2));
+  second.push_back(Chord(1));
+  CVoicesArray voices = ListOf({&first, &second});
+  voices.SetTimeSignatureAndRebar(nullptr, 4, 4);
+  voices.AlignVoices(voices.barLength);
+  ASSERT_EQ(VoiceShape(first), "qqqq|qqqq|qqqq");
+  ASSERT_EQ(VoiceShape(second), "q___|q_q_|q___");
+  const auto reach = [](const nChordArray& voice) {
+    const CMetaEvent* ending = voice[4]->metaEvents.Find(CMetaEvent::kEnding);
+    return ending != nullptr ? ending->value : 0u;
+  };
+  EXPECT_EQ(reach(first), kEndingOverFour);
+  EXPECT_EQ(reach(second), 0x50202u);
+
+  // One that runs on past the system's last chord keeps its count: the rest lies in the next.
+  nChordArray runsOn = Quarters(4);
+  runsOn.push_back(WithMeta(Event(0x11), CMetaEvent::kEnding, 0, 0, 0x50206));
+  for (int i = 0; i < 4; ++i) runsOn.push_back(Chord(kQuarter));
+  nChordArray under;
+  for (int i = 0; i < 2; ++i) under.push_back(Chord(1));
+  CVoicesArray onward = ListOf({&runsOn, &under});
+  onward.SetTimeSignatureAndRebar(nullptr, 4, 4);
+  onward.AlignVoices(onward.barLength);
+  ASSERT_EQ(VoiceShape(under), "q___|q___");
+  EXPECT_EQ(reach(runsOn), 0x50206u);
+  EXPECT_EQ(reach(under), 0x50206u);
+}
+
 TEST(VoiceAlign, FinalBarLinesAndMultiBarRestsComeBackWhole) {
   nChordArray first = Quarters(4);
   first.push_back(WithMeta(Event(0x24D), CMetaEvent::kBarPause, 2, 0));
