@@ -465,7 +465,8 @@ TEST_F(ReachByInput, DoubleClickingAFacsimileShowsItsPixelsInTheViewer) {
   auto& viewer = *dynamic_cast<view::ImageView*>(child.FacsimilePane());
   ASSERT_TRUE(viewer.Document().HasImage());
   EXPECT_EQ(viewer.Document().Path(), scan);
-  EXPECT_GT(ColoursShown(viewer), 50u);
+  // The picture is decoded and painted a part at a time: waited for, as a user waits for it.
+  EXPECT_TRUE(testing::PumpUntil([&] { return ColoursShown(viewer) > 50u; })) << ColoursShown(viewer) << " colours shown";
   // Its menu, from a right click on the picture, has its commands enabled.
   bool openNew = false;
   bool fit = false;
