@@ -507,7 +507,7 @@ void CInstrumentDlg::WriteXml(XmlSink& out, std::optional<int32_t> index) const 
   tinyxml2::XMLDocument& doc = out.Document();
   out.Element(nameText.WriteXml(doc));
   out.Element(nameText.font.WriteXml(doc, "track-font", kNameFontDescriptor));
-  out.Element(tabInstrument.WriteXml(doc));
+  tabInstrument.WriteXml(out);
   out.Element(midi.WriteXml(doc));
   out.Element(key.WriteXml(doc));
   out.Element(notationFont.WriteXml(doc));
