@@ -16,6 +16,7 @@
 #include "model/score/CSystemArray.h"
 #include "model/score/StaveRenderer.h"
 #include "platform/draw/CairoDevice.h"
+#include "platform/draw/PdfDevice.h"
 #include "platform/draw/RecordingDevice.h"
 #include "view/render/DrawingStaveRenderer.h"
 #include "view/render/pages/DocumentPages.h"
@@ -83,6 +84,21 @@ inline void CairoPage(benchmark::State& state, std::unique_ptr<CSystemArray> sec
   benchmark::DoNotOptimize(device.ToBitmap().GetPixel(10, 10));
   if (const char* path = std::getenv("VORNEL_BENCH_PNG")) device.WritePng(path);
   state.SetItemsProcessed(state.iterations());
+}
+
+// The document's print sequence built, every page drawn on one PDF of `dpi` written to `path`
+// and the sequence emptied again: the pages printed, or -1 when the file cannot be written.
+inline int32_t PrintToPdf(CBriotabDoc& doc, int32_t dpi, const std::string& path) {
+  RecordingDevice like(dpi, true);
+  const Rect paper = PaperRect(doc.settings.pageSettings, like);
+  const int32_t count = BuildPrintPages(doc, 1);
+  PdfDevice device(paper.Width(), paper.Height(), dpi, true);
+  for (int32_t p = 0; p < count; ++p) {
+    if (p != 0) device.NextPage();
+    DrawPage(doc, device, p);
+  }
+  BuildPrintPages(doc, 0);
+  return device.Finish(path) ? count : -1;
 }
 
 }  // namespace vornel::bench

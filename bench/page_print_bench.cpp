@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "../tests/view/PageFixtures.h"
+#include "PageBenchmarks.h"
 #include "platform/draw/PdfDevice.h"
 #include "platform/draw/RecordingDevice.h"
 #include "view/render/DrawingStaveRenderer.h"
@@ -50,24 +51,19 @@ void PrintToPdf(benchmark::State& state, const testing::EditionOptions& options,
   DrawingStaveRenderer renderer;
   const ScopedStaveRenderer installed(renderer);
   constexpr int32_t kDpi = 150;
-  RecordingDevice like(kDpi, true);
-  const Rect paper = PaperRect(doc->settings.pageSettings, like);
   const std::string path =
       (std::filesystem::temp_directory_path() / ("page_print_bench-" + std::to_string(::getpid()) + ".pdf")).string();
 
   for (auto _ : state) {
-    const int32_t count = BuildPrintPages(*doc, 1);
+    const int32_t count = bench::PrintToPdf(*doc, kDpi, path);
+    if (count < 0) {
+      state.SkipWithError("the PDF cannot be written");
+      break;
+    }
     if (count != pages) {
       state.SkipWithError("the document does not print on the pages asked for");
       break;
     }
-    PdfDevice device(paper.Width(), paper.Height(), kDpi, true);
-    for (int32_t p = 0; p < count; ++p) {
-      if (p != 0) device.NextPage();
-      DrawPage(*doc, device, p);
-    }
-    BuildPrintPages(*doc, 0);
-    if (!device.Finish(path)) state.SkipWithError("the PDF cannot be written");
   }
   std::filesystem::remove(path);
   state.counters["pages"] = pages;

@@ -408,8 +408,8 @@ std::optional<std::string> CBriotabDoc::SaveBinaryTo(const std::string& requeste
 // The XML document
 
 tinyxml2::XMLElement* CBriotabDoc::BuildXmlHead(XMLWriter& writer) {
-  SyncHeadingFonts();
-  const CSystemArray& active = *GetActiveSection();
+  // An active section out of range raises std::out_of_range before anything is built.
+  GetActiveSection();
   const DocumentEnvironment& environment = Environment();
   writer.InsertEndChild(writer.NewDeclaration());
   tinyxml2::XMLElement* root = writer.NewElement(std::string(kXmlRoot).c_str());
@@ -420,7 +420,9 @@ tinyxml2::XMLElement* CBriotabDoc::BuildXmlHead(XMLWriter& writer) {
   writer.versionMinor = environment.xmlMinor;
   writer.InsertEndChild(root);
   tinyxml2::XMLElement* settingsElement = settings.WriteXml(writer);
-  settingsElement->InsertEndChild(active.WriteSectionFontsXml(writer));
+  // The section fonts the file's reader gives every section (the document's heading fonts):
+  // the head says the same whichever section the view shows, and saving changes nothing.
+  settingsElement->InsertEndChild(CSystemArray::WriteSectionFontsXml(writer, SectionHeadingFonts()));
   root->InsertEndChild(settingsElement);
   return root;
 }
@@ -710,6 +712,39 @@ class EverySectionSnapshot : public SnapshotExtra {
 
 void CBriotabDoc::BeginEverySectionEdit() { BeginSectionEdit(std::make_shared<EverySectionSnapshot>(*this)); }
 
+namespace {
+
+// What switching proportional spacing changes: the value in force and the one kept for
+// switching it on again. Undo and redo exchange them with the page settings'.
+class ProportionalSpacingSnapshot : public SnapshotExtra {
+ public:
+  explicit ProportionalSpacingSnapshot(CPageDlg& page)
+      : page_(page), spacing_(page.proportionalSpacing), kept_(page.keptProportionalSpacing) {}
+  void Exchange() override {
+    std::swap(spacing_, page_.proportionalSpacing);
+    std::swap(kept_, page_.keptProportionalSpacing);
+  }
+
+ private:
+  CPageDlg& page_;
+  int32_t spacing_;
+  int32_t kept_;
+};
+
+}  // namespace
+
+void CBriotabDoc::SwitchOffProportionalSpacing() {
+  CPageDlg& page = settings.pageSettings;
+  if (page.proportionalSpacing == 0 || sections.activeSection < 0 ||
+      static_cast<size_t>(sections.activeSection) >= sections.size()) {
+    return;
+  }
+  const ActionName action(*this, "Proportional spacing off");
+  BeginSectionEdit(std::make_shared<ProportionalSpacingSnapshot>(page));
+  page.SetProportionalSpacing(false);
+  NotifyChanged(kHintRepaintAll);
+}
+
 CBriotabDoc::ActionName::ActionName(CBriotabDoc& doc, std::string name)
     : doc_(doc), previous_(std::exchange(doc.actionName_, std::move(name))) {}
 
@@ -878,6 +913,7 @@ void CBriotabDoc::ClearHistory() {
 CSystemArray* CBriotabDoc::AppendNewSection() { return AppendSection(std::make_unique<CSystemArray>()); }
 
 CSystemArray* CBriotabDoc::AppendSection(std::unique_ptr<CSystemArray> section) {
+  TakeHeadingFonts(*section);
   CSystemArray* added = sections.push_back(std::move(section));
   added->index = static_cast<int32_t>(sections.size() - 1);
   // A list that was empty has no active section to keep either.
@@ -927,6 +963,17 @@ void CBriotabDoc::ApplySectionFonts(int direction) {
   }
   const CSystemArray& active = *GetActiveSection();
   for (const HeadingFont& h : kHeadingFonts) page.DocumentFont(h.font) = active.texts.at(h.text)->font;
+}
+
+void CBriotabDoc::TakeHeadingFonts(CSystemArray& section) const {
+  const std::array<dfLogFont, CSystemArray::kTextCount> fonts = SectionHeadingFonts();
+  for (size_t t = 0; t < fonts.size(); ++t) section.texts.at(t)->font = fonts[t];
+}
+
+std::array<dfLogFont, CSystemArray::kTextCount> CBriotabDoc::SectionHeadingFonts() const {
+  std::array<dfLogFont, CSystemArray::kTextCount> fonts;
+  for (const HeadingFont& h : kHeadingFonts) fonts[h.text] = settings.pageSettings.DocumentFont(h.font);
+  return fonts;
 }
 
 void CBriotabDoc::SyncHeadingFonts() {

@@ -11,6 +11,7 @@
 
 #include <tinyxml2.h>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -236,6 +237,10 @@ class CBriotabDoc {
   // of the other sections and of the page settings too, so that one undo gives the document
   // back whole (the sections as they were, however many there were, the same one active).
   void BeginEverySectionEdit();
+  // Takes the page's proportional spacing out of force (a typed character and a click on the
+  // score do): an edit of its own, undone and redone as one, that the views are told of.
+  // Nothing when it is not in force.
+  void SwitchOffProportionalSpacing();
 
   // Names the snapshots taken while it lives after the action running (a command's name), so
   // that the undo and redo lists can show what each entry undoes. Nested names restore the
@@ -379,8 +384,13 @@ class CBriotabDoc {
   void ApplySectionFonts(int direction);
   // Every section takes the document's heading fonts, as it does when a file is opened, and
   // the document's entries take the form a section holds them in: a document made new or
-  // assembled in code is the one its file reads back as. Every save runs it first.
+  // assembled in code is the one its file reads back as. A new document and the binary save
+  // run it (the binary sections carry their fonts).
   void SyncHeadingFonts();
+  // The heading fonts every section takes from the document (title, author, comments, end text).
+  std::array<dfLogFont, CSystemArray::kTextCount> SectionHeadingFonts() const;
+  // A section entering the document takes them, as it would from its file once saved.
+  void TakeHeadingFonts(CSystemArray& section) const;
   // The document's systems per page into every section's own.
   void ApplySystemsPerPageToSections();
   // Each local facsimile name that names no file is looked up again; names still missing are

@@ -228,13 +228,13 @@ tinyxml2::XMLElement* CPageDlg::WriteXml(tinyxml2::XMLDocument& doc) {
     tinyxml2::XMLElement* element = doc.NewElement(name);
     WriteGroup(element, *this, name);
     if (group == "print-setup") {
-      // The paper of the last printer: written, never read.
-      tinyxml2::XMLElement* printingArea = doc.NewElement("printing-area");
-      SetIntAttribute(printingArea, "top", pageRect.top);
-      SetIntAttribute(printingArea, "left", pageRect.left);
-      SetIntAttribute(printingArea, "bottom", pageRect.bottom);
-      SetIntAttribute(printingArea, "right", pageRect.right);
-      element->InsertEndChild(printingArea);
+      // The paper of the last printer: nothing reads it; written back as it was read.
+      tinyxml2::XMLElement* area = doc.NewElement("printing-area");
+      SetIntAttribute(area, "top", printingArea.top);
+      SetIntAttribute(area, "left", printingArea.left);
+      SetIntAttribute(area, "bottom", printingArea.bottom);
+      SetIntAttribute(area, "right", printingArea.right);
+      element->InsertEndChild(area);
     }
     layout->InsertEndChild(element);
   });
@@ -256,6 +256,13 @@ const tinyxml2::XMLElement* CPageDlg::ReadXml(const tinyxml2::XMLElement* elemen
     }
     const tinyxml2::XMLElement* group = NamedGroup(name) ? ExpectChildElement(at, name) : at;
     ReadGroup<P>(group, *this, kFields, name);
+    if (std::string_view(name) == "print-setup" && group != nullptr) {
+      printingArea = {};
+      if (const tinyxml2::XMLElement* area = group->FirstChildElement("printing-area")) {
+        AttributeReader a(area);
+        printingArea = {a.Int("left"), a.Int("top"), a.Int("right"), a.Int("bottom")};
+      }
+    }
     at = group != nullptr ? group->NextSiblingElement() : nullptr;
   });
 

@@ -82,7 +82,8 @@ class CPageDlg {
   Rect viewClientRect;         // set by the view
   Size screenDpi{96, 96};      // the screen the view last drew on; printing scales offsets from it; not stored
   FontStack fonts;                   // the sixteen document fonts
-  Rect pageRect;               // the paper; written, never read
+  Rect pageRect;               // the paper, as the drawing last measured it
+  Rect printingArea;           // the stored form's paper of the last printer: kept as read
   uint32_t cursorWidth = 100;        // the chord column width at 100 %
   uint32_t topMargin = 250;
   uint32_t leftMargin = 150;

@@ -185,7 +185,6 @@ std::optional<std::string> CVornelTabDoc::SaveXmlTemplate(const std::string& pat
 
 std::optional<std::string> CVornelTabDoc::WriteXmlTemplate(const std::string& path) {
   const std::string target = TemplateFileOf(path);
-  SyncHeadingFonts();
   CSectionArray one;
   one.push_back(CopySection(*GetActiveSection()));
   one.activeSection = 0;

@@ -211,8 +211,8 @@ void Dump(DumpWriter& w, std::string_view name, const CMetaEvent& m) {
   w.Field("value", m.value);
   w.Field("cx", m.cx);
   w.Field("cy", m.cy);
-  DumpRect(w, "notation", m.location.notation);
-  DumpRect(w, "tablature", m.location.tablature);
+  DumpRect(w, "notation", m.location.storedNotation);
+  DumpRect(w, "tablature", m.location.storedTablature);
   w.Field("notationCx", m.location.notationCx);
   w.Field("notationCy", m.location.notationCy);
   w.Field("tablatureCx", m.location.tablatureCx);

@@ -295,7 +295,8 @@ TEST(PageSettingsRecord, TruncatedRecordIsAnArchiveError) {
 
 TEST(PageSettingsXml, WritesTheLayoutElementInItsOrder) {
   CPageDlg page = SamplePage();
-  page.pageRect = {0, 0, 2100, 2970};
+  page.printingArea = {0, 0, 2100, 2970};
+  page.pageRect = {0, 0, 816, 1056};  // the paper as last drawn: not saved
   tinyxml2::XMLDocument doc;
   tinyxml2::XMLElement* layout = page.WriteXml(doc);
   std::vector<std::string> names;
@@ -340,6 +341,7 @@ TEST(PageSettingsXml, ReadBackEqualsWhatWasWritten) {
   page.pageText = "Page % of the book";
   page.noPageNumbers = 1;  // flags read as booleans
   page.coloredSyntax = 1;
+  page.printingArea = {11, 12, 2088, 2958};  // nothing reads it, but it is kept
   tinyxml2::XMLDocument doc;
   doc.InsertEndChild(page.WriteXml(doc));
   doc.InsertEndChild(doc.NewElement("title-page"));
@@ -351,6 +353,7 @@ TEST(PageSettingsXml, ReadBackEqualsWhatWasWritten) {
   EXPECT_STREQ(read.ReadXml(parsed.FirstChildElement())->Name(), "title-page");
   EXPECT_EQ(read.stafflineColor, 0xFFFFFFFFu);
   EXPECT_EQ(read.pageOffset, -2);
+  EXPECT_EQ(read.printingArea, (Rect{11, 12, 2088, 2958}));
   tinyxml2::XMLDocument again;
   again.InsertEndChild(read.WriteXml(again));
   again.InsertEndChild(again.NewElement("title-page"));

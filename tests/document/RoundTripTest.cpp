@@ -414,11 +414,37 @@ TEST(RoundTrip, FontHeightsStayAsStored) {
   for (const auto& section : doc->sections.items()) {
     for (const auto& text : section->texts.items()) text->font.logFont.lfHeight = -12;
   }
+  // The sections hold the document's heading fonts, as once opened or saved in binary form.
+  doc->SyncHeadingFonts();
   const std::string text = doc->XmlText();
   ASSERT_EQ(text.find("lfHeight=\"12\""), std::string::npos);
   for (const auto& read : {testing::ThroughXml(*doc), testing::ThroughXml(*testing::ThroughBinary(*doc))}) {
     EXPECT_EQ(testing::XmlText(*read), text);
   }
+}
+
+// The saved head holds the heading fonts every section takes when the file is read: it is the
+// same whichever section the view shows, and writing it changes nothing in the document.
+TEST(RoundTrip, TheHeadIsTheSameWhicheverSectionIsActive) {
+  auto doc = Rich();
+  doc->sections.push_back(std::make_unique<CSystemArray>());
+  CSystemArray& first = *doc->sections.at(0);
+  CSystemArray& second = *doc->sections.at(1);
+  // A section whose heading fonts are not the document's yet (as one just added can be).
+  second.Title().font.logFont.lfFaceName = "Other face";
+  const CPageDlg pageBefore = doc->settings.pageSettings;
+  doc->sections.activeSection = 0;
+  const std::string shown0 = doc->XmlText();
+  doc->sections.activeSection = 1;
+  const std::string shown1 = doc->XmlText();
+  const auto head = [](const std::string& text) { return text.substr(0, text.find("<sections")); };
+  EXPECT_EQ(head(shown0), head(shown1));
+  EXPECT_EQ(second.Title().font.logFont.lfFaceName, "Other face");
+  EXPECT_EQ(doc->settings.pageSettings.DocumentFont(kFontTitles), pageBefore.DocumentFont(kFontTitles));
+  EXPECT_NE(first.Title().font.logFont.lfFaceName, "Other face");
+  // Read back, every section has the document's fonts, and the file written again is the same.
+  const auto read = testing::ThroughXml(*doc);
+  EXPECT_EQ(testing::XmlText(*read), shown1);
 }
 
 }  // namespace

@@ -76,7 +76,7 @@ void SetUnusualPage(CPageDlg& p) {
   p.barNumberHeight = 6;
   p.commentsAtEnd = 1;
   p.outlineBarNumbers = 1;
-  p.pageRect = {11, 12, 2088, 2958};
+  p.printingArea = {11, 12, 2088, 2958};
   for (size_t i = 0; i < kDocumentFontCount; ++i) SetPageFont(p.DocumentFont(i), static_cast<int32_t>(i));
   SetPlacedText(p.pageNumberText, "7", 30);
   p.pageNumberText.font = p.DocumentFont(kFontPageNumbers);

@@ -126,7 +126,7 @@ void SetUnusualSystem(CStaveArray& s, int32_t seed) {
   s.leftIndents = 30 + seed;
   s.rightIndents = 40 + seed;
   s.positionWord = 0x00020000u | static_cast<uint32_t>(seed);
-  s.area = {5 + seed, 6 + seed, 700 + seed, 300 + seed};
+  s.storedArea = {5 + seed, 6 + seed, 700 + seed, 300 + seed};
   s.activeInstrument = 1;
 }
 

@@ -22,7 +22,7 @@
 #include "view/draw/GraphicUtil.h"
 #include "view/draw/PageDrawSettings.h"
 #include "view/render/metaevents/AlfabetoDrawing.h"
-#include "view/render/metaevents/MetaEventDrawing.h"
+#include "view/render/metaevents/MetaEventDispatch.h"
 
 namespace vornel {
 namespace {
@@ -232,16 +232,19 @@ TEST(MetaEventDrawing, EventsOfOldFilesAfterTheirConversion) {
 // ---------------------------------------------------------------------------------------------
 // Edge cases
 
-// Empty text events are taken out before anything is drawn; other kinds without text keep a
-// square of 5 mm (19 pixels at 96 dpi) to be clicked.
-TEST(MetaEventDrawing, EmptyTextsAreRemovedOthersKeepASquare) {
+// Empty text events draw nothing and stay where they are: drawing never removes an event.
+// Other kinds without text keep a square of 5 mm (19 pixels at 96 dpi) to be clicked.
+TEST(MetaEventDrawing, EmptyTextsDrawNothingOthersKeepASquare) {
   Page page;
+  const auto undrawn = [](CMetaEvent* event) {
+    return event != nullptr && event->location.notation.IsEmpty() && event->location.tablature.IsEmpty();
+  };
   for (const uint8_t kind : {CMetaEvent::kLyrics, CMetaEvent::kCaption, CMetaEvent::kContinuo,
                              CMetaEvent::kChordName, CMetaEvent::kFootnote}) {
     EventLines lines(Nothing, kind);
     lines.Draw("empty");
-    EXPECT_EQ(lines.StaffEvent(), nullptr) << int(kind);
-    EXPECT_EQ(lines.TabEvent(), nullptr) << int(kind);
+    EXPECT_TRUE(undrawn(lines.StaffEvent())) << int(kind);
+    EXPECT_TRUE(undrawn(lines.TabEvent())) << int(kind);
   }
   EventLines midi(Nothing, CMetaEvent::kMidiController);
   midi.Draw("empty_midi");
@@ -250,15 +253,14 @@ TEST(MetaEventDrawing, EmptyTextsAreRemovedOthersKeepASquare) {
   EXPECT_EQ(square.Width(), MulDiv(50, 96, 254));
   EXPECT_EQ(square.Height(), MulDiv(50, 96, 254));
 
-  // An event marked for deletion goes before drawing; a chart letter the alfabeto lacks goes
-  // after it.
+  // An event marked for deletion, and a chart letter the alfabeto lacks, draw nothing either.
   EventLines marked([](CMetaEvent& e) { e.kind = CMetaEvent::kDeleteMe; }, CMetaEvent::kCaption, "x");
   marked.Draw("marked");
-  EXPECT_EQ(marked.TabEvent(), nullptr);
+  EXPECT_TRUE(undrawn(marked.TabEvent()));
   EventLines chart([](CMetaEvent& e) { e.value = 7; }, CMetaEvent::kChordChart);
   chart.Draw("unknown_chart");
-  EXPECT_EQ(chart.TabEvent(), nullptr);
-  EXPECT_EQ(chart.StaffEvent(), nullptr);
+  EXPECT_TRUE(undrawn(chart.TabEvent()));
+  EXPECT_TRUE(undrawn(chart.StaffEvent()));
 }
 
 TEST(MetaEventDrawing, CentredLyricsAreCentredOnTheirChord) {

@@ -183,6 +183,28 @@ TEST(NoteEntryTest, UndoGivesBackEveryKeystroke) {
   EXPECT_FALSE(rig.doc->IsModified());
 }
 
+// With proportional spacing in force a typed character only takes it out of force, as an edit
+// of its own: marked, named and undone like any other, the character typing nothing.
+TEST(NoteEntryTest, ATypedCharacterSwitchesProportionalSpacingOffAsAnEdit) {
+  EntryRig rig(false);
+  rig.doc->settings.pageSettings.proportionalSpacing = 2;
+  rig.doc->SetModifiedFlag(false);
+  const std::string before = DumpDocument(*rig.doc);
+  rig.Run("char a\n");
+  EXPECT_EQ(rig.doc->settings.pageSettings.proportionalSpacing, 0);
+  EXPECT_EQ(VoiceText(*rig.doc, 0), "");
+  EXPECT_TRUE(rig.doc->IsModified());
+  EXPECT_EQ(rig.doc->UndoNames(), std::vector<std::string>{"Proportional spacing off"});
+  rig.doc->OnEditUndo();
+  EXPECT_EQ(FirstDifference(DumpDocument(*rig.doc), before), "");
+  EXPECT_FALSE(rig.doc->IsModified());
+  rig.doc->OnEditRedo();
+  EXPECT_EQ(rig.doc->settings.pageSettings.proportionalSpacing, 0);
+  // Out of force, the next character types.
+  rig.Run("char a\n");
+  EXPECT_NE(VoiceText(*rig.doc, 0), "");
+}
+
 // Keys reach the view as the window hands them over: the key goes down and, when the view does
 // not take it, types its character; a key the view takes, or one held with Ctrl, types none.
 TEST(NoteEntryTest, AKeyTypesItsCharacterUnlessTheViewTakesIt) {

@@ -33,6 +33,9 @@
 #include "view/render/pages/DocumentSettingsDrawing.h"
 #include "view/render/pages/PageFrame.h"
 #include "view/render/pages/SectionPages.h"
+#include "view/render/pages/PageFitting.h"
+#include "view/render/pages/SectionHeadings.h"
+#include "view/render/pages/SystemMeasuring.h"
 #include "view/render/pages/SystemDrawing.h"
 #include "view/render/pages/TitlePagePrinting.h"
 
@@ -391,7 +394,7 @@ TEST(SystemDrawing, InstrumentNames) {
   ASSERT_GT(width, 0);
   const int32_t staffStart = line.lineRect.left - system.nameWidth;
   EXPECT_EQ(staffStart, 100 + width + Mm(40));
-  EXPECT_EQ(lute.nameText.x, staffStart - Mm(40));
+  EXPECT_EQ(lute.nameText.x, 0);  // placed where it is drawn, never stored
 
   // After the first system the shortened name stands there, the staves as far in as it needs;
   // without one, the name itself.
@@ -694,30 +697,30 @@ TEST(SectionPages, HeadingLinesBreakAtEveryLineEnd) {
 
 // Footnotes are collected while the page's systems are drawn: this renderer adds one for
 // every stave it draws.
+// Every stave drawn adds a footnote, as a footnote event does: through the drawing's context.
 class FootnotingRenderer : public DrawingStaveRenderer {
  public:
-  explicit FootnotingRenderer(CPageDlg& page) : page_(page) {}
   void DrawStave(DeviceContext& dc, CClef& stave, int32_t zoom, const CVoicesArray& voices, const Rect& rect,
                  int32_t nameWidth, const CKey* key, int32_t columnWidth) override {
     DrawingStaveRenderer::DrawStave(dc, stave, zoom, voices, rect, nameWidth, key, columnWidth);
-    page_.footnoteText += std::to_string(page_.footnoteCounter++) + ". played twice\n";
+    const PageDrawSettings* settings = PageSettingsOf(dc);
+    *settings->footnoteText += std::to_string((*settings->footnoteCounter)++) + ". played twice\n";
   }
-
- private:
-  CPageDlg& page_;
 };
 
 TEST(SectionPages, FootnotesAtTheFootOfTheirPage) {
-  PageDrawSettings settings;
   CPageDlg page;
   page.pageRect = {0, 0, 794, 1123};
-  FootnotingRenderer renderer(page);
+  PageDrawSettings settings;
+  settings.footnoteCounter = &page.footnoteCounter;
+  settings.footnoteText = &page.footnoteText;
+  FootnotingRenderer renderer;
   const ScopedStaveRenderer installed(renderer);
   auto section = StaffSection(1, 4, 4);
   RecordingDevice dc(96, true);
   const DrawContext context(dc, settings);
-  // The second page: the first page's systems are replayed for their clefs, without their
-  // footnotes.
+  // The second page: the first page's systems are replayed for their clefs, and its own are
+  // measured, without their footnotes.
   DrawSystems(*section, dc, page, 1, 2, 2, false);
   const std::string log = dc.Log();
   EXPECT_EQ(page.footnoteText, "1. played twice\n2. played twice\n");

@@ -22,6 +22,8 @@
 #include "view/render/DrawingStaveRenderer.h"
 #include "view/render/pages/ClefRecords.h"
 #include "view/render/pages/SectionPages.h"
+#include "view/render/pages/PageFitting.h"
+#include "view/render/pages/SystemMeasuring.h"
 #include "view/render/pages/SystemDrawing.h"
 #include "view/render/pages/SystemReachCache.h"
 

@@ -636,9 +636,9 @@ TEST(TabRenderer, ATieEndsBeforeTheAccidentalOfItsNote) {
   }
 }
 
-// A string legato whose span is not known yet learns it: the distance to the next note on
-// its course, or 2 when there is none, stored in the note.
-TEST(TabRenderer, StringLegatoLearnsItsSpan) {
+// A string legato without a span of its own reaches the next note on its course, or two
+// columns when there is none; drawing never writes that span into the note.
+TEST(TabRenderer, StringLegatoReachesTheNextNoteOnItsCourse) {
   TabLine tab;
   nChord* first = tab.Add(3, {{1, 0}});
   first->notes.at(0)->slur = 0x300;
@@ -648,8 +648,8 @@ TEST(TabRenderer, StringLegatoLearnsItsSpan) {
   last->notes.at(0)->slur = 0x400;
   TabGoldenCases cases;
   cases.Add("string legato, span learnt", tab);
-  EXPECT_EQ(first->notes.at(0)->slur & 0x0F, 2u);  // the next note on course 2 two elements on
-  EXPECT_EQ(last->notes.at(0)->slur & 0x0F, 2u);   // no later note on course 4
+  EXPECT_EQ(first->notes.at(0)->slur, 0x300u);
+  EXPECT_EQ(last->notes.at(0)->slur, 0x400u);
   testing::ExpectGoldenLog("tab_legato", cases.log);
 }
 

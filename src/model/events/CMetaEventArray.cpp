@@ -49,26 +49,19 @@ void CMetaEventArray::RemoveNoteEvents(const nNotes& note) {
 
 size_t CMetaEventArray::RemoveMarkedForDeletion() { return RemoveKind(CMetaEvent::kDeleteMe); }
 
-size_t CMetaEventArray::RemoveUndrawable() {
-  return RemoveIf([](const auto& e) {
-    return e != nullptr &&
-           (e->kind == CMetaEvent::kDeleteMe || (CMetaEvent::IsTextKind(e->kind) && e->text.empty()));
-  });
+bool CMetaEventArray::Drawable(const CMetaEvent& event) {
+  return event.kind != CMetaEvent::kDeleteMe && !(CMetaEvent::IsTextKind(event.kind) && event.text.empty());
 }
 
 CMetaEvent* CMetaEventArray::DrawAll(const std::function<void(CMetaEvent&)>& draw) {
-  RemoveUndrawable();
   CMetaEvent* last = nullptr;
-  // By index: a drawing may not add or remove events, but it may mark one for deletion.
+  // By index: a drawing may not add or remove events.
   for (size_t i = 0; i < size(); ++i) {
     CMetaEvent* event = at(i);
-    if (event == nullptr) continue;
+    if (event == nullptr || !Drawable(*event)) continue;
     draw(*event);
     last = event;
   }
-  // The last event drawn may have marked itself: then nothing is left to return.
-  if (last != nullptr && last->kind == CMetaEvent::kDeleteMe) last = nullptr;
-  RemoveMarkedForDeletion();
   return last;
 }
 

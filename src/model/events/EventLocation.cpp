@@ -103,8 +103,8 @@ void EventLocation::SetRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int 
 }
 
 void EventLocation::Store(ArchiveWriter& ar) const {
-  StoreRect(ar, notation);
-  StoreRect(ar, tablature);
+  StoreRect(ar, storedNotation);
+  StoreRect(ar, storedTablature);
   ar.WriteI32(notationCx);
   ar.WriteI32(notationCy);
   ar.WriteI32(tablatureCx);
@@ -112,8 +112,8 @@ void EventLocation::Store(ArchiveWriter& ar) const {
 }
 
 void EventLocation::Load(ArchiveReader& ar) {
-  notation = LoadRect(ar);
-  tablature = LoadRect(ar);
+  notation = storedNotation = LoadRect(ar);
+  tablature = storedTablature = LoadRect(ar);
   notationCx = ar.ReadI32();
   notationCy = ar.ReadI32();
   tablatureCx = ar.ReadI32();
@@ -126,16 +126,18 @@ tinyxml2::XMLElement* EventLocation::WriteXml(tinyxml2::XMLDocument& doc) const 
 
 void EventLocation::WriteXml(XmlSink& out) const {
   out.Open("location");
-  WritePart(out, "notation", notation, notationCx, notationCy);
-  WritePart(out, "tablature", tablature, tablatureCx, tablatureCy);
+  WritePart(out, "notation", storedNotation, notationCx, notationCy);
+  WritePart(out, "tablature", storedTablature, tablatureCx, tablatureCy);
   out.Close();
 }
 
 const tinyxml2::XMLElement* EventLocation::ReadXml(const tinyxml2::XMLElement* element) {
   const tinyxml2::XMLElement* notationPart = element->FirstChildElement();
   const tinyxml2::XMLElement* tablaturePart = notationPart != nullptr ? notationPart->NextSiblingElement() : nullptr;
-  ReadPart(notationPart, notation, notationCx, notationCy);
-  ReadPart(tablaturePart, tablature, tablatureCx, tablatureCy);
+  ReadPart(notationPart, storedNotation, notationCx, notationCy);
+  ReadPart(tablaturePart, storedTablature, tablatureCx, tablatureCy);
+  notation = storedNotation;
+  tablature = storedTablature;
   return element->NextSiblingElement();
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // Where a meta-event was last drawn (hit-test rectangles) and where the user moved it
-// (offsets in hundredths of a millimetre), separately for staff notation and tablature.
+// (offsets in hundredths of a millimetre), separately for staff notation and tablature. The
+// stored forms carry drawn rectangles too: those are kept as read and written back unchanged,
+// apart from the drawing's own, so that drawing never changes what is saved.
 
 #include <tinyxml2.h>
 
@@ -24,8 +26,12 @@ class EventLocation {
   static constexpr int kNotation = 0;
   static constexpr int kTablature = 1;
 
+  // Where the drawing put the event last (the hit-test rectangles).
   EventRect notation;
   EventRect tablature;
+  // The rectangles the stored form holds (zero for an event never read from a file).
+  EventRect storedNotation;
+  EventRect storedTablature;
   int32_t notationCx = 0;
   int32_t notationCy = 0;
   int32_t tablatureCx = 0;

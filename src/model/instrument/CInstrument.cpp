@@ -182,9 +182,8 @@ int CInstrument::LayoutAndDraw(DeviceContext& dc, Rect& rect, int32_t code, int3
     stave->currentVoice = selectedVoice != 0 ? 1 : 0;
     if (lowestInk) {
       // Where the stave's ink would begin drawn at the top of `rect`.
-      const std::optional<double> inkTop = MeasuredInkTop(dc, stave->definition, [&](DeviceContext& measuring) {
-        renderer.DrawStave(measuring, *stave, zoom, voices_, rect, nameWidth, key, columnWidth);
-      });
+      const std::optional<double> inkTop =
+          renderer.StaveInkTop(dc, *stave, zoom, voices_, rect, nameWidth, key, columnWidth);
       const double room = inkTop ? *inkTop - (*lowestInk + staveGap) : 0;
       if (room < 0) rect.top = AddLengths(rect.top, static_cast<int64_t>(std::ceil(-room)));
     }
@@ -242,12 +241,7 @@ int CInstrument::LayoutAndDraw(DeviceContext& dc, Rect& rect, int32_t code, int3
       shortened.text = definition->shortName;
       renderer.DrawName(dc, shortened, zoom, x, y);
     } else {
-      CTrackText& name = definition->nameText;
-      if (name.x == 0 && name.y == 0) {
-        name.x = x;
-        name.y = y;
-      }
-      renderer.DrawName(dc, name, zoom, x, y);
+      renderer.DrawName(dc, definition->nameText, zoom, x, y);
     }
   }
   return 1;

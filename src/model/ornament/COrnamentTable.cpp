@@ -109,7 +109,7 @@ void COrnamentTable::ResetGroup(int group) {
   }
 }
 
-const COrnamentProps& COrnamentTable::GetOrnament(uint32_t code, int group, bool byValue) {
+COrnamentProps COrnamentTable::GetOrnament(uint32_t code, int group, bool byValue) const {
   static const COrnamentProps kUnknown;
   size_t i = code;
   if (byValue) {
@@ -124,8 +124,10 @@ const COrnamentProps& COrnamentTable::GetOrnament(uint32_t code, int group, bool
   if ((group != 0 && group != 1) || i >= entriesPerGroup) return kUnknown;
   const size_t index = static_cast<size_t>(group) * entriesPerGroup + i;
   if (index >= size() || at(index) == nullptr) return kUnknown;
-  at(index)->type = group;
-  return *at(index);
+  // The copy takes the group's type; the table keeps its own (looking up never changes it).
+  COrnamentProps found = *at(index);
+  found.type = group;
+  return found;
 }
 
 int COrnamentTable::GetFlagValue(uint32_t value) const {

@@ -37,10 +37,10 @@ class COrnamentTable : public Persistent, public OwnedArray<COrnamentProps> {
 
   // Group 0 or 1 from its built-in rows: glyph, alignment, and the row index as type.
   void ResetGroup(int group);
-  // The entry of a group for an ornament code (or, `byValue`, for the entry whose ornament
-  // value is the code), with the group recorded as its type. An unknown code gives one shared
-  // default entry, never nothing.
-  const COrnamentProps& GetOrnament(uint32_t code, int group, bool byValue = false);
+  // A copy of the entry of a group for an ornament code (or, `byValue`, of the entry whose
+  // ornament value is the code), the group as its type. An unknown code gives a default entry,
+  // never nothing.
+  COrnamentProps GetOrnament(uint32_t code, int group, bool byValue = false) const;
   // Flag value of the first tablature entry whose ornament value is `value`; 0 when none.
   int GetFlagValue(uint32_t value) const;
   // The half count follows the rows (at most kMaxHalfCount), and rows k and half + k carry the

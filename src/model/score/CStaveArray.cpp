@@ -39,10 +39,10 @@ constexpr Field<S> kFields[] = {
     {"leftIndents", &S::leftIndents, kLayout, "left-indents"},
     {"rightIndents", &S::rightIndents, kLayout, "right-indents"},
     {"positionWord", &S::positionWord},
-    {"area.left", {&S::area, &Rect::left}, kArea, "left"},
-    {"area.top", {&S::area, &Rect::top}, kArea, "top"},
-    {"area.right", {&S::area, &Rect::right}, kArea, "right"},
-    {"area.bottom", {&S::area, &Rect::bottom}, kArea, "bottom"},
+    {"area.left", {&S::storedArea, &Rect::left}, kArea, "left"},
+    {"area.top", {&S::storedArea, &Rect::top}, kArea, "top"},
+    {"area.right", {&S::storedArea, &Rect::right}, kArea, "right"},
+    {"area.bottom", {&S::storedArea, &Rect::bottom}, kArea, "bottom"},
 };
 
 // The attributes of the XML form's elements in the order it writes them; the system's index is
@@ -51,14 +51,18 @@ constexpr const char* kIndexAttribute = "index";
 const XmlGroup<S> kXmlGroups[] = {
     {nullptr, {OwnAttribute{kIndexAttribute}, &S::activeInstrument, &S::barSequenceRestart, &S::printTuning}},
     {kLayout, {&S::leftIndents, &S::rightIndents, &S::hidden, &S::nameInstruments}},
-    {kArea, {{&S::area, &Rect::left}, {&S::area, &Rect::right}, {&S::area, &Rect::top}, {&S::area, &Rect::bottom}}},
+    {kArea,
+     {{&S::storedArea, &Rect::left},
+      {&S::storedArea, &Rect::right},
+      {&S::storedArea, &Rect::top},
+      {&S::storedArea, &Rect::bottom}}},
 };
 
 // The binary record, from version "6.59" on: the layout, then the active instrument (from
 // "7.9"), the caption's wording (from "9.175") and the numbering switches (from "9.6.5.9").
 constexpr Slot<S> kLayoutRecord[] = {
     &S::positionWord,        &S::leftIndents,        &S::rightIndents,         &S::hidden, &S::nameInstruments,
-    {&S::area, &Rect::left}, {&S::area, &Rect::top}, {&S::area, &Rect::right}, {&S::area, &Rect::bottom}};
+    {&S::storedArea, &Rect::left}, {&S::storedArea, &Rect::top}, {&S::storedArea, &Rect::right}, {&S::storedArea, &Rect::bottom}};
 constexpr Slot<S> kNumberingRecord[] = {&S::barSequenceRestart, &S::printTuning};
 
 }  // namespace
@@ -232,6 +236,7 @@ void CStaveArray::Load(ArchiveReader& ar) {
   if (ar.VersionAbove("9.51")) caption.captionText.Load(ar);
   if (ar.VersionAbove("9.6.5.7")) caption.rtfBox.Load(ar);
   LoadSlots<S>(ar, *this, kLayoutRecord);
+  area = storedArea;
   leftIndents = SaneStoredLength(leftIndents);
   rightIndents = SaneStoredLength(rightIndents);
   if (ar.VersionAtLeast("7.9")) LoadSlot<S>(ar, *this, &S::activeInstrument);
@@ -299,9 +304,10 @@ const tinyxml2::XMLElement* CStaveArray::ReadXml(const tinyxml2::XMLElement* ele
       // Where the system was drawn last, in pixels: kept within what any page can hold so that
       // the drawing's sums on it stay in range.
       constexpr int32_t kFarthest = 1 << 24;
-      for (int32_t* side : {&area.left, &area.top, &area.right, &area.bottom}) {
+      for (int32_t* side : {&storedArea.left, &storedArea.top, &storedArea.right, &storedArea.bottom}) {
         *side = std::clamp(*side, -kFarthest, kFarthest);
       }
+      area = storedArea;
     }
   }
 

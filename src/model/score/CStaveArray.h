@@ -60,12 +60,13 @@ class CStaveArray : public Persistent {
   int32_t leftIndents = 0;
   int32_t rightIndents = 0;
   uint32_t positionWord = 0;   // (last system index) << 16 | this system's index
-  Rect area;                   // the stave layout
+  Rect storedArea;             // where the stored form says it was drawn: kept as read
   int32_t activeInstrument = 0;
   // Top to bottom; a system of one instrument holds its line without an array block.
   OwnedArray<CInstrument, true> lines;
 
   // --- run-time values of layout and numbering
+  Rect area;                   // where the system was drawn last (the stave layout)
   int32_t nameWidth = 0;       // room before the staves for names and leading signs
   Rect optionsArea;
   std::array<uint32_t, 2> layoutWords = {0, 0};

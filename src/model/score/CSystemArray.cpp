@@ -582,10 +582,17 @@ tinyxml2::XMLElement* CSystemArray::WriteMetadataXml(tinyxml2::XMLDocument& doc)
 }
 
 tinyxml2::XMLElement* CSystemArray::WriteSectionFontsXml(tinyxml2::XMLDocument& doc) const {
+  std::array<dfLogFont, kTextCount> fonts;
+  for (size_t t = 0; t < kTextCount; ++t) fonts[t] = texts.at(t)->font;
+  return WriteSectionFontsXml(doc, fonts);
+}
+
+tinyxml2::XMLElement* CSystemArray::WriteSectionFontsXml(tinyxml2::XMLDocument& doc,
+                                                         const std::array<dfLogFont, kTextCount>& fonts) {
   tinyxml2::XMLElement* element = doc.NewElement("section-fonts");
   SetIntAttribute(element, "count", kTextCount);
   for (size_t t = 0; t < kTextCount; ++t) {
-    element->InsertEndChild(texts.at(t)->font.WriteXml(doc, "track-font", kFontDescriptors[t]));
+    element->InsertEndChild(fonts[t].WriteXml(doc, "track-font", kFontDescriptors[t]));
   }
   return element;
 }

@@ -363,8 +363,10 @@ class CSystemArray : public Persistent {
   void FinishXmlRead();
   // The short form of document indexes.
   tinyxml2::XMLElement* WriteMetadataXml(tinyxml2::XMLDocument& doc) const;
-  // "section-fonts" with the fonts of the four texts.
+  // "section-fonts" with the fonts of the four texts (or the fonts given, in their order).
   tinyxml2::XMLElement* WriteSectionFontsXml(tinyxml2::XMLDocument& doc) const;
+  static tinyxml2::XMLElement* WriteSectionFontsXml(tinyxml2::XMLDocument& doc,
+                                                    const std::array<dfLogFont, kTextCount>& fonts);
 
  private:
   // Numbers the bars of system `s` from `running` (the number the system before left) and

@@ -86,25 +86,4 @@ std::unique_ptr<DeviceContext> CreateMeasuringDevice(DeviceContext* dc) {
   return device;
 }
 
-std::optional<double> MeasuredInkTop(DeviceContext& dc, CInstrumentDlg* definition,
-                                     const std::function<void(DeviceContext&)>& draw) {
-  std::vector<std::pair<CClef*, std::pair<int32_t, int32_t>>> clefs;
-  if (definition != nullptr) {
-    for (const auto& stave : definition->staves.items()) {
-      if (stave != nullptr) clefs.push_back({stave.get(), {stave->recordedClef, stave->recordedStepOffset}});
-    }
-  }
-  const std::unique_ptr<DeviceContext> measuring = CreateMeasuringDevice(&dc);
-  InkExtent ink;
-  measuring->SetInkObserver(&ink);
-  draw(*measuring);
-  measuring->SetInkObserver(nullptr);
-  for (auto& [stave, saved] : clefs) {
-    stave->recordedClef = saved.first;
-    stave->recordedStepOffset = saved.second;
-  }
-  if (ink.Empty()) return std::nullopt;
-  return ink.Top() - measuring->GetViewportOrg().y;
-}
-
 }  // namespace vornel

@@ -6,7 +6,6 @@
 // hit-tested by the model alone.
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 
 #include "platform/draw/DeviceContext.h"
@@ -35,6 +34,14 @@ class StaveRenderer {
   // margin and tablature flag.
   virtual void DrawStave(DeviceContext& dc, CClef& stave, int32_t zoom, const CVoicesArray& voices, const Rect& rect,
                          int32_t nameWidth, const CKey* key, int32_t columnWidth) = 0;
+  // Where the ink of the stave would begin laid out at the top of `rect` (as DrawStave would
+  // draw it there), without drawing it or changing anything the drawings after it read;
+  // nothing when it draws no ink.
+  virtual std::optional<double> StaveInkTop(DeviceContext& /*dc*/, CClef& /*stave*/, int32_t /*zoom*/,
+                                            const CVoicesArray& /*voices*/, const Rect& /*rect*/,
+                                            int32_t /*nameWidth*/, const CKey* /*key*/, int32_t /*columnWidth*/) {
+    return std::nullopt;
+  }
   // Draws the note names of the courses left of a tablature stave, centred on `centreY`
   // with their right edge at `x`; returns the width used.
   virtual int32_t DrawTuningLabels(DeviceContext& dc, const CTabInstrument& tab, int32_t x, int32_t centreY) = 0;
@@ -79,11 +86,5 @@ class ScopedStaveRenderer {
 // A device like `dc` (or like the screen when there is none), carrying what is attached to
 // `dc`, on which lines are laid out without drawing anything.
 std::unique_ptr<DeviceContext> CreateMeasuringDevice(DeviceContext* dc);
-
-// Where the ink of `draw` begins when it draws on a measuring device like `dc`, in the
-// drawing's own coordinates; nothing when it draws nothing. Laying out records each stave's
-// clef in `definition` (when there is one): those are kept as they were.
-std::optional<double> MeasuredInkTop(DeviceContext& dc, CInstrumentDlg* definition,
-                                     const std::function<void(DeviceContext&)>& draw);
 
 }  // namespace vornel

@@ -31,7 +31,7 @@
 #include "view/core/ViewIds.h"
 #include "view/entry/NoteEntry.h"
 #include "view/draw/FontDrawing.h"
-#include "view/render/metaevents/MetaEventDrawing.h"
+#include "view/render/metaevents/MetaEventDispatch.h"
 #include "view/render/pages/ClefRecords.h"
 #include "view/render/pages/DocumentPages.h"
 #include "view/render/pages/PageFitting.h"

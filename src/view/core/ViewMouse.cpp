@@ -87,11 +87,7 @@ void CBriotabView::OnLButtonDown(const MouseEvent& event) {
   // the band ends where the button is let go.
   if (legatoBand_) return;
   if ((event.modifiers & kShiftKey) != 0) entry_->ShiftUsed();
-  CPageDlg& page = doc_.settings.pageSettings;
-  if (page.proportionalSpacing != 0) {
-    page.proportionalSpacing = 0;
-    Window().Invalidate();
-  }
+  doc_.SwitchOffProportionalSpacing();
   CSystemArray* section = ActiveSection();
   if (section == nullptr) return;
   const Point point = ClientToLogical(event.point);

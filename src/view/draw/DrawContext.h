@@ -14,6 +14,7 @@
 namespace vornel {
 
 class PictureCache;
+class StaveInkTops;
 
 class DrawContext : public DeviceAttachment {
  public:
@@ -29,6 +30,9 @@ class DrawContext : public DeviceAttachment {
 
   // The string of the last tablature note drawn (or of the course a slur ran to).
   int lastString = 0;
+  // Where the staves and lines of the system being drawn begin their ink, as kept for it
+  // (StaveInkTops.h); null when nothing is kept.
+  StaveInkTops* staveInkTops = nullptr;
 
  private:
   DeviceContext& dc_;

@@ -43,6 +43,9 @@ struct PageDrawSettings {
   // collected so far (both belong to the page settings; the page drawing resets them).
   int32_t* footnoteCounter = nullptr;
   std::string* footnoteText = nullptr;
+  // A probe: a drawing made only to find where its ink would stand (MeasuringDrawing.h). It
+  // records nothing for the drawings after it.
+  bool probe = false;
   // Finds the file a stored picture path stands for (true and the path replaced when found);
   // without it a path is taken as it stands.
   std::function<bool(std::string&)> resolveImagePath;

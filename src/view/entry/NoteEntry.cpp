@@ -342,10 +342,9 @@ void NoteEntry::OnCharChecked(char32_t character) {
     view_.Commands().Execute(CommandEvent{cmd::kMelodyNote, std::nullopt, {}});
     return;
   }
-  CPageDlg& page = Doc().settings.pageSettings;
-  if (page.proportionalSpacing != 0) {
-    page.proportionalSpacing = 0;
-    view_.Window().Invalidate();
+  // With proportional spacing in force the character only takes it out of force.
+  if (Doc().settings.pageSettings.proportionalSpacing != 0) {
+    Doc().SwitchOffProportionalSpacing();
     return;
   }
   CClef* stave = Stave();

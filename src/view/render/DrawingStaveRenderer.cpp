@@ -7,6 +7,7 @@
 #include "view/draw/DrawContext.h"
 #include "view/draw/FontDrawing.h"
 #include "view/draw/GraphicUtil.h"
+#include "view/draw/StaveInkTops.h"
 #include "view/render/StaffRenderer.h"
 #include "view/render/TuningLabels.h"
 #include "view/render/pages/TrackTextDrawing.h"
@@ -30,10 +31,19 @@ std::optional<int32_t> DrawingStaveRenderer::ApplicationZoom(const DeviceContext
 
 void DrawingStaveRenderer::DrawStave(DeviceContext& dc, CClef& stave, int32_t zoom, const CVoicesArray& voices,
                                      const Rect& rect, int32_t nameWidth, const CKey* key, int32_t columnWidth) {
+  ++stavesLaidOut_;
   GraphicUtil g(dc, zoom);
   StaffRenderer renderer(stave, g);
   Rect area = rect;
   renderer.Draw(zoom, voices, area, nameWidth, key, columnWidth);
+}
+
+std::optional<double> DrawingStaveRenderer::StaveInkTop(DeviceContext& dc, CClef& stave, int32_t zoom,
+                                                        const CVoicesArray& voices, const Rect& rect,
+                                                        int32_t nameWidth, const CKey* key, int32_t columnWidth) {
+  return InkTopAt(dc, static_cast<uint32_t>(stave.positionCode), rect.top, [&](DeviceContext& probe) {
+    DrawStave(probe, stave, zoom, voices, rect, nameWidth, key, columnWidth);
+  });
 }
 
 int32_t DrawingStaveRenderer::DrawTuningLabels(DeviceContext& dc, const CTabInstrument& tab, int32_t x,

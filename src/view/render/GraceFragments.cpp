@@ -11,12 +11,12 @@
 #include "model/voice/nChord.h"
 #include "platform/draw/MulDiv.h"
 #include "view/draw/FontDrawing.h"
-#include "view/render/MarkSeams.h"
 #include "view/render/NotationGlyphs.h"
-#include "view/render/StaffRenderer.h"
+#include "view/render/StaveContext.h"
 #include "view/render/TabFonts.h"
 #include "view/render/VoiceGroupPainter.h"
-#include "view/render/tablature/TabNotes.h"
+#include "view/render/tablature/Bourdons.h"
+#include "view/render/tablature/TabGeometry.h"
 
 namespace vornel {
 
@@ -24,7 +24,7 @@ namespace {
 
 constexpr int32_t kGraceSize = -40;
 
-int NoteStep(StaffRenderer& stave, const nNotes& note) {
+int NoteStep(StaveContext& stave, const nNotes& note) {
   uint16_t name = 0;
   char accidental = 0;
   return stave.Stave().key.SpellPitch(note.pitch + stave.Stave().transposition, name, accidental, false);
@@ -32,7 +32,7 @@ int NoteStep(StaffRenderer& stave, const nNotes& note) {
 
 }  // namespace
 
-Rect DrawMiniStaff(StaffRenderer& stave, int patternCode, const nChord&, const nNotes& note, uint32_t flags, int32_t x,
+Rect DrawMiniStaff(StaveContext& stave, int patternCode, const nChord&, const nNotes& note, uint32_t flags, int32_t x,
                    int32_t) {
   if (patternCode < 1 || patternCode > 103) return {};
   const std::unique_ptr<CMusicPattern> pattern = CreateMusicPattern(patternCode);
@@ -45,7 +45,7 @@ Rect DrawMiniStaff(StaffRenderer& stave, int patternCode, const nChord&, const n
   return r;
 }
 
-void DrawLedgerLine(StaffRenderer& stave, int32_t width, int32_t x, int32_t y) {
+void DrawLedgerLine(StaveContext& stave, int32_t width, int32_t x, int32_t y) {
   const int32_t s = stave.Spacing();
   const int32_t top = stave.Top();
   if (s <= 0 || !(y < top || y > top + 4 * s)) return;
@@ -59,7 +59,7 @@ void DrawLedgerLine(StaffRenderer& stave, int32_t width, int32_t x, int32_t y) {
   dc.SelectPen(old);
 }
 
-void DrawSingleGraceNote(StaffRenderer& stave, int step, int valueCode, const CKey& graceKey, bool stemsDown,
+void DrawSingleGraceNote(StaveContext& stave, int step, int valueCode, const CKey& graceKey, bool stemsDown,
                          int32_t x) {
   DeviceContext& dc = stave.Graphics().dc;
   const char accidental = stave.Stave().key.GetAccidentalChar(step, graceKey.StepToPitch(step));
@@ -75,7 +75,7 @@ void DrawSingleGraceNote(StaffRenderer& stave, int step, int valueCode, const CK
   DrawLedgerLine(stave, dc.GetCharWidth(static_cast<uint32_t>(base + 8)), x, y);
 }
 
-void DrawGraceAccidentals(StaffRenderer& stave, const CMusicPattern& pattern, const CVoiceGroup& group, int startStep,
+void DrawGraceAccidentals(StaveContext& stave, const CMusicPattern& pattern, const CVoiceGroup& group, int startStep,
                           const CKey& graceKey, bool stemsDown) {
   DeviceContext& dc = stave.Graphics().dc;
   const CKey& key = stave.Stave().key;
@@ -142,7 +142,7 @@ LineSegment BuildPatternGroup(CVoiceGroup& group, GraphicUtil& g, const CMusicPa
   return segment;
 }
 
-Rect DrawStaffGraceNotes(StaffRenderer& stave, const CMusicPattern& pattern, const nNotes& note, uint32_t flags,
+Rect DrawStaffGraceNotes(StaveContext& stave, const CMusicPattern& pattern, const nNotes& note, uint32_t flags,
                          int32_t x) {
   GraphicUtil& g = stave.Graphics();
   DeviceContext& dc = g.dc;
@@ -177,7 +177,7 @@ Rect DrawStaffGraceNotes(StaffRenderer& stave, const CMusicPattern& pattern, con
   return {x - s / 2, firstY - s, x + s / 2, firstY};
 }
 
-void DrawGraceDecoration(StaffRenderer& stave, uint32_t flags, LineSegment segment) {
+void DrawGraceDecoration(StaveContext& stave, uint32_t flags, LineSegment segment) {
   GraphicUtil& g = stave.Graphics();
   const int32_t s = stave.Spacing();
   int32_t h = stave.IsTablature() ? s / 2 : s;
@@ -223,7 +223,7 @@ void DrawGraceDecoration(StaffRenderer& stave, uint32_t flags, LineSegment segme
   }
 }
 
-int32_t DrawTabGraceFret(StaffRenderer& stave, const CKey& graceKey, int step, int course, int32_t x, int32_t& y) {
+int32_t DrawTabGraceFret(StaveContext& stave, const CKey& graceKey, int step, int course, int32_t x, int32_t& y) {
   const CTabInstrument* tab = stave.Stave().tabInstrument;
   if (tab == nullptr) return x;
   const int32_t s = stave.Spacing();
@@ -244,7 +244,7 @@ int32_t DrawTabGraceFret(StaffRenderer& stave, const CKey& graceKey, int step, i
   return x + 2 * dc.GetTextExtent(text).cx;
 }
 
-Rect DrawTabGraceNotes(StaffRenderer& stave, const CMusicPattern& pattern, const nNotes& note, uint32_t flags,
+Rect DrawTabGraceNotes(StaveContext& stave, const CMusicPattern& pattern, const nNotes& note, uint32_t flags,
                        int32_t x) {
   CTabInstrument* tab = stave.Stave().tabInstrument;
   if (tab == nullptr) return {};
@@ -253,7 +253,8 @@ Rect DrawTabGraceNotes(StaffRenderer& stave, const CMusicPattern& pattern, const
   const int b = GraceStartOffset(flags);
   const CKey graceKey = GraceKey(stave.Stave().key, flags);
   DeviceContext& dc = stave.Graphics().dc;
-  const FontSpec previous = dc.SelectFont(ToFontSpec(tab->tabFont.logFont));
+  dfLogFont letters = tab->tabFont;
+  const FontSpec previous = CreateScaledFont(letters, static_cast<float>(stave.Zoom()), dc);
   const int32_t letter = dc.GetTextExtent("a").cx;
   const int32_t count = static_cast<int32_t>(pattern.steps.size());
   int32_t px = x - (count + 1) * letter;
@@ -283,7 +284,7 @@ Rect DrawTabGraceNotes(StaffRenderer& stave, const CMusicPattern& pattern, const
   return {start - s / 2, y - s, px - s / 2, y};
 }
 
-void DrawTabGraceChord(StaffRenderer& stave, const nChord& chord, bool ascending, int32_t x) {
+void DrawTabGraceChord(StaveContext& stave, const nChord& chord, bool ascending, int32_t x) {
   CTabInstrument* tab = stave.Stave().tabInstrument;
   if (tab == nullptr || chord.notes.empty()) return;
   DeviceContext& dc = stave.Graphics().dc;
@@ -300,7 +301,7 @@ void DrawTabGraceChord(StaffRenderer& stave, const nChord& chord, bool ascending
     if (note == nullptr) continue;
     const int32_t y = note->string * s + stave.Top();
     if (note->string >= tab->tuning.lines) {
-      DrawDiapason(stave, *note, px, y);
+      DrawBourdon(stave, *note, px, y);
     } else {
       std::string text;
       if (tab->GetFretText(note->pitch - 23, note->string, text)) dc.TextOut(px, y, text);

@@ -10,7 +10,7 @@
 #include "model/voice/nChordArray.h"
 #include "platform/draw/MulDiv.h"
 #include "view/render/LabelDrawing.h"
-#include "view/render/MarkSeams.h"
+#include "view/render/metaevents/MetaEventDispatch.h"
 #include "view/render/StaffRenderer.h"
 
 namespace vornel {
@@ -33,11 +33,6 @@ int32_t StaffRenderer::ThinBarWidth() const {
 
 int32_t StaffRenderer::ThickBarWidth() const { return g_.HundredthMmToDeviceX(3 * ThinBarWidth()) + 1; }
 
-COLORREF StaffRenderer::BarColour(const nChord& bar) const {
-  if (OnScreen() && bar.rhythm == 0x80) return 0x323278;
-  return settings_ != nullptr ? settings_->barLineColour : 0;
-}
-
 void StaffRenderer::DrawThinBar(int32_t x, bool alignRight) {
   const nChord* bar = currentChord_;
   COLORREF colour = bar != nullptr ? BarColour(*bar) : 0;
@@ -58,101 +53,6 @@ void StaffRenderer::DrawThickBar(int32_t x) {
   const int32_t height = std::max(lineCount_ - 1, 0) * Spacing();
   const Rect drawn = g_.DrawFilledRect(colour, ThickBarWidth(), 1, x, Top(), height);
   barStrokesRight_ = std::max(barStrokesRight_, drawn.right);
-}
-
-int32_t StaffRenderer::GetPrevColumnX() const {
-  const auto& xs = stave_.Drawn().chordPositions;
-  if (elementIndex_ == 0 || xs.empty()) return stave_.area.left;
-  return static_cast<int32_t>(xs[std::min(elementIndex_ - 1, xs.size() - 1)]);
-}
-
-int32_t StaffRenderer::GetNextColumnX() const {
-  const auto& xs = stave_.Drawn().chordPositions;
-  if (xs.empty()) return stave_.area.right;
-  return static_cast<int32_t>(xs[std::min(elementIndex_ + 1, xs.size() - 1)]);
-}
-
-int32_t StaffRenderer::GetColumnXAfter(int n) const {
-  // The n-th chord ahead, counting chords only.
-  int64_t index = static_cast<int64_t>(elementIndex_);
-  if (voice_ != nullptr && n > 0) {
-    int found = 0;
-    size_t i = elementIndex_;
-    while (found < n && ++i < voice_->size()) {
-      const nChord* e = voice_->at(i);
-      if (e != nullptr && e->IsChord()) ++found;
-    }
-    index = static_cast<int64_t>(i);
-  } else {
-    index += n;
-  }
-  return ColumnXAt(index);
-}
-
-int32_t StaffRenderer::GetColumnXPast(int n) const {
-  if (voice_ == nullptr || n <= 0) return ColumnXAt(static_cast<int64_t>(elementIndex_) + std::max(n, 0));
-  int index = static_cast<int>(elementIndex_);
-  voice_->NextNthChord(n, index);
-  return ColumnXAt(index);
-}
-
-int32_t StaffRenderer::ColumnXAt(int64_t index) const {
-  const auto& xs = stave_.Drawn().chordPositions;
-  if (index <= 0) return stave_.area.left;
-  if (xs.empty() || index >= static_cast<int64_t>(xs.size()) - 1) return stave_.area.right;
-  // The columns where the elements were drawn, bars' room and shifts included.
-  return static_cast<int32_t>(xs[static_cast<size_t>(index)]);
-}
-
-bool StaffRenderer::ReachesPastLine(int n) const {
-  if (voice_ == nullptr || n <= 0 || !stave_.LastDrawn().goesOn) return false;
-  int found = 0;
-  for (size_t i = elementIndex_ + 1; i < voice_->size() && found < n; ++i) {
-    const nChord* e = voice_->at(i);
-    if (e != nullptr && e->IsChord()) ++found;
-  }
-  return found < n;
-}
-
-int32_t StaffRenderer::ElementColumnX(int n) const {
-  const auto& xs = stave_.Drawn().chordPositions;
-  const int64_t index = static_cast<int64_t>(elementIndex_) + std::max(n, 0);
-  if (index >= static_cast<int64_t>(xs.size())) return stave_.area.right;
-  return std::min(static_cast<int32_t>(xs[static_cast<size_t>(index)]), stave_.area.right);
-}
-
-int32_t StaffRenderer::GetHalfStep() const { return IsTablature() ? Spacing() / 2 : Spacing(); }
-
-void StaffRenderer::DrawRepeatDots(int32_t x, int side, bool innerOnly, bool withBracket) {
-  DeviceContext& dc = g_.dc;
-  const int32_t spacing = Spacing();
-  const unsigned oldAlign = dc.SetTextAlign(TA_CENTER | TA_BASELINE);
-  const COLORREF oldColour = dc.SetTextColor(currentChord_ != nullptr ? BarColour(*currentChord_) : 0);
-  if (side != 0) x += side * 2 * MulDiv(2, dc.LogPixelsX(), 254);
-  const uint32_t glyph = IsTablature() ? 0xF5 : 0xB9;
-  // The tablature's dot is a mark of its flags face, like its other marks.
-  std::optional<FontSpec> letters;
-  if (IsTablature()) letters = SelectFlagsFont();
-  const int32_t top = Top();
-  if (IsTablature() || side == 0) {
-    int32_t count = std::max(lineCount_ - 1, 0);
-    int32_t y = top + spacing / 2;
-    if (innerOnly && !IsTablature()) {
-      count = std::max(count - 2, 0);
-      y += spacing;
-    }
-    for (int32_t k = 0; k < count; ++k) DrawGlyph(glyph, x, y + k * spacing);
-  } else {
-    DrawGlyph(glyph, x, top + spacing * 3 / 2);
-    DrawGlyph(glyph, x, top + spacing * 5 / 2);
-  }
-  if (letters) dc.SelectFont(*letters);
-  if (withBracket) {
-    const int32_t bottom = top + std::max(lineCount_ - 1, 0) * spacing;
-    g_.DrawBlackLine(30, LineSegment(x, top, x, bottom));
-  }
-  dc.SetTextColor(oldColour);
-  dc.SetTextAlign(oldAlign);
 }
 
 void StaffRenderer::DrawBarLine(nChord& barToLocate, int32_t x) {

@@ -136,23 +136,6 @@ void StaffRenderer::LowerFlagsUnderLetters() {
   stave_.textBaseline = lowest;
 }
 
-const std::optional<FontSpec>& StaffRenderer::FlagsFont() {
-  if (!flagsFont_ && stave_.tabInstrument != nullptr) {
-    flagsFont_ = CreateFlagsFont(*stave_.tabInstrument, g_.dc, stave_.zoom);
-  }
-  return flagsFont_;
-}
-
-std::optional<FontSpec> StaffRenderer::SelectFlagsFont() {
-  if (!FlagsFont()) return std::nullopt;
-  return g_.dc.SelectFont(*flagsFont_);
-}
-
-DeviceContext& StaffRenderer::MeasuringDevice() {
-  if (measuring_ == nullptr) measuring_ = CreateMeasuringDevice(&g_.dc);
-  return *measuring_;
-}
-
 void StaffRenderer::SetupVoiceGroups() {
   const CTabInstrument* tab = stave_.tabInstrument;
   const int32_t flagGroup = tab != nullptr ? tab->flagGroup : 0;

@@ -18,7 +18,11 @@
 #include "view/draw/FontDrawing.h"
 #include "view/render/DrumStaff.h"
 #include "view/render/LabelDrawing.h"
-#include "view/render/MarkSeams.h"
+#include "view/render/marks/ChordEffects.h"
+#include "view/render/marks/Slurs.h"
+#include "view/render/metaevents/MetaEventDispatch.h"
+#include "view/render/tablature/TabFlags.h"
+#include "view/render/tablature/TabNotes.h"
 #include "view/render/NotationGlyphs.h"
 #include "view/render/StaffRenderer.h"
 #include "view/draw/MeasuredInk.h"
@@ -30,8 +34,6 @@ namespace vornel {
 
 namespace {
 
-constexpr uint16_t kShiftLeftMark = 7;
-constexpr uint16_t kShiftRightMark = 8;
 constexpr uint16_t kLeftBracketMark = 9;
 constexpr uint16_t kRightBracketMark = 10;
 constexpr uint16_t kBothBracketsMark = 11;
@@ -44,36 +46,6 @@ int RhythmChange(const nNotes& note) {
 }
 
 }  // namespace
-
-void StaffRenderer::SetLastDrawnString(int string) {
-  if (DrawContext* context = DrawContextOf(g_.dc)) context->lastString = string;
-}
-
-int32_t ColumnShift(const nChord& e, int32_t columnWidth) {
-  if (!e.IsChord()) return 0;
-  if (e.ChordMark() == kShiftLeftMark) return -(columnWidth / 3);
-  if (e.ChordMark() == kShiftRightMark) return columnWidth / 3;
-  return 0;
-}
-
-char StaffRenderer::GetFingerLetter(int code, bool staff) {
-  if (staff) {
-    switch (code) {
-      case 1: case 5: case 10: code = 13; break;
-      case 2: case 6: case 7: code = 14; break;
-      case 3: case 11: code = 15; break;
-      case 4: code = 12; break;
-      default: break;
-    }
-  }
-  switch (code) {
-    case 12: return 'p';
-    case 13: return 'i';
-    case 14: return 'm';
-    case 15: return 'a';
-    default: return 0;
-  }
-}
 
 // ---------------------------------------------------------------------------------------------
 // Per element
@@ -184,7 +156,7 @@ void StaffRenderer::DrawChord(nChord& chord, int32_t x, size_t index) {
     stave_.tabMode = stave_.tabMode != 0 ? 0 : (stave_.tabInstrument->flagGroup & 3);
     for (CVoiceGroup& group : stave_.Drawn().voiceGroups) group.tabMode = stave_.tabMode;
   }
-  if ((chord.status & 0x70) != 0) ApplySizeMark(*this, chord);
+  if ((chord.status & 0x70) != 0) ApplyChordSizeMark(*this, chord);
   if (IsTablature()) marks_.letterFont = g_.dc.GetFont();
 
   pedals_.clear();
@@ -219,7 +191,7 @@ void StaffRenderer::DrawChord(nChord& chord, int32_t x, size_t index) {
     std::optional<InkAnchorScope> anchor;
     if (IsTablature()) {
       anchor.emplace(g_.dc);
-      DrawTabLetterBoxes(*this, chord, x);
+      DrawLetterBoxes(*this, chord, x);
     }
     const size_t all = chord.notes.size();
     headsLeft_ = IsTablature() ? INT32_MAX : HeadsMovedLeft(chord, upward, x);
@@ -229,7 +201,7 @@ void StaffRenderer::DrawChord(nChord& chord, int32_t x, size_t index) {
       if (note == nullptr) continue;
       position.x = x;
       if (IsTablature()) {
-        DrawTabNote(*this, *note, position, chord.rhythm, i, FingerCharacters(*note));
+        DrawTabNoteAt(*this, *note, position, chord.rhythm, FingerCharacters(*note));
       } else {
         DrawNote(*note, position, chord.rhythm, i);
       }
@@ -273,33 +245,6 @@ void StaffRenderer::DrawChord(nChord& chord, int32_t x, size_t index) {
   DrawChordMetaEvents(EventsAt(chord, index), x);
   if (alfabetoForm && chord.metaEvents.Find(CMetaEvent::kAlfabeto) == alfabeto) alfabeto->cx = 0;
   lastDrawn_ = &chord;
-}
-
-const nChord* StaffRenderer::PreviousElement() const {
-  if (voice_ == nullptr || elementIndex_ == 0 || elementIndex_ > voice_->size()) return nullptr;
-  return voice_->at(elementIndex_ - 1);
-}
-
-bool StaffRenderer::FingerOption() const {
-  return stave_.definition != nullptr && (stave_.definition->notationOptions & 1) != 0;
-}
-
-std::string StaffRenderer::FingerCharacters(const nNotes& note) const {
-  static constexpr char kFingers[] = {'1', '2', '3', '4', 'p', '0', '5'};
-  std::string text;
-  const int high = (note.fingering >> 4) & 0x0F;
-  if (FingerOption() && high >= 1 && high <= 7) text += kFingers[high - 1];
-  if (!IsTablature()) {
-    if (const char letter = GetFingerLetter(note.fingering & 0x0F, true)) text += letter;
-  }
-  return text;
-}
-
-const CPedal* StaffRenderer::PedalOn(int string) const {
-  for (const CPedal* pedal : pedals_) {
-    if (pedal != nullptr && pedal->ActsOn(string)) return pedal;
-  }
-  return nullptr;
 }
 
 void StaffRenderer::DrawChordMetaEvents(nChord& chord, int32_t x) {
@@ -448,7 +393,7 @@ void StaffRenderer::DrawNote(nNotes& note, Point& position, uint16_t rhythm, siz
   }
 
   previousStep_ = step;
-  if (note.ornament != 0) DrawOrnament(note, x, y);
+  if (note.ornament != 0) DrawNoteOrnament(*this, note, x, y);
   if (note.fingering != 0) DrawFingering(note, x, y, headInk);
   if (note.slur != 0) DrawSlur(*this, note, {x, y});
 
@@ -661,11 +606,6 @@ void StaffRenderer::DrawRest(uint16_t rhythm, int32_t x, int32_t y) {
 // ---------------------------------------------------------------------------------------------
 // Ornaments and fingerings
 
-void StaffRenderer::DrawOrnament(const nNotes& note, int32_t x, int32_t y, int32_t width) {
-  const InkSourceScope ink(g_.dc, InkSource::kOrnament);
-  DrawNoteOrnament(*this, note, x, y, width);
-}
-
 void StaffRenderer::DrawFingering(const nNotes& note, int32_t x, int32_t y, const Rect& head) {
   CInstrumentDlg* d = stave_.definition;
   if (d == nullptr || d->hideOrnaments != 0) return;
@@ -799,12 +739,6 @@ void StaffRenderer::DrawHighFingerMark(int code, const DeferredFingering& mark, 
   DrawGlyph(glyph, gx + move.x, gy + move.y);
   dc.SetTextAlign(old);
   dc.SelectFont(previous);
-}
-
-bool StaffRenderer::DeferOrnament(const DeferredOrnament& ornament) {
-  if (!deferSlurs_) return false;
-  ornaments_.push_back(ornament);
-  return true;
 }
 
 void StaffRenderer::DrawDeferredOrnaments(const std::vector<StaffInk>& ink) {

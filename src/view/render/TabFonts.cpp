@@ -19,7 +19,9 @@ FontSpec SelectTabFont(CTabInstrument& tab, DeviceContext& dc, bool useTablature
     font.SelectScaledFont(dc, 0, zoom, &previous);
     return previous;
   }
-  const FontSpec previous = CreateScaledFont(tab.tabFont, static_cast<float>(zoom), dc);
+  // Scaled on a copy: the definition's font is saved with the document, whatever the zoom.
+  dfLogFont font = tab.tabFont;
+  const FontSpec previous = CreateScaledFont(font, static_cast<float>(zoom), dc);
   dc.SetTextAlign(TA_CENTER | TA_BASELINE);
   dc.SetTextColor(tab.tabFont.color);
   tab.ComputeDeviceSpacing(dc.LogPixelsX(), dc.LogPixelsY());

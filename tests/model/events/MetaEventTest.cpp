@@ -23,7 +23,9 @@ using testing::ToHex;
 
 TEST(MetaEventXml, WritesTheElementAndReadsItBack) {
   CMetaEvent event(CMetaEvent::kTimeSignature, "Tom & Jérôme", 4294967295u, 3, -4);
-  event.location.notation = {1, 2, 3, 4};
+  // The rectangle the file held, as read; the drawing's own rectangle is never written.
+  event.location.storedNotation = event.location.notation = {1, 2, 3, 4};
+  event.location.tablature = {9, 9, 9, 9};
   event.location.notationCx = 5;
   event.location.notationCy = 6;
   event.location.tablatureCx = -7;
@@ -36,6 +38,7 @@ TEST(MetaEventXml, WritesTheElementAndReadsItBack) {
             "<text>Tom &amp; Jérôme</text></meta-event>");
   CMetaEvent read;
   EXPECT_EQ(read.ReadXml(e), nullptr);
+  event.location.tablature = {};
   EXPECT_EQ(read, event);
 }
 
@@ -94,6 +97,8 @@ std::vector<uint8_t> MetaRecord(std::string_view text, uint8_t kind, uint32_t va
 TEST(MetaEventRecord, ByteExactWithLocation) {
   CMetaEvent event(CMetaEvent::kCaption, "ab", 0x00070000, -1, 2);
   event.location.SetRect(10, 20, 40, 60, EventLocation::kTablature);
+  event.location.storedTablature = event.location.tablature;
+  event.location.SetRect(1, 1, 2, 2, EventLocation::kNotation);  // drawn: not stored
   ArchiveWriter w;
   event.Store(w);
   EXPECT_EQ(ToHex(w.Bytes()),
@@ -105,6 +110,8 @@ TEST(MetaEventRecord, ByteExactWithLocation) {
   CMetaEvent read;
   read.Load(r);
   EXPECT_TRUE(r.AtEnd());
+  EXPECT_EQ(read.location.notation, Rect{});
+  event.location.notation = {};
   EXPECT_EQ(read, event);
 
   // An old document's version is kept when it is written again: no location then either.
@@ -336,9 +343,9 @@ TEST(EventLocation, TheOffsetInDevicePixelsGrowsWithTheZoom) {
   EXPECT_EQ(location.DeviceOffset(EventLocation::kTablature, 96, 96, 0), (Point{4, -10}));
 }
 
-// Drawing a chord's events: the marked and the empty text events go first, what the drawing
-// marks goes after, and the last event drawn is returned.
-TEST(MetaEventList, DrawAllRemovesWhatCannotBeDrawn) {
+// Drawing a chord's events passes over the marked and the empty text events and keeps them
+// all: drawing never changes what is saved. The last event drawn is returned.
+TEST(MetaEventList, DrawAllPassesOverWhatCannotBeDrawn) {
   CMetaEventArray list;
   list.push_back(std::make_unique<CMetaEvent>(CMetaEvent::kDeleteMe, "gone", 0, 0, 0));
   list.push_back(std::make_unique<CMetaEvent>(CMetaEvent::kLyrics, "", 0, 0, 0));
@@ -347,16 +354,11 @@ TEST(MetaEventList, DrawAllRemovesWhatCannotBeDrawn) {
   list.push_back(std::make_unique<CMetaEvent>(CMetaEvent::kChordChart, "", 9, 0, 0));
   list.push_back(std::make_unique<CMetaEvent>(CMetaEvent::kCaption, "kept", 0, 0, 0));
   std::vector<uint8_t> drawn;
-  CMetaEvent* last = list.DrawAll([&](CMetaEvent& e) {
-    drawn.push_back(e.kind);
-    if (e.kind == CMetaEvent::kChordChart) e.kind = CMetaEvent::kDeleteMe;
-  });
+  CMetaEvent* last = list.DrawAll([&](CMetaEvent& e) { drawn.push_back(e.kind); });
   // A text event with no text does not stop the walk: the events after it are drawn.
   EXPECT_EQ(drawn, (std::vector<uint8_t>{CMetaEvent::kTempo, CMetaEvent::kChordChart, CMetaEvent::kCaption}));
-  ASSERT_EQ(list.size(), 2u);
-  EXPECT_EQ(list[0]->kind, CMetaEvent::kTempo);
-  EXPECT_EQ(list[1]->kind, CMetaEvent::kCaption);
-  EXPECT_EQ(last, list[1]);
+  EXPECT_EQ(list.size(), 6u);
+  EXPECT_EQ(last, list[5]);
 }
 
 TEST(MetaEventList, SetUpdatesTheFirstOfItsKindOrAppends) {

@@ -99,17 +99,19 @@ TEST(OrnamentTable, ResetGroupTakesGlyphAlignmentAndIndexAsType) {
 
 TEST(OrnamentTable, OrnamentOfACode) {
   COrnamentTable table;
-  const COrnamentProps& byIndex = table.GetOrnament(3, 1);
-  EXPECT_EQ(&byIndex, table[38]);
-  EXPECT_EQ(byIndex.type, 1);  // the group is recorded in the entry
+  const int32_t storedType = table[38]->type;
+  const COrnamentProps byIndex = table.GetOrnament(3, 1);
+  EXPECT_EQ(byIndex.glyph, table[38]->glyph);
+  EXPECT_EQ(byIndex.type, 1);             // the group, in the copy
+  EXPECT_EQ(table[38]->type, storedType);  // looking up changes nothing stored
 
-  const COrnamentProps& byValue = table.GetOrnament(65, 0, true);
-  EXPECT_EQ(&byValue, table[1]);
+  const COrnamentProps byValue = table.GetOrnament(65, 0, true);
+  EXPECT_EQ(byValue.ornamentValue, table[1]->ornamentValue);
+  EXPECT_EQ(byValue.glyph, table[1]->glyph);
 
-  const COrnamentProps& unknown = table.GetOrnament(200, 0);
-  EXPECT_EQ(&unknown, &table.GetOrnament(64, 1, true));
-  EXPECT_EQ(&unknown, &table.GetOrnament(1, 5));
-  EXPECT_EQ(unknown.glyph, 32u);
+  for (const COrnamentProps& unknown : {table.GetOrnament(200, 0), table.GetOrnament(64, 1, true), table.GetOrnament(1, 5)}) {
+    EXPECT_EQ(unknown.glyph, 32u);
+  }
 
   table[2]->flagValue = 3;
   EXPECT_EQ(table.GetFlagValue(5), 3);

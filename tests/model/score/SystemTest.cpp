@@ -201,7 +201,7 @@ TEST(InstrumentLine, LayoutHandsEachStaveItsPlace) {
       "name Lute 150 76,1032",
   };
   EXPECT_EQ(renderer.calls, expected);
-  EXPECT_EQ(definition.nameText.x, 76);  // a name without a place takes this one
+  EXPECT_EQ(definition.nameText.x, 0);  // drawing places a name without storing the place
 
   // Printing, or full size, draws at zoom 100 without highlighting.
   renderer.calls.clear();
@@ -352,7 +352,8 @@ TEST(System, StoringWritesEveryField) {
   system.barSequenceRestart = 1;
   system.printTuning = 1;
   system.activeInstrument = 2;
-  system.area = {5, 6, 7, 8};
+  system.storedArea = {5, 6, 7, 8};
+  system.area = {50, 60, 70, 80};  // where it was drawn: not saved
   ArchiveWriter current;
   system.Store(current);
   ArchiveReader r(current.Bytes());
@@ -363,6 +364,7 @@ TEST(System, StoringWritesEveryField) {
   EXPECT_EQ(read.barSequenceRestart, 1);
   EXPECT_EQ(read.printTuning, 1);
   EXPECT_EQ(read.activeInstrument, 2);
+  EXPECT_EQ(read.storedArea, (Rect{5, 6, 7, 8}));
   EXPECT_EQ(read.area, (Rect{5, 6, 7, 8}));
 }
 

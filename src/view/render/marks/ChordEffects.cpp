@@ -13,9 +13,9 @@
 #include "view/draw/FontDrawing.h"
 #include "view/render/GraceFragments.h"
 #include "view/render/NotationGlyphs.h"
-#include "view/render/StaffRenderer.h"
+#include "view/render/StaveContext.h"
 #include "view/render/TabFonts.h"
-#include "view/render/tablature/TabNotes.h"
+#include "view/render/tablature/TabGeometry.h"
 
 namespace vornel {
 
@@ -32,14 +32,14 @@ struct Extent {
 };
 
 // The chord's vertical extent: its highest and lowest notes, or the staff when it has none.
-Extent ChordExtent(StaffRenderer& stave) {
+Extent ChordExtent(StaveContext& stave) {
   if (stave.ChordTop() == INT32_MAX) {
     return {stave.Top(), stave.Top() + std::max(stave.LineCount() - 1, 0) * stave.Spacing()};
   }
   return {stave.ChordTop(), stave.ChordBottom()};
 }
 
-void DrawGlyphAt(StaffRenderer& stave, uint32_t glyph, int32_t x, int32_t y) {
+void DrawGlyphAt(StaveContext& stave, uint32_t glyph, int32_t x, int32_t y) {
   DeviceContext& dc = stave.Graphics().dc;
   const unsigned old = dc.SetTextAlign(TA_CENTER | TA_BASELINE);
   if (stave.IsTablature()) {
@@ -50,7 +50,7 @@ void DrawGlyphAt(StaffRenderer& stave, uint32_t glyph, int32_t x, int32_t y) {
   dc.SetTextAlign(old);
 }
 
-void DrawArpeggioSign(StaffRenderer& stave, const nChord& chord, int32_t x) {
+void DrawArpeggioSign(StaveContext& stave, const nChord& chord, int32_t x) {
   DeviceContext& dc = stave.Graphics().dc;
   const int32_t s = stave.Spacing();
   const int sub = chord.dy & 3;
@@ -82,7 +82,7 @@ void DrawArpeggioSign(StaffRenderer& stave, const nChord& chord, int32_t x) {
   DrawGlyphAt(stave, glyph, ax, y);
 }
 
-void DrawBrokenChord(StaffRenderer& stave, const nChord& chord, int32_t x) {
+void DrawBrokenChord(StaveContext& stave, const nChord& chord, int32_t x) {
   const int sub = chord.dy & 3;
   if (stave.IsTablature()) {
     DrawTabGraceChord(stave, chord, sub != 2, x);
@@ -118,7 +118,7 @@ void DrawBrokenChord(StaffRenderer& stave, const nChord& chord, int32_t x) {
   stave.Graphics().dc.SelectFont(previousFont);
 }
 
-void DrawChordStrokes(StaffRenderer& stave, const nChord& chord, int32_t x) {
+void DrawChordStrokes(StaveContext& stave, const nChord& chord, int32_t x) {
   const int count = (chord.dy >> 2) & 3;
   const int32_t s = stave.Spacing();
   const bool tab = stave.IsTablature();
@@ -133,7 +133,8 @@ void DrawChordStrokes(StaffRenderer& stave, const nChord& chord, int32_t x) {
 
 }  // namespace
 
-void DrawChordEffectWord(StaffRenderer& stave, const nChord& chord, int32_t x) {
+void DrawChordEffect(StaveContext& stave, const nChord& chord, int32_t x) {
+  const InkSourceScope source(stave.Dc(), InkSource::kChordEffect);
   const uint16_t dy = chord.dy;
   if ((dy & 0x2000) != 0) return;
   const int kind = (dy >> 8) & 0x0F;
@@ -186,7 +187,7 @@ void DrawChordEffectWord(StaffRenderer& stave, const nChord& chord, int32_t x) {
   }
 }
 
-void ApplyChordSizeMark(StaffRenderer& stave, const nChord& chord) {
+void ApplyChordSizeMark(StaveContext& stave, const nChord& chord) {
   const int mark = (chord.status >> 4) & 7;
   MarkState& marks = stave.Marks();
   if (mark == kSizeMarkVoice) {

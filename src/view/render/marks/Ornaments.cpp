@@ -9,12 +9,13 @@
 #include "model/instrument/CTabInstrument.h"
 #include "model/voice/nChord.h"
 #include "platform/draw/MulDiv.h"
-#include "view/render/MarkSeams.h"
+#include "view/render/metaevents/MetaEventDispatch.h"
 #include "view/render/NotationGlyphs.h"
-#include "view/render/StaffRenderer.h"
+#include "view/render/StaveContext.h"
 #include "view/render/tablature/ChordLetters.h"
 #include "view/render/tablature/TabMarks.h"
-#include "view/render/tablature/TabNotes.h"
+#include "view/render/tablature/Bourdons.h"
+#include "view/render/tablature/TabGeometry.h"
 
 namespace vornel {
 
@@ -25,7 +26,7 @@ constexpr unsigned kRight = TA_RIGHT | TA_BASELINE;
 constexpr unsigned kCentre = TA_CENTER | TA_BASELINE;
 
 struct Placer {
-  StaffRenderer& stave;
+  StaveContext& stave;
   int32_t h;
   int32_t w;
   bool withAccidental;
@@ -145,7 +146,7 @@ int32_t ClearOfLetters(const std::vector<Rect>& letters, const Rect& ink, Point 
 
 }  // namespace
 
-int32_t GetUpperMarkY(StaffRenderer& stave, int32_t y) {
+int32_t GetUpperMarkY(StaveContext& stave, int32_t y) {
   const int32_t s = stave.Spacing();
   if (stave.IsTablature()) {
     const int32_t base = stave.Stave().textBaseline;
@@ -155,7 +156,7 @@ int32_t GetUpperMarkY(StaffRenderer& stave, int32_t y) {
   return std::min(stave.Top(), y - k);
 }
 
-int32_t GetLowerMarkY(StaffRenderer& stave, int32_t y) {
+int32_t GetLowerMarkY(StaveContext& stave, int32_t y) {
   const int32_t s = stave.Spacing();
   const int32_t bottomLine = stave.Top() + std::max(stave.LineCount() - 1, 0) * s;
   if (stave.IsTablature()) return stave.Stave().tabMode == 2 ? stave.Top() - s : bottomLine + 2 * s;
@@ -164,7 +165,7 @@ int32_t GetLowerMarkY(StaffRenderer& stave, int32_t y) {
   return y + k >= bottom ? y + k + 2 * s : bottom;
 }
 
-std::optional<OrnamentPlacement> PlaceOrnament(StaffRenderer& stave, int code, int32_t h, int32_t w, Point note,
+std::optional<OrnamentPlacement> PlaceOrnament(StaveContext& stave, int code, int32_t h, int32_t w, Point note,
                                                bool withAccidental) {
   Placer placer{stave,
                 h,
@@ -183,7 +184,8 @@ std::optional<OrnamentPlacement> PlaceOrnament(StaffRenderer& stave, int code, i
   return OrnamentPlacement{placer.p, placer.alignment};
 }
 
-void DrawNoteOrnament(StaffRenderer& stave, const nNotes& note, int32_t x, int32_t y, int32_t width) {
+void DrawNoteOrnament(StaveContext& stave, const nNotes& note, int32_t x, int32_t y, int32_t width) {
+  const InkSourceScope source(stave.Dc(), InkSource::kOrnament);
   CInstrumentDlg* d = stave.Stave().definition;
   if (d == nullptr || d->hideOrnaments != 0) return;
   const int32_t s = stave.Spacing();
@@ -271,7 +273,7 @@ void DrawNoteOrnament(StaffRenderer& stave, const nNotes& note, int32_t x, int32
     int side = 0;
     if (alignment == 0 || alignment == 6 || alignment == 8) side = 1;
     if (alignment == 1 || alignment == 5 || alignment == 7 || alignment == 12 || alignment == 13) side = -1;
-    const StaffRenderer::DeferredOrnament deferred{glyph, placed->at, placed->alignment, colour, dc.GetFont(),
+    const DeferredOrnament deferred{glyph, placed->at, placed->alignment, colour, dc.GetFont(),
                                                    down, side, {x + 1, y}};
     if (!tab && stave.DeferOrnament(deferred)) return;
     const COLORREF oldColour = dc.SetTextColor(colour);

@@ -20,8 +20,8 @@
 #include "platform/text/NumberText.h"
 #include "view/render/LabelDrawing.h"
 #include "view/render/NotationGlyphs.h"
-#include "view/render/StaffRenderer.h"
-#include "view/render/tablature/TabNotes.h"
+#include "view/render/StaveContext.h"
+#include "view/render/tablature/TabGeometry.h"
 
 namespace vornel {
 
@@ -41,25 +41,25 @@ int SlurOffset(uint32_t slur) {
   return (slur & 0x40) != 0 ? -magnitude : magnitude;
 }
 
-COLORREF SlurColour(const StaffRenderer& stave) {
+COLORREF SlurColour(const StaveContext& stave) {
   const CInstrumentDlg* d = stave.Definition();
   return stave.ColourOn() && d != nullptr ? d->GetElementColor(COrnamentTable::kSlurs + 1) : 0;
 }
 
 // The x of a voice element's column, or none past the list.
-std::optional<int32_t> ColumnX(StaffRenderer& stave, int index) {
+std::optional<int32_t> ColumnX(StaveContext& stave, int index) {
   const auto& xs = stave.Stave().Drawn().chordPositions;
   if (index < 0 || static_cast<size_t>(index) >= xs.size()) return std::nullopt;
   return static_cast<int32_t>(xs[static_cast<size_t>(index)]);
 }
 
 // The width of a head or a letter: the notation space on a staff, "a" on a tablature.
-int32_t HeadWidth(StaffRenderer& stave) {
+int32_t HeadWidth(StaveContext& stave) {
   DeviceContext& dc = stave.Graphics().dc;
   return stave.IsTablature() ? dc.GetTextExtent("a").cx : dc.GetCharWidth(U' ');
 }
 
-void DrawMarkGlyph(StaffRenderer& stave, uint32_t glyph, int32_t x, int32_t y, unsigned alignment) {
+void DrawMarkGlyph(StaveContext& stave, uint32_t glyph, int32_t x, int32_t y, unsigned alignment) {
   DeviceContext& dc = stave.Graphics().dc;
   std::optional<ScopedFlagsFont> flags;
   if (stave.IsTablature()) {
@@ -73,7 +73,7 @@ void DrawMarkGlyph(StaffRenderer& stave, uint32_t glyph, int32_t x, int32_t y, u
 
 // A positive lift bends the curve down, under the heads or letters; bit 7 turns it over.
 // Types 1 and 2 show their number beyond the curve's middle.
-void DrawSlurWithNumber(StaffRenderer& stave, const SlurCurve& curve, COLORREF colour, int number,
+void DrawSlurWithNumber(StaveContext& stave, const SlurCurve& curve, COLORREF colour, int number,
                         int32_t flag = 1) {
   GraphicUtil& g = stave.Graphics();
   const int32_t s = stave.Spacing();
@@ -87,7 +87,7 @@ void DrawSlurWithNumber(StaffRenderer& stave, const SlurCurve& curve, COLORREF c
 
 // The thickness GraphicUtil::DrawSlur gives a curve in its middle, which it adds to the lift
 // with the slope of the chord.
-int32_t SlurThickness(StaffRenderer& stave) { return stave.Graphics().HundredthMmToDeviceY(40); }
+int32_t SlurThickness(StaveContext& stave) { return stave.Graphics().HundredthMmToDeviceY(40); }
 
 int32_t DrawnHeight(int32_t lift, int32_t thickness, Point from, Point to) {
   const int32_t sign = lift >= 0 ? 1 : -1;
@@ -117,7 +117,7 @@ std::optional<size_t> LetterAt(const std::vector<StaffInk>& ink, int32_t x, int3
 
 // The curve of `slur` raised or tilted as little as it takes to keep clear of the ink between
 // `left` and `right` (its heads or letters left out), its ends moving at most `mostEndMove`.
-void DrawShapedSlur(StaffRenderer& stave, const DeferredSlur& slur, const std::vector<StaffInk>& ink,
+void DrawShapedSlur(StaveContext& stave, const DeferredSlur& slur, const std::vector<StaffInk>& ink,
                     std::optional<size_t> startHead, std::optional<size_t> endHead, int32_t left, int32_t right,
                     int32_t mostEndMove) {
   const int32_t s = std::max(stave.Spacing(), 1);
@@ -145,7 +145,7 @@ void DrawShapedSlur(StaffRenderer& stave, const DeferredSlur& slur, const std::v
   DrawSlurWithNumber(stave, shaped, slur.colour, slur.number, slur.flag);
 }
 
-void DrawShapedSlur(StaffRenderer& stave, const DeferredSlur& slur, const std::vector<StaffInk>& ink) {
+void DrawShapedSlur(StaveContext& stave, const DeferredSlur& slur, const std::vector<StaffInk>& ink) {
   const int32_t s = std::max(stave.Spacing(), 1);
   const int32_t w = slur.headWidth;
   std::optional<size_t> startHead;
@@ -180,7 +180,7 @@ Rect WholeNumberBox(const std::vector<StaffInk>& ink, size_t letter, int32_t tou
 // A curve between two fret numbers: from beside the first to beside the last, a third of a
 // number's height in from the side it bends to, low enough to pass between the lines, then
 // raised or tilted as little as it takes to keep clear of the numbers between.
-void DrawBesideTabSlur(StaffRenderer& stave, const DeferredSlur& slur, const std::vector<StaffInk>& ink,
+void DrawBesideTabSlur(StaveContext& stave, const DeferredSlur& slur, const std::vector<StaffInk>& ink,
                        std::optional<size_t> startLetter, std::optional<size_t> endLetter) {
   const int32_t s = std::max(stave.Spacing(), 1);
   const int32_t gap = std::max(s / 8, 1);
@@ -227,7 +227,7 @@ void DrawBesideTabSlur(StaffRenderer& stave, const DeferredSlur& slur, const std
 // A tablature slur between the letters it joins: a straight line from beside the one to beside
 // the other, at the middle of their height, or a curve from one to the other; moved as little
 // as it takes to keep clear of the letters and marks between.
-void DrawShapedTabSlur(StaffRenderer& stave, const DeferredSlur& slur, const std::vector<StaffInk>& ink) {
+void DrawShapedTabSlur(StaveContext& stave, const DeferredSlur& slur, const std::vector<StaffInk>& ink) {
   const int32_t s = std::max(stave.Spacing(), 1);
   const std::optional<size_t> startLetter =
       slur.openStart ? std::nullopt : LetterAt(ink, slur.head.x, slur.head.y, s);
@@ -310,7 +310,7 @@ int EndCourse(int course, uint32_t slur) {
 }
 
 // The base line a slur from one course to another passes at the fraction f of its chords.
-int32_t BaselineBetween(const StaffRenderer& stave, int from, int to, double f) {
+int32_t BaselineBetween(const StaveContext& stave, int from, int to, double f) {
   const int32_t a = GetLetterBaseline(stave, from);
   const int32_t b = GetLetterBaseline(stave, to);
   return a + static_cast<int32_t>(std::lround((b - a) * std::clamp(f, 0.0, 1.0)));
@@ -318,7 +318,7 @@ int32_t BaselineBetween(const StaffRenderer& stave, int from, int to, double f) 
 
 // The rule of a tablature slur of `slur` from `start` to `end` (letters' base lines, or the
 // staff's ends where it runs past one), waiting for the stave's letters.
-void DeferTabSlur(StaffRenderer& stave, uint32_t slur, int32_t w, Point start, bool openStart, Point end,
+void DeferTabSlur(StaveContext& stave, uint32_t slur, int32_t w, Point start, bool openStart, Point end,
                   bool openEnd, int slant = 0) {
   const uint32_t type = SlurType(slur);
   const int32_t s = stave.Spacing();
@@ -364,7 +364,7 @@ void DeferTabSlur(StaffRenderer& stave, uint32_t slur, int32_t w, Point start, b
 
 // A slur word's curve or line on a tablature, to the letter it ends on: the n-th chord ahead,
 // on the course its offset names; to the staff's end when the next system takes it up.
-void DrawTabSlurCurve(StaffRenderer& stave, uint32_t slur, int32_t w, const nNotes& note, int32_t x, int32_t y) {
+void DrawTabSlurCurve(StaveContext& stave, uint32_t slur, int32_t w, const nNotes& note, int32_t x, int32_t y) {
   const nChordArray* voice = stave.Voice();
   const int index = static_cast<int>(stave.ElementIndex());
   const int n = static_cast<int>(slur & 7) + 1;
@@ -393,7 +393,7 @@ void DrawTabSlurCurve(StaffRenderer& stave, uint32_t slur, int32_t w, const nNot
 
 // A slide into a note or out of it: a stroke a spacing and a half long, rising or falling by
 // half a spacing, into the letter or head from before it or out of it after it.
-void DrawSlideStroke(StaffRenderer& stave, uint32_t slur, int32_t w, int32_t x, int32_t y) {
+void DrawSlideStroke(StaveContext& stave, uint32_t slur, int32_t w, int32_t x, int32_t y) {
   const int32_t s = std::max(stave.Spacing(), 1);
   const bool into = SlurType(slur) == nNotes::kSlideIntoSlurType;
   const int32_t fall = (slur & nNotes::kFallingSlide) != 0 ? s / 2 : -s / 2;  // from left to right
@@ -412,7 +412,7 @@ void DrawSlideStroke(StaffRenderer& stave, uint32_t slur, int32_t w, int32_t x, 
 }
 
 // The width of the fret number a note shows, in the stave's current font.
-int32_t FretNumberWidth(StaffRenderer& stave, const nNotes& note) {
+int32_t FretNumberWidth(StaveContext& stave, const nNotes& note) {
   const CTabInstrument* tab = stave.Stave().tabInstrument;
   std::string text;
   const bool shown = tab != nullptr && tab->GetFretText(note.pitch, note.string, text) && !text.empty();
@@ -422,7 +422,7 @@ int32_t FretNumberWidth(StaffRenderer& stave, const nNotes& note) {
 // A held note on a tablature of fret numbers: a dashed line from beside its number to beside
 // the next number on its string (or as far as its span), a third of a spacing above the
 // string, with a short stroke down at its end; dashed, it never reads as a line of the staff.
-void DrawHeldNumberLine(StaffRenderer& stave, const nNotes& note, const nNotes* target, int found, int32_t x,
+void DrawHeldNumberLine(StaveContext& stave, const nNotes& note, const nNotes* target, int found, int32_t x,
                         uint32_t span, COLORREF colour) {
   const int32_t s = std::max(stave.Spacing(), 1);
   const int32_t gap = std::max(s / 6, 1);
@@ -451,7 +451,7 @@ void DrawHeldNumberLine(StaffRenderer& stave, const nNotes& note, const nNotes* 
 
 // A bend on a tablature of fret numbers: a curve from beside the number rising to an arrow a
 // spacing over the staff, its height ("full", "1/2") written over the arrow.
-void DrawBendArrow(StaffRenderer& stave, const nNotes& note, int32_t x, COLORREF colour) {
+void DrawBendArrow(StaveContext& stave, const nNotes& note, int32_t x, COLORREF colour) {
   const int32_t s = std::max(stave.Spacing(), 1);
   const int32_t gap = std::max(s / 6, 1);
   GraphicUtil& g = stave.Graphics();
@@ -475,7 +475,7 @@ void DrawBendArrow(StaffRenderer& stave, const nNotes& note, int32_t x, COLORREF
 
 }  // namespace
 
-void DrawStaffSlurs(StaffRenderer& stave, std::vector<DeferredSlur> slurs, const std::vector<StaffInk>& ink) {
+void DrawStaffSlurs(StaveContext& stave, std::vector<DeferredSlur> slurs, const std::vector<StaffInk>& ink) {
   // Shorter slurs first, so that a slur over another keeps clear of it too.
   std::stable_sort(slurs.begin(), slurs.end(), [](const DeferredSlur& a, const DeferredSlur& b) {
     return a.curve.to.x - a.curve.from.x < b.curve.to.x - b.curve.from.x;
@@ -490,7 +490,7 @@ void DrawStaffSlurs(StaffRenderer& stave, std::vector<DeferredSlur> slurs, const
   }
 }
 
-void DeferRunningTabSlur(StaffRenderer& stave, uint32_t slur, int course, int chords, int passed,
+void DeferRunningTabSlur(StaveContext& stave, uint32_t slur, int course, int chords, int passed,
                          const nChordArray& voice) {
   if (chords <= 0 || passed < 0) return;
   const int n = chords + passed;
@@ -510,7 +510,8 @@ void DeferRunningTabSlur(StaffRenderer& stave, uint32_t slur, int course, int ch
   }
 }
 
-void DrawSlurMarks(StaffRenderer& stave, nNotes& note, Point head) {
+void DrawSlur(StaveContext& stave, nNotes& note, Point head) {
+  const InkSourceScope source(stave.Dc(), InkSource::kSlur);
   const uint32_t slur = note.slur;
   const uint32_t type = SlurType(slur);
   if (type == kHidden) return;
@@ -565,7 +566,7 @@ void DrawSlurMarks(StaffRenderer& stave, nNotes& note, Point head) {
   }
 }
 
-void DrawSlurArc(StaffRenderer& stave, int32_t startX, bool below, int32_t endX, int32_t y) {
+void DrawSlurArc(StaveContext& stave, int32_t startX, bool below, int32_t endX, int32_t y) {
   const int32_t s = stave.Spacing();
   const bool tab = stave.IsTablature();
   const int32_t lift = tab ? s / 2 : s;
@@ -574,7 +575,7 @@ void DrawSlurArc(StaffRenderer& stave, int32_t startX, bool below, int32_t endX,
   stave.Graphics().DrawSlur(below ? lift : -lift, 1, startX, y + offset, endX, y + offset, SlurColour(stave));
 }
 
-void DrawSlurCurve(StaffRenderer& stave, uint32_t slur, int32_t w, const nNotes& note, int32_t x, int32_t y) {
+void DrawSlurCurve(StaveContext& stave, uint32_t slur, int32_t w, const nNotes& note, int32_t x, int32_t y) {
   const uint32_t type = SlurType(slur);
   const bool tab = stave.IsTablature();
   // Under a tablature whose rhythm flags hang below it, arcs that would bend down among the
@@ -693,7 +694,7 @@ void DrawSlurCurve(StaffRenderer& stave, uint32_t slur, int32_t w, const nNotes&
   DrawSlurWithNumber(stave, {from, to, lift}, colour, number);
 }
 
-void DrawStringLegato(StaffRenderer& stave, nNotes& note, int32_t x, int32_t y) {
+void DrawStringLegato(StaveContext& stave, nNotes& note, int32_t x, int32_t y) {
   const nChordArray* voice = stave.Voice();
   const bool tab = stave.IsTablature();
   const int32_t s = stave.Spacing();
@@ -701,11 +702,9 @@ void DrawStringLegato(StaffRenderer& stave, nNotes& note, int32_t x, int32_t y) 
   int found = index;
   const nNotes* target = voice != nullptr ? voice->FindNextNoteOnString(note.string, found) : nullptr;
   uint32_t span = note.slur & 0x0F;
-  if (span == 0) {
-    // The span is learnt once and kept in the note.
-    span = target != nullptr ? static_cast<uint32_t>(std::min(found - index, 5)) : 2;
-    note.slur = (note.slur & ~uint32_t{0x0F}) | span;
-  }
+  // A line without a span of its own reaches the next note on its string (drawing never writes
+  // the span into the note).
+  if (span == 0) span = target != nullptr ? static_cast<uint32_t>(std::min(found - index, 5)) : 2;
   const int32_t column = stave.Stave().columnWidth;
   Point from{x + (tab ? s : 2 * s), y};
   Point to{std::min(x + column * static_cast<int32_t>(span) - s, stave.Stave().area.right), y};
@@ -731,6 +730,45 @@ void DrawStringLegato(StaffRenderer& stave, nNotes& note, int32_t x, int32_t y) 
     g.DrawArrow(std::max(to.x - from.x, s), from.x, from.y);
   } else {
     g.DrawThinLine(6, colour, from.x, from.y, to.x, to.y);
+  }
+}
+
+void DrawTabSlurShape(StaveContext& stave, const nNotes& note, int shape, int32_t x, int32_t y) {
+  const InkSourceScope ink(stave.Graphics().dc, InkSource::kSlur);
+  const nChord* chord = stave.CurrentChord();
+  const int count = TabCourseCount(stave);
+  if (chord == nullptr || count <= 0) return;
+  const int32_t s = stave.Spacing();
+  const bool upsideDown = TabStyle(stave) == CTabInstrument::kSpanish;
+  const int neighbour = std::clamp(chord->notes.GetNeighbourString(note.string), 0, count - 1);
+  GraphicUtil& g = stave.Graphics();
+  if (shape == 3 || shape == 4) {
+    const int32_t d = (shape == 4 ? -2 : 2) * s / 3;
+    const int32_t half = s * (neighbour - note.string) / 2;
+    const int32_t yy = upsideDown ? y - half : y + half;
+    const int32_t third = std::abs(d / 3);
+    g.DrawThinLine(2, 0, x - d - d / 3, yy - third, x + d + d / 3, yy + third - s);
+    stave.SetLastDrawnString(neighbour);
+    return;
+  }
+  if (shape != 7) return;
+  // A hold line from the letter toward the neighbouring note's course.
+  const bool hasNeighbour = neighbour != note.string && chord->notes.size() > 1;
+  const int32_t spacings = hasNeighbour ? std::min(std::abs(neighbour - note.string) - 1, 5) : 4;
+  const int32_t length = spacings * s;
+  if (length <= 0) return;
+  if (upsideDown) {
+    const int32_t end = std::max(y - s / 2 - length, stave.Top());
+    g.DrawThinLine(10, 0x646464, x, y - s / 2, x, end);
+  } else {
+    const int32_t direction = hasNeighbour && neighbour < note.string ? -1 : 1;
+    const int32_t from = direction > 0 ? y + s / 4 : y - s;
+    // The line stays on the stave's courses.
+    const int32_t bottomLine = stave.Top() + (count - 1) * s;
+    const int32_t to = direction > 0 ? std::min(from + length, bottomLine) : std::max(from - length, stave.Top());
+    if ((to - from) * direction <= 0) return;
+    LineSegment(x, from, x, to)
+        .DrawStraight(g.dc, Pen::Create(PS_SOLID, std::max(1, g.HundredthMmToDeviceX(10)), 0x646464));
   }
 }
 

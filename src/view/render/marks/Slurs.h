@@ -9,7 +9,7 @@
 
 namespace vornel {
 
-class StaffRenderer;
+class StaveContext;
 class nChordArray;
 class nNotes;
 struct DeferredSlur;
@@ -23,21 +23,25 @@ struct TabSlurGlyphs {
 inline constexpr TabSlurGlyphs kTabSlurMarkGlyphs{};
 
 // Everything the slur word of a note at its head or letter asks for.
-void DrawSlurMarks(StaffRenderer& stave, nNotes& note, Point head);
+void DrawSlur(StaveContext& stave, nNotes& note, Point head);
 // A curve or slide to a later note, or a tie from an earlier one; w is the head width.
-void DrawSlurCurve(StaffRenderer& stave, uint32_t slur, int32_t w, const nNotes& note, int32_t x, int32_t y);
+void DrawSlurCurve(StaveContext& stave, uint32_t slur, int32_t w, const nNotes& note, int32_t x, int32_t y);
 // The slurs of a staff that waited for its notes, each raised or tilted as little as it takes
 // to keep clear of `ink` (the stave's notes and their marks, and the slurs drawn before it;
 // on a tablature its letters).
-void DrawStaffSlurs(StaffRenderer& stave, std::vector<DeferredSlur> slurs, const std::vector<StaffInk>& ink);
+void DrawStaffSlurs(StaveContext& stave, std::vector<DeferredSlur> slurs, const std::vector<StaffInk>& ink);
 // What is left of a tablature slur the system before left running: from the staff's start to
 // the letter it ends on, `chords` chords into `voice`; `passed` of its chords stood before.
-void DeferRunningTabSlur(StaffRenderer& stave, uint32_t slur, int course, int chords, int passed,
+void DeferRunningTabSlur(StaveContext& stave, uint32_t slur, int course, int chords, int passed,
                          const nChordArray& voice);
 // The arc of a tie from an earlier column to x, above the heads or (`below`) under them.
-void DrawSlurArc(StaffRenderer& stave, int32_t startX, bool below, int32_t endX, int32_t y);
+void DrawSlurArc(StaveContext& stave, int32_t startX, bool below, int32_t endX, int32_t y);
 // Slur types 3 and 4: a line along the course to the next note on it. A span not yet known
 // is learnt (at most 5 elements, 2 without such a note) and stored in the note.
-void DrawStringLegato(StaffRenderer& stave, nNotes& note, int32_t x, int32_t y);
+void DrawStringLegato(StaveContext& stave, nNotes& note, int32_t x, int32_t y);
+
+// The tablature slur shapes of slur-word bits 12-14: 3 and 4 a slanted line through the
+// letter toward the neighbouring course, 7 a hold line.
+void DrawTabSlurShape(StaveContext& stave, const nNotes& note, int shape, int32_t x, int32_t y);
 
 }  // namespace vornel

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <optional>
 
-#include "view/render/StaffRenderer.h"
+#include "view/render/StaveContext.h"
 
 namespace vornel {
 

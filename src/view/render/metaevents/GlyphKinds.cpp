@@ -2,6 +2,8 @@
 // ornaments, markers, floating symbols, time signatures, alfabeto letters, chord charts and
 // grace-note fragments.
 
+#include "view/render/metaevents/GlyphKinds.h"
+
 #include <algorithm>
 #include <array>
 #include <string>
@@ -19,9 +21,9 @@
 #include "view/render/GraceFragments.h"
 #include "view/render/LabelDrawing.h"
 #include "view/render/NotationGlyphs.h"
-#include "view/render/StaffRenderer.h"
+#include "view/render/StaveContext.h"
 #include "view/render/metaevents/AlfabetoDrawing.h"
-#include "view/render/metaevents/MetaEventDrawing.h"
+#include "view/render/metaevents/EventDrawing.h"
 
 namespace vornel {
 
@@ -173,7 +175,7 @@ void DrawGraphicOrnament(EventDrawing& d) {
 // ---------------------------------------------------------------------------------------------
 // Time signatures
 
-Rect DrawTimeSignatureIn(StaffRenderer& stave, CMetaEvent& event, const nChord& chord, const Rect& box) {
+Rect DrawTimeSignatureIn(StaveContext& stave, CMetaEvent& event, const nChord& chord, const Rect& box) {
   GraphicUtil& g = stave.Graphics();
   DeviceContext& dc = g.dc;
   const bool tab = stave.IsTablature();
@@ -289,12 +291,8 @@ void DrawChordChart(EventDrawing& d) {
     covered = DrawAlfabetoChord(d.stave.Graphics(), *instrument, *chart,
                                 {d.rect.left + offset.x, bottom + offset.y - height}, d.stave.Zoom());
   }
-  if (!covered.IsEmpty()) {
-    d.Store(covered);
-  } else if (e.kind == CMetaEvent::kChordChart) {
-    // A chart letter the alfabeto does not define: the event goes at the end of the walk.
-    e.kind = CMetaEvent::kDeleteMe;
-  }
+  // A chart letter the alfabeto does not define draws nothing.
+  if (!covered.IsEmpty()) d.Store(covered);
 }
 
 void DrawGraceNote(EventDrawing& d) {

@@ -2,6 +2,8 @@
 // dynamics, hairpins, bar rests, rasgueados and stave brackets; continuo figures, footnotes,
 // chord names, hyperlinks and pedal names.
 
+#include "view/render/metaevents/LineKinds.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -17,8 +19,8 @@
 #include "view/draw/FontDrawing.h"
 #include "view/render/LabelDrawing.h"
 #include "view/render/NotationGlyphs.h"
-#include "view/render/StaffRenderer.h"
-#include "view/render/metaevents/MetaEventDrawing.h"
+#include "view/render/StaveContext.h"
+#include "view/render/metaevents/EventDrawing.h"
 
 namespace vornel {
 
@@ -267,7 +269,7 @@ Rect DrawEndingShape(EventDrawing& d, int style, Rect frame, int32_t endX) {
 // the texts drawn before it; a span (a pedal's) draws its line to the end column.
 void DrawStaffDynamic(EventDrawing& d, int index, const Rect& frame, int32_t endX) {
   CMetaEvent& e = d.event;
-  StaffRenderer& stave = d.stave;
+  StaveContext& stave = d.stave;
   DeviceContext& dc = d.Dc();
   const int32_t s = d.Spacing();
   const int32_t gap = std::max(s / 3, 1);

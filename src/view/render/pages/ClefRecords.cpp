@@ -2,6 +2,7 @@
 
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "document/CPageDlg.h"
@@ -9,10 +10,9 @@
 #include "model/instrument/CInstrumentDlg.h"
 #include "model/score/CStaveArray.h"
 #include "model/score/CSystemArray.h"
-#include "model/score/StaveRenderer.h"
 #include "platform/draw/DeviceContext.h"
+#include "view/draw/MeasuringDrawing.h"
 #include "view/render/pages/SystemDrawing.h"
-#include "view/render/pages/SystemReachCache.h"
 
 namespace vornel {
 
@@ -36,6 +36,32 @@ bool HoldsClefChange(const CStaveArray& system) {
 }
 
 }  // namespace
+
+RecordedClefState ReadRecordedClefs(const CSystemArray& section) {
+  RecordedClefState state;
+  for (const auto& definition : section.definitions.items()) {
+    if (definition == nullptr) continue;
+    for (const auto& stave : definition->staves.items()) {
+      if (stave != nullptr) state.emplace_back(stave->recordedClef, stave->recordedStepOffset);
+    }
+  }
+  return state;
+}
+
+bool WriteRecordedClefs(CSystemArray& section, const RecordedClefState& state) {
+  if (ReadRecordedClefs(section).size() != state.size()) return false;
+  size_t i = 0;
+  for (const auto& definition : section.definitions.items()) {
+    if (definition == nullptr) continue;
+    for (const auto& stave : definition->staves.items()) {
+      if (stave == nullptr) continue;
+      stave->recordedClef = state[i].first;
+      stave->recordedStepOffset = state[i].second;
+      ++i;
+    }
+  }
+  return true;
+}
 
 void ForgetClefRecords(CSystemArray& section) {
   section.ResetStaveMarks();
@@ -66,20 +92,17 @@ void SyncRecordedClefs(CSystemArray& section, size_t system, DeviceContext& dc, 
   }
   if (section.clefsRecordedThrough > system) section.ResetStaveMarks();
   if (section.clefsRecordedThrough == system) return;
-  const int32_t counter = page.footnoteCounter;
-  const std::string footnotes = page.footnoteText;
-  std::unique_ptr<DeviceContext> measuring;
+  std::optional<MeasuringDrawing> measuring;
   for (size_t s = section.clefsRecordedThrough; s < system; ++s) {
     CStaveArray* earlier = section.systems.at(s);
     if (earlier == nullptr || earlier->hidden != 0 || !HoldsClefChange(*earlier)) continue;
-    if (measuring == nullptr) measuring = CreateMeasuringDevice(&dc);
+    if (!measuring) measuring.emplace(dc, MeasuringDrawing::Kind::kLayout);
     PrepareSystemVoices(*earlier, section);
-    DrawSystem(*earlier, *measuring, page, 0, printable.left, printable.top, printable.right, printable.bottom);
+    DrawSystem(*earlier, measuring->Device(), page, 0, printable.left, printable.top, printable.right,
+               printable.bottom);
   }
   section.clefsRecordedThrough = system;
   KeepClefCheckpoint(section, system);
-  page.footnoteCounter = counter;
-  page.footnoteText = footnotes;
 }
 
 }  // namespace vornel

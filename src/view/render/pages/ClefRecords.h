@@ -6,6 +6,9 @@
 // device only the systems between that hold a clef change.
 
 #include <cstddef>
+#include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "platform/draw/DrawTypes.h"
 
@@ -14,6 +17,14 @@ namespace vornel {
 class CPageDlg;
 class CSystemArray;
 class DeviceContext;
+
+// The clef each stave of the section's definitions has recorded, and its step offset, in the
+// order of the definitions and their staves.
+using RecordedClefState = std::vector<std::pair<int32_t, int32_t>>;
+RecordedClefState ReadRecordedClefs(const CSystemArray& section);
+// Puts a state read from the same definitions back; false (nothing changed) when the
+// definitions have another number of staves now.
+bool WriteRecordedClefs(CSystemArray& section, const RecordedClefState& state);
 
 // How often a measuring of every system keeps the clefs a system starts with.
 constexpr size_t kClefCheckpointEvery = 16;

@@ -26,6 +26,7 @@
 #include "view/render/pages/RunOnPages.h"
 #include "view/render/pages/SystemFilling.h"
 #include "view/render/pages/SectionPages.h"
+#include "view/render/pages/SystemMeasuring.h"
 #include "view/render/pages/TitlePagePrinting.h"
 #include "view/render/pages/TrackTextDrawing.h"
 

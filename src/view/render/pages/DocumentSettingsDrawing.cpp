@@ -58,10 +58,6 @@ Rect DrawDocumentTexts(CTextStack& texts, DeviceContext& dc, int32_t zoom, const
     if (offsets.x == 0 && offsets.y == 0) {
       offsets = next;
       next.y += kTextStep;
-      if (!dc.IsPrinting()) {
-        text->x = offsets.x;
-        text->y = offsets.y;
-      }
     }
     CTrackText measured = *text;
     measured.lastZoom = zoom;

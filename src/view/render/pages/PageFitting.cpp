@@ -7,7 +7,8 @@
 #include "model/instrument/CInstrumentDlg.h"
 #include "model/score/CSystemArray.h"
 #include "view/render/pages/ClefRecords.h"
-#include "view/render/pages/SectionPages.h"
+#include "view/render/pages/SectionHeadings.h"
+#include "view/render/pages/SystemMeasuring.h"
 
 namespace vornel {
 
@@ -40,8 +41,6 @@ void FitSystemsThroughPage(CSystemArray& section, DeviceContext& dc, CPageDlg& p
   starts.resize(fitted + 1);
   starts[fitted] = s;
   const size_t count = section.systems.size();
-  const int32_t counter = page.footnoteCounter;
-  const std::string footnotes = page.footnoteText;
   const ReachContext context = ReachContextOf(section, page, dc, printable);
   SyncRecordedClefs(section, s, dc, page, printable);
   RecordedClefState clefs = ReadRecordedClefs(section);
@@ -79,8 +78,75 @@ void FitSystemsThroughPage(CSystemArray& section, DeviceContext& dc, CPageDlg& p
     if (definition != nullptr) definition->ForgetRecordedClefs();
   }
   section.clefsRecordedThrough = 0;
-  page.footnoteCounter = counter;
-  page.footnoteText = footnotes;
+}
+
+void KeepFittingPageStarts(CSystemArray& section, const std::vector<int64_t>& rooms, int64_t height, int64_t gap,
+                           int32_t most) {
+  const size_t limit = static_cast<size_t>(std::max(most, 1));
+  section.pageStarts.assign(1, 0);
+  section.firstEstimatedPage = SIZE_MAX;
+  size_t onPage = 0;
+  int64_t used = 0;
+  for (size_t s = 0; s < section.systems.size(); ++s) {
+    const int64_t room = s < rooms.size() ? rooms[s] : 0;
+    // A system that would pass the page's foot, or one past the most a page holds, starts
+    // the next page; a page holds at least one system, however tall.
+    if (onPage > 0 && (onPage >= limit || used + gap + room > height)) {
+      section.pageStarts.push_back(s);
+      onPage = 0;
+      used = 0;
+    }
+    used += (onPage > 0 ? gap : 0) + room;
+    ++onPage;
+  }
+}
+
+size_t SlotsOfPage(const CSystemArray& section, size_t page) {
+  const size_t own = section.SystemsOnPage(page);
+  // The last page is spread and placed as a full one.
+  if (page + 1 >= section.PageCount()) return std::max<size_t>({own, section.SystemsOnPage(0), 1});
+  return std::max<size_t>(own, 1);
+}
+
+int32_t FitSystemsPerPage(const std::vector<int64_t>& rooms, int64_t height, int64_t gap, int32_t most) {
+  for (int32_t n = std::max(most, 1); n > 1; --n) {
+    bool fits = true;
+    for (size_t first = 0; first < rooms.size() && fits; first += static_cast<size_t>(n)) {
+      int64_t used = 0;
+      for (size_t s = first; s < rooms.size() && s < first + static_cast<size_t>(n); ++s) {
+        used += rooms[s] + (s > first ? gap : 0);
+      }
+      fits = used <= height;
+    }
+    if (fits) return n;
+  }
+  return 1;
+}
+
+int32_t FitSystemsOfSection(CSystemArray& section, DeviceContext& dc, CPageDlg& page, const Rect& printable) {
+  const std::vector<int64_t> rooms = MeasureSystemRooms(section, dc, page, printable);
+  KeepFittingPageStarts(section, rooms, printable.Height(), GapBetweenSystems(dc, page),
+                        std::max(section.stavesPerPage, 1));
+  return section.SystemsOnAPage();
+}
+
+int32_t ComputeSystemsPerPage(CSystemArray& section, DeviceContext& dc, CPageDlg& page, const Rect& pageRect) {
+  if (section.systems.empty() || section.systems.at(0) == nullptr) return section.stavesPerPage;
+  const std::vector<int64_t> rooms = MeasureSystemRooms(section, dc, page, pageRect);
+  // As many as the shortest system would fill a page with, the least room between them: the
+  // most a page can hold. Each page then holds what fits of its own systems, so that a page of
+  // short systems is not held to the count of taller ones.
+  int64_t shortest = INT64_MAX;
+  for (size_t s = 0; s < rooms.size(); ++s) {
+    shortest = std::min(shortest, rooms[s] - (s == 0 ? HeadingBand(section, dc, page) : 0));
+  }
+  shortest = std::max<int64_t>(shortest, 1);
+  const int64_t gap = GapBetweenSystems(dc, page);
+  const int64_t capacity = (int64_t{pageRect.Height()} + gap) / (shortest + gap);
+  section.stavesPerPage = static_cast<int32_t>(std::clamp<int64_t>(capacity, 1, 1000));
+  KeepFittingPageStarts(section, rooms, pageRect.Height(), gap, section.stavesPerPage);
+  section.CopyFirstSystemStaves();
+  return section.stavesPerPage;
 }
 
 }  // namespace vornel

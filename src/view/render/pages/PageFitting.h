@@ -6,16 +6,35 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
-#include "view/render/pages/SystemReachCache.h"
+#include "platform/draw/DeviceContext.h"
 
 namespace vornel {
 
-// The room system `s` takes on a page, as MeasureSystemRooms measures it (the first system
-// with the band of the headings, the last with its end text); `clefs` holds what the
-// definitions recorded before the system and is left holding what they recorded after it.
-int64_t MeasureSystemRoom(CSystemArray& section, size_t s, DeviceContext& dc, CPageDlg& page, const Rect& printable,
-                          const ReachContext& context, RecordedClefState& clefs);
+class CPageDlg;
+class CSystemArray;
+
+// The section's pages as laid out from the room each system takes: each page holds the systems
+// that fit in `height` with `gap` between them, `most` at the most; a system that would pass
+// the foot starts the next page, and a page holds at least one, however tall.
+void KeepFittingPageStarts(CSystemArray& section, const std::vector<int64_t>& rooms, int64_t height, int64_t gap,
+                           int32_t most);
+// The slots page `page` of the section is laid out with: its systems, and on the last page at
+// least as many as the first page holds (it is spread and placed as a full page).
+size_t SlotsOfPage(const CSystemArray& section, size_t page);
+
+// The most systems per page, `most` at the most and 1 at the least, for which every page of
+// systems of these rooms, `gap` apart, fits in `height`.
+int32_t FitSystemsPerPage(const std::vector<int64_t>& rooms, int64_t height, int64_t gap, int32_t most);
+// Lays the section out on pages of `printable`, each holding what fits and no more than the
+// stored systems per page (which is left alone); returns the systems of its first page.
+int32_t FitSystemsOfSection(CSystemArray& section, DeviceContext& dc, CPageDlg& page, const Rect& printable);
+
+// How many systems fit in `pageRect` (drawn on a device like `dc`): as many as a system of
+// the typical height would take, at least 1; the section keeps it, is laid out on pages of
+// what fits, and its systems take the first system's stave settings.
+int32_t ComputeSystemsPerPage(CSystemArray& section, DeviceContext& dc, CPageDlg& page, const Rect& pageRect);
 
 // True when every page of the section's layout was measured.
 bool PagesLaidOut(const CSystemArray& section);

@@ -13,6 +13,7 @@ namespace vornel {
 class CPageDlg;
 class CStaveArray;
 class CSystemArray;
+class StaveInkTops;
 
 // What a failure while drawing a system reports.
 inline constexpr const char* kSystemDrawingError = "ERROR writing stave";
@@ -28,8 +29,10 @@ int32_t SystemStartWidth(DeviceContext& dc, const CStaveArray& system, int32_t z
 // as kSystemDrawingError and ends the system. The system the section's music ends in
 // (`sectionEnd`) ends its staves just after its music when that takes clearly less than its
 // width, and music that ends there without a bar line is closed by a final bar line.
+// `staves` (when given) holds where the system's staves and lines begin their ink, as found
+// for the same layout before, and takes what this drawing has to probe for.
 void DrawSystem(CStaveArray& system, DeviceContext& dc, CPageDlg& page, uint32_t placement, int32_t left,
-                int32_t top, int32_t right, int32_t bottom, bool sectionEnd = false);
+                int32_t top, int32_t right, int32_t bottom, bool sectionEnd = false, StaveInkTops* staves = nullptr);
 
 // What a system needs before it is drawn: the beam groups of its voices, in the section's
 // time signature, and the hairpins and pedal lines the system before leaves running.

@@ -14,6 +14,7 @@
 #include "model/score/SystemSlots.h"
 #include "platform/draw/MulDiv.h"
 #include "view/render/pages/SectionPages.h"
+#include "view/render/pages/SystemMeasuring.h"
 #include "view/render/pages/SystemGrid.h"
 #include "view/render/tablature/TabColumns.h"
 

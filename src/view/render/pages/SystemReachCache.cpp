@@ -55,32 +55,6 @@ uint64_t Slot(const ReachKey& key) {
 
 }  // namespace
 
-RecordedClefState ReadRecordedClefs(const CSystemArray& section) {
-  RecordedClefState state;
-  for (const auto& definition : section.definitions.items()) {
-    if (definition == nullptr) continue;
-    for (const auto& stave : definition->staves.items()) {
-      if (stave != nullptr) state.emplace_back(stave->recordedClef, stave->recordedStepOffset);
-    }
-  }
-  return state;
-}
-
-bool WriteRecordedClefs(CSystemArray& section, const RecordedClefState& state) {
-  if (ReadRecordedClefs(section).size() != state.size()) return false;
-  size_t i = 0;
-  for (const auto& definition : section.definitions.items()) {
-    if (definition == nullptr) continue;
-    for (const auto& stave : definition->staves.items()) {
-      if (stave == nullptr) continue;
-      stave->recordedClef = state[i].first;
-      stave->recordedStepOffset = state[i].second;
-      ++i;
-    }
-  }
-  return true;
-}
-
 ReachContext ReachContextOf(const CSystemArray& section, const CPageDlg& page, const DeviceContext& dc,
                             const Rect& printable) {
   ReachContext context;

@@ -14,7 +14,8 @@
 #include <vector>
 
 #include "platform/draw/DeviceContext.h"
-#include "view/render/pages/SectionPages.h"
+#include "view/draw/StaveInkTops.h"
+#include "view/render/pages/ClefRecords.h"
 
 namespace vornel {
 
@@ -22,13 +23,19 @@ class CPageDlg;
 class CStaveArray;
 class CSystemArray;
 
-// The clef each stave of the section's definitions has recorded, and its step offset, in the
-// order of the definitions and their staves.
-using RecordedClefState = std::vector<std::pair<int32_t, int32_t>>;
-RecordedClefState ReadRecordedClefs(const CSystemArray& section);
-// Puts a state read from the same definitions back; false (nothing changed) when the
-// definitions have another number of staves now.
-bool WriteRecordedClefs(CSystemArray& section, const RecordedClefState& state);
+// What a system covers: its area's height and the ink it draws above the area's top and below
+// its bottom (flags, bar numbers, time signatures, letters of the bass courses, lyrics, texts).
+// Its music alone (without the captions, pictures and texts placed at offsets of their own)
+// reaches `musicAbove` and `musicBelow`.
+struct SystemReach {
+  int32_t above = 0;
+  int32_t height = 0;
+  int32_t below = 0;
+  int32_t musicAbove = 0;
+  int32_t musicBelow = 0;
+  int64_t Total() const { return int64_t{above} + height + below; }
+  int64_t MusicTotal() const { return int64_t{musicAbove} + height + musicBelow; }
+};
 
 // What a system's measurement depends on besides its content, the same for every system of
 // the section on one drawing.
@@ -67,6 +74,9 @@ struct ReachKey {
 struct MeasuredReach {
   SystemReach reach;
   RecordedClefState clefsAfter;  // what the definitions recorded after the system
+  // Where its staves and lines begin their ink: the system's drawing takes them from here
+  // instead of probing each stave again (view/draw/StaveInkTops.h).
+  StaveInkTops staves;
 };
 
 // The measurements kept for the process, a bounded number of them; safe to use from any thread.

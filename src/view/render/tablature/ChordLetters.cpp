@@ -7,21 +7,17 @@
 #include "model/score/CVoicesArray.h"
 #include "model/voice/nChord.h"
 #include "model/voice/nChordArray.h"
-#include "view/render/StaffRenderer.h"
+#include "view/render/StaveContext.h"
 #include "view/render/TabFonts.h"
-#include "view/render/tablature/TabNotes.h"
+#include "view/render/tablature/BourdonStrokes.h"
+#include "view/render/tablature/TabGeometry.h"
 
 namespace vornel {
 
 namespace {
 
-int CourseCount(const StaffRenderer& stave) {
-  const CTabInstrument* tab = stave.Stave().tabInstrument;
-  return tab != nullptr ? std::clamp(tab->tuning.lines, 0, static_cast<int32_t>(nTuning::kMaxCourses)) : 0;
-}
-
 // Bourdons stand above the lines in the Spanish/modern style, below them otherwise.
-int AwayFromTheLines(const StaffRenderer& stave) { return TabStyle(stave) == CTabInstrument::kSpanish ? -1 : 1; }
+int AwayFromTheLines(const StaveContext& stave) { return TabStyle(stave) == CTabInstrument::kSpanish ? -1 : 1; }
 
 bool Meet(const Rect& a, const Rect& b, int32_t gap) {
   return a.left < b.right && b.left < a.right && a.top < b.bottom + gap && b.top < a.bottom + gap;
@@ -37,10 +33,10 @@ struct Placement {
   int32_t firstBourdonPush = 0;  // how far the first bourdon had to move past the letters
 };
 
-Placement Place(StaffRenderer& stave, const nChord& chord, int32_t x, int32_t drop) {
+Placement Place(StaveContext& stave, const nChord& chord, int32_t x, int32_t drop) {
   Placement placed;
   CTabInstrument* tab = stave.Stave().tabInstrument;
-  const int count = CourseCount(stave);
+  const int count = TabCourseCount(stave);
   const uint16_t mark = chord.ChordMark();
   // A dead stroke's crosses stand in its numbers' places, with their boxes.
   if (tab == nullptr || !chord.IsChord() || mark == nChord::kRhythmMark || (chord.IsGhost() && !WritesFretNumbers(stave)) ||
@@ -123,16 +119,16 @@ Placement Place(StaffRenderer& stave, const nChord& chord, int32_t x, int32_t dr
 
 }  // namespace
 
-int32_t LetterGap(const StaffRenderer& stave) { return std::max(stave.Spacing() / 8, 1); }
+int32_t LetterGap(const StaveContext& stave) { return std::max(stave.Spacing() / 8, 1); }
 
-int32_t StoredBourdonOffset(const StaffRenderer& stave, int course, int counter) {
+int32_t StoredBourdonOffset(const StaveContext& stave, int course, int counter) {
   const CTabInstrument* tab = stave.Stave().tabInstrument;
   const int32_t s = stave.Spacing();
   const int style = TabStyle(stave);
   const int nibble = tab != nullptr ? (tab->flagsHeight >> 4) & 0x0F : 0;
   int32_t offset = nibble * s / 4;
   if (style == CTabInstrument::kSpanish) offset = -offset;
-  if (style == CTabInstrument::kFrench && course - CourseCount(stave) >= 4) offset += s / 4;
+  if (style == CTabInstrument::kFrench && course - TabCourseCount(stave) >= 4) offset += s / 4;
   if (counter > 0) {
     if (style == CTabInstrument::kSpanish) {
       offset -= s / 2 * counter;
@@ -144,12 +140,12 @@ int32_t StoredBourdonOffset(const StaffRenderer& stave, int course, int counter)
   return offset - s / 2;
 }
 
-std::vector<PlacedLetter> PlaceChordLetters(StaffRenderer& stave, const nChord& chord, int32_t x) {
+std::vector<PlacedLetter> PlaceChordLetters(StaveContext& stave, const nChord& chord, int32_t x) {
   return Place(stave, chord, x, stave.BourdonDrop()).letters;
 }
 
-int32_t MeasureBourdonDrop(StaffRenderer& stave, const CVoicesArray& voices) {
-  const int count = CourseCount(stave);
+int32_t MeasureBourdonDrop(StaveContext& stave, const CVoicesArray& voices) {
+  const int count = TabCourseCount(stave);
   if (count <= 0 || TabStyle(stave) == CTabInstrument::kOwnFlags) return 0;
   int32_t drop = 0;
   for (const nChordArray* voice : voices) {

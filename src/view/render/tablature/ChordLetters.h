@@ -16,7 +16,7 @@
 namespace vornel {
 
 class CVoicesArray;
-class StaffRenderer;
+class StaveContext;
 class nChord;
 class nNotes;
 
@@ -30,19 +30,19 @@ struct PlacedLetter {
 
 // The letters of `chord` standing in the column at x (none for a rhythm-only, ghost or
 // percussion chord).
-std::vector<PlacedLetter> PlaceChordLetters(StaffRenderer& stave, const nChord& chord, int32_t x);
+std::vector<PlacedLetter> PlaceChordLetters(StaveContext& stave, const nChord& chord, int32_t x);
 
 // The room between a letter and what keeps clear of it.
-int32_t LetterGap(const StaffRenderer& stave);
+int32_t LetterGap(const StaveContext& stave);
 
 // How far the stave's bourdons stand beyond their stored row (away from the lines) so that the
 // first bourdon of every chord of `voices` clears the chord's letters on the lines; 0 when the
 // stored row does.
-int32_t MeasureBourdonDrop(StaffRenderer& stave, const CVoicesArray& voices);
+int32_t MeasureBourdonDrop(StaveContext& stave, const CVoicesArray& voices);
 
 // The stored offset of the base line of the `counter`-th bourdon of a chord on `course` from
 // the base line of the row below the staff (above it in the Spanish/modern style), without the
 // stave's drop.
-int32_t StoredBourdonOffset(const StaffRenderer& stave, int course, int counter);
+int32_t StoredBourdonOffset(const StaveContext& stave, int course, int counter);
 
 }  // namespace vornel

@@ -10,13 +10,15 @@
 #include "model/instrument/CTabInstrument.h"
 #include "model/ornament/COrnamentTable.h"
 #include "model/score/StaveRenderer.h"
+#include "model/score/SystemSlots.h"
 #include "model/voice/nChord.h"
 #include "model/voice/nChordArray.h"
 #include "platform/draw/MulDiv.h"
 #include "view/render/NotationGlyphs.h"
-#include "view/render/StaffRenderer.h"
+#include "view/render/StaveContext.h"
 #include "view/render/TabFonts.h"
-#include "view/render/tablature/TabNotes.h"
+#include "view/render/tablature/BourdonStrokes.h"
+#include "view/render/tablature/TabGeometry.h"
 
 namespace vornel {
 

@@ -2,6 +2,8 @@
 // signs and finger letters of the low nibble, each where its code puts it unless that meets
 // other ink (PlaceTabMark).
 
+#include "view/render/tablature/TabFingering.h"
+
 #include <algorithm>
 #include <functional>
 #include <optional>
@@ -15,17 +17,17 @@
 #include "view/draw/MeasuredInk.h"
 #include "view/render/LabelDrawing.h"
 #include "view/render/NotationGlyphs.h"
-#include "view/render/StaffRenderer.h"
+#include "view/render/StaveContext.h"
 #include "view/render/tablature/ChordLetters.h"
 #include "view/render/tablature/TabMarks.h"
-#include "view/render/tablature/TabNotes.h"
+#include "view/render/tablature/TabGeometry.h"
 
 namespace vornel {
 
 namespace {
 
 // A glyph of the flags face drawn at `origin` with `alignment`, moved clear where it must be.
-void DrawPlacedGlyph(StaffRenderer& stave, const nNotes& note, uint32_t glyph, Point origin, unsigned alignment) {
+void DrawPlacedGlyph(StaveContext& stave, const nNotes& note, uint32_t glyph, Point origin, unsigned alignment) {
   ScopedFlagsFont flags{stave};
   if (!flags) return;
   DeviceContext& dc = stave.Graphics().dc;
@@ -37,7 +39,7 @@ void DrawPlacedGlyph(StaffRenderer& stave, const nNotes& note, uint32_t glyph, P
 
 // Where a glyph drawn at `origin` stands just under the letter of `note`, centred on it: its ink
 // a hair's breadth below the letter's. `origin` when the letter shows no ink.
-Point UnderItsLetter(StaffRenderer& stave, const nNotes& note, uint32_t glyph, Point origin) {
+Point UnderItsLetter(StaveContext& stave, const nNotes& note, uint32_t glyph, Point origin) {
   const std::optional<PlacedLetter> letter = PlacedLetterOf(stave, note);
   const std::optional<FontSpec>& face = stave.FlagsFont();
   if (!letter || !face) return origin;
@@ -53,7 +55,7 @@ Point UnderItsLetter(StaffRenderer& stave, const nNotes& note, uint32_t glyph, P
 // left or its right at the height `origin` gives: its ink a hair's breadth from the letter's, so
 // that in a quick run it reads as this letter's and not the neighbouring chord's. `origin` when
 // the letter shows no ink.
-Point BesideItsLetter(StaffRenderer& stave, const nNotes& note, uint32_t glyph, Point origin, unsigned alignment,
+Point BesideItsLetter(StaveContext& stave, const nNotes& note, uint32_t glyph, Point origin, unsigned alignment,
                       bool left) {
   const std::optional<PlacedLetter> letter = PlacedLetterOf(stave, note);
   const std::optional<FontSpec>& face = stave.FlagsFont();
@@ -68,7 +70,7 @@ Point BesideItsLetter(StaffRenderer& stave, const nNotes& note, uint32_t glyph, 
 }
 
 // A text drawn by `draw` at a point, first at `origin`, moved clear where it must be.
-void DrawPlacedText(StaffRenderer& stave, const nNotes& note, Point origin,
+void DrawPlacedText(StaveContext& stave, const nNotes& note, Point origin,
                     const std::function<void(DeviceContext&, Point)>& draw) {
   DeviceContext& dc = stave.Graphics().dc;
   const Rect ink = MeasuredInk(dc, [&](DeviceContext& measuring) { draw(measuring, origin); });
@@ -77,7 +79,7 @@ void DrawPlacedText(StaffRenderer& stave, const nNotes& note, Point origin,
 
 // The figures 1-7 stand right of the letter and half its height up; the right-hand signs 9-12
 // over the chord's highest letter.
-void DrawTabHighFingerMark(StaffRenderer& stave, const nNotes& note, int code, int32_t x, int32_t y) {
+void DrawTabHighFingerMark(StaveContext& stave, const nNotes& note, int code, int32_t x, int32_t y) {
   const int32_t s = stave.Spacing();
   DeviceContext& dc = stave.Graphics().dc;
   if (code >= 1 && code <= 7) {
@@ -111,7 +113,7 @@ void DrawTabHighFingerMark(StaffRenderer& stave, const nNotes& note, int code, i
   DrawPlacedGlyph(stave, note, glyph, {x, highest - LetterGap(stave) - ink.bottom}, TA_CENTER | TA_BASELINE);
 }
 
-void DrawTabLowFingerMark(StaffRenderer& stave, const nNotes& note, int code, int32_t x, int32_t y, int32_t w) {
+void DrawTabLowFingerMark(StaveContext& stave, const nNotes& note, int code, int32_t x, int32_t y, int32_t w) {
   GraphicUtil& g = stave.Graphics();
   DeviceContext& dc = g.dc;
   const int32_t s = stave.Spacing();
@@ -167,7 +169,7 @@ void DrawTabLowFingerMark(StaffRenderer& stave, const nNotes& note, int code, in
   // letter, from half a line above its base line (the label's top).
   const int mode = stave.Stave().tabMode;
   if (mode == 1 || mode == 2) return;
-  if (const char letter = StaffRenderer::GetFingerLetter(code, false)) {
+  if (const char letter = StaveContext::GetFingerLetter(code, false)) {
     const int32_t gap = std::max(s / 8, 1);
     const COLORREF colour = dc.GetTextColor();
     DrawPlacedText(stave, note, {x + w - w / 2 + gap, y - s / 2}, [&](DeviceContext& target, Point at) {
@@ -178,7 +180,7 @@ void DrawTabLowFingerMark(StaffRenderer& stave, const nNotes& note, int code, in
 
 }  // namespace
 
-void DrawTabFingering(StaffRenderer& stave, const nNotes& note, int32_t x, int32_t y, int32_t w) {
+void DrawTabFingering(StaveContext& stave, const nNotes& note, int32_t x, int32_t y, int32_t w) {
   const CInstrumentDlg* d = stave.Definition();
   if (d == nullptr || d->hideOrnaments != 0) return;
   DeviceContext& dc = stave.Graphics().dc;

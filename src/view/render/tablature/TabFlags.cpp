@@ -1,6 +1,4 @@
-// Rhythm flags above a tablature: one per chord where the rhythm changes (or for every chord,
-// or again after each bar), rests as flags, dots, tuplet digits, joined flags; and the rhythm
-// mark of a rhythm-only chord.
+#include "view/render/tablature/TabFlags.h"
 
 #include <algorithm>
 
@@ -10,9 +8,9 @@
 #include "model/voice/nChord.h"
 #include "model/voice/nChordArray.h"
 #include "view/render/NotationGlyphs.h"
-#include "view/render/StaffRenderer.h"
+#include "view/render/StaveContext.h"
 #include "view/render/TupletTracker.h"
-#include "view/render/tablature/TabNotes.h"
+#include "view/render/tablature/TabGeometry.h"
 
 namespace vornel {
 
@@ -22,7 +20,7 @@ constexpr uint16_t kJoinedFlagMark = 5;
 
 // In the beam modes a chord of a short value that shares a beam group with a neighbour gets
 // its stem and beams from the group pass, not a flag of its own.
-bool InBeamGroup(const StaffRenderer& stave, const nChord& chord) {
+bool InBeamGroup(const StaveContext& stave, const nChord& chord) {
   const auto joins = [](const nChord& c) { return c.IsChord() && c.beamIndex != 0 && (c.status & 0x70) != 0x20; };
   if (joins(chord)) return true;
   const nChordArray* voice = stave.Voice();
@@ -33,14 +31,14 @@ bool InBeamGroup(const StaffRenderer& stave, const nChord& chord) {
 }
 
 // The definition's flag colour in colour mode, the rhythm's own colour with coloured flags.
-COLORREF FlagColour(const StaffRenderer& stave, const CTabInstrument& tab, int code) {
+COLORREF FlagColour(const StaveContext& stave, const CTabInstrument& tab, int code) {
   if (tab.coloredFlags != 0) return kFlagColours[std::clamp(code, 0, 7)];
   return stave.ColourOn() ? tab.flagsFont.color : 0;
 }
 
 // Whether the element being drawn stands in a bar without a single note (a track that is
 // silent there): between the bar lines around it, no chord has a note.
-bool InBarOfRests(const StaffRenderer& stave) {
+bool InBarOfRests(const StaveContext& stave) {
   const nChordArray* voice = stave.Voice();
   const size_t index = stave.ElementIndex();
   if (voice == nullptr || index >= voice->size()) return false;
@@ -64,7 +62,7 @@ bool InBarOfRests(const StaffRenderer& stave) {
 
 }  // namespace
 
-bool ChordFlagShown(const StaffRenderer& stave, const nChord& chord) {
+bool ChordFlagShown(const StaveContext& stave, const nChord& chord) {
   const uint16_t mark = chord.ChordMark();
   // Mode 3 hides every flag.
   if (mark == nChord::kFlagHiddenMark || stave.Stave().tabMode == 3) return false;
@@ -76,11 +74,11 @@ bool ChordFlagShown(const StaffRenderer& stave, const nChord& chord) {
          code != stave.Marks().lastFlag;
 }
 
-void DrawChordFlag(StaffRenderer& stave, const nChord& chord, int32_t x) {
+void DrawChordFlag(StaveContext& stave, const nChord& chord, int32_t x) {
   if (ChordFlagShown(stave, chord)) DrawRhythmFlag(stave, chord, x, chord.rhythm, chord.GetTupletNumber());
 }
 
-void DrawRhythmFlag(StaffRenderer& stave, const nChord& chord, int32_t x, uint16_t rhythm, uint32_t tuplet) {
+void DrawRhythmFlag(StaveContext& stave, const nChord& chord, int32_t x, uint16_t rhythm, uint32_t tuplet) {
   CTabInstrument* tab = stave.Stave().tabInstrument;
   if (tab == nullptr) return;
   const InkSourceScope ink(stave.Graphics().dc, InkSource::kRhythmFlag);
@@ -136,7 +134,7 @@ void DrawRhythmFlag(StaffRenderer& stave, const nChord& chord, int32_t x, uint16
   dc.SetTextColor(oldColour);
 }
 
-void DrawRhythmMark(StaffRenderer& stave, const nChord& chord, int32_t x) {
+void DrawRhythmMark(StaveContext& stave, const nChord& chord, int32_t x) {
   CTabInstrument* tab = stave.Stave().tabInstrument;
   if (tab == nullptr) return;
   const InkSourceScope ink(stave.Graphics().dc, InkSource::kRhythmFlag);
@@ -159,6 +157,13 @@ void DrawRhythmMark(StaffRenderer& stave, const nChord& chord, int32_t x) {
   }
   dc.SetTextColor(oldColour);
   dc.SetTextAlign(oldAlign);
+}
+
+void DrawTabChordExtras(StaveContext& stave, const nChord& chord, int32_t x) {
+  // The staves under the tablature write the rhythm once, as notes.
+  if (stave.RhythmOnStaves()) return;
+  if (chord.ChordMark() == nChord::kRhythmMark) DrawRhythmMark(stave, chord, x);
+  DrawChordFlag(stave, chord, x);
 }
 
 }  // namespace vornel

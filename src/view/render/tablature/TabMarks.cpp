@@ -13,9 +13,10 @@
 #include "platform/draw/DeviceContext.h"
 #include "view/draw/MeasuredInk.h"
 #include "view/render/NotationGlyphs.h"
-#include "view/render/StaffRenderer.h"
+#include "view/render/StaveContext.h"
 #include "view/render/tablature/ChordLetters.h"
-#include "view/render/tablature/TabNotes.h"
+#include "view/render/tablature/TabFlags.h"
+#include "view/render/tablature/TabGeometry.h"
 
 namespace vornel {
 
@@ -46,7 +47,7 @@ struct MarkSurroundings {
 
 namespace {
 
-MarkSurroundings Gather(StaffRenderer& stave, const nChord& chord, int32_t x) {
+MarkSurroundings Gather(StaveContext& stave, const nChord& chord, int32_t x) {
   MarkSurroundings s;
   s.chord = &chord;
   s.own = PlaceChordLetters(stave, chord, x);
@@ -75,7 +76,7 @@ MarkSurroundings Gather(StaffRenderer& stave, const nChord& chord, int32_t x) {
 
 }  // namespace
 
-std::optional<Rect> FlagInk(StaffRenderer& stave, const nChord& chord, int32_t x) {
+std::optional<Rect> FlagInk(StaveContext& stave, const nChord& chord, int32_t x) {
   const CTabInstrument* tab = stave.Stave().tabInstrument;
   const std::optional<FontSpec>& face = stave.FlagsFont();
   if (tab == nullptr || !face || !ChordFlagShown(stave, chord)) return std::nullopt;
@@ -96,7 +97,7 @@ Rect InkAt(DeviceContext& dc, std::string_view text, Point at, unsigned alignmen
   return {left + ink.left, at.y + ink.top, left + ink.right, at.y + ink.bottom};
 }
 
-SlurInkKeeper::SlurInkKeeper(StaffRenderer& stave)
+SlurInkKeeper::SlurInkKeeper(StaveContext& stave)
     : stave_(stave),
       boxes_(std::make_unique<InkBoxes>(stave.Graphics().dc,
                                         [](InkSource source, const Rect&) { return source == InkSource::kSlur; })) {}
@@ -109,7 +110,7 @@ SlurInkKeeper::~SlurInkKeeper() {
 namespace {
 
 // What the marks of the chord being drawn keep clear of, gathered once for the chord.
-const MarkSurroundings& Surroundings(StaffRenderer& stave, const nChord& chord) {
+const MarkSurroundings& Surroundings(StaveContext& stave, const nChord& chord) {
   MarkState& marks = stave.Marks();
   if (!marks.surroundings || marks.surroundings->chord != &chord) {
     marks.surroundings = std::make_shared<const MarkSurroundings>(Gather(stave, chord, marks.chordX));
@@ -119,7 +120,7 @@ const MarkSurroundings& Surroundings(StaffRenderer& stave, const nChord& chord) 
 
 }  // namespace
 
-std::optional<PlacedLetter> PlacedLetterOf(StaffRenderer& stave, const nNotes& note) {
+std::optional<PlacedLetter> PlacedLetterOf(StaveContext& stave, const nNotes& note) {
   const nChord* chord = stave.CurrentChord();
   if (chord == nullptr) return std::nullopt;
   for (const PlacedLetter& letter : Surroundings(stave, *chord).own) {
@@ -133,7 +134,7 @@ namespace {
 // A mark standing on a course line is boxed like a letter where the letters are: a white box
 // clears the line behind it, which would otherwise cross it (a dot on a line is lost in it, a
 // cross on one reads as a star).
-void BoxOnCourseLine(StaffRenderer& stave, const Rect& ink) {
+void BoxOnCourseLine(StaveContext& stave, const Rect& ink) {
   const CTabInstrument* tab = stave.Stave().tabInstrument;
   if (tab == nullptr || (tab->drawOpaque & 1) == 0 || ink.IsEmpty()) return;
   const int32_t s = stave.Spacing();
@@ -166,7 +167,7 @@ void BoxOnCourseLine(StaffRenderer& stave, const Rect& ink) {
   dc.SelectPen(oldPen);
 }
 
-Point PlaceClearOfInk(StaffRenderer& stave, const nNotes& note, Point origin, const Rect& ink) {
+Point PlaceClearOfInk(StaveContext& stave, const nNotes& note, Point origin, const Rect& ink) {
   MarkState& marks = stave.Marks();
   const nChord* chord = stave.CurrentChord();
   if (ink.IsEmpty() || chord == nullptr) return origin;
@@ -307,7 +308,7 @@ Point PlaceClearOfInk(StaffRenderer& stave, const nNotes& note, Point origin, co
 
 }  // namespace
 
-Point PlaceTabMark(StaffRenderer& stave, const nNotes& note, Point origin, const Rect& ink) {
+Point PlaceTabMark(StaveContext& stave, const nNotes& note, Point origin, const Rect& ink) {
   const Point at = PlaceClearOfInk(stave, note, origin, ink);
   Rect placed = ink;
   placed.Offset(at.x - origin.x, at.y - origin.y);

@@ -18,22 +18,22 @@ namespace vornel {
 
 class DeviceContext;
 class InkBoxes;
-class StaffRenderer;
+class StaveContext;
 class nChord;
 class nNotes;
 
 // Where a mark of `note` goes: `origin` is where its code puts the point it is drawn at, `ink`
 // what it covers drawn there. Returns the point to draw it at; what it covers there is kept
 // for the chord's later marks to keep clear of.
-Point PlaceTabMark(StaffRenderer& stave, const nNotes& note, Point origin, const Rect& ink);
+Point PlaceTabMark(StaveContext& stave, const nNotes& note, Point origin, const Rect& ink);
 
 // Where the letter of `note` stands in the chord being drawn and what it covers; nothing when
 // it shows none.
-std::optional<PlacedLetter> PlacedLetterOf(StaffRenderer& stave, const nNotes& note);
+std::optional<PlacedLetter> PlacedLetterOf(StaveContext& stave, const nNotes& note);
 
 // What the chord's rhythm flag covers, where the flags of the stave stand; nothing when the
 // chord shows no flag.
-std::optional<Rect> FlagInk(StaffRenderer& stave, const nChord& chord, int32_t x);
+std::optional<Rect> FlagInk(StaveContext& stave, const nChord& chord, int32_t x);
 
 // What a text in the face selected on `dc` covers when drawn at `at` with `alignment` (TA_LEFT,
 // TA_CENTER or TA_RIGHT with TA_BASELINE).
@@ -43,19 +43,14 @@ Rect InkAt(DeviceContext& dc, std::string_view text, Point at, unsigned alignmen
 // voice ends).
 class SlurInkKeeper {
  public:
-  explicit SlurInkKeeper(StaffRenderer& stave);
+  explicit SlurInkKeeper(StaveContext& stave);
   ~SlurInkKeeper();
   SlurInkKeeper(const SlurInkKeeper&) = delete;
   SlurInkKeeper& operator=(const SlurInkKeeper&) = delete;
 
  private:
-  StaffRenderer& stave_;
+  StaveContext& stave_;
   std::unique_ptr<InkBoxes> boxes_;
 };
-
-// The fingering of a note of a tablature at its letter's base line (x, y), w the letter's
-// width: the high nibble's figures and right-hand signs, the low nibble's dots, signs and
-// finger letters, each placed clear as PlaceTabMark places it.
-void DrawTabFingering(StaffRenderer& stave, const nNotes& note, int32_t x, int32_t y, int32_t w);
 
 }  // namespace vornel

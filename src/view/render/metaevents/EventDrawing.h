@@ -1,9 +1,10 @@
 #pragma once
-// Meta-events drawn on a stave, on five-line and tablature-type staves alike: the dispatcher
-// by kind, the placement every kind shares (the user's offset for the view, scaled by the
-// page zoom, the signed line byte, the text placement) and each kind's drawing. On screen
-// every drawing stores the rectangle it covered in the event's location for the view, which
-// hit testing and dragging read; printing stores nothing and draws no anchors.
+// What the drawing of every meta-event kind shares, on five-line and tablature-type staves
+// alike: the drawing of one event (the user's offset for the view, scaled by the page zoom,
+// the signed line byte), the placement and drawing of texts, lyrics' syllables and the
+// anchor. On screen every drawing stores the rectangle it covered in the event's location
+// for the view, which hit testing and dragging read; printing stores nothing and draws no
+// anchors.
 
 #include <cstddef>
 #include <cstdint>
@@ -16,7 +17,7 @@ namespace vornel {
 class CMetaEvent;
 class DeviceContext;
 class GraphicUtil;
-class StaffRenderer;
+class StaveContext;
 struct TextMetrics;
 class nChord;
 class nChordArray;
@@ -25,7 +26,7 @@ class nChordArray;
 // the caller passes (a column and the stave's lines, or the staff), the column width w and
 // the line unit u.
 struct EventDrawing {
-  StaffRenderer& stave;
+  StaveContext& stave;
   CMetaEvent& event;
   const nChord& chord;
   Rect rect;
@@ -47,12 +48,6 @@ struct EventDrawing {
   // The rectangle stored for the view (widened when thin); nothing when printing.
   void Store(const Rect& covered) const;
 };
-
-// One event at the caller's rectangle: its colour, its kind's drawing and its anchor.
-void DrawMetaEventKind(EventDrawing& d);
-// The time signature of a time-signature element fitted into `box` (its left is the
-// column's x); returns what it covered.
-Rect DrawTimeSignatureIn(StaffRenderer& stave, CMetaEvent& event, const nChord& chord, const Rect& box);
 
 // Where a text of the event goes clear of what the chord draws over or under the stave and of
 // the texts drawn before it on the stave: from `at` (its baseline or top, as `alignment`
@@ -89,35 +84,7 @@ void DrawSyllable(EventDrawing& d, uint32_t style);
 // the page shows meta-event frames).
 void DrawAnchor(EventDrawing& d, int32_t x, int32_t y);
 
-// The per-kind routines.
-void DrawLegato(EventDrawing& d);
-void DrawContinuo(EventDrawing& d);
-void DrawTempo(EventDrawing& d);
-void DrawEnding(EventDrawing& d);
-void DrawPedal(EventDrawing& d);
-void DrawCrescendo(EventDrawing& d);
-void DrawReprise(EventDrawing& d);
-void DrawBarPause(EventDrawing& d);
-void DrawGraphicOrnament(EventDrawing& d);
-void DrawAlfabeto(EventDrawing& d);
-void DrawFootnote(EventDrawing& d);
-void DrawChordChart(EventDrawing& d);
-void DrawChordName(EventDrawing& d);
-void DrawFermataOrSign(EventDrawing& d);
-void DrawRasgueado(EventDrawing& d);
-void DrawHyperlink(EventDrawing& d);
-void DrawMarker(EventDrawing& d);
-void DrawStaveBracket(EventDrawing& d);
-void DrawGraceNote(EventDrawing& d);
-// A glyph of `face` (the flags face in tablature, the notation face on a staff) whose em is
-// `size`, with its top-left corner at `at`; the rectangle covered is stored and returned.
-Rect DrawSymbolGlyph(EventDrawing& d, uint32_t code, int32_t size, Point at);
-
 // The x where an event that spans `chords` chords from the current element ends.
 int32_t EndColumnX(const EventDrawing& d, int chords);
-
-// While the pointer is at `point`: each chord's first event whose rectangle for the view
-// holds it is framed on the device. Returns how many were.
-int HighlightMetaEventAt(DeviceContext& dc, const nChordArray& voice, bool tablature, Point point);
 
 }  // namespace vornel

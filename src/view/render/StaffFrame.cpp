@@ -1,0 +1,303 @@
+// The frame of a stave: its lines, the room for its clef and key, the clef, the key signature
+// and clef changes.
+
+#include "view/render/StaffRenderer.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <stdexcept>
+#include <utility>
+
+#include "model/instrument/CInstrumentDlg.h"
+#include "model/instrument/CKey.h"
+#include "model/instrument/CTabInstrument.h"
+#include "model/score/CVoicesArray.h"
+#include "model/score/StaveRenderer.h"
+#include "model/voice/nChord.h"
+#include "model/voice/nChordArray.h"
+#include "platform/draw/MulDiv.h"
+#include "view/render/NotationGlyphs.h"
+#include "view/render/TabFonts.h"
+#include "view/render/TuningLabels.h"
+
+namespace vornel {
+
+namespace {
+
+// Pitch class of the tonic of a signature: sharps follow the circle of fifths upward, flats
+// downward.
+int KeyPitchClass(uint32_t count, bool flats) {
+  static constexpr int kSharpKeys[] = {0, 7, 2, 9, 4, 11, 6, 1};
+  static constexpr int kFlatKeys[] = {0, 5, 10, 3, 8, 1, 6, 11};
+  const uint32_t n = std::min<uint32_t>(count, 7);
+  return flats ? kFlatKeys[n] : kSharpKeys[n];
+}
+
+struct Signature {
+  uint32_t count;
+  bool flats;
+};
+
+// The signature of the major key on each pitch class (D flat and F sharp for 1 and 6).
+Signature SignatureOfPitchClass(int pitchClass) {
+  static constexpr Signature kKeys[12] = {{0, false}, {5, true}, {2, false}, {3, true}, {4, false}, {1, true},
+                                          {6, false}, {1, false}, {4, true}, {3, false}, {2, true}, {5, false}};
+  return kKeys[((pitchClass % 12) + 12) % 12];
+}
+
+}  // namespace
+
+CKey KeyAsDrawn(CKey key) {
+  if (key.transpose == 0) return key;
+  const Signature s = SignatureOfPitchClass(KeyPitchClass(key.alterations, key.bemol != 0) + key.transpose);
+  key.alterations = s.count;
+  key.bemol = s.flats ? 1 : 0;
+  key.transpose = 0;
+  return key;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Staff frame
+
+void StaffRenderer::SetColumnMetrics(int32_t columnWidth) {
+  int32_t spacing = 0;
+  int32_t thickness = 1;
+  if (drawType_ == 0) {
+    const int32_t space = g_.dc.GetCharWidth(U' ');
+    spacing = space % 2 != 0 ? space - 1 : space;
+    thickness = space / 8;
+  } else if (stave_.tabInstrument != nullptr) {
+    spacing = MeasureTablatureSpacing(g_.dc, *stave_.tabInstrument, stave_.zoom);
+    thickness = settings_ != nullptr ? g_.HundredthMmToDeviceY(5 * settings_->staffLineThickness) : 1;
+    // Where the letters' middle stands: the caret and clicks find the rows there.
+    stave_.letterRise = MeasureLetterRise(*stave_.tabInstrument, MeasuringDevice(), stave_.zoom);
+  }
+  spacing = std::clamp(spacing, 0, 100000);
+  stave_.SetFrameGeometry(page_, spacing, thickness, columnWidth, g_.dc.LogPixelsY(), stave_.zoom);
+}
+
+int32_t StaffRenderer::ComputeTextBaseline() const {
+  const CTabInstrument* tab = stave_.tabInstrument;
+  const int32_t s = Spacing();
+  // The letter offset and the between-lines flag move annotations with the tablature letters.
+  const int32_t n = tab != nullptr ? (tab->flagsHeight & 0x0F) : 0;
+  const bool between = tab != nullptr && tab->betweenLines != 0;
+  int32_t y = 0;
+  if (stave_.tabMode == 2) {
+    const int32_t courses = tab != nullptr ? tab->tuning.lines : lineCount_;
+    y = Top() + s * courses + MulDiv(n, s, 6) + s / 2;
+  } else {
+    y = Top() - (n * s / 6 + s * (between ? 2 : 3) / 2);
+  }
+  if (drawType_ == 0) y += 2 * s;
+  return y;
+}
+
+void StaffRenderer::DrawHeaderBackground(Rect rect) {
+  if (!stave_.markHeader) return;
+  g_.dc.FillSolidRect(rect, stave_.active ? 0xF5F5FF : 0xF4F4F4);
+  stave_.headerRect = rect;
+}
+
+void StaffRenderer::DrawStaffFrame(Rect& rect, int32_t columnWidth) {
+  DeviceContext& dc = g_.dc;
+  dc.SetTextAlign(TA_BASELINE);
+  dc.SetBkMode(TRANSPARENT);
+
+  // The system's key, moved by its transposition, as the notes are.
+  CKey& key = stave_.key;
+  if (key.transpose != 0) {
+    keyTransposition_ = key.transpose;
+    key = KeyAsDrawn(key);
+  }
+
+  lineCount_ = stave_.DrawnLineCount();
+  SetColumnMetrics(columnWidth);
+  const int32_t spacing = Spacing();
+  const int32_t thickness = stave_.lineThickness;
+  const COLORREF lineColour = settings_ != nullptr ? settings_->staffLineColour : 0;
+  stave_.textBaseline = ComputeTextBaseline();
+
+  const int32_t top = Top();
+  const int32_t left = stave_.area.left;
+  const int32_t right = LinesRight();
+  if (lineCount_ > 0) {
+    const InkSourceScope lines(dc, InkSource::kStaffLine);
+    if (stave_.highlightStart != 0 || stave_.highlightEnd != 0) {
+      const InkSourceScope band(dc, InkSource::kScreenMark);
+      const int32_t bandTop = top - spacing;
+      g_.dc.FillSolidRect({stave_.highlightStart, bandTop, stave_.highlightEnd, bandTop + (lineCount_ + 1) * spacing},
+                          0xF0F0F0);
+    }
+    if (OnScreen()) {
+      const InkSourceScope header(dc, InkSource::kScreenMark);
+      DrawHeaderBackground({left - indent_, top, left - spacing, top + (lineCount_ - 1) * spacing});
+    }
+    const Pen old = dc.SelectPen(Pen::Create(PS_SOLID, thickness, lineColour));
+    for (int32_t k = 0; k < lineCount_; ++k) {
+      const int32_t y = top + thickness / 2 + k * spacing;
+      dc.MoveTo(left - indent_, y);
+      dc.LineTo(right - thickness / 2, y);
+    }
+    dc.SelectPen(old);
+  }
+  rect.bottom = stave_.area.bottom;
+
+  const int32_t bottomLine = top + std::max(lineCount_ - 1, 0) * spacing;
+  if (stave_.definition != nullptr && stave_.definition->closeSystems != 0 && lineCount_ > 0) {
+    const InkSourceScope bars(dc, InkSource::kBarLine);
+    const int32_t w = thickness + 1;
+    const int32_t from = top + thickness / 2;
+    // Where the bar goes on in the next system the system closes it with a dotted line.
+    if (!stave_.LastDrawn().barGoesOn) g_.DrawFilledRect(lineColour, w, 0, right - w, from, bottomLine - from);
+    g_.DrawFilledRect(lineColour, w, 0, left - indent_, from, bottomLine - from);
+  }
+  const CTabInstrument* tab = stave_.tabInstrument;
+  if (IsTablature() && tab != nullptr) {
+    const InkSourceScope header(dc, InkSource::kClef);
+    if (tab->printTuning != 0) DrawTuningLabelColumn(g_, *tab, left - spacing - indent_, top + spacing / 2, spacing);
+    if (tab->tabStyle == CTabInstrument::kOwnFlags) {
+      const int32_t middle = top + (lineCount_ - 1) * spacing / 2 - (lineCount_ % 2 == 0 ? spacing / 2 : 0);
+      DrawGlyph(0x16F, left - indent_ + spacing, middle);
+    }
+  }
+  DrawClefAndKey();
+
+  const int32_t h = MulDiv(dc.GetTextMetrics().tmAscent, 5, 4);
+  int fifths = 0;
+  switch (tab != nullptr ? tab->flagStyle : 0) {
+    case 0: case 2: case 9: case 10: fifths = 1; break;
+    case 1: fifths = 3; break;
+    case 3: case 4: case 5: case 7: case 11: fifths = 2; break;
+    default: fifths = 0; break;
+  }
+  stave_.annotationTop = stave_.textBaseline - (h + fifths * (h / 5));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Clef and key
+
+void StaffRenderer::DrawClefAndKey() {
+  if (drawType_ != 0) return;
+  const CInstrumentDlg* d = stave_.definition;
+  if (d != nullptr) {
+    const size_t index = static_cast<size_t>(stave_.positionCode & 0x0F);
+    // A stave past the definition's list raises std::out_of_range: no clef is drawn.
+    const CClef* own = d->staves.at(index);
+    if (own != nullptr && own->recordedClef >= 0) {
+      stave_.clefId = own->recordedClef;
+      stave_.stepOffset = own->recordedStepOffset;
+    }
+  }
+  const int32_t spacing = Spacing();
+  const int32_t clef = stave_.clefId;
+  const uint32_t glyph = 0x21 + static_cast<uint32_t>(clef) + 4 * (stave_.oldStyle != 0 ? 1 : 0);
+  const int32_t x = stave_.area.left - indent_ + spacing / 2;
+  int32_t y = Top() + (lineCount_ - 1) * spacing - stave_.stepOffset * spacing / 2;
+  if (OnScreen() && g_.dc.GetCharWidth(U' ') != spacing) {
+    if (clef == 2) y += 3;
+    if (clef == 3) y += 2;
+  }
+  if (DrumStaff()) {
+    // A drum staff opens with the percussion sign across its middle, and has no key.
+    const InkSourceScope ink(g_.dc, InkSource::kClef);
+    const int32_t middle = Top() + (lineCount_ - 1) * spacing / 2;
+    // The sign is a glyph of the fingering face the kit's tablature font names.
+    g_.DrawGlyphsFittedInRect("Vornelfg", GlyphText(0x16F), NoteColour(),
+                              {x, middle - spacing, x + 2 * spacing, middle + spacing}, true);
+    return;
+  }
+  if (clef >= 0 && clef <= 4) {
+    const InkSourceScope ink(g_.dc, InkSource::kClef);
+    DrawGlyph(glyph, x, y);
+  }
+  DrawKeySignature(x, true);
+}
+
+void StaffRenderer::DrawKeySignature(int32_t x, bool afterClef) {
+  if (drawType_ != 0 || DrumStaff()) return;
+  static constexpr int kSharpSteps[] = {10, 7, 11, 8, 5, 9, 6};
+  static constexpr int kFlatSteps[] = {6, 9, 5, 8, 4, 7, 3};
+  const CKey& key = stave_.key;
+  const uint32_t count = std::min<uint32_t>(key.alterations, 7);
+  if (count == 0) return;
+  const bool flats = key.bemol != 0;
+  const InkSourceScope ink(g_.dc, InkSource::kKeySignature);
+  const uint32_t glyph = cancelKey_ ? 0x98 : flats ? 0x97 : 0x96;
+  const int* steps = flats ? kFlatSteps : kSharpSteps;
+  if (afterClef) x += g_.dc.GetCharWidth(0x21) * 3 / 2;
+  const int shift = CClef::KeySignatureShift(stave_.clefId);
+  const int32_t spacing = Spacing();
+  for (uint32_t k = 0; k < count; ++k) {
+    const int32_t y = Top() - (stave_.stepOffset + steps[k] + shift) * spacing / 2 + 5 * spacing;
+    DrawGlyph(glyph, x, y);
+    x += g_.dc.GetCharWidth(glyph);
+  }
+}
+
+void StaffRenderer::DrawClefChange(const nChord& chord, int32_t x) {
+  if (drawType_ != 0) return;
+  CMetaEvent* event = chord.metaEvents.Find(CMetaEvent::kClef);
+  if (event == nullptr) return;
+  const int32_t spacing = Spacing();
+  const int32_t column = stave_.columnWidth;
+  x += chord.IsSpecialEvent() ? -(column / 2) : spacing / 2;
+  x += MulDiv(SaneStoredLength(event->location.notationCx), settings_ != nullptr ? settings_->zoom : 100, 100);
+  if (event->value == 0) return;
+  if ((chord.rhythm & 0x3F0F) != (static_cast<uint32_t>(stave_.positionCode) & 0x3F0F)) return;
+
+  const int32_t clef = static_cast<int32_t>(event->value & 0xFF);
+  stave_.clefId = clef;
+  // The clef's line as stored: a step offset, kept within reach of the staff.
+  const int32_t step = std::clamp(event->cx, -100, 100);
+  stave_.stepOffset = step;
+  bool clefDrawn = false;
+  if (notationFont_) {
+    notationFont_->SelectScaledFont(g_.dc, -20, stave_.zoom);
+    const int32_t eighth = static_cast<int32_t>(std::lround(spacing * 0.125));
+    const int32_t spaceWidth = g_.dc.GetCharWidth(U' ');
+    int32_t y = Top();
+    if (clef == 2) y -= spacing * 3 / 4;
+    y += MulDiv(static_cast<int32_t>(std::lround(spacing * (lineCount_ - step + 3) * 0.5)) + 4 * eighth,
+                spaceWidth, std::max(spacing, 1));
+    if (clef == 2) y -= MulDiv(eighth, 9, 4);
+    if (clef == 0 || clef == 1) y += eighth;
+    if (clef >= 0 && clef <= 4) {
+      const InkSourceScope ink(g_.dc, InkSource::kClef);
+      DrawGlyph(0x21 + static_cast<uint32_t>(clef) + 4 * (stave_.oldStyle != 0 ? 1 : 0), x, y);
+      clefDrawn = true;
+    }
+    notationFont_->SelectScaledFont(g_.dc, 0, stave_.zoom);
+  }
+  event->location.SetRect(x, Top(), x + 4 * spacing, Top() + 4 * spacing, EventLocation::kNotation);
+  // The clef the change leaves is recorded for the systems after this one; a probe records
+  // nothing.
+  CInstrumentDlg* d = stave_.definition;
+  if (d != nullptr && (settings_ == nullptr || !settings_->probe)) {
+    if (CClef* own = d->staves.at(static_cast<size_t>(stave_.positionCode & 0x0F))) {
+      own->recordedClef = clef;
+      own->recordedStepOffset = event->cx;
+    }
+  }
+  stave_.clefId = static_cast<int32_t>(event->value & 0x0F);
+
+  if (event->cy != 0) {
+    const uint32_t count = static_cast<uint32_t>(event->cy) & 7;
+    const bool flats = (event->cy & 0x10) == 0;
+    const int32_t keyX = clefDrawn ? x - spacing : x;
+    if (count == 0) {
+      // The previous signature is cancelled with naturals at its own places.
+      cancelKey_ = true;
+      DrawKeySignature(keyX, clefDrawn);
+      cancelKey_ = false;
+      stave_.key.alterations = 0;
+    } else {
+      stave_.key.alterations = count;
+      stave_.key.bemol = flats ? 1 : 0;
+      DrawKeySignature(keyX, clefDrawn);
+    }
+  }
+}
+
+}  // namespace vornel

@@ -1,0 +1,221 @@
+#include "view/render/pages/SystemMeasuring.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdint>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "document/CPageDlg.h"
+#include "model/score/CStaveArray.h"
+#include "model/score/CSystemArray.h"
+#include "model/Scaling.h"
+#include "platform/draw/Ink.h"
+#include "platform/draw/MulDiv.h"
+#include "platform/draw/ScaledDevice.h"
+#include "view/draw/MeasuringDrawing.h"
+#include "view/draw/StaveInkTops.h"
+#include "view/render/pages/ClefRecords.h"
+#include "view/render/pages/SectionHeadings.h"
+#include "view/render/pages/SystemDrawing.h"
+
+namespace vornel {
+
+namespace {
+
+// The least room between the ink of one system and the ink of the next.
+constexpr int32_t kSystemGapTenths = 60;
+// The bits of a placement that say where on its page a system stands.
+constexpr uint32_t kPagePlacementBits = 0xFFF00000u;
+
+std::atomic<size_t> systemsMeasured{0};
+
+int32_t SaneZoom(int32_t zoom) { return zoom > 0 ? std::min(zoom, 100000) : 100; }
+int32_t DrawZoom(const CPageDlg& page, const DeviceContext& dc) { return dc.IsPrinting() ? 100 : SaneZoom(page.zoom); }
+
+// The clef changes the definitions recorded, kept while a system is measured and put back
+// after, so that the system is then drawn with the clefs it starts with.
+class RecordedClefs {
+ public:
+  explicit RecordedClefs(CSystemArray& section) : section_(section), saved_(ReadRecordedClefs(section)) {}
+  ~RecordedClefs() { WriteRecordedClefs(section_, saved_); }
+  RecordedClefs(const RecordedClefs&) = delete;
+  RecordedClefs& operator=(const RecordedClefs&) = delete;
+
+ private:
+  CSystemArray& section_;
+  RecordedClefState saved_;
+};
+
+// The extent of the ink of a system's music, every item passed on to `next`: what stands at
+// offsets of its own (the system's caption, rich text and picture, the texts of meta-events)
+// is left out.
+class MusicInkExtent : public InkObserver {
+ public:
+  explicit MusicInkExtent(InkObserver* next) : next_(next) {}
+  void OnInk(const InkItem& item) override {
+    if (item.source != InkSource::kSystemText && item.source != InkSource::kMetaText) music_.OnInk(item);
+    if (next_ != nullptr) next_->OnInk(item);
+  }
+  void OnErase(const InkItem& item) override {
+    if (next_ != nullptr) next_->OnErase(item);
+  }
+  const InkExtent& Music() const { return music_; }
+
+ private:
+  InkObserver* next_;
+  InkExtent music_;
+};
+
+// Draws a system on `measuring` and gives what it covers; `staves` takes where its staves and
+// lines begin their ink.
+SystemReach MeasureOn(DeviceContext& measuring, CStaveArray& system, CPageDlg& page, uint32_t placement,
+                      const Rect& printable, StaveInkTops& staves) {
+  // Measuring draws the system where it may never stand: the system keeps the place and the
+  // name width it was last drawn with (its area is stored with the document).
+  const Rect area = system.area;
+  const Rect optionsArea = system.optionsArea;
+  const int32_t nameWidth = system.nameWidth;
+  InkExtent ink;
+  MusicInkExtent music(&ink);
+  InkObserver* previous = measuring.SetInkObserver(&music);
+  DrawSystem(system, measuring, page, placement, printable.left, printable.top, printable.right, printable.bottom,
+             false, &staves);
+  measuring.SetInkObserver(previous);
+  SystemReach reach;
+  reach.height = system.area.Height();
+  const auto above = [&](const InkExtent& e) {
+    return e.Empty() ? 0 : std::max<int32_t>(0, system.area.top - static_cast<int32_t>(std::floor(e.Top())));
+  };
+  const auto below = [&](const InkExtent& e) {
+    return e.Empty() ? 0 : std::max<int32_t>(0, static_cast<int32_t>(std::ceil(e.Bottom())) - system.area.bottom);
+  };
+  reach.above = above(ink);
+  reach.below = below(ink);
+  reach.musicAbove = above(music.Music());
+  reach.musicBelow = below(music.Music());
+  system.area = area;
+  system.optionsArea = optionsArea;
+  system.nameWidth = nameWidth;
+  return reach;
+}
+
+// Measures the system as MeasureSystem does, on a measuring drawing of its own (whose
+// footnotes are not the page's); the measurement takes the clefs the definitions recorded
+// through the system and where its staves begin their ink.
+MeasuredReach MeasureRecordingClefs(CSystemArray& section, CStaveArray& system, DeviceContext& dc, CPageDlg& page,
+                                    uint32_t placement, const Rect& printable) {
+  systemsMeasured.fetch_add(1, std::memory_order_relaxed);
+  const RecordedClefs clefs(section);
+  MeasuringDrawing measuring(dc, MeasuringDrawing::Kind::kLayout);
+  PrepareSystemVoices(system, section);
+  MeasuredReach measured;
+  measured.reach = MeasureOn(measuring.Device(), system, page, placement, printable, measured.staves);
+  measured.clefsAfter = ReadRecordedClefs(section);
+  return measured;
+}
+
+}  // namespace
+
+size_t SystemsMeasured() { return systemsMeasured.load(std::memory_order_relaxed); }
+
+int32_t GapBetweenSystems(const DeviceContext& dc, const CPageDlg& page) {
+  return MulDiv(MulDiv(kSystemGapTenths, dc.LogPixelsY(), 254), DrawZoom(page, dc), 100);
+}
+
+MeasuredReach RecalledReach(CSystemArray& section, size_t s, DeviceContext& dc, CPageDlg& page, uint32_t placement,
+                          const Rect& printable, const ReachContext& context, RecordedClefState& clefs) {
+  CStaveArray& system = *section.systems.at(s);
+  if (WriteRecordedClefs(section, clefs)) {
+    section.clefsRecordedThrough = s;
+  } else {
+    SyncRecordedClefs(section, s, dc, page, printable);
+    clefs = ReadRecordedClefs(section);
+  }
+  // Where on its page a system stands (the high bits of its placement) changes nothing it
+  // draws: the measurement fitting the pages made serves the page's drawing.
+  const ReachKey key{SystemFingerprint(section, system), placement & ~kPagePlacementBits, context, clefs};
+  if (std::optional<MeasuredReach> kept = FindMeasuredReach(key)) {
+    clefs = kept->clefsAfter;
+    return std::move(*kept);
+  }
+  MeasuredReach measured = MeasureRecordingClefs(section, system, dc, page, placement, printable);
+  KeepMeasuredReach(key, measured);
+  clefs = measured.clefsAfter;
+  return measured;
+}
+
+int32_t ReducedResolution(CSystemArray& section, size_t s, DeviceContext& dc, CPageDlg& page, uint32_t placement,
+                          const Rect& printable, int64_t room, MeasuredReach& measured) {
+  if (measured.reach.MusicTotal() <= room) return 0;
+  // Each resolution tried is measured once: the device's resolution is part of the key the
+  // measurements are kept by, so later drawings find them.
+  const RecordedClefState before = ReadRecordedClefs(section);
+  const auto measureAt = [&](int64_t dpi) {
+    ScaledDevice reduced(dc, static_cast<int32_t>(dpi));
+    RecordedClefState clefs = before;
+    return RecalledReach(section, s, reduced, page, placement, printable,
+                         ReachContextOf(section, page, reduced, printable), clefs);
+  };
+  // Sizes are rounded to whole pixels, so the system does not shrink quite in proportion: the
+  // proportional guess is refined by halving between a resolution that fits and one too high.
+  int64_t tooHigh = dc.LogPixelsY();
+  int64_t fits = std::max(tooHigh / 10, int64_t{1});
+  const int64_t guess = tooHigh * std::max<int64_t>(room, 0) / std::max<int64_t>(measured.reach.MusicTotal(), 1);
+  int64_t next = std::clamp(guess, fits, tooHigh - 1);
+  MeasuredReach best = measureAt(fits);
+  for (int attempt = 0; attempt < 8 && tooHigh - fits > 1; ++attempt) {
+    MeasuredReach at = measureAt(next);
+    if (at.reach.MusicTotal() <= room) {
+      fits = next;
+      best = std::move(at);
+    } else {
+      tooHigh = next;
+    }
+    next = fits + (tooHigh - fits) / 2;
+  }
+  measured = std::move(best);
+  return static_cast<int32_t>(fits);
+}
+
+SystemReach MeasureSystem(CSystemArray& section, size_t s, DeviceContext& dc, CPageDlg& page, uint32_t placement,
+                          const Rect& printable) {
+  CStaveArray* system = s < section.systems.size() ? section.systems.at(s) : nullptr;
+  if (system == nullptr) return {};
+  return MeasureRecordingClefs(section, *system, dc, page, placement, printable).reach;
+}
+
+int64_t MeasureSystemRoom(CSystemArray& section, size_t s, DeviceContext& dc, CPageDlg& page, const Rect& printable,
+                          const ReachContext& context, RecordedClefState& clefs) {
+  int64_t room = 0;
+  if (section.systems.at(s) != nullptr) {
+    room = RecalledReach(section, s, dc, page, 0, printable, context, clefs).reach.Total();
+  }
+  if (s == 0) room += HeadingBand(section, dc, page);
+  if (s + 1 == section.systems.size()) room += EndTextBand(section, dc, page);
+  return room;
+}
+
+std::vector<int64_t> MeasureSystemRooms(CSystemArray& section, DeviceContext& dc, CPageDlg& page,
+                                        const Rect& printable) {
+  std::vector<int64_t> rooms;
+  // Drawn one after the other from the first, so that each starts with the clefs the one
+  // before it left; the definitions then forget them, as before any drawing.
+  ForgetClefRecords(section);
+  const ReachContext context = ReachContextOf(section, page, dc, printable);
+  RecordedClefState clefs = ReadRecordedClefs(section);
+  for (size_t s = 0; s < section.systems.size(); ++s) {
+    // Every so many systems the clefs they start with are kept, for drawings that start there.
+    if (s % kClefCheckpointEvery == 0) section.clefCheckpoints.insert_or_assign(s, clefs);
+    rooms.push_back(MeasureSystemRoom(section, s, dc, page, printable, context, clefs));
+  }
+  for (const auto& definition : section.definitions.items()) {
+    if (definition != nullptr) definition->ForgetRecordedClefs();
+  }
+  section.clefsRecordedThrough = 0;
+  return rooms;
+}
+
+}  // namespace vornel
