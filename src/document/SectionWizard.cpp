@@ -56,9 +56,10 @@ std::unique_ptr<CSystemArray> ImportSectionWizard::BuildSection(CBriotabDoc& doc
       cancelled_ = true;
       return nullptr;
     }
+    copies_ = std::make_unique<SectionCopies>(*answer_);
   }
   // The answer itself stays as it was built: each section is a copy of it.
-  return CopySection(*answer_);
+  return copies_->Copy();
 }
 
 SectionWizard& SectionWizards() { return g_wizard.Get(); }

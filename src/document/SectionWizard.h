@@ -11,6 +11,7 @@ namespace vornel {
 class CBriotabDoc;
 class CInstrumentDlg;
 class CSystemArray;
+class SectionCopies;
 
 class SectionWizard {
  public:
@@ -65,6 +66,7 @@ class ImportSectionWizard : public SectionWizard {
  private:
   SectionWizard& asked_;
   std::unique_ptr<CSystemArray> answer_;
+  std::unique_ptr<SectionCopies> copies_;  // of answer_
   bool cancelled_ = false;
   ScopedSectionWizard installed_;
 };

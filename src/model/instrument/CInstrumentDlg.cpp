@@ -491,33 +491,39 @@ void CInstrumentDlg::Load(ArchiveReader& ar) {
 }
 
 tinyxml2::XMLElement* CInstrumentDlg::WriteXml(tinyxml2::XMLDocument& doc) const {
-  tinyxml2::XMLElement* element = doc.NewElement("instrument");
-  WriteGroup(element, *this, nullptr, [&](std::string_view attribute) {
+  return BuildXmlElement(doc, [&](XmlSink& out) { WriteXml(out); });
+}
+
+void CInstrumentDlg::WriteXml(XmlSink& out, std::optional<int32_t> index) const {
+  out.Open("instrument");
+  WriteGroup(out, *this, nullptr, [&](std::string_view attribute) {
     if (attribute == kHiddenAttribute) {
-      SetIntAttribute(element, kHiddenAttribute, visible == 0 ? 1 : 0);
+      out.Int(kHiddenAttribute, visible == 0 ? 1 : 0);
     } else {
-      SetTextAttribute(element, "category", FamilyName(family));
+      out.Attribute("category", FamilyName(family));
     }
   });
-  element->InsertEndChild(nameText.WriteXml(doc));
-  element->InsertEndChild(nameText.font.WriteXml(doc, "track-font", kNameFontDescriptor));
-  element->InsertEndChild(tabInstrument.WriteXml(doc));
-  element->InsertEndChild(midi.WriteXml(doc));
-  element->InsertEndChild(key.WriteXml(doc));
-  element->InsertEndChild(notationFont.WriteXml(doc));
-  element->InsertEndChild(ornaments.WriteXml(doc));
+  if (index.has_value()) out.Int("index", *index);
+  tinyxml2::XMLDocument& doc = out.Document();
+  out.Element(nameText.WriteXml(doc));
+  out.Element(nameText.font.WriteXml(doc, "track-font", kNameFontDescriptor));
+  tabInstrument.WriteXml(out);
+  out.Element(midi.WriteXml(doc));
+  out.Element(key.WriteXml(doc));
+  out.Element(notationFont.WriteXml(doc));
+  ornaments.WriteXml(out);
 
-  tinyxml2::XMLElement* options = doc.NewElement(kOptions);
-  WriteGroup(options, *this, kOptions);
-  element->InsertEndChild(options);
+  out.Open(kOptions);
+  WriteGroup(out, *this, kOptions);
+  out.Close();
 
-  tinyxml2::XMLElement* clefs = doc.NewElement("clefs");
-  SetIntAttribute(clefs, "count", static_cast<int32_t>(staves.size()));
+  out.Open("clefs");
+  out.Int("count", static_cast<int32_t>(staves.size()));
   for (const auto& stave : staves.items()) {
-    if (stave != nullptr) clefs->InsertEndChild(stave->WriteXml(doc));
+    if (stave != nullptr) out.Element(stave->WriteXml(doc));
   }
-  element->InsertEndChild(clefs);
-  return element;
+  out.Close();
+  out.Close();
 }
 
 const tinyxml2::XMLElement* CInstrumentDlg::ReadXml(const tinyxml2::XMLElement* element) {
@@ -566,10 +572,11 @@ void CInstrumentArray::WriteXml(XmlSink& out) const {
   out.Int("count", static_cast<int32_t>(size()));
   int32_t index = 0;
   for (const auto& definition : items()) {
-    tinyxml2::XMLDocument& doc = out.Document();
-    tinyxml2::XMLElement* child = definition != nullptr ? definition->WriteXml(doc) : CInstrumentDlg().WriteXml(doc);
-    SetIntAttribute(child, "index", index++);
-    out.Element(child);
+    if (definition != nullptr) {
+      definition->WriteXml(out, index++);
+    } else {
+      CInstrumentDlg().WriteXml(out, index++);
+    }
   }
   out.Close();
 }

@@ -231,6 +231,8 @@ class CInstrumentDlg : public Persistent {
   // "instrument" with the name, name font, tablature definition, MIDI settings, key,
   // notation font, ornament table, "options" and "clefs".
   tinyxml2::XMLElement* WriteXml(tinyxml2::XMLDocument& doc) const;
+  // The same through a sink, with the list's "index" (when given) after the own attributes.
+  void WriteXml(XmlSink& out, std::optional<int32_t> index = std::nullopt) const;
   // Children by position; "options" must be where it belongs. Returns the element after.
   const tinyxml2::XMLElement* ReadXml(const tinyxml2::XMLElement* element);
 

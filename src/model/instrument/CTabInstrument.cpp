@@ -13,6 +13,7 @@
 #include "platform/text/TextConversion.h"
 #include "platform/text/TextEdits.h"
 #include "platform/xml/XmlHelpers.h"
+#include "platform/xml/XmlSink.h"
 
 namespace vornel {
 
@@ -372,26 +373,37 @@ void CTabInstrument::Load(ArchiveReader& ar) {
 // XML form
 
 tinyxml2::XMLElement* CTabInstrument::WriteXml(tinyxml2::XMLDocument& doc) const {
-  tinyxml2::XMLElement* element = doc.NewElement("tablature-definition");
-  SetIntAttribute(element, "version", -24);
+  return BuildXmlElement(doc, [&](XmlSink& out) { WriteXml(out); });
+}
 
-  tinyxml2::XMLElement* fonts = doc.NewElement("fonts");
-  tinyxml2::XMLElement* letters = tabFont.WriteXml(doc, "track-font", kTablatureFontDescriptor);
+void CTabInstrument::WriteXml(XmlSink& out) const {
+  out.Open("tablature-definition");
+  out.Int("version", -24);
+  WriteGroup(out, *this, nullptr);
+
+  out.Open("fonts");
+  // The font's own "micro-tuning" attribute carries the instrument's.
+  tinyxml2::XMLElement* letters = tabFont.WriteXml(out.Document(), "track-font", kTablatureFontDescriptor);
   SetIntAttribute(letters, "micro-tuning", microTuning);
-  fonts->InsertEndChild(letters);
-  fonts->InsertEndChild(flagsFont.WriteXml(doc));
-  element->InsertEndChild(fonts);
+  out.Element(letters);
+  out.Element(flagsFont.WriteXml(out.Document()));
+  out.Close();
 
-  tinyxml2::XMLElement* tuningElement = tuning.WriteXml(doc);
-  SetIntAttribute(tuningElement, "lines", tuning.lines);
-  SetIntAttribute(tuningElement, "virtual-strings",
-                  static_cast<int32_t>(static_cast<uint32_t>(CoursesInUse()) - static_cast<uint32_t>(tuning.lines)));
-  SetTextAttribute(tuningElement, "tuning-string", tuningText);
-  element->InsertEndChild(tuningElement);
+  tuning.WriteXml(out, [&](XmlSink& element) {
+    element.Int("virtual-strings",
+                static_cast<int32_t>(static_cast<uint32_t>(CoursesInUse()) - static_cast<uint32_t>(tuning.lines)));
+    element.Attribute("tuning-string", tuningText);
+  });
 
-  WriteXmlFields(doc, element, *this);
-  element->InsertEndChild(alfabeto.WriteXml(doc));
-  return element;
+  // The fields kept on child elements, each element in table order.
+  ForEachXmlElement(Fields(), [&](const char* child) {
+    if (child == nullptr) return;
+    out.Open(child);
+    WriteGroup(out, *this, child);
+    out.Close();
+  });
+  out.Element(alfabeto.WriteXml(out.Document()));
+  out.Close();
 }
 
 const tinyxml2::XMLElement* CTabInstrument::ReadXml(const tinyxml2::XMLElement* element) {

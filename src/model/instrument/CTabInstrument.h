@@ -21,6 +21,8 @@
 
 namespace vornel {
 
+class XmlSink;
+
 // A preset of the tablature settings: a named tuning with its lines and the styles it is
 // written in.
 struct TabPreset {
@@ -157,6 +159,7 @@ class CTabInstrument : public Persistent {
   // "tablature-definition" with its fonts, tuning, style, ornaments, positions, options and
   // alfabeto chart.
   tinyxml2::XMLElement* WriteXml(tinyxml2::XMLDocument& doc) const;
+  void WriteXml(XmlSink& out) const;
   // Requires "tablature-definition"; returns the element after it.
   const tinyxml2::XMLElement* ReadXml(const tinyxml2::XMLElement* element);
 

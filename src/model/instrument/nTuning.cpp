@@ -10,6 +10,7 @@
 #include "platform/archive/ArchiveWriter.h"
 #include "platform/text/NumberText.h"
 #include "platform/xml/XmlHelpers.h"
+#include "platform/xml/XmlSink.h"
 
 namespace vornel {
 
@@ -243,28 +244,34 @@ void nTuning::HoldInRange() {
 }
 
 tinyxml2::XMLElement* nTuning::WriteXml(tinyxml2::XMLDocument& doc) const {
-  tinyxml2::XMLElement* element = doc.NewElement("tuning");
-  SetIntAttribute(element, "nb-strings", static_cast<int32_t>(CoursesInUse()));
-  SetIntAttribute(element, "lines", lines);
-  tinyxml2::XMLElement* strings = doc.NewElement("strings");
-  SetIntAttribute(strings, "count", static_cast<int32_t>(CoursesInUse()));
+  return BuildXmlElement(doc, [&](XmlSink& out) { WriteXml(out); });
+}
+
+void nTuning::WriteXml(XmlSink& out, const std::function<void(XmlSink&)>& more) const {
+  out.Open("tuning");
+  out.Int("nb-strings", static_cast<int32_t>(CoursesInUse()));
+  out.Int("lines", lines);
+  if (more) more(out);
+  out.Open("strings");
+  out.Int("count", static_cast<int32_t>(CoursesInUse()));
+  std::string name;
   for (size_t i = 0; i < CoursesInUse(); ++i) {
     const CourseRecord& course = courses[i];
-    tinyxml2::XMLElement* string = doc.NewElement("string");
-    SetIntAttribute(string, "index", static_cast<int32_t>(i));
-    std::string name;
+    out.Open("string");
+    out.Int("index", static_cast<int32_t>(i));
+    name.clear();
     if (course.letter != 0) name += course.letter;
     name += FormatInt(course.octave);
     if (course.accidental != 0) name += course.accidental;
-    SetTextAttribute(string, "name", name);
-    SetIntAttribute(string, "note", static_cast<uint8_t>(course.letter));
-    SetIntAttribute(string, "octave", course.octave);
-    SetIntAttribute(string, "alteration", static_cast<uint8_t>(course.accidental));
-    SetIntAttribute(string, "midi-pitch", course.pitch);
-    strings->InsertEndChild(string);
+    out.Attribute("name", name);
+    out.Int("note", static_cast<uint8_t>(course.letter));
+    out.Int("octave", course.octave);
+    out.Int("alteration", static_cast<uint8_t>(course.accidental));
+    out.Int("midi-pitch", course.pitch);
+    out.Close();
   }
-  element->InsertEndChild(strings);
-  return element;
+  out.Close();
+  out.Close();
 }
 
 const tinyxml2::XMLElement* nTuning::ReadXml(const tinyxml2::XMLElement* element) {

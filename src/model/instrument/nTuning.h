@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,8 @@
 #include "platform/archive/Persistent.h"
 
 namespace vornel {
+
+class XmlSink;
 
 // One course: letter 'A'-'H', octave, accidental 'n', '#' or 'b', pitch byte.
 struct CourseRecord {
@@ -80,6 +83,8 @@ class nTuning : public Persistent {
 
   // "tuning" with "nb-strings" and "lines", holding "strings" with one "string" per course.
   tinyxml2::XMLElement* WriteXml(tinyxml2::XMLDocument& doc) const;
+  // The same through a sink; `more` (when given) adds the caller's attributes after the tuning's.
+  void WriteXml(XmlSink& out, const std::function<void(XmlSink&)>& more = {}) const;
   // Requires "tuning"; keeps the stored pitches as they are. Returns the element after it.
   const tinyxml2::XMLElement* ReadXml(const tinyxml2::XMLElement* element);
 

@@ -33,6 +33,7 @@ class COrnamentGlyphTable {
 
   // The table's "ornament-table" element; the glyph list is not kept in XML.
   tinyxml2::XMLElement* WriteXml(tinyxml2::XMLDocument& doc) const { return table.WriteXml(doc); }
+  void WriteXml(XmlSink& out) const { table.WriteXml(out); }
   const tinyxml2::XMLElement* ReadXml(const tinyxml2::XMLElement* element) { return table.ReadXml(element); }
 };
 

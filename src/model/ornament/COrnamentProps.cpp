@@ -6,6 +6,7 @@
 #include "platform/archive/ArchiveReader.h"
 #include "platform/archive/ArchiveWriter.h"
 #include "platform/xml/XmlHelpers.h"
+#include "platform/xml/XmlSink.h"
 
 namespace vornel {
 
@@ -144,15 +145,15 @@ void COrnamentProps::Load(ArchiveReader& ar) {
   kind = -1;
 }
 
-tinyxml2::XMLElement* COrnamentProps::WriteXml(tinyxml2::XMLDocument& doc, int kindNumber) const {
-  tinyxml2::XMLElement* element = doc.NewElement("ornament");
-  SetTextAttribute(element, "name", KindName(kindNumber));
-  SetIntAttribute(element, "glyph", static_cast<int32_t>(glyph));
-  SetIntAttribute(element, "type", type);
-  SetIntAttribute(element, "alignment", alignment);
-  SetIntAttribute(element, "flag-value", flagValue);
-  SetIntAttribute(element, "ornament-value", ornamentValue);
-  return element;
+void COrnamentProps::WriteXml(XmlSink& out, int kindNumber) const {
+  out.Open("ornament");
+  out.Attribute("name", KindName(kindNumber));
+  out.Int("glyph", static_cast<int32_t>(glyph));
+  out.Int("type", type);
+  out.Int("alignment", alignment);
+  out.Int("flag-value", flagValue);
+  out.Int("ornament-value", ornamentValue);
+  out.Close();
 }
 
 const tinyxml2::XMLElement* COrnamentProps::ReadXml(const tinyxml2::XMLElement* element) {

@@ -13,6 +13,8 @@
 
 namespace vornel {
 
+class XmlSink;
+
 class COrnamentProps : public Persistent {
  public:
   static constexpr std::string_view kClassName = "COrnamentProps";
@@ -51,7 +53,7 @@ class COrnamentProps : public Persistent {
   void Load(ArchiveReader& ar) override;
 
   // "ornament" named after `kindNumber`; returns the new element.
-  tinyxml2::XMLElement* WriteXml(tinyxml2::XMLDocument& doc, int kindNumber) const;
+  void WriteXml(XmlSink& out, int kindNumber) const;
   // Glyph, type, alignment and flag value; returns the element after it.
   const tinyxml2::XMLElement* ReadXml(const tinyxml2::XMLElement* element);
 

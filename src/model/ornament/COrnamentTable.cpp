@@ -7,6 +7,7 @@
 #include "platform/archive/ArchiveReader.h"
 #include "platform/archive/ArchiveWriter.h"
 #include "platform/xml/XmlHelpers.h"
+#include "platform/xml/XmlSink.h"
 
 namespace vornel {
 
@@ -210,26 +211,30 @@ void COrnamentTable::Load(ArchiveReader& ar) {
 }
 
 tinyxml2::XMLElement* COrnamentTable::WriteXml(tinyxml2::XMLDocument& doc) const {
-  tinyxml2::XMLElement* element = doc.NewElement("ornament-table");
-  tinyxml2::XMLElement* colorsElement = doc.NewElement("colors");
-  for (size_t i = 0; i < kColorCount; ++i) SetUnsignedAttribute(colorsElement, kColorNames[i], colors[i]);
-  element->InsertEndChild(colorsElement);
+  return BuildXmlElement(doc, [&](XmlSink& out) { WriteXml(out); });
+}
+
+void COrnamentTable::WriteXml(XmlSink& out) const {
+  out.Open("ornament-table");
+  out.Open("colors");
+  for (size_t i = 0; i < kColorCount; ++i) out.Unsigned(kColorNames[i], colors[i]);
+  out.Close();
 
   const size_t perGroup = std::min<size_t>(entriesPerGroup, size() / 2);
-  tinyxml2::XMLElement* types = doc.NewElement("ornament-types");
-  SetIntAttribute(types, "count", static_cast<int32_t>(perGroup));
+  out.Open("ornament-types");
+  out.Int("count", static_cast<int32_t>(perGroup));
   const COrnamentProps blank;
   for (size_t group = 0; group < 2; ++group) {
-    tinyxml2::XMLElement* half = doc.NewElement(group == 0 ? "tablature" : "notation");
-    SetTextAttribute(half, "font-name", group == 0 ? "VornelTabFlags" : "VornelNotation");
+    out.Open(group == 0 ? "tablature" : "notation");
+    out.Attribute("font-name", group == 0 ? "VornelTabFlags" : "VornelNotation");
     for (size_t i = 0; i < perGroup; ++i) {
       const COrnamentProps* entry = at(group * perGroup + i);
-      half->InsertEndChild((entry != nullptr ? *entry : blank).WriteXml(doc, static_cast<int>(i)));
+      (entry != nullptr ? *entry : blank).WriteXml(out, static_cast<int>(i));
     }
-    types->InsertEndChild(half);
+    out.Close();
   }
-  element->InsertEndChild(types);
-  return element;
+  out.Close();
+  out.Close();
 }
 
 const tinyxml2::XMLElement* COrnamentTable::ReadXml(const tinyxml2::XMLElement* element) {

@@ -58,6 +58,7 @@ class COrnamentTable : public Persistent, public OwnedArray<COrnamentProps> {
 
   // "ornament-table" with "colors" and "ornament-types".
   tinyxml2::XMLElement* WriteXml(tinyxml2::XMLDocument& doc) const;
+  void WriteXml(XmlSink& out) const;
   // Requires "ornament-table"; at most 35 entries per group. Returns the element after it.
   const tinyxml2::XMLElement* ReadXml(const tinyxml2::XMLElement* element);
 

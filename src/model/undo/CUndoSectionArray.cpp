@@ -110,15 +110,18 @@ std::vector<const CStaveArray*> SystemRange(const CSystemArray& section, size_t 
 
 }  // namespace
 
-std::unique_ptr<CSystemArray> CopySection(const CSystemArray& section) {
-  const std::vector<uint8_t> bytes = ExactRecord(section);
-  ArchiveReader reader(bytes);
+SectionCopies::SectionCopies(const CSystemArray& section) : section_(section), record_(ExactRecord(section)) {}
+
+std::unique_ptr<CSystemArray> SectionCopies::Copy() const {
+  ArchiveReader reader(record_);
   reader.SetExactCopy(true);
   auto copy = std::make_unique<CSystemArray>();
   copy->Load(reader);
-  CopyComputedState(section, *copy);
+  CopyComputedState(section_, *copy);
   return copy;
 }
+
+std::unique_ptr<CSystemArray> CopySection(const CSystemArray& section) { return SectionCopies(section).Copy(); }
 
 std::unique_ptr<CSystemArray> CopySystems(CSystemArray& section, size_t first, size_t count) {
   if (first > section.systems.size() || count > section.systems.size() - first) {

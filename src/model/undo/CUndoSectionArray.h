@@ -26,6 +26,19 @@ class SnapshotExtra {
 // read back.
 std::unique_ptr<CSystemArray> CopySection(const CSystemArray& section);
 
+// Copies of one section as CopySection makes them, its record written once for them all (an
+// import that starts every piece from the same section). The section must outlive the copier
+// and stay as it was while it serves.
+class SectionCopies {
+ public:
+  explicit SectionCopies(const CSystemArray& section);
+  std::unique_ptr<CSystemArray> Copy() const;
+
+ private:
+  const CSystemArray& section_;
+  std::vector<uint8_t> record_;
+};
+
 // An entry holding copies of systems [first, first + count) of `section` alone (see
 // SystemsSnapshot), each as CopySection would copy it, bound to the section's definitions.
 // The range must lie inside the section.

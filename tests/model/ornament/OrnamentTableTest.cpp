@@ -4,6 +4,7 @@
 #include "platform/archive/ArchiveReader.h"
 #include "platform/archive/ArchiveWriter.h"
 #include "platform/xml/XmlHelpers.h"
+#include "platform/xml/XmlSink.h"
 #include "support/Bytes.h"
 #include "support/ScriptedPrompts.h"
 #include "model/OldRecords.h"
@@ -281,7 +282,7 @@ TEST(OrnamentTableXml, WritesBothGroupsAndReadsThemBack) {
   EXPECT_STREQ(types->Attribute("count"), "32");
   EXPECT_STREQ(types->FirstChildElement("notation")->Attribute("font-name"), "VornelNotation");
   tinyxml2::XMLDocument single;
-  EXPECT_EQ(testing::CompactXml(single, table[33]->WriteXml(single, 1)),
+  EXPECT_EQ(testing::CompactXml(single, BuildXmlElement(single, [&](XmlSink& out) { table[33]->WriteXml(out, 1); })),
                "<ornament name=\"Desc. appogiatura\" glyph=\"291\" type=\"1\" alignment=\"1\" flag-value=\"2\" "
                "ornament-value=\"65\"/>");
 
