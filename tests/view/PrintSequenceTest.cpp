@@ -149,6 +149,7 @@ TEST(PrintSequence, RunOnPagesHoldWhatFits) {
     int64_t blankLimit;
     const char* pages;
     std::vector<int32_t> firstSlots;
+    std::vector<int64_t> blankRooms = {};  // by section; none: its last system's room
   };
   const Case cases[] = {
       {"the next piece fills the page the last one left", {{25, 25, 25, 25}, {25, 25}}, 0, "aaa|abb", {0, 1}},
@@ -157,11 +158,16 @@ TEST(PrintSequence, RunOnPagesHoldWhatFits) {
       {"no room for a blank slot and the next piece", {{20, 20}, {20}}, 1, "aab", {0, 2}},
       {"no room for a blank slot", {{25, 25, 25}, {25}}, 1, "aaa|b", {0, 0}},
       {"a section without systems stands where the run is", {{25}, {}, {25}}, 0, "ac", {0, 1, 1}},
+      // A piece of one system whose headings make it 40: the blank takes the staves' 20 alone.
+      {"a blank slot leaves out the texts of the system before it", {{40}, {20}}, 1, "a.b", {0, 2}, {20, 20}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::vector<RunOnSection> sections;
-    for (const auto& rooms : c.rooms) sections.push_back({rooms, 0});
+    for (size_t k = 0; k < c.rooms.size(); ++k) {
+      const auto& rooms = c.rooms[k];
+      sections.push_back({rooms, 0, k < c.blankRooms.size() ? c.blankRooms[k] : (rooms.empty() ? 0 : rooms.back())});
+    }
     const RunOnLayout layout = LayOutRunOn(sections, 100, 10, 8, c.blankLimit);
     std::string out;
     for (size_t i = 0; i < layout.slots.size(); ++i) {

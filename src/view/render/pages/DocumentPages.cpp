@@ -25,6 +25,7 @@
 #include "view/render/pages/PageFrame.h"
 #include "view/render/pages/RunOnPages.h"
 #include "view/render/pages/SystemFilling.h"
+#include "view/render/pages/SectionHeadings.h"
 #include "view/render/pages/SectionPages.h"
 #include "view/render/pages/SystemMeasuring.h"
 #include "view/render/pages/TitlePagePrinting.h"
@@ -140,7 +141,12 @@ PrintedRun FitPrintedSections(CBriotabDoc& doc) {
     } else {
       std::vector<int64_t> rooms = MeasureSystemRooms(*section, measuring, page, printable);
       rooms.resize(std::min(rooms.size(), PrintedSystemCount(*section)));
-      run.sections[k] = {std::move(rooms), section->flags};
+      // A blank slot after the section is as tall as its last printed system's staves: the
+      // headings or end text that system carries stand once, not again in the blank.
+      int64_t blankRoom = rooms.empty() ? 0 : rooms.back();
+      if (rooms.size() == 1) blankRoom -= HeadingBand(*section, measuring, page);
+      if (!rooms.empty() && rooms.size() == section->systems.size()) blankRoom -= EndTextBand(*section, measuring, page);
+      run.sections[k] = {std::move(rooms), section->flags, std::max<int64_t>(blankRoom, 0)};
     }
   }
   return run;

@@ -19,7 +19,7 @@ RunOnLayout LayOutRunOn(const std::vector<RunOnSection>& sections, int64_t heigh
   const size_t limit = static_cast<size_t>(std::max(most, 1));
   size_t onPage = 0;  // slots on the page being filled
   int64_t used = 0;
-  int64_t lastRoom = 0;
+  int64_t blankRoom = 0;  // that of the last section with systems
   // The pages up to here must print: they hold a system or are a blank page asked for.
   size_t printed = 1;
   const auto startPage = [&] {
@@ -44,9 +44,9 @@ RunOnLayout LayOutRunOn(const std::vector<RunOnSection>& sections, int64_t heigh
         layout.firstSlots.push_back(static_cast<int32_t>(onPage));
       }
       place(index, static_cast<int32_t>(s), room);
-      lastRoom = room;
       printed = layout.pageStarts.size();
     }
+    if (!section.rooms.empty()) blankRoom = section.blankRoom;
     if (section.rooms.empty()) {
       layout.firstPages.push_back(static_cast<int32_t>(layout.pageStarts.size() - 1));
       layout.firstSlots.push_back(static_cast<int32_t>(onPage));
@@ -65,9 +65,9 @@ RunOnLayout LayOutRunOn(const std::vector<RunOnSection>& sections, int64_t heigh
                                      [](const RunOnSection& s) { return !s.rooms.empty(); });
       const auto fitsWithNext = [&] {
         if (onPage == 0 || next == sections.end() || onPage + 2 > limit) return false;
-        return used + gap + lastRoom + gap + next->rooms.front() <= height;
+        return used + gap + blankRoom + gap + next->rooms.front() <= height;
       };
-      for (int64_t b = 0; b < blankLimit && fitsWithNext(); ++b) place(-1, -1, lastRoom);
+      for (int64_t b = 0; b < blankLimit && fitsWithNext(); ++b) place(-1, -1, blankRoom);
     }
   }
   layout.pageStarts.resize(std::max<size_t>(printed, 1));

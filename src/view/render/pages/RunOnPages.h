@@ -15,12 +15,15 @@ namespace vornel {
 struct RunOnSection {
   std::vector<int64_t> rooms;
   int32_t flags = 0;
+  // The room of a blank slot after the section: its last system's staves alone, without the
+  // headings or the end text that system carries.
+  int64_t blankRoom = 0;
 };
 
 // Where each section and system stands in the run.
 struct RunOnLayout {
   struct Slot {
-    int32_t section = -1;  // -1: a blank slot between sections, as tall as the system before it
+    int32_t section = -1;  // -1: a blank slot between sections, as tall as the staves before it
     int32_t system = -1;
   };
   std::vector<Slot> slots;
@@ -36,8 +39,8 @@ struct RunOnLayout {
 };
 
 // Lays the sections out on pages of `height`, `gap` between systems, `most` systems at the most
-// to a page. After a section, up to `blankLimit` blank slots stand before the next as long as
-// the page has room for them and for the next section's first system after them (a blank never
+// to a page. After a section, up to `blankLimit` blank slots (each the `blankRoom` of the last
+// section with systems) stand before the next as long as the page has room for them and for the next section's first system after them (a blank never
 // sends a piece to another page); a section whose flags ask for a page break after it ends its
 // page, and one that asks for a blank page after it is followed by an empty page. A system
 // taller than a page has a page of its own. The last page is one that holds a system or the

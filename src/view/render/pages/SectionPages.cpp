@@ -153,13 +153,13 @@ int DrawPageSlots(DeviceContext& dc, CPageDlg& page, int32_t pageIndex, const st
   if (firstSection != nullptr && WriteRecordedClefs(*firstSection, firstClefs)) {
     firstSection->clefsRecordedThrough = firstSystem;
   }
-  // An empty slot keeps the room of the system before it (200 before any); spreading
-  // counts the slots a full page would hold.
+  // An empty slot keeps the room of the staves before it, without their headings or end text
+  // (200 before any), as the run laid it out; spreading counts the slots a full page would hold.
   int64_t room = 200;
   int64_t total = 0;
   for (const Placed& p : placed) {
-    if (p.system != nullptr) room = p.Room();
-    total += room;
+    if (p.system != nullptr) room = p.reach.Total();
+    total += p.system != nullptr ? p.Room() : room;
   }
   const int64_t average = systems > 0 ? content / systems : 200;
   total += int64_t{full - count} * average;
@@ -199,7 +199,7 @@ int DrawPageSlots(DeviceContext& dc, CPageDlg& page, int32_t pageIndex, const st
     reduced.reset();
     section.clefsRecordedThrough = slot.system + 1;
     ++drawn;
-    room = p.Room();
+    room = p.reach.Total();
     y = int64_t{system.area.bottom} + p.reach.below + p.after + gap;
     if (p.headings) DrawSectionHeadings(section, dc, page, p.reach.above);
     if (p.last) DrawEndText(section, system, dc, page, p.reach.below);
