@@ -662,6 +662,32 @@ TEST(SectionPages, HeadingsEndTextAndFootnotes) {
   EXPECT_EQ(dc.Log(), "");
 }
 
+// A blank slot between two pieces that run on is as tall as the staves before it: the title
+// above them and the end text under them stand once, never again in the blank.
+TEST(SectionPages, BlankSlotTakesTheStavesAlone) {
+  PageScope scope;
+  auto first = StaffSection(1, 1, 4);
+  auto second = StaffSection(1, 1, 4);
+  CPageDlg page;
+  page.pageRect = {0, 0, 794, 1123};
+  RecordingDevice dc(96, true);
+  const DrawContext context = scope.On(dc);
+  dc.SetExtent({794, 1123});
+  const auto distance = [&](const char* title, const char* endText) {
+    first->Title().text = title;
+    first->EndText().text = endText;
+    const std::vector<PageSlot> slots = {{first.get(), 0, true}, {}, {second.get(), 0, false}};
+    DrawPageSlots(dc, page, 0, slots, 3);
+    return second->System(0)->area.top - first->System(0)->area.bottom;
+  };
+  const int32_t plain = distance("", "");
+  EXPECT_EQ(distance("Fantasia", ""), plain);
+  first->EndText().text = "Finis";
+  const int32_t endText = EndTextBand(*first, dc, page);
+  EXPECT_GT(endText, 0);
+  EXPECT_EQ(distance("Fantasia", "Finis"), plain + endText);
+}
+
 // A heading's lines break at a carriage return alone as at a line feed: the author's lines
 // stand one under the other, never run together on one line.
 TEST(SectionPages, HeadingLinesBreakAtEveryLineEnd) {
