@@ -40,11 +40,11 @@ struct RunOnLayout {
 
 // Lays the sections out on pages of `height`, `gap` between systems, `most` systems at the most
 // to a page. After a section, up to `blankLimit` blank slots (each the `blankRoom` of the last
-// section with systems) stand before the next as long as the page has room for them and for the next section's first system after them (a blank never
-// sends a piece to another page); a section whose flags ask for a page break after it ends its
-// page, and one that asks for a blank page after it is followed by an empty page. A system
-// taller than a page has a page of its own. The last page is one that holds a system or the
-// blank page a section asked for.
+// section with systems) stand before the next as long as the page has room for them and for
+// the next section's first system after them (a blank never sends a piece to another page); a
+// section whose flags ask for a page break after it ends its page, and one that asks for a
+// blank page after it is followed by an empty page. A system taller than a page has a page of
+// its own. The last page is one that holds a system or the blank page a section asked for.
 RunOnLayout LayOutRunOn(const std::vector<RunOnSection>& sections, int64_t height, int64_t gap, int32_t most,
                         int64_t blankLimit);
 
