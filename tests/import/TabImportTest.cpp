@@ -241,9 +241,13 @@ TEST_F(TabImportTest, MeterLines) {
     std::string line;
     Lines meters;
   };
+  // The sign the line writes is the one shown: the common-time sign for "C", "c", "Sc" and
+  // "SC", a lone figure alone; the value counted is the line's.
   for (const Case& c : {Case{"S34", {"3/4"}}, Case{"S3/4", {"3/4"}}, Case{"S3/2", {"3/2"}}, Case{"S32", {}},
-                        Case{"C", {"4/4 C"}}, Case{"c", {"4/4 C"}}, Case{"C3", {"3/4"}}, Case{"S6/8", {"6/8"}}, Case{"S12/8", {"12/8"}},
-                        Case{"S2", {"2/4"}}, Case{"S99/4", {}}, Case{"S3/5", {}}, Case{"S3/0", {}}}) {
+                        Case{"C", {"4/4 C"}}, Case{"c", {"4/4 C"}}, Case{"Sc", {"4/4 C"}}, Case{"SC", {"4/4 C"}},
+                        Case{"Sc  ", {"4/4 C"}}, Case{"S", {"4/4"}}, Case{"C3", {"3/4"}}, Case{"S3", {"3/4 figure"}},
+                        Case{"S6/8", {"6/8"}}, Case{"S12/8", {"12/8"}}, Case{"S2", {"2/4 figure"}}, Case{"S99/4", {}},
+                        Case{"S3/5", {}}, Case{"S3/0", {}}}) {
     SCOPED_TRACE(c.line);
     ASSERT_EQ(Read("b\n1a\nb\n" + c.line + "\n1a\nb\n"), 1);
     Lines meters;
@@ -537,20 +541,45 @@ TEST_F(TabImportTest, ACollectionGivesASectionPerPiece) {
 TEST_F(TabImportTest, BarsLongerThanTheirMeterKeepTheirLength) {
   // A galliard under "S3" whose bars hold three halves, one of them after a meter line, one
   // after a bar line alone; an opening bar of six quarters before any meter line. Each bar stands
-  // as the file closes it, the 3/4 shown where the file puts it, and no bar line is added.
-  TempDir dir;
-  WriteText(dir.File("galliard.tab"),
-            "b\n1a\nxc\nxd\nxa\nxc\nxd\nb\nS3\n0a\nxc\nxd\nb\n0a\nxc\nxd\nb\n1a\nxc\nxd\nbb\n");
-  ASSERT_EQ(ImportTabFile(dir.File("galliard.tab"), doc), 1u);
-  std::string shape;
-  for (const nChord* e : Events(Last())) {
-    const CMetaEvent* meter = e->metaEvents.Find(CMetaEvent::kTimeSignature);
-    if (meter != nullptr && (meter->value & 1) != 0) {
-      shape += std::to_string(meter->cx) + "/" + std::to_string(meter->cy);
-    }
-    shape += e->IsChord() ? "c" : e->IsBarLine() ? (e->status == 1 ? "+" : "|") : "";
+  // as the file closes it, the 3/4 shown where the file puts it, and no bar line is added. The
+  // hidden signature (in brackets) that keeps a bar longer than its meter stands straight after
+  // the shown one and at the start of its bar, whether the meter line stands after the bar
+  // line or before it, and survives a save and a reopening.
+  struct Case {
+    const char* opening;
+    const char* shape;
+  };
+  // The meter detection counts a meter line as a chord line, as the format does: the file
+  // whose meter line stands before the bar line opens in 4/4, its first bar kept at 6/4.
+  // Under the lone "3" the hidden signature names the bar in the figure's beats: 3/2.
+  for (const Case& c : {Case{"b\nS3\n", "|cccccc3/4|(3/2)ccc|ccc(3/4)|ccc|"},
+                        Case{"S3\nb\n", "(6/4)|cccccc3/4|(3/2)ccc|ccc(3/4)|ccc|"}}) {
+    const char* opening = c.opening;
+    SCOPED_TRACE(opening);
+    TempDir dir;
+    WriteText(dir.File("galliard.tab"), std::string("b\n1a\nxc\nxd\nxa\nxc\nxd\n") + opening +
+                                            "0a\nxc\nxd\nb\n0a\nxc\nxd\nb\n1a\nxc\nxd\nbb\n");
+    ASSERT_EQ(ImportTabFile(dir.File("galliard.tab"), doc), 1u);
+    const auto shape = [](const CSystemArray& section) {
+      std::string text;
+      for (const nChord* e : Events(section)) {
+        const CMetaEvent* meter = e->metaEvents.Find(CMetaEvent::kTimeSignature);
+        if (meter != nullptr) {
+          const std::string figures = std::to_string(meter->cx) + "/" + std::to_string(meter->cy);
+          text += (meter->value & 1) != 0 ? figures : "(" + figures + ")";
+        }
+        text += e->IsChord() ? "c" : e->IsBarLine() ? (e->status == 1 ? "+" : "|") : "";
+      }
+      return text;
+    };
+    // The 3/4 joins its bar line.
+    EXPECT_EQ(shape(Last()), c.shape);
+    const std::string path = dir.File("galliard.btxml");
+    ASSERT_TRUE(SaveDocumentFile(doc, path));
+    const OpenedDocument reopened = OpenDocumentFile(path);
+    ASSERT_NE(reopened.document, nullptr) << reopened.message;
+    EXPECT_EQ(shape(*reopened.document->sections.back()), shape(Last()));
   }
-  EXPECT_EQ(shape, "|cccccc3/4|ccc|ccc|ccc|");  // the 3/4 joins its bar line
 }
 
 TEST_F(TabImportTest, AnUncountedBarLineStaysUncountedUnderAMeterLine) {

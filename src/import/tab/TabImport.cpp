@@ -572,9 +572,15 @@ void TabImport::ReadMeterLine(std::string_view line) {
   if (!IsAcceptedTimeSignature(numerator, denominator)) return;
   const nChord* before = voice_->empty() ? nullptr : voice_->at(voice_->size() - 1);
   nChord* meter = voice_->AppendTimeSignature(static_cast<int32_t>(numerator), static_cast<int32_t>(denominator));
-  // A "C" without figures is common time: 4/4 drawn as its sign.
-  const bool common = (line[0] == 'C' || line[0] == 'c') && (line.size() < 2 || !IsDigit(line[1]));
-  if (common) meter->metaEvents.Find(CMetaEvent::kTimeSignature)->value |= CMetaEvent::kTimeSymbol;
+  // The page shows the sign the line writes: "C", "c", "Sc" and "SC" the common-time sign over
+  // the 4/4 they count; "S" with one figure that figure alone, a proportional sign, over the
+  // value the figure counts.
+  const std::string_view sign = TrimBlanks(WithoutLineEnd(line));
+  const bool common = sign == "C" || sign == "c" || sign == "Sc" || sign == "SC";
+  const bool lone = sign.size() == 2 && sign[0] == 'S' && IsDigit(sign[1]);
+  CMetaEvent* signature = meter->metaEvents.Find(CMetaEvent::kTimeSignature);
+  if (common) signature->value |= CMetaEvent::kTimeSymbol;
+  if (lone) signature->value |= CMetaEvent::kTimeNumeratorOnly;
   // A bar line takes the rhythm word of the change that joins it: the bar line's own is kept
   // (an uncounted bar line stays uncounted).
   if (before != nullptr && before->IsBarLine()) meter->rhythm = before->rhythm;

@@ -358,6 +358,10 @@ std::string MeterLine(const nChord& e) {
   if ((signature->value & CMetaEvent::kTimeSymbol) != 0 && signature->cx == 4 && signature->cy == 4) return "C\n";
   std::string line = "S";
   line += FormatInt(signature->cx);
+  // A lone figure over quarters is the line of that figure alone, which reads back as it.
+  const bool lone = (signature->value & CMetaEvent::kTimeNumeratorOnly) != 0 && signature->cy == 4 &&
+                    signature->cx >= 1 && signature->cx <= 9;
+  if (lone) return line + '\n';
   line += '/';
   line += FormatInt(signature->cy);
   line += '\n';

@@ -601,8 +601,14 @@ void nChordArray::FoldSpecialEventsIntoBars() {
                            : kindBits == 0x10 ? CMetaEvent::kTimeSignature
                                               : CMetaEvent::kDeleteMe;
       // A change without its event has nothing to carry: it stays where it is.
-      if (const CMetaEvent* source = kind != CMetaEvent::kDeleteMe ? special->metaEvents.Find(kind) : nullptr) {
-        CMetaEvent* copy = bar->metaEvents.Find(kind);
+      const CMetaEvent* source = kind != CMetaEvent::kDeleteMe ? special->metaEvents.Find(kind) : nullptr;
+      CMetaEvent* copy = source != nullptr ? bar->metaEvents.Find(kind) : nullptr;
+      // A hidden time signature that keeps a bar's length stays after a bar line that shows one:
+      // folded, it would take the place of the sign the bar line shows.
+      const bool keepsShownSign = kind == CMetaEvent::kTimeSignature && copy != nullptr &&
+                                  (copy->value & CMetaEvent::kTimeShown) != 0 &&
+                                  (source->value & CMetaEvent::kTimeShown) == 0;
+      if (source != nullptr && !keepsShownSign) {
         if (copy != nullptr) {
           *copy = *source;
         } else {

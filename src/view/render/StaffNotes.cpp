@@ -228,7 +228,12 @@ void StaffRenderer::DrawChord(nChord& chord, int32_t x, size_t index) {
   previousColumn_ = {x, noteCount != 0 ? highestY_ : Top()};
 
   if (noteCount == 0) {
-    if (code <= 3) {
+    if (index < raisedRests_.size() && raisedRests_[index]) {
+      // A rest of a keyboard hand's first voice over held notes stands two spaces up, alone.
+      DrawRest(chord.rhythm, x, 2 * Spacing());
+      groupCount_ = std::max(groupCount_ - 1, 0);
+      chordsSinceFlush_ = std::max(chordsSinceFlush_ - 1, 0);
+    } else if (code <= 3) {
       DrawRest(chord.rhythm, x, 0);
       groupCount_ = std::max(groupCount_ - 1, 0);
       chordsSinceFlush_ = std::max(chordsSinceFlush_ - 1, 0);
