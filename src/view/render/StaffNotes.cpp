@@ -675,6 +675,9 @@ int32_t MarkGap(int32_t spacing) { return std::max(spacing / 6, 1); }
 }  // namespace
 
 void StaffRenderer::DrawLowFingerMark(int code, const DeferredFingering& mark, const std::vector<StaffInk>& ink) {
+  // On a keyboard hand a lute's dots of the right hand say no more than the finger letter
+  // written at the stem: alone over the staff, a colon would read as a sign of the staff's own.
+  if (hand_ != Hand::kAll && StaveContext::GetFingerLetter(code, true) != 0) return;
   const int32_t spacing = Spacing();
   int32_t mx = mark.at.x - spacing - (mark.withAccidental ? spacing / 2 : 0);
   int32_t y = mark.at.y;
