@@ -236,10 +236,18 @@ void DrawSequencePage(CBriotabDoc& doc, DeviceContext& dc, int32_t pageIndex) {
   }
 }
 
-// An imported section filled and fitted to pages measured on `dc`.
+// The most systems a page may hold by the document's setting (the page settings offer 1 to 15).
+constexpr uint32_t kMostSystemsPerPage = 15;
+
+// An imported section filled and fitted to pages measured on `dc`. The document's systems per
+// page, the most a page of sections that run on holds, rises to what fits a page of the
+// section: an import fixes no small count.
 void FillAndFit(CSystemArray& section, DeviceContext& dc, CPageDlg& page, const Rect& printable) {
   FillSystemsByWidth(section, dc, page, printable);
-  if (!section.systems.empty()) ComputeSystemsPerPage(section, dc, page, printable);
+  if (section.systems.empty()) return;
+  ComputeSystemsPerPage(section, dc, page, printable);
+  const uint32_t fits = static_cast<uint32_t>(std::clamp<int32_t>(section.stavesPerPage, 1, kMostSystemsPerPage));
+  page.systemsPerPage = std::max(page.systemsPerPage, fits);
 }
 
 }  // namespace
