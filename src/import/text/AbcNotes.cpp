@@ -358,7 +358,7 @@ bool CAbcImport::ReadNotePrefix(std::string_view line, size_t& pos, NotePrefix& 
       ++pos;
     } else if (c == '|' || c == ':' || c == '[' || c == ']') {
       return false;  // a bar or a chord: the note token ends before it
-    } else if (kNoteLetters.find(c) != std::string_view::npos) {
+    } else if (kNoteLetters.find(c) != std::string_view::npos || c == 'Z' || c == 'X') {
       return true;
     } else {
       for (const DecorationMark& mark : kDecorationMarks) {
@@ -383,6 +383,10 @@ void CAbcImport::ReadNoteToken(std::string_view line, size_t& pos, nChord* chord
     return;
   }
   const char letter = line[pos++];
+  if (letter == 'Z' || letter == 'X') {
+    ReadMultiMeasureRest(line, pos, chord);
+    return;
+  }
 
   int octave = letter >= 'a' ? 5 : 4;
   bool closesSlur = false;
@@ -423,6 +427,25 @@ void CAbcImport::ReadNoteToken(std::string_view line, size_t& pos, nChord* chord
   }
   // A ")" after the note ends the slur on it.
   if (closesSlur) CloseSlur();
+}
+
+void CAbcImport::ReadMultiMeasureRest(std::string_view line, size_t& pos, nChord* chord) {
+  int64_t bars = 1;
+  if (pos < line.size() && line[pos] >= '0' && line[pos] <= '9') bars = ReadBoundedNumber(line, pos);
+  while (pos < line.size() && IsBlank(line[pos])) ++pos;
+  // A rest of whole bars has no place in a chord in brackets.
+  if (chord != nullptr) return;
+  musicRead_ = true;
+  const TickLength bar{int64_t{nChord::kWholeTicks} * section_->numerator, section_->denominator};
+  for (int64_t i = 0; i < bars; ++i) {
+    // The bar lines between the bars of rest; the file's own bar line closes the last.
+    if (i > 0) {
+      State().barAccidentals.clear();
+      voice_->push_back(std::make_shared<nChord>(uint16_t{0x11}));
+    }
+    SetChordLength(*voice_->push_back(std::make_shared<nChord>()), bar);
+    EndChord();
+  }
 }
 
 void CAbcImport::PlaceNote(nChord& chord, char letter, int octave, const NotePrefix& prefix, bool inBrackets,
