@@ -596,6 +596,37 @@ TEST_F(TabImportTest, ABlankHeadingAfterAPiecesEndBeginsAnUntitledPiece) {
   EXPECT_EQ(Last().Title().text, "Four");
 }
 
+TEST_F(TabImportTest, AHeadingOfAPieceWithoutNotesStandsForAnEmptyPiece) {
+  // Each heading whose piece holds bar lines but no notes is a section of its own, and the
+  // next piece's music keeps its own heading. Consecutive headings still head one piece, and a
+  // heading after the last music stays with it.
+  struct Case {
+    std::string text;
+    Lines titles;
+    std::vector<size_t> notes;  // of each piece
+    std::string lastAuthor;
+  };
+  for (const Case& c : {Case{"{A}\nb\ne\n{B}\nb\ne\n{C}\nb\ne\n", {"A", "B", "C"}, {0, 0, 0}, ""},
+                        Case{"{A}\nb\n1a\nb\ne\n{B}\nb\ne\n{C}\nb\n1c\nb\ne\n", {"A", "B", "C"}, {1, 0, 1}, ""},
+                        Case{"{A}\nb\n1a\nb\n{B}\ne\n{C}\n{C2}\nb\n1c\nb\n{Finis}\n", {"A", "B", "C"}, {1, 0, 1},
+                             "C2; Finis"},
+                        // Bar lines before any heading are no piece of their own.
+                        Case{"b\n{A}\nb\n1a\nb\n", {"A"}, {1}, ""}}) {
+    SCOPED_TRACE(c.text);
+    const size_t before = doc.sections.size();
+    ASSERT_EQ(Read(c.text), 1);
+    ASSERT_EQ(doc.sections.size(), before + c.titles.size());
+    for (size_t p = 0; p < c.titles.size(); ++p) {
+      const CSystemArray& section = Section(before + p);
+      EXPECT_EQ(section.Title().text, c.titles[p]) << p;
+      size_t notes = 0;
+      for (const nChord* chord : Chords(section)) notes += chord->notes.size();
+      EXPECT_EQ(notes, c.notes[p]) << p;
+    }
+    EXPECT_EQ(Last().Author().text, c.lastAuthor);
+  }
+}
+
 TEST_F(TabImportTest, LineEndsOfEveryKind) {
   // Old Macintosh files end their lines with a carriage return alone; a file may mix the kinds.
   const Lines lines = {"{Pavan/Board MS}", "b", "1a", "xc", "b", "2d", "x b", "b"};
