@@ -38,8 +38,8 @@
 //   scan:             a grey JPEG of 4,000 x 3,000 pixels, the size of a real scan's page
 //
 // "ObjectCosts" reports what the document spends on the objects an import makes most of: a
-// chord of one note in a voice and a system of the new document's one instrument, in bytes
-// the allocator hands out.
+// chord of one note in a voice, a system of the new document's one instrument and a section
+// added for a further piece, in bytes the allocator hands out.
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -58,6 +58,7 @@
 
 #include "../tests/image/HostilePictures.h"
 #include "document/CVornelTabDoc.h"
+#include "document/SectionWizard.h"
 #include "document/zip/ZipWriter.h"
 #include "image/bitmap/PLAnyBmp.h"
 #include "image/bitmap/PLTextException.h"
@@ -525,6 +526,12 @@ void ObjectCosts(benchmark::State& state) {
     voice.reserve(kCount);
     for (size_t i = 0; i < kCount; ++i) voice.push_back(std::make_shared<nChord>())->notes.SetNote(60, 0, 35, true);
     state.counters["chord_bytes"] = static_cast<double>(liveBytes.load() - before) / kCount;
+    // A section as an import adds it for a further piece or tune: through the wizard, with its
+    // copy of the instrument and its system.
+    constexpr size_t kSections = 1000;
+    before = liveBytes.load();
+    for (size_t i = 0; i < kSections; ++i) AddSectionWithWizard(*doc);
+    state.counters["section_bytes"] = static_cast<double>(liveBytes.load() - before) / kSections;
   }
 }
 BENCHMARK(ObjectCosts)->Iterations(1);

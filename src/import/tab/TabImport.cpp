@@ -12,6 +12,7 @@
 #include "model/score/CSystemArray.h"
 #include "model/voice/TabTextForm.h"
 #include "model/voice/nChordArray.h"
+#include "platform/BuildBudget.h"
 #include "platform/UserPrompts.h"
 #include "platform/text/TexAccents.h"
 #include "platform/text/TextConversion.h"
@@ -473,6 +474,7 @@ bool TabImport::StartNextPiece() {
     return false;
   }
   addedSections_.push_back(added);
+  ChargeBuilt(kAddedSectionWeight);
   definitionIndex_ = 0;
   StartVoice();
   const size_t start = lines_->Tell();

@@ -16,6 +16,7 @@
 #include "model/instrument/CInstrumentDlg.h"
 #include "model/score/CSystemArray.h"
 #include "model/voice/nChordArray.h"
+#include "platform/BuildBudget.h"
 #include "platform/UserPrompts.h"
 #include "platform/text/AsciiCase.h"
 #include "platform/text/TextConversion.h"
@@ -207,6 +208,7 @@ void CAbcImport::StartTuneSection() {
   // The import lays its music out over systems of its own.
   section->DeleteAllSystems();
   doc_.AppendSection(std::move(section));
+  ChargeBuilt(kAddedSectionWeight);
   ++sectionsAdded_;
   definitionIndex_ = 0;
   LookUpVoice();
