@@ -274,7 +274,9 @@ void TabImport::ClosePiece() {
   for (size_t i = voice_->size(); i-- > 0;) {
     const nChord* e = voice_->at(i);
     if (e == nullptr || e->IsSpecialEvent()) continue;
-    if (e->IsChord()) voice_->push_back(std::make_shared<nChord>(kEndBar));
+    // The final bar line closes the music: a meter line after the last chord stands after it,
+    // as a meter line before a closing bar line does.
+    if (e->IsChord()) voice_->insert(i + 1, std::make_shared<nChord>(kEndBar));
     return;
   }
 }
