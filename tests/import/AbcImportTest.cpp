@@ -303,6 +303,19 @@ TEST_F(AbcImportTest, BarsEndAtTheirBarLinesNotInsideATuplet) {
   }
 }
 
+TEST_F(AbcImportTest, ATupletNoValuesHoldIsSaidInOneLine) {
+  // 997 notes in the time of 1009: each note taken to the nearest value, all of them counted in
+  // the one warning of the import.
+  std::ostringstream warnings;
+  const ScopedImportWarnings scoped(warnings);
+  {
+    const ImportReport report("tune.abc");
+    ASSERT_EQ(Import("X:1\nL:1/8\nK:C\n(997:1009" + std::string(997, 'C') + "|\n"), 1u);
+  }
+  EXPECT_EQ(warnings.str(),
+            "warning: tune.abc: not imported: 997 note lengths no values make, taken to the nearest sixty-fourth\n");
+}
+
 TEST_F(AbcImportTest, BrokenRhythmsAndTuplets) {
   ASSERT_EQ(Import("X:1\nL:1/8\nK:C\nA>B c<d (3efg a\n"), 1u);
   std::vector<uint16_t> rhythms;

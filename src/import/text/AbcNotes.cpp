@@ -24,6 +24,9 @@ constexpr std::string_view kNoteLetters = "ABCDEFGabcdefgzx";
 // A note whose length no values make exactly.
 constexpr ImportLoss kInexactLength{"note length no values make, taken to the nearest sixty-fourth",
                                     "note lengths no values make, taken to the nearest sixty-fourth"};
+// The largest numbers a tuplet "(p:q:r" takes: a tuplet of more notes (or in the time of more)
+// is taken as one of so many, its lengths then no values make (the import says so).
+constexpr int64_t kMostTupletNotes = 9999;
 // The longest length a note's characters give, in units.
 constexpr int64_t kMostUnits = int64_t{1} << 16;
 // What the chord effect "Accented chord" puts into a chord's dy word.
@@ -333,14 +336,14 @@ bool CAbcImport::ReadNotePrefix(std::string_view line, size_t& pos, NotePrefix& 
       ++pos;
       if (pos < line.size() && line[pos] >= '1' && line[pos] <= '9') {
         // "(p:q:r": p notes in the time of q, for the next r notes (q and r may be left out).
-        tupletNumber_ = static_cast<int>(ReadBoundedNumber(line, pos, 99));
+        tupletNumber_ = static_cast<int>(ReadBoundedNumber(line, pos, kMostTupletNotes));
         const bool compound = section_->numerator % 3 == 0 && section_->numerator >= 6;
         tupletTime_ = TupletTime(tupletNumber_, compound);
         tupletLeft_ = tupletNumber_;
         for (int* field : {&tupletTime_, &tupletLeft_}) {
           if (pos >= line.size() || line[pos] != ':') break;
           ++pos;
-          if (pos < line.size() && line[pos] >= '1' && line[pos] <= '9') *field = static_cast<int>(ReadBoundedNumber(line, pos, 99));
+          if (pos < line.size() && line[pos] >= '1' && line[pos] <= '9') *field = static_cast<int>(ReadBoundedNumber(line, pos, kMostTupletNotes));
         }
       } else {
         slurOpen_ = true;
