@@ -17,12 +17,11 @@ usage: abc_compare.py TOOL CORPUS_DIR WORK_DIR [FILE...] [--list]
 
 import os
 import re
-import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import midi_compare  # noqa: E402
-from midi_compare import compare, read_midi  # noqa: E402
+from midi_compare import compare, read_midi, run  # noqa: E402
 from fractions import Fraction  # noqa: E402
 
 midi_compare.TOLERANCE = Fraction(1, 32)
@@ -42,10 +41,6 @@ def tunes_of(text):
         end = starts[k + 1] if k + 1 < len(starts) else len(lines)
         tunes.append("\n".join(lines[start:end]))
     return header, tunes
-
-
-def run(*args):
-    return subprocess.run(list(args), capture_output=True, text=True, timeout=300)
 
 
 def main():

@@ -68,6 +68,9 @@ TEST_F(TabImportTest, ChordLines) {
            Case{"1a!x", {"3:0@67,1@72 M2"}},
            Case{"1N48\n1N99\n1N7", {"3:0@67 M2", "3:0@69 M2", "3: M2"}},
            Case{"1!", {"-"}},
+           // An "x" after an empty place that changed the value prints no flag: its flag is
+           // hidden, and the chord after it holds the value as before.
+           Case{"1a\n2!\nxb\nxc", {"3:0@67 M2", "-", "4:0@68 M3", "4:0@69"}},
            // Courses the six-course lute lacks are added to it, each a natural step below the
            // one above: 41, 40, 38, 36, 35, 33, 31, 29.
            Case{"1aaaaaa4", {"3:0@67,1@62,2@57,3@53,4@48,5@43,10@35 M2"}},

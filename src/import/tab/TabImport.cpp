@@ -196,6 +196,7 @@ int TabImport::ReadText(std::string_view bytes, const std::string& path) {
   skippedSettings_ = 0;
   firstSkippedText_.clear();
   rhythm_ = kTabStartRhythm;
+  keptRhythm_ = kTabStartRhythm;
   noMusicToTheEnd_ = false;
   wizardCancelled_ = false;
   ClearPendingSlur();
@@ -657,6 +658,7 @@ std::optional<TabImport::ChordText> TabImport::ReadChordText(std::string_view li
   if (i < n && line[i] == 'R') ++i;
   if (i < n) {
     const char flag = line[i];
+    read.holdsValue = flag == 'x' || flag == ' ';
     if (const int code = RhythmOfFlag(flag); code >= 0) {
       read.rhythm = static_cast<uint32_t>(code);
       // A flag the line writes is printed, even where it repeats the one before.
@@ -735,6 +737,16 @@ void TabImport::AddChord(ChordText&& text) {
   if (text.cutAtTab) CountImportLoss(kAfterATab);
   positions_ = text.positions;
   if (!ConvertPositions(text.chord)) return;
+  // A chord that writes no flag prints none. Where the value it holds is not the last chord's
+  // (an empty place "2!" or a line left out changed it), its flag is kept hidden: drawn, the
+  // flag would show a change the file does not print, and the TAB export writes it back as a
+  // flag that prints nothing ("2!b"), not as one the file wrote.
+  constexpr uint32_t kValueBits = 0xF7;  // the value and the tuplet, not the dot
+  nChord& chord = *text.chord;
+  if (text.holdsValue && chord.ChordMark() == 0 && (text.rhythm & kValueBits) != keptRhythm_) {
+    chord.status = static_cast<uint16_t>((chord.status & ~0x0F00u) | (nChord::kFlagHiddenMark << 8));
+  }
+  keptRhythm_ = text.rhythm & kValueBits;
   if (slurChord_ != nullptr && text.chord != slurChord_) ++slurChords_;
   voice_->push_back(std::move(text.chord));
 }

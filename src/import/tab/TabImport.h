@@ -83,6 +83,9 @@ class TabImport : public CAbcImport {
     uint32_t rhythm = 0;  // the current rhythm after it
     bool tuplet = false;
     bool cutAtTab = false;
+    // The line writes no flag ("x", or a blank where the flag stands): the chord holds the value
+    // the reader holds and prints none.
+    bool holdsValue = false;
     size_t flagMarks = 0;  // marks after the flag that have no sign in the score
   };
 
@@ -168,6 +171,9 @@ class TabImport : public CAbcImport {
   // Where and why the reading failed: "line 3: ...".
   std::string failure_;
   uint32_t rhythm_ = 2;
+  // The value and tuplet of the last chord kept in a voice (from piece to piece, as the reader
+  // holds its rhythm).
+  uint32_t keptRhythm_ = 2;
   // The current piece has chords; a chord line, a bar line or an "e" has come after its head;
   // its heading has named it; a heading line (a blank one too) stands at its head; a "{/}"
   // line has ended it.
