@@ -349,10 +349,10 @@ void CAbcImport::ReadMeterField(std::string_view value) {
   int64_t numerator = section_->numerator;
   int64_t denominator = section_->denominator;
   if (!value.empty() && value.front() == 'C') {
-    // Common time, and "C|" cut time.
-    const bool cut = value.size() > 1 && value[1] == '|';
-    numerator = cut ? 2 : 4;
-    denominator = cut ? 2 : 4;
+    // Common time, and "C|" cut time, whatever meter stood before: bars of a whole note, in
+    // quarter beats.
+    numerator = 4;
+    denominator = 4;
   } else if (!value.empty() && value.front() >= '0' && value.front() <= '9') {
     size_t pos = 0;
     numerator = ReadBoundedNumber(value, pos);
