@@ -318,8 +318,7 @@ bool TabImport::DispatchFromMeter(std::string_view line, size_t offset) {
   if (first == 'S' || first == 'C' || first == 'c') {
     // A meter line between a bar's music and the bar line that closes it stands for the bars
     // after it: that bar line is read first, so that the bar it closes stays one bar.
-    const nChord* last = voice_->empty() ? nullptr : voice_->at(voice_->size() - 1);
-    if (last != nullptr && last->IsChord()) {
+    if (LastChord() != nullptr) {
       const size_t next = lines_->Tell();
       const std::optional<std::string_view> bar = lines_->Next(kLineBuffer);
       if (bar && IsBarLineText(*bar)) {
