@@ -755,6 +755,23 @@ TEST_F(TabImportTest, SettingWarningsAreCappedAndCleanedOfControlCharacters) {
   EXPECT_NE(shown.find("warning: test.tab: 21 more of the typesetter's settings are not read\n"), std::string::npos) << shown;
 }
 
+TEST_F(TabImportTest, CoursesAddedAreNamedForTenPiecesThenCounted) {
+  std::string text;
+  for (int i = 0; i < 12; ++i) text += "{P" + std::to_string(i) + "}\nb\n1aaaaaaa\nb\n";
+  std::ostringstream warnings;
+  const ScopedImportWarnings scoped(warnings);
+  ASSERT_EQ(Read(text), 1);
+  size_t lines = 0;
+  for (size_t at = warnings.str().find("added to the instrument"); at != std::string::npos;
+       at = warnings.str().find("added to the instrument", at + 1)) {
+    ++lines;
+  }
+  EXPECT_EQ(lines, 11u);
+  EXPECT_NE(warnings.str().find("warning: test.tab: courses added to the instrument in 2 more sections for the notes on "
+                                "them\n"),
+            std::string::npos);
+}
+
 TEST_F(TabImportTest, AnImportLeavesTheDocumentsTitlesAlone) {
   TempDir dir;
   WriteText(dir.File("book.tab"), Collection());

@@ -224,6 +224,7 @@ int TabImport::ReadText(std::string_view bytes, const std::string& path) {
   }
   // A cancelled wizard came after the last piece read had been finished.
   if (!wizardCancelled_) FinishSection();
+  ReportCoursesAdded();
   return 1;
 }
 

@@ -169,6 +169,7 @@ size_t CAbcImport::ReadAbcText(std::string_view text, const CInstrumentDlg& inst
     if (!ReadLine(Decode8BitText(WithoutLineEnd(*line)))) break;
   }
   FinishTune();
+  ReportCoursesAdded();
   return sectionsAdded_;
 }
 

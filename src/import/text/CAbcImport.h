@@ -95,6 +95,11 @@ class CAbcImport {
   // The first and the last course (from 1) that notes added to the current section's
   // instruments; {0, 0} when none were added.
   std::pair<size_t, size_t> coursesAdded_{0, 0};
+  // Sections whose courses were added: the first few are named each in a warning, the others
+  // counted in one line at the end of the file (ReportCoursesAdded).
+  static constexpr size_t kNamedSections = 10;
+  size_t sectionsWithCoursesAdded_ = 0;
+  void ReportCoursesAdded();
 
  private:
   // How a voice's notes sound against their letters: octaves up or down ("octave=", a clef
