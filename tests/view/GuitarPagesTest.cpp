@@ -52,6 +52,8 @@ std::vector<uint8_t> Effects(int first, int bend = 0) {
 
 // A slide, in the second byte of version 4's note effects.
 std::vector<uint8_t> SlideEffects() { return {0x00, 0x08, 1}; }
+// A slide into the note from below.
+std::vector<uint8_t> SlideIntoEffects() { return {0x00, 0x08, 0xFE}; }
 
 GpNote Note(int string, int fret, std::vector<uint8_t> effects = {}, int type = 1) {
   GpNote note;
@@ -78,6 +80,7 @@ GpBeat Beat(int duration, std::vector<GpNote> notes, int tuplet = 0) {
 
 constexpr int kQuarter = 0;
 constexpr int kEighth = 1;
+constexpr int kSixteenth = 2;
 constexpr int kHalf = -1;
 constexpr int kWhole = -2;
 constexpr int kTie = 2;
@@ -130,6 +133,46 @@ GpSongFixture DrumSong() {
                hit({{1, 43}, {2, 41}}, kEighth), hit({{0, 44}, {4, 36}}, kQuarter)};
   drums.beats = {first, second};
   song.tracks.push_back(drums);
+  return song;
+}
+
+// Hammer-ons and pull-offs in sixteenths, as narrow as a page of them sets the columns:
+// "0h1p0" on the top string, "12h14p12" on the second, pairs of strings hammered together,
+// slides between sixteenths and a slide into the first note of a bar.
+GpSongFixture LegatoSong() {
+  const std::vector<uint8_t> legato = Effects(0x02);
+  std::vector<GpBeat> first;
+  for (const int fret : {0, 1, 0, 1, 0, 2, 0, 3}) first.push_back(Beat(kSixteenth, {Note(0, fret, legato)}));
+  for (const int fret : {12, 14, 12, 14, 12, 15, 12, 14}) first.push_back(Beat(kSixteenth, {Note(1, fret, legato)}));
+  std::vector<GpBeat> second;
+  for (const int fret : {5, 7, 5, 7, 9, 10, 9, 7}) {
+    second.push_back(Beat(kSixteenth, {Note(0, fret, legato), Note(1, fret, legato)}));
+  }
+  for (const int fret : {5, 7, 9, 7, 5, 3, 2, 0}) second.push_back(Beat(kSixteenth, {Note(2, fret, SlideEffects())}));
+  std::vector<GpBeat> third = {Beat(kQuarter, {Note(3, 7, SlideIntoEffects())}), Beat(kQuarter, {Note(3, 9, legato)}),
+                               Beat(kQuarter, {Note(3, 7)}), Beat(kQuarter, {Note(4, 5, legato)})};
+  return testing::OneTrackSong(4, {first, second, third, first, second, third});
+}
+
+// Bends beside what stands over a staff: a bend on the last beat of a bar before a double
+// bar and before a marked part ("Chorus") that opens with two bends in a row under its name,
+// high notes under the marker, a tempo change over a bend.
+GpSongFixture BendsAndMarksSong() {
+  const std::vector<uint8_t> full = Effects(0x01, 100);
+  const std::vector<uint8_t> half = Effects(0x01, 50);
+  GpSongFixture song = testing::OneTrackSong(
+      4, {{Beat(kQuarter, {Note(2, 7)}), Beat(kQuarter, {Note(2, 9)}), Beat(kQuarter, {Note(1, 8)}),
+           Beat(kQuarter, {Note(2, 9, full)})},
+          {Beat(kQuarter, {Note(0, 12, full)}), Beat(kQuarter, {Note(0, 12, full)}), Beat(kQuarter, {Note(0, 15)}),
+           Beat(kQuarter, {Note(1, 13, half)})},
+          {Beat(kQuarter, {Note(2, 7)}), Beat(kQuarter, {Note(2, 9)}), Beat(kHalf, {Note(2, 9, full)})},
+          {Beat(kQuarter, {Note(1, 10, full)}), Beat(kQuarter, {Note(1, 8)}), Beat(kHalf, {Note(2, 9, full)})}});
+  song.bars[1].flags |= 0x20;
+  song.bars[1].marker = "Chorus";
+  song.bars[3].flags |= 0x80;
+  song.tracks[0].beats[3][0][0].flags |= 0x10;
+  song.tracks[0].beats[3][0][0].mixTable = song.TempoMixTable(144);
+  song.tempo = 144;
   return song;
 }
 
@@ -204,13 +247,19 @@ void ExpectFirstPage(const GpSongFixture& song, const std::string& name) {
   const auto doc = Imported(song, name + ".gp4");
   ASSERT_NE(doc, nullptr);
   const FirstPage page = DrawFirstPage(*doc, name);
-  EXPECT_TRUE(page.collisions.empty()) << page.collisions.size() << " collisions, first " << page.collisions.front();
+  std::string listed;
+  for (const std::string& c : page.collisions) listed += "\n  " + c;
+  EXPECT_TRUE(page.collisions.empty()) << page.collisions.size() << " collisions:" << listed;
   testing::ExpectGoldenLog(name, page.log);
 }
 
 TEST(GuitarPages, GuitarSigns) { ExpectFirstPage(GuitarSignsSong(), "guitar_signs"); }
 
 TEST(GuitarPages, DrumStaff) { ExpectFirstPage(DrumSong(), "guitar_drum_staff"); }
+
+TEST(GuitarPages, Legato) { ExpectFirstPage(LegatoSong(), "guitar_legato"); }
+
+TEST(GuitarPages, BendsAndMarks) { ExpectFirstPage(BendsAndMarksSong(), "guitar_bends_marks"); }
 
 }  // namespace
 }  // namespace vornel
