@@ -154,9 +154,9 @@ GpSongFixture LegatoSong() {
   return testing::OneTrackSong(4, {first, second, third, first, second, third});
 }
 
-// Bends beside what stands over a staff: a bend on the last beat of a bar before a double
-// bar and before a marked part ("Chorus") that opens with two bends in a row under its name,
-// high notes under the marker, a tempo change over a bend.
+// Bends beside what stands over a staff: a bend on the last beat of a bar before a marked part
+// ("Chorus") that opens with two bends in a row under its name, high notes under the marker,
+// eighths ending in a bend before a double bar, sixteenths bent one after the other.
 GpSongFixture BendsAndMarksSong() {
   const std::vector<uint8_t> full = Effects(0x01, 100);
   const std::vector<uint8_t> half = Effects(0x01, 50);
@@ -165,11 +165,15 @@ GpSongFixture BendsAndMarksSong() {
            Beat(kQuarter, {Note(2, 9, full)})},
           {Beat(kQuarter, {Note(0, 12, full)}), Beat(kQuarter, {Note(0, 12, full)}), Beat(kQuarter, {Note(0, 15)}),
            Beat(kQuarter, {Note(1, 13, half)})},
-          {Beat(kQuarter, {Note(2, 7)}), Beat(kQuarter, {Note(2, 9)}), Beat(kHalf, {Note(2, 9, full)})},
-          {Beat(kQuarter, {Note(1, 10, full)}), Beat(kQuarter, {Note(1, 8)}), Beat(kHalf, {Note(2, 9, full)})}});
+          {Beat(kEighth, {Note(2, 7)}), Beat(kEighth, {Note(2, 9)}), Beat(kEighth, {Note(2, 7)}),
+           Beat(kEighth, {Note(2, 9)}), Beat(kEighth, {Note(1, 8)}), Beat(kEighth, {Note(1, 10)}),
+           Beat(kEighth, {Note(1, 8)}), Beat(kEighth, {Note(2, 9, full)})},
+          {Beat(kSixteenth, {Note(1, 10, full)}), Beat(kSixteenth, {Note(1, 10, full)}),
+           Beat(kSixteenth, {Note(1, 10, half)}), Beat(kSixteenth, {Note(1, 8)}), Beat(kEighth, {Note(1, 8)}),
+           Beat(kEighth, {Note(2, 9)}), Beat(kHalf, {Note(2, 9, full)})}});
   song.bars[1].flags |= 0x20;
   song.bars[1].marker = "Chorus";
-  song.bars[3].flags |= 0x80;
+  song.bars[2].flags |= 0x80;
   song.tracks[0].beats[3][0][0].flags |= 0x10;
   song.tracks[0].beats[3][0][0].mixTable = song.TempoMixTable(144);
   song.tempo = 144;

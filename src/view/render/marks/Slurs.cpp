@@ -488,8 +488,36 @@ void DrawHeldNumberLine(StaveContext& stave, const nNotes& note, const nNotes* t
   g.DrawThinLine(10, colour, to, y, to, y + s / 4);
 }
 
+// How far right of a number a bend's arrow may reach: short of the next bar line, and short of
+// the numbers of the next chord on its course and the courses above it, which the arrow passes.
+int32_t BendRoomRight(StaveContext& stave, const nNotes& note, int32_t gap) {
+  // The line's end: its closing bar line, thin and thick, stands there.
+  const int32_t lineEnd = stave.LinesRight() - std::max(stave.Spacing(), 2 * gap);
+  const nChordArray* voice = stave.Voice();
+  const int index = static_cast<int>(stave.ElementIndex());
+  if (voice == nullptr) return lineEnd;
+  for (int i = index + 1; i < static_cast<int>(voice->size()); ++i) {
+    const nChord* next = voice->at(static_cast<size_t>(i));
+    if (next == nullptr) continue;
+    const std::optional<int32_t> x = ColumnX(stave, i);
+    if (!x) break;
+    if (next->IsBarLine()) return *x - std::max(stave.Spacing() / 2, 2 * gap);
+    if (!next->IsChord()) continue;
+    int32_t widest = 0;
+    for (const auto& other : next->notes) {
+      if (other != nullptr && other->string <= note.string) widest = std::max(widest, FretNumberWidth(stave, *other));
+    }
+    if (widest == 0) continue;
+    return *x - widest / 2 - gap;
+  }
+  return lineEnd;
+}
+
 // A bend on a tablature of fret numbers: a curve from beside the number rising to an arrow a
-// spacing over the staff, its height ("full", "1/2") written over the arrow.
+// spacing over the staff, its height ("full", "1/2") written over the arrow. The arrow keeps
+// short of the next bar line and of the next chord's numbers, rising steeper where the
+// columns are narrow; its height stands clear of the texts drawn before it (the heights of
+// bends just before), a line higher where it would meet one.
 void DrawBendArrow(StaveContext& stave, const nNotes& note, int32_t x, COLORREF colour) {
   const int32_t s = std::max(stave.Spacing(), 1);
   const int32_t gap = std::max(s / 6, 1);
@@ -497,9 +525,11 @@ void DrawBendArrow(StaveContext& stave, const nNotes& note, int32_t x, COLORREF 
   DeviceContext& dc = g.dc;
   const Point from{x + FretNumberWidth(stave, note) / 2 + gap, GetCourseY(stave, note.string)};
   const int32_t head = std::max(s / 2, 2);
-  const Point tip{from.x + s, std::min(stave.Top() - s, from.y - s)};
+  const int32_t room = BendRoomRight(stave, note, gap) - head / 3 - gap;
+  const int32_t reach = std::clamp(room - from.x, std::min(s / 4, gap), s);
+  const Point tip{from.x + reach, std::min(stave.Top() - s, from.y - s)};
   const Pen oldPen = dc.SelectPen(Pen::Create(PS_SOLID, std::max(g.HundredthMmToDeviceY(12), 1), colour));
-  const Point curve[] = {from, {from.x + 3 * s / 4, from.y}, {tip.x, from.y - s / 2}, {tip.x, tip.y + head - 1}};
+  const Point curve[] = {from, {from.x + 3 * reach / 4, from.y}, {tip.x, from.y - s / 2}, {tip.x, tip.y + head - 1}};
   dc.PolyBezier(curve);
   const Brush oldBrush = dc.SelectBrush(Brush::Solid(colour));
   const Point arrow[] = {{tip.x, tip.y}, {tip.x - head / 3, tip.y + head}, {tip.x + head / 3, tip.y + head}};
@@ -507,9 +537,20 @@ void DrawBendArrow(StaveContext& stave, const nNotes& note, int32_t x, COLORREF 
   dc.SelectBrush(oldBrush);
   dc.SelectPen(oldPen);
   const std::string height = nNotes::BendText(note.BendQuarters());
-  if (!height.empty()) {
-    DrawPatternLabel(dc, stave.Zoom(), height, TA_CENTER | TA_BASELINE, 0, {tip.x, tip.y - gap}, colour);
+  if (height.empty()) return;
+  const Size size = MeasurePatternLabel(dc, stave.Zoom(), height);
+  Rect label{tip.x - size.cx / 2, tip.y - gap - size.cy, tip.x - size.cx / 2 + size.cx, tip.y - gap};
+  std::vector<Rect>& texts = stave.Marks().texts;
+  const auto meets = [&label, gap](const Rect& other) {
+    return label.left - gap < other.right && other.left < label.right + gap && label.top < other.bottom &&
+           other.top < label.bottom;
+  };
+  for (int moves = 0; moves < 4 && std::any_of(texts.begin(), texts.end(), meets); ++moves) {
+    label.Offset(0, -std::max<int32_t>(size.cy, 1));
   }
+  texts.push_back(label);
+  const int32_t baseline = label.bottom;
+  DrawPatternLabel(dc, stave.Zoom(), height, TA_CENTER | TA_BASELINE, 0, {tip.x, baseline}, colour);
 }
 
 }  // namespace
