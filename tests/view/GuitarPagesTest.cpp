@@ -180,6 +180,46 @@ GpSongFixture BendsAndMarksSong() {
   return song;
 }
 
+// A drum kit of version 5 in two voices: closed hi-hat sixteenths with the snare on two and
+// four above, the kick in eighths below, every hit at a level of its own as drum parts give
+// them (accents mf and f over the hi-hat, the kick pp); its second bar empty, one rest in the
+// file.
+GpSongFixture TwoVoiceDrumSong() {
+  GpSongFixture song = testing::OneTrackSong(5, {{Beat(kWhole, {Note(5, 0)})}, {Beat(kWhole, {Note(4, 0)})},
+                                                 {Beat(kWhole, {Note(5, 0)})}}, 10);
+  testing::GpTrack drums;
+  drums.flags = 0x01;
+  drums.name = "Drums";
+  drums.channel = 10;
+  drums.tuning = {0, 0, 0, 0, 0, 0, -1};
+  drums.frets = 99;
+  const auto hit = [](std::vector<std::pair<int, int>> keys, int duration, int level) {
+    std::vector<GpNote> notes;
+    for (const auto& [string, key] : keys) {
+      GpNote note = Note(string, key);
+      note.flags |= 0x10;
+      note.dynamic = level;
+      notes.push_back(note);
+    }
+    return Beat(duration, std::move(notes));
+  };
+  std::array<std::vector<GpBeat>, 2> groove;
+  for (int i = 0; i < 16; ++i) {
+    std::vector<std::pair<int, int>> keys = {{0, 42}};
+    if (i % 8 == 4) keys.push_back({2, 38});
+    groove[0].push_back(hit(keys, kSixteenth, i % 2 == 0 ? 6 : 5));
+  }
+  for (int i = 0; i < 8; ++i) groove[1].push_back(hit({{4, 36}}, kEighth, 3));
+  GpBeat rest;
+  rest.flags = 0x40;
+  rest.status = 2;
+  rest.duration = kWhole;
+  std::array<std::vector<GpBeat>, 2> empty = {std::vector<GpBeat>{rest}, std::vector<GpBeat>{rest}};
+  drums.beats = {groove, empty, groove};
+  song.tracks.push_back(drums);
+  return song;
+}
+
 // The song imported into a document of its own.
 std::unique_ptr<CVornelTabDoc> Imported(const GpSongFixture& song, const std::string& name) {
   const std::vector<uint8_t> bytes = song.Write();
@@ -248,7 +288,7 @@ FirstPage DrawFirstPage(CVornelTabDoc& doc, const std::string& name) {
 
 // The song imported, its first page drawn clear of collisions and as its golden log `name`.
 void ExpectFirstPage(const GpSongFixture& song, const std::string& name) {
-  const auto doc = Imported(song, name + ".gp4");
+  const auto doc = Imported(song, name + ".gp" + std::to_string(song.major));
   ASSERT_NE(doc, nullptr);
   const FirstPage page = DrawFirstPage(*doc, name);
   std::string listed;
@@ -260,6 +300,8 @@ void ExpectFirstPage(const GpSongFixture& song, const std::string& name) {
 TEST(GuitarPages, GuitarSigns) { ExpectFirstPage(GuitarSignsSong(), "guitar_signs"); }
 
 TEST(GuitarPages, DrumStaff) { ExpectFirstPage(DrumSong(), "guitar_drum_staff"); }
+
+TEST(GuitarPages, TwoVoiceDrums) { ExpectFirstPage(TwoVoiceDrumSong(), "guitar_drums_two_voices"); }
 
 TEST(GuitarPages, Legato) { ExpectFirstPage(LegatoSong(), "guitar_legato"); }
 
