@@ -220,6 +220,40 @@ GpSongFixture TwoVoiceDrumSong() {
   return song;
 }
 
+// Repeats and voltas over twelve bars of eighths, several bars to a system: a passage closed
+// at the end of a system, its first ending "1." and a second ending for the passes 2, 3, 6
+// and 8 ("2, 3, 6, 8.") over one bar each, and a second passage whose endings fall on the
+// next system.
+GpSongFixture RepeatsSong() {
+  std::vector<std::vector<GpBeat>> bars;
+  for (int b = 0; b < 12; ++b) {
+    std::vector<GpBeat> beats;
+    for (int i = 0; i < 8; ++i) beats.push_back(Beat(kEighth, {Note(1 + (i + b) % 3, (i * 2 + b) % 5)}));
+    bars.push_back(beats);
+  }
+  GpSongFixture song = testing::OneTrackSong(5, bars, 10);
+  const auto open = [&song](size_t b) { song.bars[b].flags |= 0x04; };
+  const auto close = [&song](size_t b, int passes) {
+    song.bars[b].flags |= 0x08;
+    song.bars[b].repeats = passes;
+  };
+  const auto ending = [&song](size_t b, int passes) {
+    song.bars[b].flags |= 0x10;
+    song.bars[b].ending = passes;
+  };
+  open(0);
+  ending(2, 0x01);
+  close(2, 8);
+  ending(3, 0xA6);
+  open(4);
+  ending(6, 0x01);
+  close(6, 2);
+  ending(7, 0x02);
+  open(9);
+  close(11, 2);
+  return song;
+}
+
 // The song imported into a document of its own.
 std::unique_ptr<CVornelTabDoc> Imported(const GpSongFixture& song, const std::string& name) {
   const std::vector<uint8_t> bytes = song.Write();
@@ -302,6 +336,8 @@ TEST(GuitarPages, GuitarSigns) { ExpectFirstPage(GuitarSignsSong(), "guitar_sign
 TEST(GuitarPages, DrumStaff) { ExpectFirstPage(DrumSong(), "guitar_drum_staff"); }
 
 TEST(GuitarPages, TwoVoiceDrums) { ExpectFirstPage(TwoVoiceDrumSong(), "guitar_drums_two_voices"); }
+
+TEST(GuitarPages, RepeatsAndEndings) { ExpectFirstPage(RepeatsSong(), "guitar_repeats"); }
 
 TEST(GuitarPages, Legato) { ExpectFirstPage(LegatoSong(), "guitar_legato"); }
 

@@ -206,6 +206,8 @@ DrawnLine PlacedLine(const CInstrument& line) {
     }
     placed.bottom = Sum(stave->area.top, int64_t{std::max(stave->DrawnLineCount() - 1, 0)} * stave->lineSpacing);
     placed.barGoesOn = placed.barGoesOn || stave->LastDrawn().barGoesOn;
+    // Its staves close it with the repeat whose bar line opens the next system.
+    placed.closed = placed.closed || stave->LastDrawn().closesRepeat;
   }
   return placed;
 }
