@@ -254,6 +254,23 @@ GpSongFixture RepeatsSong() {
   return song;
 }
 
+// A guitar tuned to drop D beside a bass in a system of two lines joined by the system's
+// line and brace: the guitar's strings named by their tuning beside its lines.
+GpSongFixture TuningLabelsSong() {
+  GpSongFixture song = testing::OneTrackSong(4, {{Beat(kHalf, {Note(5, 0), Note(4, 0)}), Beat(kHalf, {Note(0, 0)})},
+                                                 {Beat(kWhole, {Note(3, 2)})}});
+  song.tracks[0].tuning = {64, 59, 55, 50, 45, 38, -1};
+  testing::GpTrack bass;
+  bass.name = "Bass";
+  bass.strings = 4;
+  bass.tuning = {43, 38, 33, 28, 0, 0, -1};
+  bass.channel = 2;
+  bass.beats = {{std::vector<GpBeat>{Beat(kWhole, {Note(3, 0)})}, {}},
+                {std::vector<GpBeat>{Beat(kWhole, {Note(2, 2)})}, {}}};
+  song.tracks.push_back(bass);
+  return song;
+}
+
 // The song imported into a document of its own.
 std::unique_ptr<CVornelTabDoc> Imported(const GpSongFixture& song, const std::string& name) {
   const std::vector<uint8_t> bytes = song.Write();
@@ -338,6 +355,8 @@ TEST(GuitarPages, DrumStaff) { ExpectFirstPage(DrumSong(), "guitar_drum_staff");
 TEST(GuitarPages, TwoVoiceDrums) { ExpectFirstPage(TwoVoiceDrumSong(), "guitar_drums_two_voices"); }
 
 TEST(GuitarPages, RepeatsAndEndings) { ExpectFirstPage(RepeatsSong(), "guitar_repeats"); }
+
+TEST(GuitarPages, TuningLabels) { ExpectFirstPage(TuningLabelsSong(), "guitar_tuning_labels"); }
 
 TEST(GuitarPages, Legato) { ExpectFirstPage(LegatoSong(), "guitar_legato"); }
 

@@ -198,6 +198,7 @@ void DrawPictureAndRichText(CStaveArray& system, DeviceContext& dc, int32_t page
 DrawnLine PlacedLine(const CInstrument& line) {
   DrawnLine placed;
   placed.closed = EndsWithBarLine(line);
+  placed.labelsLeft = line.tuningLabelsLeft;
   for (const auto& stave : line.staves.items()) {
     if (stave == nullptr) continue;
     if (placed.staves++ == 0) {
