@@ -207,9 +207,12 @@ void DrawBesideTabSlur(StaveContext& stave, const DeferredSlur& slur, const std:
   if (endLetter) endBox = WholeNumberBox(ink, *endLetter, gap);
   // The room an arc over (or under) the numbers takes: its gap, its lift and its thickness.
   const int32_t room = gap + std::max(s / 3, 1) + thickness;
+  // Under the numbers of the bottom line stand the rhythm flags of a guitar's tablature.
+  const int32_t lowest = stave.Top() + std::max(stave.LineCount() - 1, 0) * s;
   const auto freeSide = [&](bool above) {
     for (const std::optional<Rect>& box : {startBox, endBox}) {
       if (box && !RoomOffNumber(ink, *box, above, room)) return false;
+      if (box && !above && box->bottom + room > lowest + s / 4) return false;
     }
     return true;
   };

@@ -398,6 +398,11 @@ void DrawEnding(EventDrawing& d) {
     int32_t floor = d.stave.Top() - gap;
     if (const auto music = d.stave.MusicInkBetween(frame.left, frame.right)) floor = std::min(floor, music->top - gap);
     frame.Offset(0, floor + offset.y - frame.bottom);
+    // Clear of the line and the bracket's hook that open the system, and of the texts over the
+    // same bars (a marker's name), which later texts keep clear of in turn.
+    if (d.stave.ElementIndex() == 0) frame.left += 2 * d.Spacing();
+    const Rect sign{frame.left, frame.bottom - 2 * u, std::max(endX, frame.right), frame.bottom};
+    frame.Offset(0, KeepClearOfTexts(d, sign, true, std::max(u, 1)));
   }
   if (style == 9) frame.Offset(0, u / 2);
   if (style == 2) frame.left -= u;
