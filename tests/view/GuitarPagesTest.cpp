@@ -106,16 +106,22 @@ GpSongFixture GuitarSignsSong() {
   return song;
 }
 
-// Two bars of a guitar and a drum kit: kick, snare and closed hi-hat in eighths, a crash, toms,
-// a ride in quarters and a pedal hi-hat.
-GpSongFixture DrumSong() {
-  GpSongFixture song = testing::OneTrackSong(4, {{Beat(kWhole, {Note(5, 0)})}, {Beat(kWhole, {Note(4, 0)})}});
+// A drum kit's track, its beats to come.
+testing::GpTrack DrumTrack() {
   testing::GpTrack drums;
   drums.flags = 0x01;
   drums.name = "Drums";
   drums.channel = 10;
   drums.tuning = {0, 0, 0, 0, 0, 0, -1};
   drums.frets = 99;
+  return drums;
+}
+
+// Two bars of a guitar and a drum kit: kick, snare and closed hi-hat in eighths, a crash, toms,
+// a ride in quarters and a pedal hi-hat.
+GpSongFixture DrumSong() {
+  GpSongFixture song = testing::OneTrackSong(4, {{Beat(kWhole, {Note(5, 0)})}, {Beat(kWhole, {Note(4, 0)})}});
+  testing::GpTrack drums = DrumTrack();
   const auto hit = [](std::vector<std::pair<int, int>> keys, int duration) {
     std::vector<GpNote> notes;
     for (const auto& [string, key] : keys) notes.push_back(Note(string, key));
@@ -187,12 +193,7 @@ GpSongFixture BendsAndMarksSong() {
 GpSongFixture TwoVoiceDrumSong() {
   GpSongFixture song = testing::OneTrackSong(5, {{Beat(kWhole, {Note(5, 0)})}, {Beat(kWhole, {Note(4, 0)})},
                                                  {Beat(kWhole, {Note(5, 0)})}}, 10);
-  testing::GpTrack drums;
-  drums.flags = 0x01;
-  drums.name = "Drums";
-  drums.channel = 10;
-  drums.tuning = {0, 0, 0, 0, 0, 0, -1};
-  drums.frets = 99;
+  testing::GpTrack drums = DrumTrack();
   const auto hit = [](std::vector<std::pair<int, int>> keys, int duration, int level) {
     std::vector<GpNote> notes;
     for (const auto& [string, key] : keys) {

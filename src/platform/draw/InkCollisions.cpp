@@ -48,6 +48,14 @@ bool IsStaffLine(const InkCollisions::Box& b) { return b.source == S::kStaffLine
 
 bool IsSlurOrHold(InkSource s) { return s == S::kSlur; }
 
+// Grows `into` to hold `box` too.
+void Join(InkCollisions::Box& into, const InkCollisions::Box& box) {
+  into.left = std::min(into.left, box.left);
+  into.top = std::min(into.top, box.top);
+  into.right = std::max(into.right, box.right);
+  into.bottom = std::max(into.bottom, box.bottom);
+}
+
 // Signs and texts a reader must see whole: a white box drawn over part of one hides it.
 bool MustBeSeen(InkSource s) {
   return BelongsOffTheLines(s) || s == S::kSlur || s == S::kMetaGlyph || s == S::kOrnament || s == S::kFingering ||
@@ -266,12 +274,7 @@ std::vector<InkCollisions::Collision> InkCollisions::Find(double tolerance, doub
   for (const Box& box : boxes_) {
     if (!IsSlurOrHold(box.source)) continue;
     auto [it, added] = slurs.try_emplace(box.call, box);
-    Box& reach = it->second;
-    if (added) continue;
-    reach.left = std::min(reach.left, box.left);
-    reach.top = std::min(reach.top, box.top);
-    reach.right = std::max(reach.right, box.right);
-    reach.bottom = std::max(reach.bottom, box.bottom);
+    if (!added) Join(it->second, box);
   }
   const double touching = TouchingGap(tolerance);
   const auto crossing = [&](const Box& a, const Box& b) {
@@ -380,12 +383,7 @@ std::vector<InkCollisions::Collision> InkCollisions::Find(double tolerance, doub
     for (const Box& box : boxes_) {
       if (!KeepsOffBarLines(box.source)) continue;
       auto [it, added] = reaches.try_emplace(box.call, box);
-      if (added) continue;
-      Box& reach = it->second;
-      reach.left = std::min(reach.left, box.left);
-      reach.top = std::min(reach.top, box.top);
-      reach.right = std::max(reach.right, box.right);
-      reach.bottom = std::max(reach.bottom, box.bottom);
+      if (!added) Join(it->second, box);
     }
     std::map<std::pair<uint32_t, uint32_t>, double> along;  // (line, item) -> the length they share
     std::set<uint32_t> listed;
@@ -425,12 +423,7 @@ std::vector<InkCollisions::Collision> InkCollisions::Find(double tolerance, doub
     if (!IsStaffLine(box)) continue;
     for (const uint32_t stave : {box.stave, 0u}) {
       auto [it, added] = staffLines.try_emplace({box.group, stave}, box);
-      if (added) continue;
-      Box& lines = it->second;
-      lines.left = std::min(lines.left, box.left);
-      lines.top = std::min(lines.top, box.top);
-      lines.right = std::max(lines.right, box.right);
-      lines.bottom = std::max(lines.bottom, box.bottom);
+      if (!added) Join(it->second, box);
     }
   }
   std::set<uint32_t> outside;
