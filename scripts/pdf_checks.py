@@ -41,8 +41,10 @@ def warnings_of(pdf):
     if qpdf.returncode != 0 or b"WARNING" in qpdf.stdout + qpdf.stderr:
         said.append("qpdf: " + (qpdf.stdout + qpdf.stderr).decode(errors="replace")[-300:])
     mutool = run(["mutool", "draw", "-q", "-r", "36", "-F", "pnm", "-o", "/dev/null", str(pdf)])
-    if mutool.returncode != 0 or mutool.stderr.strip():
-        said.append("mutool: " + mutool.stderr.decode(errors="replace")[:300])
+    # Debian's build says this of itself, whatever the file.
+    words = mutool.stderr.decode(errors="replace").replace("warning: ICC support is not available", "").strip()
+    if mutool.returncode != 0 or words:
+        said.append("mutool: " + words[:300])
     gs = run(["gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=nullpage", str(pdf)])
     if gs.returncode != 0 or gs.stdout.strip() or gs.stderr.strip():
         said.append("gs: " + (gs.stdout + gs.stderr).decode(errors="replace")[:300])
@@ -112,7 +114,7 @@ def compare(args):
 
     a = pathlib.Path(args.a)
     b = pathlib.Path(args.b)
-    names = sorted({p.relative_to(a) for p in a.rglob("*.png")} | {p.relative_to(b) for p in b.rglob("*.png")})
+    names = page_images.image_names(a, b)
     differing = []
     resized = 0
     for name in names:
