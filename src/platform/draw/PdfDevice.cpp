@@ -760,8 +760,10 @@ PdfDevice::PdfDevice(int32_t widthPixels, int32_t heightPixels, int32_t dpi, boo
   if (!DeviceBitmap::ValidSize(widthPixels, heightPixels)) widthPixels = heightPixels = 1;
   // A paper of no size, or of none a reader takes (a side of 1 to 14,400 points), is the pixels'.
   const double pixel = 72.0 / (dpi > 0 ? dpi : 96);
+  // Each side as the page box writes it (to a thousandth of a point), so that the drawing,
+  // placed from the top of the box, lands on the device pixels it lands on without a paper.
   const auto side = [](double points, double otherwise) {
-    return std::isfinite(points) && points >= 1 && points <= 14400 ? points : otherwise;
+    return std::round(1000 * (std::isfinite(points) && points >= 1 && points <= 14400 ? points : otherwise)) / 1000;
   };
   paper = {side(paper.widthPoints, widthPixels * pixel), side(paper.heightPoints, heightPixels * pixel)};
   writer_ = std::make_unique<Writer>(dpi, paper);
