@@ -14,7 +14,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <limits>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -196,15 +195,13 @@ class Font {
     FT_Load_Sfnt_Table(face_, tag, 0, reinterpret_cast<FT_Byte*>(data.data()), &length);
     return data;
   }
-  // The tables the writer embeds from.
-  std::map<uint32_t, std::string> Tables() const {
-    std::map<uint32_t, std::string> tables;
-    using pdf::Tag;
-    for (const uint32_t tag : {Tag("head"), Tag("hhea"), Tag("maxp"), Tag("hmtx"), Tag("post"), Tag("CFF "), Tag("loca"),
-                               Tag("glyf"), Tag("cvt "), Tag("fpgm"), Tag("prep")}) {
-      if (std::optional<std::string> table = Table(tag)) tables[tag] = std::move(*table);
-    }
-    return tables;
+  // The font file, as the writer reads it.
+  std::string File() const {
+    FT_ULong length = 0;
+    if (FT_Load_Sfnt_Table(face_, 0, 0, nullptr, &length) != 0) return {};
+    std::string data(length, '\0');
+    FT_Load_Sfnt_Table(face_, 0, 0, reinterpret_cast<FT_Byte*>(data.data()), &length);
+    return data;
   }
   // The outline of a glyph in font units: each point with its tag, each contour's end.
   std::vector<long> Outline(uint32_t glyph) const {
@@ -267,7 +264,7 @@ TEST(FontSubset, TrueTypeKeepsTheGlyphsAndTheirPartsRenumbered) {
   ASSERT_NE(font.Face(), nullptr);
   // é is made of e and an accent in this font: its parts join the glyphs asked for.
   const std::vector<uint32_t> glyphs = {GlyphOf(font, U'é'), GlyphOf(font, U'A'), GlyphOf(font, U'g')};
-  const pdf::SubsetSource source(font.Tables());
+  const pdf::SubsetSource source(font.File(), 0);
   EXPECT_FALSE(source.Cff());
   const std::optional<pdf::FontSubset> cut = source.Subset(glyphs);
   ASSERT_TRUE(cut);
@@ -286,12 +283,12 @@ TEST(FontSubset, TrueTypeKeepsTheGlyphsAndTheirPartsRenumbered) {
 TEST(FontSubset, CffKeepsTheGlyphsAndOnlyTheSubroutinesTheyCall) {
   const Font font(MusicFont::Shared().Path());
   if (font.Face() == nullptr) GTEST_SKIP() << "the music font is not installed";
-  const std::map<uint32_t, std::string> tables = font.Tables();
-  ASSERT_EQ(tables.count(pdf::Tag("CFF ")), 1u);
+  const std::optional<std::string> cff = font.Table(pdf::Tag("CFF "));
+  ASSERT_TRUE(cff);
   // A G clef, a flag, a rest and a note head of the music font (SMuFL code points).
   const std::vector<uint32_t> glyphs = {GlyphOf(font, 0xE050), GlyphOf(font, 0xE240), GlyphOf(font, 0xE4E5),
                                         GlyphOf(font, 0xE0A4)};
-  const pdf::SubsetSource source(tables);
+  const pdf::SubsetSource source(font.File(), 0);
   EXPECT_TRUE(source.Cff());
   const std::optional<pdf::FontSubset> cut = source.Subset(glyphs);
   ASSERT_TRUE(cut);
@@ -305,38 +302,26 @@ TEST(FontSubset, CffKeepsTheGlyphsAndOnlyTheSubroutinesTheyCall) {
     EXPECT_EQ(subset.Outline(*kept), font.Outline(glyph)) << "glyph " << glyph;
   }
   // The font's subroutines serve all its glyphs: a handful of glyphs keeps a small part.
-  EXPECT_LT(cut->program.size() * 20, tables.at(pdf::Tag("CFF ")).size());
+  EXPECT_LT(cut->program.size() * 20, cff->size());
 }
 
 // Cut short or with bytes changed anywhere, a font gives a subset or none, never a crash or a
 // read outside its data (the sanitizer build checks the latter).
 TEST(FontSubset, DamagedFontsAreRefusedOrCutSafely) {
-  const Font font(MusicFont::Shared().Path());
-  if (font.Face() == nullptr) GTEST_SKIP() << "the music font is not installed";
-  std::map<uint32_t, std::string> tables = font.Tables();
   const std::vector<uint32_t> glyphs = {1, 2, 3, 100, 1000, 70000};
-  std::string& cff = tables.at(pdf::Tag("CFF "));
-  const std::string whole = cff;
-  for (size_t length : {size_t{0}, size_t{3}, size_t{40}, size_t{200}, whole.size() / 2, whole.size() - 1}) {
-    cff = whole.substr(0, length);
-    (void)pdf::SubsetSource(tables).Subset(glyphs);
-  }
-  cff = whole;
-  for (size_t at = 0; at < 4000 && at < cff.size(); at += 61) {
-    const char kept = cff[at];
-    cff[at] = static_cast<char>(kept ^ 0x5A);
-    (void)pdf::SubsetSource(tables).Subset(glyphs);
-    cff[at] = kept;
-  }
-
-  const std::string ttf = InstalledFont("Liberation Sans");
-  if (ttf.empty()) return;
-  const Font tt(ttf);
-  for (const uint32_t cut : {pdf::Tag("loca"), pdf::Tag("glyf"), pdf::Tag("hmtx"), pdf::Tag("head"), pdf::Tag("maxp")}) {
-    for (size_t keep : {size_t{0}, size_t{10}, size_t{100}}) {
-      std::map<uint32_t, std::string> damaged = tt.Tables();
-      damaged[cut].resize(std::min(keep, damaged[cut].size()));
-      (void)pdf::SubsetSource(damaged).Subset({36, 37, 4000, 70000});
+  for (const std::string& path : {MusicFont::Shared().Path(), InstalledFont("Liberation Sans")}) {
+    const Font font(path);
+    if (font.Face() == nullptr) continue;
+    const std::string whole = font.File();
+    for (size_t length : {size_t{0}, size_t{3}, size_t{40}, size_t{200}, whole.size() / 2, whole.size() - 1}) {
+      (void)pdf::SubsetSource(whole.substr(0, length), 0).Subset(glyphs);
+    }
+    std::string changed = whole;
+    for (size_t at = 0; at < 6000 && at < changed.size(); at += 97) {
+      const char kept = changed[at];
+      changed[at] = static_cast<char>(kept ^ 0x5A);
+      (void)pdf::SubsetSource(changed, 0).Subset(glyphs);
+      changed[at] = kept;
     }
   }
 }

@@ -1,13 +1,12 @@
 #pragma once
 // Font programs cut down to the glyphs a PDF draws, by HarfBuzz's subsetter: the glyphs asked
 // for and the glyphs they are made of (the parts of composite glyphs, the accents of a CFF
-// "seac"), renumbered from 0 in the font's own order, with only the CFF subroutines they call.
-// The tables come from the fonts installed and the shipped music font, yet are read as
-// untrusted all the same: a font the subsetter cannot cut gives no subset (the caller draws
-// its glyphs as outlines instead).
+// "seac"), renumbered from 0 in the font's own order, with only the CFF subroutines they call,
+// and only the tables a PDF reader draws them with. The fonts are those installed and the
+// shipped music font, yet are read as untrusted all the same: a font the subsetter cannot cut
+// gives no subset (the caller draws its glyphs as outlines instead).
 
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -37,25 +36,27 @@ struct FontSubset {
   std::vector<std::pair<uint32_t, uint32_t>> byFontGlyph_;  // (font's glyph, subset's), sorted
 };
 
-// One font, assembled from its tables once and cut down as often as asked.
+// One font, read once and cut down as often as asked.
 class SubsetSource {
  public:
-  // `tables` by tag: the metrics (head, hhea, maxp, hmtx, post) and the outlines (CFF, or
-  // glyf and loca with the hinting tables).
-  explicit SubsetSource(const std::map<uint32_t, std::string>& tables);
+  // `file`: the bytes of a font file (of a collection, its face `index`).
+  SubsetSource(std::string file, unsigned index);
   ~SubsetSource();
   SubsetSource(const SubsetSource&) = delete;
   SubsetSource& operator=(const SubsetSource&) = delete;
 
-  // Whether the outlines are CFF.
+  // Whether the outlines are CFF (otherwise TrueType).
   bool Cff() const { return cff_; }
   // The font cut down to `glyphs` (glyph 0, the missing glyph, is always kept with its
-  // outline); nullopt when the font cannot be cut.
+  // outline); nullopt when the font lacks the tables of its metrics or outlines, or cannot be
+  // cut.
   std::optional<FontSubset> Subset(const std::vector<uint32_t>& glyphs) const;
 
  private:
   hb_face_t* face_ = nullptr;
   bool cff_ = false;
+  bool complete_ = false;
+  std::vector<uint32_t> dropped_;  // the font's tables a PDF reader does not draw with
 };
 
 }  // namespace vornel::pdf

@@ -18,7 +18,7 @@ namespace vornel::pdf {
 
 namespace {
 
-// Far beyond any real table; a larger one is not embedded.
+// Far beyond any real font file; a larger one is not embedded.
 constexpr FT_ULong kLargestTable = 64u << 20;
 
 std::optional<std::string> LoadTable(FT_Face face, uint32_t tag) {
@@ -206,25 +206,13 @@ std::unique_ptr<EmbeddedFont> PdfFonts::Load(cairo_scaled_font_t* font, std::str
   const unsigned em = face->units_per_EM;
   const size_t count = face->num_glyphs > 0 ? static_cast<size_t>(face->num_glyphs) : 0;
   bool ok = FT_IS_SFNT(face) && em >= 16 && em <= 16384 && count > 0 && count <= 0x10000;
-  std::map<uint32_t, std::string> tables;
+  const std::optional<std::string> head = ok ? LoadTable(face, Tag("head")) : std::nullopt;
+  // The whole font file (a tag of 0), which the subsetter reads as it reads any font.
+  std::optional<std::string> file = head ? LoadTable(face, 0) : std::nullopt;
+  ok = file.has_value();
   if (ok) {
     embedded->name_ = FontName(face);
-    // What a PDF reader needs to draw the glyphs: their metrics and outlines (with the hinting
-    // of TrueType outlines, which readers may use at small sizes).
-    std::vector<uint32_t> tags = {Tag("head"), Tag("hhea"), Tag("maxp"), Tag("hmtx"), Tag("post")};
-    if (std::optional<std::string> cff = LoadTable(face, Tag("CFF "))) {
-      tables[Tag("CFF ")] = std::move(*cff);
-    } else {
-      for (const uint32_t tag : {Tag("loca"), Tag("glyf"), Tag("cvt "), Tag("fpgm"), Tag("prep")}) tags.push_back(tag);
-    }
-    for (const uint32_t tag : tags) {
-      if (std::optional<std::string> table = LoadTable(face, tag)) tables[tag] = std::move(*table);
-    }
-    for (const uint32_t needed : {Tag("head"), Tag("hhea"), Tag("maxp"), Tag("hmtx")}) ok = ok && tables.count(needed) != 0;
-    ok = ok && (tables.count(Tag("CFF ")) != 0 || (tables.count(Tag("glyf")) != 0 && tables.count(Tag("loca")) != 0));
-  }
-  if (ok) {
-    key = embedded->name_ + '/' + std::to_string(count) + '/' + tables[Tag("head")];
+    key = embedded->name_ + '/' + std::to_string(count) + '/' + *head;
     std::vector<FT_Fixed> advances(count);
     ok = FT_Get_Advances(face, 0, static_cast<FT_UInt>(count), FT_LOAD_NO_SCALE, advances.data()) == 0;
     embedded->widths_.resize(count);
@@ -240,7 +228,7 @@ std::unique_ptr<EmbeddedFont> PdfFonts::Load(cairo_scaled_font_t* font, std::str
   }
   if (ok) {
     // The program must be cut now to be used later.
-    embedded->program_ = std::make_unique<SubsetSource>(tables);
+    embedded->program_ = std::make_unique<SubsetSource>(std::move(*file), static_cast<unsigned>(face->face_index & 0xFFFF));
     ok = embedded->program_->Subset({0}).has_value();
   }
   if (ok) {
