@@ -96,6 +96,7 @@ TEST_F(PrintToFile, QuickPrintWritesTheToolsPdfBesideTheDocument) {
   ASSERT_TRUE(testing::PumpUntil([&] { return fs::exists(pdf); }));
   testing::Pump();
   EXPECT_TRUE(prompts.messages.empty()) << prompts.messages.front();
+  ASSERT_FALSE(prompts.statusTexts.empty());
   EXPECT_EQ(prompts.statusTexts.back(), "Printed to " + pdf);
 
   const std::string printed = testing::ReadText(pdf);
