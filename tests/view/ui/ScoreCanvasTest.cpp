@@ -159,6 +159,55 @@ TEST_F(CanvasTest, PrintingToAFileProposesTheDocumentsPdfOnItsPaper) {
   }
 }
 
+// What the print dialog leaves in its settings for "Print to File" as PDF is the file and the
+// pages the program's own writer writes; another printer or format stays the window system's.
+TEST_F(CanvasTest, APrintToAPdfFileIsReadFromTheDialogsSettings) {
+  struct Range {
+    int start;
+    int end;
+  };
+  using Settings = GtkPrintSettings* (*)();
+  using Set = void (*)(GtkPrintSettings*, const char*, const char*);
+  using SetRanges = void (*)(GtkPrintSettings*, Range*, int);
+  using Unref = void (*)(void*);
+  const auto make = reinterpret_cast<Settings>(dlsym(RTLD_DEFAULT, "gtk_print_settings_new"));
+  const auto set = reinterpret_cast<Set>(dlsym(RTLD_DEFAULT, "gtk_print_settings_set"));
+  const auto setRanges = reinterpret_cast<SetRanges>(dlsym(RTLD_DEFAULT, "gtk_print_settings_set_page_ranges"));
+  const auto unref = reinterpret_cast<Unref>(dlsym(RTLD_DEFAULT, "g_object_unref"));
+  ASSERT_TRUE(make != nullptr && set != nullptr && setRanges != nullptr && unref != nullptr);
+  GtkPrintSettings* settings = make();
+  set(settings, "printer", "Print to File");
+  set(settings, "output-uri", "file:///music/lute/Second%20book.pdf");
+  set(settings, "output-file-format", "pdf");
+  set(settings, "print-pages", "ranges");
+  Range ranges[] = {{1, 2}, {4, 4}};
+  setRanges(settings, ranges, 2);
+  set(settings, "page-set", "odd");
+  set(settings, "reverse", "true");
+  set(settings, "n-copies", "2");
+  set(settings, "collate", "true");
+  set(settings, "scale", "100.0");
+  const auto read = view::PdfFileRequestOf(settings);
+  ASSERT_TRUE(read);
+  EXPECT_EQ(read->first, "/music/lute/Second book.pdf");
+  const view::FilePrintRequest& request = read->second;
+  EXPECT_EQ(request.pages, view::FilePrintRequest::Pages::kRanges);
+  EXPECT_EQ(request.ranges, (std::vector<std::pair<int32_t, int32_t>>{{1, 2}, {4, 4}}));
+  EXPECT_EQ(request.pageSet, view::FilePrintRequest::PageSet::kOdd);
+  EXPECT_TRUE(request.reverse && request.collate);
+  EXPECT_EQ(request.copies, 2);
+  EXPECT_EQ(request.numberUp, 1);
+  EXPECT_EQ(request.scale, 100.0);
+  EXPECT_EQ(view::PagesToPrint(request, 6, 0), (std::vector<int32_t>{4, 2, 4, 2}));
+  // PostScript, or a real printer, is the window system's to print.
+  set(settings, "output-file-format", "ps");
+  EXPECT_FALSE(view::PdfFileRequestOf(settings));
+  set(settings, "output-file-format", "pdf");
+  set(settings, "printer", "Lute room");
+  EXPECT_FALSE(view::PdfFileRequestOf(settings));
+  unref(settings);
+}
+
 // A document that leaves its paper to the locale prints on the locale's paper, one that names
 // its paper on that. With no printer but the file printer, the print starts on it; once the
 // user has printed somewhere, the next print of the session starts there.
