@@ -488,7 +488,8 @@ std::optional<std::string> CBriotabDoc::WriteXml(std::string* error) {
   bool saved = false;
   if (GetDocumentFileType(result) == kBundleFile) {
     saved = SaveBundle(
-        result, [&](const std::string& documentPath) { return SaveXmlText(documentPath, nullptr, error); }, &bundleStamp);
+        result, [&](const std::string& documentPath) { return SaveXmlText(documentPath, nullptr, error); }, &bundleStamp,
+        error);
   } else {
     saved = SaveXmlText(result, nullptr, error);
   }
