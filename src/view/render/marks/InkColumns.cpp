@@ -41,24 +41,24 @@ const std::vector<size_t>& InkColumns::Meeting(int32_t left, int32_t right, bool
     std::fill(seen_.begin(), seen_.end(), 0);
     query_ = 1;
   }
-  if (left <= right) {
-    const int64_t first = ColumnOf(left);
-    const int64_t last = ColumnOf(right);
-    if (last - first + 1 > static_cast<int64_t>(columns_.size())) {
-      // Wider than the columns there are: every column is looked at once.
-      for (const auto& [column, boxes] : columns_) {
-        if (column < first || column > last) continue;
-        for (const uint32_t i : boxes) Visit(i, left, right);
-      }
-    } else {
-      for (int64_t c = first; c <= last; ++c) {
-        const auto column = columns_.find(c);
-        if (column == columns_.end()) continue;
-        for (const uint32_t i : column->second) Visit(i, left, right);
-      }
+  // A span given right before left meets the boxes that reach over the whole of it: they too
+  // stand in the columns between its ends.
+  const int64_t first = ColumnOf(std::min(left, right));
+  const int64_t last = ColumnOf(std::max(left, right));
+  if (last - first + 1 > static_cast<int64_t>(columns_.size())) {
+    // Wider than the columns there are: every column is looked at once.
+    for (const auto& [column, boxes] : columns_) {
+      if (column < first || column > last) continue;
+      for (const uint32_t i : boxes) Visit(i, left, right);
     }
-    for (const uint32_t i : wide_) Visit(i, left, right);
+  } else {
+    for (int64_t c = first; c <= last; ++c) {
+      const auto column = columns_.find(c);
+      if (column == columns_.end()) continue;
+      for (const uint32_t i : column->second) Visit(i, left, right);
+    }
   }
+  for (const uint32_t i : wide_) Visit(i, left, right);
   if (inOrder) std::sort(found_.begin(), found_.end());
   return found_;
 }

@@ -23,8 +23,9 @@ class InkColumns {
   // `columnWidth` is a width about that of a note's ink (at least 1).
   InkColumns(const std::vector<StaffInk>& ink, int32_t columnWidth);
 
-  // The indexes of the boxes whose extent across meets [left, right] (ends included), in the
-  // order of the list when `inOrder`, else in any order. Valid until the next query.
+  // The indexes of the boxes whose extent across meets [left, right] (ends included; of a span
+  // given right before left, the boxes that reach over it), in the order of the list when
+  // `inOrder`, else in any order. Valid until the next query.
   const std::vector<size_t>& Meeting(int32_t left, int32_t right, bool inOrder = true);
 
  private:
