@@ -1,11 +1,13 @@
-// Slurs over large chords, shown as "Tablature + grand staff": a section of one system of lute
-// tablature whose chords hold many notes, every note slurred to the note on its course in the
-// next chord, the keyboard score written out under it. Every page of the document is drawn as
-// `vornel-tool render` draws them (into the recording device, nothing kept of the log).
+// Slurs over large chords, shown as "Tablature + grand staff": lute tablature whose chords hold
+// many notes, every note slurred to the note on its course in one of the eight chords after it
+// (under the letters or over them), the keyboard score written out under it, 24 chords a
+// system. Every page of the document is drawn as `vornel-tool render` draws them (into the
+// recording device, nothing kept of the log); a system too tall for its page is measured at
+// several resolutions first, as the pages shrink it.
 //
-//   "Chords22": 22 chords of Arg notes each (8 to 64), with the slurs on (second Arg 1) and off (0):
-//               the documents of 22 chords that took seconds a page;
-//   "Chords3000": 3,000 chords of 64 notes.
+//   "Chords22": 22 chords (one system) of Arg notes each (8 to 64), with the slurs on (second
+//               Arg 1) and off (0): the documents of 22 chords that took seconds a page;
+//   "Chords3000": 3,000 chords of 8 notes, 125 systems.
 //
 // "pages" counts the pages drawn, "ms_per_page" the wall time of one, "slurs" the notes slurred.
 // With VORNEL_SLUR_LOGS set to a folder, each case writes the recording log of its pages there
@@ -37,12 +39,17 @@ using namespace vornel;
 
 // The notation preset "Tablature + grand staff".
 constexpr int kTablatureAndGrandStaff = 6;
-// The slur word of a curve under the letters to the next chord, on the same course.
+// The slur word of a curve under the letters to the next chord, on the same course (its low
+// three bits reach up to seven chords further, bit 7 turns it over the letters).
 constexpr uint32_t kSlurToNext = 0x100;
 
+// Systems of at most this many chords, six bars of four.
+constexpr size_t kChordsPerSystem = 24;
+
 // `chords` chords of `notes` notes each on a ten-course lute (notes on every course, from the
-// lowest fret up, the courses taken again where there are more notes than courses), each
-// note slurred to the next chord when `slurs`.
+// lowest fret up, the courses taken again where there are more notes than courses), each note
+// slurred to one of the eight chords after it, under its letter or over it, when `slurs`;
+// kChordsPerSystem chords a system.
 std::unique_ptr<CSystemArray> SlurredChords(size_t chords, size_t notes, bool slurs) {
   auto section = std::make_unique<CSystemArray>();
   CInstrumentDlg& lute = *section->Definition(0);
@@ -51,18 +58,20 @@ std::unique_ptr<CSystemArray> SlurredChords(size_t chords, size_t notes, bool sl
   tab.tuning.SetTuning("GDAFCGFEbDC");
   tab.tuning.lines = 6;
   lute.LinkStaves();
-  while (section->systems.size() > 1) section->systems.erase(section->systems.size() - 1);
-  section->System(0)->RebuildLines({&lute});
-  nChordArray& voice = section->System(0)->Line(0)->firstVoice;
+  const size_t systems = (chords + kChordsPerSystem - 1) / kChordsPerSystem;
+  while (section->systems.size() > systems) section->systems.erase(section->systems.size() - 1);
+  while (section->systems.size() < systems) section->systems.push_back(section->MakeSystem());
   const size_t courses = static_cast<size_t>(tab.tuning.stringCount);
   for (size_t c = 0; c < chords; ++c) {
+    CStaveArray& system = *section->System(c / kChordsPerSystem);
+    if (c % kChordsPerSystem == 0) system.RebuildLines({&lute});
+    nChordArray& voice = system.Line(0)->firstVoice;
     auto chord = std::make_unique<nChord>(nChord::kChord, static_cast<uint16_t>(3 + c % 3));
     for (size_t n = 0; n < notes; ++n) {
       const size_t course = n % courses;
       auto note = std::make_unique<nNotes>();
       note->string = static_cast<uint8_t>(course);
       note->pitch = static_cast<uint8_t>(tab.tuning.courses[course].pitch + 23 + (n / courses + c) % 8);
-      // Curves to the chord 1 to 8 ahead, under the letters and over them.
       if (slurs && c + 1 < chords) note->slur = kSlurToNext | static_cast<uint32_t>((n + c) % 8) | ((n % 2) << 7);
       chord->notes.push_back(std::move(note));
     }
@@ -123,7 +132,7 @@ BENCHMARK(Chords22)
     ->Args({64, 0})
     ->Unit(benchmark::kMillisecond);
 
-void Chords3000(benchmark::State& state) { DrawAllPages(state, 3000, 64, state.range(0) != 0); }
+void Chords3000(benchmark::State& state) { DrawAllPages(state, 3000, 8, state.range(0) != 0); }
 BENCHMARK(Chords3000)->ArgName("slurs")->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
