@@ -21,6 +21,7 @@
 #include "model/instrument/CInstrumentDlg.h"
 #include "model/events/CMetaEvent.h"
 #include "model/score/CSystemArray.h"
+#include "platform/BuildBudget.h"
 #include "support/Bytes.h"
 #include "support/ScriptedPrompts.h"
 
@@ -276,6 +277,46 @@ TEST(GuitarProImportTest, OverfullBarGoesOnIntoAddedBars) {
     ASSERT_EQ(bars.size(), 2u);
     EXPECT_EQ(bars[0], bars[1]);
   }
+}
+
+// Bars a track overfills add bars to every track: a file of a few kilobytes can ask for hundreds
+// of thousands of events. What the song asks for is weighed before any of it is made: beyond
+// the file's budget the import is refused by name, having built next to nothing, and the
+// document is as it was.
+TEST(GuitarProImportTest, OverfullBarsBeyondTheBudgetAreRefusedBeforeTheyAreBuilt) {
+  GpSongFixture song = GpSongFixture::Version(4, 6);
+  for (int t = 0; t < 100; ++t) song.tracks.push_back(GpTrack{});
+  for (int b = 0; b < 16; ++b) {
+    GpBar bar;
+    if (b == 0) {
+      bar.flags = 0x03;
+      bar.numerator = 16;
+      bar.denominator = 16;
+    }
+    song.bars.push_back(bar);
+    for (GpTrack& track : song.tracks) {
+      std::array<std::vector<GpBeat>, 2> voices;
+      // 128 whole notes in the first track: each bar of the file becomes 128.
+      if (&track == &song.tracks.front()) voices[0].assign(128, NoteBeat(0, 3, -2));
+      track.beats.push_back(voices);
+    }
+  }
+  testing::TempDir dir;
+  const std::string path = dir.File("overfull.gp4");
+  const std::vector<uint8_t> bytes = song.Write();
+  testing::WriteText(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  ASSERT_LT(bytes.size(), 32u * 1024);
+  testing::ScriptedPrompts prompts;
+  CBriotabDoc doc;
+  doc.AppendSection(std::make_unique<CSystemArray>());
+  // An outer reading's budget, far larger than this file's, sees what the import held at most.
+  BuildBudget outer(0, uint64_t(1) << 32);
+  const ScopedBuildBudget scope(outer);
+  EXPECT_EQ(FindImporter(path)->Import(path, doc), 0u);
+  ASSERT_FALSE(prompts.messages.empty());
+  EXPECT_NE(prompts.messages.back().find("too large to read"), std::string::npos) << prompts.messages.back();
+  EXPECT_LT(outer.Peak(), uint64_t(4) << 20);
+  EXPECT_EQ(doc.sections.size(), 1u);
 }
 
 // A unison written on two strings stands on both in the tablature and sounds as one key.

@@ -623,6 +623,30 @@ TEST(ImportedMusic, ATablatureNoteNoCourseTakesIsCounted) {
             "warning: lute.xml: not imported: 2 tablature notes on strings the instrument has no course for");
 }
 
+// A staff of a thousand lines, twenty of them tuned, keeps the highest sixteen tuned lines as
+// courses, drawn with a line each: the import counts the tuned lines and the bare lines it
+// leaves.
+TEST(ImportedMusic, AStaffBeyondSixteenCoursesIsCounted) {
+  std::ostringstream lines;
+  ScopedImportWarnings scope(lines);
+  std::string summary;
+  {
+    const ImportReport report("lute.xml");
+    std::vector<std::pair<int, std::string>> tuned;
+    for (int line = 1; line <= 20; ++line) tuned.emplace_back(line, std::string(1, "CDEFGAB"[line % 7]) + std::to_string(2 + line / 7));
+    std::string warnings;
+    const auto doc = ImportedDocument(
+        testing::OnePartScore(testing::Measures({TablatureAttributes(1000, tuned) + PitchedNote("C4", 1)})), warnings);
+    const nTuning& tuning = doc->GetActiveSection()->Definition(0)->tabInstrument.tuning;
+    EXPECT_EQ(tuning.stringCount, 16);
+    EXPECT_EQ(tuning.lines, 16);
+    summary = report.Summary();
+  }
+  EXPECT_EQ(summary,
+            "warning: lute.xml: not imported: 4 tuned staff lines beyond the sixteen courses a tuning holds, 980 staff "
+            "lines without a tuned course (the staff drawn with a line for each course)");
+}
+
 // The measures of a part of an exported file (the first by default): "number@start" (in
 // quarters, from the durations), and " hidden" after a time signature that does not show.
 std::string ExportedMeasures(const std::string& text, const std::string& part = "") {

@@ -1,6 +1,7 @@
 #include "import/guitarpro/GuitarProDoc.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdlib>
 #include <filesystem>
@@ -71,6 +72,12 @@ constexpr ImportLoss kRepeatPasses{"repeat of more than two passes (played twice
 constexpr uint32_t kEndingLines = 0x50200;
 // The most tempo a tempo meta-event holds.
 constexpr int32_t kMostTempo = 0xFFF;
+// What an event of a voice and a line of a system take of a reading's budget while the section
+// is built and laid out. An event holds about 240 bytes at the import's peak; its time, about
+// 4 microseconds, weighs more at the 64 MB a second the budget allows (the import-bounds
+// benchmark's overfull songs).
+constexpr uint64_t kPlannedEventBytes = 320;
+constexpr uint64_t kPlannedLineBytes = 512;
 // How many of the things a warning names it lists before it counts the rest.
 constexpr size_t kNamedInWarning = 10;
 // A track's line is laid out for several systems to a page: the courses of a guitar's
@@ -323,11 +330,17 @@ void CutChordTo(nChordArray& voice, TickLength length) {
 }
 
 // Rests that last `length`.
-void AppendRestsFor(nChordArray& voice, TickLength length) {
+std::vector<uint16_t> RestsFor(TickLength length) {
   std::vector<uint16_t> rests = RhythmsForLength(length);
   if (rests.empty()) rests = NearestRhythms(length);
+  return rests;
+}
+
+void AppendRests(nChordArray& voice, std::span<const uint16_t> rests) {
   for (uint16_t word : rests) voice.push_back(std::make_unique<nChord>(nChord::kChord, word));
 }
+
+void AppendRestsFor(nChordArray& voice, TickLength length) { AppendRests(voice, RestsFor(length)); }
 
 // The bar line between the bars one bar of the file takes.
 void AppendPlainBar(nChordArray& voice) { voice.AppendBarLine(0)->status = kFixedBar; }
@@ -388,6 +401,10 @@ std::unique_ptr<CSystemArray> GuitarProDoc::BuildSection() {
   TabSong& song = reader_.song;
   barLengths_ = BarLengths();
   barSpans_ = BarSpans();
+  // Bars a track overfills add bars to every track: a file of a few kilobytes can ask for
+  // millions of events. What it asks for is charged before any is made, so that a song beyond
+  // its file's budget is refused before it takes the memory.
+  { const HeldBuild planned(PlannedBytes()); }
   overfullBars_.clear();
   unheldTempi_.clear();
   FindTempoChanges();
@@ -442,6 +459,39 @@ std::vector<TickLength> GuitarProDoc::BarLengths() const {
   std::vector<TickLength> lengths;
   for (const TabBar& bar : reader_.songBars) lengths.push_back(SignatureLength(bar));
   return lengths;
+}
+
+uint64_t GuitarProDoc::PlannedBytes() const {
+  const size_t tracks = reader_.song.tracks.size();
+  std::vector<std::array<uint64_t, 2>> events(tracks, {0, 0});  // of each track's voices
+  for (size_t b = 0; b < barLengths_.size(); ++b) {
+    // A bar the beats leave short, or added after an overfull one, ends in rests.
+    const uint64_t restsPerBar = std::max<size_t>(RhythmsForLength(barLengths_[b]).size(), 1);
+    const uint64_t span = b < barSpans_.size() ? barSpans_[b] : 1;
+    for (size_t t = 0; t < tracks; ++t) {
+      const TabTrack& track = *reader_.song.tracks[t];
+      if (b >= track.bars.size()) continue;
+      const TabBar& bar = track.bars[b];
+      for (size_t v = 0; v < track.voices && v < 2; ++v) {
+        const std::span<const TabColumn> beats = BeatsOf(track, bar, v);
+        // A bar of rests is a rest for each beat of its signature; a beat held over a bar line
+        // stands again in the bar it reaches.
+        const uint64_t rests = IsBarOfRests(beats) ? static_cast<uint64_t>(std::max(bar.numerator, 1)) : restsPerBar;
+        events[t][v] += span * (1 + rests) + beats.size();
+      }
+    }
+  }
+  // A track's second voice is merged into its first and let go before the next track is made.
+  uint64_t held = 0;
+  uint64_t merging = 0;
+  uint64_t longest = 0;  // the events of the longest voice, which the systems divide
+  for (const auto& [first, second] : events) {
+    held += first;
+    merging = std::max(merging, second);
+    longest = std::max({longest, first, second});
+  }
+  const uint64_t systems = longest / MusicXMLImport::kEventsPerSystem + 1;
+  return (held + merging) * kPlannedEventBytes + systems * tracks * kPlannedLineBytes;
 }
 
 std::vector<size_t> GuitarProDoc::BarSpans() const {
@@ -656,9 +706,11 @@ size_t GuitarProDoc::AppendBarBeats(const TabTrack& track, std::span<const TabCo
   // A bar its beats do not fill ends in rests, so that every track's next bar starts with
   // the song's.
   if (Shorter(filled, barLength)) AppendRestsFor(voice, Minus(barLength, filled));
+  // The bars added after an overfull one: a bar's rests each, worked out once.
+  const std::vector<uint16_t> barRests = bar + 1 < bars ? RestsFor(barLength) : std::vector<uint16_t>{};
   while (bar + 1 < bars) {
     nextBar();
-    AppendRestsFor(voice, barLength);
+    AppendRests(voice, barRests);
   }
   return notesMet;
 }

@@ -97,6 +97,10 @@ class GuitarProDoc {
   // How many bars of its signature each bar of the song takes: one, or as many as the track
   // and voice that writes most in it needs, so that no beat is lost and every track keeps step.
   std::vector<size_t> BarSpans() const;
+  // What the section will take, from the song before anything of it is made: the events of
+  // its voices (every bar of a track as many bars as its span, each with its bar line and its
+  // rests or its beats) and the lines of its systems, in bytes as the import holds them.
+  uint64_t PlannedBytes() const;
   // The beats of voice `v` of a bar over `bars` bars of `barLength`: a bar line where each
   // ends, a beat that crosses one held on over it, the rest of the last in rests; returns the
   // notes met.

@@ -21,6 +21,7 @@
 #include "view/render/LabelDrawing.h"
 #include "view/render/NotationGlyphs.h"
 #include "view/render/StaveContext.h"
+#include "view/render/marks/InkColumns.h"
 #include "view/render/tablature/TabGeometry.h"
 
 namespace vornel {
@@ -94,11 +95,25 @@ int32_t DrawnHeight(int32_t lift, int32_t thickness, Point from, Point to) {
   return lift + sign * (thickness + std::abs(to.y - from.y) / 8);
 }
 
-// The head among `heads` that holds the point, nearest to it in y; none when no head does.
-std::optional<size_t> HeadAt(const std::vector<StaffInk>& ink, int32_t x, int32_t y, int32_t reach) {
+// The ink a stave's slurs keep clear of, and the same found by where it stands across the page.
+struct SlurInk {
+  SlurInk(const std::vector<StaffInk>& ink, int32_t columnWidth) : boxes(ink), columns(ink, columnWidth) {}
+  // The indexes of the boxes whose extent across meets [left, right], in the list's order.
+  const std::vector<size_t>& Meeting(int32_t left, int32_t right) { return columns.Meeting(left, right); }
+  // The same in any order: for the ink a line or curve keeps clear of, which it weighs alike
+  // whatever its order.
+  const std::vector<size_t>& Between(int32_t left, int32_t right) { return columns.Meeting(left, right, false); }
+  const std::vector<StaffInk>& boxes;
+  InkColumns columns;
+};
+
+// The head among the ink's heads that holds the point, nearest to it in y; none when no head
+// does.
+std::optional<size_t> HeadAt(SlurInk& slurInk, int32_t x, int32_t y, int32_t reach) {
+  const std::vector<StaffInk>& ink = slurInk.boxes;
   std::optional<size_t> found;
   int32_t nearest = reach + 1;
-  for (size_t i = 0; i < ink.size(); ++i) {
+  for (const size_t i : slurInk.Meeting(x, x)) {
     const Rect& r = ink[i].box;
     if (!ink[i].head || x < r.left || x > r.right) continue;
     const int32_t off = y < r.top ? r.top - y : (y > r.bottom ? y - r.bottom : 0);
@@ -111,21 +126,21 @@ std::optional<size_t> HeadAt(const std::vector<StaffInk>& ink, int32_t x, int32_
 }
 
 // The letter of a tablature drawn centred on x with its base line at y, among the ink.
-std::optional<size_t> LetterAt(const std::vector<StaffInk>& ink, int32_t x, int32_t y, int32_t spacing) {
+std::optional<size_t> LetterAt(SlurInk& ink, int32_t x, int32_t y, int32_t spacing) {
   return HeadAt(ink, x, y - spacing / 4, spacing / 2);
 }
 
 // The curve of `slur` raised or tilted as little as it takes to keep clear of the ink between
 // `left` and `right` (its heads or letters left out), its ends moving at most `mostEndMove`.
-void DrawShapedSlur(StaveContext& stave, const DeferredSlur& slur, const std::vector<StaffInk>& ink,
-                    std::optional<size_t> startHead, std::optional<size_t> endHead, int32_t left, int32_t right,
-                    int32_t mostEndMove) {
+void DrawShapedSlur(StaveContext& stave, const DeferredSlur& slur, SlurInk& slurInk, std::optional<size_t> startHead,
+                    std::optional<size_t> endHead, int32_t left, int32_t right, int32_t mostEndMove) {
+  const std::vector<StaffInk>& ink = slurInk.boxes;
   const int32_t s = std::max(stave.Spacing(), 1);
   const int32_t thickness = SlurThickness(stave);
   SlurCurve rule = slur.curve;
   rule.height = DrawnHeight(slur.curve.height, thickness, rule.from, rule.to);
   std::vector<Rect> between;
-  for (size_t i = 0; i < ink.size(); ++i) {
+  for (const size_t i : slurInk.Between(left, right)) {
     const Rect& r = ink[i].box;
     if (i == startHead || i == endHead || r.right < left || r.left > right) continue;
     between.push_back(r);
@@ -145,7 +160,7 @@ void DrawShapedSlur(StaveContext& stave, const DeferredSlur& slur, const std::ve
   DrawSlurWithNumber(stave, shaped, slur.colour, slur.number, slur.flag);
 }
 
-void DrawShapedSlur(StaveContext& stave, const DeferredSlur& slur, const std::vector<StaffInk>& ink) {
+void DrawShapedSlur(StaveContext& stave, const DeferredSlur& slur, SlurInk& ink) {
   const int32_t s = std::max(stave.Spacing(), 1);
   const int32_t w = slur.headWidth;
   std::optional<size_t> startHead;
@@ -158,28 +173,41 @@ void DrawShapedSlur(StaveContext& stave, const DeferredSlur& slur, const std::ve
 }
 
 // The box of a whole fret number whose figures are drawn one by one: the letter's box joined
-// with the heads beside it on the same line.
-Rect WholeNumberBox(const std::vector<StaffInk>& ink, size_t letter, int32_t touching) {
+// with the heads beside it on the same line, each pass over the heads in the list's order
+// joining what is beside the box as it has grown so far.
+Rect WholeNumberBox(SlurInk& slurInk, size_t letter, int32_t touching) {
+  const std::vector<StaffInk>& ink = slurInk.boxes;
   Rect box = ink[letter].box;
   for (bool grown = true; grown;) {
     grown = false;
-    for (const StaffInk& other : ink) {
-      const Rect& r = other.box;
-      const bool sameLine = r.top < box.bottom && r.bottom > box.top &&
-                            std::abs((r.top + r.bottom) - (box.top + box.bottom)) <= touching;
-      const bool beside = r.left <= box.right + touching && r.right >= box.left - touching;
-      if (!other.head || !sameLine || !beside || (r.left >= box.left && r.right <= box.right)) continue;
-      box = {std::min(box.left, r.left), std::min(box.top, r.top), std::max(box.right, r.right),
-             std::max(box.bottom, r.bottom)};
-      grown = true;
+    // Only the heads beside the box can join it: they are looked for again as it grows.
+    size_t next = 0;
+    for (bool again = true; again;) {
+      again = false;
+      for (const size_t i : slurInk.Meeting(box.left - touching, box.right + touching)) {
+        if (i < next) continue;
+        const Rect& r = ink[i].box;
+        const bool sameLine = r.top < box.bottom && r.bottom > box.top &&
+                              std::abs((r.top + r.bottom) - (box.top + box.bottom)) <= touching;
+        const bool beside = r.left <= box.right + touching && r.right >= box.left - touching;
+        if (!ink[i].head || !sameLine || !beside || (r.left >= box.left && r.right <= box.right)) continue;
+        box = {std::min(box.left, r.left), std::min(box.top, r.top), std::max(box.right, r.right),
+               std::max(box.bottom, r.bottom)};
+        grown = true;
+        next = i + 1;
+        again = true;
+        break;
+      }
     }
   }
   return box;
 }
 
 // Whether `room` above (or below) the number `box` is free of the other letters of the stave.
-bool RoomOffNumber(const std::vector<StaffInk>& ink, const Rect& box, bool above, int32_t room) {
-  return std::none_of(ink.begin(), ink.end(), [&](const StaffInk& other) {
+bool RoomOffNumber(SlurInk& slurInk, const Rect& box, bool above, int32_t room) {
+  const std::vector<size_t>& near = slurInk.Between(box.left, box.right);
+  return std::none_of(near.begin(), near.end(), [&](size_t i) {
+    const StaffInk& other = slurInk.boxes[i];
     const Rect& r = other.box;
     if (!other.head || r.right <= box.left || r.left >= box.right) return false;
     const int32_t middle = (r.top + r.bottom) / 2;
@@ -193,8 +221,9 @@ bool RoomOffNumber(const std::vector<StaffInk>& ink, const Rect& box, bool above
 // way (chords hammered on neighbouring courses) it bends under its numbers instead, and where
 // both sides are taken it runs from beside the one to beside the other. It is then raised or
 // tilted as little as it takes to keep clear of the numbers between.
-void DrawBesideTabSlur(StaveContext& stave, const DeferredSlur& slur, const std::vector<StaffInk>& ink,
+void DrawBesideTabSlur(StaveContext& stave, const DeferredSlur& slur, SlurInk& slurInk,
                        std::optional<size_t> startLetter, std::optional<size_t> endLetter) {
+  const std::vector<StaffInk>& ink = slurInk.boxes;
   const int32_t s = std::max(stave.Spacing(), 1);
   const int32_t gap = std::max(s / 8, 1);
   bool over = slur.curve.height < 0;
@@ -203,15 +232,15 @@ void DrawBesideTabSlur(StaveContext& stave, const DeferredSlur& slur, const std:
   const int32_t tall = 4 * s / 5;
   std::optional<Rect> startBox;
   std::optional<Rect> endBox;
-  if (startLetter) startBox = WholeNumberBox(ink, *startLetter, gap);
-  if (endLetter) endBox = WholeNumberBox(ink, *endLetter, gap);
+  if (startLetter) startBox = WholeNumberBox(slurInk, *startLetter, gap);
+  if (endLetter) endBox = WholeNumberBox(slurInk, *endLetter, gap);
   // The room an arc over (or under) the numbers takes: its gap, its lift and its thickness.
   const int32_t room = gap + std::max(s / 3, 1) + thickness;
   // Under the numbers of the bottom line stand the rhythm flags of a guitar's tablature.
   const int32_t lowest = stave.Top() + std::max(stave.LineCount() - 1, 0) * s;
   const auto freeSide = [&](bool above) {
     for (const std::optional<Rect>& box : {startBox, endBox}) {
-      if (box && !RoomOffNumber(ink, *box, above, room)) return false;
+      if (box && !RoomOffNumber(slurInk, *box, above, room)) return false;
       if (box && !above && box->bottom + room > lowest + s / 4) return false;
     }
     return true;
@@ -241,7 +270,7 @@ void DrawBesideTabSlur(StaveContext& stave, const DeferredSlur& slur, const std:
   const int32_t lift = std::clamp((rule.to.x - rule.from.x) / 5, std::max(s / 4, 1), std::max(s / 3, 1));
   rule.height = DrawnHeight(over ? -lift : lift, thickness, rule.from, rule.to);
   std::vector<Rect> between;
-  for (size_t i = 0; i < ink.size(); ++i) {
+  for (const size_t i : slurInk.Between(rule.from.x, rule.to.x)) {
     const Rect& r = ink[i].box;
     // The curves of the courses beside run alongside it, a line apart.
     if (ink[i].slur || r.right <= rule.from.x || r.left >= rule.to.x) continue;
@@ -265,13 +294,15 @@ void DrawBesideTabSlur(StaveContext& stave, const DeferredSlur& slur, const std:
 // A tablature slur between the letters it joins: a straight line from beside the one to beside
 // the other, at the middle of their height, or a curve from one to the other; moved as little
 // as it takes to keep clear of the letters and marks between.
-void DrawShapedTabSlur(StaveContext& stave, const DeferredSlur& slur, const std::vector<StaffInk>& ink) {
+void DrawShapedTabSlur(StaveContext& stave, const DeferredSlur& slur, SlurInk& slurInk) {
+  const std::vector<StaffInk>& ink = slurInk.boxes;
   const int32_t s = std::max(stave.Spacing(), 1);
   const std::optional<size_t> startLetter =
-      slur.openStart ? std::nullopt : LetterAt(ink, slur.head.x, slur.head.y, s);
-  const std::optional<size_t> endLetter = slur.openEnd ? std::nullopt : LetterAt(ink, slur.endHeadX, slur.endHeadY, s);
+      slur.openStart ? std::nullopt : LetterAt(slurInk, slur.head.x, slur.head.y, s);
+  const std::optional<size_t> endLetter =
+      slur.openEnd ? std::nullopt : LetterAt(slurInk, slur.endHeadX, slur.endHeadY, s);
   if (slur.beside && slur.lineWidth == 0) {
-    DrawBesideTabSlur(stave, slur, ink, startLetter, endLetter);
+    DrawBesideTabSlur(stave, slur, slurInk, startLetter, endLetter);
     return;
   }
   if (slur.lineWidth == 0) {
@@ -279,7 +310,7 @@ void DrawShapedTabSlur(StaveContext& stave, const DeferredSlur& slur, const std:
     const int32_t half = slur.headWidth / 2;
     const int32_t left = startLetter ? ink[*startLetter].box.right : slur.openStart ? slur.head.x : slur.head.x + half;
     const int32_t right = endLetter ? ink[*endLetter].box.left : slur.openEnd ? slur.endHeadX : slur.endHeadX - half;
-    DrawShapedSlur(stave, slur, ink, startLetter, endLetter, left + 1, right - 1, s / 2);
+    DrawShapedSlur(stave, slur, slurInk, startLetter, endLetter, left + 1, right - 1, s / 2);
     return;
   }
   const int32_t gap = std::max(s / 8, 1);
@@ -296,8 +327,8 @@ void DrawShapedTabSlur(StaveContext& stave, const DeferredSlur& slur, const std:
   if (slur.beside && startLetter && endLetter) {
     // A slide between fret numbers: from beside the one to beside the other, a quarter of a
     // number's height under its middle at the lower end and over it at the higher.
-    const Rect from = WholeNumberBox(ink, *startLetter, gap);
-    const Rect to = WholeNumberBox(ink, *endLetter, gap);
+    const Rect from = WholeNumberBox(slurInk, *startLetter, gap);
+    const Rect to = WholeNumberBox(slurInk, *endLetter, gap);
     const int32_t rise = slur.slant * (from.bottom - from.top) / 4;
     rule.from = {from.right + 2 * gap, (from.top + from.bottom) / 2 + rise};
     rule.to = {to.left - 2 * gap, (to.top + to.bottom) / 2 - rise};
@@ -321,7 +352,7 @@ void DrawShapedTabSlur(StaveContext& stave, const DeferredSlur& slur, const std:
   }
   if (rule.to.x <= rule.from.x) return;
   std::vector<Rect> between;
-  for (size_t i = 0; i < ink.size(); ++i) {
+  for (const size_t i : slurInk.Between(rule.from.x, rule.to.x)) {
     const Rect& r = ink[i].box;
     if (i == startLetter || i == endLetter || r.right < rule.from.x || r.left > rule.to.x) continue;
     between.push_back(r);
@@ -564,11 +595,13 @@ void DrawStaffSlurs(StaveContext& stave, std::vector<DeferredSlur> slurs, const 
     return a.curve.to.x - a.curve.from.x < b.curve.to.x - b.curve.from.x;
   });
   const InkSourceScope source(stave.Graphics().dc, InkSource::kSlur);
+  // Columns about two heads wide: a slur looks at the ink of the columns it passes.
+  SlurInk slurInk(ink, 2 * std::max(stave.Spacing(), 1));
   for (const DeferredSlur& slur : slurs) {
     if (slur.tablature) {
-      DrawShapedTabSlur(stave, slur, ink);
+      DrawShapedTabSlur(stave, slur, slurInk);
     } else {
-      DrawShapedSlur(stave, slur, ink);
+      DrawShapedSlur(stave, slur, slurInk);
     }
   }
 }
