@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <exception>
 #include <memory>
+#include <stdexcept>
 
 #include "document/CBriotabDoc.h"
 #include "layout/richtext/RtfPages.h"
+#include "model/instrument/CInstrument.h"
 #include "model/instrument/CInstrumentDlg.h"
 #include "model/score/CSystemArray.h"
 #include "model/score/StaveRenderer.h"
@@ -344,6 +346,13 @@ class PageDrawing {
     CPageDlg& page = doc.settings.pageSettings;
     PageDrawSettings settings = DrawSettingsOf(page, dc.IsPrinting() ? 100 : ScreenZoom(page), !dc.IsPrinting());
     settings.resolveImagePath = ResolverOf(doc);
+    if (!dc.IsPrinting()) {
+      try {
+        if (CInstrument* line = doc.GetActiveInstrument()) settings.caretStave = line->GetCurrentStave();
+      } catch (const std::out_of_range&) {
+        // No active line: no caret.
+      }
+    }
     return settings;
   }
 
