@@ -348,16 +348,15 @@ TEST(SystemDrawing, IndentsAndColumns) {
   const CClef& stave = *system.Line(0)->staves.at(0);
   EXPECT_EQ(stave.area.right, 700 - 2 * Mm(50));
   EXPECT_EQ(stave.columnWidth, Mm(100));
-  // Forty chords do not fit at 10 mm: the columns share the width.
+  // Forty chords do not fit at 10 mm: the columns, spaced by the durations as a staff's are,
+  // narrow to share the width.
   auto wide = StaffSection(1, 1, 40);
   DrawSystem(*wide->System(0), dc, page, 0, 100, 100, 700, 1000);
   const CStaveArray& crowded = *wide->System(0);
   const CClef& narrowed = *crowded.Line(0)->staves.at(0);
-  // Forty chords and nine bar lines before the last, each bar line taking half a column
-  // more where bar lines are shown: the last chord still stands on the stave.
+  // Forty chords and nine bar lines before the last: the last chord still stands on the stave.
   ASSERT_EQ(crowded.GetMaxChordCount(), 49u);
-  ASSERT_NE(wide->Definition(0)->showBarlines, 0);
-  EXPECT_EQ(narrowed.columnWidth, 2 * (700 - crowded.area.left) / (2 * 49 + 9));
+  EXPECT_LT(narrowed.columnWidth, Mm(100));
   EXPECT_LT(narrowed.LastDrawn().chordPositions.at(48), static_cast<uint32_t>(narrowed.area.right));
   // A zoom and a column width of 0 divide nothing.
   page.zoom = 0;
@@ -549,11 +548,11 @@ struct InkSpan {
 InkSpan InkOf(CSystemArray& section, size_t s, DeviceContext& dc, CPageDlg& page) {
   const SystemReach reach = MeasureSystem(section, s, dc, page, 0, page.printableRect);
   const Rect& area = section.System(s)->area;
-  return {int64_t{area.top} - reach.above, int64_t{area.bottom} + reach.below};
+  return {int64_t{area.top} - reach.above, int64_t{area.bottom} + reach.below - reach.spare};
 }
 
 // Systems stand below each other's ink: spread over a nearly full page with equal room between
-// them, or at least 6 mm apart; a page that could take another system keeps them at the top.
+// them, or at least 4 mm apart; a page that could take another system keeps them at the top.
 TEST(SectionPages, SpreadingFourSystems) {
   PageScope scope;
   auto section = StaffSection(1, 4, 4);
@@ -568,7 +567,7 @@ TEST(SectionPages, SpreadingFourSystems) {
   const int64_t room = one.bottom - one.top;
   ASSERT_GT(room, section->System(0)->area.Height());  // flags stand over the staves
   // Nearly full: no room for a fifth system.
-  page.pageRect.bottom = static_cast<int32_t>(4 * room + 4 * Mm(60) + room / 2);
+  page.pageRect.bottom = static_cast<int32_t>(4 * room + 4 * Mm(40) + room / 2);
   DrawSystems(*section, dc, page, 0, 0, 4, false);
   // The first system's ink at the top, the last one's at the foot, equal room between.
   const int64_t gap = InkOf(*section, 1, dc, page).top - InkOf(*section, 0, dc, page).bottom;
@@ -586,20 +585,20 @@ TEST(SectionPages, SpreadingFourSystems) {
   EXPECT_EQ(InkOf(*section, 2, dc, page).top, page.printableRect.top);
   EXPECT_NEAR(static_cast<double>(InkOf(*section, 3, dc, page).top - InkOf(*section, 2, dc, page).bottom),
               static_cast<double>(gap), 3);
-  // A page with room for more: its systems at the top, 6 mm between one's ink and the next's.
+  // A page with room for more: its systems at the top, 4 mm between one's ink and the next's.
   page.pageRect.bottom = static_cast<int32_t>(10 * room);
   EXPECT_EQ(DrawSystems(*section, dc, page, 0, 0, 4, false), 4);
   EXPECT_EQ(InkOf(*section, 0, dc, page).top, page.printableRect.top);
   for (size_t s = 1; s < 4; ++s) {
-    EXPECT_EQ(InkOf(*section, s, dc, page).top - InkOf(*section, s - 1, dc, page).bottom, Mm(60)) << s;
+    EXPECT_EQ(InkOf(*section, s, dc, page).top - InkOf(*section, s - 1, dc, page).bottom, Mm(40)) << s;
   }
-  // Systems taller than the page, or not spread: 6 mm between one's ink and the next's.
+  // Systems taller than the page, or not spread: 4 mm between one's ink and the next's.
   for (const bool spread : {true, false}) {
     page.verticalJustification = spread ? 1 : 0;
     page.pageRect.bottom = static_cast<int32_t>(2 * room);
     EXPECT_EQ(DrawSystems(*section, dc, page, 0, 0, 4, false), 4);
     for (size_t s = 1; s < 4; ++s) {
-      EXPECT_EQ(InkOf(*section, s, dc, page).top - InkOf(*section, s - 1, dc, page).bottom, Mm(60)) << spread << s;
+      EXPECT_EQ(InkOf(*section, s, dc, page).top - InkOf(*section, s - 1, dc, page).bottom, Mm(40)) << spread << s;
     }
   }
   // Past the last system nothing is drawn.
@@ -685,7 +684,11 @@ TEST(SectionPages, BlankSlotTakesTheStavesAlone) {
   first->EndText().text = "Finis";
   const int32_t endText = EndTextBand(*first, dc, page);
   EXPECT_GT(endText, 0);
-  EXPECT_EQ(distance("Fantasia", "Finis"), plain + endText);
+  // Over an end text the system keeps the space below its staves that its music leaves empty:
+  // without one, that space counts toward the gap to the next system.
+  const SystemReach reach = MeasureSystem(*first, 0, dc, page, 0, page.printableRect);
+  EXPECT_EQ(distance("Fantasia", "Finis"),
+            plain + endText + std::min<int32_t>(reach.spare, GapBetweenSystems(dc, page)));
 }
 
 // A heading's lines break at a carriage return alone as at a line feed: the author's lines
@@ -766,10 +769,12 @@ TEST(SectionPages, SystemsPerPage) {
   const DrawContext context = scope.On(dc);
   const int32_t perPage = ComputeSystemsPerPage(*section, dc, page, {0, 0, 794, 1000});
   // As many of the shortest system (the first: the others carry the numbers of their first
-  // bars), with its ink and 6 mm between them, as the page holds: the most a page can hold.
-  const int64_t room = MeasureSystem(*section, 0, dc, page, 0, {0, 0, 794, 1000}).Total();
-  EXPECT_LT(room, MeasureSystem(*section, 1, dc, page, 0, {0, 0, 794, 1000}).Total());
-  EXPECT_EQ(perPage, (1000 + Mm(60)) / (room + Mm(60)));
+  // bars), with its ink and 4 mm between them, as the page holds: the most a page can hold.
+  // The space below its staves that its ink leaves empty counts toward those 4 mm.
+  const SystemReach first = MeasureSystem(*section, 0, dc, page, 0, {0, 0, 794, 1000});
+  const int64_t room = RoomOnPage(first, Mm(40), false);
+  EXPECT_LT(room, RoomOnPage(MeasureSystem(*section, 1, dc, page, 0, {0, 0, 794, 1000}), Mm(40), false));
+  EXPECT_EQ(perPage, (1000 + Mm(40)) / (room + Mm(40)));
   EXPECT_EQ(ComputeSystemsPerPage(*section, dc, page, {0, 0, 794, 10}), 1);
   EXPECT_EQ(section->stavesPerPage, 1);
 }
@@ -1010,11 +1015,11 @@ TEST(DocumentPages, RecomputeSystemsPerPage) {
   RecomputeSystemsPerPage(doc, dc);
   // Whether sections start pages of their own stays the document's choice.
   EXPECT_EQ(page.newPageOnSection, 0);
-  // A4 at 300 dpi less 25 and 15 mm of margins, over the ink of the shortest system and 6 mm.
+  // A4 at 300 dpi less 25 and 15 mm of margins, over the ink of the shortest system and 4 mm.
   const int32_t printable = MulDiv(2970, 300, 254) - MulDiv(150, 300, 254) - MulDiv(250, 300, 254);
   const Rect area{0, 0, 2000, printable};
-  const int64_t room = MeasureSystem(*doc.sections.at(0), 0, dc, page, 0, area).Total();
-  EXPECT_EQ(doc.sections.at(0)->stavesPerPage, (printable + Mm(60, 300)) / (room + Mm(60, 300)));
+  const int64_t room = RoomOnPage(MeasureSystem(*doc.sections.at(0), 0, dc, page, 0, area), Mm(40, 300), false);
+  EXPECT_EQ(doc.sections.at(0)->stavesPerPage, (printable + Mm(40, 300)) / (room + Mm(40, 300)));
 }
 
 TEST(DocumentPages, FailureOnAPrintedPageIsReported) {

@@ -95,8 +95,9 @@ TEST(PrintSequence, ActiveSectionAloneIsOneBlockAtItsOwnSystemsPerPage) {
 }
 
 // The sections run on, each page holding what fits and 4 at the most: a section starts where
-// the one before it ends, blank slots part them while the page has room, and a section asks
-// for a new page or a blank page after it by its flags.
+// the one before it ends (on the next page when its second system would not stand beside its
+// first), blank slots part them where the page has room left, the last system does not stand
+// alone, and a section asks for a new page or a blank page after it by its flags.
 TEST(PrintSequence, RunOnLayoutTable) {
   struct Case {
     const char* name;
@@ -107,16 +108,20 @@ TEST(PrintSequence, RunOnLayoutTable) {
     std::vector<int32_t> firstSlots;
   };
   const Case cases[] = {
-      {"second section in slot 3 of page 0", {{3}, {3}}, 0, "aaab|bb", {0, 0}, {0, 3}},
-      {"blank slots between sections up to the limit", {{1}, {2}}, 2, "a..b|b", {0, 0}, {0, 3}},
-      {"no blank slot sends a section to the next page", {{3}, {3}}, 2, "aaab|bb", {0, 0}, {0, 3}},
+      {"second section in slot 3 of page 0", {{2}, {2}}, 0, "aabb", {0, 0}, {0, 2}},
+      {"a piece does not open at a page's foot", {{3}, {3}}, 0, "aaa|bbb", {0, 1}, {0, 0}},
+      {"blank slots between sections up to the limit", {{1}, {1}}, 2, "a..b", {0, 0}, {0, 3}},
+      {"blank slots only in the room left", {{1}, {2}}, 2, "a.bb", {0, 0}, {0, 2}},
+      {"no blank slot sends a system to the next page", {{2}, {2}}, 2, "aabb", {0, 0}, {0, 2}},
+      // The page before gives its last systems, the opening of the piece with them.
+      {"the last system keeps company", {{2}, {3}}, 0, "aa|bbb", {0, 1}, {0, 0}},
       {"a page break ends the page", {{3, CSystemArray::kPageBreakAfter}, {2}}, 0, "aaa|bb", {0, 1}, {0, 0}},
       {"a blank page after", {{3, CSystemArray::kBlankPageAfter}, {2}}, 0, "aaa||bb", {0, 2}, {0, 0}},
       {"a blank page after a page break", {{4, CSystemArray::kBlankPageAfter | CSystemArray::kPageBreakAfter}, {1}},
        0, "aaaa||b", {0, 2}, {0, 0}},
       {"a blank page at the end is printed", {{2}, {2, CSystemArray::kBlankPageAfter}}, 0, "aabb|", {0, 0}, {0, 2}},
       {"a full last page is not dropped", {{4}, {4}}, 0, "aaaa|bbbb", {0, 1}, {0, 0}},
-      {"one system more than a page", {{5}}, 0, "aaaa|a", {0}, {0}},
+      {"one system more than a page", {{5}}, 0, "aaa|aa", {0}, {0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -156,7 +161,12 @@ TEST(PrintSequence, RunOnPagesHoldWhatFits) {
       {"a system taller than a page stands alone", {{30, 150}, {25}}, 0, "a|a|b", {0, 0}},
       {"a blank slot is as tall as the system before it", {{20}, {20}}, 1, "a.b", {0, 2}},
       {"no room for a blank slot and the next piece", {{20, 20}, {20}}, 1, "aab", {0, 2}},
-      {"no room for a blank slot", {{25, 25, 25}, {25}}, 1, "aaa|b", {0, 0}},
+      {"a piece opens where its second system fits beside its first", {{25, 25}, {25, 25}}, 0, "aa|bb", {0, 0}},
+      {"an opening taller with its second than a page stands where it fits", {{25}, {60, 60}}, 0, "ab|b", {0, 1}},
+      // The last system takes the last of the page before as company; the pieces meet there
+      // with room for a blank between them.
+      {"the last system keeps company", {{25, 25, 25}, {25}}, 1, "aa|a.b", {0, 2}},
+      {"no company that does not fit beside the last system", {{30, 30}, {70}}, 0, "aa|b", {0, 0}},
       {"a section without systems stands where the run is", {{25}, {}, {25}}, 0, "ac", {0, 1, 1}},
       // A piece of one system whose headings make it 40: the blank takes the staves' 20 alone.
       {"a blank slot leaves out the texts of the system before it", {{40}, {20}}, 1, "a.b", {0, 2}, {20, 20}},
@@ -259,7 +269,7 @@ TEST(PrintSequence, PreliminaryPagesComeFirst) {
   titlePage.imageList.AddImage("c.PNG");
   EXPECT_EQ(BuildPrintPages(*doc, 1), 6);
   const PageSequencing& sequence = doc->settings.pageSettings.pageSequence;
-  EXPECT_EQ(Entries(sequence), "0:0:0 1:0:0 3:0:0 3:0:1 6:0:0 6:0:1 ");
+  EXPECT_EQ(Entries(sequence), "0:0:0 1:0:0 3:0:0 3:0:1 6:0:0 6:1:1 ");
   EXPECT_EQ(sequence.base, 4);
   EXPECT_EQ(sequence.imageCount, 3);
   // Facsimile pages show the first and second image file.
@@ -279,7 +289,7 @@ TEST(PrintSequence, CommentsBlockIsPrintedWithThePreliminaries) {
   page.commentsAtEnd = 1;
   doc->sections.at(1)->Comments().text = "A galliard {after} the pavan";
   EXPECT_EQ(BuildPrintPages(*doc, 1), 4);
-  EXPECT_EQ(Entries(page.pageSequence), "0:0:0 8:0:0 6:0:0 6:0:1 ");
+  EXPECT_EQ(Entries(page.pageSequence), "0:0:0 8:0:0 6:0:0 6:1:1 ");
   EXPECT_NE(page.preface.text.find("Section 2: New section"), std::string::npos);
   EXPECT_EQ(page.preface.itemCount, 1);
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "LongTabSection.h"
+#include "document/CBriotabDoc.h"
 #include "document/CPageDlg.h"
 #include "model/instrument/CInstrument.h"
 #include "model/instrument/CInstrumentDlg.h"
@@ -100,55 +101,62 @@ TEST(SystemFilling, ATablaturesSystemsHoldTheBarsThatFitThem) {
   }
 }
 
-// Two staves of notation in eighths with accidentals, a bar to a system: filled, each system
+// Staves of notation in eighths with accidentals, a bar to a system, imported into a document:
+// two lines, or one line alone (a long part of one staff in short bars). Filled, each system
 // holds the bars whose columns, narrowed as far as engraved spacing and the heads and
 // accidentals allow, fit it; drawn, each but the last narrower than the page's column width
-// lays it out, its eighths no closer than that, and nothing meets.
+// lays it out, its eighths no closer than that, and nothing meets. The document's systems per
+// page rise to what fits a page.
 TEST(SystemFilling, EngravedSystemsHoldTheBarsThatFitThemNarrowed) {
   DrawingStaveRenderer renderer;
   const ScopedStaveRenderer installed(renderer);
-  auto section = std::make_unique<CSystemArray>();
-  CInstrumentDlg& first = *section->Definition(0);
-  first.ApplyNotationPreset(2);
-  auto second = std::make_unique<CInstrumentDlg>();
-  second->CopyFrom(first);
-  section->AddInstrument(std::move(second));
-  section->DeleteAllSystems();
-  constexpr size_t kBars = 32;
-  for (size_t b = 0; b < kBars; ++b) {
-    CStaveArray& system = *section->NewSystem(CSystemArray::kAppend);
-    for (size_t l = 0; l < system.lines.size(); ++l) {
-      for (size_t c = 0; c < 8; ++c) {
-        auto chord = std::make_unique<nChord>(nChord::kChord, uint16_t{4});
-        auto note = std::make_unique<nNotes>();
-        note->pitch = static_cast<uint8_t>(64 + (b + c) % 7);
-        chord->AddNote(std::move(note));
-        system.Line(l)->firstVoice.push_back(std::move(chord));
-      }
-      system.Line(l)->firstVoice.push_back(std::make_unique<nChord>(nChord::kBarLine));
+  for (const size_t lines : {size_t{2}, size_t{1}}) {
+    SCOPED_TRACE(lines);
+    CBriotabDoc doc;
+    doc.sections.push_back(std::make_unique<CSystemArray>());
+    CSystemArray& section = *doc.sections.at(0);
+    CInstrumentDlg& first = *section.Definition(0);
+    first.ApplyNotationPreset(2);
+    for (size_t l = 1; l < lines; ++l) {
+      auto other = std::make_unique<CInstrumentDlg>();
+      other->CopyFrom(first);
+      section.AddInstrument(std::move(other));
     }
-  }
-  section->RecalculateSection(false);
+    section.DeleteAllSystems();
+    constexpr size_t kBars = 32;
+    for (size_t b = 0; b < kBars; ++b) {
+      CStaveArray& system = *section.NewSystem(CSystemArray::kAppend);
+      for (size_t l = 0; l < system.lines.size(); ++l) {
+        for (size_t c = 0; c < 8; ++c) {
+          auto chord = std::make_unique<nChord>(nChord::kChord, uint16_t{4});
+          auto note = std::make_unique<nNotes>();
+          note->pitch = static_cast<uint8_t>(64 + (b + c) % 7);
+          chord->AddNote(std::move(note));
+          system.Line(l)->firstVoice.push_back(std::move(chord));
+        }
+        system.Line(l)->firstVoice.push_back(std::make_unique<nChord>(nChord::kBarLine));
+      }
+    }
+    section.RecalculateSection(false);
 
-  CPageDlg page;
-  PageDrawSettings settings;
-  RecordingDevice dc(kDpi, true, PangoTextEngine::Shared());
-  dc.SetRecording(false);
-  const DrawContext context(dc, settings);
-  page.pageRect = PaperRect(page, dc);
-  FillSystemsByWidth(*section, dc, page, ComputePageFrame(page, dc, 0));
-  ASSERT_LT(section->systems.size(), kBars / 3);
+    CPageDlg& page = doc.settings.pageSettings;
+    const uint32_t perPageBefore = page.systemsPerPage;
+    FitImportedSection(doc, section);
+    ASSERT_LT(section.systems.size(), kBars / 3);
+    EXPECT_EQ(page.systemsPerPage,
+              std::max(perPageBefore, static_cast<uint32_t>(std::clamp(section.stavesPerPage, 1, 15))));
 
-  // An eighth's column at the page's column width, and narrowed as far as filling narrows it.
-  const double eighth = double(TenthsAt(static_cast<int32_t>(page.ColumnWidth()))) *
-                        ChordColumnUnits(nChord::kWholeTicks / 8) / SystemSlots::kUnitsPerColumn;
-  const double narrowest = eighth * kLeastEngravedSharePercent / 100;
-  const DrawnSystems drawn = DrawEach(*section, page);
-  EXPECT_EQ(drawn.collisions, std::vector<std::string>{});
-  for (size_t s = 0; s + 1 < drawn.closestChords.size(); ++s) {
-    EXPECT_GE(double(drawn.closestChords[s]), narrowest - 2) << s;
-    // Fuller than the page's column width lays it out.
-    EXPECT_TRUE(section->System(s)->columnsNarrowed) << s;
+    // An eighth's column at the page's column width, and narrowed as far as filling narrows it.
+    const double eighth = double(TenthsAt(static_cast<int32_t>(page.ColumnWidth()))) *
+                          ChordColumnUnits(nChord::kWholeTicks / 8) / SystemSlots::kUnitsPerColumn;
+    const double narrowest = eighth * kLeastEngravedSharePercent / 100;
+    const DrawnSystems drawn = DrawEach(section, page);
+    EXPECT_EQ(drawn.collisions, std::vector<std::string>{});
+    for (size_t s = 0; s + 1 < drawn.closestChords.size(); ++s) {
+      EXPECT_GE(double(drawn.closestChords[s]), narrowest - 2) << s;
+      // Fuller than the page's column width lays it out.
+      EXPECT_TRUE(section.System(s)->columnsNarrowed) << s;
+    }
   }
 }
 

@@ -1,5 +1,5 @@
 // render DOC OUT.pdf|OUT.png|OUT.log [--section N] [--pages A-B] [--zoom Z] [--dpi D] [--screen]
-// [--frames] [--collisions]: typesets a document without a window: every page of its print sequence (title
+// [--frames] [--collisions] [--systems]: typesets a document without a window: every page of its print sequence (title
 // page, contents, preface, facsimiles, the music of every section), or with --section the pages
 // of one section; --pages picks pages of those. PNG output is one file per page (OUT.png, or
 // OUT-001.png and on for several pages), PDF one document, the log the recording device's calls
@@ -9,8 +9,13 @@
 // files first and renamed into place only when all of it was written, so a failure leaves
 // nothing behind. With --collisions the pages are also checked for ink drawn over other ink
 // (measured with the fonts the PNG and PDF use): each pair is printed under its page, with
-// the count at the end; OUT may then be left out.
+// the count at the end; OUT may then be left out. With --systems the systems each printed page
+// holds are listed (section and system, "h" where its headings stand above it, "-" for a blank
+// slot between pieces), with the systems a page of music holds on average, the pieces whose
+// headings and first system end a page while they go on overleaf, and whether the last page
+// holds the last system alone; OUT may then be left out too.
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -36,6 +41,7 @@
 #include "platform/text/NumberText.h"
 #include "view/render/DrawingStaveRenderer.h"
 #include "view/render/pages/DocumentPages.h"
+#include "view/render/pages/SectionPages.h"
 
 namespace vornel::tool {
 
@@ -55,6 +61,7 @@ struct RenderOptions {
   bool screen = false;
   bool frames = false;
   bool collisions = false;
+  bool systems = false;
 };
 
 bool ScanPages(const std::string& text, RenderOptions& o) { return ScanPageRange(text, o.firstPage, o.lastPage); }
@@ -79,13 +86,15 @@ bool ParseOptions(const CommandArguments& args, RenderOptions& o) {
       o.frames = true;
     } else if (a == "--collisions") {
       o.collisions = true;
+    } else if (a == "--systems") {
+      o.systems = true;
     } else if (a.size() > 1 && a[0] == '-') {
       return false;
     } else {
       positional.push_back(a);
     }
   }
-  if (positional.size() == 1 && o.collisions) {
+  if (positional.size() == 1 && (o.collisions || o.systems)) {
     o.document = positional[0];
     return true;
   }
@@ -144,6 +153,48 @@ class PendingFiles {
  private:
   std::vector<std::pair<std::string, std::string>> files_;
 };
+
+// The systems of each printed page from `first` to `last`, and what they add up to.
+void ListPageSystems(CVornelTabDoc& doc, int32_t first, int32_t last) {
+  size_t musicPages = 0;
+  size_t systems = 0;
+  size_t openings = 0;
+  size_t lastPageSystems = 0;
+  for (int32_t p = first; p <= last; ++p) {
+    const std::vector<PageSlot> slots = PrintedPageSlots(doc, p);
+    if (slots.empty()) {
+      std::printf("page %d: no music\n", p + 1);
+      continue;
+    }
+    ++musicPages;
+    size_t here = 0;
+    std::string list;
+    const CSystemArray* listed = nullptr;
+    for (const PageSlot& slot : slots) {
+      if (slot.section == nullptr) {
+        list += " -";
+        continue;
+      }
+      ++here;
+      if (slot.section != listed) list.append(" ").append(std::to_string(slot.section->index + 1)).append(":");
+      listed = slot.section;
+      list.append(" ").append(std::to_string(slot.system + 1)).append(slot.headings ? "h" : "");
+    }
+    // A piece that opens with the page's last system and goes on overleaf.
+    const auto lastSystem = std::find_if(slots.rbegin(), slots.rend(), [](const PageSlot& s) { return s.section != nullptr; });
+    if (lastSystem != slots.rend() && lastSystem->system == 0 && PrintedSystemCount(*lastSystem->section) > 1) {
+      ++openings;
+      list += "  (opens at the foot)";
+    }
+    systems += here;
+    lastPageSystems = here;
+    std::printf("page %d: %zu system%s:%s\n", p + 1, here, here == 1 ? "" : "s", list.c_str());
+  }
+  std::printf("%d pages, %zu of music, %zu systems, %.2f systems a page of music\n", last - first + 1, musicPages,
+              systems, musicPages > 0 ? double(systems) / double(musicPages) : 0.0);
+  std::printf("pieces whose headings and first system end a page: %zu\n", openings);
+  std::printf("last page holds the last system alone: %s\n", lastPageSystems == 1 && systems > 1 ? "yes" : "no");
+}
 
 int Render(const CommandArguments& args) {
   RenderOptions o;
@@ -209,6 +260,10 @@ int Render(const CommandArguments& args) {
   }
   const size_t count = static_cast<size_t>(last - first + 1);
 
+  if (o.systems) {
+    ListPageSystems(*doc, first, last);
+    if (o.out.empty() && !o.collisions) return 0;
+  }
   if (o.collisions) {
     // Measured with the real fonts, as the PNG and PDF draw them; 0.3 mm is the tolerance.
     RecordingDevice device(dpi, printing, PangoTextEngine::Shared());
@@ -279,7 +334,7 @@ int Render(const CommandArguments& args) {
 const ToolCommand registration(
     "render",
     "render DOC OUT.pdf|OUT.png|OUT.log [--section N] [--pages A-B] [--zoom Z] [--dpi D] [--screen] [--frames] "
-    "[--collisions]",
+    "[--collisions] [--systems]",
     "typeset a document (or one section with --section) as pages", Render);
 
 }  // namespace

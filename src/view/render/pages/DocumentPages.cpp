@@ -171,13 +171,14 @@ const std::string* PieceNamedOnPage(const CBriotabDoc& doc, const std::vector<Pa
   return nullptr;
 }
 
-void DrawMusicPage(CBriotabDoc& doc, DeviceContext& dc, int32_t pageIndex, const PageSequencing::stPageSequence& entry) {
-  CPageDlg& page = doc.settings.pageSettings;
+// The slots of a music page of the sequence and the systems of a full page it is placed as: a
+// music page of a section on pages of its own counts the systems of a full page; one of the
+// run holds what the run put on it.
+std::vector<PageSlot> MusicPageSlots(CBriotabDoc& doc, const PageSequencing::stPageSequence& entry, int32_t& perPage) {
+  const CPageDlg& page = doc.settings.pageSettings;
   const bool headings = page.skipTitles == 0;
   std::vector<PageSlot> slots;
-  // A music page of a section on pages of its own counts the systems of a full page; one of
-  // the run holds what the run put on it.
-  int32_t perPage = std::max(entry.pages, 1);
+  perPage = std::max(entry.pages, 1);
   if (page.newPageOnSection == 0) {
     slots = RunOnSlots(doc, entry.index, headings);
     perPage = static_cast<int32_t>(std::min<size_t>(slots.size(), INT32_MAX));
@@ -185,6 +186,13 @@ void DrawMusicPage(CBriotabDoc& doc, DeviceContext& dc, int32_t pageIndex, const
     slots = SectionSlots(*doc.sections.at(static_cast<size_t>(entry.block)), entry.index, perPage,
                          headings);
   }
+  return slots;
+}
+
+void DrawMusicPage(CBriotabDoc& doc, DeviceContext& dc, int32_t pageIndex, const PageSequencing::stPageSequence& entry) {
+  CPageDlg& page = doc.settings.pageSettings;
+  int32_t perPage = 1;
+  const std::vector<PageSlot> slots = MusicPageSlots(doc, entry, perPage);
   DrawPageSlots(dc, page, pageIndex, slots, perPage);
   const std::string* piece = PieceNamedOnPage(doc, slots);
   DrawPageHeader(doc.settings, dc, entry.position - page.pageSequence.base, page.printableRect, piece);
@@ -230,10 +238,18 @@ void DrawSequencePage(CBriotabDoc& doc, DeviceContext& dc, int32_t pageIndex) {
   }
 }
 
-// An imported section filled and fitted to pages measured on `dc`.
+// The most systems a page may hold by the document's setting (the page settings offer 1 to 15).
+constexpr uint32_t kMostSystemsPerPage = 15;
+
+// An imported section filled and fitted to pages measured on `dc`. The document's systems per
+// page, the most a page of sections that run on holds, rises to what fits a page of the
+// section: an import fixes no small count.
 void FillAndFit(CSystemArray& section, DeviceContext& dc, CPageDlg& page, const Rect& printable) {
   FillSystemsByWidth(section, dc, page, printable);
-  if (!section.systems.empty()) ComputeSystemsPerPage(section, dc, page, printable);
+  if (section.systems.empty()) return;
+  ComputeSystemsPerPage(section, dc, page, printable);
+  const uint32_t fits = static_cast<uint32_t>(std::clamp<int32_t>(section.stavesPerPage, 1, kMostSystemsPerPage));
+  page.systemsPerPage = std::max(page.systemsPerPage, fits);
 }
 
 }  // namespace
@@ -328,6 +344,16 @@ int32_t BuildPrintPages(CBriotabDoc& doc, int printing) {
     BuildContentsRtf(titlePage, entries, sequence, page);
   }
   return static_cast<int32_t>(sequence.size());
+}
+
+std::vector<PageSlot> PrintedPageSlots(CBriotabDoc& doc, int32_t pageIndex) {
+  const PageSequencing& sequence = doc.settings.pageSettings.pageSequence;
+  const size_t at = static_cast<size_t>(std::max(pageIndex, 0)) + static_cast<size_t>(std::max(doc.sequenceOffset, 0));
+  if (pageIndex < 0 || at >= sequence.size()) return {};
+  const PageSequencing::stPageSequence& entry = sequence.at(at);
+  if (entry.kind != PageSequencing::kMusicPage) return {};
+  int32_t perPage = 1;
+  return MusicPageSlots(doc, entry, perPage);
 }
 
 namespace {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/draw/DeviceContext.h"
+#include "view/render/pages/SectionPages.h"
 
 namespace vornel {
 
@@ -35,6 +36,11 @@ std::vector<std::string> ContentsEntries(const CBriotabDoc& doc);
 // With `printing` 1 builds the print sequence and returns its pages; with 0 empties it and
 // returns 0.
 int32_t BuildPrintPages(CBriotabDoc& doc, int printing);
+
+// The systems printed page `pageIndex` of the sequence holds (BuildPrintPages with 1), each
+// with whether its section's headings stand above it; an empty slot for a blank slot between
+// pieces. Nothing for a page that is not a music page.
+std::vector<PageSlot> PrintedPageSlots(CBriotabDoc& doc, int32_t pageIndex);
 
 // Draws page `pageIndex`: on screen, or printing the active section alone, a page of the
 // active section; printing every section, the sequence's page. A failure on a printed page is

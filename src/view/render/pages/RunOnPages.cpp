@@ -6,6 +6,164 @@
 
 namespace vornel {
 
+namespace {
+
+// A page of the run as it is filled: its slots and the room they take.
+struct RunPage {
+  std::vector<RunOnLayout::Slot> slots;
+  std::vector<int64_t> rooms;  // of each slot
+  int64_t used = 0;
+  bool asked = false;  // a blank page a section asked for
+  bool breaks = false;  // a section's page break ends it: nothing moves across its end
+
+  size_t Systems() const {
+    return static_cast<size_t>(std::count_if(slots.begin(), slots.end(), [](const auto& s) { return s.section >= 0; }));
+  }
+};
+
+class RunFiller {
+ public:
+  RunFiller(const std::vector<RunOnSection>& sections, int64_t height, int64_t gap, int32_t most)
+      : sections_(sections), height_(height), gap_(gap), limit_(static_cast<size_t>(std::max(most, 1))) {
+    pages_.emplace_back();
+  }
+
+  // Every section's systems, each page holding what fits; the headings and first system of a
+  // piece that goes on stand on a page with its second system.
+  void PlaceSystems() {
+    for (size_t k = 0; k < sections_.size(); ++k) {
+      const RunOnSection& section = sections_[k];
+      const auto index = static_cast<int32_t>(k);
+      for (size_t s = 0; s < section.rooms.size(); ++s) {
+        const bool opens = s == 0 && section.rooms.size() > 1;
+        // A pair taller than a page cannot stand together: the opening then goes alone.
+        const bool pairFits = opens && section.rooms[0] + gap_ + section.rooms[1] <= height_;
+        if (!Fits(section.rooms[s]) || (pairFits && !Fits(section.rooms[0] + gap_ + section.rooms[1], 2))) NewPage();
+        Place(index, static_cast<int32_t>(s), section.rooms[s]);
+      }
+      if ((section.flags & CSystemArray::kBlankPageAfter) != 0) {
+        // The page ends; the next one stays empty.
+        if (!Page().slots.empty()) NewPage();
+        Page().asked = true;
+        NewPage();
+      } else if ((section.flags & CSystemArray::kPageBreakAfter) != 0) {
+        if (!Page().slots.empty()) {
+          Page().breaks = true;
+          NewPage();
+        }
+      }
+    }
+    // Pages after the last that holds a system or was asked for print nothing.
+    while (pages_.size() > 1 && pages_.back().slots.empty() && !pages_.back().asked) pages_.pop_back();
+  }
+
+  // The book's last system keeps company on its page: the page before gives it its last
+  // systems where they fit beside it, as long as no piece's opening is left at that page's foot
+  // and the page keeps one.
+  void KeepLastSystemCompany() {
+    if (pages_.size() < 2) return;
+    RunPage& last = pages_.back();
+    RunPage& before = pages_[pages_.size() - 2];
+    if (last.slots.size() != 1 || before.breaks || before.asked || before.slots.size() < 2) return;
+    const RunOnLayout::Slot& alone = last.slots.front();
+    if (alone.section < 0 || static_cast<size_t>(alone.section) >= sections_.size()) return;
+    int64_t room = last.used;
+    size_t keep = before.slots.size();
+    while (keep > 1) {
+      room += before.rooms[keep - 1] + gap_;
+      --keep;
+      if (room > height_ || before.slots.size() - keep + 1 > limit_) return;
+      // The page before may not end with a piece's headings and first system that go on.
+      const RunOnLayout::Slot& tail = before.slots[keep - 1];
+      if (!(tail.system == 0 && OpensAndGoesOn(tail.section))) break;
+    }
+    if (keep < 1 || keep == before.slots.size()) return;
+    const RunOnLayout::Slot& tail = before.slots[keep - 1];
+    if (tail.system == 0 && OpensAndGoesOn(tail.section)) return;
+    last.slots.insert(last.slots.begin(), before.slots.begin() + static_cast<std::ptrdiff_t>(keep), before.slots.end());
+    last.rooms.insert(last.rooms.begin(), before.rooms.begin() + static_cast<std::ptrdiff_t>(keep), before.rooms.end());
+    last.used = room;
+    before.slots.resize(keep);
+    before.rooms.resize(keep);
+    before.used = 0;
+    for (size_t i = 0; i < keep; ++i) before.used += before.rooms[i] + (i > 0 ? gap_ : 0);
+  }
+
+  // Blank slots part the pieces that meet on a page, up to `blankLimit` between two, in the
+  // room the page would leave empty: a blank never moves a system to another page.
+  void PartPieces(int64_t blankLimit) {
+    for (RunPage& page : pages_) {
+      for (size_t i = 1; i < page.slots.size(); ++i) {
+        if (page.slots[i].system != 0 || page.slots[i - 1].section < 0) continue;
+        const int64_t blank = sections_[static_cast<size_t>(page.slots[i - 1].section)].blankRoom;
+        for (int64_t b = 0; b < blankLimit && page.slots.size() < limit_ && page.used + gap_ + blank <= height_; ++b) {
+          page.slots.insert(page.slots.begin() + static_cast<std::ptrdiff_t>(i), RunOnLayout::Slot{});
+          page.rooms.insert(page.rooms.begin() + static_cast<std::ptrdiff_t>(i), blank);
+          page.used += gap_ + blank;
+          ++i;
+        }
+      }
+    }
+  }
+
+  RunOnLayout Layout() const {
+    RunOnLayout layout;
+    layout.firstPages.assign(sections_.size(), -1);
+    layout.firstSlots.assign(sections_.size(), 0);
+    for (size_t p = 0; p < pages_.size(); ++p) {
+      layout.pageStarts.push_back(layout.slots.size());
+      for (size_t i = 0; i < pages_[p].slots.size(); ++i) {
+        const RunOnLayout::Slot& slot = pages_[p].slots[i];
+        if (slot.section >= 0 && slot.system == 0) {
+          layout.firstPages[static_cast<size_t>(slot.section)] = static_cast<int32_t>(p);
+          layout.firstSlots[static_cast<size_t>(slot.section)] = static_cast<int32_t>(i);
+        }
+        layout.slots.push_back(slot);
+      }
+    }
+    // A section without systems stands where the next one with systems starts (or where the
+    // run ends).
+    int32_t page = static_cast<int32_t>(pages_.size()) - 1;
+    int32_t slot = static_cast<int32_t>(pages_.back().slots.size());
+    for (size_t k = sections_.size(); k-- > 0;) {
+      if (layout.firstPages[k] >= 0) {
+        page = layout.firstPages[k];
+        slot = layout.firstSlots[k];
+      } else {
+        layout.firstPages[k] = page;
+        layout.firstSlots[k] = slot;
+      }
+    }
+    return layout;
+  }
+
+ private:
+  RunPage& Page() { return pages_.back(); }
+  void NewPage() { pages_.emplace_back(); }
+  bool Fits(int64_t room, size_t slots = 1) {
+    const RunPage& page = Page();
+    return page.slots.empty() || (page.slots.size() + slots <= limit_ && page.used + gap_ + room <= height_);
+  }
+  void Place(int32_t section, int32_t system, int64_t room) {
+    RunPage& page = Page();
+    page.used += (page.slots.empty() ? 0 : gap_) + room;
+    page.slots.push_back({section, system});
+    page.rooms.push_back(room);
+  }
+  bool OpensAndGoesOn(int32_t section) const {
+    return section >= 0 && static_cast<size_t>(section) < sections_.size() &&
+           sections_[static_cast<size_t>(section)].rooms.size() > 1;
+  }
+
+  const std::vector<RunOnSection>& sections_;
+  int64_t height_;
+  int64_t gap_;
+  size_t limit_;
+  std::vector<RunPage> pages_;
+};
+
+}  // namespace
+
 size_t RunOnLayout::SlotsOnPage(size_t page) const {
   if (page >= pageStarts.size()) return 0;
   const size_t end = page + 1 < pageStarts.size() ? pageStarts[page + 1] : slots.size();
@@ -14,67 +172,11 @@ size_t RunOnLayout::SlotsOnPage(size_t page) const {
 
 RunOnLayout LayOutRunOn(const std::vector<RunOnSection>& sections, int64_t height, int64_t gap, int32_t most,
                         int64_t blankLimit) {
-  RunOnLayout layout;
-  layout.pageStarts.push_back(0);
-  const size_t limit = static_cast<size_t>(std::max(most, 1));
-  size_t onPage = 0;  // slots on the page being filled
-  int64_t used = 0;
-  int64_t blankRoom = 0;  // that of the last section with systems
-  // The pages up to here must print: they hold a system or are a blank page asked for.
-  size_t printed = 1;
-  const auto startPage = [&] {
-    layout.pageStarts.push_back(layout.slots.size());
-    onPage = 0;
-    used = 0;
-  };
-  const auto fits = [&](int64_t room) { return onPage == 0 || (onPage < limit && used + gap + room <= height); };
-  const auto place = [&](int32_t section, int32_t system, int64_t room) {
-    used += (onPage > 0 ? gap : 0) + room;
-    ++onPage;
-    layout.slots.push_back({section, system});
-  };
-  for (size_t k = 0; k < sections.size(); ++k) {
-    const RunOnSection& section = sections[k];
-    const auto index = static_cast<int32_t>(k);
-    for (size_t s = 0; s < section.rooms.size(); ++s) {
-      const int64_t room = section.rooms[s];
-      if (!fits(room)) startPage();
-      if (s == 0) {
-        layout.firstPages.push_back(static_cast<int32_t>(layout.pageStarts.size() - 1));
-        layout.firstSlots.push_back(static_cast<int32_t>(onPage));
-      }
-      place(index, static_cast<int32_t>(s), room);
-      printed = layout.pageStarts.size();
-    }
-    if (!section.rooms.empty()) blankRoom = section.blankRoom;
-    if (section.rooms.empty()) {
-      layout.firstPages.push_back(static_cast<int32_t>(layout.pageStarts.size() - 1));
-      layout.firstSlots.push_back(static_cast<int32_t>(onPage));
-    }
-    if ((section.flags & CSystemArray::kBlankPageAfter) != 0) {
-      // The page ends; the next one stays empty.
-      if (onPage > 0) startPage();
-      startPage();
-      printed = layout.pageStarts.size() - 1;
-    } else if ((section.flags & CSystemArray::kPageBreakAfter) != 0) {
-      if (onPage > 0) startPage();
-    } else {
-      // Blank slots part the pieces while the page has room for them and for the next piece's
-      // first system after them: a blank never sends the next piece to another page.
-      const auto next = std::find_if(sections.begin() + static_cast<std::ptrdiff_t>(k) + 1, sections.end(),
-                                     [](const RunOnSection& s) { return !s.rooms.empty(); });
-      const auto fitsWithNext = [&] {
-        if (onPage == 0 || next == sections.end() || onPage + 2 > limit) return false;
-        return used + gap + blankRoom + gap + next->rooms.front() <= height;
-      };
-      for (int64_t b = 0; b < blankLimit && fitsWithNext(); ++b) place(-1, -1, blankRoom);
-    }
-  }
-  layout.pageStarts.resize(std::max<size_t>(printed, 1));
-  // Blank slots after the last system belong to no page that prints anything.
-  const size_t lastPageStart = layout.pageStarts.back();
-  while (layout.slots.size() > lastPageStart && layout.slots.back().section < 0) layout.slots.pop_back();
-  return layout;
+  RunFiller filler(sections, height, gap, most);
+  filler.PlaceSystems();
+  filler.KeepLastSystemCompany();
+  filler.PartPieces(blankLimit);
+  return filler.Layout();
 }
 
 }  // namespace vornel

@@ -2,7 +2,10 @@
 // The pages of sections that run on, as a book prints the pieces of a collection: each section
 // starts where the one before it ends, a page holds the systems that fit it (their measured
 // room, with the least gap between them), and a section starts a new page only when the one
-// before it asks for that (a page break after it, or a blank page after it).
+// before it asks for that (a page break after it, or a blank page after it). A piece's
+// headings and first system never end a page while the piece goes on, the book's last system
+// does not stand alone on its page where the page before can give it company, and blank slots
+// part the pieces only in room a page would leave empty.
 
 #include <cstddef>
 #include <cstdint>
@@ -39,12 +42,15 @@ struct RunOnLayout {
 };
 
 // Lays the sections out on pages of `height`, `gap` between systems, `most` systems at the most
-// to a page. After a section, up to `blankLimit` blank slots (each the `blankRoom` of the last
-// section with systems) stand before the next as long as the page has room for them and for
-// the next section's first system after them (a blank never sends a piece to another page); a
-// section whose flags ask for a page break after it ends its page, and one that asks for a
-// blank page after it is followed by an empty page. A system taller than a page has a page of
-// its own. The last page is one that holds a system or the blank page a section asked for.
+// to a page. A system that does not fit starts the next page, and so does a piece's first
+// system (which carries its headings) when its second does not fit beside it; a system taller
+// than a page has a page of its own. A section whose flags ask for a page break after it ends
+// its page, and one that asks for a blank page after it is followed by an empty page. When the
+// last page would hold one system alone, the page before gives it its last systems where they
+// fit beside it, keeping one and leaving no piece's opening at its foot. Then, where two pieces
+// meet on a page, up to `blankLimit` blank slots (each the `blankRoom` of the piece before)
+// stand between them as long as the page has room for them: a blank never moves a system. The
+// last page is one that holds a system or the blank page a section asked for.
 RunOnLayout LayOutRunOn(const std::vector<RunOnSection>& sections, int64_t height, int64_t gap, int32_t most,
                         int64_t blankLimit);
 

@@ -89,7 +89,7 @@ int DrawPageSlots(DeviceContext& dc, CPageDlg& page, int32_t pageIndex, const st
     SystemReach reach;
     StaveInkTops staves;  // where its staves begin their ink, as its measuring found
     int32_t after = 0;
-    int64_t Room() const { return int64_t{band} + reach.Total() + after; }
+    int64_t Room(int64_t gap) const { return int64_t{band} + RoomOnPage(reach, gap, after != 0) + after; }
   };
   std::vector<Placed> placed(slots.size());
   int64_t content = 0;
@@ -147,7 +147,7 @@ int DrawPageSlots(DeviceContext& dc, CPageDlg& page, int32_t pageIndex, const st
     p.reach = measured.reach;
     p.staves = std::move(measured.staves);
     GiveWayToTheMusic(p.reach, p.band, p.after, printable.Height());
-    content += p.Room();
+    content += p.Room(minimumGap);
     ++systems;
   }
   if (firstSection != nullptr && WriteRecordedClefs(*firstSection, firstClefs)) {
@@ -158,8 +158,8 @@ int DrawPageSlots(DeviceContext& dc, CPageDlg& page, int32_t pageIndex, const st
   int64_t room = 200;
   int64_t total = 0;
   for (const Placed& p : placed) {
-    if (p.system != nullptr) room = p.reach.Total();
-    total += p.system != nullptr ? p.Room() : room;
+    if (p.system != nullptr) room = RoomOnPage(p.reach, minimumGap, false);
+    total += p.system != nullptr ? p.Room(minimumGap) : room;
   }
   const int64_t average = systems > 0 ? content / systems : 200;
   total += int64_t{full - count} * average;
@@ -199,8 +199,10 @@ int DrawPageSlots(DeviceContext& dc, CPageDlg& page, int32_t pageIndex, const st
     reduced.reset();
     section.clefsRecordedThrough = slot.system + 1;
     ++drawn;
-    room = p.reach.Total();
-    y = int64_t{system.area.bottom} + p.reach.below + p.after + gap;
+    room = RoomOnPage(p.reach, minimumGap, false);
+    // The space below the staves that the ink leaves empty counts toward the gap.
+    const int64_t spareInGap = int64_t{p.band} + p.reach.Total() + p.after - p.Room(minimumGap);
+    y = int64_t{system.area.bottom} + p.reach.below + p.after + gap - spareInGap;
     if (p.headings) DrawSectionHeadings(section, dc, page, p.reach.above);
     if (p.last) DrawEndText(section, system, dc, page, p.reach.below);
     Rect sectionPage = printable;

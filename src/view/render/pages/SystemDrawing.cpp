@@ -265,20 +265,28 @@ const CClef* FirstShownStave(const CStaveArray& system) {
   return nullptr;
 }
 
-// The number of the system's first bar above its first stave (every fifth with the page's bar
-// number filter), moved up past the signs and flags it would meet there (`nearStart`: the ink
-// drawn near the system's start).
-void DrawFirstBarNumber(const CStaveArray& system, DeviceContext& dc, const CClef& firstStave, int32_t left,
+// The number of the system's first bar above the start of its first stave's lines (every fifth
+// with the page's bar number filter), where the clef and signature stand, not over the first
+// chord: below the band of the rhythm flags, it takes no height of its own. It moves up past
+// the signs it would meet there (`nearStart`: the ink drawn near the system's start).
+void DrawFirstBarNumber(const CStaveArray& system, DeviceContext& dc, const CClef& firstStave, int32_t linesLeft,
                         const std::vector<Rect>& nearStart) {
   const PageDrawSettings* settings = PageSettingsOf(dc);
   const bool filter = settings != nullptr && settings->barNumbers;
   if (system.barSequenceRestart != 0 || system.firstBar <= 1 || (filter && system.firstBar % 5 != 0)) return;
   const InkSourceScope ink(dc, InkSource::kBarNumber);
+  int32_t left = linesLeft;
   const auto draw = [&](DeviceContext& target, int32_t y) {
     DrawBarNumber(target, firstStave.zoom, firstStave.lineSpacing, system.firstBar, left, y);
   };
   int32_t y = firstStave.area.top;
   Rect number = MeasuredInk(dc, [&](DeviceContext& measuring) { draw(measuring, y); });
+  // The number is drawn centred on its place: it starts where the lines start.
+  if (!number.IsEmpty()) {
+    const int32_t shift = linesLeft - number.left;
+    left = Sum(left, shift);
+    number.Offset(shift, 0);
+  }
   const int32_t gap = std::max(firstStave.lineSpacing / 8, 1);
   for (size_t pass = 0; pass < nearStart.size() && !number.IsEmpty(); ++pass) {
     const auto hit = std::find_if(nearStart.begin(), nearStart.end(), [&](const Rect& box) {
@@ -364,7 +372,7 @@ void DrawSystemContent(CStaveArray& system, DeviceContext& dc, CPageDlg& page, u
     DrawClosingLines(system, g, page, startWidth, leftEdge, linesRight, drawnLines, sectionEnd);
   }
   if (const CClef* firstStave = FirstShownStave(system)) {
-    DrawFirstBarNumber(system, dc, *firstStave, room.left, nearStart.Boxes());
+    DrawFirstBarNumber(system, dc, *firstStave, Sum(room.left, -int64_t{system.nameWidth}), nearStart.Boxes());
   }
   DrawSystemCaption(system, dc, appZoom, pageZoom);
 }

@@ -113,12 +113,17 @@ void FillSystemsByWidth(CSystemArray& section, DeviceContext& dc, CPageDlg& page
   std::vector<const CInstrument*> drawnLines;     // the line of each voice drawn, else null
   size_t drawn = 0;
   bool engraved = false;
+  bool allEngraved = true;
   for (size_t j = 0; j < joined.lines.size() && j < section.definitions.size(); ++j) {
     const CInstrument* line = joined.Line(j);
     if (line == nullptr) continue;
     const bool shown = LineShown(line);
     const std::array<bool, 2> voicesDrawn = DrawnVoices(*line);
-    for (const auto& stave : line->staves.items()) engraved = engraved || (shown && stave != nullptr && SpacedAsEngraved(*stave));
+    for (const auto& stave : line->staves.items()) {
+      if (!shown || stave == nullptr) continue;
+      engraved = engraved || SpacedAsEngraved(*stave);
+      allEngraved = allEngraved && SpacedAsEngraved(*stave);
+    }
     for (size_t v = 0; v < 2; ++v) {
       const nChordArray& voice = line->Voice(v);
       if (!HasMusic(voice)) continue;
@@ -133,9 +138,9 @@ void FillSystemsByWidth(CSystemArray& section, DeviceContext& dc, CPageDlg& page
       if (isDrawn) ++drawn;
     }
   }
-  // As the drawing lays them out: several voices share columns, engraved or a column to a
-  // chord; a voice alone keeps a column to a chord.
-  const bool engravedGrid = drawn >= 2 && engraved;
+  // As the drawing lays them out (SharesColumns): voices on shared columns, engraved where a
+  // stave is; otherwise a column to a chord.
+  const bool engravedGrid = engraved && SharesColumns(drawn, engraved, allEngraved);
   const int32_t pageTenths = static_cast<int32_t>(std::min<uint32_t>(page.ColumnWidth(), 100000));
   const int32_t pageColumn = std::max(MulDiv(pageTenths, dc.LogPixelsX(), 254), 1);
   // What the chords write beside their places, in pixels (a unit of the grid to a pixel).

@@ -256,15 +256,24 @@ bool EndsWithBarLine(const CInstrument& line) {
   return false;
 }
 
+bool SharesColumns(size_t drawnVoices, bool engraved, bool allEngraved) {
+  return drawnVoices >= 2 || (drawnVoices == 1 && engraved && allEngraved);
+}
+
 std::optional<SystemGrid> LayOutSystemGrid(const CStaveArray& system, DeviceContext& dc, int32_t zoom,
                                            int32_t columnWidth, int64_t width) {
   SystemGrid grid;
   std::vector<SlotVoice> voices;
   bool engraved = false;
+  bool allEngraved = true;
   for (const auto& line : system.lines.items()) {
     if (!LineShown(line.get())) continue;
     const std::array<bool, 2> drawn = DrawnVoices(*line);
-    for (const auto& stave : line->staves.items()) engraved = engraved || (stave != nullptr && SpacedAsEngraved(*stave));
+    for (const auto& stave : line->staves.items()) {
+      if (stave == nullptr) continue;
+      engraved = engraved || SpacedAsEngraved(*stave);
+      allEngraved = allEngraved && SpacedAsEngraved(*stave);
+    }
     for (size_t v = 0; v < 2; ++v) {
       const nChordArray& voice = line->Voice(v);
       if (!drawn[v] || std::none_of(voice.begin(), voice.end(), [](const auto& e) { return e != nullptr; })) continue;
@@ -276,7 +285,7 @@ std::optional<SystemGrid> LayOutSystemGrid(const CStaveArray& system, DeviceCont
       grid.voices.emplace_back(line.get(), v);
     }
   }
-  if (voices.size() < 2) return std::nullopt;
+  if (!SharesColumns(voices.size(), engraved, allEngraved)) return std::nullopt;
   grid.engraved = engraved;
   grid.columnWidth = std::max(columnWidth, 1);
   if (!engraved) {

@@ -47,9 +47,15 @@ struct SystemGrid {
 // Engraved columns narrowed to fit a system keep at least this share of the column width.
 inline constexpr int32_t kLeastEngravedSharePercent = 60;
 
+// Whether the voices a system draws stand on columns it lays out (SystemGrid): several voices
+// do; a voice alone does where every stave of its line is spaced as engraved, so that its
+// columns follow the durations as several voices' do. A voice alone on tablature written a
+// column to a chord keeps the columns of its own stave.
+bool SharesColumns(size_t drawnVoices, bool engraved, bool allEngraved);
+
 // The shared columns of the system's shown lines, their ink measured on `dc` at `zoom` with
-// columns `columnWidth` wide. Nothing when fewer than two drawn voices hold anything: a voice
-// alone keeps the columns of its own stave. Engraved columns that would pass `width` (when
+// columns `columnWidth` wide. Nothing where the voices do not share columns (SharesColumns) or
+// no drawn voice holds anything. Engraved columns that would pass `width` (when
 // given) are laid out narrower, as wide as fits, each chord keeping its ink clear of the chord
 // before it, down to kLeastEngravedSharePercent of the column width.
 std::optional<SystemGrid> LayOutSystemGrid(const CStaveArray& system, DeviceContext& dc, int32_t zoom,

@@ -26,7 +26,7 @@ namespace vornel {
 namespace {
 
 // The least room between the ink of one system and the ink of the next.
-constexpr int32_t kSystemGapTenths = 60;
+constexpr int32_t kSystemGapTenths = 40;
 // The bits of a placement that say where on its page a system stands.
 constexpr uint32_t kPagePlacementBits = 0xFFF00000u;
 
@@ -96,6 +96,7 @@ SystemReach MeasureOn(DeviceContext& measuring, CStaveArray& system, CPageDlg& p
   reach.below = below(ink);
   reach.musicAbove = above(music.Music());
   reach.musicBelow = below(music.Music());
+  if (!ink.Empty()) reach.spare = std::max<int32_t>(0, system.area.bottom - static_cast<int32_t>(std::ceil(ink.Bottom())));
   system.area = area;
   system.optionsArea = optionsArea;
   system.nameWidth = nameWidth;
@@ -187,14 +188,19 @@ SystemReach MeasureSystem(CSystemArray& section, size_t s, DeviceContext& dc, CP
   return MeasureRecordingClefs(section, *system, dc, page, placement, printable).reach;
 }
 
+int64_t RoomOnPage(const SystemReach& reach, int64_t gap, bool endText) {
+  return reach.Total() - (endText ? 0 : std::clamp<int64_t>(reach.spare, 0, gap));
+}
+
 int64_t MeasureSystemRoom(CSystemArray& section, size_t s, DeviceContext& dc, CPageDlg& page, const Rect& printable,
                           const ReachContext& context, RecordedClefState& clefs) {
-  int64_t room = 0;
+  const int32_t endText = s + 1 == section.systems.size() ? EndTextBand(section, dc, page) : 0;
+  int64_t room = endText;
   if (section.systems.at(s) != nullptr) {
-    room = RecalledReach(section, s, dc, page, 0, printable, context, clefs).reach.Total();
+    const SystemReach reach = RecalledReach(section, s, dc, page, 0, printable, context, clefs).reach;
+    room += RoomOnPage(reach, GapBetweenSystems(dc, page), endText != 0);
   }
   if (s == 0) room += HeadingBand(section, dc, page);
-  if (s + 1 == section.systems.size()) room += EndTextBand(section, dc, page);
   return room;
 }
 

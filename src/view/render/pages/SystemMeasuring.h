@@ -21,8 +21,14 @@ class CSystemArray;
 // building and drawing pages cost, read by the benchmarks.
 size_t SystemsMeasured();
 
-// The least room between the ink of one system and the ink of the next: 6 mm.
+// The least room between the ink of one system and the ink of the next: 4 mm.
 int32_t GapBetweenSystems(const DeviceContext& dc, const CPageDlg& page);
+
+// The room a system takes on a page whose systems stand `gap` apart: its ink and its area, less
+// the space below its staves that its ink leaves empty, as far as `gap`: that space is what the
+// section asks between its systems, not room on top of the gap. A system an end text follows
+// keeps it all.
+int64_t RoomOnPage(const SystemReach& reach, int64_t gap, bool endText);
 
 // System `s` of the section measured as it would be drawn at the top of `printable`, with the
 // clefs of the page left as they were.

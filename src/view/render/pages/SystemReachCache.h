@@ -33,6 +33,9 @@ struct SystemReach {
   int32_t below = 0;
   int32_t musicAbove = 0;
   int32_t musicBelow = 0;
+  // The space at the foot of its area that no ink reaches: the space below its staves that its
+  // music leaves empty.
+  int32_t spare = 0;
   int64_t Total() const { return int64_t{above} + height + below; }
   int64_t MusicTotal() const { return int64_t{musicAbove} + height + musicBelow; }
 };
