@@ -187,9 +187,15 @@ nChord* CBriotabDoc::InputFretAtEnd(char key, uint16_t rhythmWord, bool clear) {
   CInstrument* line = GetActiveInstrument();
   if (line == nullptr) return nullptr;
   SaveActivePageSnapshot(true);
+  const size_t before = line->GetSelectedVoice().size();
   nChord* chord = line->InputKeyAtCursor(key, rhythmWord, clear);
   if (chord == nullptr) return nullptr;
-  const int hint = RebarActive(*this);
+  const size_t entered = line->GetSelectedVoice().size();
+  int hint = RebarActive(*this);
+  // No bar line came or went: the chord alone changed, as a fret typed elsewhere changes it.
+  if (hint == kHintRepaintSystem && line->GetSelectedVoice().size() == entered && entered <= before + 1) {
+    hint = kHintRepaintLine;
+  }
   // A bar line put in before the chord moved it on, and the line has a column more than the
   // drawing counted: the cursor can step past the chord before the next drawing.
   const nChordArray& voice = line->GetSelectedVoice();

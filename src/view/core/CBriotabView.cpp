@@ -222,13 +222,18 @@ void CBriotabView::RefitSelection() {
 }
 
 void CBriotabView::UpdateScrollSizes() {
+  // Where the window stands on the page shown: it stays there when the pages change size.
+  const Point shown = ClientToLogical(Point{0, 0});
+  const int32_t origin = PageOrigin();
   const Size page = UpdatePageMetrics();
   // The pages stand one under another, the gap between them as wide as the margin beside them,
   // so that the scroll bar reaches every page the section has, whatever made them.
   const int64_t stride = int64_t{page.cy} + kScrollMargin;
+  scrollStride_ = static_cast<int32_t>(std::min<int64_t>(stride, INT32_MAX / 2));
   const int64_t pages = scrollPages_ = ScrollPages();
   SetScrollSizes({page.cx + kScrollMargin, static_cast<int32_t>(std::min<int64_t>(stride * pages, INT32_MAX / 2))},
                  Size{page.cx + kScrollMargin, page.cy + kScrollMargin});
+  if (PageOrigin() != origin) ScrollTo(shown);
 }
 
 int32_t CBriotabView::ScrollPages() const {
@@ -237,14 +242,13 @@ int32_t CBriotabView::ScrollPages() const {
 
 int32_t CBriotabView::PageOrigin() const {
   if (doc_.settings.linearMode != 0 || state_.pageIndex <= 0) return 0;
-  const int64_t stride = int64_t{state_.pageRect.Height()} + kScrollMargin;
-  return static_cast<int32_t>(std::min<int64_t>(stride * state_.pageIndex, INT32_MAX / 2));
+  return static_cast<int32_t>(std::min<int64_t>(int64_t{scrollStride_} * state_.pageIndex, INT32_MAX / 2));
 }
 
 void CBriotabView::FollowScroll() {
   const CSystemArray* section = ActiveSection();
   if (section == nullptr || section->systems.empty() || doc_.settings.linearMode != 0 || IsPlaying()) return;
-  const int64_t stride = std::max<int64_t>(int64_t{state_.pageRect.Height()} + kScrollMargin, 1);
+  const int64_t stride = std::max<int64_t>(scrollStride_, 1);
   const int64_t middle = int64_t{Window().ScrollPosition().y} + Window().ClientSize().cy / 2;
   const int page = static_cast<int>(std::clamp<int64_t>(middle / stride, 0, std::max(LastPageIndex(), 0)));
   if (page == state_.pageIndex) return;
@@ -286,7 +290,7 @@ void CBriotabView::OnDraw(DeviceContext& dc) {
 // in the scrolled area, before the page shown (whose drawing the caret and the hit tests go by).
 void CBriotabView::DrawNeighbourPages(DeviceContext& dc) {
   if (doc_.settings.linearMode != 0) return;
-  const int64_t stride = int64_t{state_.pageRect.Height()} + kScrollMargin;
+  const int64_t stride = scrollStride_;
   const Rect client = LogicalClientRect();
   const Point origin = dc.GetViewportOrg();
   const int last = std::max(LastPageIndex(), 0);

@@ -333,6 +333,8 @@ class CBriotabView : public MSJSuperView, private DocumentObserver {
   bool markedBarShown_ = false;
   // The pages the scroll range was set for, and the pages it is to reach now.
   int32_t scrollPages_ = 0;
+  // How far one page's top stands below the one before in the scrolled area, as last set.
+  int32_t scrollStride_ = 0;
   int32_t ScrollPages() const;
   // Where the systems of the page shown stood after the last drawing, and which page that
   // was (see OnDraw); none drawn yet while the section is -1.

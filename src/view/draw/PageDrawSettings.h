@@ -50,8 +50,8 @@ struct PageDrawSettings {
   // Finds the file a stored picture path stands for (true and the path replaced when found);
   // without it a path is taken as it stands.
   std::function<bool(std::string&)> resolveImagePath;
-  // Screen only: the stave the caret stands on. A section's music that ends where the caret
-  // stands keeps the caret's column before its final bar line.
+  // Screen only: the stave the caret stands on. A section's music that ends on it keeps a
+  // column for the caret before its final bar line.
   const CClef* caretStave = nullptr;
 };
 

@@ -17,7 +17,6 @@
 #include <vector>
 
 #include "document/CVornelTabDoc.h"
-#include "document/CPageDlg.h"
 #include "document/DocumentFiles.h"
 #include "model/instrument/CClef.h"
 #include "model/instrument/CInstrument.h"
@@ -25,7 +24,6 @@
 #include "model/score/CSystemArray.h"
 #include "model/voice/nChord.h"
 #include "platform/commands/CommandCatalogue.h"
-#include "platform/draw/MulDiv.h"
 #include "shell/ShellFixtures.h"
 #include "shell/ui/EditorRun.h"
 #include "shell/ui/RealInput.h"
@@ -34,7 +32,6 @@
 #include "support/ui/ModalDialogs.h"
 #include "view/FramePanes.h"
 #include "view/core/CBriotabView.h"
-#include "view/render/pages/SystemFilling.h"
 #include "view/ui/ScoreCanvas.h"
 #include "view/ui/dialogs/RhythmPatternDialog.h"
 
@@ -166,18 +163,6 @@ TEST_F(TypingOn, TheAutomaticAdvanceTypesIntoNewChordsAtTheCaret) {
   EXPECT_EQ(view.ActiveStave()->cursorColumn, static_cast<int32_t>(voice.size()));
 }
 
-// The width of the columns system `system`'s first stave was drawn with.
-int32_t ColumnWidth(const CSystemArray& section, size_t system) {
-  return section.systems.at(system)->Line(0)->GetCurrentStave()->columnWidth;
-}
-
-// The narrowest column the editor fills a system of tablature at, in pixels of the window.
-int32_t LeastColumnPixels(view::CBriotabView& view) {
-  const CPageDlg& page = view.Document().settings.pageSettings;
-  const int32_t tenths = LeastColumnTenths(false, static_cast<int32_t>(page.ColumnWidth()));
-  return MulDiv(MulDiv(tenths, view.Window().Resolution().cx, 254), page.zoom, 100);
-}
-
 // Twelve chords typed, then F12, six times over, as a user cuts the bars while typing on: the
 // bars go on systems none of which squeezes its columns below those a full system has, in the
 // order typed, and the caret stands after the last chord, on the last of those systems.
@@ -199,7 +184,7 @@ TEST_F(TypingOn, F12LaysTheBarsIntoSystemsThatFit) {
     if (voice.empty()) continue;
     ++holding;
     if (section.PageOfSystem(s) == 0) {
-      EXPECT_GE(ColumnWidth(section, s), LeastColumnPixels(view)) << "system " << s + 1;
+      EXPECT_GE(testing::ColumnWidth(section, s), testing::LeastColumnPixels(view)) << "system " << s + 1;
     }
   }
   EXPECT_GT(holding, 1u);
@@ -327,7 +312,7 @@ TEST_F(TypingOn, LettersPastAFullSystemMakeFullBarsOnTheCaretsCourse) {
     for (const ChordRecord& chord : bar) EXPECT_EQ(chord.notes, (std::vector<std::pair<int, int>>{{2, pitch}}));
   }
   // The systems typed into space their chords no closer than the pattern's full systems.
-  for (size_t s = 1; s <= typedSystems; ++s) EXPECT_GE(ColumnWidth(section, s), ColumnWidth(section, typedSystems + 1)) << "system " << s + 1;
+  for (size_t s = 1; s <= typedSystems; ++s) EXPECT_GE(testing::ColumnWidth(section, s), testing::ColumnWidth(section, typedSystems + 1)) << "system " << s + 1;
   EXPECT_EQ(view.ActiveStave()->cursorRow, 2);
   EXPECT_NE(frame.GetStatusBar()->GetStatusText(view::kCaretSlot).utf8_string().find("course 3"), std::string::npos);
 
@@ -367,7 +352,7 @@ TEST_F(TypingOn, F12LaysOutTheSystemItIsGivenAndNoOther) {
   ASSERT_EQ(after[2].size(), 2u);
   for (const BarRecord& bar : after[2]) EXPECT_EQ(BarTicks(bar), nChord::kWholeTicks);
   for (size_t s = 2; s < before.size(); ++s) EXPECT_EQ(after[s + 1], before[s]) << "system " << s + 1;
-  EXPECT_GE(ColumnWidth(section, 2), ColumnWidth(section, 3));
+  EXPECT_GE(testing::ColumnWidth(section, 2), testing::ColumnWidth(section, 3));
   EXPECT_EQ(view.State().pageIndex, 0);
   EXPECT_EQ(frame.GetStatusBar()->GetStatusText(view::kSectionSlot), "1 [p. 1]");
 

@@ -12,6 +12,7 @@
 #include "platform/text/TextEdits.h"
 #include "view/draw/FontDrawing.h"
 #include "view/render/PictureText.h"
+#include "view/render/pages/DocumentPages.h"
 #include "view/render/pages/PageFrame.h"
 #include "view/render/pages/PrintDate.h"
 #include "view/render/pages/SectionPages.h"
@@ -128,9 +129,20 @@ void CenterPlainText(CTrackText& text, DeviceContext& dc, int32_t zoom, int32_t 
 
 void CenterTitleTexts(CDocumentSettings& settings, DeviceContext& dc) {
   CTitlePage& titlePage = settings.titlePage;
-  // Where everything stands as the title page was last drawn on `dc`.
+  CPageDlg& page = settings.pageSettings;
+  // Where everything stands, the title page drawn on `dc` as its view draws it; the page's
+  // rectangles of the score's drawing are left as they were.
+  const Rect pageRect = page.pageRect;
+  const Rect printable = page.printableRect;
+  const Rect pageFrame = page.pageFrameRect;
+  const Point screenOffset = page.screenOffset;
+  page.pageRect = PaperRect(page, dc);
   DrawTitlePage(settings, dc);
-  const int32_t zoom = DrawZoom(settings.pageSettings, dc);
+  page.pageRect = pageRect;
+  page.printableRect = printable;
+  page.pageFrameRect = pageFrame;
+  page.screenOffset = screenOffset;
+  const int32_t zoom = DrawZoom(page, dc);
   const Rect frame = titlePage.frameRect;
   const int32_t middle = frame.left + frame.Width() / 2;
   for (const auto& text : settings.texts.items()) {
