@@ -254,13 +254,6 @@ void FillAndFit(CSystemArray& section, DeviceContext& dc, CPageDlg& page, const 
 
 }  // namespace
 
-Rect PaperRect(const CPageDlg& page, const DeviceContext& dc) {
-  const Size paper = page.PaperSizeTenths();
-  const int32_t zoom = dc.IsPrinting() ? 100 : ScreenZoom(page);
-  return {0, 0, MulDiv(MulDiv(paper.cx, dc.LogPixelsX(), 254), zoom, 100),
-          MulDiv(MulDiv(paper.cy, dc.LogPixelsY(), 254), zoom, 100)};
-}
-
 std::vector<std::string> ContentsEntries(const CBriotabDoc& doc) {
   std::vector<std::string> entries;
   for (size_t i = 0; i < doc.sections.size(); ++i) {

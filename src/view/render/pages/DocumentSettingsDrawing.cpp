@@ -12,7 +12,6 @@
 #include "platform/text/TextEdits.h"
 #include "view/draw/FontDrawing.h"
 #include "view/render/PictureText.h"
-#include "view/render/pages/DocumentPages.h"
 #include "view/render/pages/PageFrame.h"
 #include "view/render/pages/PrintDate.h"
 #include "view/render/pages/SectionPages.h"
