@@ -68,6 +68,9 @@ TEST_F(TabImportTest, ChordLines) {
            Case{"1a!x", {"3:0@67,1@72 M2"}},
            Case{"1N48\n1N99\n1N7", {"3:0@67 M2", "3:0@69 M2", "3: M2"}},
            Case{"1!", {"-"}},
+           // An "x" after an empty place that changed the value prints no flag: its flag is
+           // hidden, and the chord after it holds the value as before.
+           Case{"1a\n2!\nxb\nxc", {"3:0@67 M2", "-", "4:0@68 M3", "4:0@69"}},
            // Courses the six-course lute lacks are added to it, each a natural step below the
            // one above: 41, 40, 38, 36, 35, 33, 31, 29.
            Case{"1aaaaaa4", {"3:0@67,1@62,2@57,3@53,4@48,5@43,10@35 M2"}},
@@ -596,6 +599,37 @@ TEST_F(TabImportTest, ABlankHeadingAfterAPiecesEndBeginsAnUntitledPiece) {
   EXPECT_EQ(Last().Title().text, "Four");
 }
 
+TEST_F(TabImportTest, AHeadingOfAPieceWithoutNotesStandsForAnEmptyPiece) {
+  // Each heading whose piece holds bar lines but no notes is a section of its own, and the
+  // next piece's music keeps its own heading. Consecutive headings still head one piece, and a
+  // heading after the last music stays with it.
+  struct Case {
+    std::string text;
+    Lines titles;
+    std::vector<size_t> notes;  // of each piece
+    std::string lastAuthor;
+  };
+  for (const Case& c : {Case{"{A}\nb\ne\n{B}\nb\ne\n{C}\nb\ne\n", {"A", "B", "C"}, {0, 0, 0}, ""},
+                        Case{"{A}\nb\n1a\nb\ne\n{B}\nb\ne\n{C}\nb\n1c\nb\ne\n", {"A", "B", "C"}, {1, 0, 1}, ""},
+                        Case{"{A}\nb\n1a\nb\n{B}\ne\n{C}\n{C2}\nb\n1c\nb\n{Finis}\n", {"A", "B", "C"}, {1, 0, 1},
+                             "C2; Finis"},
+                        // Bar lines before any heading are no piece of their own.
+                        Case{"b\n{A}\nb\n1a\nb\n", {"A"}, {1}, ""}}) {
+    SCOPED_TRACE(c.text);
+    const size_t before = doc.sections.size();
+    ASSERT_EQ(Read(c.text), 1);
+    ASSERT_EQ(doc.sections.size(), before + c.titles.size());
+    for (size_t p = 0; p < c.titles.size(); ++p) {
+      const CSystemArray& section = Section(before + p);
+      EXPECT_EQ(section.Title().text, c.titles[p]) << p;
+      size_t notes = 0;
+      for (const nChord* chord : Chords(section)) notes += chord->notes.size();
+      EXPECT_EQ(notes, c.notes[p]) << p;
+    }
+    EXPECT_EQ(Last().Author().text, c.lastAuthor);
+  }
+}
+
 TEST_F(TabImportTest, LineEndsOfEveryKind) {
   // Old Macintosh files end their lines with a carriage return alone; a file may mix the kinds.
   const Lines lines = {"{Pavan/Board MS}", "b", "1a", "xc", "b", "2d", "x b", "b"};
@@ -719,6 +753,23 @@ TEST_F(TabImportTest, SettingWarningsAreCappedAndCleanedOfControlCharacters) {
   EXPECT_NE(shown.find("line 4: the typesetter's setting \"$title=\\x1B]0;pwned\\x07\""), std::string::npos) << shown;
   EXPECT_NE(shown.find("line 13: the typesetter's setting \"$titlesize=8\""), std::string::npos) << shown;
   EXPECT_NE(shown.find("warning: test.tab: 21 more of the typesetter's settings are not read\n"), std::string::npos) << shown;
+}
+
+TEST_F(TabImportTest, CoursesAddedAreNamedForTenPiecesThenCounted) {
+  std::string text;
+  for (int i = 0; i < 12; ++i) text += "{P" + std::to_string(i) + "}\nb\n1aaaaaaa\nb\n";
+  std::ostringstream warnings;
+  const ScopedImportWarnings scoped(warnings);
+  ASSERT_EQ(Read(text), 1);
+  size_t lines = 0;
+  for (size_t at = warnings.str().find("added to the instrument"); at != std::string::npos;
+       at = warnings.str().find("added to the instrument", at + 1)) {
+    ++lines;
+  }
+  EXPECT_EQ(lines, 11u);
+  EXPECT_NE(warnings.str().find("warning: test.tab: courses added to the instrument in 2 more sections for the notes on "
+                                "them\n"),
+            std::string::npos);
 }
 
 TEST_F(TabImportTest, AnImportLeavesTheDocumentsTitlesAlone) {
