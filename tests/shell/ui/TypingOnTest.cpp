@@ -271,6 +271,36 @@ void ClickSystemCourse(view::ScoreCanvas& canvas, size_t system, int course) {
   testing::ClickAt(canvas, wxPoint(at.x, at.y));
 }
 
+// The editor started on a lute's document given forty bars of a rhythm pattern in 4/4, five
+// bars to a system, and the bars its systems held then.
+struct PatternEditor {
+  explicit PatternEditor(const testing::TemporaryHome& home)
+      : path(WriteLuteDocument(home.Path() + "Pattern.btxml")),
+        run(home, {path}),
+        frame(run.Frame()),
+        canvas(testing::ActiveScore(frame)),
+        view(canvas.View()) {
+    AddRhythmPattern(frame, 40);
+    section = view.ActiveSection();
+    before = SystemBars(*section);
+  }
+  // Saved with Ctrl+S and read back: the file holds the bars the window holds.
+  void ExpectSavedAsShown() const {
+    ASSERT_TRUE(PressKeyHandled('S', wxMOD_CONTROL));
+    const OpenedDocument saved = OpenDocumentFile(path);
+    ASSERT_NE(saved.document, nullptr) << saved.message;
+    EXPECT_EQ(SystemBars(*saved.document->GetActiveSection()), SystemBars(*section));
+  }
+
+  std::string path;
+  EditorRun run;
+  CMainFrame& frame;
+  view::ScoreCanvas& canvas;
+  view::CBriotabView& view;
+  CSystemArray* section = nullptr;
+  std::vector<std::vector<BarRecord>> before;
+};
+
 // A section of forty bars of a rhythm pattern in 4/4, five bars to a system, its first system
 // full: End there and twenty letters typed on the third course with the automatic advance to
 // the next system. The letters make five full bars of crotchets on that course, in a system of
@@ -278,14 +308,12 @@ void ClickSystemCourse(view::ScoreCanvas& canvas, size_t system, int course) {
 // and the caret, after the last letter, still stands on the third course. The file saved holds
 // the same bars.
 TEST_F(TypingOn, LettersPastAFullSystemMakeFullBarsOnTheCaretsCourse) {
-  const std::string path = WriteLuteDocument(home.Path() + "Pattern.btxml");
-  EditorRun run(home, {path});
-  CMainFrame& frame = run.Frame();
-  view::ScoreCanvas& canvas = testing::ActiveScore(frame);
-  view::CBriotabView& view = canvas.View();
-  AddRhythmPattern(frame, 40);
-  CSystemArray& section = *view.ActiveSection();
-  const std::vector<std::vector<BarRecord>> before = SystemBars(section);
+  PatternEditor editor(home);
+  CMainFrame& frame = editor.frame;
+  view::ScoreCanvas& canvas = editor.canvas;
+  view::CBriotabView& view = editor.view;
+  CSystemArray& section = *editor.section;
+  const std::vector<std::vector<BarRecord>>& before = editor.before;
   ASSERT_GT(before.size(), 2u);
   ClickRibbonButton(frame, cmd::kAutoAdvanceToNextSystem);
   ASSERT_TRUE(view.State().autoAdvanceToNextSystem);
@@ -316,10 +344,7 @@ TEST_F(TypingOn, LettersPastAFullSystemMakeFullBarsOnTheCaretsCourse) {
   EXPECT_EQ(view.ActiveStave()->cursorRow, 2);
   EXPECT_NE(frame.GetStatusBar()->GetStatusText(view::kCaretSlot).utf8_string().find("course 3"), std::string::npos);
 
-  ASSERT_TRUE(PressKeyHandled('S', wxMOD_CONTROL));
-  const OpenedDocument saved = OpenDocumentFile(path);
-  ASSERT_NE(saved.document, nullptr) << saved.message;
-  EXPECT_EQ(SystemBars(*saved.document->GetActiveSection()), after);
+  editor.ExpectSavedAsShown();
 }
 
 // The same forty bars, eight letters typed past the end of the second system without the
@@ -328,14 +353,12 @@ TEST_F(TypingOn, LettersPastAFullSystemMakeFullBarsOnTheCaretsCourse) {
 // a system break or left short, and the window stays on the first page. The file saved holds
 // the same bars.
 TEST_F(TypingOn, F12LaysOutTheSystemItIsGivenAndNoOther) {
-  const std::string path = WriteLuteDocument(home.Path() + "Pattern.btxml");
-  EditorRun run(home, {path});
-  CMainFrame& frame = run.Frame();
-  view::ScoreCanvas& canvas = testing::ActiveScore(frame);
-  view::CBriotabView& view = canvas.View();
-  AddRhythmPattern(frame, 40);
-  CSystemArray& section = *view.ActiveSection();
-  const std::vector<std::vector<BarRecord>> before = SystemBars(section);
+  PatternEditor editor(home);
+  CMainFrame& frame = editor.frame;
+  view::ScoreCanvas& canvas = editor.canvas;
+  view::CBriotabView& view = editor.view;
+  CSystemArray& section = *editor.section;
+  const std::vector<std::vector<BarRecord>>& before = editor.before;
   ASSERT_GT(before.size(), 2u);
   ASSERT_TRUE(testing::Repainted(canvas));
   ClickSystemCourse(canvas, 1, 3);
@@ -356,23 +379,19 @@ TEST_F(TypingOn, F12LaysOutTheSystemItIsGivenAndNoOther) {
   EXPECT_EQ(view.State().pageIndex, 0);
   EXPECT_EQ(frame.GetStatusBar()->GetStatusText(view::kSectionSlot), "1 [p. 1]");
 
-  ASSERT_TRUE(PressKeyHandled('S', wxMOD_CONTROL));
-  const OpenedDocument saved = OpenDocumentFile(path);
-  ASSERT_NE(saved.document, nullptr) << saved.message;
-  EXPECT_EQ(SystemBars(*saved.document->GetActiveSection()), after);
+  editor.ExpectSavedAsShown();
 }
 
 // Forty bars of a rhythm pattern fill more than a page, without a key typed: the window's
 // scroll bar reaches the second page, which shows once the bar is dragged down to its end, and
 // back up to the first.
 TEST_F(TypingOn, TheScrollBarReachesEveryPageOfTheSection) {
-  EditorRun run(home, {WriteLuteDocument(home.Path() + "Pattern.btxml")});
-  CMainFrame& frame = run.Frame();
-  view::ScoreCanvas& canvas = testing::ActiveScore(frame);
-  view::CBriotabView& view = canvas.View();
-  AddRhythmPattern(frame, 40);
+  PatternEditor editor(home);
+  CMainFrame& frame = editor.frame;
+  view::ScoreCanvas& canvas = editor.canvas;
+  view::CBriotabView& view = editor.view;
   ASSERT_TRUE(testing::Repainted(canvas));
-  const CSystemArray& section = *view.ActiveSection();
+  const CSystemArray& section = *editor.section;
   ASSERT_TRUE(testing::PumpUntil([&] { return section.PageCount() >= 2 && canvas.GetVirtualSize().y > 2 * view.State().pageRect.Height(); }))
       << "the scroll range covers " << canvas.GetVirtualSize().y << " pixels, a page " << view.State().pageRect.Height();
   // A press at the foot of the vertical scroll bar takes the view there.
