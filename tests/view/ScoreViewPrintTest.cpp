@@ -46,7 +46,8 @@ TEST(ScoreViewPrint, TheRunPutsEverythingBack) {
   {
     view::ViewPrintJob job(rig.view, false);
     EXPECT_EQ(page.zoom, 100);
-    EXPECT_EQ(rig.window.scroll, (Point{0, 0}));
+    // At the top of the page shown, in the scrolled area of the pages at zoom 100.
+    EXPECT_EQ(rig.window.scroll, (Point{0, rig.view.PageOrigin()}));
     EXPECT_EQ(page.proportionalSpacing, 7);
     EXPECT_EQ(rig.panes.log, (std::vector<std::string>{"frame disabled"}));
     ASSERT_EQ(job.PageCount(), 2);

@@ -32,7 +32,8 @@ void CBriotabView::OnPreparePrinting() {
   CPageDlg& page = doc_.settings.pageSettings;
   state_.savedZoom = page.zoom;
   page.zoom = 100;
-  state_.savedScroll = Window().ScrollPosition();
+  // Where the page shown was scrolled to, in its own pixels: the page may be another after.
+  state_.savedScroll = ClientToLogical(Point{0, 0});
   ScrollTo({0, 0});
 }
 

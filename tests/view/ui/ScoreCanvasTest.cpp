@@ -75,8 +75,9 @@ TEST_F(CanvasTest, OpensPaintsZoomsAndTurnsPages) {
   // The window's paint drew the page: the panes are set from the drawing.
   EXPECT_TRUE(Logged(panes, "status 12 100%"));
   EXPECT_TRUE(Logged(panes, "status 6 1 [p. 1]"));
+  // The scrolled area holds the section's two pages one under another, 100 pixels apart.
   const wxSize total = canvas->GetVirtualSize();
-  EXPECT_EQ(total, wxSize(794 + 100, 1123 + 100));
+  EXPECT_EQ(total, wxSize(794 + 100, 2 * (1123 + 100)));
 
   // What the window shows, painted into a bitmap the size of its client area: the page's
   // white and the music's black both there.
@@ -101,13 +102,14 @@ TEST_F(CanvasTest, OpensPaintsZoomsAndTurnsPages) {
   canvas->View().SetZoomKeepingPosition(150);
   Paint();
   EXPECT_TRUE(Logged(panes, "status 12 150%"));
-  EXPECT_EQ(canvas->GetVirtualSize(), wxSize(1191 + 100, 1684 + 100));
+  EXPECT_EQ(canvas->GetVirtualSize(), wxSize(1191 + 100, 2 * (1684 + 100)));
 
   panes.log.clear();
   ASSERT_TRUE(canvas->View().Commands().Execute({cmd::kPageDown, {}, {}}));
   Paint();
   EXPECT_TRUE(Logged(panes, "status 6 1 [p. 2]"));
-  EXPECT_EQ(canvas->GetViewStart(), wxPoint(0, 0));
+  // At the top of the second page.
+  EXPECT_EQ(canvas->GetViewStart(), wxPoint(0, 1684 + 100));
 }
 
 // The pixels of an image as grey values.
