@@ -261,11 +261,11 @@ bool CMusicXMLChordPrinter::VisitEnter(const tinyxml2::XMLElement& element, cons
     if ((openEnding_ || pendingEnding_) && type == "chord") --endingChordsLeft_;
     if (type == "bar") {
       WriteBar(element);
-      TakeTimeSignature();
+      TakeTimeSignature(element);
     } else if (type == "chord") {
       WriteChord(element);
     } else if (type == "special-event") {
-      TakeTimeSignature();
+      TakeTimeSignature(element);
     }
     // Special events write nothing else, blank entries and other kinds nothing.
     return true;
@@ -540,12 +540,47 @@ void CMusicXMLChordPrinter::WriteBarline(const char* location, const char* style
   CloseElement();
 }
 
-void CMusicXMLChordPrinter::TakeTimeSignature() {
+CMusicXMLChordPrinter::Time CMusicXMLChordPrinter::TimeOf(int32_t cx, int32_t cy, uint32_t value, const Time* held) {
+  const CMetaEvent signature(CMetaEvent::kTimeSignature, "", value, cx, cy);
+  MeterSign sign = SignOf(signature);
+  if (held != nullptr) sign = SignOverBars(sign, held->beats, held->beatType);
+  return {sign.beats, sign.beatType, (value & CMetaEvent::kTimeShown) != 0, sign.look};
+}
+
+const tinyxml2::XMLElement* CMusicXMLChordPrinter::MarkOf(const tinyxml2::XMLElement& event, int kind) {
+  const tinyxml2::XMLElement* marks = ChildNamed(&event, "meta-events");
+  for (const tinyxml2::XMLElement* mark = marks != nullptr ? marks->FirstChildElement() : nullptr; mark != nullptr;
+       mark = mark->NextSiblingElement()) {
+    if (ReadIntAttribute(mark, "type") == kind) return mark;
+  }
+  return nullptr;
+}
+
+void CMusicXMLChordPrinter::TakeTimeSignature(const tinyxml2::XMLElement& event) {
   const tinyxml2::XMLElement* mark = FindMark(CMetaEvent::kTimeSignature);
   if (mark == nullptr) return;
-  // A hidden time signature is a measure's own length, written without print.
-  const Time time{ReadIntAttribute(mark, "cx"), ReadIntAttribute(mark, "cy"), (ReadUnsignedAttribute(mark, "value") & 1) != 0};
+  const auto timeOf = [](const tinyxml2::XMLElement* m, const Time* held) {
+    return TimeOf(ReadIntAttribute(m, "cx"), ReadIntAttribute(m, "cy"), ReadUnsignedAttribute(m, "value"), held);
+  };
+  // A hidden time signature is a measure's own length, written without print. One that follows
+  // a shown sign before any chord gives the length of the bars under it: the sign is written
+  // over that length (the "3" of three minims is 3/2), and the hidden one then changes nothing.
+  std::optional<Time> held;
+  if ((ReadUnsignedAttribute(mark, "value") & CMetaEvent::kTimeShown) != 0) {
+    for (const tinyxml2::XMLElement* e = event.NextSiblingElement("event"); e != nullptr;
+         e = e->NextSiblingElement("event")) {
+      if (const char* type = e->Attribute("type"); type != nullptr && std::string_view(type) == "chord") break;
+      const tinyxml2::XMLElement* next = MarkOf(*e, CMetaEvent::kTimeSignature);
+      if (next == nullptr) continue;
+      if ((ReadUnsignedAttribute(next, "value") & CMetaEvent::kTimeShown) != 0) break;
+      held = timeOf(next, nullptr);
+    }
+  }
+  const Time time = timeOf(mark, held ? &*held : nullptr);
   if (time.beats <= 0 || time.beatType <= 0) return;
+  const Time& inForce = pendingTime_ ? *pendingTime_ : time_;
+  // A hidden length the time in force holds already changes nothing.
+  if (!time.shown && int64_t{time.beats} * inForce.beatType == int64_t{inForce.beats} * time.beatType) return;
   pendingTime_.reset();
   if (time == time_) return;
   if (measureOpen_ && measureEmpty_ && !systemEnded_) {
@@ -562,6 +597,12 @@ void CMusicXMLChordPrinter::TakeTimeSignature() {
 void CMusicXMLChordPrinter::WriteTime() {
   OpenElement("time");
   if (!time_.shown) PushAttribute("print-object", "no");
+  switch (time_.look) {
+    case MeterLook::kCommon: PushAttribute("symbol", "common"); break;
+    case MeterLook::kCut: PushAttribute("symbol", "cut"); break;
+    case MeterLook::kLoneFigure: PushAttribute("symbol", "single-number"); break;
+    case MeterLook::kFigures: break;
+  }
   WriteIntElement("beats", time_.beats);
   WriteIntElement("beat-type", time_.beatType);
   CloseElement();
