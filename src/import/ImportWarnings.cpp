@@ -45,11 +45,12 @@ void ImportWarning(std::string_view text) {
 }
 
 ImportWarningLimit::ImportWarningLimit(std::string_view source) : source_(SourceName(source)), outer_(Limit()) {
-  Limit() = this;
+  if (outer_ == nullptr) Limit() = this;
 }
 
 ImportWarningLimit::~ImportWarningLimit() {
-  Limit() = outer_;
+  if (outer_ != nullptr) return;
+  Limit() = nullptr;
   try {
     Tell();
     if (hidden_ > 0) {
@@ -80,14 +81,9 @@ void ImportWarningLimit::Tell() {
     return;
   }
   ++shown_;
-  std::string line = std::move(held_);
-  if (repeats > 1) line += " (" + std::to_string(repeats) + " times)";
-  // An outer limit (a folder's) tells it in its turn.
-  if (outer_ != nullptr) {
-    outer_->Take(std::move(line));
-  } else {
-    ImportWarnings() << line << '\n';
-  }
+  ImportWarnings() << held_;
+  if (repeats > 1) ImportWarnings() << " (" << repeats << " times)";
+  ImportWarnings() << '\n';
 }
 
 ScopedImportWarnings::ScopedImportWarnings(std::ostream& stream) : previous_(Sink()) { Sink() = &stream; }

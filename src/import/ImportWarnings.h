@@ -38,7 +38,7 @@ class ScopedImportWarnings {
 // line said again at once is said once, with its count ("... (40 times)"), and past the first
 // kShownLines lines the others are only counted, in one line when it ends:
 //   warning: song.musicxml: 912 more warnings are not shown
-// A limit made inside another (a file of a folder) tells its lines to the outer one.
+// A limit made while another lives leaves the warnings to that one.
 class ImportWarningLimit {
  public:
   static constexpr size_t kShownLines = 100;
