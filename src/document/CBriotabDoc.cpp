@@ -646,6 +646,13 @@ void CBriotabDoc::SettleRedoFront() {
   while (!redoStack.empty() && redoStack.front()->systemsOnly != nullptr) redoStack.PopFront();
 }
 
+void CBriotabDoc::WidenUndoToSection() {
+  if (undoStack.empty() || undoStack.front()->systemsOnly == nullptr) return;
+  // The section as it is, with the systems the entry holds put back: the section as it was.
+  std::unique_ptr<CSystemArray> whole = CopySection(*GetActiveSection());
+  if (ExchangeSystems(*whole, *undoStack.front()) != nullptr) undoStack.replace(0, std::move(whole));
+}
+
 int CBriotabDoc::SaveActivePageSnapshot(bool renumbersBars) {
   SettleRedoFront();
   CSystemArray& section = *GetActiveSection();

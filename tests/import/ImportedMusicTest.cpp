@@ -797,6 +797,61 @@ TEST(ImportedMusic, APartOfThreeStavesShowsAndKeepsItsLowerStaves) {
   EXPECT_EQ(warnings, "");
 }
 
+TEST(ImportedMusic, AOneStaffPartsAttributesApplyWhateverStaffNumberTheyCarry) {
+  // A string quartet's viola and cello as notation programs write them: the attributes numbered
+  // for staff 1, the notes (or the directions) without a staff, or the other way round. Each
+  // reads as the same part written without numbers.
+  struct Case {
+    const char* label;
+    const char* clef;  // sign and line
+    int clefId;
+    bool numberedAttributes;
+    bool staffOnNotes;
+    bool staffOnDirection;
+  };
+  const Case cases[] = {
+      {"an alto clef numbered, notes without a staff", "<sign>C</sign><line>3</line>", CClef::kCClef, true, false, false},
+      {"a bass clef numbered, notes without a staff", "<sign>F</sign><line>4</line>", CClef::kFClef, true, false, false},
+      {"a bass clef without a number, notes on staff 1", "<sign>F</sign><line>4</line>", CClef::kFClef, false, true,
+       false},
+      {"an alto clef numbered, a dynamic on staff 1", "<sign>C</sign><line>3</line>", CClef::kCClef, true, false, true},
+  };
+  const auto part = [](const Case& c, bool numbered) {
+    const std::string number = numbered && c.numberedAttributes ? " number=\"1\"" : "";
+    const std::string staff = numbered && c.staffOnNotes ? "<staff>1</staff>" : "";
+    const std::string directionStaff = numbered && c.staffOnDirection ? "<staff>1</staff>" : "";
+    const std::string attributes =
+        "<attributes><divisions>2</divisions><key" + number + "><fifths>-2</fifths></key><time" + number +
+        "><beats>3</beats><beat-type>4</beat-type></time><clef" + number + ">" + c.clef +
+        "</clef><staff-details" + number + "><staff-lines>5</staff-lines></staff-details><transpose" + number +
+        "><chromatic>0</chromatic><octave-change>-1</octave-change></transpose></attributes>";
+    const std::string direction =
+        "<direction><direction-type><dynamics><p/></dynamics></direction-type>" + directionStaff + "</direction>";
+    return testing::OnePartScore(testing::Measures(
+        {attributes + direction + PitchedNote("C3", 2, 1, staff) + PitchedNote("Bb3", 4, 1, staff),
+         PitchedNote("E3", 6, 1, staff)}));
+  };
+  for (const Case& c : cases) {
+    std::string warnings;
+    const auto plain = ImportedDocument(part(c, false), warnings);
+    const auto numbered = ImportedDocument(part(c, true), warnings);
+    EXPECT_EQ(warnings, "") << c.label;
+    const CSystemArray& expected = *plain->GetActiveSection();
+    const CSystemArray& got = *numbered->GetActiveSection();
+    ASSERT_EQ(got.definitions.size(), 1u) << c.label;
+    ASSERT_EQ(got.Definition(0)->staves.size(), 1u) << c.label;
+    const CClef& stave = *got.Definition(0)->staves.at(0);
+    EXPECT_EQ(stave.clefId, c.clefId) << c.label;
+    EXPECT_EQ(stave.clefRaise, expected.Definition(0)->staves.at(0)->clefRaise) << c.label;
+    EXPECT_EQ(got.Definition(0)->key.transpose, 12) << c.label;
+    EXPECT_EQ(got.key.alterations, 2u) << c.label;
+    EXPECT_EQ(got.numerator, 3) << c.label;
+    const std::string voice = ImportedVoice(got, 0, 0);
+    EXPECT_EQ(voice, ImportedVoice(expected, 0, 0)) << c.label;
+    EXPECT_NE(voice.find("'p'"), std::string::npos) << c.label << "\n" << voice;
+  }
+}
+
 // Per definition, its first voice's chords: the rhythm word's low byte, then each note's pitch
 // and (when asked) course, lowest first.
 std::vector<std::string> ChordsOfFirstVoices(const CSystemArray& section, bool courses) {

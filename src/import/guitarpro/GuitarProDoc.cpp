@@ -157,11 +157,54 @@ uint32_t BendQuarters(int hundredths) {
 }
 
 // The Dynamics meta-event of a level; one outside 1-8 plays at 110 and shows the first mark.
-std::unique_ptr<CMetaEvent> DynamicsEvent(int value) {
+// `lines` places it (its line offsets over the stave's views).
+std::unique_ptr<CMetaEvent> DynamicsEvent(int value, uint32_t lines = 0) {
   const bool known = value >= 1 && value <= 8;
   const int velocity = known ? kVelocities[value - 1] : 110;
   const int level = known ? value - 1 : 0;
-  return std::make_unique<CMetaEvent>(CMetaEvent::kDynamics, "", 0, 0, (level << 16) | velocity);
+  return std::make_unique<CMetaEvent>(CMetaEvent::kDynamics, "", lines, 0, (level << 16) | velocity);
+}
+
+// The line offset of a dynamic under a staff, in notation: seven units below its usual place.
+constexpr uint32_t kDynamicBelow = (0x80u | 7u) << 8;
+
+// Dynamics where a voice's level changes and holds: a level is the music's once two struck
+// chords in a row play at it (or the voice's last chord does); one chord at another level
+// between is an accent, as drum parts write every hit at a level of its own. The voice starts
+// at the level of a note that gives none.
+template <typename Levels>
+void MarkDynamics(const Levels& levels, uint32_t lines = 0) {
+  int running = kDefaultDynamic;
+  for (size_t i = 0; i < levels.size(); ++i) {
+    const int level = levels[i].level;
+    const bool holds = levels.size() == 1 || (i + 1 < levels.size() && levels[i + 1].level == level);
+    if (level == running || !holds) continue;
+    levels[i].chord->metaEvents.push_back(DynamicsEvent(level, lines));
+    running = level;
+  }
+}
+
+// A voice merged from two: one dynamic to a chord (the upper voice's), and none that repeats
+// the level already in force.
+void KeepOneDynamicPerChange(nChordArray& voice) {
+  int running = -1;
+  for (size_t i = 0; i < voice.size(); ++i) {
+    nChord* chord = voice.at(i);
+    if (chord == nullptr) continue;
+    bool kept = false;
+    for (size_t k = 0; k < chord->metaEvents.size(); ++k) {
+      CMetaEvent* event = chord->metaEvents.at(k);
+      if (event == nullptr || event->kind != CMetaEvent::kDynamics) continue;
+      const int level = static_cast<int>(event->cy >> 16);
+      if (kept || level == running) {
+        event->kind = CMetaEvent::kDeleteMe;
+        continue;
+      }
+      kept = true;
+      running = level;
+    }
+    chord->metaEvents.RemoveMarkedForDeletion();
+  }
 }
 
 // The rhythm word of a beat: its value (one longer for the file's tuplets that the word's
@@ -545,8 +588,9 @@ size_t GuitarProDoc::ConvertTrack(const TabTrack& track, CInstrumentDlg& definit
   if (definition.gathered.size() < track.voices) throw std::invalid_argument("the definition lacks a voice");
   endingBars_.clear();
   size_t notesMet = 0;
-  // The level each voice plays at: a dynamic is written where it changes.
-  int dynamic[2] = {kDefaultDynamic, kDefaultDynamic};
+  // The level each struck chord of each voice plays at: its dynamics are written once the
+  // voice is whole.
+  std::vector<BeatLevel> levels[2];
   size_t firstBar = 1;  // the section's number of the bar that opens bar b of the song
   for (size_t b = 0; b < track.bars.size(); ++b) {
     const TabBar& bar = track.bars[b];
@@ -559,14 +603,15 @@ size_t GuitarProDoc::ConvertTrack(const TabTrack& track, CInstrumentDlg& definit
       const size_t first = voice.size();
       const std::span<const TabColumn> beats = BeatsOf(track, bar, v);
       if (IsBarOfRests(beats)) {
+        // A rest as long as the bar, which the page draws as the bar's whole rest.
         for (size_t k = 0; k < span; ++k) {
           if (k > 0) AppendPlainBar(voice);
-          voice.AppendRests(static_cast<size_t>(bar.numerator), static_cast<uint32_t>(bar.denominator));
+          AppendRestsFor(voice, barLength);
         }
         if (first < voice.size() && voice.at(first) != nullptr) AddTempoChange(beats.front(), *voice.at(first));
       } else {
         overfull = overfull || Shorter(barLength, LengthOf(beats));
-        notesMet += AppendBarBeats(track, beats, barLength, span, definition, v, dynamic[v]);
+        notesMet += AppendBarBeats(track, beats, barLength, span, definition, v, levels[v]);
       }
       // A marker's name stands once over the system, over the first track's first chord of its
       // bar: the bar lines of every line are the same.
@@ -592,12 +637,27 @@ size_t GuitarProDoc::ConvertTrack(const TabTrack& track, CInstrumentDlg& definit
     }
   }
 
+  // A drum part's voices stay apart on its staff, the upper with its stems up (cymbals,
+  // snare), the lower with its stems down (the kick) and its dynamics under the staff.
+  const bool drumVoices = track.percussion && track.voices == 2 && !levels[1].empty();
+  MarkDynamics(levels[0]);
+  if (track.voices == 2) MarkDynamics(levels[1], drumVoices ? kDynamicBelow : 0);
   if (track.voices == 2) {
     if (definition.gathered.size() < 2) throw std::invalid_argument("the definition lacks a second voice");
-    definition.gathered[0].MergeVoice(definition.gathered[1], section_->numerator, section_->denominator);
-    // The second voice's notes now stand in the first, marked as lower-voice notes; kept in
-    // the second as well they would sound twice.
-    definition.gathered[1].DeleteChords();
+    if (drumVoices) {
+      PlaceDrumNotes(definition.gathered[1]);
+      for (const auto& stave : definition.staves) {
+        stave->enabledVoices = CClef::kBothVoices;
+        stave->stemDirection = 1;
+      }
+      definition.voicesShownPage = CClef::kBothVoices;
+    } else {
+      definition.gathered[0].MergeVoice(definition.gathered[1], section_->numerator, section_->denominator);
+      // The second voice's notes now stand in the first, marked as lower-voice notes; kept in
+      // the second as well they would sound twice.
+      definition.gathered[1].DeleteChords();
+      KeepOneDynamicPerChange(definition.gathered[0]);
+    }
   }
   ReachLegatoToNextNote(definition.gathered[0]);
   ReachEndings(definition.gathered[0]);
@@ -613,7 +673,8 @@ size_t GuitarProDoc::ConvertTrack(const TabTrack& track, CInstrumentDlg& definit
 }
 
 size_t GuitarProDoc::AppendBarBeats(const TabTrack& track, std::span<const TabColumn> beats, TickLength barLength,
-                                    size_t bars, CInstrumentDlg& definition, size_t v, int& dynamic) {
+                                    size_t bars, CInstrumentDlg& definition, size_t v,
+                                    std::vector<BeatLevel>& levels) {
   nChordArray& voice = definition.gathered[v];
   size_t notesMet = 0;
   size_t bar = 0;   // which of the bars the beats have reached
@@ -625,7 +686,7 @@ size_t GuitarProDoc::AppendBarBeats(const TabTrack& track, std::span<const TabCo
   };
   for (const TabColumn& column : beats) {
     if (!Shorter(filled, barLength)) nextBar();
-    notesMet += AppendBeat(track, column, definition.key, voice, dynamic);
+    notesMet += AppendBeat(track, column, definition.key, voice, levels);
     TickLength end = Plus(filled, RhythmLength(RhythmWordOf(column)));
     if (!Shorter(barLength, end)) {
       filled = end;
@@ -673,7 +734,7 @@ void GuitarProDoc::ReachEndings(nChordArray& voice) const {
 }
 
 size_t GuitarProDoc::AppendBeat(const TabTrack& track, const TabColumn& column, const CKey& key, nChordArray& voice,
-                               int& dynamic) {
+                               std::vector<BeatLevel>& levels) {
   size_t notesMet = 0;
   auto chord = std::make_unique<nChord>();
   chord->rhythm = RhythmWordOf(column);
@@ -717,8 +778,7 @@ size_t GuitarProDoc::AppendBeat(const TabTrack& track, const TabColumn& column, 
     }
   }
   if (const std::optional<int> level = DynamicOf(column); level && !chord->notes.empty()) {
-    if (*level != dynamic) chord->metaEvents.push_back(DynamicsEvent(*level));
-    dynamic = *level;
+    levels.push_back({chord.get(), *level});
   }
   AddTempoChange(column, *chord);
   voice.push_back(std::move(chord));

@@ -203,39 +203,79 @@ Rect WholeNumberBox(SlurInk& slurInk, size_t letter, int32_t touching) {
   return box;
 }
 
-// A curve between two fret numbers: from beside the first to beside the last, a third of a
-// number's height in from the side it bends to, low enough to pass between the lines, then
-// raised or tilted as little as it takes to keep clear of the numbers between.
+// Whether `room` above (or below) the number `box` is free of the other letters of the stave.
+bool RoomOffNumber(SlurInk& slurInk, const Rect& box, bool above, int32_t room) {
+  const std::vector<size_t>& near = slurInk.Between(box.left, box.right);
+  return std::none_of(near.begin(), near.end(), [&](size_t i) {
+    const StaffInk& other = slurInk.boxes[i];
+    const Rect& r = other.box;
+    if (!other.head || r.right <= box.left || r.left >= box.right) return false;
+    const int32_t middle = (r.top + r.bottom) / 2;
+    return above ? middle < box.top && r.bottom > box.top - room : middle > box.bottom && r.top < box.bottom + room;
+  });
+}
+
+// A curve between two fret numbers (a hammer-on, a pull-off, a tie): from over the middle of
+// the first to over the middle of the last, clear of both, so that it is at least as wide as
+// they stand apart and reads at print size. Where a number of the next course stands in the
+// way (chords hammered on neighbouring courses) it bends under its numbers instead, and where
+// both sides are taken it runs from beside the one to beside the other. It is then raised or
+// tilted as little as it takes to keep clear of the numbers between.
 void DrawBesideTabSlur(StaveContext& stave, const DeferredSlur& slur, SlurInk& slurInk,
                        std::optional<size_t> startLetter, std::optional<size_t> endLetter) {
   const std::vector<StaffInk>& ink = slurInk.boxes;
   const int32_t s = std::max(stave.Spacing(), 1);
   const int32_t gap = std::max(s / 8, 1);
-  const bool over = slur.curve.height < 0;
+  bool over = slur.curve.height < 0;
+  const int32_t thickness = SlurThickness(stave);
   // The height of a number where no letter was found: as high as a spacing is, less a fifth.
   const int32_t tall = 4 * s / 5;
-  const auto anchor = [&](std::optional<size_t> letter, bool open, Point head, bool start) {
-    if (letter) {
-      const Rect box = WholeNumberBox(slurInk, *letter, gap);
-      const int32_t h = box.bottom - box.top;
-      return Point{start ? box.right + gap : box.left - gap, over ? box.top + h / 3 : box.bottom - h / 3};
+  std::optional<Rect> startBox;
+  std::optional<Rect> endBox;
+  if (startLetter) startBox = WholeNumberBox(slurInk, *startLetter, gap);
+  if (endLetter) endBox = WholeNumberBox(slurInk, *endLetter, gap);
+  // The room an arc over (or under) the numbers takes: its gap, its lift and its thickness.
+  const int32_t room = gap + std::max(s / 3, 1) + thickness;
+  // Under the numbers of the bottom line stand the rhythm flags of a guitar's tablature.
+  const int32_t lowest = stave.Top() + std::max(stave.LineCount() - 1, 0) * s;
+  const auto freeSide = [&](bool above) {
+    for (const std::optional<Rect>& box : {startBox, endBox}) {
+      if (box && !RoomOffNumber(slurInk, *box, above, room)) return false;
+      if (box && !above && box->bottom + room > lowest + s / 4) return false;
+    }
+    return true;
+  };
+  bool centred = true;
+  if (!freeSide(over)) {
+    if (freeSide(!over)) {
+      over = !over;
+    } else {
+      centred = false;
+    }
+  }
+  const auto anchor = [&](const std::optional<Rect>& box, bool open, Point head, bool start) {
+    if (box) {
+      const int32_t h = box->bottom - box->top;
+      if (centred) return Point{(box->left + box->right) / 2, over ? box->top - gap : box->bottom + gap};
+      return Point{start ? box->right + gap : box->left - gap, over ? box->top + h / 3 : box->bottom - h / 3};
     }
     const int32_t y = over ? head.y - 2 * tall / 3 : head.y - tall / 3;
     if (open) return Point{head.x, y};
     return Point{start ? head.x + slur.headWidth / 2 + gap : head.x - slur.headWidth / 2 - gap, y};
   };
   SlurCurve rule;
-  rule.from = anchor(startLetter, slur.openStart, slur.openStart ? slur.curve.from : slur.head, true);
-  rule.to = anchor(endLetter, slur.openEnd, {slur.endHeadX, slur.endHeadY}, false);
+  rule.from = anchor(startBox, slur.openStart, slur.openStart ? slur.curve.from : slur.head, true);
+  rule.to = anchor(endBox, slur.openEnd, {slur.endHeadX, slur.endHeadY}, false);
   if (rule.to.x - rule.from.x < gap) return;
   const int32_t lift = std::clamp((rule.to.x - rule.from.x) / 5, std::max(s / 4, 1), std::max(s / 3, 1));
-  const int32_t thickness = SlurThickness(stave);
   rule.height = DrawnHeight(over ? -lift : lift, thickness, rule.from, rule.to);
   std::vector<Rect> between;
   for (const size_t i : slurInk.Between(rule.from.x, rule.to.x)) {
     const Rect& r = ink[i].box;
     // The curves of the courses beside run alongside it, a line apart.
     if (ink[i].slur || r.right <= rule.from.x || r.left >= rule.to.x) continue;
+    // Centred over its numbers, the curve keeps clear of them too.
+    if (!centred && (i == startLetter || i == endLetter)) continue;
     between.push_back(r);
   }
   SlurClearance clearance;
@@ -332,6 +372,10 @@ void DrawShapedTabSlur(StaveContext& stave, const DeferredSlur& slur, SlurInk& s
   }
 }
 
+// Where a slur that goes on into the next system stops: short of the line that closes the
+// staff, so that it does not seem to end on it.
+int32_t OpenEndRight(const StaveContext& stave) { return stave.LinesRight() - std::max(stave.Spacing() / 2, 1); }
+
 // The course a tablature slur ends on: its vertical offset counts courses, toward the higher
 // courses when positive, as the text imports write it.
 int EndCourse(int course, uint32_t slur) {
@@ -408,12 +452,12 @@ void DrawTabSlurCurve(StaveContext& stave, uint32_t slur, int32_t w, const nNote
     DeferTabSlur(stave, slur, w, {x, y}, false, {endX, GetLetterBaseline(stave, endCourse)}, false, slant);
     return;
   }
-  // Past the line's last chord: as far as the staff goes, at the height it has reached there.
+  // Past the line's last chord: toward where the staff ends, at the height it has reached there.
   int here = 0;
   for (size_t i = static_cast<size_t>(index) + 1; voice != nullptr && i < voice->size(); ++i) {
     if (voice->at(i) != nullptr && voice->at(i)->IsChord()) ++here;
   }
-  const int32_t endX = std::min(x + stave.Stave().columnWidth * n, stave.LinesRight());
+  const int32_t endX = std::min(x + stave.Stave().columnWidth * n, OpenEndRight(stave));
   const double f = stave.ReachesPastLine(n) ? (here + 0.5) / n : 1.0;
   DeferTabSlur(stave, slur, w, {x, y}, false, {std::max(endX, x), BaselineBetween(stave, note.string, endCourse, f)},
                true);
@@ -464,7 +508,7 @@ void DrawHeldNumberLine(StaveContext& stave, const nNotes& note, const nNotes* t
   if (target != nullptr && found <= index + static_cast<int>(span)) {
     if (const std::optional<int32_t> column = ColumnX(stave, found)) to = *column - FretNumberWidth(stave, *target) / 2 - gap;
   }
-  to = std::min(to, stave.LinesRight());
+  to = std::min(to, OpenEndRight(stave));
   if (to - from < s / 2) return;
   GraphicUtil& g = stave.Graphics();
   DeviceContext& dc = g.dc;
@@ -478,8 +522,36 @@ void DrawHeldNumberLine(StaveContext& stave, const nNotes& note, const nNotes* t
   g.DrawThinLine(10, colour, to, y, to, y + s / 4);
 }
 
+// How far right of a number a bend's arrow may reach: short of the next bar line, and short of
+// the numbers of the next chord on its course and the courses above it, which the arrow passes.
+int32_t BendRoomRight(StaveContext& stave, const nNotes& note, int32_t gap) {
+  // The line's end: its closing bar line, thin and thick, stands there.
+  const int32_t lineEnd = stave.LinesRight() - std::max(stave.Spacing(), 2 * gap);
+  const nChordArray* voice = stave.Voice();
+  const int index = static_cast<int>(stave.ElementIndex());
+  if (voice == nullptr) return lineEnd;
+  for (int i = index + 1; i < static_cast<int>(voice->size()); ++i) {
+    const nChord* next = voice->at(static_cast<size_t>(i));
+    if (next == nullptr) continue;
+    const std::optional<int32_t> x = ColumnX(stave, i);
+    if (!x) break;
+    if (next->IsBarLine()) return *x - std::max(stave.Spacing() / 2, 2 * gap);
+    if (!next->IsChord()) continue;
+    int32_t widest = 0;
+    for (const auto& other : next->notes) {
+      if (other != nullptr && other->string <= note.string) widest = std::max(widest, FretNumberWidth(stave, *other));
+    }
+    if (widest == 0) continue;
+    return *x - widest / 2 - gap;
+  }
+  return lineEnd;
+}
+
 // A bend on a tablature of fret numbers: a curve from beside the number rising to an arrow a
-// spacing over the staff, its height ("full", "1/2") written over the arrow.
+// spacing over the staff, its height ("full", "1/2") written over the arrow. The arrow keeps
+// short of the next bar line and of the next chord's numbers, rising steeper where the
+// columns are narrow; its height stands clear of the texts drawn before it (the heights of
+// bends just before), a line higher where it would meet one.
 void DrawBendArrow(StaveContext& stave, const nNotes& note, int32_t x, COLORREF colour) {
   const int32_t s = std::max(stave.Spacing(), 1);
   const int32_t gap = std::max(s / 6, 1);
@@ -487,9 +559,11 @@ void DrawBendArrow(StaveContext& stave, const nNotes& note, int32_t x, COLORREF 
   DeviceContext& dc = g.dc;
   const Point from{x + FretNumberWidth(stave, note) / 2 + gap, GetCourseY(stave, note.string)};
   const int32_t head = std::max(s / 2, 2);
-  const Point tip{from.x + s, std::min(stave.Top() - s, from.y - s)};
+  const int32_t room = BendRoomRight(stave, note, gap) - head / 3 - gap;
+  const int32_t reach = std::clamp(room - from.x, std::min(s / 4, gap), s);
+  const Point tip{from.x + reach, std::min(stave.Top() - s, from.y - s)};
   const Pen oldPen = dc.SelectPen(Pen::Create(PS_SOLID, std::max(g.HundredthMmToDeviceY(12), 1), colour));
-  const Point curve[] = {from, {from.x + 3 * s / 4, from.y}, {tip.x, from.y - s / 2}, {tip.x, tip.y + head - 1}};
+  const Point curve[] = {from, {from.x + 3 * reach / 4, from.y}, {tip.x, from.y - s / 2}, {tip.x, tip.y + head - 1}};
   dc.PolyBezier(curve);
   const Brush oldBrush = dc.SelectBrush(Brush::Solid(colour));
   const Point arrow[] = {{tip.x, tip.y}, {tip.x - head / 3, tip.y + head}, {tip.x + head / 3, tip.y + head}};
@@ -497,9 +571,20 @@ void DrawBendArrow(StaveContext& stave, const nNotes& note, int32_t x, COLORREF 
   dc.SelectBrush(oldBrush);
   dc.SelectPen(oldPen);
   const std::string height = nNotes::BendText(note.BendQuarters());
-  if (!height.empty()) {
-    DrawPatternLabel(dc, stave.Zoom(), height, TA_CENTER | TA_BASELINE, 0, {tip.x, tip.y - gap}, colour);
+  if (height.empty()) return;
+  const Size size = MeasurePatternLabel(dc, stave.Zoom(), height);
+  Rect label{tip.x - size.cx / 2, tip.y - gap - size.cy, tip.x - size.cx / 2 + size.cx, tip.y - gap};
+  std::vector<Rect>& texts = stave.Marks().texts;
+  const auto meets = [&label, gap](const Rect& other) {
+    return label.left - gap < other.right && other.left < label.right + gap && label.top < other.bottom &&
+           other.top < label.bottom;
+  };
+  for (int moves = 0; moves < 4 && std::any_of(texts.begin(), texts.end(), meets); ++moves) {
+    label.Offset(0, -std::max<int32_t>(size.cy, 1));
   }
+  texts.push_back(label);
+  const int32_t baseline = label.bottom;
+  DrawPatternLabel(dc, stave.Zoom(), height, TA_CENTER | TA_BASELINE, 0, {tip.x, baseline}, colour);
 }
 
 }  // namespace
@@ -527,17 +612,20 @@ void DeferRunningTabSlur(StaveContext& stave, uint32_t slur, int course, int cho
   const int n = chords + passed;
   const int endCourse = EndCourse(course, slur);
   const int32_t w = stave.Graphics().dc.GetTextExtent("a").cx;
-  // From where the staff's lines begin.
-  const Point start{stave.Stave().area.left - stave.Indent(),
-                    BaselineBetween(stave, course, endCourse, (passed + 0.5) / n)};
+  // A little before the letter it reaches, never from the line that opens the staff: it goes
+  // on from the system before, not from the bar line.
+  const int32_t s = std::max(stave.Spacing(), 1);
+  const int32_t linesLeft = stave.Stave().area.left - stave.Indent();
+  Point start{linesLeft + s, BaselineBetween(stave, course, endCourse, (passed + 0.5) / n)};
   int after = 0;
   const nChord* target = voice.NextNthChord(chords, after);
   const auto& xs = stave.Stave().Drawn().chordPositions;
   if (target != nullptr && static_cast<size_t>(after - 1) < xs.size()) {
     const Point end{static_cast<int32_t>(xs[static_cast<size_t>(after - 1)]), GetLetterBaseline(stave, endCourse)};
+    start.x = std::clamp(end.x - 3 * s, start.x, std::max(start.x, end.x - s));
     DeferTabSlur(stave, slur, w, start, true, end, false);
   } else {
-    DeferTabSlur(stave, slur, w, start, true, {stave.LinesRight(), GetLetterBaseline(stave, endCourse)}, true);
+    DeferTabSlur(stave, slur, w, start, true, {OpenEndRight(stave), GetLetterBaseline(stave, endCourse)}, true);
   }
 }
 
