@@ -56,7 +56,8 @@ struct DocumentFileServices {
   // registry's.
   std::function<const Importer*(std::string_view name)> importer;
   // Opens a document file in a tab of its own ("Export to VornelXML" opens the copy it writes);
-  // null when it could not. None: the copy is not opened.
+  // null when it could not. None: the copy is written but cannot be opened, as the message
+  // after a failed opening says.
   std::function<CVornelTabDoc*(const std::string& path)> openDocument;
 };
 
