@@ -136,11 +136,13 @@ struct Candidate {
 
 // The ink that can stand in the way of a curve over the rule's chord: the boxes between its
 // ends that reach past the chord toward the bulge (with the air kept).
-std::vector<Candidate> CandidatesInTheWay(const SlurCurve& rule, std::span<const Rect> ink, const SlurClearance& c,
-                                          const ChordPlaces& places) {
+// `candidates` is emptied first (a buffer kept from curve to curve: a long stave's list is
+// large, and taking fresh memory for each curve costs more than the search).
+void CandidatesInTheWay(const SlurCurve& rule, std::span<const Rect> ink, const SlurClearance& c,
+                        const ChordPlaces& places, std::vector<Candidate>& candidates) {
   const int sign = rule.height >= 0 ? 1 : -1;
   const double rise = rule.to.y - rule.from.y;
-  std::vector<Candidate> candidates;
+  candidates.clear();
   for (const Rect& box : ink) {
     const int32_t left = std::max(box.left, rule.from.x);
     const int32_t right = std::min(box.right, rule.to.x);
@@ -156,7 +158,6 @@ std::vector<Candidate> CandidatesInTheWay(const SlurCurve& rule, std::span<const
     }
     if (candidate.pastChord != 0) candidates.push_back(candidate);
   }
-  return candidates;
 }
 
 // The reaches of the ink that stands in the way of `curve`: ink between its ends that reaches
@@ -426,7 +427,8 @@ SlurCurve ClearSlur(const SlurCurve& rule, std::span<const Rect> ink, const Slur
   const double least1 = EndOutsideHead(startHead, rule.from, sign, c.gap);
   const double least2 = EndOutsideHead(endHead, rule.to, sign, c.gap);
   ChordPlaces places(rule);
-  std::vector<Candidate> candidates = CandidatesInTheWay(rule, ink, c, places);
+  thread_local std::vector<Candidate> candidates;
+  CandidatesInTheWay(rule, ink, c, places, candidates);
   Reaches reaches(places);
   SlurCurve shaped = rule;
   for (int round = 0; round < kRounds; ++round) {
