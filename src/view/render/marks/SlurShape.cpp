@@ -132,6 +132,7 @@ struct Candidate {
   int32_t near = 0;                // and the other
   uint8_t pastChord = 0;           // bit k: whether it reaches past the chord at place[k]
   bool taken = false;
+  double nearest = 0;  // how far its near edge stands off the rule's chord where it reaches past
 };
 
 // The ink that can stand in the way of a curve over the rule's chord: the boxes between its
@@ -147,16 +148,28 @@ void CandidatesInTheWay(const SlurCurve& rule, std::span<const Rect> ink, const 
     const int32_t left = std::max(box.left, rule.from.x);
     const int32_t right = std::min(box.right, rule.to.x);
     if (left > right) continue;
-    Candidate candidate;
-    candidate.far = sign > 0 ? box.bottom : box.top;
-    candidate.near = sign > 0 ? box.top : box.bottom;
-    candidate.place = {places.Of(left), places.Of(right), 0};
-    candidate.place[2] = ChordPlaces::Between(candidate.place[0], candidate.place[1]);
+    const int32_t far = sign > 0 ? box.bottom : box.top;
+    const int32_t near = sign > 0 ? box.top : box.bottom;
+    const std::array<int64_t, 3> place = {places.Of(left), places.Of(right),
+                                          ChordPlaces::Between(places.Of(left), places.Of(right))};
+    uint8_t pastChord = 0;
+    double nearest = 1e300;
     for (size_t k = 0; k < 3; ++k) {
-      const double chordY = rule.from.y + rise * places.Fraction(candidate.place[k]);
-      if (sign * (candidate.far - chordY) + c.gap > 0) candidate.pastChord |= uint8_t(1u << k);
+      const double chordY = rule.from.y + rise * places.Fraction(place[k]);
+      if (sign * (far - chordY) + c.gap > 0) {
+        pastChord |= uint8_t(1u << k);
+        nearest = std::min(nearest, sign * (near - chordY));
+      }
     }
-    if (candidate.pastChord != 0) candidates.push_back(candidate);
+    if (pastChord == 0) continue;
+    // Written where it is kept: a whole candidate built aside and copied in costs more than
+    // the test above.
+    Candidate& candidate = candidates.emplace_back();
+    candidate.place = place;
+    candidate.far = far;
+    candidate.near = near;
+    candidate.pastChord = pastChord;
+    candidate.nearest = nearest;
   }
 }
 
@@ -176,9 +189,13 @@ bool AddInkInTheWay(const SlurCurve& curve, const SlurCurve& rule, std::vector<C
   // The curve's edge lies off its chord by at most three quarters of its height: ink further
   // beyond the chord than that (with a margin for rounding) is clear of it wherever it stands.
   const double farthestBulge = std::abs(curve.height) * 0.76 * upright + 1e-6;
+  // The curve's chord lies off the rule's by no more than its ends moved: ink that far and the
+  // bulge and the room beyond the rule's chord (and a pixel for rounding) is clear of the curve.
+  const double moved = std::max(std::abs(double(curve.from.y) - rule.from.y), std::abs(double(curve.to.y) - rule.to.y));
+  const double clearBeyond = room + farthestBulge + moved + 1;
   bool more = false;
   for (Candidate& candidate : candidates) {
-    if (candidate.taken) continue;
+    if (candidate.taken || candidate.nearest >= clearBeyond) continue;
     bool inTheWay = false;
     for (size_t k = 0; k < 3 && !inTheWay; ++k) {
       if ((candidate.pastChord & (1u << k)) == 0) continue;
