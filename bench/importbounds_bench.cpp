@@ -13,6 +13,8 @@
 //   dense ABC:    1 MB of notes written one byte each; 320 KB of them read through the importer
 //   ABC verses:   one music line with 100,000 "w:" lines under it
 //   ABC syllable: one "w:" line of one syllable of 300 KB under eight notes
+//   ABC one bar:  400,000 notes in one bar, on lines of 100 notes
+//   ABC keys:     one line of 30,000 notes, each after an inline key field with "transpose="
 //   bombs:        a bundle of 64 MB of bare events packed to 170 KB; a compressed MusicXML
 //                 score of 600,000 measures of rests; one of a single text of 30 MB
 //   MIDI:         1,200 and 3,000 tracks of one note; one track of 400,001 notes; two notes
@@ -22,6 +24,8 @@
 //   long TAB:     300,000 chord lines of one to six courses, bars every eight chords
 //   TAB line:     chord lines of 790 bytes and more (the longest a read takes at once)
 //   TAB settings: 150,000 setting lines of the typesetter
+//   TAB pieces:   10,000 pieces of one note each under their headings
+//   TAB headings: 30,000 headings of pieces without notes
 //   big Tabrite:  12.5 MB of chord records
 //
 // Pictures are decoded from their files whole, as the program decodes a picture it shows, within
@@ -34,8 +38,8 @@
 //   scan:             a grey JPEG of 4,000 x 3,000 pixels, the size of a real scan's page
 //
 // "ObjectCosts" reports what the document spends on the objects an import makes most of: a
-// chord of one note in a voice and a system of the new document's one instrument, in bytes
-// the allocator hands out.
+// chord of one note in a voice, a system of the new document's one instrument and a section
+// added for a further piece, in bytes the allocator hands out.
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -54,6 +58,7 @@
 
 #include "../tests/image/HostilePictures.h"
 #include "document/CVornelTabDoc.h"
+#include "document/SectionWizard.h"
 #include "document/zip/ZipWriter.h"
 #include "image/bitmap/PLAnyBmp.h"
 #include "image/bitmap/PLTextException.h"
@@ -314,6 +319,38 @@ void AbcLongSyllable(benchmark::State& state) {
 }
 BENCHMARK(AbcLongSyllable)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// 400,000 notes and no bar line before the last: one bar, on lines of 100 notes.
+void AbcOneBar(benchmark::State& state) {
+  std::string text = "X:1\nT:one bar\nM:4/4\nL:1/8\nK:C\n";
+  for (int i = 0; i < 400000; ++i) text += i % 100 == 99 ? "C\n" : "C";
+  Run(state, Kind::kAbc, text + "|\n");
+}
+BENCHMARK(AbcOneBar)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// One line of 30,000 notes, each after a key field that changes the transposition.
+void AbcInlineKeys(benchmark::State& state) {
+  std::string text = "X:1\nT:keys\nM:4/4\nL:1/8\nK:C\n";
+  for (int i = 0; i < 30000; ++i) text += "[K:C transpose=" + std::to_string(i % 7 - 3) + "]C";
+  Run(state, Kind::kAbc, text + "|\n");
+}
+BENCHMARK(AbcInlineKeys)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Pieces of a collection: 10,000 of one note each, and 30,000 headings of pieces without notes,
+// each a section of its own.
+void TabPieces(benchmark::State& state) {
+  std::string text;
+  for (int i = 0; i < 10000; ++i) text += "{Piece " + std::to_string(i) + "}\nb\n2 a\nb\n";
+  Run(state, Kind::kTab, text);
+}
+BENCHMARK(TabPieces)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void TabHeadings(benchmark::State& state) {
+  std::string text;
+  for (int i = 0; i < 30000; ++i) text += "{H" + std::to_string(i) + "}\nb\ne\n";
+  Run(state, Kind::kTab, text);
+}
+BENCHMARK(TabHeadings)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 void LongTabFile(benchmark::State& state) { Run(state, Kind::kTab, LongTab(300000, 0)); }
 BENCHMARK(LongTabFile)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -489,6 +526,12 @@ void ObjectCosts(benchmark::State& state) {
     voice.reserve(kCount);
     for (size_t i = 0; i < kCount; ++i) voice.push_back(std::make_shared<nChord>())->notes.SetNote(60, 0, 35, true);
     state.counters["chord_bytes"] = static_cast<double>(liveBytes.load() - before) / kCount;
+    // A section as an import adds it for a further piece or tune: through the wizard, with its
+    // copy of the instrument and its system.
+    constexpr size_t kSections = 1000;
+    before = liveBytes.load();
+    for (size_t i = 0; i < kSections; ++i) AddSectionWithWizard(*doc);
+    state.counters["section_bytes"] = static_cast<double>(liveBytes.load() - before) / kSections;
   }
 }
 BENCHMARK(ObjectCosts)->Iterations(1);

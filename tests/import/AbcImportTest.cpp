@@ -7,7 +7,9 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <tuple>
 
+#include "import/ImportWarnings.h"
 #include "import/text/AbcText.h"
 #include "import/text/CAbcImport.h"
 #include "import/text/TextImportSupport.h"
@@ -229,6 +231,13 @@ TEST_F(AbcImportTest, TunesPlayAsTheUsualPlayersPlayThem) {
            // Accidentals after the key change its signature; after "exp" they are all of it.
            Case{"K:D =c ^g", "X:1\nL:1/4\nK:D =c ^g\nc g f\n", "0:72 192:80 384:78"},
            Case{"K:D exp ^f _b", "X:1\nL:1/4\nK:D exp ^f _b\nf B c\n", "0:78 192:70 384:72"},
+           // ... written together, and straight after the tonic or the mode.
+           Case{"K:C^f^c", "X:1\nL:1/4\nK:C^f^c\nf c g\n", "0:78 192:73 384:79"},
+           Case{"K:Am ^g_b", "X:1\nL:1/4\nK:Am ^g_b\ng B\n", "0:80 192:70"},
+           // A rest of whole bars lasts so many bars of the meter in force ("C" is 4/4 after any
+           // other); "X" is one unseen.
+           Case{"Z", "X:1\nL:1/4\nM:4/4\nK:C\nC4|Z2|D4|Z|E\n", "0:60 2304:62 3840:64"},
+           Case{"Z in 3/4", "X:1\nL:1/4\nM:3/4\nK:C\nZ3|[M:C]X|C\n", "2496:60"},
            // A clef an octave down or up sounds so, and "octave=" moves the notes whatever the
            // clef says; a later key field keeps them where they are.
            Case{"treble-8", "X:1\nL:1/4\nK:G clef=treble-8\nG [K:D] F\n", "0:55 192:54"},
@@ -251,6 +260,60 @@ TEST_F(AbcImportTest, TunesPlayAsTheUsualPlayersPlayThem) {
   EXPECT_EQ(Last().definitions.at(0)->midi.transpose, -2);
   EXPECT_EQ(Last().definitions.at(1)->midi.transpose, 3);
   EXPECT_EQ(Played(Last()), "0:60");
+}
+
+TEST_F(AbcImportTest, EveryNoteOfALongLineOfInlineFieldsIsImportedOrCounted) {
+  // 400 notes on one line, each after a key field that moves it out of the lute's range and
+  // back, or changes the transposition: each note is placed, or counted as one the instrument
+  // cannot play, however long the line.
+  struct Case {
+    std::string field;
+    size_t kept;
+    size_t counted;
+  };
+  for (const Case& c : {Case{"octave=", 133, 267}, Case{"transpose=", 400, 0}}) {
+    SCOPED_TRACE(c.field);
+    std::string line;
+    for (int i = 0; i < 400; ++i) line += "[K:C " + c.field + std::to_string((i % 3 - 1) * 30) + "]C";
+    const ImportReport report("tune.abc");
+    ASSERT_EQ(Import("X:1\nL:1/8\nK:C\n" + line + "\n"), 1u);
+    size_t kept = 0;
+    for (const nChord* chord : Chords(Last())) kept += chord->notes.size();
+    EXPECT_EQ(kept, c.kept);
+    EXPECT_EQ(report.Count(kUnplayableNote), c.counted);
+  }
+}
+
+TEST_F(AbcImportTest, BarsEndAtTheirBarLinesNotInsideATuplet) {
+  // Bars of one tuplet each, over several beats: each bar holds its whole tuplet.
+  for (const auto& [unit, tuplet, notes] : {std::tuple<std::string, std::string, size_t>{"1/8", "(15:8", 15},
+                                            {"1/8", "(7:8", 7}, {"1/4", "(5:4", 5}, {"1/16", "(13:16", 13}}) {
+    SCOPED_TRACE(tuplet);
+    const std::string bar = tuplet + std::string(notes, 'C') + "|";
+    ASSERT_EQ(Import("X:1\nM:4/4\nL:" + unit + "\nK:C\n" + bar + bar + "\n"), 1u);
+    std::vector<size_t> chordsPerBar{0};
+    for (const nChord* e : Events(Last())) {
+      if (e->IsBarLine()) {
+        chordsPerBar.push_back(0);
+      } else if (e->IsChord()) {
+        ++chordsPerBar.back();
+      }
+    }
+    EXPECT_EQ(chordsPerBar, (std::vector<size_t>{notes, notes, 0}));
+  }
+}
+
+TEST_F(AbcImportTest, ATupletNoValuesHoldIsSaidInOneLine) {
+  // 997 notes in the time of 1009: each note taken to the nearest value, all of them counted in
+  // the one warning of the import.
+  std::ostringstream warnings;
+  const ScopedImportWarnings scoped(warnings);
+  {
+    const ImportReport report("tune.abc");
+    ASSERT_EQ(Import("X:1\nL:1/8\nK:C\n(997:1009" + std::string(997, 'C') + "|\n"), 1u);
+  }
+  EXPECT_EQ(warnings.str(),
+            "warning: tune.abc: not imported: 997 note lengths no values make, taken to the nearest sixty-fourth\n");
 }
 
 TEST_F(AbcImportTest, BrokenRhythmsAndTuplets) {

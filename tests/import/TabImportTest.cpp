@@ -68,6 +68,9 @@ TEST_F(TabImportTest, ChordLines) {
            Case{"1a!x", {"3:0@67,1@72 M2"}},
            Case{"1N48\n1N99\n1N7", {"3:0@67 M2", "3:0@69 M2", "3: M2"}},
            Case{"1!", {"-"}},
+           // An "x" after an empty place that changed the value prints no flag: its flag is
+           // hidden, and the chord after it holds the value as before.
+           Case{"1a\n2!\nxb\nxc", {"3:0@67 M2", "-", "4:0@68 M3", "4:0@69"}},
            // Courses the six-course lute lacks are added to it, each a natural step below the
            // one above: 41, 40, 38, 36, 35, 33, 31, 29.
            Case{"1aaaaaa4", {"3:0@67,1@62,2@57,3@53,4@48,5@43,10@35 M2"}},
@@ -241,9 +244,13 @@ TEST_F(TabImportTest, MeterLines) {
     std::string line;
     Lines meters;
   };
+  // The sign the line writes is the one shown: the common-time sign for "C", "c", "Sc" and
+  // "SC", a lone figure alone; the value counted is the line's.
   for (const Case& c : {Case{"S34", {"3/4"}}, Case{"S3/4", {"3/4"}}, Case{"S3/2", {"3/2"}}, Case{"S32", {}},
-                        Case{"C", {"4/4 C"}}, Case{"c", {"4/4 C"}}, Case{"C3", {"3/4"}}, Case{"S6/8", {"6/8"}}, Case{"S12/8", {"12/8"}},
-                        Case{"S2", {"2/4"}}, Case{"S99/4", {}}, Case{"S3/5", {}}, Case{"S3/0", {}}}) {
+                        Case{"C", {"4/4 C"}}, Case{"c", {"4/4 C"}}, Case{"Sc", {"4/4 C"}}, Case{"SC", {"4/4 C"}},
+                        Case{"Sc  ", {"4/4 C"}}, Case{"S", {"4/4"}}, Case{"C3", {"3/4"}}, Case{"S3", {"3/4 figure"}},
+                        Case{"S6/8", {"6/8"}}, Case{"S12/8", {"12/8"}}, Case{"S2", {"2/4 figure"}}, Case{"S99/4", {}},
+                        Case{"S3/5", {}}, Case{"S3/0", {}}}) {
     SCOPED_TRACE(c.line);
     ASSERT_EQ(Read("b\n1a\nb\n" + c.line + "\n1a\nb\n"), 1);
     Lines meters;
@@ -537,20 +544,45 @@ TEST_F(TabImportTest, ACollectionGivesASectionPerPiece) {
 TEST_F(TabImportTest, BarsLongerThanTheirMeterKeepTheirLength) {
   // A galliard under "S3" whose bars hold three halves, one of them after a meter line, one
   // after a bar line alone; an opening bar of six quarters before any meter line. Each bar stands
-  // as the file closes it, the 3/4 shown where the file puts it, and no bar line is added.
-  TempDir dir;
-  WriteText(dir.File("galliard.tab"),
-            "b\n1a\nxc\nxd\nxa\nxc\nxd\nb\nS3\n0a\nxc\nxd\nb\n0a\nxc\nxd\nb\n1a\nxc\nxd\nbb\n");
-  ASSERT_EQ(ImportTabFile(dir.File("galliard.tab"), doc), 1u);
-  std::string shape;
-  for (const nChord* e : Events(Last())) {
-    const CMetaEvent* meter = e->metaEvents.Find(CMetaEvent::kTimeSignature);
-    if (meter != nullptr && (meter->value & 1) != 0) {
-      shape += std::to_string(meter->cx) + "/" + std::to_string(meter->cy);
-    }
-    shape += e->IsChord() ? "c" : e->IsBarLine() ? (e->status == 1 ? "+" : "|") : "";
+  // as the file closes it, the 3/4 shown where the file puts it, and no bar line is added. The
+  // hidden signature (in brackets) that keeps a bar longer than its meter stands straight after
+  // the shown one and at the start of its bar, whether the meter line stands after the bar
+  // line or before it, and survives a save and a reopening.
+  struct Case {
+    const char* opening;
+    const char* shape;
+  };
+  // The meter detection counts a meter line as a chord line, as the format does: the file
+  // whose meter line stands before the bar line opens in 4/4, its first bar kept at 6/4.
+  // Under the lone "3" the hidden signature names the bar in the figure's beats: 3/2.
+  for (const Case& c : {Case{"b\nS3\n", "|cccccc3/4|(3/2)ccc|ccc(3/4)|ccc|"},
+                        Case{"S3\nb\n", "(6/4)|cccccc3/4|(3/2)ccc|ccc(3/4)|ccc|"}}) {
+    const char* opening = c.opening;
+    SCOPED_TRACE(opening);
+    TempDir dir;
+    WriteText(dir.File("galliard.tab"), std::string("b\n1a\nxc\nxd\nxa\nxc\nxd\n") + opening +
+                                            "0a\nxc\nxd\nb\n0a\nxc\nxd\nb\n1a\nxc\nxd\nbb\n");
+    ASSERT_EQ(ImportTabFile(dir.File("galliard.tab"), doc), 1u);
+    const auto shape = [](const CSystemArray& section) {
+      std::string text;
+      for (const nChord* e : Events(section)) {
+        const CMetaEvent* meter = e->metaEvents.Find(CMetaEvent::kTimeSignature);
+        if (meter != nullptr) {
+          const std::string figures = std::to_string(meter->cx) + "/" + std::to_string(meter->cy);
+          text += (meter->value & 1) != 0 ? figures : "(" + figures + ")";
+        }
+        text += e->IsChord() ? "c" : e->IsBarLine() ? (e->status == 1 ? "+" : "|") : "";
+      }
+      return text;
+    };
+    // The 3/4 joins its bar line.
+    EXPECT_EQ(shape(Last()), c.shape);
+    const std::string path = dir.File("galliard.btxml");
+    ASSERT_TRUE(SaveDocumentFile(doc, path));
+    const OpenedDocument reopened = OpenDocumentFile(path);
+    ASSERT_NE(reopened.document, nullptr) << reopened.message;
+    EXPECT_EQ(shape(*reopened.document->sections.back()), shape(Last()));
   }
-  EXPECT_EQ(shape, "|cccccc3/4|ccc|ccc|ccc|");  // the 3/4 joins its bar line
 }
 
 TEST_F(TabImportTest, AnUncountedBarLineStaysUncountedUnderAMeterLine) {
@@ -594,6 +626,37 @@ TEST_F(TabImportTest, ABlankHeadingAfterAPiecesEndBeginsAnUntitledPiece) {
   // A piece of a blank heading alone ends at its "{/}" all the same.
   EXPECT_EQ(Describe(raw[2]), Lines{});
   EXPECT_EQ(Last().Title().text, "Four");
+}
+
+TEST_F(TabImportTest, AHeadingOfAPieceWithoutNotesStandsForAnEmptyPiece) {
+  // Each heading whose piece holds bar lines but no notes is a section of its own, and the
+  // next piece's music keeps its own heading. Consecutive headings still head one piece, and a
+  // heading after the last music stays with it.
+  struct Case {
+    std::string text;
+    Lines titles;
+    std::vector<size_t> notes;  // of each piece
+    std::string lastAuthor;
+  };
+  for (const Case& c : {Case{"{A}\nb\ne\n{B}\nb\ne\n{C}\nb\ne\n", {"A", "B", "C"}, {0, 0, 0}, ""},
+                        Case{"{A}\nb\n1a\nb\ne\n{B}\nb\ne\n{C}\nb\n1c\nb\ne\n", {"A", "B", "C"}, {1, 0, 1}, ""},
+                        Case{"{A}\nb\n1a\nb\n{B}\ne\n{C}\n{C2}\nb\n1c\nb\n{Finis}\n", {"A", "B", "C"}, {1, 0, 1},
+                             "C2; Finis"},
+                        // Bar lines before any heading are no piece of their own.
+                        Case{"b\n{A}\nb\n1a\nb\n", {"A"}, {1}, ""}}) {
+    SCOPED_TRACE(c.text);
+    const size_t before = doc.sections.size();
+    ASSERT_EQ(Read(c.text), 1);
+    ASSERT_EQ(doc.sections.size(), before + c.titles.size());
+    for (size_t p = 0; p < c.titles.size(); ++p) {
+      const CSystemArray& section = Section(before + p);
+      EXPECT_EQ(section.Title().text, c.titles[p]) << p;
+      size_t notes = 0;
+      for (const nChord* chord : Chords(section)) notes += chord->notes.size();
+      EXPECT_EQ(notes, c.notes[p]) << p;
+    }
+    EXPECT_EQ(Last().Author().text, c.lastAuthor);
+  }
 }
 
 TEST_F(TabImportTest, LineEndsOfEveryKind) {
@@ -719,6 +782,23 @@ TEST_F(TabImportTest, SettingWarningsAreCappedAndCleanedOfControlCharacters) {
   EXPECT_NE(shown.find("line 4: the typesetter's setting \"$title=\\x1B]0;pwned\\x07\""), std::string::npos) << shown;
   EXPECT_NE(shown.find("line 13: the typesetter's setting \"$titlesize=8\""), std::string::npos) << shown;
   EXPECT_NE(shown.find("warning: test.tab: 21 more of the typesetter's settings are not read\n"), std::string::npos) << shown;
+}
+
+TEST_F(TabImportTest, CoursesAddedAreNamedForTenPiecesThenCounted) {
+  std::string text;
+  for (int i = 0; i < 12; ++i) text += "{P" + std::to_string(i) + "}\nb\n1aaaaaaa\nb\n";
+  std::ostringstream warnings;
+  const ScopedImportWarnings scoped(warnings);
+  ASSERT_EQ(Read(text), 1);
+  size_t lines = 0;
+  for (size_t at = warnings.str().find("added to the instrument"); at != std::string::npos;
+       at = warnings.str().find("added to the instrument", at + 1)) {
+    ++lines;
+  }
+  EXPECT_EQ(lines, 11u);
+  EXPECT_NE(warnings.str().find("warning: test.tab: courses added to the instrument in 2 more sections for the notes on "
+                                "them\n"),
+            std::string::npos);
 }
 
 TEST_F(TabImportTest, AnImportLeavesTheDocumentsTitlesAlone) {

@@ -255,6 +255,12 @@ TEST_F(TabDocumentRoundTripTest, CollectionsOfEveryShapeComeBackWhole) {
                            "{Three}\nA\nS2/4\n1a\nxa\nxa\nxa\nxa\nb\n1a\nxa\nb\n"},
            // A bar of four halves under the "S2/4" after its bar line: the meter cuts it.
            Case{"cut.tab", "{Prelude}\nb\nS2/4\n0a\nxc\nxd\nxa\nb\n1a\nxc\nb\n"},
+           // A meter line before the bar line that closes its bar, and one after a piece's last
+           // chord: each bar stands as the file closes it, with no bar line of the meter's.
+           Case{"meters.tab", "{One}\nb\n1a\nxc\nxd\nxa\nxc\nS3\nb\n1a\nxc\nxd\nb\n{Two}\nb\n1a\nxc\nxd\nxa\nxa\nS3\n"
+                              "\n{Three}\nb\n1a\nxa\nb\n"},
+           // Chords and a fermata after empty places that change the value the reader holds.
+           Case{"places.tab", "{Places}\nb\n1a\nxc\n2!\nxb\nxd\nb\n1!\nxa\n1a\n0!\nY.c\nb\n"},
            // Flags written again on chords of the same value, one after a dot, one hidden.
            Case{"flags.tab", "{Flags}\nb\n1a\n1c\nxd\n1a\nb\n2a\nx.c\n2d\n1!a\nb\n"},
            // A chord whose stem the rule leaves free ("xad-eb") in a system the last flow

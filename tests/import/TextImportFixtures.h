@@ -152,7 +152,9 @@ inline std::vector<std::string> Describe(const nChordArray& voice) {
     }
     if (const CMetaEvent* meter = e->metaEvents.Find(CMetaEvent::kTimeSignature); meter != nullptr && !e->IsChord()) {
       const bool sign = (meter->value & CMetaEvent::kTimeSymbol) != 0;
-      out.push_back(std::to_string(meter->cx) + "/" + std::to_string(meter->cy) + (sign ? " C" : ""));
+      const bool lone = (meter->value & CMetaEvent::kTimeNumeratorOnly) != 0;
+      out.push_back(std::to_string(meter->cx) + "/" + std::to_string(meter->cy) + (sign ? " C" : "") +
+                    (lone ? " figure" : ""));
       continue;
     }
     std::string text = std::to_string(Rhythm(*e)) + ":";

@@ -388,6 +388,65 @@ TEST(MusicXmlExport, MeasuresAreNumberedFromTheFirstBarAndOpenInTheirTime) {
   EXPECT_EQ(text.find("<beats>4</beats>"), text.rfind("<beats>4</beats>"));  // no invented 4/4 before
 }
 
+TEST(MusicXmlExport, ATablaturesSignIsWrittenOverTheTimeItsBarsHold) {
+  // A lone "3" counting 3/4 over bars of three minims (a hidden 3/2 keeps them) is the single
+  // number 3 over halves, once: no hidden change follows. The common-time sign is "common", and
+  // a hidden length the time in force holds already writes nothing.
+  struct Case {
+    const char* name;
+    std::function<void(nChordArray&)> fill;
+    const char* time;  // the attributes' time
+    int times;         // how many <time> the part writes
+  };
+  const auto shown = [](nChordArray& voice, int32_t beats, int32_t beatType, uint32_t look) {
+    voice.AppendTimeSignature(beats, beatType)->metaEvents.at(0)->value |= look;
+  };
+  const auto hidden = [](nChordArray& voice, int32_t beats, int32_t beatType) {
+    voice.AppendTimeSignature(beats, beatType)->metaEvents.at(0)->value = 0;
+  };
+  const std::vector<Case> cases = {
+      {"three minims under a lone figure",
+       [&](nChordArray& v) {
+         shown(v, 3, 4, CMetaEvent::kTimeNumeratorOnly);
+         hidden(v, 3, 2);
+         for (int bar = 1; bar <= 2; ++bar) {
+           for (int k = 0; k < 3; ++k) v.push_back(ChordOf(2, {{67, 0}}));
+           v.push_back(Bar(0x11, bar));
+         }
+       },
+       "<time symbol=\"single-number\">\n                    <beats>3</beats>\n                    <beat-type>2</beat-type>",
+       1},
+      {"three quarters under a lone figure",
+       [&](nChordArray& v) {
+         shown(v, 3, 4, CMetaEvent::kTimeNumeratorOnly);
+         for (int k = 0; k < 3; ++k) v.push_back(ChordOf(3, {{67, 0}}));
+         v.push_back(Bar(0x11, 1));
+       },
+       "<time symbol=\"single-number\">\n                    <beats>3</beats>\n                    <beat-type>4</beat-type>",
+       1},
+      {"common time, a hidden 2/2 in it",
+       [&](nChordArray& v) {
+         shown(v, 4, 4, CMetaEvent::kTimeSymbol);
+         v.push_back(ChordOf(1, {{67, 0}}));
+         v.push_back(Bar(0x11, 1));
+         hidden(v, 2, 2);
+         v.push_back(ChordOf(1, {{67, 0}}));
+         v.push_back(Bar(0x11, 2));
+       },
+       "<time symbol=\"common\">\n                    <beats>4</beats>\n                    <beat-type>4</beat-type>", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto doc = NewDocument(1);
+    c.fill(VoiceOf(*doc, 0));
+    const std::string text = *SectionMusicXmlText(*doc, 0, kDate);
+    EXPECT_TRUE(Contains(text, c.time)) << text;
+    int times = 0;
+    for (size_t at = text.find("<time"); at != std::string::npos; at = text.find("<time", at + 1)) ++times;
+    EXPECT_EQ(times, c.times) << text;
+  }
+}
+
 TEST(MusicXmlExport, VoltaEndingsOpenTheirMeasuresAndStopWhereTheyReach) {
   auto doc = NewDocument(1);
   nChordArray& voice = VoiceOf(*doc, 0);

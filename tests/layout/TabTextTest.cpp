@@ -105,7 +105,8 @@ TEST(TabText, VoiceLinesNumberBarsAndRepeatRhythmSigns) {
 TEST(TabText, MetersWordsAndTheRhythmHeldAcrossVoices) {
   // A bar line that changes the meter writes its meter line after it; a hidden time signature
   // (the import's, for a bar longer than its meter) none. Words follow "T"; "x" and "Y" go on
-  // with the rhythm the voice before left.
+  // with the rhythm the voice before left, and a fermata of another value takes it from an
+  // empty place before it.
   nChordArray first;
   first.push_back(ChordWithNote(4, 67, 0));
   auto shown = std::make_shared<nChord>(0x15);
@@ -122,12 +123,16 @@ TEST(TabText, MetersWordsAndTheRhythmHeldAcrossVoices) {
   held->metaEvents.SetMetaEvent(CMetaEvent::kFermata, "", 1, 0, 0);
   held->status = static_cast<uint16_t>(held->status + 0x300);
   second.push_back(std::move(held));
+  auto longer = ChordWithNote(3, 62, 1);
+  longer->metaEvents.SetMetaEvent(CMetaEvent::kFermata, "", 1, 0, 0);
+  longer->status = static_cast<uint16_t>(longer->status + 0x300);
+  second.push_back(std::move(longer));
   std::string out;
   int bar = 1;
   int rhythm = -1;
   first.WriteTabText(Lute(), out, bar, nullptr, &rhythm);
   second.WriteTabText(Lute(), out, bar, nullptr, &rhythm);
-  EXPECT_EQ(out, "2a     \nb\n%Bar 2\nS3/4\nxa     TFlow my\nY a    \n");
+  EXPECT_EQ(out, "2a     \nb\n%Bar 2\nS3/4\nxa     TFlow my\nY a    \n1!\nY a    \n");
 }
 
 TEST(TabText, HeadingsAsTheImportReadsThemBack) {

@@ -177,6 +177,30 @@ TEST(InkCollisions, LinesThroughLettersAndTouchingMarks) {
   EXPECT_EQ(d.Collisions(), expected);
 }
 
+TEST(InkCollisions, AFingeringDotOnACourseLine) {
+  // A dot (an "o" of the recording's metrics) on the line beside its letter is listed; one in the space under the letter is not, nor
+  // one boxed like a letter (a white box drawn after the line), nor one on a staff's line (no
+  // letters stand on that stave).
+  Drawing d;
+  d.Line(InkSource::kStaffLine, 10, 300, 400, 300);
+  d.Line(InkSource::kStaffLine, 10, 320, 400, 320);
+  d.dc().FillSolidRect({28, 295, 40, 307}, 0xFFFFFF);
+  d.Text(InkSource::kTabLetter, 30, 305, "a");
+  d.Text(InkSource::kFingering, 20, 305, "o");
+  d.Text(InkSource::kFingering, 32, 313, "o");
+  d.dc().FillSolidRect({58, 295, 70, 307}, 0xFFFFFF);
+  d.Text(InkSource::kFingering, 60, 305, "o");
+  d.Line(InkSource::kStaffLine, 10, 500, 400, 500, 2);
+  d.Text(InkSource::kFingering, 30, 505, "o", 2);
+  std::vector<std::string> onLine;
+  for (const std::string& c : d.Collisions()) {
+    if (c.ends_with("(on a line)")) onLine.push_back(c);
+  }
+  EXPECT_EQ(onLine.size(), 1u) << ::testing::PrintToString(d.Collisions());
+  ASSERT_FALSE(onLine.empty());
+  EXPECT_TRUE(onLine.front().starts_with("staff line [10,300,400,301] / fingering \"o\" [20,")) << onLine.front();
+}
+
 // Ink of one stave of a system over ink of another: a bourdon under a tablature on the top line
 // of the staff below it, a stem coming up from that staff through a letter and a line of the
 // tablature. The staves' own lines

@@ -52,13 +52,16 @@ std::string Describe(const nChordArray& voice) {
 }
 
 // A lute voice: chords of a value and (course, fret) notes on the ten-course lute in G (G4 D4
-// A3 F3 C3 G2 on the lines), each with the beam index the beat grouping gives it.
+// A3 F3 C3 G2 on the lines), each with the beam index the beat grouping gives it (which the
+// keyboard score leaves for its own beats). Code kMeter + n/d puts in a time signature: shown as
+// a lone figure n over the quarters it counts, then a hidden one of n/d that keeps the bars.
 struct Strike {
   int code;
   std::vector<CourseFret> notes;
   uint8_t beam = 0;
 };
 constexpr int kBar = -1;
+constexpr int kMeter = -100;
 
 nChordArray LuteVoice(const std::vector<Strike>& strikes) {
   CTabInstrument lute;
@@ -67,6 +70,14 @@ nChordArray LuteVoice(const std::vector<Strike>& strikes) {
   for (const Strike& s : strikes) {
     if (s.code == kBar) {
       voice.push_back(std::make_unique<nChord>(nChord::kBarLine));
+      continue;
+    }
+    if (s.code <= kMeter) {
+      const int beats = kMeter - s.code;
+      const int beatType = s.notes.empty() ? 4 : s.notes.front().fret;
+      voice.AppendTimeSignature(beats, 4)->metaEvents.Find(CMetaEvent::kTimeSignature)->value |=
+          CMetaEvent::kTimeNumeratorOnly;
+      voice.AppendTimeSignature(beats, beatType)->metaEvents.Find(CMetaEvent::kTimeSignature)->value = 0;
       continue;
     }
     auto chord = std::make_unique<nChord>(nChord::kChord, static_cast<uint16_t>(s.code));
@@ -96,10 +107,11 @@ struct HandCase {
 TEST(KeyboardTranscription, EachStaffHoldsItsNotesUntilTheirCourseIsStruckAgain) {
   const std::vector<HandCase> cases = {
       // G2 rings under a tune of quarters: the bass staff holds it in its second voice, the
-      // notes over it move on in the first, whose stems stay up.
+      // notes over it move on in the first, whose stems stay up; the first voice rests over G2
+      // until it moves, which shows whose the whole note is.
       {"a held bass under moving notes",
        {{3, {{0, 0}, {5, 0}}}, {3, {{1, 3}, {4, 2}}}, {3, {{1, 2}, {4, 0}}}, {3, {{1, 0}, {4, 2}}}, {kBar, {}}},
-       true, "- 50:q 48:q 50:q |", "43:w - - - |"},
+       true, "r:q 50:q 48:q 50:q |", "43:w - - - |"},
       // On the treble staff the same tune: each note rings on into the next, lower one and is
       // written to it; the stems of notes below the middle line stand up.
       {"a tune over the held bass",
@@ -108,12 +120,12 @@ TEST(KeyboardTranscription, EachStaffHoldsItsNotesUntilTheirCourseIsStruckAgain)
       // C4 rings under a rising run: held under it, while its first column is the run's.
       {"an inner note held under a rising run",
        {{4, {{2, 3}}}, {4, {{1, 0}}, 1}, {4, {{1, 2}}}, {4, {{1, 3}}, 1}, {2, {{0, 0}}}, {kBar, {}}},
-       false, "- 62:e 64:e =65:e 67:h |", "60:w - - - - |"},
+       false, "r:e 62:e 64:e =65:e 67:h |", "60:w - - - - |"},
       // A note struck over a held one that still sounds is not held too: it moves on to the
       // staff's next chord.
       {"one held part at a time",
        {{3, {{5, 0}}}, {3, {{4, 0}}}, {3, {{3, 0}}}, {3, {{4, 2}}}, {kBar, {}}},
-       true, "- 48:q 53:q 50:q |", "43:w - - - |"},
+       true, "r:q 48:q 53:q 50:q |", "43:w - - - |"},
       // Whatever rings at the bar line ends there.
       {"never past the bar",
        {{2, {{4, 0}}}, {2, {{5, 0}}}, {kBar, {}}, {1, {{3, 2}}}, {kBar, {}}},
@@ -139,6 +151,81 @@ TEST(KeyboardTranscription, EachStaffHoldsItsNotesUntilTheirCourseIsStruckAgain)
     const KeyboardStaff staff = TranscribeHand(lute, c.lowerHand, c.lowerHand ? kBass : kTreble, CKey());
     EXPECT_EQ(Describe(staff.moving), c.moving);
     EXPECT_EQ(Describe(staff.held), c.held);
+  }
+}
+
+TEST(KeyboardTranscription, EighthsShareABeamWithinABeatOfTheMeterTheStaffWrites) {
+  // Eight eighths and a half: in 4/4 (no meter in the voice) beamed by quarters; under a lone
+  // "3" over bars of three minims (3/2) by halves; in 6/8 by dotted quarters.
+  const std::vector<Strike> run = {{4, {{0, 0}}}, {4, {{0, 2}}}, {4, {{0, 3}}}, {4, {{0, 5}}}, {4, {{0, 7}}},
+                                   {4, {{0, 5}}}, {4, {{0, 3}}}, {4, {{0, 2}}}, {2, {{0, 0}}}, {kBar, {}}};
+  struct Case {
+    const char* name;
+    std::vector<Strike> meter;
+    const char* moving;
+  };
+  const std::vector<Case> cases = {
+      {"quarters", {}, "67:e =69:e 70:e^ =72:e 74:e =72:e 70:e^ =69:e 67:h |"},
+      {"halves", {{kMeter - 3, {{0, 2}}}}, "* * 67:e =69:e =70:e =72:e 74:e^ =72:e =70:e =69:e 67:h^ |"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<Strike> strikes = c.meter;
+    strikes.insert(strikes.end(), run.begin(), run.end());
+    EXPECT_EQ(Describe(TranscribeHand(LuteVoice(strikes), false, kTreble, CKey()).moving), c.moving);
+  }
+}
+
+// How long a written-out chord lasts.
+uint32_t Ticks(const nChord& e) { return e.IsChord() ? e.GetDurationTicks() : 0; }
+
+TEST(KeyboardTranscription, NoVoiceOfABarHoldsMoreThanTheBar) {
+  // Basses struck while others still ring, in bars of six quarters under "3" and in 4/4: each
+  // voice of each staff fills its bar at most, the first voice exactly (its rests included).
+  const std::vector<std::vector<Strike>> lutes = {
+      // G2 rings through the bar; C3 and F3 struck over it, each ringing on.
+      {{kMeter - 3, {{0, 2}}}, {2, {{5, 0}, {0, 0}}}, {2, {{4, 0}, {0, 2}}}, {2, {{3, 0}, {1, 0}}}, {kBar, {}},
+       {1, {{5, 0}, {0, 0}}, 0}, {1, {{4, 2}}}, {2, {{3, 0}}}, {4, {{0, 3}}}, {4, {{0, 2}}, 1}, {2, {{4, 0}}}, {kBar, {}}},
+      // A dotted half and a quarter over a bass held for the bar, a whole struck at its middle.
+      {{kMeter - 3, {{0, 2}}}, {2 | 8, {{5, 0}, {0, 0}, {2, 2}}}, {3, {{1, 3}}}, {2, {{4, 0}, {0, 3}}}, {kBar, {}}},
+      // 4/4: held notes in both hands, eighths, a tie over columns.
+      {{3, {{5, 0}, {2, 3}}}, {4, {{1, 0}}}, {4, {{1, 2}}, 1}, {3, {{4, 0}, {1, 3}}}, {4, {{0, 0}}}, {4, {{3, 2}}, 1},
+       {kBar, {}}},
+  };
+  for (size_t l = 0; l < lutes.size(); ++l) {
+    SCOPED_TRACE(l);
+    const nChordArray lute = LuteVoice(lutes[l]);
+    std::vector<uint32_t> bars;  // the length of each of the lute's bars
+    uint32_t time = 0;
+    for (const auto& e : lute) {
+      if (e->IsBarLine()) {
+        bars.push_back(time);
+        time = 0;
+      }
+      time += Ticks(*e);
+    }
+    for (const bool lower : {false, true}) {
+      const KeyboardStaff staff = TranscribeHand(lute, lower, lower ? kBass : kTreble, CKey());
+      for (const nChordArray* voice : {&staff.moving, &staff.held}) {
+        SCOPED_TRACE(std::string(lower ? "bass " : "treble ") + (voice == &staff.moving ? "moving: " : "held: ") +
+                     Describe(*voice));
+        size_t bar = 0;
+        uint32_t held = 0;
+        for (size_t i = 0; i < voice->size() && bar < bars.size(); ++i) {
+          const nChord* e = voice->at(i);
+          if (e != nullptr && e->IsBarLine()) {
+            if (voice == &staff.moving) {
+              EXPECT_EQ(held, bars[bar]) << "bar " << bar;
+            }
+            EXPECT_LE(held, bars[bar]) << "bar " << bar;
+            ++bar;
+            held = 0;
+          } else if (e != nullptr) {
+            held += Ticks(*e);
+          }
+        }
+      }
+    }
   }
 }
 

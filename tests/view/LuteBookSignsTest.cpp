@@ -244,7 +244,8 @@ TEST(LuteBookSigns, AHoldLineEndsAtItsLettersAndPassesBehindTheOneBetween) {
   EXPECT_GT(pieces.back().left, letters[1].right);
 }
 
-// A mark that stands on a course line has the line cleared behind it, as a letter has.
+// A mark that stands on a course line has the line cleared behind it, as a letter has; the
+// right hand's dots stand in the space under their letters, on no line.
 TEST(LuteBookSigns, AMarkOnACourseLineIsBoxed) {
   TabLine tab;
   Cases()[5].fill(tab);
@@ -255,6 +256,7 @@ TEST(LuteBookSigns, AMarkOnACourseLineIsBoxed) {
       bool onLine = false;
       for (int k = 0; k < 6; ++k) onLine = onLine || (mark.top < 102 + 11 * k && mark.bottom > 101 + 11 * k);
       if (!onLine) continue;
+      EXPECT_NE(source, InkSource::kFingering) << mark.left << "," << mark.top;
       ++onLines;
       const bool boxed = std::any_of(ink.erased.begin(), ink.erased.end(), [&](const InkItem& box) {
         return box.left <= mark.left && box.right >= mark.right && box.top <= mark.top && box.bottom >= mark.bottom;
@@ -262,7 +264,7 @@ TEST(LuteBookSigns, AMarkOnACourseLineIsBoxed) {
       EXPECT_TRUE(boxed) << mark.left << "," << mark.top;
     }
   }
-  EXPECT_GE(onLines, 3u);
+  EXPECT_GE(onLines, 1u);
 }
 
 }  // namespace

@@ -586,6 +586,40 @@ TEST(StaffRenderer, FingeringUnderATablatureKeepsClearOfHeadsStemsAndBeams) {
   testing::ExpectGoldenLog("staff_fingering", DrawGrandStaffClearOf(fixture, "staff_fingering", InkSource::kFingering));
 }
 
+// The time of a lute piece on the grand staff of "Tablature + grand staff": the tablature's lone
+// "3" over bars of three minims is 3/2 on both staves, its common-time sign the sign.
+TEST(StaffRenderer, AGrandStaffWritesTheTimeItsBarsHold) {
+  struct Case {
+    uint32_t look;
+    int32_t heldBeatType;  // the hidden signature's, 0 for none
+    const char* upper;
+    const char* lower;
+  };
+  for (const Case& c : {Case{CMetaEvent::kTimeNumeratorOnly, 2, "\"3\"", "\"2\""},
+                        Case{CMetaEvent::kTimeNumeratorOnly, 0, "\"3\"", "\"4\""}}) {
+    SCOPED_TRACE(c.heldBeatType);
+    testing::LineFixture fixture;
+    fixture.definition.ApplyNotationPreset(6);
+    fixture.line = std::make_unique<CInstrument>(fixture.definition);
+    nChordArray& voice = fixture.line->Voice(0);
+    voice.AppendTimeSignature(3, 4)->metaEvents.at(0)->value |= c.look;
+    if (c.heldBeatType != 0) voice.AppendTimeSignature(3, c.heldBeatType)->metaEvents.at(0)->value = 0;
+    const int code = c.heldBeatType == 2 ? 2 : 3;
+    for (int k = 0; k < 3; ++k) voice.push_back(Chord(code, {67, 48}, 0));
+    voice.push_back(Bar(0x11));
+    const std::string log = DrawGrandStaffClearOf(fixture, "staff_time", InkSource::kTimeSignature);
+    // Each staff writes the figures one above the other, the upper first.
+    for (const char* staff : {"# G clef staff", "# F clef staff"}) {
+      const size_t at = log.find(staff);
+      ASSERT_NE(at, std::string::npos);
+      const size_t upper = log.find(std::string(" ") + c.upper, at);
+      const size_t lower = log.find(std::string(" ") + c.lower, upper);
+      EXPECT_NE(upper, std::string::npos) << staff << "\n" << log;
+      EXPECT_NE(lower, std::string::npos) << staff << "\n" << log;
+    }
+  }
+}
+
 // Ornaments a lute's notes carry, on the grand staff of "Tablature + grand staff": mordents over
 // a beamed run of eighths (their line crosses the beam) and over a chord of two notes (stacked
 // at one height), the signs beside and under the heads of a chord whose stems are turned down.

@@ -12,6 +12,7 @@
 #include "model/score/CSystemArray.h"
 #include "model/voice/TabTextForm.h"
 #include "model/voice/nChordArray.h"
+#include "platform/BuildBudget.h"
 #include "platform/UserPrompts.h"
 #include "platform/text/TexAccents.h"
 #include "platform/text/TextConversion.h"
@@ -120,10 +121,14 @@ constexpr int64_t kLastNamedCourse = 14;
 // The first characters of a chord line, each the flag of its chord.
 constexpr std::string_view kChordFlags = "YyWw#x012345Rt ";
 
+// A bar line of any kind.
+bool IsBarLineText(std::string_view line) {
+  return !line.empty() && (line.front() == 'b' || line.front() == 'B' || line.front() == 'A' || line.front() == '.');
+}
+
 // A chord line or a bar line.
 bool IsMusicLine(std::string_view line) {
-  return !line.empty() && (kChordFlags.find(line.front()) != std::string_view::npos || line.front() == 'b' ||
-                           line.front() == '.' || line.front() == 'A' || line.front() == 'B');
+  return !line.empty() && (kChordFlags.find(line.front()) != std::string_view::npos || IsBarLineText(line));
 }
 
 // What a character right after a flag says of the flag itself, as the typesetter reads the
@@ -186,14 +191,17 @@ int TabImport::ReadText(std::string_view bytes, const std::string& path) {
   SetSource(path);
   chordLines_ = 0;
   tupletChords_ = 0;
+  guessedMeters_ = 0;
   skippedLines_ = 0;
   skippedSettings_ = 0;
   firstSkippedText_.clear();
   rhythm_ = kTabStartRhythm;
+  keptRhythm_ = kTabStartRhythm;
   noMusicToTheEnd_ = false;
   wizardCancelled_ = false;
   ClearPendingSlur();
   failure_.clear();
+  barScan_ = {};
   definitionIndex_ = 0;
   StartVoice();
   section_->Comments().text = Decode8BitText(path);
@@ -216,6 +224,7 @@ int TabImport::ReadText(std::string_view bytes, const std::string& path) {
   }
   // A cancelled wizard came after the last piece read had been finished.
   if (!wizardCancelled_) FinishSection();
+  ReportCoursesAdded();
   return 1;
 }
 
@@ -225,6 +234,7 @@ void TabImport::StartVoice() {
   definition_->tabInstrument.UseLuteLetters();
   // The notes are spelled in the key of the instrument line they go to.
   key_ = definition_->key;
+  meterGuess_.clear();
   ClearPieceTexts();
   openingBars_ = 0;
 }
@@ -233,6 +243,7 @@ void TabImport::ClearPieceTexts() {
   SetSectionName("");
   SetSectionAuthor("");
   pieceHasMusic_ = false;
+  pieceBegun_ = false;
   pieceNamed_ = false;
   pieceHeaded_ = false;
   pieceEnded_ = false;
@@ -258,10 +269,16 @@ bool TabImport::ReadAllPieces() {
 
 void TabImport::ClosePiece() {
   ClearPendingSlur();
+  if (pieceHasMusic_ && !meterGuess_.empty() && guessedMeters_++ < kNamedWarnings) {
+    ImportWarning("warning: " + source_ + ": " + meterGuess_ + ": the piece is read in 4/4");
+  }
+  meterGuess_.clear();
   for (size_t i = voice_->size(); i-- > 0;) {
     const nChord* e = voice_->at(i);
     if (e == nullptr || e->IsSpecialEvent()) continue;
-    if (e->IsChord()) voice_->push_back(std::make_shared<nChord>(kEndBar));
+    // The final bar line closes the music: a meter line after the last chord stands after it,
+    // as a meter line before a closing bar line does.
+    if (e->IsChord()) voice_->insert(i + 1, std::make_shared<nChord>(kEndBar));
     return;
   }
 }
@@ -276,6 +293,7 @@ bool TabImport::DispatchLine() {
   }
   if (line->front() == 'e') {
     ClearPendingSlur();
+    pieceBegun_ = true;
     offset = lines_->Tell();
     line = lines_->Next(kLineBuffer);
     if (!line) return false;
@@ -299,6 +317,17 @@ bool TabImport::DispatchLine() {
 bool TabImport::DispatchFromMeter(std::string_view line, size_t offset) {
   const char first = line.front();
   if (first == 'S' || first == 'C' || first == 'c') {
+    // A meter line between a bar's music and the bar line that closes it stands for the bars
+    // after it: that bar line is read first, so that the bar it closes stays one bar.
+    if (LastChord() != nullptr) {
+      const size_t next = lines_->Tell();
+      const std::optional<std::string_view> bar = lines_->Next(kLineBuffer);
+      if (bar && IsBarLineText(*bar)) {
+        DispatchFromMeter(*bar, next);
+      } else {
+        lines_->Seek(next);
+      }
+    }
     ReadMeterLine(line);
     return true;
   }
@@ -380,7 +409,10 @@ bool TabImport::IsMadeBarLine() {
 }
 
 bool TabImport::ReadHeading(const Heading& heading) {
-  if (!pieceHasMusic_ && !pieceEnded_) {
+  // Headings in a row head one piece; so do headings after lines that are no piece of their
+  // own (bar lines before the first heading). A piece whose heading music lines followed is
+  // a piece, with notes or without.
+  if (!pieceHasMusic_ && !pieceEnded_ && !(pieceHeaded_ && pieceBegun_)) {
     ApplyHeading(heading);
     return true;
   }
@@ -407,7 +439,8 @@ bool TabImport::MusicFollows() {
   while (const std::optional<std::string_view> read = lines_->Next(kScanBuffer)) {
     const std::string_view line = WithoutLineEnd(*read);
     if (line.empty()) continue;
-    if (line.front() == 'b' || (line.front() != ' ' && kChordFlags.find(line.front()) != std::string_view::npos)) {
+    if (line.front() == 'b' || line.front() == 'e' ||
+        (line.front() != ' ' && kChordFlags.find(line.front()) != std::string_view::npos)) {
       return true;
     }
   }
@@ -444,13 +477,15 @@ bool TabImport::StartNextPiece() {
     return false;
   }
   addedSections_.push_back(added);
+  ChargeBuilt(kAddedSectionWeight);
   definitionIndex_ = 0;
   StartVoice();
   const size_t start = lines_->Tell();
   if (!DetectMeter()) {
     // A piece that no two bar lines measure is read all the same, in the meter the detection
-    // gives a bar of a length it does not name; its music and what follows are kept.
-    ImportWarning("warning: " + source_ + ": " + failure_ + ": the piece is read in 4/4");
+    // gives a bar of a length it does not name; its music and what follows are kept. The
+    // warning waits for the piece's end: a piece without notes has no meter to miss.
+    meterGuess_ = failure_;
     failure_.clear();
     section_->numerator = 4;
     section_->denominator = 4;
@@ -495,28 +530,52 @@ bool TabImport::DetectMeter() {
       break;
     }
   }
-  // Otherwise the first bar is measured: the lines between the first two bar lines.
-  lines_->Seek(start);
-  for (;;) {
-    const std::optional<std::string_view> line = lines_->Next(kScanBuffer);
-    if (!line) {
-      failure_ = "line " + std::to_string(LineAt(start)) +
-                 ": no bar line (a line beginning with \"b\") from there to the end of the file";
-      return false;
+  // Otherwise the first bar is measured: the lines between the first two bar lines. Pieces
+  // without bar lines of their own measure a bar further on; the scans are remembered, so that
+  // no line is scanned again for a later piece and a file of many such pieces is read once.
+  if (barScan_.from == kNoOffset || start < barScan_.from || start > barScan_.barLine) {
+    barScan_ = {start, kNoOffset, 0};
+    lines_->Seek(start);
+    size_t at = start;
+    while (const std::optional<std::string_view> line = lines_->Next(kScanBuffer)) {
+      if (line->front() == 'b') {
+        barScan_.barLine = at;
+        barScan_.sum = MeasureBar(lines_->Tell());
+        break;
+      }
+      at = lines_->Tell();
     }
-    if (line->front() == 'b') break;
   }
-  const size_t firstBar = lines_->Tell();
+  if (barScan_.barLine == kNoOffset) {
+    failure_ = "line " + std::to_string(LineAt(start)) +
+               ": no bar line (a line beginning with \"b\") from there to the end of the file";
+    return false;
+  }
+  const int64_t sum = barScan_.sum;
+  if (sum < 0) {
+    failure_ = "line " + std::to_string(LineAt(barScan_.barLine)) +
+               ": the file ends before a second bar line closes the first bar";
+    return false;
+  }
+  switch (sum) {
+    case 48: section_->numerator = 3, section_->denominator = 8; break;
+    case 96: section_->numerator = 3, section_->denominator = 4; break;
+    case 192: section_->numerator = 3, section_->denominator = 2; break;
+    case 256: section_->numerator = 4, section_->denominator = 2; break;
+    default: section_->numerator = 4, section_->denominator = 4; break;
+  }
+  lines_->Seek(start);
+  return true;
+}
+
+int64_t TabImport::MeasureBar(size_t from) {
+  lines_->Seek(from);
   int64_t sum = 0;
   int64_t value = 0;
   for (;;) {
     const std::optional<std::string_view> line = lines_->Next(kScanBuffer);
-    if (!line) {
-      failure_ = "line " + std::to_string(LineAt(firstBar) - 1) +
-                 ": the file ends before a second bar line closes the first bar";
-      return false;
-    }
-    if (line->front() == 'b') break;
+    if (!line) return -1;
+    if (line->front() == 'b') return sum;
     // A line of several chords adds the value of each.
     const std::string_view content = WithoutLineEnd(*line);
     std::vector<ChordText> chords;
@@ -530,15 +589,6 @@ bool TabImport::DetectMeter() {
     }
     for (size_t at = 0; at < content.size(); at += width) sum += MeterValue(content.substr(at, width), value);
   }
-  switch (sum) {
-    case 48: section_->numerator = 3, section_->denominator = 8; break;
-    case 96: section_->numerator = 3, section_->denominator = 4; break;
-    case 192: section_->numerator = 3, section_->denominator = 2; break;
-    case 256: section_->numerator = 4, section_->denominator = 2; break;
-    default: section_->numerator = 4, section_->denominator = 4; break;
-  }
-  lines_->Seek(start);
-  return true;
 }
 
 bool TabImport::ReadMeterComment(std::string_view line) {
@@ -572,9 +622,15 @@ void TabImport::ReadMeterLine(std::string_view line) {
   if (!IsAcceptedTimeSignature(numerator, denominator)) return;
   const nChord* before = voice_->empty() ? nullptr : voice_->at(voice_->size() - 1);
   nChord* meter = voice_->AppendTimeSignature(static_cast<int32_t>(numerator), static_cast<int32_t>(denominator));
-  // A "C" without figures is common time: 4/4 drawn as its sign.
-  const bool common = (line[0] == 'C' || line[0] == 'c') && (line.size() < 2 || !IsDigit(line[1]));
-  if (common) meter->metaEvents.Find(CMetaEvent::kTimeSignature)->value |= CMetaEvent::kTimeSymbol;
+  // The page shows the sign the line writes: "C", "c", "Sc" and "SC" the common-time sign over
+  // the 4/4 they count; "S" with one figure that figure alone, a proportional sign, over the
+  // value the figure counts.
+  const std::string_view sign = TrimBlanks(WithoutLineEnd(line));
+  const bool common = sign == "C" || sign == "c" || sign == "Sc" || sign == "SC";
+  const bool lone = sign.size() == 2 && sign[0] == 'S' && IsDigit(sign[1]);
+  CMetaEvent* signature = meter->metaEvents.Find(CMetaEvent::kTimeSignature);
+  if (common) signature->value |= CMetaEvent::kTimeSymbol;
+  if (lone) signature->value |= CMetaEvent::kTimeNumeratorOnly;
   // A bar line takes the rhythm word of the change that joins it: the bar line's own is kept
   // (an uncounted bar line stays uncounted).
   if (before != nullptr && before->IsBarLine()) meter->rhythm = before->rhythm;
@@ -608,6 +664,7 @@ std::optional<TabImport::ChordText> TabImport::ReadChordText(std::string_view li
   if (i < n && line[i] == 'R') ++i;
   if (i < n) {
     const char flag = line[i];
+    read.holdsValue = flag == 'x' || flag == ' ';
     if (const int code = RhythmOfFlag(flag); code >= 0) {
       read.rhythm = static_cast<uint32_t>(code);
       // A flag the line writes is printed, even where it repeats the one before.
@@ -674,6 +731,7 @@ size_t TabImport::ReadCompactLine(std::string_view line, std::vector<ChordText>&
 void TabImport::AddChord(ChordText&& text) {
   ++chordLines_;
   pieceHasMusic_ = true;
+  pieceBegun_ = true;
   rhythm_ = text.rhythm;
   if (text.tuplet) ++tupletChords_;
   if (text.flagMarks > 0) CountImportLoss(kFlagMark, text.flagMarks);
@@ -685,11 +743,22 @@ void TabImport::AddChord(ChordText&& text) {
   if (text.cutAtTab) CountImportLoss(kAfterATab);
   positions_ = text.positions;
   if (!ConvertPositions(text.chord)) return;
+  // A chord that writes no flag prints none. Where the value it holds is not the last chord's
+  // (an empty place "2!" or a line left out changed it), its flag is kept hidden: drawn, the
+  // flag would show a change the file does not print, and the TAB export writes it back as a
+  // flag that prints nothing ("2!b"), not as one the file wrote.
+  constexpr uint32_t kValueBits = 0xF7;  // the value and the tuplet, not the dot
+  nChord& chord = *text.chord;
+  if (text.holdsValue && chord.ChordMark() == 0 && (text.rhythm & kValueBits) != keptRhythm_) {
+    chord.status = static_cast<uint16_t>((chord.status & ~0x0F00u) | (nChord::kFlagHiddenMark << 8));
+  }
+  keptRhythm_ = text.rhythm & kValueBits;
   if (slurChord_ != nullptr && text.chord != slurChord_) ++slurChords_;
   voice_->push_back(std::move(text.chord));
 }
 
 void TabImport::AppendBarLine(uint16_t status, uint16_t rhythm) {
+  pieceBegun_ = true;
   // The bar lines before a piece's first chord are its opening bar line, such as a heavy line
   // and a plain one: the heavy "B" stands as the thick line it is (a final bar only after
   // music), and each after the first closes no music, so the numbering passes over it.
@@ -716,21 +785,23 @@ void TabImport::SkipLine(std::string_view line, size_t offset) {
                 " positions of a chord line): skipped");
 }
 
-namespace {
-constexpr size_t kNamedSettings = 10;
-}  // namespace
-
 void TabImport::SkipSetting(std::string_view line, size_t offset) {
-  if (skippedSettings_++ >= kNamedSettings) return;
+  if (skippedSettings_++ >= kNamedWarnings) return;
   ImportWarning("warning: " + source_ + ": line " + std::to_string(LineAt(offset)) + ": the typesetter's setting \"" +
                 Decode8BitText(TrimBlanks(line)) + "\" is not read: the document's own settings hold");
 }
 
 void TabImport::ReportSkippedSettings() {
-  if (skippedSettings_ <= kNamedSettings) return;
-  const size_t more = skippedSettings_ - kNamedSettings;
-  ImportWarning("warning: " + source_ + ": " + std::to_string(more) + " more of the typesetter's settings " +
-                (more == 1 ? "is" : "are") + " not read");
+  if (skippedSettings_ > kNamedWarnings) {
+    const size_t more = skippedSettings_ - kNamedWarnings;
+    ImportWarning("warning: " + source_ + ": " + std::to_string(more) + " more of the typesetter's settings " +
+                  (more == 1 ? "is" : "are") + " not read");
+  }
+  if (guessedMeters_ > kNamedWarnings) {
+    const size_t more = guessedMeters_ - kNamedWarnings;
+    ImportWarning("warning: " + source_ + ": " + std::to_string(more) + " more " + (more == 1 ? "piece" : "pieces") +
+                  " without two bar lines to measure a bar " + (more == 1 ? "is" : "are") + " read in 4/4");
+  }
 }
 
 bool TabImport::ReadPositions(std::string_view line, size_t i, nChord& chord, Positions& positions, bool& cutAtTab) {

@@ -83,6 +83,9 @@ class TabImport : public CAbcImport {
     uint32_t rhythm = 0;  // the current rhythm after it
     bool tuplet = false;
     bool cutAtTab = false;
+    // The line writes no flag ("x", or a blank where the flag stands): the chord holds the value
+    // the reader holds and prints none.
+    bool holdsValue = false;
     size_t flagMarks = 0;  // marks after the flag that have no sign in the score
   };
 
@@ -103,11 +106,12 @@ class TabImport : public CAbcImport {
   // The line after the bar line just read is the comment with which a TAB export marks a bar
   // line the meter made.
   bool IsMadeBarLine();
-  // A heading after music begins the next piece when music follows it; otherwise its text
-  // joins the current piece's.
+  // A heading after music, or after the bar lines of a headed piece without notes, begins the
+  // next piece when music follows it (the piece without notes stays, an empty section);
+  // otherwise its text joins the current piece's.
   bool ReadHeading(const Heading& heading);
-  // True when a bar line or a chord line comes before the end of the file (headings between
-  // belong to the piece they head).
+  // True when a bar line, a chord line or a piece's end ("e") comes before the end of the file
+  // (headings between belong to the piece they head).
   bool MusicFollows();
   void ApplyHeading(const Heading& heading);
   // Adds to the author text, after a "; ".
@@ -125,6 +129,9 @@ class TabImport : public CAbcImport {
   // or bar line), taken by the section; false where there is none.
   bool ReadExportedMeter();
   bool ReadMeterComment(std::string_view line);
+  // The value the lines from `from` to the next bar line add up to in the meter detection; -1
+  // when no bar line follows.
+  int64_t MeasureBar(size_t from);
   void ReadMeterLine(std::string_view line);
   // The chords of a chord line; a line no form reads is skipped.
   void ReadChordLine(std::string_view line, size_t offset);
@@ -142,7 +149,8 @@ class TabImport : public CAbcImport {
   // A line no form reads: skipped, with a warning that names it.
   void SkipLine(std::string_view line, size_t offset);
   // A setting line of the typesetter ("$titlesize=12"): the document keeps settings of its own.
-  // The first few are named each in a warning; ReportSkippedSettings counts the others.
+  // The first few are named each in a warning; ReportSkippedSettings counts the others, and the
+  // pieces read in 4/4 beyond the first few named.
   void SkipSetting(std::string_view line, size_t offset);
   void ReportSkippedSettings();
   // False when a position holds a fret character no course takes: the line is dropped.
@@ -163,9 +171,14 @@ class TabImport : public CAbcImport {
   // Where and why the reading failed: "line 3: ...".
   std::string failure_;
   uint32_t rhythm_ = 2;
-  // The current piece has chords; its heading has named it; a heading line (a blank one too)
-  // stands at its head; a "{/}" line has ended it.
+  // The value and tuplet of the last chord kept in a voice (from piece to piece, as the reader
+  // holds its rhythm).
+  uint32_t keptRhythm_ = 2;
+  // The current piece has chords; a chord line, a bar line or an "e" has come after its head;
+  // its heading has named it; a heading line (a blank one too) stands at its head; a "{/}"
+  // line has ended it.
   bool pieceHasMusic_ = false;
+  bool pieceBegun_ = false;
   bool pieceNamed_ = false;
   bool pieceHeaded_ = false;
   bool pieceEnded_ = false;
@@ -186,9 +199,24 @@ class TabImport : public CAbcImport {
   // Lines skipped as unreadable, and the first of them.
   size_t skippedLines_ = 0;
   size_t skippedSettings_ = 0;
+  // Warnings of one kind named one by one before the rest are counted in one line.
+  static constexpr size_t kNamedWarnings = 10;
+  // Why the current piece's meter was not found ("line 7: ..."), and the pieces read in 4/4 so.
+  std::string meterGuess_;
+  size_t guessedMeters_ = 0;
   size_t firstSkipped_ = 0;
   std::string firstSkippedText_;
   std::vector<CSystemArray*> addedSections_;
+  // The last scan of the meter detection for a first bar line: from where it scanned, where it
+  // found that bar line (kNoOffset for none to the end of the file), and the value of the bar
+  // that follows it (-1 when no bar line closes that bar).
+  static constexpr size_t kNoOffset = static_cast<size_t>(-1);
+  struct BarScan {
+    size_t from = kNoOffset;
+    size_t barLine = kNoOffset;
+    int64_t sum = 0;
+  };
+  BarScan barScan_;
 };
 
 }  // namespace vornel

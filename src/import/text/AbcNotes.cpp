@@ -24,6 +24,9 @@ constexpr std::string_view kNoteLetters = "ABCDEFGabcdefgzx";
 // A note whose length no values make exactly.
 constexpr ImportLoss kInexactLength{"note length no values make, taken to the nearest sixty-fourth",
                                     "note lengths no values make, taken to the nearest sixty-fourth"};
+// The largest numbers a tuplet "(p:q:r" takes: a tuplet of more notes (or in the time of more)
+// is taken as one of so many, its lengths then no values make (the import says so).
+constexpr int64_t kMostTupletNotes = 9999;
 // The longest length a note's characters give, in units.
 constexpr int64_t kMostUnits = int64_t{1} << 16;
 // What the chord effect "Accented chord" puts into a chord's dy word.
@@ -333,14 +336,14 @@ bool CAbcImport::ReadNotePrefix(std::string_view line, size_t& pos, NotePrefix& 
       ++pos;
       if (pos < line.size() && line[pos] >= '1' && line[pos] <= '9') {
         // "(p:q:r": p notes in the time of q, for the next r notes (q and r may be left out).
-        tupletNumber_ = static_cast<int>(ReadBoundedNumber(line, pos, 99));
+        tupletNumber_ = static_cast<int>(ReadBoundedNumber(line, pos, kMostTupletNotes));
         const bool compound = section_->numerator % 3 == 0 && section_->numerator >= 6;
         tupletTime_ = TupletTime(tupletNumber_, compound);
         tupletLeft_ = tupletNumber_;
         for (int* field : {&tupletTime_, &tupletLeft_}) {
           if (pos >= line.size() || line[pos] != ':') break;
           ++pos;
-          if (pos < line.size() && line[pos] >= '1' && line[pos] <= '9') *field = static_cast<int>(ReadBoundedNumber(line, pos, 99));
+          if (pos < line.size() && line[pos] >= '1' && line[pos] <= '9') *field = static_cast<int>(ReadBoundedNumber(line, pos, kMostTupletNotes));
         }
       } else {
         slurOpen_ = true;
@@ -358,7 +361,7 @@ bool CAbcImport::ReadNotePrefix(std::string_view line, size_t& pos, NotePrefix& 
       ++pos;
     } else if (c == '|' || c == ':' || c == '[' || c == ']') {
       return false;  // a bar or a chord: the note token ends before it
-    } else if (kNoteLetters.find(c) != std::string_view::npos) {
+    } else if (kNoteLetters.find(c) != std::string_view::npos || c == 'Z' || c == 'X') {
       return true;
     } else {
       for (const DecorationMark& mark : kDecorationMarks) {
@@ -383,6 +386,10 @@ void CAbcImport::ReadNoteToken(std::string_view line, size_t& pos, nChord* chord
     return;
   }
   const char letter = line[pos++];
+  if (letter == 'Z' || letter == 'X') {
+    ReadMultiMeasureRest(line, pos, chord);
+    return;
+  }
 
   int octave = letter >= 'a' ? 5 : 4;
   bool closesSlur = false;
@@ -423,6 +430,25 @@ void CAbcImport::ReadNoteToken(std::string_view line, size_t& pos, nChord* chord
   }
   // A ")" after the note ends the slur on it.
   if (closesSlur) CloseSlur();
+}
+
+void CAbcImport::ReadMultiMeasureRest(std::string_view line, size_t& pos, nChord* chord) {
+  int64_t bars = 1;
+  if (pos < line.size() && line[pos] >= '0' && line[pos] <= '9') bars = ReadBoundedNumber(line, pos);
+  while (pos < line.size() && IsBlank(line[pos])) ++pos;
+  // A rest of whole bars has no place in a chord in brackets.
+  if (chord != nullptr) return;
+  musicRead_ = true;
+  const TickLength bar{int64_t{nChord::kWholeTicks} * section_->numerator, section_->denominator};
+  for (int64_t i = 0; i < bars; ++i) {
+    // The bar lines between the bars of rest; the file's own bar line closes the last.
+    if (i > 0) {
+      State().barAccidentals.clear();
+      voice_->push_back(std::make_shared<nChord>(uint16_t{0x11}));
+    }
+    SetChordLength(*voice_->push_back(std::make_shared<nChord>()), bar);
+    EndChord();
+  }
 }
 
 void CAbcImport::PlaceNote(nChord& chord, char letter, int octave, const NotePrefix& prefix, bool inBrackets,

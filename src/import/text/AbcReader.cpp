@@ -16,6 +16,7 @@
 #include "model/instrument/CInstrumentDlg.h"
 #include "model/score/CSystemArray.h"
 #include "model/voice/nChordArray.h"
+#include "platform/BuildBudget.h"
 #include "platform/UserPrompts.h"
 #include "platform/text/AsciiCase.h"
 #include "platform/text/TextConversion.h"
@@ -82,11 +83,6 @@ std::string WithoutQuotes(std::string_view text) {
   return out;
 }
 
-// A line of text rather than music: a comment, lyrics or a header field.
-bool IsTextLine(std::string_view line) {
-  return line.starts_with('%') || (line.size() >= 2 && line[1] == ':' && (line[0] == 'w' || (line[0] >= 'A' && line[0] <= 'Z')));
-}
-
 // The most octaves and semitones a key field moves the notes by.
 constexpr int kMostOctaves = 4;
 constexpr int kMostSemitones = 48;
@@ -102,20 +98,28 @@ std::optional<int> SignedNumber(std::string_view text, int limit) {
   return static_cast<int>(negative ? -n : n);
 }
 
-// An accidental of a key signature written after the key ("^f", "_b", "=c"): the step (C = 0)
-// and the semitones it alters the step by.
-std::optional<std::pair<int, int>> KeyAccidental(std::string_view word) {
-  int semitones = 0;
-  size_t pos = 0;
-  if (word.starts_with('=')) {
-    pos = 1;
-  } else {
-    while (pos < word.size() && pos < 2 && (word[pos] == '^' || word[pos] == '_')) semitones += word[pos++] == '^' ? 1 : -1;
-    if (pos == 0 || (pos == 2 && word[0] != word[1])) return std::nullopt;
-  }
-  if (pos + 1 != word.size() || word[pos] < 'a' || word[pos] > 'g') return std::nullopt;
+// The accidentals of a key signature written after the key, one or several in a word ("^f",
+// "_b", "=c", "^f^c"): each step (C = 0) and the semitones it alters the step by; nothing when
+// the word is anything else.
+std::optional<std::vector<std::pair<int, int>>> KeyAccidentals(std::string_view word) {
   static constexpr std::string_view kLetters = "cdefgab";
-  return std::pair<int, int>{static_cast<int>(kLetters.find(word[pos])), semitones};
+  std::vector<std::pair<int, int>> accidentals;
+  for (size_t pos = 0; pos < word.size();) {
+    int semitones = 0;
+    const size_t start = pos;
+    if (word[pos] == '=') {
+      ++pos;
+    } else {
+      while (pos < word.size() && pos - start < 2 && (word[pos] == '^' || word[pos] == '_')) {
+        semitones += word[pos++] == '^' ? 1 : -1;
+      }
+      if (pos == start || (pos - start == 2 && word[start] != word[start + 1])) return std::nullopt;
+    }
+    if (pos >= word.size() || kLetters.find(word[pos]) == std::string_view::npos) return std::nullopt;
+    accidentals.emplace_back(static_cast<int>(kLetters.find(word[pos++])), semitones);
+  }
+  if (accidentals.empty()) return std::nullopt;
+  return accidentals;
 }
 
 // The octaves a clef word with an octave mark moves its notes by ("treble-8" one down,
@@ -158,22 +162,14 @@ size_t CAbcImport::ReadAbcText(std::string_view text, const CInstrumentDlg& inst
   ResetTune();
   StartTuneSection();
 
+  // Every line is read whole: a line cut into pieces would read what follows the cut as a line
+  // of its own (a field, where an inline "[K:" field was cut after its bracket), losing music.
   LineReader lines(text);
-  while (const std::optional<std::string_view> piece = lines.Next(kLineLength + 1)) {
-    std::string_view line = *piece;
-    // A line longer than the buffer comes in pieces. Music goes on as music from piece to
-    // piece, but the rest of a line of text (lyrics, a field, a comment) is more of that text,
-    // never music: such a line is read whole.
-    if (!HasLineEnd(line) && IsTextLine(line)) {
-      const size_t start = lines.Tell() - line.size();
-      while (const std::optional<std::string_view> more = lines.Next(kLineLength + 1)) {
-        if (HasLineEnd(*more)) break;
-      }
-      line = text.substr(start, lines.Tell() - start);
-    }
-    if (!ReadLine(Decode8BitText(WithoutLineEnd(line)))) break;
+  while (const std::optional<std::string_view> line = lines.Next(text.size() + 2)) {
+    if (!ReadLine(Decode8BitText(WithoutLineEnd(*line)))) break;
   }
   FinishTune();
+  ReportCoursesAdded();
   return sectionsAdded_;
 }
 
@@ -213,6 +209,7 @@ void CAbcImport::StartTuneSection() {
   // The import lays its music out over systems of its own.
   section->DeleteAllSystems();
   doc_.AppendSection(std::move(section));
+  ChargeBuilt(kAddedSectionWeight);
   ++sectionsAdded_;
   definitionIndex_ = 0;
   LookUpVoice();
@@ -353,6 +350,9 @@ void CAbcImport::ReadMeterField(std::string_view value) {
   int64_t numerator = section_->numerator;
   int64_t denominator = section_->denominator;
   if (!value.empty() && value.front() == 'C') {
+    // Common time, and "C|" cut time, whatever meter stood before: bars of a whole note, in
+    // quarter beats.
+    numerator = 4;
     denominator = 4;
   } else if (!value.empty() && value.front() >= '0' && value.front() <= '9') {
     size_t pos = 0;
@@ -455,8 +455,8 @@ void CAbcImport::ReadKeyField(std::string_view value) {
     const std::string w = AsciiLower(word);
     if (w == "exp") {
       signature_ = {};  // only the accidentals written after it
-    } else if (const std::optional<std::pair<int, int>> accidental = KeyAccidental(w)) {
-      signature_[static_cast<size_t>(accidental->first)] = accidental->second;
+    } else if (const auto accidentals = KeyAccidentals(w)) {
+      for (const auto& [step, semitones] : *accidentals) signature_[static_cast<size_t>(step)] = semitones;
     } else if (w.starts_with("octave=")) {
       if (const std::optional<int> n = SignedNumber(std::string_view(w).substr(7), kMostOctaves)) octaves = *n;
     } else if (w.starts_with("transpose=")) {

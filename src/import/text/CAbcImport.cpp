@@ -92,17 +92,27 @@ void ReachEndings(nChordArray& voice) {
 
 void CAbcImport::FinishSection() {
   if (section_ == nullptr) return;
-  if (const auto [first, last] = coursesAdded_; last > 0) {
+  if (const auto [first, last] = coursesAdded_; last > 0 && sectionsWithCoursesAdded_++ < kNamedSections) {
     const std::string file = source_.empty() ? std::string("import") : source_;
     ImportWarning(first == last ? "warning: " + file + ": course " + std::to_string(first) +
                                       " added to the instrument for the notes on it"
                                 : "warning: " + file + ": courses " + std::to_string(first) + " to " +
                                       std::to_string(last) + " added to the instrument for the notes on them");
-    coursesAdded_ = {};
   }
+  coursesAdded_ = {};
   for (const auto& definition : section_->definitions.items()) ReachEndings(definition->gathered[0]);
   FinishTextImportSection(*section_, definitionIndex_, key_);
   voice_ = nullptr;
+}
+
+void CAbcImport::ReportCoursesAdded() {
+  if (sectionsWithCoursesAdded_ > kNamedSections) {
+    const size_t more = sectionsWithCoursesAdded_ - kNamedSections;
+    const std::string file = source_.empty() ? std::string("import") : source_;
+    ImportWarning("warning: " + file + ": courses added to the instrument in " + std::to_string(more) + " more " +
+                  (more == 1 ? "section" : "sections") + " for the notes on them");
+  }
+  sectionsWithCoursesAdded_ = 0;
 }
 
 void CAbcImport::SetSectionName(std::string_view text) { section_->Title().text = std::string(text); }

@@ -43,8 +43,6 @@ class CAbcImport {
   static constexpr std::string_view kFilePattern = "*.abc";
   // Reading stops at an "X:" field met after this many tunes.
   static constexpr int kMaxTunes = 1000;
-  // The longest line read at once; longer lines come in pieces.
-  static constexpr size_t kLineLength = 5000;
 
   explicit CAbcImport(CBriotabDoc& doc);
   virtual ~CAbcImport();
@@ -97,6 +95,11 @@ class CAbcImport {
   // The first and the last course (from 1) that notes added to the current section's
   // instruments; {0, 0} when none were added.
   std::pair<size_t, size_t> coursesAdded_{0, 0};
+  // Sections whose courses were added: the first few are named each in a warning, the others
+  // counted in one line at the end of the file (ReportCoursesAdded).
+  static constexpr size_t kNamedSections = 10;
+  size_t sectionsWithCoursesAdded_ = 0;
+  void ReportCoursesAdded();
 
  private:
   // How a voice's notes sound against their letters: octaves up or down ("octave=", a clef
@@ -177,6 +180,9 @@ class CAbcImport {
   void ReadBracketChord(std::string_view line, size_t& pos);
   // One note or rest; into `chord` when it belongs to a bracketed chord.
   void ReadNoteToken(std::string_view line, size_t& pos, nChord* chord);
+  // A rest of whole bars ("Z4", or "X4" unseen) after its letter: that many bars of rest in the
+  // meter in force, with bar lines between them.
+  void ReadMultiMeasureRest(std::string_view line, size_t& pos, nChord* chord);
   bool ReadNotePrefix(std::string_view line, size_t& pos, NotePrefix& prefix);
   void ApplyPrefixToChord(const NotePrefix& prefix, nChord& chord);
   void CloseSlur();

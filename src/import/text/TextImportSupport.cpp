@@ -10,6 +10,7 @@
 #include "model/instrument/CKey.h"
 #include "model/score/CSystemArray.h"
 #include "model/events/CMetaEvent.h"
+#include "model/events/MeterSigns.h"
 #include "model/instrument/CInstrumentDlg.h"
 #include "model/instrument/CTabInstrument.h"
 #include "model/voice/nChord.h"
@@ -204,52 +205,47 @@ void KeepSourceBars(nChordArray& voice, int32_t numerator, int32_t denominator) 
   std::vector<std::pair<size_t, Meter>> changes;
   Meter source{numerator, denominator};
   Meter inForce = source;
+  MeterSign sign{numerator, denominator};
   for (size_t i = 0; i < n;) {
-    // The file's own changes of meter where the bar starts; joined to a bar line before them,
-    // they would take the place of a hidden one there.
-    const bool afterBar = i > 0 && voice.at(i - 1) != nullptr && voice.at(i - 1)->IsBarLine();
-    bool ownChange = false;
+    // The file's own changes of meter where the bar starts: a hidden one that keeps the bar's
+    // length goes after them, so that the sign the file writes stays the one the page shows.
     for (; i < n && isMeterChange(voice.at(i)); ++i) {
       const CMetaEvent* signature = MeterChangeOf(*voice.at(i));
       if (signature == nullptr) return;  // the cutting stops at a change without its signature
       source = inForce = {signature->cx, signature->cy};
-      ownChange = true;
+      sign = SignOf(*signature);
     }
     const size_t start = i;
     uint64_t parts = 0;
-    size_t firstChord = n;
-    uint64_t firstParts = 0;
     for (; i < n && !isMeterChange(voice.at(i)) && (voice.at(i) == nullptr || !voice.at(i)->IsBarLine()); ++i) {
-      const uint64_t d = exactLength(voice.at(i));
-      if (d > 0 && firstChord == n) {
-        firstChord = i;
-        firstParts = d;
-      }
-      parts += d;
+      parts += exactLength(voice.at(i));
     }
     const uint64_t ticks = ticksOf(parts);
-    // Music that no bar line of the file closes is cut into bars of its meter.
-    const bool closed = i < n && voice.at(i) != nullptr && voice.at(i)->IsBarLine();
+    // Music that no bar line of the file closes is cut into bars of its meter; a meter line
+    // just before the bar line that closes a bar leaves it closed.
+    size_t end = i;
+    while (end < n && isMeterChange(voice.at(end))) ++end;
+    const bool closed = end < n && voice.at(end) != nullptr && voice.at(end)->IsBarLine();
     if (ticks == 0) {
       // Bar lines with nothing between them (a double one written as two) change nothing.
     } else if (closed && ticks > barLength(source)) {
-      if (!(ownChange && afterBar)) {
-        if (MeterHolding(ticks) != inForce) changes.emplace_back(start, MeterHolding(ticks));
-        inForce = MeterHolding(ticks);
-      } else if (firstChord < n && ticksOf(firstParts) < barLength(source)) {
-        // After the file's own change the rest of the bar is measured from its first chord on.
-        const uint64_t rest = ticksOf(parts - firstParts);
-        const Meter wanted = rest > barLength(source) ? MeterHolding(rest) : source;
-        changes.emplace_back(firstChord + 1, wanted);
-        inForce = wanted;
-      }
+      // The bar's own length, in the figures the sign shows where they say it (three minims
+      // under a lone "3" are 3/2), so that a staff of it beats as the source does.
+      const Meter figures = MeterHolding(ticks);
+      const MeterSign over = SignOverBars(sign, figures.first, figures.second);
+      const Meter held = over.look == MeterLook::kLoneFigure ? Meter{over.beats, over.beatType} : figures;
+      if (held != inForce) changes.emplace_back(start, held);
+      inForce = held;
     } else if (source != inForce) {
       changes.emplace_back(start, source);
       inForce = source;
     }
     // The bar line that ends the bar, with the meter it may change to.
     if (i < n && voice.at(i) != nullptr && voice.at(i)->IsBarLine()) {
-      if (const CMetaEvent* signature = MeterChangeOf(*voice.at(i))) source = inForce = {signature->cx, signature->cy};
+      if (const CMetaEvent* signature = MeterChangeOf(*voice.at(i))) {
+        source = inForce = {signature->cx, signature->cy};
+        sign = SignOf(*signature);
+      }
       ++i;
     }
   }

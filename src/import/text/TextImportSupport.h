@@ -27,6 +27,12 @@ class nNotes;
 // What the text importers count as lost.
 inline constexpr ImportLoss kUnplayableNote{"note the instrument cannot play", "notes the instrument cannot play"};
 
+// What a section that a text import adds for a piece or a tune holds while the import runs (the
+// section, its copy of the instrument definition, its systems): charged to the reading's budget
+// for each section added, so that a file of many small pieces meets the budget before it
+// outgrows it.
+inline constexpr uint64_t kAddedSectionWeight = 16 * 1024;
+
 // The largest file the importers read into memory.
 inline constexpr size_t kMaxImportFileBytes = size_t(64) << 20;
 

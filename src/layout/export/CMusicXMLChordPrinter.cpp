@@ -260,12 +260,12 @@ void CMusicXMLChordPrinter::WriteEvent(const nChordArray& voice, size_t index) {
   if ((openEnding_ || pendingEnding_) && event_->IsChord()) --endingChordsLeft_;
   if (event_->IsBarLine()) {
     WriteBar(*event_);
-    TakeTimeSignature();
+    TakeTimeSignature(voice, index);
   } else if (event_->IsChord()) {
     WriteChord(voice, index);
   } else {
     // Special events write nothing else.
-    TakeTimeSignature();
+    TakeTimeSignature(voice, index);
   }
 }
 
@@ -529,12 +529,37 @@ void CMusicXMLChordPrinter::WriteBarline(const char* location, const char* style
   CloseElement();
 }
 
-void CMusicXMLChordPrinter::TakeTimeSignature() {
+CMusicXMLChordPrinter::Time CMusicXMLChordPrinter::TimeOf(int32_t cx, int32_t cy, uint32_t value, const Time* held) {
+  const CMetaEvent signature(CMetaEvent::kTimeSignature, "", value, cx, cy);
+  MeterSign sign = SignOf(signature);
+  if (held != nullptr) sign = SignOverBars(sign, held->beats, held->beatType);
+  return {sign.beats, sign.beatType, (value & CMetaEvent::kTimeShown) != 0, sign.look};
+}
+
+void CMusicXMLChordPrinter::TakeTimeSignature(const nChordArray& voice, size_t index) {
   const CMetaEvent* mark = FindMark(CMetaEvent::kTimeSignature);
   if (mark == nullptr) return;
-  // A hidden time signature is a measure's own length, written without print.
-  const Time time{mark->cx, mark->cy, (mark->value & 1) != 0};
+  const auto timeOf = [](const CMetaEvent& m, const Time* held) { return TimeOf(m.cx, m.cy, m.value, held); };
+  // A hidden time signature is a measure's own length, written without print. One that follows
+  // a shown sign before any chord gives the length of the bars under it: the sign is written
+  // over that length (the "3" of three minims is 3/2), and the hidden one then changes nothing.
+  std::optional<Time> held;
+  if ((mark->value & CMetaEvent::kTimeShown) != 0) {
+    for (size_t i = index + 1; i < voice.size(); ++i) {
+      const nChord* e = voice.at(i);
+      if (e == nullptr) continue;
+      if (e->IsChord()) break;
+      const CMetaEvent* next = e->metaEvents.Find(CMetaEvent::kTimeSignature);
+      if (next == nullptr) continue;
+      if ((next->value & CMetaEvent::kTimeShown) != 0) break;
+      held = timeOf(*next, nullptr);
+    }
+  }
+  const Time time = timeOf(*mark, held ? &*held : nullptr);
   if (time.beats <= 0 || time.beatType <= 0) return;
+  const Time& inForce = pendingTime_ ? *pendingTime_ : time_;
+  // A hidden length the time in force holds already changes nothing.
+  if (!time.shown && int64_t{time.beats} * inForce.beatType == int64_t{inForce.beats} * time.beatType) return;
   pendingTime_.reset();
   if (time == time_) return;
   if (measureOpen_ && measureEmpty_ && !systemEnded_) {
@@ -551,6 +576,12 @@ void CMusicXMLChordPrinter::TakeTimeSignature() {
 void CMusicXMLChordPrinter::WriteTime() {
   OpenElement("time");
   if (!time_.shown) PushAttribute("print-object", "no");
+  switch (time_.look) {
+    case MeterLook::kCommon: PushAttribute("symbol", "common"); break;
+    case MeterLook::kCut: PushAttribute("symbol", "cut"); break;
+    case MeterLook::kLoneFigure: PushAttribute("symbol", "single-number"); break;
+    case MeterLook::kFigures: break;
+  }
   WriteIntElement("beats", time_.beats);
   WriteIntElement("beat-type", time_.beatType);
   CloseElement();

@@ -40,6 +40,7 @@
 #include <vector>
 
 #include "layout/export/MusicXmlPrinterBase.h"
+#include "model/events/MeterSigns.h"
 #include "model/voice/RhythmValues.h"
 #include "model/voice/nChordArray.h"
 
@@ -58,13 +59,18 @@ class CMusicXMLChordPrinter : public MusicXmlPrinterBase {
 
   explicit CMusicXMLChordPrinter(std::string& out);
 
-  // A time signature: beats, beat type, and whether it shows.
+  // A time signature: beats, beat type, whether it shows, and how (figures, the common or cut
+  // sign, a lone figure).
   struct Time {
     int beats = 0;
     int beatType = 0;
     bool shown = true;
+    MeterLook look = MeterLook::kFigures;
     bool operator==(const Time&) const = default;
   };
+  // The time written for a time signature with the given fields, over bars held by `held` (the
+  // hidden signature after it, when there is one).
+  static Time TimeOf(int32_t cx, int32_t cy, uint32_t value, const Time* held = nullptr);
   // How a part opens: the number of its first measure and the time signature its music starts
   // with, when it starts with one.
   struct Opening {
@@ -114,7 +120,7 @@ class CMusicXMLChordPrinter : public MusicXmlPrinterBase {
   void WriteNotations(bool held, bool holds, bool first);
   // A time signature among the event's meta-events becomes the next measure's when it
   // differs from the one in force.
-  void TakeTimeSignature();
+  void TakeTimeSignature(const nChordArray& voice, size_t index);
   void WriteTime();
   // Closes the open ending in the measure that ends here, in a bar line of `style` with
   // `repeat`; true when there was one.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/events/CMetaEvent.h"
+#include "model/events/MeterSigns.h"
 #include "model/instrument/CInstrument.h"
 #include "model/score/CStaveArray.h"
 #include "model/score/CSystemArray.h"
@@ -326,9 +327,15 @@ void CMusicXMLPrinter::WritePart(const tinyxml2::XMLElement* sectionSettings, co
       const nChord* event = walked.front().second->at(e);
       if (event == nullptr) continue;
       if (event->IsChord()) break;
-      if (const CMetaEvent* time = event->metaEvents.Find(CMetaEvent::kTimeSignature); time != nullptr && time->cx > 0 &&
-          time->cy > 0) {
-        opening.time = CMusicXMLChordPrinter::Time{time->cx, time->cy, (time->value & 1) != 0};
+      const CMetaEvent* time = event->metaEvents.Find(CMetaEvent::kTimeSignature);
+      if (time == nullptr || time->cx <= 0 || time->cy <= 0) continue;
+      // A shown sign is written over the length of the bars that a hidden one after it keeps;
+      // that hidden one then changes nothing.
+      if ((time->value & CMetaEvent::kTimeShown) != 0) {
+        const MeterSign sign = StaffSignAt(*walked.front().second, e, *time);
+        opening.time = CMusicXMLChordPrinter::Time{sign.beats, sign.beatType, true, sign.look};
+      } else if (!opening.time || !opening.time->shown) {
+        opening.time = CMusicXMLChordPrinter::Time{time->cx, time->cy, false};
       }
     }
   }

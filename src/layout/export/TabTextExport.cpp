@@ -321,6 +321,11 @@ std::string FlagField(const nChord& chord, int& held, TabTextReport* report) {
   const int wanted = tuplet == kTabTuplet ? code | kTabTuplet : code;
   if (fermata && held == wanted) {
     field = "Y";  // the fermata keeps the rhythm the reader holds
+  } else if (fermata && held >= 0 && tuplet == 0) {
+    // A fermata's line holds the rhythm the reader holds: an empty place before it ("2!", a
+    // line of its own) gives the reader the value, as a file writes it.
+    field = std::string(1, kRhythmSigns[static_cast<size_t>(code)]) + "!\nY";
+    held = code;
   } else if (tuplet == kTabTuplet && held >= 0 && (held & 7) == code) {
     if (held != wanted) {
       field = std::string("t") + kRhythmSigns[static_cast<size_t>(code)];
@@ -358,6 +363,10 @@ std::string MeterLine(const nChord& e) {
   if ((signature->value & CMetaEvent::kTimeSymbol) != 0 && signature->cx == 4 && signature->cy == 4) return "C\n";
   std::string line = "S";
   line += FormatInt(signature->cx);
+  // A lone figure over quarters is the line of that figure alone, which reads back as it.
+  const bool lone = (signature->value & CMetaEvent::kTimeNumeratorOnly) != 0 && signature->cy == 4 &&
+                    signature->cx >= 1 && signature->cx <= 9;
+  if (lone) return line + '\n';
   line += '/';
   line += FormatInt(signature->cy);
   line += '\n';

@@ -60,9 +60,10 @@ class CMetaEvent : public Persistent {
   // Set by an editor to ask for the event's removal; the chord's list deletes it.
   static constexpr uint8_t kDeleteMe = 255;
 
-  // A time signature's value: bit 0 shows it, bit 3 draws 4/4 and 2/2 as their signs (C and
-  // the struck C).
+  // A time signature's value: bit 0 shows it, bit 2 writes its numerator alone (a proportional
+  // sign, "3"), bit 3 draws 4/4 and 2/2 as their signs (C and the struck C).
   static constexpr uint32_t kTimeShown = 1;
+  static constexpr uint32_t kTimeNumeratorOnly = 4;
   static constexpr uint32_t kTimeSymbol = 8;
 
   EventLocation location;

@@ -118,6 +118,8 @@ bool JoinsNextBarLine(const nChord& e, const nChord* next) {
 }
 
 int32_t ExtraHalfColumnsAfter(const nChord& e, bool halfColumnBars, const nChord* next) {
+  // A hidden change of time signature gives its column back, as a joined bar line does.
+  if (e.IsHiddenMeterChange()) return -2;
   if (e.IsSpecialEvent()) return 1;
   if (!e.IsBarLine()) return 0;
   if (JoinsNextBarLine(e, next)) return -2;

@@ -10,6 +10,12 @@
 
 namespace vornel {
 
+bool nChord::IsHiddenMeterChange() const {
+  if (!IsSpecialEvent() || SpecialSubtype() != kTimeSignatureChange) return false;
+  const CMetaEvent* signature = metaEvents.Find(CMetaEvent::kTimeSignature);
+  return signature != nullptr && (signature->value & CMetaEvent::kTimeShown) == 0;
+}
+
 namespace {
 
 // Tuplet selector (rhythm bits 4-7): the tuplet number; selectors 10-15 are not stored.

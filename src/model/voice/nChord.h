@@ -99,6 +99,9 @@ class nChord : public Persistent {
   bool IsMeterChange() const {
     return (IsSpecialEvent() && SpecialSubtype() == kTimeSignatureChange) || (IsBarLine() && BarChange() == 1);
   }
+  // A change of time signature of its own that shows nothing: it only keeps a bar as long as
+  // it is, and takes no room.
+  bool IsHiddenMeterChange() const;
   // A bar line standing for a rest of several bars (both class bits, style 0x240).
   bool IsMultiBarRest() const { return IsBarLine() && (status & 12) == 12 && (status & 0xFF0) == 0x240; }
   // The section's stave-break bar line.

@@ -292,6 +292,10 @@ uint32_t nChordArray::RebarVoice(int32_t numerator, int32_t denominator, uint32_
   longest_ = 0;
   beat_ = BeatState{};
   beat_.timeInBar = startInBar;
+  // Where the bar is full is measured on the chords' own ticks: the beat's time snaps a tuplet
+  // group to its beat, which a tuplet of many notes over several beats (fifteen in a bar)
+  // reaches before its last note.
+  uint32_t inBar = startInBar;
   uint32_t t = 0;
   // The exact time's fraction of a tick, in kTickParts, half a tick ahead: a chord starts on
   // the tick nearest to its exact time.
@@ -317,13 +321,13 @@ uint32_t nChordArray::RebarVoice(int32_t numerator, int32_t denominator, uint32_
     if (meterChange) {
       // A change of time signature standing where a bar is full ends that bar.
       const nChord* previous = out.Back();
-      if (e->IsSpecialEvent() && t > 0 && beat_.timeInBar >= meter.barLength &&
-          (previous == nullptr || !previous->IsBarLine())) {
-        auto bar = std::make_shared<nChord>(kPlainBarLine, static_cast<uint16_t>(beat_.timeInBar % meter.barLength));
+      if (e->IsSpecialEvent() && t > 0 && inBar >= meter.barLength && (previous == nullptr || !previous->IsBarLine())) {
+        auto bar = std::make_shared<nChord>(kPlainBarLine, static_cast<uint16_t>(inBar % meter.barLength));
         bar->time = t;
         out.Insert(std::move(bar));
       }
       beat_ = BeatState{};
+      inBar = 0;
       const CMetaEvent* signature = e->metaEvents.Find(CMetaEvent::kTimeSignature);
       if (signature == nullptr) {
         stopped = true;  // a change without its signature ends the cutting
@@ -354,15 +358,17 @@ uint32_t nChordArray::RebarVoice(int32_t numerator, int32_t denominator, uint32_
       e->beamIndex = JoinBeatGroup(tuplet, code, meter);
       // Every bar is cut where it fills, whatever bar line closes it: a source whose bars are
       // longer than its meter keeps them by the meters it stores.
-      if (beat_.timeInBar >= meter.barLength) {
-        beat_.timeInBar %= meter.barLength;
-        auto bar = std::make_shared<nChord>(kPlainBarLine, static_cast<uint16_t>(beat_.timeInBar));
+      if (inBar >= meter.barLength) {
+        inBar %= meter.barLength;
+        beat_.timeInBar = inBar;
+        auto bar = std::make_shared<nChord>(kPlainBarLine, static_cast<uint16_t>(inBar));
         bar->time = t;
         out.Insert(std::move(bar));
       }
       e->time = t;
       const uint32_t d = e->GetDurationTicks();
       t += d;
+      inBar += d;
       shortest_ = std::min(shortest_, d);
       longest_ = std::max(longest_, d);
       if (code < meter.groupThreshold) e->beamIndex = 0;
@@ -401,6 +407,7 @@ uint32_t nChordArray::RebarVoice(int32_t numerator, int32_t denominator, uint32_
     }
     e->position = beat_.timeInBar % meter.barLength;
     beat_.timeInBar = 0;
+    inBar = 0;
     beat_.timeInGroup = 0;
     beat_.remainder = 0;
     out.push_back(std::move(handle));
@@ -601,8 +608,14 @@ void nChordArray::FoldSpecialEventsIntoBars() {
                            : kindBits == 0x10 ? CMetaEvent::kTimeSignature
                                               : CMetaEvent::kDeleteMe;
       // A change without its event has nothing to carry: it stays where it is.
-      if (const CMetaEvent* source = kind != CMetaEvent::kDeleteMe ? special->metaEvents.Find(kind) : nullptr) {
-        CMetaEvent* copy = bar->metaEvents.Find(kind);
+      const CMetaEvent* source = kind != CMetaEvent::kDeleteMe ? special->metaEvents.Find(kind) : nullptr;
+      CMetaEvent* copy = source != nullptr ? bar->metaEvents.Find(kind) : nullptr;
+      // A hidden time signature that keeps a bar's length stays after a bar line that shows one:
+      // folded, it would take the place of the sign the bar line shows.
+      const bool keepsShownSign = kind == CMetaEvent::kTimeSignature && copy != nullptr &&
+                                  (copy->value & CMetaEvent::kTimeShown) != 0 &&
+                                  (source->value & CMetaEvent::kTimeShown) == 0;
+      if (source != nullptr && !keepsShownSign) {
         if (copy != nullptr) {
           *copy = *source;
         } else {

@@ -27,6 +27,7 @@ constexpr float kTimeSigInLetters = 1.4f;
 // Finger letters and barré signs are taller in the music font than figures.
 constexpr float kFingeringScale = 1.7f;
 constexpr float kBarreScale = 1.3f;
+constexpr float kCommaScale = 1.6f;
 
 constexpr GlyphMapEntry Smufl(FaceRole role, uint16_t code, char32_t codePoint, const char* name) {
   GlyphMapEntry e;
@@ -427,7 +428,9 @@ constexpr GlyphMapEntry kFixedEntries[] = {
     Smufl(F, 215, 0xE579, "ornamentShortObliqueLineBeforeNote"),
     Smufl(F, 216, 0xE560, "graceNoteAcciaccaturaStemUp"),
     Smufl(F, 217, 0xE561, "graceNoteAcciaccaturaStemDown"),
-    Smufl(F, 218, 0xE577, "ornamentUpCurve"),
+    // The comma of lute books: a full comma at the size of the letters, where a hairline curve
+    // would be lost in print.
+    Smufl(F, 218, 0xE581, "ornamentComma").Scale(kCommaScale),
     Smufl(F, 219, 0xEBD4, "luteFrenchAppoggiaturaBelow"),
     Smufl(F, 220, 0xEBD5, "luteFrenchAppoggiaturaAbove"),
     Smufl(F, 221, 0xE4A0, "articAccentAbove"),

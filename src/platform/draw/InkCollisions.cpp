@@ -253,7 +253,17 @@ std::vector<InkCollisions::Collision> InkCollisions::Find(double tolerance, doub
     reach.bottom = std::max(reach.bottom, box.bottom);
   }
   const double touching = TouchingGap(tolerance);
+  // The staves that hold letters: their lines are the courses of a tablature.
+  std::set<std::pair<int32_t, uint32_t>> tablatures;
+  for (const Box& box : boxes_) {
+    if (box.source == S::kTabLetter) tablatures.emplace(box.group, box.stave);
+  }
   const auto crossing = [&](const Box& a, const Box& b) {
+    if (IsStaffLine(a) && b.source == S::kFingering && a.group == b.group &&
+        tablatures.count({b.group, b.stave}) != 0 && Distance(a, b) < touching &&
+        UncoveredLength(a, std::max(a.left, b.left), std::min(a.right, b.right), erased_) > 0) {
+      return Crossing::kOnLine;
+    }
     if (IsStaffLine(a) && IsLetter(b.source)) {
       return StruckThrough(a, b, tolerance, erased_) ? Crossing::kThroughLetter : Crossing::kNone;
     }
@@ -357,6 +367,7 @@ std::string InkCollisions::Describe(const Collision& collision, double dpi) {
   if (collision.crossing == Crossing::kThroughLetter) text += " (through the letter)";
   if (collision.crossing == Crossing::kTouching) text += " (touching)";
   if (collision.crossing == Crossing::kAcrossStaves) text += " (between staves)";
+  if (collision.crossing == Crossing::kOnLine) text += " (on a line)";
   return text;
 }
 

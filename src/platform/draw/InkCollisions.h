@@ -14,7 +14,8 @@
 // line through a tablature letter, a slur or hold line through a letter that is not one of its
 // ends or into the middle of one that is (a stroke through a fret number), each unless a white
 // box drawn after the line hides it there; and two marks (ornaments, fingerings) that touch, so
-// that they read as one sign. A stem that meets no note head of its stave is listed alone: it
+// that they read as one sign; and a fingering mark (a dot) that touches a course line of its
+// tablature, where it is lost in the line. A stem that meets no note head of its stave is listed alone: it
 // stands apart from its notes. Heads on lines (the drums of a kit, a dead stroke's crosses)
 // are note heads, which stand on lines as they are meant to.
 //
@@ -52,6 +53,7 @@ class InkCollisions : public InkObserver {
     kThroughLetter,  // a staff line, a slur or a hold line through a letter
     kTouching,       // two marks that touch
     kAcrossStaves,   // ink of one stave over ink of another stave of its system
+    kOnLine,         // a fingering mark that touches a course line of its tablature
   };
   struct Collision {
     Box first;
@@ -80,7 +82,7 @@ class InkCollisions : public InkObserver {
   std::vector<Collision> Find(double tolerance, double paperWidth = 0, double paperHeight = 0) const;
 
   // "kind "text" [l,t,r,b] / kind "text" [l,t,r,b]", followed by "(through the letter)",
-  // "(touching)" or "(between staves)" for those kinds; a mark far from its chord gives its
+  // "(touching)", "(between staves)" or "(on a line)" for those kinds; a mark far from its chord gives its
   // distance in millimetres at `dpi`.
   static std::string Describe(const Collision& collision, double dpi = 96);
 

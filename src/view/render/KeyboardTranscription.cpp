@@ -10,6 +10,8 @@
 #include "model/instrument/CClef.h"
 #include "model/instrument/CInstrumentDlg.h"
 #include "model/instrument/CKey.h"
+#include "model/events/CMetaEvent.h"
+#include "model/events/MeterSigns.h"
 #include "model/score/CVoicesArray.h"
 #include "model/voice/nChord.h"
 #include "model/voice/nNotes.h"
@@ -61,6 +63,15 @@ std::optional<uint16_t> ValueOf(uint32_t ticks) {
   return std::nullopt;
 }
 
+// The beat of bars under `sign`: its note value, three of them in a compound time (6/8, 6/4,
+// 9/8, 12/8).
+uint32_t BeatOf(const MeterSign& sign) {
+  if (sign.beatType <= 0 || sign.beatType > 64) return nChord::kWholeTicks / 4;
+  const uint32_t value = nChord::kWholeTicks / static_cast<uint32_t>(sign.beatType);
+  const bool compound = sign.beats > 3 && sign.beats % 3 == 0 && sign.look != MeterLook::kLoneFigure;
+  return std::max<uint32_t>(compound ? value * 3 : value, 1);
+}
+
 // A chord of the lute's voice that takes time in the bar being written out, with its notes of
 // the hand.
 struct Slot {
@@ -93,7 +104,11 @@ class HandWriter {
         lowerHand_(lowerHand),
         middlePitch_(middlePitch),
         key_(key),
-        voiceMarks_(HasLowerVoiceMarks(voice)) {}
+        voiceMarks_(HasLowerVoiceMarks(voice)) {
+    // Bars before the voice's first change of meter beat as the voice ends: in a system that
+    // changes none, the meter it started in.
+    if (const CMetaEvent* last = voice.CurrentTimeSignature()) sign_ = SignOf(*last);
+  }
 
   KeyboardStaff Write() {
     const size_t count = voice_.size();
@@ -109,10 +124,12 @@ class HandWriter {
         bar.clear();
         time = 0;
         Share(i, e->BarChange() == 2);
+        TakeMeter(i);
         continue;
       }
       if (e->IsSpecialEvent()) {
         Share(i, e->SpecialSubtype() == nChord::kClefChange);
+        TakeMeter(i);
         continue;
       }
       std::vector<const nNotes*> hand = HandNotes(*e);
@@ -141,6 +158,19 @@ class HandWriter {
   bool InHand(const nNotes& note) const {
     const bool lower = voiceMarks_ ? (note.flags & nNotes::kLowerVoiceFlag) != 0 : note.pitch < kKeyboardSplitPitch;
     return lower == lowerHand_;
+  }
+
+  // The meter a change of it at `i` brings: the sign a staff writes over the bars it holds; a
+  // hidden length alone keeps the sign in force where it holds as much.
+  void TakeMeter(size_t i) {
+    const nChord* e = voice_.at(i);
+    const CMetaEvent* signature = e->IsMeterChange() ? e->metaEvents.Find(CMetaEvent::kTimeSignature) : nullptr;
+    if (signature == nullptr) return;
+    if ((signature->value & CMetaEvent::kTimeShown) != 0) {
+      sign_ = StaffSignAt(voice_, i, *signature);
+    } else {
+      sign_ = SignOverBars(sign_, signature->cx, signature->cy);
+    }
   }
 
   std::vector<const nNotes*> HandNotes(const nChord& chord) const {
@@ -240,11 +270,10 @@ class HandWriter {
       if (!ending.notes.empty()) moving.push_back(std::move(ending));
       if (!staying.notes.empty()) held.push_back(std::move(staying));
     }
-    // Where neither voice sounds, the moving voice rests.
+    // Where the moving voice is silent it rests, over a held note too: the rest shows which
+    // voice holds (a held whole note has no stem to say it).
     std::vector<std::pair<uint32_t, uint32_t>> sounding;
-    for (const auto* spans : {&moving, &held}) {
-      for (const Span& s : *spans) sounding.emplace_back(s.onset, s.end);
-    }
+    for (const Span& s : moving) sounding.emplace_back(s.onset, s.end);
     std::sort(sounding.begin(), sounding.end());
     std::vector<Span> rests;
     uint32_t from = 0;
@@ -259,7 +288,7 @@ class HandWriter {
     for (const Span& s : held) Write(held_, heldWritten_, bar, barEnd, s);
     std::sort(movingWritten_.begin() + static_cast<std::ptrdiff_t>(movingStart), movingWritten_.end(),
               [](const Written& a, const Written& b) { return a.index < b.index; });
-    bars_.push_back({movingWritten_.size(), heldWritten_.size()});
+    bars_.push_back({movingWritten_.size(), heldWritten_.size(), BeatOf(sign_)});
     for (const Slot& slot : bar) SetHeldHeadsApart(slot.index);
   }
 
@@ -352,9 +381,9 @@ class HandWriter {
     size_t movingFrom = 0;
     size_t heldFrom = 0;
     bool down = false;
-    for (const auto& [movingTo, heldTo] : bars_) {
-      SetBeams(moving_, movingWritten_, movingFrom, movingTo);
-      SetBeams(held_, heldWritten_, heldFrom, heldTo);
+    for (const auto& [movingTo, heldTo, beat] : bars_) {
+      SetBeams(moving_, movingWritten_, movingFrom, movingTo, beat);
+      SetBeams(held_, heldWritten_, heldFrom, heldTo, beat);
       size_t h = heldFrom;
       for (size_t g = movingFrom; g < movingTo;) {
         size_t last = g;
@@ -377,25 +406,30 @@ class HandWriter {
     }
   }
 
-  void SetBeams(const std::vector<Handle>& voice, const std::vector<Written>& written, size_t from, size_t to) const {
+  // Chords share a beam within one beat of the bar, where nothing between them stands outside
+  // the bar's time; rests stand apart.
+  void SetBeams(const std::vector<Handle>& voice, const std::vector<Written>& written, size_t from, size_t to,
+                uint32_t beat) const {
     for (size_t w = from; w < to; ++w) {
       nChord* chord = voice[written[w].index].get();
       chord->beamIndex = 0;
       if (w == from) continue;
       const Written& before = written[w - 1];
       const nChord* previous = voice[before.index].get();
+      // A rest beside the notes keeps its own place: no beam starts or ends on one.
       const bool beamed = (chord->rhythm & 7) >= 4 && (previous->rhythm & 7) >= 4 && before.end == written[w].onset &&
+                          !chord->notes.empty() && !previous->notes.empty() &&
                           chord->GetTupletNumber() == previous->GetTupletNumber() &&
-                          OneBeatGroup(before.index, written[w].index);
+                          before.onset / beat == (written[w].end - 1) / beat &&
+                          NothingTimelessBetween(before.index, written[w].index);
       if (beamed) chord->beamIndex = static_cast<uint8_t>(std::min(previous->beamIndex + 1, 255));
     }
   }
 
-  bool OneBeatGroup(size_t from, size_t to) const {
+  bool NothingTimelessBetween(size_t from, size_t to) const {
     for (size_t i = from + 1; i <= to; ++i) {
       const nChord* e = voice_.at(i);
-      if (e == nullptr) continue;
-      if (!TakesTime(*e) || e->beamIndex == 0) return false;
+      if (e != nullptr && e->IsChord() && !TakesTime(*e)) return false;
     }
     return true;
   }
@@ -432,7 +466,14 @@ class HandWriter {
   std::vector<Handle> held_;
   std::vector<Written> movingWritten_;
   std::vector<Written> heldWritten_;
-  std::vector<std::pair<size_t, size_t>> bars_;  // where each bar's entries end in the two lists
+  // Where each bar's entries end in the two lists, and the bar's beat.
+  struct BarEnd {
+    size_t moving = 0;
+    size_t held = 0;
+    uint32_t beat = 0;
+  };
+  std::vector<BarEnd> bars_;
+  MeterSign sign_{4, 4};
 };
 
 }  // namespace

@@ -5,8 +5,8 @@
 // chord that strikes its course again, never past its bar. On a staff, the notes that end when
 // the staff's next chord comes make the voice with stems up; those held under later notes of
 // the staff make a second voice with stems down. A value that no single (dotted) note writes
-// is tied over from one column of the tablature's rhythm to the next; where the staff is
-// silent the first voice rests.
+// is tied over from one column of the tablature's rhythm to the next; where the first voice is
+// silent it rests, over a held note too, so that each voice fills its bar and no more.
 //
 // The two voices keep one entry for each entry of the lute's voice, so that they stand on the
 // tablature's columns: a chord, a rest, the lute's own bar line or event, or a blank entry
@@ -37,8 +37,9 @@ struct KeyboardStaff {
 
 // The staff of one hand. `middlePitch` is the pitch on the staff's middle line: a beam group of
 // the moving voice that no held note sounds under turns its stems down when its notes lie
-// further above that line than below it. The lute voice's beam indices (its beat groups) say
-// which chords may share a beam; `key` spells the notes, to find heads a second apart.
+// further above that line than below it. Notes shorter than a quarter share a beam within a
+// beat of the meter the staff writes (a half under three minims, a dotted quarter in 6/8); `key`
+// spells the notes, to find heads a second apart.
 KeyboardStaff TranscribeHand(const nChordArray& voice, bool lowerHand, int middlePitch, const CKey& key);
 
 }  // namespace vornel

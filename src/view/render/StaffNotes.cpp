@@ -228,7 +228,12 @@ void StaffRenderer::DrawChord(nChord& chord, int32_t x, size_t index) {
   previousColumn_ = {x, noteCount != 0 ? highestY_ : Top()};
 
   if (noteCount == 0) {
-    if (code <= 3) {
+    if (index < raisedRests_.size() && raisedRests_[index]) {
+      // A rest of a keyboard hand's first voice over held notes stands two spaces up, alone.
+      DrawRest(chord.rhythm, x, 2 * Spacing());
+      groupCount_ = std::max(groupCount_ - 1, 0);
+      chordsSinceFlush_ = std::max(chordsSinceFlush_ - 1, 0);
+    } else if (code <= 3) {
       DrawRest(chord.rhythm, x, 0);
       groupCount_ = std::max(groupCount_ - 1, 0);
       chordsSinceFlush_ = std::max(chordsSinceFlush_ - 1, 0);
@@ -670,6 +675,9 @@ int32_t MarkGap(int32_t spacing) { return std::max(spacing / 6, 1); }
 }  // namespace
 
 void StaffRenderer::DrawLowFingerMark(int code, const DeferredFingering& mark, const std::vector<StaffInk>& ink) {
+  // On a keyboard hand a lute's dots of the right hand say no more than the finger letter
+  // written at the stem: alone over the staff, a colon would read as a sign of the staff's own.
+  if (hand_ != Hand::kAll && StaveContext::GetFingerLetter(code, true) != 0) return;
   const int32_t spacing = Spacing();
   int32_t mx = mark.at.x - spacing - (mark.withAccidental ? spacing / 2 : 0);
   int32_t y = mark.at.y;

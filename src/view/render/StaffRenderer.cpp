@@ -235,8 +235,28 @@ void StaffRenderer::DrawKeyboardHand(const nChordArray& lute, int32_t columnWidt
   }
   // Of a keyboard pair the upper staff draws the events of the lute's chords.
   if (hand_ == Hand::kUpper) eventsOf_ = &lute;
+  raisedRests_ = BarsWithHeldNotes(keyboard_->held);
   DrawVoice(keyboard_->moving, 0, 0, true, columnWidth);
+  raisedRests_.clear();
   eventsOf_ = nullptr;
+}
+
+std::vector<bool> StaffRenderer::BarsWithHeldNotes(const nChordArray& held) {
+  std::vector<bool> marks(held.size(), false);
+  size_t start = 0;
+  bool sounds = false;
+  for (size_t i = 0; i <= held.size(); ++i) {
+    const nChord* e = i < held.size() ? held.at(i) : nullptr;
+    if (i == held.size() || (e != nullptr && e->IsBarLine())) {
+      std::fill(marks.begin() + static_cast<std::ptrdiff_t>(start), marks.begin() + static_cast<std::ptrdiff_t>(i),
+                sounds);
+      start = i + 1;
+      sounds = false;
+    } else if (e != nullptr && e->IsChord() && !e->notes.empty()) {
+      sounds = true;
+    }
+  }
+  return marks;
 }
 
 nChord& StaffRenderer::EventsAt(nChord& drawn, size_t index) const {

@@ -117,6 +117,7 @@ class StaffRenderer : public StaveContext {
   Hand KeyboardHand(const CVoicesArray& voices, int shown) const;
   // Draws the stave's hand of the keyboard score on the columns of the line's first voice.
   void DrawKeyboardHand(const nChordArray& lute, int32_t columnWidth);
+  static std::vector<bool> BarsWithHeldNotes(const nChordArray& held);
   // The pitch on the middle line of the staff's clef.
   int MiddleLinePitch() const;
   // The element whose events are drawn in column `index`: the lute's chord there while the
@@ -199,6 +200,9 @@ class StaffRenderer : public StaveContext {
   const nChordArray* columnsOf_ = nullptr;
   const nChordArray* eventsOf_ = nullptr;
   std::optional<KeyboardStaff> keyboard_;
+  // While the first voice of a keyboard hand is drawn: for each of its entries, whether the
+  // held voice sounds in its bar, where its rests stand high, clear of the held notes.
+  std::vector<bool> raisedRests_;
   bool stringMarkBelow_ = false;
   int32_t transposition_ = 0;
   int32_t keyTransposition_ = 0;  // the instrument's: the staff shows written pitches

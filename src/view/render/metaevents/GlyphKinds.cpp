@@ -12,8 +12,10 @@
 #include "model/instrument/CInstrumentDlg.h"
 #include "model/events/CMetaEvent.h"
 #include "model/events/GraceNoteEvent.h"
+#include "model/events/MeterSigns.h"
 #include "model/instrument/CTabInstrument.h"
 #include "model/voice/nChord.h"
+#include "model/voice/nChordArray.h"
 #include "platform/draw/GlyphTable.h"
 #include "platform/draw/MulDiv.h"
 #include "platform/text/NumberText.h"
@@ -175,6 +177,17 @@ void DrawGraphicOrnament(EventDrawing& d) {
 // ---------------------------------------------------------------------------------------------
 // Time signatures
 
+namespace {
+
+// A staff of a line that has a tablature: it writes the tablature's music out.
+bool WritesTablatureOnStaff(const StaveContext& stave) {
+  const CInstrumentDlg* d = stave.Definition();
+  return d != nullptr && std::any_of(d->staves.begin(), d->staves.end(),
+                                     [](const auto& s) { return s != nullptr && s->IsTablature(); });
+}
+
+}  // namespace
+
 Rect DrawTimeSignatureIn(StaveContext& stave, CMetaEvent& event, const nChord& chord, const Rect& box) {
   GraphicUtil& g = stave.Graphics();
   DeviceContext& dc = g.dc;
@@ -185,8 +198,20 @@ Rect DrawTimeSignatureIn(StaveContext& stave, CMetaEvent& event, const nChord& c
   const bool shown = (value & 1) != 0;
   if (!shown && dc.IsPrinting()) return {};
   const int32_t u = stave.Spacing();
-  const int32_t numerator = event.cx;
-  const int32_t denominator = event.cy;
+  int32_t numerator = event.cx;
+  int32_t denominator = event.cy;
+  uint32_t look = value;
+  if (!tab && WritesTablatureOnStaff(stave)) {
+    // A staff that writes a tablature's music out shows the time its bars hold, in figures
+    // where the tablature's sign is a lone figure.
+    const MeterSign sign = stave.Voice() != nullptr && stave.Voice()->at(stave.ElementIndex()) == &chord
+                               ? StaffSignAt(*stave.Voice(), stave.ElementIndex(), event)
+                               : SignOf(event);
+    numerator = sign.beats;
+    denominator = sign.beatType;
+    look &= ~(CMetaEvent::kTimeNumeratorOnly | CMetaEvent::kTimeSymbol);
+    if (sign.look == MeterLook::kCommon || sign.look == MeterLook::kCut) look |= CMetaEvent::kTimeSymbol;
+  }
   Point offset = d.Offset();
   if (tab && (value & 2) == 0) offset.y = 0;
   int32_t x = box.left + offset.x;
@@ -211,7 +236,7 @@ Rect DrawTimeSignatureIn(StaveContext& stave, CMetaEvent& event, const nChord& c
 
   Rect covered;
   // A stored denominator of 0 never divides: such a signature is written in figures.
-  const bool symbol = (value & CMetaEvent::kTimeSymbol) != 0 && (denominator == 4 || numerator == 2) && denominator != 0 &&
+  const bool symbol = (look & CMetaEvent::kTimeSymbol) != 0 && (denominator == 4 || numerator == 2) && denominator != 0 &&
                       numerator / denominator == 1;
   if (symbol) {
     const uint32_t code = denominator == 2 ? 0x4D : 0x4C;
@@ -223,7 +248,7 @@ Rect DrawTimeSignatureIn(StaveContext& stave, CMetaEvent& event, const nChord& c
     }
     covered = g.DrawGlyphsInRect(face, GlyphText(code), 1, colour, false, square);
     covered.bottom = std::max(covered.bottom, top + (tab ? 5 : 4) * u);
-  } else if (!tab && (value & 4) == 0) {
+  } else if (!tab && (look & CMetaEvent::kTimeNumeratorOnly) == 0) {
     const unsigned oldAlign = dc.SetTextAlign(TA_BASELINE | TA_CENTER);
     const std::string upper = FormatInt(numerator);
     const std::string lower = FormatInt(denominator);

@@ -26,20 +26,24 @@ namespace vornel {
 
 namespace {
 
-// A glyph of the flags face drawn at `origin` with `alignment`, moved clear where it must be.
-void DrawPlacedGlyph(StaveContext& stave, const nNotes& note, uint32_t glyph, Point origin, unsigned alignment) {
+// A glyph of the flags face drawn at `origin` with `alignment`, moved clear where it must be; a
+// dot that lands on a course line is boxed there whatever the letters are.
+void DrawPlacedGlyph(StaveContext& stave, const nNotes& note, uint32_t glyph, Point origin, unsigned alignment,
+                     bool dot = false) {
   ScopedFlagsFont flags{stave};
   if (!flags) return;
   DeviceContext& dc = stave.Graphics().dc;
   const unsigned old = dc.SetTextAlign(alignment);
-  const Point at = PlaceTabMark(stave, note, origin, InkAt(dc, GlyphText(glyph), origin, alignment));
+  const Point at = PlaceTabMark(stave, note, origin, InkAt(dc, GlyphText(glyph), origin, alignment), dot);
   stave.DrawGlyph(glyph, at.x, at.y);
   dc.SetTextAlign(old);
 }
 
-// Where a glyph drawn at `origin` stands just under the letter of `note`, centred on it: its ink
-// a hair's breadth below the letter's. `origin` when the letter shows no ink.
-Point UnderItsLetter(StaveContext& stave, const nNotes& note, uint32_t glyph, Point origin) {
+// Where a glyph drawn at `origin` stands just under the letter of `note`: centred on it, or for a
+// dot of one side in that half of the letter (`side` -1 left, 1 right), its ink a hair's breadth
+// below the letter's and clear of the course line under it. `origin` when the letter shows no
+// ink.
+Point UnderItsLetter(StaveContext& stave, const nNotes& note, uint32_t glyph, Point origin, int side = 0) {
   const std::optional<PlacedLetter> letter = PlacedLetterOf(stave, note);
   const std::optional<FontSpec>& face = stave.FlagsFont();
   if (!letter || !face) return origin;
@@ -48,25 +52,25 @@ Point UnderItsLetter(StaveContext& stave, const nNotes& note, uint32_t glyph, Po
   const Rect ink = InkAt(measuring, GlyphText(glyph), origin, TA_CENTER | TA_BASELINE);
   if (ink.IsEmpty()) return origin;
   const int32_t hug = std::max(LetterGap(stave) / 2, 1);
-  return {origin.x + letter->at.x - ink.CenterPoint().x, origin.y + letter->ink.bottom + hug - ink.top};
-}
-
-// Where a glyph drawn at `origin` with `alignment` stands beside the letter of `note`, on its
-// left or its right at the height `origin` gives: its ink a hair's breadth from the letter's, so
-// that in a quick run it reads as this letter's and not the neighbouring chord's. `origin` when
-// the letter shows no ink.
-Point BesideItsLetter(StaveContext& stave, const nNotes& note, uint32_t glyph, Point origin, unsigned alignment,
-                      bool left) {
-  const std::optional<PlacedLetter> letter = PlacedLetterOf(stave, note);
-  const std::optional<FontSpec>& face = stave.FlagsFont();
-  if (!letter || !face) return origin;
-  DeviceContext& measuring = stave.MeasuringDevice();
-  if (!(measuring.GetFont() == *face)) measuring.SelectFont(*face);
-  const Rect ink = InkAt(measuring, GlyphText(glyph), origin, alignment);
-  if (ink.IsEmpty()) return origin;
-  const int32_t hug = std::max(LetterGap(stave), 1);
-  const int32_t dx = left ? letter->ink.left - hug - ink.right : letter->ink.right + hug - ink.left;
-  return {origin.x + dx, origin.y};
+  const int32_t centre = letter->at.x + side * letter->ink.Width() / 4;
+  Rect placed = ink;
+  placed.Offset(centre - ink.CenterPoint().x, letter->ink.bottom + hug - ink.top);
+  // A dot on a course line is lost in it: it stands in the space under the line, a clear gap
+  // from it (the line's ink reaches past its nominal thickness).
+  const int32_t s = stave.Spacing();
+  const int32_t thickness = std::max(stave.Stave().lineThickness, 1);
+  const int32_t clear = std::max(s / 6, hug + 2);
+  for (int32_t k = 0; k < stave.LineCount(); ++k) {
+    const int32_t y = stave.Top() + k * s;
+    if (y + thickness + clear <= placed.top || y - clear >= placed.bottom) continue;
+    // Below the line, or in the middle of the space where the mark is too tall for the gaps.
+    const int32_t room = s - thickness;
+    const int32_t down = placed.Height() + 2 * clear <= room ? y + thickness + clear
+                                                             : y + thickness + (room - placed.Height()) / 2;
+    placed.Offset(0, down - placed.top);
+    break;
+  }
+  return {origin.x + placed.left - ink.left, origin.y + placed.top - ink.top};
 }
 
 // A text drawn by `draw` at a point, first at `origin`, moved clear where it must be.
@@ -140,29 +144,25 @@ void DrawTabLowFingerMark(StaveContext& stave, const nNotes& note, int code, int
   // The right-hand fingers' dots and the thumb's stroke stand just under their letter, as lute
   // books print them, where they read as that letter's and not the next course's.
   if (p) {
-    DrawPlacedGlyph(stave, note, p->glyph, UnderItsLetter(stave, note, p->glyph, {p->x, p->y}), p->align);
+    DrawPlacedGlyph(stave, note, p->glyph, UnderItsLetter(stave, note, p->glyph, {p->x, p->y}), p->align,
+                    code != 4);
     return;
   }
-  // The dots beside a letter (one left or right of it, three on its left) hug it, however close
-  // the next chord stands.
+  // The dots of the right hand's fingers written beside a letter (one left or right of it, two or
+  // three on a side) stand in the space under it, on that side: at the letter's height they would
+  // sit on its course line, and between two letters read as the one before.
   switch (code) {
-    case 5: p = Placed{0xF0, x - s / 2, y - s / 4, TA_RIGHT | TA_BASELINE}; break;
-    case 10: p = Placed{0xF0, x + s + w - s / 2, y - s / 4, TA_RIGHT | TA_BASELINE}; break;
-    case 11: p = Placed{0xF3, x - s / 2, y, centred}; break;
+    case 5: p = Placed{0xF0, x, y, centred}; break;
+    case 10: p = Placed{0xF0, x, y, centred}; break;
+    case 11: p = Placed{0xF3, x, y, centred}; break;
+    case 6: p = Placed{0xF6, x, y, centred}; break;
+    case 7: p = Placed{0xF6, x, y, centred}; break;
     default: break;
   }
   if (p) {
-    const Point at = BesideItsLetter(stave, note, p->glyph, {p->x, p->y}, p->align, code != 10);
-    DrawPlacedGlyph(stave, note, p->glyph, at, p->align);
-    return;
-  }
-  switch (code) {
-    case 6: p = Placed{0xF6, x + w, y, centred}; break;
-    case 7: p = Placed{0xF6, x - w, y, centred}; break;
-    default: break;
-  }
-  if (p) {
-    DrawPlacedGlyph(stave, note, p->glyph, {p->x, p->y}, p->align);
+    const int side = code == 10 || code == 6 ? 1 : -1;
+    DrawPlacedGlyph(stave, note, p->glyph, UnderItsLetter(stave, note, p->glyph, {p->x, p->y}, side), p->align,
+                    true);
     return;
   }
   // Codes 12-15 name the finger: outside the grid modes it is written as a label right of the

@@ -134,20 +134,26 @@ namespace {
 // A mark standing on a course line is boxed like a letter where the letters are: a white box
 // clears the line behind it, which would otherwise cross it (a dot on a line is lost in it, a
 // cross on one reads as a star).
-void BoxOnCourseLine(StaveContext& stave, const Rect& ink) {
+void BoxOnCourseLine(StaveContext& stave, const Rect& ink, bool always) {
   const CTabInstrument* tab = stave.Stave().tabInstrument;
-  if (tab == nullptr || (tab->drawOpaque & 1) == 0 || ink.IsEmpty()) return;
+  if (tab == nullptr || (!always && (tab->drawOpaque & 1) == 0) || ink.IsEmpty()) return;
   const int32_t s = stave.Spacing();
   const int32_t thickness = std::max(stave.Stave().lineThickness, 1);
+  const int32_t margin = std::max(s / 16, 1);
+  Rect box = ink;
+  box.Inflate(margin, margin);
+  // A dot that touches a line is boxed too, the box reaching over the line.
+  const int32_t reach = always ? margin : 0;
   bool crossed = false;
   for (int32_t k = 0; k < stave.LineCount() && !crossed; ++k) {
     const int32_t y = stave.Top() + k * s;
-    crossed = y + thickness > ink.top && y < ink.bottom;
+    crossed = y + thickness + reach > ink.top && y - reach < ink.bottom;
+    if (crossed) {
+      box.top = std::min(box.top, y - 1);
+      box.bottom = std::max(box.bottom, y + thickness + 1);
+    }
   }
   if (!crossed) return;
-  Rect box = ink;
-  const int32_t margin = std::max(s / 16, 1);
-  box.Inflate(margin, margin);
   // The box stops where a letter beside the mark begins: it clears the line, never the letter.
   const auto keepOff = [&box, &ink](const Rect& letter) {
     if (letter.IsEmpty() || !Meet(box, letter, 0)) return;
@@ -308,11 +314,11 @@ Point PlaceClearOfInk(StaveContext& stave, const nNotes& note, Point origin, con
 
 }  // namespace
 
-Point PlaceTabMark(StaveContext& stave, const nNotes& note, Point origin, const Rect& ink) {
+Point PlaceTabMark(StaveContext& stave, const nNotes& note, Point origin, const Rect& ink, bool boxAlways) {
   const Point at = PlaceClearOfInk(stave, note, origin, ink);
   Rect placed = ink;
   placed.Offset(at.x - origin.x, at.y - origin.y);
-  BoxOnCourseLine(stave, placed);
+  BoxOnCourseLine(stave, placed, boxAlways);
   return at;
 }
 

@@ -24,8 +24,9 @@ class nNotes;
 
 // Where a mark of `note` goes: `origin` is where its code puts the point it is drawn at, `ink`
 // what it covers drawn there. Returns the point to draw it at; what it covers there is kept
-// for the chord's later marks to keep clear of.
-Point PlaceTabMark(StaveContext& stave, const nNotes& note, Point origin, const Rect& ink);
+// for the chord's later marks to keep clear of. A mark that lands on a course line is boxed like
+// a letter where the letters are, and always with `boxAlways` (a dot, lost in a line).
+Point PlaceTabMark(StaveContext& stave, const nNotes& note, Point origin, const Rect& ink, bool boxAlways = false);
 
 // Where the letter of `note` stands in the chord being drawn and what it covers; nothing when
 // it shows none.

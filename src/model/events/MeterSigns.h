@@ -1,0 +1,41 @@
+#pragma once
+// The sign of a time signature as the page shows it, and the sign a staff writes where the bars
+// under it hold another length than it counts: a tablature prints the sign its source writes
+// (the common-time sign, a lone proportional figure "3"), while a staff transcription and an
+// export write the time its bars hold (three minims under "3" make 3/2).
+
+#include <cstddef>
+#include <cstdint>
+
+namespace vornel {
+
+class CMetaEvent;
+class nChordArray;
+
+enum class MeterLook { kFigures, kCommon, kCut, kLoneFigure };
+
+struct MeterSign {
+  int32_t beats = 0;
+  int32_t beatType = 0;
+  MeterLook look = MeterLook::kFigures;
+  bool operator==(const MeterSign&) const = default;
+};
+
+// The figures and look of a time signature event.
+MeterSign SignOf(const CMetaEvent& signature);
+
+// The sign written over bars that hold `heldBeats`/`heldBeatType` under `sign`: the sign itself
+// where they hold what it counts; a lone figure over the note value that fills the bar with it;
+// else the held figures.
+MeterSign SignOverBars(const MeterSign& sign, int32_t heldBeats, int32_t heldBeatType);
+
+// The hidden time signature that keeps the bars after the event at `index` of `voice` as long as
+// they are: the last hidden change before the first chord that takes time. None where there is
+// none, or a shown change comes first.
+const CMetaEvent* MeterHeldAfter(const nChordArray& voice, size_t index);
+
+// The sign a staff writes for the time signature `signature` at `index` of `voice`: the sign over
+// the bars it holds.
+MeterSign StaffSignAt(const nChordArray& voice, size_t index, const CMetaEvent& signature);
+
+}  // namespace vornel
