@@ -155,6 +155,36 @@ TEST_F(ShellWindows, AKeyRepaintsTheScoreOnceWhereItChanged) {
       << painted[0].x << " " << painted[0].y << " " << painted[0].width << "x" << painted[0].height;
 }
 
+// The first letter typed into an empty document makes its system taller and moves the systems
+// below it: the score is repainted once, all of it, not a strip and then the rest.
+TEST_F(ShellWindows, AKeyThatMovesTheSystemsRepaintsTheScoreOnce) {
+  const std::string path = home.Path() + "Empty.btxml";
+  {
+    CVornelTabDoc empty;
+    empty.OnNewDocument();
+    ASSERT_TRUE(SaveDocumentFile(empty, path));
+  }
+  EditorRun run(home, {path});
+  view::ScoreCanvas& score = testing::ActiveScore(run.Frame());
+  CVornelTabDoc& doc = run.Frame().ActiveChild()->Document();
+  testing::Pump();
+  const CSystemArray& section = *doc.GetActiveSection();
+  ASSERT_GT(section.systems.size(), 1u);
+  const int32_t nextTop = section.systems.at(1)->area.top;
+  std::vector<wxRect> painted;
+  score.Bind(wxEVT_PAINT, [&](wxPaintEvent& event) {
+    painted.push_back(score.GetUpdateRegion().GetBox());
+    event.Skip();
+  });
+  testing::PressKey('a');
+  ASSERT_TRUE(doc.IsModified());
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(400);
+  testing::PumpUntil([&end] { return std::chrono::steady_clock::now() > end; });
+  ASSERT_NE(section.systems.at(1)->area.top, nextTop) << "the key moved no system";
+  ASSERT_EQ(painted.size(), 1u);
+  EXPECT_EQ(painted[0].GetSize(), score.GetClientSize());
+}
+
 // Texts the view writes with every key wait for the bar's next paint: the key is not held up
 // by a paint of the bar for each of them.
 TEST_F(ShellWindows, StatusTextsShowWithTheBarsNextPaint) {
