@@ -1,11 +1,15 @@
 #include "layout/export/MusicXmlExport.h"
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <string_view>
 
 #include "document/CBriotabDoc.h"
 #include "layout/export/CMusicXMLPrinter.h"
+#include "model/instrument/CInstrument.h"
+#include "model/score/CStaveArray.h"
+#include "model/score/CSystemArray.h"
 #include "platform/io/FileIO.h"
 #include "platform/xml/XMLWriter.h"
 #include "platform/xml/XmlSink.h"
@@ -24,6 +28,35 @@ ExportDate ExportDate::Today() {
   localtime_r(&now, &local);
   return ExportDate{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
 }
+
+namespace {
+
+// About what the MusicXML of a section takes: each event and note is written once for every
+// staff of its line, in a few hundred bytes of elements. The text is reserved at that size, so
+// that it is not copied anew each time it outgrows its room (a 20 MB text was copied about 40 MB
+// and its pages touched twice); room never written to takes no memory.
+size_t ExpectedMusicXmlSize(const CSystemArray& section) {
+  constexpr size_t kBytesPerItem = 512;
+  constexpr size_t kMost = size_t{1} << 30;
+  size_t bytes = size_t{1} << 16;
+  for (const auto& system : section.systems.items()) {
+    if (system == nullptr) continue;
+    for (const auto& line : system->lines.items()) {
+      if (line == nullptr) continue;
+      size_t items = 0;
+      for (const nChordArray* voice : {&line->firstVoice, &line->secondVoice}) {
+        for (size_t i = 0; i < voice->size(); ++i) {
+          if (const nChord* event = voice->at(i)) items += 1 + event->notes.size();
+        }
+      }
+      bytes += std::min(items * std::max<size_t>(line->staves.size(), 1) * kBytesPerItem, kMost);
+      if (bytes >= kMost) return kMost;
+    }
+  }
+  return bytes;
+}
+
+}  // namespace
 
 std::optional<std::string> SectionMusicXmlText(CBriotabDoc& doc, size_t section, const ExportDate& date) {
   if (section >= doc.sections.size()) return std::nullopt;
@@ -45,6 +78,7 @@ std::optional<std::string> SectionMusicXmlText(CBriotabDoc& doc, size_t section,
   list->InsertEndChild(sink.Root());
 
   std::string text;
+  text.reserve(ExpectedMusicXmlSize(sectionModel));
   musicxml_export::CMusicXMLPrinter printer(text, index, sectionModel, date);
   tree.Accept(&printer);
   if (!printer.SectionWritten()) return std::nullopt;
