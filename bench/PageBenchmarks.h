@@ -18,6 +18,7 @@
 #include "platform/draw/CairoDevice.h"
 #include "platform/draw/PdfDevice.h"
 #include "platform/draw/RecordingDevice.h"
+#include "view/core/DocumentPdf.h"
 #include "view/render/DrawingStaveRenderer.h"
 #include "view/render/pages/DocumentPages.h"
 
@@ -89,16 +90,14 @@ inline void CairoPage(benchmark::State& state, std::unique_ptr<CSystemArray> sec
 // The document's print sequence built, every page drawn on one PDF of `dpi` written to `path`
 // and the sequence emptied again: the pages printed, or -1 when the file cannot be written.
 inline int32_t PrintToPdf(CBriotabDoc& doc, int32_t dpi, const std::string& path) {
-  RecordingDevice like(dpi, true);
-  const Rect paper = PaperRect(doc.settings.pageSettings, like);
   const int32_t count = BuildPrintPages(doc, 1);
-  PdfDevice device(paper.Width(), paper.Height(), dpi, true);
+  const std::unique_ptr<PdfDevice> device = DocumentPdfDevice(doc, dpi);
   for (int32_t p = 0; p < count; ++p) {
-    if (p != 0) device.NextPage();
-    DrawPage(doc, device, p);
+    if (p != 0) device->NextPage();
+    DrawPage(doc, *device, p);
   }
   BuildPrintPages(doc, 0);
-  return device.Finish(path) ? count : -1;
+  return device->Finish(path) ? count : -1;
 }
 
 }  // namespace vornel::bench

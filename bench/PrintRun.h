@@ -13,7 +13,7 @@
 #include "import/Importer.h"
 #include "model/score/CSystemArray.h"
 #include "platform/draw/PdfDevice.h"
-#include "platform/draw/RecordingDevice.h"
+#include "view/core/DocumentPdf.h"
 #include "view/render/DrawingStaveRenderer.h"
 #include "view/render/pages/DocumentPages.h"
 
@@ -52,15 +52,12 @@ inline std::unique_ptr<CVornelTabDoc> OpenForPrinting(const std::string& saved) 
 
 // Every printed page into one PDF written to `pdf`; the number of pages, 0 on failure.
 inline int32_t WritePdf(CVornelTabDoc& doc, int32_t pages, const std::string& pdf) {
-  constexpr int32_t kDpi = 96;
-  RecordingDevice like(kDpi, true);
-  const Rect paper = PaperRect(doc.settings.pageSettings, like);
-  PdfDevice device(paper.Width(), paper.Height(), kDpi, true);
+  const std::unique_ptr<PdfDevice> device = DocumentPdfDevice(doc, 96);
   for (int32_t p = 0; p < pages; ++p) {
-    if (p != 0) device.NextPage();
-    DrawPage(doc, device, p);
+    if (p != 0) device->NextPage();
+    DrawPage(doc, *device, p);
   }
-  return device.Finish(pdf) ? pages : 0;
+  return device->Finish(pdf) ? pages : 0;
 }
 
 // The saved document opened and every page printed into a PDF, as `vornel-tool render` does;

@@ -26,6 +26,9 @@
 //   TAB settings: 150,000 setting lines of the typesetter
 //   TAB pieces:   10,000 pieces of one note each under their headings
 //   TAB headings: 30,000 headings of pieces without notes
+//   overfull Guitar Pro: songs of a few kilobytes whose first track writes up to 128 whole
+//                 notes into bars of a sixteenth, carried on into bars added after each, where
+//                 every other track (up to 100) rests
 //   big Tabrite:  12.5 MB of chord records
 //
 // Pictures are decoded from their files whole, as the program decodes a picture it shows, within
@@ -57,6 +60,7 @@
 #include <vector>
 
 #include "../tests/image/HostilePictures.h"
+#include "../tests/import/GpFixture.h"
 #include "document/CVornelTabDoc.h"
 #include "document/SectionWizard.h"
 #include "document/zip/ZipWriter.h"
@@ -476,6 +480,64 @@ void MidiLateNote(benchmark::State& state) {
   Run(state, Kind::kMidi, WriteScratchFile("late.mid", MidiFile({MidiNote(0, 60) + MidiNote(60000 * 480 - 480, 62)})));
 }
 BENCHMARK(MidiLateNote)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Guitar Pro songs (of `version` 4 or 5) whose first track overfills its bars: each of `bars`
+// bars of `numerator` sixteenths holds `beats` whole notes, so that every bar of the file
+// becomes 16 / `numerator` x `beats` bars of the section, and every other track of the
+// `tracks` rests through all of them. A few kilobytes that ask for up to millions of events.
+std::string OverfullGuitarPro(int version, int tracks, int bars, int beats, int numerator) {
+  using namespace vornel::testing;
+  GpSongFixture song = GpSongFixture::Version(version, version == 5 ? 10 : 6);
+  for (int t = 0; t < tracks; ++t) {
+    GpTrack track;
+    track.name = std::to_string(t);
+    track.name.insert(0, 1, 'T');
+    song.tracks.push_back(track);
+  }
+  for (int b = 0; b < bars; ++b) {
+    GpBar bar;
+    if (b == 0) {
+      bar.flags = 0x03;
+      bar.numerator = numerator;
+      bar.denominator = 16;
+    }
+    song.bars.push_back(bar);
+    for (int t = 0; t < tracks; ++t) {
+      std::array<std::vector<GpBeat>, 2> voices;
+      if (t == 0) {
+        for (int i = 0; i < beats; ++i) voices[0].push_back(NoteBeat(i % 6, i % 12, -2));
+      }
+      song.tracks[static_cast<size_t>(t)].beats.push_back(voices);
+    }
+  }
+  const std::vector<uint8_t> bytes = song.Write();
+  return std::string(bytes.begin(), bytes.end());
+}
+
+// One case as the editor imports it: the file's budget, the importer, the finished section.
+void GuitarProOverfull(benchmark::State& state) {
+  const auto tracks = static_cast<int>(state.range(0));
+  const auto bars = static_cast<int>(state.range(1));
+  const auto beats = static_cast<int>(state.range(2));
+  const auto numerator = static_cast<int>(state.range(3));
+  const auto version = static_cast<int>(state.range(4));
+  const std::string name = version == 5 ? "overfull.gp5" : "overfull.gp4";
+  Run(state, Kind::kImportFile, WriteScratchFile(name, OverfullGuitarPro(version, tracks, bars, beats, numerator)));
+}
+BENCHMARK(GuitarProOverfull)
+    ->ArgNames({"tracks", "bars", "beats", "sixteenths", "version"})
+    ->Args({2, 16, 128, 1, 4})
+    ->Args({8, 8, 128, 4, 4})
+    ->Args({40, 8, 64, 4, 4})
+    ->Args({100, 4, 128, 1, 4})
+    ->Args({100, 16, 128, 16, 4})
+    ->Args({20, 8, 128, 16, 5})
+    ->Args({50, 4, 128, 4, 5})
+    ->Args({100, 4, 128, 1, 5})
+    ->Args({100, 8, 128, 16, 5})
+    ->Args({128, 8, 128, 64, 5})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 std::string PictureFile(const std::string& name, const std::vector<uint8_t>& bytes) {
   return WriteScratchFile(name, std::string(bytes.begin(), bytes.end()));

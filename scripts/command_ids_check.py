@@ -19,8 +19,6 @@ import sys
 # (file under the repository, number): what the number is there.
 NOT_COMMANDS = {
     ("src/platform/draw/DeviceBitmap.h", 32768): "the largest bitmap side",
-    ("src/platform/pdf/FontSubset.cpp", 32768): "the bias of a CFF font's largest subroutine lists",
-    ("src/platform/pdf/FontSubset.cpp", 33900): "the count of subroutines from which a CFF font's bias is 32768",
     ("src/image/bitmap/PLFilterQuantize.cpp", 32768): "the histogram's size (15-bit colours)",
     ("src/shell/commands/Metronome.h", 34303): "the metronome's timer",
     ("src/view/core/ViewIds.h", 33162): "the echo timer",

@@ -11,10 +11,10 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # libraries
   libtinyxml2-dev zlib1g-dev libpng-dev libjpeg-dev libtiff-dev libgif-dev
-  libwxgtk3.2-dev libcairo2-dev libpango1.0-dev libfontconfig-dev
+  libwxgtk3.2-dev libcairo2-dev libpango1.0-dev libfontconfig-dev libharfbuzz-dev
   libfluidsynth-dev timgm6mb-soundfont librtmidi-dev libsdl2-dev libcurl4-openssl-dev
   # window tests, fonts and the tools the tests compare against
-  xvfb xauth fonts-liberation2 fonts-dejavu-core poppler-utils imagemagick python3-pil
+  xvfb xauth fonts-liberation2 fonts-dejavu-core poppler-utils qpdf imagemagick python3-pil
   python3-mido zip unzip libxml2-utils
   # fetching the music font
   nodejs npm

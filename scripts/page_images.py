@@ -94,10 +94,15 @@ def render(args):
     return 0
 
 
+def image_names(a, b):
+    """The page images of either run, by their path under it."""
+    return sorted({p.relative_to(a) for p in a.rglob("*.png")} | {p.relative_to(b) for p in b.rglob("*.png")})
+
+
 def compare(args):
     a = pathlib.Path(args.a)
     b = pathlib.Path(args.b)
-    names = sorted({p.relative_to(a) for p in a.rglob("*.png")} | {p.relative_to(b) for p in b.rglob("*.png")})
+    names = image_names(a, b)
     differing = []
     for name in names:
         left, right = a / name, b / name

@@ -20,6 +20,7 @@
 #include "model/undo/SystemsSnapshot.h"
 #include "platform/BuildBudget.h"
 #include "platform/UserPrompts.h"
+#include "platform/OutOfRangeNumbers.h"
 #include "platform/archive/ArchiveReader.h"
 #include "platform/archive/ArchiveWriter.h"
 #include "platform/archive/VersionText.h"
@@ -231,6 +232,16 @@ void CBriotabDoc::UpdateAllViews(int hint, const CStaveArray* system) const {
 // ---------------------------------------------------------------------------------------------
 // The binary document
 
+namespace {
+
+// The one warning of the numbers a reading held or refused, naming the file.
+void WarnOfOutOfRange(const OutOfRangeNumbers& numbers, std::string_view path) {
+  const std::string warning = numbers.Warning(path.empty() ? std::string_view("The document") : path);
+  if (!warning.empty()) Prompts().ShowMessage(warning, MessageKind::kWarning);
+}
+
+}  // namespace
+
 bool CBriotabDoc::OnOpenDocument(const std::string& path) {
   if (GetDocumentFileType(path) != kBinaryFile) return false;
   std::error_code error;
@@ -293,6 +304,7 @@ bool CBriotabDoc::LoadBinary(std::span<const uint8_t> bytes, std::string_view pa
   ar.SetVersion(version);
   auto loadedSettings = std::make_unique<CDocumentSettings>();
   CSectionArray loadedSections;
+  OutOfRangeNumbers outOfRange;
   try {
     loadedSettings->Load(ar);
     if (magic == kTemplateMagic) {
@@ -337,6 +349,7 @@ bool CBriotabDoc::LoadBinary(std::span<const uint8_t> bytes, std::string_view pa
   ApplySectionFonts(1);
   ClearHistory();
   SetModifiedFlag(false);
+  WarnOfOutOfRange(outOfRange, path);
   return true;
 }
 
@@ -475,7 +488,8 @@ std::optional<std::string> CBriotabDoc::WriteXml(std::string* error) {
   bool saved = false;
   if (GetDocumentFileType(result) == kBundleFile) {
     saved = SaveBundle(
-        result, [&](const std::string& documentPath) { return SaveXmlText(documentPath, nullptr, error); }, &bundleStamp);
+        result, [&](const std::string& documentPath) { return SaveXmlText(documentPath, nullptr, error); }, &bundleStamp,
+        error);
   } else {
     saved = SaveXmlText(result, nullptr, error);
   }
@@ -504,6 +518,7 @@ bool CBriotabDoc::ReadXmlText(std::string_view text, std::string_view path) {
     repaired = RepairedUtf8(text, &badBytes);
     text = repaired;
   }
+  OutOfRangeNumbers outOfRange;
   try {
     // What the check shows as it reads names the file it is about.
     NamingPrompts naming(Prompts(), path);
@@ -541,6 +556,7 @@ bool CBriotabDoc::ReadXmlText(std::string_view text, std::string_view path) {
                               " read as Windows-1252 characters.",
                           MessageKind::kWarning);
   }
+  WarnOfOutOfRange(outOfRange, path);
   return true;
 }
 
@@ -628,6 +644,13 @@ void CBriotabDoc::SettleRedoFront() {
   // The section no longer has the systems the entry was taken from: neither it nor the
   // entries of systems alone that build on it can be redone.
   while (!redoStack.empty() && redoStack.front()->systemsOnly != nullptr) redoStack.PopFront();
+}
+
+void CBriotabDoc::WidenUndoToSection() {
+  if (undoStack.empty() || undoStack.front()->systemsOnly == nullptr) return;
+  // The section as it is, with the systems the entry holds put back: the section as it was.
+  std::unique_ptr<CSystemArray> whole = CopySection(*GetActiveSection());
+  if (ExchangeSystems(*whole, *undoStack.front()) != nullptr) undoStack.replace(0, std::move(whole));
 }
 
 int CBriotabDoc::SaveActivePageSnapshot(bool renumbersBars) {

@@ -230,6 +230,10 @@ class CBriotabDoc {
   // may change the numbers of the bars after the page (a chord inserted or deleted): the
   // exchange that undoes or redoes it counts them again.
   int SaveActivePageSnapshot(bool renumbersBars = false);
+  // The undo entry the running action took of systems alone (SaveActivePageSnapshot) becomes an
+  // entry of the whole section as it was, for an edit that goes on to change more than those
+  // systems (it adds a system, say). Nothing when the newest entry is of the whole section.
+  void WidenUndoToSection();
   // The start of an edit of the active section: its snapshot onto the undo stack, keeping
   // `extra` (document state outside the section the edit changes) with it, and no redo.
   void BeginSectionEdit(std::shared_ptr<SnapshotExtra> extra = nullptr);
@@ -292,6 +296,11 @@ class CBriotabDoc {
   int InsertChordAtCursor(std::unique_ptr<nChord> chord);
   int InsertRest(uint8_t value, uint8_t kind);
   nChord* InputFret(char key, uint16_t rhythmWord, bool clear);
+  // A fret typed past the last chord of the active line's selected voice: entered as InputFret
+  // enters it, then the active system is cut into bars of the meter, so that the new chord
+  // opens a bar of its own once the bar before it is full, and the bars after it are numbered
+  // on. The cursor stays on the chord.
+  nChord* InputFretAtEnd(char key, uint16_t rhythmWord, bool clear);
   nChord* InputPianoNote(int pitch, uint16_t rhythmWord);
   nChord* ApplyBourdon(char letter, int bourdon, uint16_t rhythmWord);
   int InsertAlfabetoChord(char letter, uint16_t rhythmWord, bool keepEvent);

@@ -183,6 +183,34 @@ nChord* CBriotabDoc::InputFret(char key, uint16_t rhythmWord, bool clear) {
   return chord;
 }
 
+nChord* CBriotabDoc::InputFretAtEnd(char key, uint16_t rhythmWord, bool clear) {
+  CInstrument* line = GetActiveInstrument();
+  if (line == nullptr) return nullptr;
+  SaveActivePageSnapshot(true);
+  const size_t before = line->GetSelectedVoice().size();
+  nChord* chord = line->InputKeyAtCursor(key, rhythmWord, clear);
+  if (chord == nullptr) return nullptr;
+  const size_t entered = line->GetSelectedVoice().size();
+  int hint = RebarActive(*this);
+  // No bar line came or went: the chord alone changed, as a fret typed elsewhere changes it.
+  if (hint == kHintRepaintSystem && line->GetSelectedVoice().size() == entered && entered <= before + 1) {
+    hint = kHintRepaintLine;
+  }
+  // A bar line put in before the chord moved it on, and the line has a column more than the
+  // drawing counted: the cursor can step past the chord before the next drawing.
+  const nChordArray& voice = line->GetSelectedVoice();
+  CClef* stave = line->GetCurrentStave();
+  for (size_t i = voice.size(); i-- > 0;) {
+    if (voice.at(i) == chord) {
+      stave->cursorColumn = static_cast<int32_t>(i);
+      break;
+    }
+  }
+  stave->columnCount = std::max(stave->columnCount, static_cast<int32_t>(std::min<size_t>(voice.size(), INT32_MAX)));
+  NotifyChanged(hint);
+  return chord;
+}
+
 nChord* CBriotabDoc::InputPianoNote(int pitch, uint16_t rhythmWord) {
   CInstrument* line = GetActiveInstrument();
   if (line == nullptr) return nullptr;
@@ -704,6 +732,16 @@ int CBriotabDoc::ApplyRhythmPattern() {
   GetActiveSection()->RecalculateSection(false);
   // The bars fill systems across the paper rather than all standing on the active one.
   ReflowSectionSystems(*GetActiveSection());
+  // The caret stood after the pattern written on one system: it goes to the pattern's start,
+  // on the course it was on, to type over it.
+  if (CInstrument* first = GetActiveInstrument(); first != nullptr && first->GetCurrentStave() != nullptr) {
+    const int32_t row = first->GetCurrentStave()->cursorRow;
+    SetActiveSystem(0);
+    if (CInstrument* line = GetActiveInstrument(); line != nullptr && line->GetCurrentStave() != nullptr) {
+      line->GetCurrentStave()->cursorColumn = 0;
+      line->GetCurrentStave()->cursorRow = row;
+    }
+  }
   NotifyChanged(kHintRepaintAll);
   return 1;
 }

@@ -40,7 +40,9 @@ std::string TemplateFileOf(const std::string& path) {
 }  // namespace
 
 std::string SaveFailedMessage(const std::string& path, const std::string& error) {
-  std::string message = std::string(CVornelTabDoc::kSaveFailedMessage) + "\n" + path;
+  const bool bundle = GetDocumentFileType(path) == kBundleFile;
+  std::string message =
+      std::string(bundle ? CVornelTabDoc::kSaveBundleFailedMessage : CVornelTabDoc::kSaveFailedMessage) + "\n" + path;
   if (!error.empty()) message += ":\n" + error;
   return message;
 }
@@ -161,7 +163,8 @@ bool CVornelTabDoc::OnSaveDocument(const std::string& path) {
   }
   if (!written) {
     SetPathName(previous);
-    ShowError(SaveFailedMessage(target, error));
+    // Named as the file it was written to: a binary document is saved as its bundle.
+    ShowError(SaveFailedMessage(xmlFlag == 0 ? XmlPathOfBinary(target) : target, error));
     return false;
   }
   // The document is an XML document from now on, under the name it was written to.

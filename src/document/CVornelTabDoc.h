@@ -17,6 +17,8 @@ class CVornelTabDoc : public CBriotabDoc {
   static constexpr std::string_view kUnzipFailedMessage = "Fatal error: Unable to unzip this file";
   static constexpr std::string_view kNotInBundleMessage = "Fatal error: btxml file not included in compressed btz file!";
   static constexpr std::string_view kSaveFailedMessage = "Unable to save this btxml file..";
+  // The same for a document saved as a bundle ".btz".
+  static constexpr std::string_view kSaveBundleFailedMessage = "Unable to save this btz bundle..";
   static constexpr std::string_view kTemplateFailedMessage = "Unable to open this template";
   static constexpr std::string_view kConversionQuestion =
       "This file will be saved in the new Vornel XML format.\nIf you do not want to do this, press Cancel and use the "
@@ -66,7 +68,8 @@ class CVornelTabDoc : public CBriotabDoc {
 // the system's message, when it could not be read or written.
 bool ConvertBinaryToXml(const std::string& path);
 
-// "Unable to save this btxml file.." with the path and, when known, the system's reason.
+// "Unable to save this btxml file.." ("... btz bundle.." for a bundle) with the path and, when
+// known, the reason: the system's, or the packing step that failed in its own words.
 std::string SaveFailedMessage(const std::string& path, const std::string& error);
 
 }  // namespace vornel

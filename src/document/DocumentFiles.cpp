@@ -48,7 +48,7 @@ std::optional<std::string> SaveDocumentFile(CVornelTabDoc& doc, const std::strin
       xml ? doc.SaveXmlText(*target, nullptr, &error)
           : SaveBundle(
                 *target, [&](const std::string& documentPath) { return doc.SaveXmlText(documentPath, nullptr, &error); },
-                &doc.bundleStamp);
+                &doc.bundleStamp, &error);
   if (!saved) Prompts().ShowMessage(SaveFailedMessage(*target, error), MessageKind::kError);
   return Saved(saved, *target);
 }

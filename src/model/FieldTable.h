@@ -21,6 +21,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -29,6 +30,7 @@
 
 #include "model/SizePair.h"
 #include "platform/draw/DrawTypes.h"
+#include "platform/OutOfRangeNumbers.h"
 #include "platform/archive/ArchiveReader.h"
 #include "platform/archive/ArchiveWriter.h"
 #include "platform/xml/XmlHelpers.h"
@@ -100,7 +102,8 @@ enum FieldTrait : uint8_t {
 
 // The values a stored number may take. A file may hold any number in its place: a value read
 // beyond the range is brought to its nearer end (HoldFieldsInRange), so that no use of the
-// setting meets a number it was not made for. The full range of the type by default.
+// setting meets a number it was not made for, and is noted for the reading's warning
+// (NoteOutOfRange). The full range of the type by default.
 struct FieldRange {
   int64_t min = INT64_MIN;
   int64_t max = INT64_MAX;
@@ -131,7 +134,12 @@ void HoldFieldsInRange(FieldTable<Owner> fields, Owner& object) {
     field.slot.With(object, [&](auto& value) {
       using T = std::decay_t<decltype(value)>;
       if constexpr (std::is_integral_v<T>) {
-        value = static_cast<T>(std::clamp<int64_t>(static_cast<int64_t>(value), field.range.min, field.range.max));
+        const auto stored = static_cast<int64_t>(value);
+        const int64_t held = std::clamp<int64_t>(stored, field.range.min, field.range.max);
+        if (held == stored) return;
+        value = static_cast<T>(held);
+        NoteOutOfRange(field.attribute != nullptr ? field.attribute : field.name, stored,
+                       "held at " + std::to_string(held));
       }
     });
   }
@@ -334,7 +342,17 @@ void ReadAttribute(const tinyxml2::XMLElement* element, Owner& object, const Fie
     } else if (field.read == XmlRead::kSwitch) {
       value = static_cast<T>(ReadBoolAttribute(element, field.attribute) ? 1 : 0);
     } else {
-      value = static_cast<T>(ReadUnsignedAttribute(element, field.attribute));
+      // A number beyond what the field's width holds in either form is refused: the setting
+      // keeps the value it has, and the refusal is noted.
+      const char* text = element != nullptr ? element->Attribute(field.attribute) : nullptr;
+      const std::optional<int64_t> number = WholeNumberOf(text);
+      if (!number) {
+        value = T{0};
+      } else if (InFormsOf<T>(*number)) {
+        value = static_cast<T>(static_cast<uint64_t>(*number));
+      } else {
+        NoteOutOfRange(field.attribute, text, "kept " + std::to_string(value));
+      }
     }
   });
 }

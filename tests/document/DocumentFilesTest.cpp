@@ -246,10 +246,11 @@ TEST(DocumentFiles, SavesThatFailSaySoAndKeepTheDocumentsState) {
   doc->SetModifiedFlag(true);
   EXPECT_FALSE(doc->OnSaveDocument(dir.File("missing/song.btz")));
   EXPECT_FALSE(doc->OnSaveDocument(dir.File("missing/song.btxml")));
-  // Each says which file, and why when the system said so.
+  // Each says once which file, what it is (a bundle is no btxml file), and why: the packing
+  // step that failed in its own words, or the system's reason.
   EXPECT_EQ(prompts.messages,
-            (std::vector<std::string>{"Zip file creation failed\n" + dir.File("missing/song.btz") + ": No such file or directory",
-                                      "Unable to save this btxml file..\n" + dir.File("missing/song.btz"),
+            (std::vector<std::string>{"Unable to save this btz bundle..\n" + dir.File("missing/song.btz") +
+                                          ":\nZip file creation failed: No such file or directory",
                                       "Unable to save this btxml file..\n" + dir.File("missing/song.btxml") +
                                           ":\ncannot create a temporary file: No such file or directory"}));
   EXPECT_EQ(doc->GetPathName(), dir.File("kept.btz"));

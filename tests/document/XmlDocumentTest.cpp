@@ -143,6 +143,56 @@ TEST(XmlDocument, ARefusedOrFailedReadChangesNothing) {
   }
 }
 
+tinyxml2::XMLElement* FirstNamed(tinyxml2::XMLNode* node, std::string_view name) {
+  for (tinyxml2::XMLElement* e = node->FirstChildElement(); e != nullptr; e = e->NextSiblingElement()) {
+    if (e->Name() == name) return e;
+    if (tinyxml2::XMLElement* found = FirstNamed(e, name)) return found;
+  }
+  return nullptr;
+}
+
+// A stored number is never wrapped into its setting. One beyond what the setting's width holds
+// in either form is refused (the setting keeps its value), one beyond the setting's range is
+// held at the range's nearer end; the reading says so once, naming the first of them, in
+// either form of the document.
+TEST(XmlDocument, NumbersBeyondTheirSettingsAreRefusedOrHeldWithOneWarning) {
+  const std::string text = EditedXml([](tinyxml2::XMLDocument& d) {
+    FirstNamed(&d, "tempo")->SetAttribute("tempo", "4294967376");  // 80 when wrapped
+    FirstNamed(&d, "section-layout")->SetAttribute("bar-offset", "4294967300");
+    FirstNamed(&d, "section-layout")->SetAttribute("staves-per-page", "5000");
+    FirstNamed(&d, "signature")->SetAttribute("numerator", "4294967299");
+    FirstNamed(&d, "note")->SetAttribute("pitch", "300");
+  });
+  ScriptedPrompts prompts;
+  CBriotabDoc doc;
+  ASSERT_TRUE(doc.ReadXmlText(text, "wrapping.btxml"));
+  const CSystemArray& section = *doc.sections.at(0);
+  EXPECT_EQ(section.tempo, 100);
+  EXPECT_EQ(section.barOffset, 1);
+  EXPECT_EQ(section.numerator, 4);
+  EXPECT_EQ(section.stavesPerPage, 1000);
+  EXPECT_EQ(FirstNote(doc).pitch, 255);
+  EXPECT_EQ(prompts.messages,
+            std::vector<std::string>{"wrapping.btxml: 5 numbers lie outside the range of their settings: "
+                                     "bar-offset=\"4294967300\" (kept 1), numerator=\"4294967299\" (kept 4), "
+                                     "tempo=\"4294967376\" (kept 100), staves-per-page=\"5000\" (held at 1000) "
+                                     "and 1 more"});
+
+  // What the reading kept saves as kept, and reads back without a word.
+  prompts.messages.clear();
+  CBriotabDoc again;
+  ASSERT_TRUE(again.ReadXmlText(testing::XmlText(doc), "again.btxml"));
+  EXPECT_TRUE(prompts.messages.empty()) << prompts.messages.front();
+
+  // The binary form holds 32 bits a number; one beyond its setting's range is held the same.
+  doc.sections.at(0)->stavesPerPage = 5000;
+  CBriotabDoc binary;
+  ASSERT_TRUE(binary.LoadBinary(doc.StoreBinary(), "wrapping.btb"));
+  EXPECT_EQ(binary.sections.at(0)->stavesPerPage, 1000);
+  EXPECT_EQ(prompts.messages, std::vector<std::string>{"wrapping.btb: 1 number lies outside the range of its setting: "
+                                                       "staves-per-page=\"5000\" (held at 1000)"});
+}
+
 // A document is UTF-8. One holding bytes of another encoding (texts an older 8-bit program
 // wrote, in a lyric, an attribute and a title) is read with those bytes taken as Windows-1252
 // characters, says how many there were and which file held them, and saves as well-formed XML.

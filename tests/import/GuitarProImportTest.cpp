@@ -21,6 +21,7 @@
 #include "model/instrument/CInstrumentDlg.h"
 #include "model/events/CMetaEvent.h"
 #include "model/score/CSystemArray.h"
+#include "platform/BuildBudget.h"
 #include "support/Bytes.h"
 #include "support/ScriptedPrompts.h"
 
@@ -278,6 +279,46 @@ TEST(GuitarProImportTest, OverfullBarGoesOnIntoAddedBars) {
   }
 }
 
+// Bars a track overfills add bars to every track: a file of a few kilobytes can ask for hundreds
+// of thousands of events. What the song asks for is weighed before any of it is made: beyond
+// the file's budget the import is refused by name, having built next to nothing, and the
+// document is as it was.
+TEST(GuitarProImportTest, OverfullBarsBeyondTheBudgetAreRefusedBeforeTheyAreBuilt) {
+  GpSongFixture song = GpSongFixture::Version(4, 6);
+  for (int t = 0; t < 100; ++t) song.tracks.push_back(GpTrack{});
+  for (int b = 0; b < 16; ++b) {
+    GpBar bar;
+    if (b == 0) {
+      bar.flags = 0x03;
+      bar.numerator = 16;
+      bar.denominator = 16;
+    }
+    song.bars.push_back(bar);
+    for (GpTrack& track : song.tracks) {
+      std::array<std::vector<GpBeat>, 2> voices;
+      // 128 whole notes in the first track: each bar of the file becomes 128.
+      if (&track == &song.tracks.front()) voices[0].assign(128, NoteBeat(0, 3, -2));
+      track.beats.push_back(voices);
+    }
+  }
+  testing::TempDir dir;
+  const std::string path = dir.File("overfull.gp4");
+  const std::vector<uint8_t> bytes = song.Write();
+  testing::WriteText(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  ASSERT_LT(bytes.size(), 32u * 1024);
+  testing::ScriptedPrompts prompts;
+  CBriotabDoc doc;
+  doc.AppendSection(std::make_unique<CSystemArray>());
+  // An outer reading's budget, far larger than this file's, sees what the import held at most.
+  BuildBudget outer(0, uint64_t(1) << 32);
+  const ScopedBuildBudget scope(outer);
+  EXPECT_EQ(FindImporter(path)->Import(path, doc), 0u);
+  ASSERT_FALSE(prompts.messages.empty());
+  EXPECT_NE(prompts.messages.back().find("too large to read"), std::string::npos) << prompts.messages.back();
+  EXPECT_LT(outer.Peak(), uint64_t(4) << 20);
+  EXPECT_EQ(doc.sections.size(), 1u);
+}
+
 // A unison written on two strings stands on both in the tablature and sounds as one key.
 TEST(GuitarProImportTest, UnisonOnTwoStringsSoundsOnce) {
   GpBeat unison = NoteBeat(0, 0, -2);  // e' open
@@ -405,7 +446,7 @@ TEST(GuitarProImportTest, TracksOfRestsKeepTheirLines) {
   for (const auto& system : rests.systems) {
     for (const auto& e : system->Line(0)->Voice(0)) restCount += e != nullptr && e->IsRest() ? 1 : 0;
   }
-  EXPECT_EQ(restCount, 8u);
+  EXPECT_EQ(restCount, 2u);  // a whole rest to each empty bar
 
   EXPECT_NE(BuildTabFile(document, 0, CTabProperties{}).find("\n"), std::string::npos);
   const std::optional<std::string> xml = SectionMusicXmlText(document, 0, ExportDate{});
@@ -429,9 +470,11 @@ TEST(GuitarProImportTest, BarsOfOneEmptyBeatBecomeRests) {
   song.bars[1].numerator = 6;
   song.bars[1].denominator = 8;
   const auto section = Import(song);
+  // One rest as long as each empty bar, which the page draws as the bar's whole rest: a dotted
+  // half in 3/4 and in 6/8.
   const std::vector<Event> expected = {
-      {0x11, 0, 0}, {0x12, 0, 0}, {0, 3, 0}, {0, 3, 0}, {0, 3, 0},                                     // 3/4
-      {0x11, 0, 0}, {0x12, 0, 0}, {0, 4, 0}, {0, 4, 0}, {0, 4, 0}, {0, 4, 0}, {0, 4, 0}, {0, 4, 0},  // 6/8
+      {0x11, 0, 0}, {0x12, 0, 0}, {0, 0xA, 0},   // 3/4
+      {0x11, 0, 0}, {0x12, 0, 0}, {0, 0xA, 0},   // 6/8
       {0x11, 0, 0}, {0, 3, 1}, {0, 2, 0}};  // a 6/8 bar that a quarter leaves short ends in a half rest
   EXPECT_EQ(Events(section->Definition(0)->gathered[0]), expected);
   EXPECT_EQ(section->numerator, 3);
@@ -781,6 +824,38 @@ TEST(GuitarProImportTest, DynamicsWhereTheLevelChanges) {
     marks.push_back(dynamic != nullptr ? dynamic->cy >> 16 : -1);
   }
   EXPECT_EQ(marks, (std::vector<int>{7, -1, -1, -1, 5, -1, 2, -1}));
+
+  // Hits that alternate between two levels (accents, as drum parts write them) are one level,
+  // marked once: a level is the music's when two struck chords in a row play at it. A voice
+  // merged from two keeps one dynamic to a chord.
+  std::vector<GpBeat> accents;
+  for (const int level : {6, 5, 6, 5, 6, 5, 3, 3, 3, 8}) {
+    GpBeat beat = NoteBeat(0, 1, 1);
+    beat.notes[0].flags |= 0x10;
+    beat.notes[0].dynamic = level;
+    accents.push_back(beat);
+  }
+  const auto alternating =
+      Import(OneTrackSong(4, {{accents.begin(), accents.begin() + 8}, {accents.begin() + 8, accents.end()}}));
+  marks.clear();
+  for (const auto& e : alternating->Definition(0)->gathered[0]) {
+    if (e == nullptr || !e->IsChord() || e->notes.empty()) continue;
+    const CMetaEvent* dynamic = e->metaEvents.Find(CMetaEvent::kDynamics);
+    marks.push_back(dynamic != nullptr ? dynamic->cy >> 16 : -1);
+  }
+  EXPECT_EQ(marks, (std::vector<int>{-1, -1, -1, -1, -1, -1, 2, -1, -1, -1}));
+  GpSongFixture two = OneTrackSong(5, {{NoteBeat(0, 1, -2)}}, 10);
+  two.tracks[0].beats[0][0][0].notes[0].flags |= 0x10;
+  two.tracks[0].beats[0][0][0].notes[0].dynamic = 5;
+  two.tracks[0].beats[0][1] = {NoteBeat(5, 0, -2)};
+  two.tracks[0].beats[0][1][0].notes[0].flags |= 0x10;
+  two.tracks[0].beats[0][1][0].notes[0].dynamic = 2;
+  const auto merged = Import(two);
+  size_t dynamics = 0;
+  for (const auto& e : merged->Definition(0)->gathered[0]) {
+    for (const auto& m : e->metaEvents) dynamics += m != nullptr && m->kind == CMetaEvent::kDynamics ? 1 : 0;
+  }
+  EXPECT_EQ(dynamics, 1u);
 
   // A chord plays at the level most of its notes give; an accented note (flag 0x40) louder
   // than the rest is an accent, not a change.

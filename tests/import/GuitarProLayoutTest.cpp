@@ -90,8 +90,8 @@ TEST_P(GuitarProLayoutTest, ANoteWithoutAFretByteLeavesTheFileInStep) {
       {{0, 3, 0}}, {{1, 0, TabNote::kLetRing}}, {{4, 2, 0}, {5, 3, 0}}, {}, {{0, 5, 0}, {5, 0, last}}};
   EXPECT_EQ(beats, expected);
 
-  // Imported: every note at its pitch; a dynamic where the level changes (f is the level of
-  // a note that names none).
+  // Imported: every note at its pitch; a dynamic where the level changes and holds (f is the
+  // level of a note that names none): the third chord's ff between chords at f is an accent.
   GuitarProDoc doc;
   ASSERT_TRUE(doc.reader().readBytes(LayoutBytes(GetParam())));
   const std::unique_ptr<CSystemArray> section = doc.BuildSection();
@@ -108,7 +108,7 @@ TEST_P(GuitarProLayoutTest, ANoteWithoutAFretByteLeavesTheFileInStep) {
     }
   }
   EXPECT_EQ(pitches, (std::vector<std::vector<int>>{{67}, {59}, {43, 47}, {40, 69}}));
-  EXPECT_EQ(dynamics, (std::vector<std::pair<size_t, int>>{{3, 6}, {4, 5}}));
+  EXPECT_TRUE(dynamics.empty()) << dynamics.size();
 }
 
 TEST(GuitarProLayoutTest, ARefusalSaysWhereTheFileEndsAndWhy) {

@@ -623,6 +623,30 @@ TEST(ImportedMusic, ATablatureNoteNoCourseTakesIsCounted) {
             "warning: lute.xml: not imported: 2 tablature notes on strings the instrument has no course for");
 }
 
+// A staff of a thousand lines, twenty of them tuned, keeps the highest sixteen tuned lines as
+// courses, drawn with a line each: the import counts the tuned lines and the bare lines it
+// leaves.
+TEST(ImportedMusic, AStaffBeyondSixteenCoursesIsCounted) {
+  std::ostringstream lines;
+  ScopedImportWarnings scope(lines);
+  std::string summary;
+  {
+    const ImportReport report("lute.xml");
+    std::vector<std::pair<int, std::string>> tuned;
+    for (int line = 1; line <= 20; ++line) tuned.emplace_back(line, std::string(1, "CDEFGAB"[line % 7]) + std::to_string(2 + line / 7));
+    std::string warnings;
+    const auto doc = ImportedDocument(
+        testing::OnePartScore(testing::Measures({TablatureAttributes(1000, tuned) + PitchedNote("C4", 1)})), warnings);
+    const nTuning& tuning = doc->GetActiveSection()->Definition(0)->tabInstrument.tuning;
+    EXPECT_EQ(tuning.stringCount, 16);
+    EXPECT_EQ(tuning.lines, 16);
+    summary = report.Summary();
+  }
+  EXPECT_EQ(summary,
+            "warning: lute.xml: not imported: 4 tuned staff lines beyond the sixteen courses a tuning holds, 980 staff "
+            "lines without a tuned course (the staff drawn with a line for each course)");
+}
+
 // The measures of a part of an exported file (the first by default): "number@start" (in
 // quarters, from the durations), and " hidden" after a time signature that does not show.
 std::string ExportedMeasures(const std::string& text, const std::string& part = "") {
@@ -711,6 +735,61 @@ TEST(ImportedMusic, APartOfThreeStavesShowsAndKeepsItsLowerStaves) {
   EXPECT_EQ(ImportedVoice(section, 0, 0), "q 1 [72 c0 i42]\n");
   EXPECT_EQ(ImportedVoice(section, 0, 1), "q 1 [48 c4 i28] [52 c4 i30]\n");
   EXPECT_EQ(warnings, "");
+}
+
+TEST(ImportedMusic, AOneStaffPartsAttributesApplyWhateverStaffNumberTheyCarry) {
+  // A string quartet's viola and cello as notation programs write them: the attributes numbered
+  // for staff 1, the notes (or the directions) without a staff, or the other way round. Each
+  // reads as the same part written without numbers.
+  struct Case {
+    const char* label;
+    const char* clef;  // sign and line
+    int clefId;
+    bool numberedAttributes;
+    bool staffOnNotes;
+    bool staffOnDirection;
+  };
+  const Case cases[] = {
+      {"an alto clef numbered, notes without a staff", "<sign>C</sign><line>3</line>", CClef::kCClef, true, false, false},
+      {"a bass clef numbered, notes without a staff", "<sign>F</sign><line>4</line>", CClef::kFClef, true, false, false},
+      {"a bass clef without a number, notes on staff 1", "<sign>F</sign><line>4</line>", CClef::kFClef, false, true,
+       false},
+      {"an alto clef numbered, a dynamic on staff 1", "<sign>C</sign><line>3</line>", CClef::kCClef, true, false, true},
+  };
+  const auto part = [](const Case& c, bool numbered) {
+    const std::string number = numbered && c.numberedAttributes ? " number=\"1\"" : "";
+    const std::string staff = numbered && c.staffOnNotes ? "<staff>1</staff>" : "";
+    const std::string directionStaff = numbered && c.staffOnDirection ? "<staff>1</staff>" : "";
+    const std::string attributes =
+        "<attributes><divisions>2</divisions><key" + number + "><fifths>-2</fifths></key><time" + number +
+        "><beats>3</beats><beat-type>4</beat-type></time><clef" + number + ">" + c.clef +
+        "</clef><staff-details" + number + "><staff-lines>5</staff-lines></staff-details><transpose" + number +
+        "><chromatic>0</chromatic><octave-change>-1</octave-change></transpose></attributes>";
+    const std::string direction =
+        "<direction><direction-type><dynamics><p/></dynamics></direction-type>" + directionStaff + "</direction>";
+    return testing::OnePartScore(testing::Measures(
+        {attributes + direction + PitchedNote("C3", 2, 1, staff) + PitchedNote("Bb3", 4, 1, staff),
+         PitchedNote("E3", 6, 1, staff)}));
+  };
+  for (const Case& c : cases) {
+    std::string warnings;
+    const auto plain = ImportedDocument(part(c, false), warnings);
+    const auto numbered = ImportedDocument(part(c, true), warnings);
+    EXPECT_EQ(warnings, "") << c.label;
+    const CSystemArray& expected = *plain->GetActiveSection();
+    const CSystemArray& got = *numbered->GetActiveSection();
+    ASSERT_EQ(got.definitions.size(), 1u) << c.label;
+    ASSERT_EQ(got.Definition(0)->staves.size(), 1u) << c.label;
+    const CClef& stave = *got.Definition(0)->staves.at(0);
+    EXPECT_EQ(stave.clefId, c.clefId) << c.label;
+    EXPECT_EQ(stave.clefRaise, expected.Definition(0)->staves.at(0)->clefRaise) << c.label;
+    EXPECT_EQ(got.Definition(0)->key.transpose, 12) << c.label;
+    EXPECT_EQ(got.key.alterations, 2u) << c.label;
+    EXPECT_EQ(got.numerator, 3) << c.label;
+    const std::string voice = ImportedVoice(got, 0, 0);
+    EXPECT_EQ(voice, ImportedVoice(expected, 0, 0)) << c.label;
+    EXPECT_NE(voice.find("'p'"), std::string::npos) << c.label << "\n" << voice;
+  }
 }
 
 // Per definition, its first voice's chords: the rhythm word's low byte, then each note's pitch

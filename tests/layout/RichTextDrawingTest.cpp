@@ -1,6 +1,7 @@
 // The rich-text host: the fixtures drawn into the recording device at zoom 100 and 50 (golden
-// logs), measuring, pagination on A4 portrait and landscape, printing a block page by page,
-// the cache behind every drawing and the rich track texts on pages and the title page.
+// logs), a JPEG picture into a PDF as its own stream, measuring, pagination on A4 portrait and
+// landscape, printing a block page by page, the cache behind every drawing and the rich track
+// texts on pages and the title page.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include "layout/richtext/RtfPages.h"
 #include "document/CPageDlg.h"
 #include "layout/richtext/RtfTrackTextDrawing.h"
+#include "platform/draw/PdfDevice.h"
 #include "platform/draw/RecordingDevice.h"
 #include "platform/rtf/RtfReader.h"
 #include "support/Bytes.h"
@@ -60,6 +62,26 @@ TEST(RichTextDrawing, FixturesAtZoom100And50) {
       testing::ExpectGoldenLog("richtext_" + std::string(name) + "_" + std::to_string(zoom), log, "layout");
     }
   }
+}
+
+// A JPEG picture of a rich text goes into a PDF as its own bytes, once for both drawings.
+TEST(RichTextDrawing, AJpegPictureGoesIntoAPdfAsItsStream) {
+  const std::string jpeg = testing::ReadText(std::string(VORNEL_CORPUS_DIR) + "/images/various/hopper.jpg");
+  ASSERT_FALSE(jpeg.empty());
+  std::string rtf = "{\\rtf1 A leaf\\par {\\pict\\jpegblip\\picw128\\pich128\\picwgoal1920\\pichgoal1920 ";
+  static constexpr char kHex[] = "0123456789abcdef";
+  for (const char c : jpeg) rtf += {kHex[static_cast<uint8_t>(c) >> 4], kHex[static_cast<uint8_t>(c) & 15]};
+  rtf += "}\\par}";
+  RichTextCache cache;
+  testing::TempDir dir;
+  PdfDevice pdf(600, 800, 96, true);
+  CRichDrawText(rtf, cache).Draw(pdf, Rect{20, 10, 580, 400}, 100);
+  CRichDrawText(rtf, cache).Draw(pdf, Rect{20, 400, 580, 790}, 50);
+  ASSERT_TRUE(pdf.Finish(dir.File("leaf.pdf")));
+  const std::string bytes = testing::ReadText(dir.File("leaf.pdf"));
+  const size_t at = bytes.find(jpeg);
+  ASSERT_NE(at, std::string::npos);
+  EXPECT_EQ(bytes.find(jpeg, at + 1), std::string::npos);
 }
 
 TEST(RichTextDrawing, HalfZoomIsHalfSizeInTheSameRectangle) {

@@ -54,6 +54,11 @@ TEST_P(StoredExtremes, EveryUseRunsAndTheSavesAreStable) {
                                       GetParam().value);
   CVornelTabDoc doc;
   ASSERT_TRUE(doc.ReadXmlText(text)) << ::testing::PrintToString(prompts.messages);
+  const std::string value = GetParam().value;
+  if (value.size() > 11) {
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_NE(prompts.messages[0].find("numbers lie outside the range of their settings"), std::string::npos);
+  }
   ASSERT_FALSE(doc.sections.empty());
   for (size_t s = 0; s < doc.sections.size(); ++s) {
     CSystemArray& section = *doc.sections.at(s);
@@ -80,11 +85,19 @@ INSTANTIATE_TEST_SUITE_P(
                       ExtremeCase{"tests/tool/french-lute.btxml", "4294967295"},
                       ExtremeCase{"tests/document/golden/every-setting.btxml", "2147483647"},
                       ExtremeCase{"tests/document/golden/every-setting.btxml", "-2147483648"},
-                      ExtremeCase{"tests/document/golden/every-setting.btxml", "4294967295"}),
+                      ExtremeCase{"tests/document/golden/every-setting.btxml", "4294967295"},
+                      // Beyond 32 bits: every number refused or held, none wrapped, and the
+                      // reading says so.
+                      ExtremeCase{"tests/tool/french-lute.btxml", "99999999999"},
+                      ExtremeCase{"tests/document/golden/every-setting.btxml", "-99999999999"}),
     [](const auto& info) {
       const std::string value = info.param.value;
-      return std::string(info.index < 3 ? "lute_" : "settings_") +
-             (value == "2147483647" ? "largest" : value == "-2147483648" ? "smallest" : "all_ones");
+      return std::string(info.param.document[6] == 't' ? "lute_" : "settings_") +
+             (value == "2147483647"    ? "largest"
+              : value == "-2147483648" ? "smallest"
+              : value == "4294967295"  ? "all_ones"
+              : value[0] == '-'        ? "below_32_bits"
+                                       : "beyond_32_bits");
     });
 
 }  // namespace

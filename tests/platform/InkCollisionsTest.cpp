@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,12 @@ class Drawing {
     dc_.SetInkGroup(group);
     dc_.MoveTo(x1, y1);
     dc_.LineTo(x2, y2);
+  }
+  // One drawing of straight stretches through the points, as a curve is reported.
+  void Polyline(InkSource source, std::vector<Point> points, int32_t group = 1) {
+    const InkSourceScope scope(dc_, source);
+    dc_.SetInkGroup(group);
+    dc_.Polyline(points);
   }
   void Text(InkSource source, int32_t x, int32_t y, const std::string& text, int32_t group = 1) {
     const InkSourceScope scope(dc_, source);
@@ -299,6 +306,88 @@ TEST(InkCollisions, WhatAReaderSeesOfGuitarAndDrumSigns) {
     const std::vector<std::string> found = d.Collisions();
     ASSERT_EQ(found.size(), c.listed.size()) << (found.empty() ? "" : found.front());
     for (size_t i = 0; i < found.size(); ++i) EXPECT_EQ(found[i].rfind(c.listed[i], 0), 0u) << found[i];
+  }
+}
+
+// What a reader loses or misreads beside the lines of a tablature: a marker or a curve's end
+// under the white box of a number drawn after it, a bend's arrow up a bar line, a stroke that
+// starts on the system's opening line, repeat dots in the margin.
+TEST(InkCollisions, WhatAReaderLosesBesideTheLines) {
+  const auto lines = [](Drawing& d) {
+    for (int k = 0; k < 5; ++k) d.Line(InkSource::kStaffLine, 40, 100 + 20 * k, 400, 100 + 20 * k);
+    d.Line(InkSource::kBarLine, 40, 100, 40, 180);
+    d.Line(InkSource::kBarLine, 200, 100, 200, 180);
+  };
+  const auto number = [](Drawing& d, int32_t x, const std::string& text) {
+    const InkSourceScope scope(d.dc(), InkSource::kTabLetter);
+    d.dc().SetInkGroup(1);
+    d.dc().FillSolidRect({x - 2, 92, x + 12, 108}, 0xFFFFFF);
+    d.dc().TextOut(x, 105, text);
+  };
+  struct Case {
+    const char* name;
+    std::function<void(Drawing&)> draw;
+    std::vector<std::string> listed;
+  };
+  const Case cases[] = {
+      {"a marker drawn after the number under it",
+       [&](Drawing& d) {
+         number(d, 100, "12");
+         d.Text(InkSource::kMetaText, 80, 99, "Chorus");
+       },
+       {"tablature letter \"12\" [100,93,116,105] / meta-event text \"Chorus\" [80,87,130,99]"}},
+      {"a marker under the box of a number drawn after it",
+       [&](Drawing& d) {
+         d.Text(InkSource::kMetaText, 80, 99, "Chorus");
+         number(d, 100, "12");
+       },
+       {"meta-event text \"Chorus\" [80,87,130,99] / tablature letter [98,92,112,108] (under a white box)",
+        "meta-event text \"Chorus\" [80,87,130,99] / tablature letter \"12\" [100,93,116,105]"}},
+      {"a curve whose end the box of the number it ends at hides",
+       [&](Drawing& d) {
+         lines(d);
+         d.Polyline(InkSource::kSlur, {{70, 96}, {85, 92}, {104, 96}});
+         number(d, 100, "7");
+       },
+       {"slur [85,92,105,97] / tablature letter [98,92,112,108] (under a white box)"}},
+      {"a line that passes behind a number",
+       [&](Drawing& d) {
+         lines(d);
+         d.Line(InkSource::kSlur, 60, 101, 180, 101);
+         number(d, 100, "7");
+       },
+       {}},
+      {"a bend's arrow up a bar line",
+       [&](Drawing& d) {
+         lines(d);
+         d.Polyline(InkSource::kSlur, {{170, 140}, {199, 130}, {200, 90}});
+       },
+       {"slur [199,90,201,131] / bar line [200,100,201,180] (along the line)"}},
+      {"a tie across a bar line",
+       [&](Drawing& d) {
+         lines(d);
+         d.Polyline(InkSource::kSlur, {{180, 136}, {200, 132}, {220, 136}});
+       },
+       {}},
+      {"a stroke from the opening line",
+       [&](Drawing& d) {
+         lines(d);
+         d.Line(InkSource::kSlur, 40, 140, 70, 136);
+       },
+       {"slur [40,136,71,141] / bar line [40,100,41,180] (ends on the line)"}},
+      {"repeat dots outside the staff's lines and inside them",
+       [&](Drawing& d) {
+         lines(d);
+         d.Text(InkSource::kBarLine, 30, 125, ".");
+         d.Text(InkSource::kBarLine, 190, 125, ".");
+       },
+       {"bar line \".\" [30,123,34,125] stands outside the lines of its staff"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Drawing d;
+    c.draw(d);
+    EXPECT_EQ(d.Collisions(), c.listed);
   }
 }
 

@@ -39,8 +39,9 @@ TEST(NumberText, ScansLikeTheCLibrary) {
   };
   for (const Case c : {Case{"12", true, 12}, Case{"  -1", true, 0xFFFFFFFFu}, Case{"3.9", true, 3},
                        Case{"+7", true, 7}, Case{"4294967295", true, 0xFFFFFFFFu},
-                       Case{"4294967296", true, 0},  // wraps modulo 2^32
-                       Case{"99999999999999999999", true, 1661992959u}, Case{"", false, 0},
+                       Case{"4294967296", true, 0xFFFFFFFFu},  // held, never wrapped
+                       Case{"-2147483649", true, 0x80000000u},
+                       Case{"99999999999999999999", true, 0xFFFFFFFFu}, Case{"", false, 0},
                        Case{"x1", false, 0}, Case{"-", false, 0}, Case{"12abc", true, 12}}) {
     uint32_t value = 0;
     EXPECT_EQ(ScanInt(c.text, value), c.found) << c.text;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/OutOfRangeNumbers.h"
 #include "platform/xml/XMLWriter.h"
 #include "platform/xml/XmlHelpers.h"
 #include "platform/xml/XmlSink.h"
@@ -85,6 +86,54 @@ TEST(XmlAttributes, NumberFormsAndMissingValues) {
   EXPECT_EQ(ReadIntAttribute(e, "f"), 3);
   e->SetAttribute("junk", "abc");
   EXPECT_EQ(ReadIntAttribute(e, "junk"), 0);
+}
+
+// A number is taken in either form of its field's width; one beyond both is never wrapped into
+// the field: it is held at the nearer end of the field's range, and the reading's one warning
+// names it and counts what it does not name.
+TEST(XmlAttributes, NumbersBeyondTheirFieldsAreHeldAndNoted) {
+  tinyxml2::XMLDocument doc;
+  tinyxml2::XMLElement* e = doc.NewElement("e");
+  struct Case {
+    const char* written;
+    int32_t asInt;
+    uint32_t asUnsigned;
+    uint8_t asByte;
+  };
+  const Case cases[] = {
+      {"4294967295", -1, 0xFFFFFFFFu, 255},          // the unsigned form of -1: a byte's too large
+      {"-2147483648", INT32_MIN, 0x80000000u, 0},     // the least signed form
+      {"4294967376", INT32_MAX, 0xFFFFFFFFu, 255},   // past 2^32: 80 when wrapped
+      {"-4294967296", INT32_MIN, 0, 0},
+      {"99999999999999999999999", INT32_MAX, 0xFFFFFFFFu, 255},
+      {"300", 300, 300, 255},
+      {"-129", -129, 0xFFFFFF7Fu, 0},
+      {"-128", -128, 0xFFFFFF80u, 128},             // the signed form of a byte
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.written);
+    e->SetAttribute("n", c.written);
+    EXPECT_EQ(ReadIntAttribute(e, "n"), c.asInt);
+    EXPECT_EQ(ReadUnsignedAttribute(e, "n"), c.asUnsigned);
+    EXPECT_EQ(ReadNumberAttribute<uint8_t>(e, "n"), c.asByte);
+    AttributeReader reader(e);
+    EXPECT_EQ(reader.Number<uint8_t>("n"), c.asByte);
+  }
+
+  OutOfRangeNumbers numbers;
+  e->SetAttribute("tempo", "4294967376");
+  e->SetAttribute("pitch", "300");
+  e->SetAttribute("delta", "1e12");
+  EXPECT_EQ(ReadIntAttribute(e, "tempo"), INT32_MAX);
+  EXPECT_EQ(ReadNumberAttribute<uint8_t>(e, "pitch"), 255);
+  EXPECT_EQ(ReadTruncatedRealAttribute(e, "delta"), 0xFFFFFFFFu);
+  EXPECT_EQ(ReadNumberAttribute<uint16_t>(e, "pitch"), 300);  // within a word: nothing to say
+  for (int i = 0; i < 3; ++i) ReadNumberAttribute<uint8_t>(e, "pitch");
+  EXPECT_EQ(numbers.Count(), 6u);
+  EXPECT_EQ(numbers.Warning("song.btxml"),
+            "song.btxml: 6 numbers lie outside the range of their settings: tempo=\"4294967376\" (held at "
+            "2147483647), pitch=\"300\" (held at 255), delta=\"1e12\" (held at 4294967295), pitch=\"300\" (held at "
+            "255) and 2 more");
 }
 
 TEST(XMLWriter, DeclarationPathAndAtomicSave) {

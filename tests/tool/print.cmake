@@ -1,6 +1,8 @@
 # vornel-tool print runs the score view's printing run into a PDF: its pages are those that
-# render draws of the same document (the same raster, page by page), and bad command lines
-# and unreadable or unwritable files are answered as render answers them.
+# render draws of the same document (the same raster, page by page), the files pass a
+# reader's check, the same document printed at the time SOURCE_DATE_EPOCH names gives the same
+# bytes, and bad command lines and unreadable or unwritable files are answered as render
+# answers them.
 file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${WORK_DIR}")
 find_program(PDFTOPPM pdftoppm REQUIRED)
@@ -32,6 +34,27 @@ foreach(doc "${SOURCE_DIR}/tests/tool/two-voices.btxml" "${SOURCE_DIR}/tests/too
     endif()
   endforeach()
 endforeach()
+
+find_program(QPDF qpdf)
+if(QPDF)
+  foreach(pdf lachrimae-print two-voices-render)
+    execute_process(COMMAND "${QPDF}" --check "${WORK_DIR}/${pdf}.pdf" RESULT_VARIABLE rc OUTPUT_VARIABLE out
+                    ERROR_VARIABLE err)
+    if(NOT rc EQUAL 0 OR NOT out MATCHES "No syntax or stream encoding errors found")
+      message(FATAL_ERROR "qpdf --check ${pdf}: rc=${rc} ${out} ${err}")
+    endif()
+  endforeach()
+endif()
+foreach(n 1 2)
+  execute_process(COMMAND "${CMAKE_COMMAND}" -E env SOURCE_DATE_EPOCH=1767268800 "${TOOL}" print
+                          "${SOURCE_DIR}/tests/tool/lachrimae.btb" "${WORK_DIR}/dated-${n}.pdf" RESULT_VARIABLE rc)
+endforeach()
+file(SHA256 "${WORK_DIR}/dated-1.pdf" a)
+file(SHA256 "${WORK_DIR}/dated-2.pdf" b)
+file(STRINGS "${WORK_DIR}/dated-1.pdf" dated REGEX "CreationDate")
+if(NOT a STREQUAL b OR NOT dated MATCHES "/CreationDate \\(D:20260101120000Z\\)")
+  message(FATAL_ERROR "printed at a fixed time: ${dated}")
+endif()
 
 # --pages picks pages of the run: the second of a collection of pieces.
 set(doc "${WORK_DIR}/collection.btxml")

@@ -1,7 +1,8 @@
 // The whole print run of an edition into a PDF, read back with the poppler tools: as many
 // pages as the sequence, the title on the first, each music page's number where the sequence
-// puts it, every font embedded. With VORNEL_RENDER_PNG_DIR set the PDF and the document are
-// written there too.
+// puts it, every font embedded, the facsimiles (JPEG scans) as their files' own bytes, the
+// paper exact and the edition's title and author in the file's information. With
+// VORNEL_RENDER_PNG_DIR set the PDF and the document are written there too.
 
 #include <gtest/gtest.h>
 
@@ -15,8 +16,9 @@
 #include "PageFixtures.h"
 #include "document/DocumentFiles.h"
 #include "platform/draw/PdfDevice.h"
-#include "platform/draw/RecordingDevice.h"
+#include "support/Bytes.h"
 #include "support/ScriptedPrompts.h"
+#include "view/core/DocumentPdf.h"
 #include "view/render/DrawingStaveRenderer.h"
 #include "view/render/pages/DocumentPages.h"
 #include "view/render/pages/DocumentSettingsDrawing.h"
@@ -54,12 +56,10 @@ TEST(EditionPdf, PrintsTheWholeSequence) {
   const int32_t pages = BuildPrintPages(*doc, 1);
   const PageSequencing& sequence = doc->settings.pageSettings.pageSequence;
   ASSERT_EQ(static_cast<size_t>(pages), sequence.size());
-  RecordingDevice like(kDpi, true);
-  const Rect paper = PaperRect(doc->settings.pageSettings, like);
-  PdfDevice device(paper.Width(), paper.Height(), kDpi, true);
+  const std::unique_ptr<PdfDevice> device = DocumentPdfDevice(*doc, kDpi);
   for (int32_t p = 0; p < pages; ++p) {
-    if (p != 0) device.NextPage();
-    DrawPage(*doc, device, p);
+    if (p != 0) device->NextPage();
+    DrawPage(*doc, *device, p);
   }
   const PageSequencing printed = sequence;
   BuildPrintPages(*doc, 0);
@@ -68,11 +68,24 @@ TEST(EditionPdf, PrintsTheWholeSequence) {
   const char* out = std::getenv("VORNEL_RENDER_PNG_DIR");
   const std::filesystem::path folder = out != nullptr ? std::filesystem::path(out) : std::filesystem::temp_directory_path();
   const std::string pdf = (folder / "edition.pdf").string();
-  ASSERT_TRUE(device.Finish(pdf));
+  ASSERT_TRUE(device->Finish(pdf));
   if (out != nullptr) SaveDocumentFile(*doc, (folder / "edition.btxml").string());
   EXPECT_TRUE(prompts.messages.empty()) << prompts.messages.front();
 
-  EXPECT_NE(Shell("pdfinfo '" + pdf + "'").find("Pages:           " + std::to_string(pages) + "\n"), std::string::npos);
+  const std::string info = Shell("pdfinfo '" + pdf + "'");
+  EXPECT_NE(info.find("Pages:           " + std::to_string(pages) + "\n"), std::string::npos);
+  EXPECT_NE(info.find("Title:           Lachrimae Pavans\n"), std::string::npos) << info;
+  EXPECT_NE(info.find("Author:          John Dowland\n"), std::string::npos) << info;
+  EXPECT_NE(info.find("Page size:       595.276 x 841.89 pts (A4)\n"), std::string::npos) << info;
+  // Each facsimile is its file, once.
+  const std::string bytes = testing::ReadText(pdf);
+  for (const char* scan : {"hopper.jpg", "flower.jpg"}) {
+    const std::string jpeg = testing::ReadText(std::string(VORNEL_CORPUS_DIR) + "/images/various/" + scan);
+    ASSERT_FALSE(jpeg.empty()) << scan;
+    const size_t at = bytes.find(jpeg);
+    EXPECT_NE(at, std::string::npos) << scan;
+    EXPECT_EQ(bytes.find(jpeg, at + 1), std::string::npos) << scan;
+  }
   EXPECT_NE(PageText(pdf, 1).find("Lachrimae Pavans"), std::string::npos);
   // Title page, contents, preface, two facsimiles, then the music of three sections each on
   // pages of its own.

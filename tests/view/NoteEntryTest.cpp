@@ -79,12 +79,15 @@ TEST(NoteEntryTest, TypingOnAFrenchLuteTablature) {
       "char f\n"
       "key Tab\n"
       "char h\n");
+  // Typed past the last chord, the chords make bars of the meter: the quaver after the full
+  // bar opens the next.
   EXPECT_EQ(VoiceText(*rig.doc, 0),
             "status 8 rhythm 3 67/0/39\n"
             "status 8 rhythm 3 69/0/40\n"
             "status 8 rhythm 2 66/1/38\n"
+            "status 1 rhythm 0\n"
             "status 0 rhythm 4 67/1/39\n");
-  EXPECT_EQ(VoiceText(*rig.doc, 1), "status 0 rhythm 4 50/5/29\n");
+  EXPECT_EQ(VoiceText(*rig.doc, 1), "status 8 rhythm 4 50/5/29\n");
   EXPECT_EQ(rig.doc->GetActiveSection()->activeSystem, 1);
 }
 
@@ -110,6 +113,12 @@ TEST(NoteEntryTest, PageCaretAndClicksAgreeWhereLettersStand) {
     rig.Stave().tabInstrument->betweenLines = betweenLines ? 1 : 0;
     // "a" on the first course in the first column, "b" on the second in the second ...
     rig.Run("char a\nkey Down\nchar b\nkey Down\nchar c\nkey Down\nchar d\nkey Down\nchar e\n");
+    // The columns of the five chords (a bar line stands before the fifth).
+    std::vector<int32_t> columns;
+    for (size_t i = 0; i < rig.Voice().size(); ++i) {
+      if (rig.Voice().at(i)->IsChord()) columns.push_back(static_cast<int32_t>(i));
+    }
+    ASSERT_EQ(columns.size(), 5u);
     RecordingDevice dc(96, false, PangoTextEngine::Shared());
     dc.SetExtent(rig.window.client);
     LetterInk ink;
@@ -135,7 +144,8 @@ TEST(NoteEntryTest, PageCaretAndClicksAgreeWhereLettersStand) {
         rig.view.OnLButtonDown({at, view::kLeftButton, 0});
         rig.view.OnLButtonUp({at, view::kLeftButton, 0});
         EXPECT_EQ(rig.Stave().cursorRow, course) << letter << " at " << at.x - middle.x << "," << at.y - middle.y;
-        EXPECT_EQ(rig.Stave().cursorColumn, course) << letter << " at " << at.x - middle.x << "," << at.y - middle.y;
+        EXPECT_EQ(rig.Stave().cursorColumn, columns[static_cast<size_t>(course)])
+            << letter << " at " << at.x - middle.x << "," << at.y - middle.y;
         // The caret stands beside the letter, its middle within a quarter of a line of the
         // letter's.
         const Rect caret = rig.view.CaretRect();
@@ -277,11 +287,13 @@ TEST(NoteEntryTest, TypingOnBarLinesAndBeforeTheStart) {
   // and becomes a chord.
   rig.Voice().push_back(std::make_unique<nChord>(nChord::kBarLine));
   rig.Voice().push_back(std::make_unique<nChord>(nChord::kBarLine));
+  const nChord* second = rig.Voice().at(1);
   rig.Stave().cursorColumn = 0;
   rig.Run("char c\n");
-  EXPECT_EQ(rig.Stave().cursorColumn, 1);
-  EXPECT_TRUE(rig.Voice().at(1)->IsChord());
-  EXPECT_EQ(rig.Voice().at(1)->notes.size(), 1u);
+  // The bars are cut by the meter after it: the stray bar line before it goes.
+  EXPECT_EQ(rig.Line().GetCursorChord(), second);
+  EXPECT_TRUE(second->IsChord());
+  EXPECT_EQ(second->notes.size(), 1u);
   // A cursor before the start enters at the start, without an exception.
   rig.Stave().cursorColumn = -1;
   EXPECT_EQ(rig.Line().GetCursorChord(), nullptr);
@@ -1114,47 +1126,58 @@ TEST(NoteEntryTest, AStaticSpaceKeepsTheCaretOnItsChord) {
 }
 
 }  // namespace
-// Typing on at the end of a full system (its columns narrowed to fit) with "Automatic advance
-// to next system": the system is cut into bars, its last bar goes down to the next system and
-// the typing carries on after it there, the move and the note an undo step each. Without the
-// option the system takes the note.
+// Typing on at the end of a system with "Automatic advance to next system": the chords make
+// bars of the meter, and the letter that starts a bar the system no longer holds takes that bar
+// down into the next system, the caret after it on the same course; the letter and the move are
+// one undo step. Without the option the system takes every letter.
 TEST(NoteEntryTest, TypingPastAFullSystemTakesItsLastBarDown) {
   for (const bool option : {false, true}) {
     SCOPED_TRACE(option ? "with the option" : "without");
     EntryRig rig(false);
     rig.view.State().autoAdvanceToNextSystem = option;
-    const auto chordsOf = [&rig](size_t system) {
-      size_t chords = 0;
-      const nChordArray& voice = rig.Section().System(system)->Line(0)->firstVoice;
-      for (size_t i = 0; i < voice.size(); ++i) chords += voice.at(i) != nullptr && voice.at(i)->IsChord() ? 1 : 0;
-      return chords;
-    };
+    const size_t systems = rig.Section().systems.size();
+    rig.Run("key Down\nkey Down\n");
     size_t typed = 0;
-    while (!rig.Section().System(0)->columnsNarrowed && typed < 200) {
-      rig.Run("char a\n");
+    while (rig.Section().activeSystem == 0 && typed < 80) {
+      rig.Run("char c\n");
       ++typed;
     }
-    ASSERT_TRUE(rig.Section().System(0)->columnsNarrowed);
-    const size_t steps = rig.doc->undoStack.size();
-    rig.Run("char c\n");
     if (!option) {
       EXPECT_EQ(rig.Section().activeSystem, 0);
-      EXPECT_EQ(chordsOf(0), typed + 1);
-      EXPECT_EQ(rig.doc->undoStack.size(), steps + 1);
       continue;
     }
     ASSERT_EQ(rig.Section().activeSystem, 1);
-    EXPECT_FALSE(rig.Section().System(0)->columnsNarrowed);
-    EXPECT_EQ(chordsOf(0) + chordsOf(1), typed + 1);
-    EXPECT_GT(chordsOf(1), 1u);
-    // The typed note stands after the chords that went down, and the cursor after it.
+    EXPECT_EQ(rig.Section().systems.size(), systems);  // the next system was empty: it took the bar
+    // The first system holds full bars; the second the bar of the last letter, the caret after it.
+    uint32_t bar = 0;
+    size_t chords = 0;
+    const nChordArray& first = rig.Section().System(0)->Line(0)->firstVoice;
+    for (size_t i = 0; i < first.size(); ++i) {
+      if (first.at(i)->IsBarLine()) {
+        if (bar != 0) {
+          EXPECT_EQ(bar, nChord::kWholeTicks) << "bar ending at " << i;
+        }
+        bar = 0;
+      } else if (first.at(i)->IsChord()) {
+        bar += first.at(i)->GetDurationTicks();
+        ++chords;
+      }
+    }
+    EXPECT_EQ(bar, nChord::kWholeTicks);
+    EXPECT_EQ(chords, typed - 1);
     const nChordArray& next = rig.Section().System(1)->Line(0)->firstVoice;
-    const int32_t cursor = rig.Stave().cursorColumn;
-    ASSERT_GT(cursor, 0);
-    ASSERT_EQ(static_cast<size_t>(cursor), next.size());
-    // 'c': two frets above the 'a' typed before it on the same course.
-    EXPECT_EQ(next.at(static_cast<size_t>(cursor) - 1)->notes.at(0)->pitch, next.at(static_cast<size_t>(cursor) - 2)->notes.at(0)->pitch + 2);
-    EXPECT_EQ(rig.doc->undoStack.size(), steps + 2);
+    ASSERT_FALSE(next.empty());
+    EXPECT_TRUE(next.at(next.size() - 1)->IsChord());
+    EXPECT_EQ(next.at(next.size() - 1)->notes.at(0)->string, 2);
+    EXPECT_EQ(rig.Stave().cursorRow, 2);
+    EXPECT_EQ(rig.Stave().cursorColumn, static_cast<int32_t>(next.size()) - (rig.view.State().autoAdvance ? 0 : 1));
+    // One undo takes the letter and the move back.
+    rig.doc->OnEditUndo();
+    EXPECT_TRUE(rig.Section().System(1)->Line(0)->firstVoice.empty());
+    const nChordArray& undone = rig.Section().System(0)->Line(0)->firstVoice;
+    size_t left = 0;
+    for (size_t i = 0; i < undone.size(); ++i) left += undone.at(i)->IsChord() ? 1 : 0;
+    EXPECT_EQ(left, typed - 1);
   }
 }
 // Typing on at the end of a bar wider than a system holds (the section's meter cuts no bar of

@@ -102,7 +102,7 @@ inline std::unique_ptr<CVornelTabDoc> EditionDocument(const EditionOptions& o) {
   formatted.SetDefaultRect(0, 520, 400, 160);
   // Centred across the page as the title-page view lays them out (zoom-100 screen pixels).
   RecordingDevice screen(96, false, PangoTextEngine::Shared());
-  CenterTitleTexts(settings, screen, 0, 0, 794, 1123);
+  CenterTitleTexts(settings, screen);
 
   CTitlePage& titlePage = settings.titlePage;
   titlePage.Text(CTitlePage::kContentsHeader).text = std::string(CTitlePage::kContentsHeaderText);

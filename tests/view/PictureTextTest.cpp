@@ -1,5 +1,6 @@
-// Picture texts: a file of the corpus drawn at its scale and zoom, a picture whose file is
-// missing keeps its path and shows a placeholder, printing reports what it cannot print.
+// Picture texts: a file of the corpus drawn at its scale and zoom, a JPEG going into a PDF as
+// its file, a picture whose file is missing keeps its path and shows a placeholder, printing
+// reports what it cannot print.
 
 #include <gtest/gtest.h>
 
@@ -8,7 +9,9 @@
 #include "TabFixtures.h"
 #include "document/CPageDlg.h"
 #include "model/text/DIBornament.h"
+#include "platform/draw/PdfDevice.h"
 #include "platform/draw/RecordingDevice.h"
+#include "support/Bytes.h"
 #include "support/ScriptedPrompts.h"
 #include "view/draw/DrawContext.h"
 #include "view/render/PictureText.h"
@@ -46,6 +49,27 @@ TEST(PictureText, ACorpusPictureAtHalfAndDoubleSize) {
     EXPECT_EQ(BitmapDestination(dc.Log()), c.destination) << c.size << " " << c.zoom;
     EXPECT_EQ(r, picture.drawnRect);
   }
+}
+
+// A JPEG picture goes into a PDF as its file, once however often it is drawn; a PNG as pixels.
+TEST(PictureText, AJpegPictureGoesIntoAPdfAsItsFile) {
+  const std::string jpeg = std::string(VORNEL_CORPUS_DIR) + "/images/various/hopper.jpg";
+  PictureCache pictures;
+  testing::TempDir dir;
+  PdfDevice pdf(400, 400, 96, true);
+  for (const std::string& path : {jpeg, jpeg, kPng}) {
+    DIBornament picture;
+    picture.text.clear();
+    ASSERT_TRUE(LoadImageFile(pictures, picture, path));
+    DrawPicture(pdf, picture, 100, {10, 20});
+  }
+  ASSERT_TRUE(pdf.Finish(dir.File("pictures.pdf")));
+  const std::string bytes = testing::ReadText(dir.File("pictures.pdf"));
+  const std::string file = testing::ReadText(jpeg);
+  const size_t at = bytes.find(file);
+  ASSERT_NE(at, std::string::npos);
+  EXPECT_EQ(bytes.find(file, at + 1), std::string::npos);
+  EXPECT_NE(bytes.find("/Width 32 /Height 32 /ColorSpace /DeviceRGB"), std::string::npos);  // the PNG's pixels
 }
 
 TEST(PictureText, AnOffsetInHundredthsOfAMillimetreMovesThePicture) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "ViewFixtures.h"
 #include "platform/commands/CommandCatalogue.h"
 
@@ -19,13 +21,16 @@ TEST(ScoreViewNavigation, GoToSystem) {
   EXPECT_TRUE(rig.window.invalidated.empty());
   EXPECT_TRUE(rig.window.scrolledTo.empty());
 
-  // A system of the next page: the page turns, to its top.
+  // A system of the next page: the page turns, the window scrolled to its top (the pages
+  // stand one under another in the scrolled area).
   rig.window.scroll = {0, 300};
   EXPECT_EQ(rig.view.GoToSystem(5), 1);
   EXPECT_EQ(rig.Section().activeSystem, 5);
   EXPECT_EQ(rig.view.State().pageIndex, 1);
   ASSERT_FALSE(rig.window.scrolledTo.empty());
-  EXPECT_EQ(rig.window.scrolledTo.front(), (Point{0, 0}));
+  EXPECT_GT(rig.view.PageOrigin(), rig.view.State().pageRect.Height());
+  // (as near to it as the scrolled area lets the window come: the last page's foot ends it)
+  EXPECT_EQ(rig.window.scroll, (Point{0, std::min(rig.view.PageOrigin(), rig.window.total.cy - rig.window.client.cy)}));
   EXPECT_TRUE(rig.window.WholeInvalidated());
 
   // A system on the same page: no turn, no scroll to the top.

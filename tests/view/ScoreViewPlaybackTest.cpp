@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <future>
 
 #include "ViewFixtures.h"
@@ -83,9 +85,9 @@ TEST(ScoreViewPlayback, BarPositionsTurnThePageOnce) {
   ASSERT_TRUE(rig.view.OnPlayerNotify(player, Position(5, 1)));
   EXPECT_EQ(rig.view.State().pageIndex, 1);
   EXPECT_EQ(rig.Section().activeSystem, 5);
-  EXPECT_EQ(rig.window.scroll, (Point{0, 0}));
-  const auto tops = std::count(rig.window.scrolledTo.begin(), rig.window.scrolledTo.end(), Point{0, 0});
-  EXPECT_GE(tops, 1);
+  // The window at the top of that page, which stands under the first in the scrolled area.
+  // (as near to it as the scrolled area lets the window come: the last page's foot ends it)
+  EXPECT_EQ(rig.window.scroll, (Point{0, std::min(rig.view.PageOrigin(), rig.window.total.cy - rig.window.client.cy)}));
   // The cursor stands on the bar line of the bar.
   EXPECT_EQ(rig.Stave().cursorColumn, 8);
 

@@ -1,12 +1,16 @@
 // The score view's printing run (the same for the printer, the preview and a PDF file): what
 // it changes while it runs and puts back, the page a preview opens on and the section it
-// leaves active when it closes.
+// leaves active when it closes; its PDF on the exact paper with the document's information,
+// and the pages a print to a PDF file writes.
 
 #include <gtest/gtest.h>
 
 #include "ViewFixtures.h"
 #include "platform/commands/CommandCatalogue.h"
+#include "support/Bytes.h"
+#include "support/ScopedEnvironment.h"
 #include "view/core/ViewPrinting.h"
+#include "view/render/pages/PrintDate.h"
 
 namespace vornel {
 namespace {
@@ -42,7 +46,8 @@ TEST(ScoreViewPrint, TheRunPutsEverythingBack) {
   {
     view::ViewPrintJob job(rig.view, false);
     EXPECT_EQ(page.zoom, 100);
-    EXPECT_EQ(rig.window.scroll, (Point{0, 0}));
+    // At the top of the page shown, in the scrolled area of the pages at zoom 100.
+    EXPECT_EQ(rig.window.scroll, (Point{0, rig.view.PageOrigin()}));
     EXPECT_EQ(page.proportionalSpacing, 7);
     EXPECT_EQ(rig.panes.log, (std::vector<std::string>{"frame disabled"}));
     ASSERT_EQ(job.PageCount(), 2);
@@ -123,6 +128,100 @@ TEST(ScoreViewPrint, PrintSetupTakesThePrintersPaper) {
   EXPECT_EQ(page.paperFormat, 8);
   EXPECT_EQ(page.landscape, 1);
   EXPECT_TRUE(rig.doc->IsModified());
+}
+
+// A4 and Letter in both orientations come out at their size in points, not in whole pixels;
+// the file's information holds the document's title and author and the time of printing.
+TEST(ScoreViewPrint, PdfOnTheExactPaperWithTheDocumentsInformation) {
+  struct Paper {
+    int32_t format;
+    int32_t landscape;
+    const char* box;
+  };
+  const Paper papers[] = {{9, 0, "/MediaBox [0 0 595.276 841.89]"},
+                          {9, 1, "/MediaBox [0 0 841.89 595.276]"},
+                          {1, 0, "/MediaBox [0 0 612 792]"},
+                          {1, 1, "/MediaBox [0 0 792 612]"}};
+  ViewRig rig(ViewDocument(1, 8, 4));
+  rig.doc->settings.Text(CDocumentSettings::kTitle).text = "Lachrimae";
+  rig.doc->settings.Text(CDocumentSettings::kAuthor).text = "John Dowland";
+  const ScopedPrintClock clock([] { return std::time_t{1767268800}; });
+  testing::TempDir dir;
+  for (const Paper& paper : papers) {
+    CPageDlg& page = rig.doc->settings.pageSettings;
+    page.paperFormat = paper.format;
+    page.landscape = paper.landscape;
+    view::ViewPrintJob job(rig.view, false);
+    ASSERT_TRUE(view::PrintPagesToPdf(job, {1, 0}, dir.File("out.pdf")));
+    const std::string pdf = testing::ReadText(dir.File("out.pdf"));
+    size_t boxes = 0;
+    for (size_t at = pdf.find(paper.box); at != std::string::npos; at = pdf.find(paper.box, at + 1)) ++boxes;
+    EXPECT_EQ(boxes, 2u) << paper.box;
+    EXPECT_NE(pdf.find("/Title (Lachrimae) /Author (John Dowland) /CreationDate (D:20260101120000Z)"), std::string::npos);
+  }
+}
+
+// Without a clock, the time of printing is the one reproducible builds name, else now.
+TEST(ScoreViewPrint, PrintTimeFromTheEnvironment) {
+  testing::ScopedEnvironment environment;
+  environment.Set("SOURCE_DATE_EPOCH", "1700000000");
+  EXPECT_EQ(PrintTime(), std::time_t{1700000000});
+  for (const char* unusable : {"soon", "-5", "1700000000x", ""}) {
+    environment.Set("SOURCE_DATE_EPOCH", unusable);
+    EXPECT_GT(PrintTime(), std::time_t{1700000000}) << unusable;
+  }
+}
+
+// The pages a print to a PDF file writes, from what the print dialog asked.
+TEST(ScoreViewPrint, PagesToAFileAsThePrintDialogAsks) {
+  using Request = view::FilePrintRequest;
+  using Pages = std::optional<std::vector<int32_t>>;
+  const auto request = [](auto change) {
+    Request r;
+    change(r);
+    return r;
+  };
+  struct Case {
+    const char* what;
+    Request request;
+    Pages pages;
+  };
+  const Case cases[] = {
+      {"all", Request{}, std::vector<int32_t>{0, 1, 2, 3, 4}},
+      {"current", request([](Request& r) { r.pages = Request::Pages::kCurrent; }), std::vector<int32_t>{2}},
+      {"ranges, one past the end", request([](Request& r) {
+         r.pages = Request::Pages::kRanges;
+         r.ranges = {{3, 9}, {0, 0}};
+       }),
+       std::vector<int32_t>{3, 4, 0}},
+      {"even pages, reversed", request([](Request& r) {
+         r.pageSet = Request::PageSet::kEven;
+         r.reverse = true;
+       }),
+       std::vector<int32_t>{3, 1}},
+      {"odd pages", request([](Request& r) { r.pageSet = Request::PageSet::kOdd; }), std::vector<int32_t>{0, 2, 4}},
+      {"two copies collated", request([](Request& r) {
+         r.pages = Request::Pages::kRanges;
+         r.ranges = {{0, 1}};
+         r.copies = 2;
+         r.collate = true;
+       }),
+       std::vector<int32_t>{0, 1, 0, 1}},
+      {"two copies", request([](Request& r) {
+         r.pages = Request::Pages::kRanges;
+         r.ranges = {{0, 1}};
+         r.copies = 2;
+       }),
+       std::vector<int32_t>{0, 0, 1, 1}},
+      {"no page left", request([](Request& r) {
+         r.pages = Request::Pages::kRanges;
+         r.ranges = {{7, 9}};
+       }),
+       std::nullopt},
+      {"two pages to a sheet", request([](Request& r) { r.numberUp = 2; }), std::nullopt},
+      {"scaled", request([](Request& r) { r.scale = 80; }), std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(view::PagesToPrint(c.request, 5, 2), c.pages) << c.what;
 }
 
 }  // namespace

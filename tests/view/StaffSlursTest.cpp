@@ -7,12 +7,14 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "GoldenLog.h"
 #include "StaffFixtures.h"
 #include "model/events/CMetaEvent.h"
 #include "platform/draw/InkCollisions.h"
+#include "view/render/marks/InkColumns.h"
 #include "view/render/marks/SlurShape.h"
 
 namespace vornel {
@@ -20,6 +22,44 @@ namespace {
 
 using testing::Chord;
 using testing::StaffLine;
+
+// ---------------------------------------------------------------------------------------------
+// The ink between a slur's ends
+
+// The boxes that meet a span across the page, found by their columns, are those a look at
+// every box finds, in the list's order: boxes left of the origin, boxes wider than the columns
+// keep, boxes drawn out of order (right before left), and boxes added to the list after the
+// first look (as each slur drawn is).
+TEST(InkColumns, FindWhatALookAtEveryBoxFinds) {
+  std::vector<StaffInk> ink;
+  uint32_t seed = 7;
+  const auto next = [&seed](int32_t range) {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<int32_t>((seed >> 8) % static_cast<uint32_t>(range));
+  };
+  const auto add = [&](size_t count) {
+    for (size_t i = 0; i < count; ++i) {
+      const int32_t left = next(4000) - 1000;
+      const int32_t width = next(10) == 0 ? next(3000) : next(40);
+      Rect box{left, next(200), left + width, next(200) + 10};
+      if (next(20) == 0) std::swap(box.left, box.right);
+      ink.push_back({box, next(2) == 0, false});
+    }
+  };
+  add(500);
+  InkColumns columns(ink, 24);
+  for (int round = 0; round < 3; ++round) {
+    for (const auto& [left, right] : std::vector<std::pair<int32_t, int32_t>>{
+             {-1500, -900}, {0, 0}, {100, 180}, {-20, 3000}, {2500, 2400}, {-100000, 100000}}) {
+      std::vector<size_t> expected;
+      for (size_t i = 0; i < ink.size(); ++i) {
+        if (ink[i].box.right >= left && ink[i].box.left <= right) expected.push_back(i);
+      }
+      EXPECT_EQ(columns.Meeting(left, right), expected) << left << ".." << right << " round " << round;
+    }
+    add(300);
+  }
+}
 
 // ---------------------------------------------------------------------------------------------
 // The shape

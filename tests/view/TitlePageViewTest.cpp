@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -317,7 +319,9 @@ TEST(TitlePageView, EditTitlePageOpensTheViewAndTheDocumentsCommandsRedrawIt) {
   rig.doc->settings.pageSettings.zoom = 150;
   EXPECT_TRUE(document.Execute({cmd::kEditTitlePage, std::nullopt, {}}));
   EXPECT_EQ(rig.doc->settings.pageSettings.zoom, 100);
-  EXPECT_EQ(rig.panes.log, std::vector<std::string>{"title page view"});
+  // The view shows, drawn at the zoom the status bar names.
+  EXPECT_NE(std::find(rig.panes.log.begin(), rig.panes.log.end(), "title page view"), rig.panes.log.end());
+  EXPECT_NE(std::find(rig.panes.log.begin(), rig.panes.log.end(), "status 12 100%"), rig.panes.log.end());
   // Opening the view changes nothing the document keeps: closing it asks nothing.
   EXPECT_FALSE(rig.doc->IsModified());
 

@@ -39,6 +39,7 @@
 #include "platform/io/FileIO.h"
 #include "platform/text/AsciiCase.h"
 #include "platform/text/NumberText.h"
+#include "view/core/DocumentPdf.h"
 #include "view/render/DrawingStaveRenderer.h"
 #include "view/render/pages/DocumentPages.h"
 #include "view/render/pages/SectionPages.h"
@@ -304,12 +305,15 @@ int Render(const CommandArguments& args) {
       break;
     }
     case Output::kPdf: {
-      PdfDevice device(size.cx, size.cy, dpi, printing);
+      // Printed pages on the paper, exact; the screen's page with its margin in pixels.
+      std::unique_ptr<PdfDevice> device =
+          printing ? DocumentPdfDevice(*doc, dpi) : std::make_unique<PdfDevice>(size.cx, size.cy, dpi, false);
+      if (!printing) device->SetInfo(DocumentPdfInfo(*doc));
       for (int32_t p = first; p <= last; ++p) {
-        if (p != first) device.NextPage();
-        DrawPage(*doc, device, p);
+        if (p != first) device->NextPage();
+        DrawPage(*doc, *device, p);
       }
-      written = device.Finish(pending.Add(o.out), &error);
+      written = device->Finish(pending.Add(o.out), &error);
       break;
     }
     case Output::kPng: {

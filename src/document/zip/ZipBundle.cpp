@@ -27,7 +27,14 @@ namespace fs = std::filesystem;
 namespace {
 
 // Shows `message` (the step that failed), then the file it failed on and the reason, when known.
-bool ShowFailure(std::string_view message, const std::string& file = {}, const std::string& reason = {}) {
+// With `kept`, keeps the step and the reason there instead, for the caller's own message, which
+// names the file.
+bool ShowFailure(std::string_view message, const std::string& file = {}, const std::string& reason = {},
+                 std::string* kept = nullptr) {
+  if (kept != nullptr) {
+    *kept = std::string(message) + (reason.empty() ? "" : ": " + reason);
+    return false;
+  }
   std::string text(message);
   if (!file.empty()) text.append("\n").append(file);
   if (!reason.empty()) text.append(file.empty() ? "\n" : ": ").append(reason);
@@ -39,33 +46,34 @@ bool ShowFailure(std::string_view message, const std::string& file = {}, const s
 std::string SystemReason() { return errno != 0 ? std::strerror(errno) : std::string(); }
 
 // The steps of writing an archive, each failure shown with the file and the reason.
-ZipHandlePtr CreateArchive(const std::string& archive) {
+ZipHandlePtr CreateArchive(const std::string& archive, std::string* kept = nullptr) {
   errno = 0;
   ZipHandlePtr zip = CreateZip(archive);
-  if (zip == nullptr) ShowFailure("Zip file creation failed", archive, SystemReason());
+  if (zip == nullptr) ShowFailure("Zip file creation failed", archive, SystemReason(), kept);
   return zip;
 }
 
 bool AddToArchive(ZipHandle* zip, const std::string& entryName, const std::string& source,
-                  const ZipEntryTimes* times = nullptr) {
+                  const ZipEntryTimes* times = nullptr, std::string* kept = nullptr) {
   errno = 0;
   if (ZipAdd(zip, entryName, source, times) == kZipOk) return true;
   const std::string reason = SystemReason();
   return ShowFailure("Adding file operation failed: " + source, {},
-                     reason.empty() ? "the archive would pass the zip format's limits" : reason);
+                     reason.empty() ? "the archive would pass the zip format's limits" : reason, kept);
 }
 
-bool CloseArchive(ZipHandle* zip, const std::string& archive) {
+bool CloseArchive(ZipHandle* zip, const std::string& archive, std::string* kept = nullptr) {
   errno = 0;
-  return CloseZip(zip) == kZipOk || ShowFailure("Closing zip file operation failed", archive, SystemReason());
+  return CloseZip(zip) == kZipOk || ShowFailure("Closing zip file operation failed", archive, SystemReason(), kept);
 }
 
 // A new archive at `archive` holding the file `source` under `entryName`, with the source's
-// times or `times` when given.
+// times or `times` when given; a failure is shown, or kept in `kept` when given.
 bool PackFile(const std::string& source, const std::string& entryName, const std::string& archive,
-              const ZipEntryTimes* times = nullptr) {
-  const ZipHandlePtr zip = CreateArchive(archive);
-  return zip != nullptr && AddToArchive(zip.get(), entryName, source, times) && CloseArchive(zip.get(), archive);
+              const ZipEntryTimes* times = nullptr, std::string* kept = nullptr) {
+  const ZipHandlePtr zip = CreateArchive(archive, kept);
+  return zip != nullptr && AddToArchive(zip.get(), entryName, source, times, kept) &&
+         CloseArchive(zip.get(), archive, kept);
 }
 
 // The CRC-32 and size of the file at `path`; nothing when it cannot be read.
@@ -150,21 +158,21 @@ bool WriteZipOfFiles(const std::vector<ZipEntrySource>& entries, const std::stri
 }
 
 bool SaveBundle(const std::string& bundlePath, const std::function<bool(const std::string& documentPath)>& writeDocument,
-                std::optional<BundleEntryStamp>* stamp) {
+                std::optional<BundleEntryStamp>* stamp, std::string* failure) {
   const BundleDocument document = DocumentOfBundle(bundlePath);
   TemporaryFolder folder;
   std::string error;
-  if (!folder.Create(&error)) return ShowFailure("Zip file creation failed", bundlePath, error);
+  if (!folder.Create(&error)) return ShowFailure("Zip file creation failed", bundlePath, error, failure);
   const std::string documentPath = folder.Path() + "/" + document.local;
   if (!writeDocument(documentPath)) return false;
   // The document file was written a moment ago: its times say when it was saved, not when its
   // contents last changed, so the entry is stamped with the time its contents were first saved.
   std::optional<BundleEntryStamp> written = ContentsOf(documentPath);
-  if (!written) return ShowFailure("Adding file operation failed: " + documentPath, {}, SystemReason());
+  if (!written) return ShowFailure("Adding file operation failed: " + documentPath, {}, SystemReason(), failure);
   const bool unchanged =
       stamp != nullptr && stamp->has_value() && (*stamp)->crc == written->crc && (*stamp)->size == written->size;
   written->times = unchanged ? (*stamp)->times : ZipEntryTimesAt(std::time(nullptr));
-  if (!PackFile(documentPath, document.entry, bundlePath, &written->times)) return false;
+  if (!PackFile(documentPath, document.entry, bundlePath, &written->times, failure)) return false;
   if (stamp != nullptr) *stamp = written;
   return true;
 }

@@ -54,12 +54,14 @@ struct BundleEntryStamp {
 
 // Writes the bundle `bundlePath` holding one document, "<bundle's base name>.btxml", which
 // `writeDocument` writes at the path it is given: a private temporary folder, so that no file
-// beside the bundle is touched. The bundle is put in place only when whole. On failure shows
-// the messages of ZipFileInPlace (when packing failed) and returns false; an earlier bundle
-// stays as it was. With `stamp`, the entry keeps the stamp's time when its contents are those
-// the stamp records, and `stamp` becomes the stamp written.
+// beside the bundle is touched. The bundle is put in place only when whole. On failure returns
+// false, an earlier bundle staying as it was; when packing failed it shows the message of
+// ZipFileInPlace, or with `failure` keeps that text there for the caller's one message of the
+// save (a failure of `writeDocument` is the caller's to tell). With `stamp`, the entry keeps
+// the stamp's time when its contents are those the stamp records, and `stamp` becomes the
+// stamp written.
 bool SaveBundle(const std::string& bundlePath, const std::function<bool(const std::string& documentPath)>& writeDocument,
-                std::optional<BundleEntryStamp>* stamp = nullptr);
+                std::optional<BundleEntryStamp>* stamp = nullptr, std::string* failure = nullptr);
 
 // Makes XMLWriter::SaveToFile pack documents saved as bundles through SaveBundle. The
 // document layer calls it once at start-up.

@@ -1,8 +1,12 @@
 #include "image/bitmap/DeviceBitmapOf.h"
 
 #include <bit>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <vector>
+
+#include "platform/io/FileIO.h"
 
 namespace vornel {
 
@@ -65,6 +69,39 @@ bool WriteDevicePixels(const PLBmp& bmp, int left, int top, DeviceBitmap& bitmap
     }
   }
   return true;
+}
+
+namespace {
+
+// The most a stream may hold to be kept: the pixels' colour uncompressed.
+size_t StreamBound(int32_t width, int32_t height) {
+  return width > 0 && height > 0 ? 3 * static_cast<size_t>(width) * static_cast<size_t>(height) : 0;
+}
+
+}  // namespace
+
+std::shared_ptr<const PictureStream> JpegStreamOf(int32_t width, int32_t height, std::string_view bytes) {
+  if (bytes.size() > StreamBound(width, height)) return nullptr;
+  std::shared_ptr<const PictureStream> stream = JpegPictureStream(bytes);
+  if (stream == nullptr) return nullptr;
+  // Reduced by 2^k, each side rounded either way.
+  for (int64_t factor = 1; factor <= 256; factor *= 2) {
+    if (std::abs(int64_t{width} * factor - stream->width) < factor &&
+        std::abs(int64_t{height} * factor - stream->height) < factor) {
+      return stream;
+    }
+  }
+  return nullptr;
+}
+
+void KeepJpegFileStream(DeviceBitmap& bitmap, const std::string& path) {
+  const size_t bound = StreamBound(bitmap.Width(), bitmap.Height());
+  std::error_code error;
+  const uintmax_t size = std::filesystem::file_size(path, error);
+  if (error || size > bound) return;
+  if (const std::optional<std::string> bytes = ReadFileText(path, bound)) {
+    bitmap.SetStream(JpegStreamOf(bitmap.Width(), bitmap.Height(), *bytes));
+  }
 }
 
 }  // namespace vornel

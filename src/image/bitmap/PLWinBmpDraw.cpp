@@ -1,6 +1,7 @@
 // Bitmaps drawn onto our devices.
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "image/bitmap/PLWinBmp.h"
@@ -45,12 +46,21 @@ void PLWinBmp::DrawScaled(DeviceContext& dc, int32_t x, int32_t y, double factor
 }
 
 const DeviceBitmap& PLWinBmpEx::DeviceForm() {
-  if (!deviceForm_) deviceForm_ = ToDeviceBitmap(*this);
+  if (!deviceForm_) {
+    deviceForm_ = ToDeviceBitmap(*this);
+    deviceForm_->SetStream(stream_);
+  }
   return *deviceForm_;
+}
+
+void PLWinBmpEx::KeepStream(std::shared_ptr<const PictureStream> stream) {
+  stream_ = std::move(stream);
+  if (deviceForm_) deviceForm_->SetStream(stream_);
 }
 
 void PLWinBmpEx::FreeMembers() {
   deviceForm_.reset();
+  stream_.reset();
   PLWinBmp::FreeMembers();
 }
 

@@ -3,6 +3,7 @@
 // pixels is made on the first drawing and kept until the image changes, so that a picture
 // drawn on every repaint is converted once. Facsimiles and picture texts draw through it.
 
+#include <memory>
 #include <optional>
 
 #include "image/bitmap/PLWinBmp.h"
@@ -25,12 +26,17 @@ class PLWinBmpEx : public PLWinBmp {
   void DrawStretched(DeviceContext& dc, int32_t x, int32_t y, int32_t w, int32_t h) override;
   void DrawScaled(DeviceContext& dc, int32_t x, int32_t y, double factor) override;
 
+  // The compressed stream the image was decoded from, handed on to its device form
+  // (DeviceBitmap::Stream) until the image changes.
+  void KeepStream(std::shared_ptr<const PictureStream> stream);
+
  protected:
   void FreeMembers() override;
 
  private:
   const DeviceBitmap& DeviceForm();
   std::optional<DeviceBitmap> deviceForm_;
+  std::shared_ptr<const PictureStream> stream_;
 };
 
 }  // namespace vornel

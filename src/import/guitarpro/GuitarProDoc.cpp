@@ -1,6 +1,7 @@
 #include "import/guitarpro/GuitarProDoc.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdlib>
 #include <filesystem>
@@ -71,6 +72,12 @@ constexpr ImportLoss kRepeatPasses{"repeat of more than two passes (played twice
 constexpr uint32_t kEndingLines = 0x50200;
 // The most tempo a tempo meta-event holds.
 constexpr int32_t kMostTempo = 0xFFF;
+// What an event of a voice and a line of a system take of a reading's budget while the section
+// is built and laid out. An event holds about 240 bytes at the import's peak; its time, about
+// 4 microseconds, weighs more at the 64 MB a second the budget allows (the import-bounds
+// benchmark's overfull songs).
+constexpr uint64_t kPlannedEventBytes = 320;
+constexpr uint64_t kPlannedLineBytes = 512;
 // How many of the things a warning names it lists before it counts the rest.
 constexpr size_t kNamedInWarning = 10;
 // A track's line is laid out for several systems to a page: the courses of a guitar's
@@ -150,11 +157,54 @@ uint32_t BendQuarters(int hundredths) {
 }
 
 // The Dynamics meta-event of a level; one outside 1-8 plays at 110 and shows the first mark.
-std::unique_ptr<CMetaEvent> DynamicsEvent(int value) {
+// `lines` places it (its line offsets over the stave's views).
+std::unique_ptr<CMetaEvent> DynamicsEvent(int value, uint32_t lines = 0) {
   const bool known = value >= 1 && value <= 8;
   const int velocity = known ? kVelocities[value - 1] : 110;
   const int level = known ? value - 1 : 0;
-  return std::make_unique<CMetaEvent>(CMetaEvent::kDynamics, "", 0, 0, (level << 16) | velocity);
+  return std::make_unique<CMetaEvent>(CMetaEvent::kDynamics, "", lines, 0, (level << 16) | velocity);
+}
+
+// The line offset of a dynamic under a staff, in notation: seven units below its usual place.
+constexpr uint32_t kDynamicBelow = (0x80u | 7u) << 8;
+
+// Dynamics where a voice's level changes and holds: a level is the music's once two struck
+// chords in a row play at it (or the voice's last chord does); one chord at another level
+// between is an accent, as drum parts write every hit at a level of its own. The voice starts
+// at the level of a note that gives none.
+template <typename Levels>
+void MarkDynamics(const Levels& levels, uint32_t lines = 0) {
+  int running = kDefaultDynamic;
+  for (size_t i = 0; i < levels.size(); ++i) {
+    const int level = levels[i].level;
+    const bool holds = levels.size() == 1 || (i + 1 < levels.size() && levels[i + 1].level == level);
+    if (level == running || !holds) continue;
+    levels[i].chord->metaEvents.push_back(DynamicsEvent(level, lines));
+    running = level;
+  }
+}
+
+// A voice merged from two: one dynamic to a chord (the upper voice's), and none that repeats
+// the level already in force.
+void KeepOneDynamicPerChange(nChordArray& voice) {
+  int running = -1;
+  for (size_t i = 0; i < voice.size(); ++i) {
+    nChord* chord = voice.at(i);
+    if (chord == nullptr) continue;
+    bool kept = false;
+    for (size_t k = 0; k < chord->metaEvents.size(); ++k) {
+      CMetaEvent* event = chord->metaEvents.at(k);
+      if (event == nullptr || event->kind != CMetaEvent::kDynamics) continue;
+      const int level = static_cast<int>(event->cy >> 16);
+      if (kept || level == running) {
+        event->kind = CMetaEvent::kDeleteMe;
+        continue;
+      }
+      kept = true;
+      running = level;
+    }
+    chord->metaEvents.RemoveMarkedForDeletion();
+  }
 }
 
 // The rhythm word of a beat: its value (one longer for the file's tuplets that the word's
@@ -280,11 +330,17 @@ void CutChordTo(nChordArray& voice, TickLength length) {
 }
 
 // Rests that last `length`.
-void AppendRestsFor(nChordArray& voice, TickLength length) {
+std::vector<uint16_t> RestsFor(TickLength length) {
   std::vector<uint16_t> rests = RhythmsForLength(length);
   if (rests.empty()) rests = NearestRhythms(length);
+  return rests;
+}
+
+void AppendRests(nChordArray& voice, std::span<const uint16_t> rests) {
   for (uint16_t word : rests) voice.push_back(std::make_unique<nChord>(nChord::kChord, word));
 }
+
+void AppendRestsFor(nChordArray& voice, TickLength length) { AppendRests(voice, RestsFor(length)); }
 
 // The bar line between the bars one bar of the file takes.
 void AppendPlainBar(nChordArray& voice) { voice.AppendBarLine(0)->status = kFixedBar; }
@@ -345,6 +401,10 @@ std::unique_ptr<CSystemArray> GuitarProDoc::BuildSection() {
   TabSong& song = reader_.song;
   barLengths_ = BarLengths();
   barSpans_ = BarSpans();
+  // Bars a track overfills add bars to every track: a file of a few kilobytes can ask for
+  // millions of events. What it asks for is charged before any is made, so that a song beyond
+  // its file's budget is refused before it takes the memory.
+  { const HeldBuild planned(PlannedBytes()); }
   overfullBars_.clear();
   unheldTempi_.clear();
   FindTempoChanges();
@@ -399,6 +459,39 @@ std::vector<TickLength> GuitarProDoc::BarLengths() const {
   std::vector<TickLength> lengths;
   for (const TabBar& bar : reader_.songBars) lengths.push_back(SignatureLength(bar));
   return lengths;
+}
+
+uint64_t GuitarProDoc::PlannedBytes() const {
+  const size_t tracks = reader_.song.tracks.size();
+  std::vector<std::array<uint64_t, 2>> events(tracks, {0, 0});  // of each track's voices
+  for (size_t b = 0; b < barLengths_.size(); ++b) {
+    // A bar the beats leave short, or added after an overfull one, ends in rests.
+    const uint64_t restsPerBar = std::max<size_t>(RhythmsForLength(barLengths_[b]).size(), 1);
+    const uint64_t span = b < barSpans_.size() ? barSpans_[b] : 1;
+    for (size_t t = 0; t < tracks; ++t) {
+      const TabTrack& track = *reader_.song.tracks[t];
+      if (b >= track.bars.size()) continue;
+      const TabBar& bar = track.bars[b];
+      for (size_t v = 0; v < track.voices && v < 2; ++v) {
+        const std::span<const TabColumn> beats = BeatsOf(track, bar, v);
+        // A bar of rests is a rest for each beat of its signature; a beat held over a bar line
+        // stands again in the bar it reaches.
+        const uint64_t rests = IsBarOfRests(beats) ? static_cast<uint64_t>(std::max(bar.numerator, 1)) : restsPerBar;
+        events[t][v] += span * (1 + rests) + beats.size();
+      }
+    }
+  }
+  // A track's second voice is merged into its first and let go before the next track is made.
+  uint64_t held = 0;
+  uint64_t merging = 0;
+  uint64_t longest = 0;  // the events of the longest voice, which the systems divide
+  for (const auto& [first, second] : events) {
+    held += first;
+    merging = std::max(merging, second);
+    longest = std::max({longest, first, second});
+  }
+  const uint64_t systems = longest / MusicXMLImport::kEventsPerSystem + 1;
+  return (held + merging) * kPlannedEventBytes + systems * tracks * kPlannedLineBytes;
 }
 
 std::vector<size_t> GuitarProDoc::BarSpans() const {
@@ -495,8 +588,9 @@ size_t GuitarProDoc::ConvertTrack(const TabTrack& track, CInstrumentDlg& definit
   if (definition.gathered.size() < track.voices) throw std::invalid_argument("the definition lacks a voice");
   endingBars_.clear();
   size_t notesMet = 0;
-  // The level each voice plays at: a dynamic is written where it changes.
-  int dynamic[2] = {kDefaultDynamic, kDefaultDynamic};
+  // The level each struck chord of each voice plays at: its dynamics are written once the
+  // voice is whole.
+  std::vector<BeatLevel> levels[2];
   size_t firstBar = 1;  // the section's number of the bar that opens bar b of the song
   for (size_t b = 0; b < track.bars.size(); ++b) {
     const TabBar& bar = track.bars[b];
@@ -509,14 +603,15 @@ size_t GuitarProDoc::ConvertTrack(const TabTrack& track, CInstrumentDlg& definit
       const size_t first = voice.size();
       const std::span<const TabColumn> beats = BeatsOf(track, bar, v);
       if (IsBarOfRests(beats)) {
+        // A rest as long as the bar, which the page draws as the bar's whole rest.
         for (size_t k = 0; k < span; ++k) {
           if (k > 0) AppendPlainBar(voice);
-          voice.AppendRests(static_cast<size_t>(bar.numerator), static_cast<uint32_t>(bar.denominator));
+          AppendRestsFor(voice, barLength);
         }
         if (first < voice.size() && voice.at(first) != nullptr) AddTempoChange(beats.front(), *voice.at(first));
       } else {
         overfull = overfull || Shorter(barLength, LengthOf(beats));
-        notesMet += AppendBarBeats(track, beats, barLength, span, definition, v, dynamic[v]);
+        notesMet += AppendBarBeats(track, beats, barLength, span, definition, v, levels[v]);
       }
       // A marker's name stands once over the system, over the first track's first chord of its
       // bar: the bar lines of every line are the same.
@@ -542,12 +637,27 @@ size_t GuitarProDoc::ConvertTrack(const TabTrack& track, CInstrumentDlg& definit
     }
   }
 
+  // A drum part's voices stay apart on its staff, the upper with its stems up (cymbals,
+  // snare), the lower with its stems down (the kick) and its dynamics under the staff.
+  const bool drumVoices = track.percussion && track.voices == 2 && !levels[1].empty();
+  MarkDynamics(levels[0]);
+  if (track.voices == 2) MarkDynamics(levels[1], drumVoices ? kDynamicBelow : 0);
   if (track.voices == 2) {
     if (definition.gathered.size() < 2) throw std::invalid_argument("the definition lacks a second voice");
-    definition.gathered[0].MergeVoice(definition.gathered[1], section_->numerator, section_->denominator);
-    // The second voice's notes now stand in the first, marked as lower-voice notes; kept in
-    // the second as well they would sound twice.
-    definition.gathered[1].DeleteChords();
+    if (drumVoices) {
+      PlaceDrumNotes(definition.gathered[1]);
+      for (const auto& stave : definition.staves) {
+        stave->enabledVoices = CClef::kBothVoices;
+        stave->stemDirection = 1;
+      }
+      definition.voicesShownPage = CClef::kBothVoices;
+    } else {
+      definition.gathered[0].MergeVoice(definition.gathered[1], section_->numerator, section_->denominator);
+      // The second voice's notes now stand in the first, marked as lower-voice notes; kept in
+      // the second as well they would sound twice.
+      definition.gathered[1].DeleteChords();
+      KeepOneDynamicPerChange(definition.gathered[0]);
+    }
   }
   ReachLegatoToNextNote(definition.gathered[0]);
   ReachEndings(definition.gathered[0]);
@@ -563,7 +673,8 @@ size_t GuitarProDoc::ConvertTrack(const TabTrack& track, CInstrumentDlg& definit
 }
 
 size_t GuitarProDoc::AppendBarBeats(const TabTrack& track, std::span<const TabColumn> beats, TickLength barLength,
-                                    size_t bars, CInstrumentDlg& definition, size_t v, int& dynamic) {
+                                    size_t bars, CInstrumentDlg& definition, size_t v,
+                                    std::vector<BeatLevel>& levels) {
   nChordArray& voice = definition.gathered[v];
   size_t notesMet = 0;
   size_t bar = 0;   // which of the bars the beats have reached
@@ -575,7 +686,7 @@ size_t GuitarProDoc::AppendBarBeats(const TabTrack& track, std::span<const TabCo
   };
   for (const TabColumn& column : beats) {
     if (!Shorter(filled, barLength)) nextBar();
-    notesMet += AppendBeat(track, column, definition.key, voice, dynamic);
+    notesMet += AppendBeat(track, column, definition.key, voice, levels);
     TickLength end = Plus(filled, RhythmLength(RhythmWordOf(column)));
     if (!Shorter(barLength, end)) {
       filled = end;
@@ -595,9 +706,11 @@ size_t GuitarProDoc::AppendBarBeats(const TabTrack& track, std::span<const TabCo
   // A bar its beats do not fill ends in rests, so that every track's next bar starts with
   // the song's.
   if (Shorter(filled, barLength)) AppendRestsFor(voice, Minus(barLength, filled));
+  // The bars added after an overfull one: a bar's rests each, worked out once.
+  const std::vector<uint16_t> barRests = bar + 1 < bars ? RestsFor(barLength) : std::vector<uint16_t>{};
   while (bar + 1 < bars) {
     nextBar();
-    AppendRestsFor(voice, barLength);
+    AppendRests(voice, barRests);
   }
   return notesMet;
 }
@@ -621,7 +734,7 @@ void GuitarProDoc::ReachEndings(nChordArray& voice) const {
 }
 
 size_t GuitarProDoc::AppendBeat(const TabTrack& track, const TabColumn& column, const CKey& key, nChordArray& voice,
-                               int& dynamic) {
+                               std::vector<BeatLevel>& levels) {
   size_t notesMet = 0;
   auto chord = std::make_unique<nChord>();
   chord->rhythm = RhythmWordOf(column);
@@ -665,8 +778,7 @@ size_t GuitarProDoc::AppendBeat(const TabTrack& track, const TabColumn& column, 
     }
   }
   if (const std::optional<int> level = DynamicOf(column); level && !chord->notes.empty()) {
-    if (*level != dynamic) chord->metaEvents.push_back(DynamicsEvent(*level));
-    dynamic = *level;
+    levels.push_back({chord.get(), *level});
   }
   AddTempoChange(column, *chord);
   voice.push_back(std::move(chord));

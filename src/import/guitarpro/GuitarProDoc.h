@@ -82,20 +82,30 @@ class GuitarProDoc {
   // The track's notes into the definition's gathered voices, bar by bar, each bar its beats
   // leave short ended in rests; returns the notes met.
   size_t ConvertTrack(const TabTrack& track, CInstrumentDlg& definition);
-  // One beat as a chord at the end of the voice, its dynamic written where it changes the
-  // voice's level; returns the notes met.
-  size_t AppendBeat(const TabTrack& track, const TabColumn& column, const CKey& key, nChordArray& voice, int& dynamic);
+  // The level a struck chord of a voice plays at, kept until the voice is whole.
+  struct BeatLevel {
+    nChord* chord;
+    int level;
+  };
+  // One beat as a chord at the end of the voice, its level noted in `levels`; returns the
+  // notes met.
+  size_t AppendBeat(const TabTrack& track, const TabColumn& column, const CKey& key, nChordArray& voice,
+                    std::vector<BeatLevel>& levels);
   // How long each bar of the song lasts: its signature's length, so that every track's bar N
   // starts at the same time.
   std::vector<TickLength> BarLengths() const;
   // How many bars of its signature each bar of the song takes: one, or as many as the track
   // and voice that writes most in it needs, so that no beat is lost and every track keeps step.
   std::vector<size_t> BarSpans() const;
+  // What the section will take, from the song before anything of it is made: the events of
+  // its voices (every bar of a track as many bars as its span, each with its bar line and its
+  // rests or its beats) and the lines of its systems, in bytes as the import holds them.
+  uint64_t PlannedBytes() const;
   // The beats of voice `v` of a bar over `bars` bars of `barLength`: a bar line where each
   // ends, a beat that crosses one held on over it, the rest of the last in rests; returns the
   // notes met.
   size_t AppendBarBeats(const TabTrack& track, std::span<const TabColumn> beats, TickLength barLength, size_t bars,
-                        CInstrumentDlg& definition, size_t v, int& dynamic);
+                        CInstrumentDlg& definition, size_t v, std::vector<BeatLevel>& levels);
   // The bar line opening bar `b` of a track: repeats (the one closing the bar before, the one
   // opening this bar), an alternative ending, a marker, a double bar, a signature and a key.
   void AppendBarEvents(const TabTrack& track, size_t b, size_t v, nChordArray& voice);

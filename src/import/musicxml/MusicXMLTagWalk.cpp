@@ -134,6 +134,10 @@ constexpr ImportLoss kTimelessNote{"note of no duration (taking no time)", "note
 constexpr ImportLoss kNoteOffTheCourses{"tablature note on a string the instrument has no course for",
                                         "tablature notes on strings the instrument has no course for"};
 constexpr ImportLoss kVoltaEnding{"volta ending before the first bar line", "volta endings before the first bar line"};
+constexpr ImportLoss kTunedLineBeyondCourses{"tuned staff line beyond the sixteen courses a tuning holds",
+                                             "tuned staff lines beyond the sixteen courses a tuning holds"};
+constexpr ImportLoss kUntunedStaffLine{"staff line without a tuned course (the staff drawn with a line for each course)",
+                                       "staff lines without a tuned course (the staff drawn with a line for each course)"};
 
 // The string number of a note's string word (string x 256 + fret, and whether the fret is given).
 uint32_t StringOfWord(uint32_t word) { return (word >> 8) & MusicXML2::notevisitor::kMaxString; }
@@ -351,6 +355,7 @@ size_t MusicXMLTagWalk::Tuning(const std::vector<Svornelelement>& list, size_t a
   // highest sixteen where there are more.
   const size_t tuned = pitches.parameters().size();
   const size_t first = tuned > nTuning::kMaxCourses ? tuned - nTuning::kMaxCourses : 0;
+  CountImportLoss(kTunedLineBeyondCourses, first);
   std::vector<int> midi;
   for (size_t i = first; i < tuned; ++i) {
     const long long pitch = static_cast<long long>(IntParam(pitches, i)) + capo;
@@ -389,6 +394,9 @@ size_t MusicXMLTagWalk::Tuning(const std::vector<Svornelelement>& list, size_t a
   tab.tuning.SetFromPitches(static_cast<int>(midi.size()), midi.data());
   const int courses = static_cast<int>(midi.size());
   tab.tuning.lines = lines >= 1 && lines < courses ? lines : courses;
+  // Lines beyond the tuned lines the part keeps (those past sixteen counted above).
+  const int64_t keptOrTuned = std::max<int64_t>(courses, static_cast<int64_t>(tuned));
+  if (lines > keptOrTuned) CountImportLoss(kUntunedStaffLine, static_cast<size_t>(lines - keptOrTuned));
   tab.tuningText = tab.tuning.GetTuningText();
   if (static_cast<size_t>(part) >= tunedParts_.size()) tunedParts_.resize(static_cast<size_t>(part) + 1);
   tunedParts_[static_cast<size_t>(part)] = TunedPart{true, std::clamp(capo, 0, 127)};

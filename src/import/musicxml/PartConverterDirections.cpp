@@ -27,6 +27,7 @@ void xmlpart2vornel::checkVoiceTime(const fraction& measureTime, const fraction&
 }
 
 void xmlpart2vornel::jumpToStaff(int staff) {
+  if (oneStaff_) staff = targetStaff_;
   if (staff == currentStaff_) return;
   // Staff numbers come from the file: the index is held within the integers.
   const int64_t index = static_cast<int64_t>(staffIndex_) + staff - currentStaff_;
@@ -48,7 +49,7 @@ void xmlpart2vornel::visitStart(Ssegno&) {
 }
 
 void xmlpart2vornel::visitStart(Sdirection& elt) {
-  if (notesOnly_ || elt->getChildIntValue(ElementType("staff"), 0) != targetStaff_) {
+  if (notesOnly_ || !ownStaff(elt->getChildIntValue(ElementType("staff"), 0))) {
     skipDirection_ = true;
     return;
   }

@@ -195,7 +195,7 @@ void xmlpart2vornel::visitStart(Sbackup& elt) {
 
 void xmlpart2vornel::visitStart(Sforward& elt) {
   const bool ours = elt->getChildIntValue(ElementType("voice"), 0) == targetVoice_ &&
-                    elt->getChildIntValue(ElementType("staff"), 0) == targetStaff_;
+                    ownStaff(elt->getChildIntValue(ElementType("staff"), 0));
   const int32_t duration = elt->getChildIntValue(ElementType("duration"), 0);
   moveMeasureTime(duration, ours);
   if (!ours) return;
@@ -277,7 +277,7 @@ void xmlpart2vornel::visitEnd(Stime& elt) {
 void xmlpart2vornel::visitEnd(Sclef&) {
   // A clef without a number is every staff's.
   const int staff = clefvisitor::staffNumber < 0 ? targetStaff_ : clefvisitor::staffNumber;
-  if (staff != targetStaff_ || notesOnly_) return;
+  if (!ownStaff(staff) || notesOnly_) return;
   struct Sign {
     const char* sign;
     const char* text;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "import/musicxml/ImportWarnings.h"
+#include "platform/text/NumberText.h"
 
 namespace vornel {
 
@@ -52,23 +53,23 @@ void staffdetails::visitStart(Spart&) {
 void staffdetails::visitStart(Sstaff_details& elt) {
   // Staff numbers count a part's staves: a far-off one only has to stay apart.
   const std::string number = elt->getAttributeValue("number");
-  staff_ = number.empty() ? 1 : std::clamp(std::atoi(number.c_str()), -1000000, 1000000);
+  staff_ = number.empty() ? 1 : std::clamp(SaturatedInt(number), -1000000, 1000000);
   staves_[staff_];
 }
 
-void staffdetails::visitStart(Sstaff_lines& elt) { staves_[staff_].lines = std::atoi(elt->getValue().c_str()); }
+void staffdetails::visitStart(Sstaff_lines& elt) { staves_[staff_].lines = SaturatedInt(elt->getValue()); }
 
-void staffdetails::visitStart(Scapo& elt) { staves_[staff_].capo = std::atoi(elt->getValue().c_str()); }
+void staffdetails::visitStart(Scapo& elt) { staves_[staff_].capo = SaturatedInt(elt->getValue()); }
 
 void staffdetails::visitStart(Sstaff_tuning& elt) {
-  const int32_t line = std::atoi(elt->getAttributeValue("line").c_str());
+  const int32_t line = SaturatedInt(elt->getAttributeValue("line"));
   std::string step;
   int32_t octave = 0;
   double alter = 0;
   for (auto it = elt->begin(); it != elt->end(); ++it) {
     switch (it->getType()) {
       case ElementType("tuning-step"): step = it->getValue(); break;
-      case ElementType("tuning-octave"): octave = std::atoi(it->getValue().c_str()); break;
+      case ElementType("tuning-octave"): octave = SaturatedInt(it->getValue()); break;
       case ElementType("tuning-alter"): alter = std::atof(it->getValue().c_str()); break;
       default: break;
     }

@@ -85,7 +85,9 @@ void xml2vornelvisitor::visitStart(Spart& elt) {
   int targetStaff = 0xFFFF;
   for (size_t i = 0; i < voices->size() && i < kMaxVoices; ++i) {
     const int voice = (*voices)[i];
-    const int mainStaff = summary.getMainStaff(voice);
+    // The voices of a one-staff part share its staff, whichever number their notes write.
+    const bool oneStaff = summary.oneStaff();
+    const int mainStaff = oneStaff && targetStaff != 0xFFFF ? targetStaff : summary.getMainStaff(voice);
     bool notesOnly = true;
     if (mainStaff != targetStaff) {
       notesOnly = false;
@@ -102,6 +104,7 @@ void xml2vornelvisitor::visitStart(Spart& elt) {
 
     xmlpart2vornel converter(generateComments_, generateStems_, generateBars_);
     converter.initialize(sequence, targetStaff, staffIndex_, voice, notesOnly, timeSignature_);
+    converter.setOneStaff(oneStaff);
     typed_tree_browser(&converter).browse(*elt);
     stack_.pop_back();
     timeSignature_ = converter.currentTimeSignature();

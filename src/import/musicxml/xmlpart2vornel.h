@@ -91,6 +91,10 @@ class xmlpart2vornel : public MusicXML2::clefvisitor,
   void initialize(const Svornelelement& sequence, int staff, int staffIndex, int voice, bool notesOnly,
                   const fraction& timeSignature);
 
+  // The part has one staff: every staff number it writes (on a clef, a direction, a note) is
+  // that staff, the converter's own.
+  void setOneStaff(bool oneStaff) { oneStaff_ = oneStaff; }
+
   // The time signature reached, handed on to the next converter.
   const fraction& currentTimeSignature() const { return currentTimeSign_; }
 
@@ -164,6 +168,9 @@ class xmlpart2vornel : public MusicXML2::clefvisitor,
   void checkVoiceTime(const fraction& measureTime, const fraction& voiceTime);
   // Marks a change to `staff` with a "staff-jump" tag.
   void jumpToStaff(int staff);
+  // Whether a staff number read from the file (0 where none is written) names the converter's
+  // staff.
+  bool ownStaff(int written) const { return oneStaff_ || written == targetStaff_; }
   // Moves the measure position by a duration in divisions, and the voice position with it when
   // `moveVoice` is set.
   void moveMeasureTime(int32_t duration, bool moveVoice);
@@ -224,6 +231,7 @@ class xmlpart2vornel : public MusicXML2::clefvisitor,
   int staffIndex_ = 0;
   int currentStaff_ = 0;
   int targetStaff_ = 0;
+  bool oneStaff_ = false;
   int targetVoice_ = 0;
   int divisions_ = 1;
   int directionOffset_ = 0;

@@ -181,7 +181,7 @@ void CMetaEvent::WriteXml(XmlSink& out) const {
 const tinyxml2::XMLElement* CMetaEvent::ReadXml(const tinyxml2::XMLElement* element) {
   element = ExpectChildElement(element, "meta-event");
   AttributeReader a(element);
-  kind = static_cast<uint8_t>(a.Unsigned("type"));
+  kind = a.Number<decltype(kind)>("type");
   value = a.TruncatedReal("value");
   cx = a.Int("cx");
   cy = a.Int("cy");

@@ -330,6 +330,12 @@ class CClef : public Persistent {
     bool goesOn = false;
     // The bar the line ends in goes on in the next system (neither has a bar line between).
     bool barGoesOn = false;
+    // The next system opens with the bar line that closes a repeated passage of this line: its
+    // closing repeat stands at this line's end.
+    bool closesRepeat = false;
+    // The system before closed at its end the repeat that this line's opening bar line closes:
+    // that bar line shows here only what it opens.
+    bool repeatClosedBefore = false;
   };
   // The stave's own, made when it has none: what drawing writes.
   DrawnPlaces& Drawn();

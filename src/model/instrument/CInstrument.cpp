@@ -159,6 +159,7 @@ int CInstrument::LayoutAndDraw(DeviceContext& dc, Rect& rect, int32_t code, int3
   nameWidth = nameWidthIn;
   columnWidth = columnWidthIn;
   lineRect = rect;
+  tuningLabelsLeft = INT32_MAX;
   const bool fullSize = (flags & kFullSize) != 0;
   const std::optional<int32_t> applicationZoom = renderer.ApplicationZoom(dc);
   const int32_t zoom = applicationZoom && !dc.IsPrinting() && !fullSize ? *applicationZoom : 100;
@@ -200,9 +201,12 @@ int CInstrument::LayoutAndDraw(DeviceContext& dc, Rect& rect, int32_t code, int3
       lowestInk = lowestInk ? std::max(*lowestInk, bottom) : bottom;
     }
     if ((flags & kDrawTuning) != 0 && stave->IsTablature() && definition != nullptr) {
-      const int32_t tabHeight = MultiplyLength(stave->lineSpacing, std::max(stave->lines - 1, 0));
-      labelWidth = renderer.DrawTuningLabels(dc, definition->tabInstrument, AddLengths(rect.left, -int64_t{nameWidth}),
+      // Centred on the lines the stave draws (a bass of four strings draws four).
+      const int32_t tabHeight = MultiplyLength(stave->lineSpacing, std::max(stave->DrawnLineCount() - 1, 0));
+      const int32_t labelsRight = AddLengths(rect.left, -int64_t{nameWidth});
+      labelWidth = renderer.DrawTuningLabels(dc, definition->tabInstrument, labelsRight,
                                              AddLengths(stave->area.top, tabHeight / 2));
+      tuningLabelsLeft = std::min(tuningLabelsLeft, AddLengths(labelsRight, -int64_t{labelWidth}));
     }
     rect.top = AddLengths(rect.top, stave->Height());
     last = stave;
@@ -226,6 +230,14 @@ int CInstrument::LayoutAndDraw(DeviceContext& dc, Rect& rect, int32_t code, int3
     renderer.DrawStaveJoin(dc, joinX, lineRect.top, lastLine, millimetre.cx * 3 / 2);
     // The brace reaches twice its width left of the line.
     joinLeft = std::min<int64_t>(joinLeft, int64_t{joinX} - int64_t{millimetre.cx} * 3);
+  }
+  // In a system of several lines, the line and bracket joining them stand left of the tuning's
+  // labels (DrawClosingLines), and the name left of those.
+  const bool severalLines = ((static_cast<uint32_t>(code) >> 8) & ~0x3Fu & 0xFFFu) != 0;
+  if (severalLines && tuningLabelsLeft != INT32_MAX) {
+    Size joinRoom{kSystemJoinRoomHundredths, kSystemJoinRoomHundredths};
+    dc.HimetricToDevice(joinRoom);
+    joinLeft = std::min<int64_t>(joinLeft, int64_t{tuningLabelsLeft} - joinRoom.cx);
   }
   if ((flags & kDrawName) != 0 && definition != nullptr) {
     // The name ends left of the staves' lines, clear of what joins them, centred on them.

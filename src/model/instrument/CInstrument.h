@@ -41,6 +41,8 @@ class CInstrument : public Persistent {
   // How far the names end left of the staves' lines, in hundredths of a millimetre: clear of
   // the bracket and the brace that join the lines.
   static constexpr int32_t kNameGapHundredths = 400;
+  // What the line and bracket joining a system's lines take left of a line's tuning labels.
+  static constexpr int32_t kSystemJoinRoomHundredths = 300;
   static constexpr uint32_t kFullSize = 0x1000;  // zoom 100, no highlighting
   // A stave's position code keeps (staves - 1) * 16 + its index in one byte: a line, and the
   // definition it is built from, have at most 16 staves.
@@ -57,6 +59,9 @@ class CInstrument : public Persistent {
   int32_t selectedVoice = 0;             // 0 the first voice, anything else the second
   int32_t nameWidth = 0;
   Rect lineRect;
+  // Where the tuning's labels drawn beside its lines begin, left of them; INT32_MAX without
+  // labels. Set while drawing, like lineRect, for the lines that join the system's staves.
+  int32_t tuningLabelsLeft = INT32_MAX;
   int32_t columnWidth = 0;
   uint32_t barPosition = 0;  // ticks into its last bar that re-barring left the first voice
 

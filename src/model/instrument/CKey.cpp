@@ -9,6 +9,7 @@
 #include "platform/archive/ArchiveReader.h"
 #include "platform/archive/ArchiveWriter.h"
 #include "platform/text/NumberText.h"
+#include "platform/OutOfRangeNumbers.h"
 #include "platform/xml/XmlHelpers.h"
 
 namespace vornel {
@@ -227,7 +228,7 @@ void CKey::Load(ArchiveReader& ar) {
 void CKey::HoldInRange() {
   // Counts past seven mean no signature (older files store 255); beyond a byte they are no
   // count at all.
-  alterations = std::min(alterations, 255u);
+  alterations = HeldInRange("alterations", alterations, 0u, 255u);
 }
 
 tinyxml2::XMLElement* CKey::WriteXml(tinyxml2::XMLDocument& doc) const {

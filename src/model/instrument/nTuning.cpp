@@ -9,6 +9,7 @@
 #include "platform/archive/ArchiveReader.h"
 #include "platform/archive/ArchiveWriter.h"
 #include "platform/text/NumberText.h"
+#include "platform/OutOfRangeNumbers.h"
 #include "platform/xml/XmlHelpers.h"
 #include "platform/xml/XmlSink.h"
 
@@ -232,7 +233,7 @@ void nTuning::Load(ArchiveReader& ar) {
     if (i < kMaxCourses) read[i] = course;  // courses beyond sixteen are read past, not kept
   }
   courses = read;
-  stringCount = static_cast<int32_t>(std::min(count, kMaxCourses));
+  stringCount = static_cast<int32_t>(HeldInRange<size_t>("course count", count, 0, kMaxCourses));
   lines = storedLines;
   HoldInRange();
 }
@@ -240,7 +241,7 @@ void nTuning::Load(ArchiveReader& ar) {
 void nTuning::HoldInRange() {
   // The tablature has at most a line for each course a tuning keeps: its exports and drawings
   // count positions from the lines.
-  lines = std::clamp<int32_t>(lines, 0, static_cast<int32_t>(kMaxCourses));
+  lines = HeldInRange<int32_t>("lines", lines, 0, static_cast<int32_t>(kMaxCourses));
 }
 
 tinyxml2::XMLElement* nTuning::WriteXml(tinyxml2::XMLDocument& doc) const {
@@ -276,17 +277,18 @@ void nTuning::WriteXml(XmlSink& out, const std::function<void(XmlSink&)>& more) 
 
 const tinyxml2::XMLElement* nTuning::ReadXml(const tinyxml2::XMLElement* element) {
   element = ExpectChildElement(element, "tuning");
-  stringCount = static_cast<int32_t>(std::min<uint32_t>(ReadUnsignedAttribute(element, "nb-strings"), kMaxCourses));
+  stringCount = static_cast<int32_t>(
+      HeldInRange<uint32_t>("nb-strings", ReadUnsignedAttribute(element, "nb-strings"), 0, kMaxCourses));
   lines = ReadIntAttribute(element, "lines");
   courses.fill(CourseRecord{});
   const tinyxml2::XMLElement* strings = element->FirstChildElement();
   const size_t count = std::min<size_t>(ReadUnsignedAttribute(strings, "count"), kMaxCourses);
   const tinyxml2::XMLElement* string = strings != nullptr ? strings->FirstChildElement() : nullptr;
   for (size_t i = 0; i < count && string != nullptr; ++i, string = string->NextSiblingElement()) {
-    courses[i].letter = static_cast<char>(ReadUnsignedAttribute(string, "note"));
-    courses[i].octave = static_cast<uint8_t>(ReadUnsignedAttribute(string, "octave"));
-    courses[i].accidental = static_cast<char>(ReadUnsignedAttribute(string, "alteration"));
-    courses[i].pitch = static_cast<uint8_t>(ReadUnsignedAttribute(string, "midi-pitch"));
+    courses[i].letter = static_cast<char>(ReadNumberAttribute<uint8_t>(string, "note"));
+    courses[i].octave = ReadNumberAttribute<uint8_t>(string, "octave");
+    courses[i].accidental = static_cast<char>(ReadNumberAttribute<uint8_t>(string, "alteration"));
+    courses[i].pitch = ReadNumberAttribute<uint8_t>(string, "midi-pitch");
   }
   HoldInRange();
   return element->NextSiblingElement();

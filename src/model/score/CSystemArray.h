@@ -174,6 +174,15 @@ class CSystemArray : public Persistent {
   int MoveLineBarAcrossSystems(size_t system, size_t instrument, int direction, bool selectedVoiceOnly);
   // The same move for every line of the active system.
   int ShiftSystemBars(int direction);
+  // The bars of a voice as moves down take them one at a time (the events after its last bar
+  // line make one), and where the last bar of its events [0, end) starts: at the plain bar line
+  // before it, which goes along, just after any other bar line, else at 0.
+  static size_t CountBars(const nChordArray& voice);
+  static size_t LastBarStart(const nChordArray& voice, size_t end);
+  // Every voice of every line of system `system` keeps its first `keep` bars; those after go,
+  // in their order and with their bar lines, to the start of the same voice of the next
+  // system, which must exist. Nothing is cut into bars again.
+  void MoveBarsDown(size_t system, size_t keep);
   // A space (status 178) at `position` of every voice of the system that is longer than it;
   // with `rightSpace` a right static space (status 386) one position later.
   int InsertSpecialEventColumn(size_t system, size_t position, bool rightSpace);

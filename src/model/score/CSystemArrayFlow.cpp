@@ -296,6 +296,36 @@ void CSystemArray::MergeSystemIntoPrevious(size_t s) {
   RebarSystem(s - 1, false);
 }
 
+size_t CSystemArray::LastBarStart(const nChordArray& voice, size_t end) {
+  // The bar line ending the events is the last bar's own: the search starts before it.
+  for (size_t i = std::min(end, voice.size()); i-- > 1;) {
+    const nChord* e = voice.at(i - 1);
+    if (e != nullptr && e->IsBarLine()) return e->status == nChord::kBarLine ? i - 1 : i;
+  }
+  return 0;
+}
+
+size_t CSystemArray::CountBars(const nChordArray& voice) {
+  size_t bars = 0;
+  for (size_t end = voice.size(); end > 0; end = LastBarStart(voice, end)) ++bars;
+  return bars;
+}
+
+void CSystemArray::MoveBarsDown(size_t s, size_t keep) {
+  CStaveArray& system = *systems.at(s);
+  CStaveArray& next = *systems.at(s + 1);
+  for (size_t j = 0; j < system.lines.size() && j < next.lines.size(); ++j) {
+    for (size_t v = 0; v < 2; ++v) {
+      nChordArray& from = system.Line(j)->Voice(v);
+      nChordArray& to = next.Line(j)->Voice(v);
+      size_t cut = from.size();
+      for (size_t bars = CountBars(from); bars > keep && cut > 0; --bars) cut = LastBarStart(from, cut);
+      for (size_t i = cut; i < from.size(); ++i) to.insert(i - cut, from.HandleAt(i));
+      for (size_t i = from.size(); i-- > cut;) from.release(i);
+    }
+  }
+}
+
 void CSystemArray::MoveRun(nChordArray& from, nChordArray& to, bool up) {
   if (from.empty()) return;
   size_t begin = 0;
@@ -309,13 +339,7 @@ void CSystemArray::MoveRun(nChordArray& from, nChordArray& to, bool up) {
       }
     }
   } else {
-    for (size_t i = from.size() - 1; i-- > 0;) {
-      const nChord* e = from.at(i);
-      if (e != nullptr && e->IsBarLine()) {
-        begin = e->status == 1 ? i : i + 1;
-        break;
-      }
-    }
+    begin = LastBarStart(from, end);
   }
   std::vector<nChordArray::Handle> run;
   for (size_t i = begin; i < end; ++i) run.push_back(from.HandleAt(i));

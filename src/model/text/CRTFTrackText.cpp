@@ -1,5 +1,7 @@
 #include "model/text/CRTFTrackText.h"
 
+#include <algorithm>
+
 #include "model/text/RichTextEditor.h"
 #include "platform/archive/ArchiveReader.h"
 #include "platform/archive/ArchiveWriter.h"
@@ -24,12 +26,21 @@ void CRTFTrackText::SetDefaultRect(int32_t left, int32_t top, int32_t width, int
 }
 
 void CRTFTrackText::CenterBetween(int32_t left, int32_t right) {
-  const int32_t width = drawnRect.Width();
-  const int32_t newLeft = left + (right - left) / 2 - width / 2;
-  drawnRect.left = newLeft;
-  drawnRect.right = newLeft + width;
-  storedRect = drawnRect;
-  x = newLeft;
+  // The stored rectangle is where the last drawing put the text, in the drawing's own units,
+  // as `left` and `right` are; the drawn one is the same on the device, and x its left edge
+  // from the origin at zoom 100. All three move across alike; nothing moves up or down.
+  Rect placed = storedRect;
+  placed.Normalize();
+  const int64_t shift = int64_t{left} + (int64_t{right} - left) / 2 - placed.Width() / 2 - placed.left;
+  const auto moved = [shift](int32_t v) {
+    return static_cast<int32_t>(std::clamp<int64_t>(int64_t{v} + shift, INT32_MIN, INT32_MAX));
+  };
+  storedRect.left = moved(storedRect.left);
+  storedRect.right = moved(storedRect.right);
+  drawnRect.left = moved(drawnRect.left);
+  drawnRect.right = moved(drawnRect.right);
+  const int32_t zoom = lastZoom > 0 ? lastZoom : 100;
+  x = static_cast<int32_t>(std::clamp<int64_t>(int64_t{x} + shift * 100 / zoom, INT32_MIN, INT32_MAX));
 }
 
 bool CRTFTrackText::EditRtf() {

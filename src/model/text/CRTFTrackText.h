@@ -29,7 +29,8 @@ class CRTFTrackText : public CTrackText {
   // The drawn rectangle at (x, y), `width` wide; its bottom at y + height / 2 only when it
   // had none. The stored rectangle follows, and (x, y) becomes the position.
   void SetDefaultRect(int32_t left, int32_t top, int32_t width, int32_t height);
-  // Moves the rectangle so that it is centred between two x positions.
+  // Moves the text across so that its rectangle as last drawn is centred between two x
+  // positions of that drawing; its height on the page stays.
   void CenterBetween(int32_t left, int32_t right);
   // Opens the rich-text editor on the RTF; on OK keeps the result (an empty text when the
   // user cleared it) and returns true. Drawing belongs to the layout area

@@ -364,13 +364,13 @@ const tinyxml2::XMLElement* nChord::ReadXml(const tinyxml2::XMLElement* element)
   element = ExpectChildElement(element, "event");
   *this = nChord();  // what the element does not hold keeps its initial value
   AttributeReader a(element);
-  status = static_cast<uint16_t>(a.Unsigned("status"));
-  rhythm = static_cast<uint16_t>(a.Unsigned("flag"));
-  dy = static_cast<uint16_t>(a.Unsigned("dy"));
+  status = a.Number<decltype(status)>("status");
+  rhythm = a.Number<decltype(rhythm)>("flag");
+  dy = a.Number<decltype(dy)>("dy");
   delta = a.TruncatedReal("delta");
   if (IsChord()) {
     name = a.Text("name");
-    al = static_cast<uint8_t>(a.Unsigned("al"));
+    al = a.Number<decltype(al)>("al");
   }
   if (IsBarLine()) number = a.Unsigned("number");
   if (const tinyxml2::XMLElement* notesElement = element->FirstChildElement("notes")) {

@@ -165,15 +165,15 @@ void nNotes::WriteXml(XmlSink& out) const {
 
 const tinyxml2::XMLElement* nNotes::ReadXml(const tinyxml2::XMLElement* element) {
   AttributeReader a(element);
-  pitch = static_cast<uint8_t>(a.Unsigned("pitch"));
-  string = static_cast<uint8_t>(a.Unsigned("string"));
-  interval = static_cast<uint8_t>(a.Unsigned("interval"));
-  ornament = static_cast<uint16_t>(a.Unsigned("ornament"));
-  fingering = static_cast<uint16_t>(a.Unsigned("fingering"));
+  pitch = a.Number<decltype(pitch)>("pitch");
+  string = a.Number<decltype(string)>("string");
+  interval = a.Number<decltype(interval)>("interval");
+  ornament = a.Number<decltype(ornament)>("ornament");
+  fingering = a.Number<decltype(fingering)>("fingering");
   status = a.Unsigned("status");
-  flags = static_cast<uint16_t>(a.Unsigned("flags"));
+  flags = a.Number<decltype(flags)>("flags");
   slur = a.Unsigned("slur");
-  name = static_cast<uint16_t>(a.Unsigned("name"));
+  name = a.Number<decltype(name)>("name");
   return element->NextSiblingElement();
 }
 

@@ -45,4 +45,13 @@ int32_t partsummary::getMainStaff(int32_t voiceNumber) const {
   return main;
 }
 
+bool partsummary::oneStaff() const {
+  if (stavesCount > 1) return false;
+  size_t named = 0;
+  for (const auto& [staffNumber, voices] : staffVoiceNotes) {
+    if (staffNumber != 0) ++named;
+  }
+  return named <= 1;
+}
+
 }  // namespace vornel::MusicXML2

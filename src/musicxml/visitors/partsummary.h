@@ -23,6 +23,9 @@ class partsummary : public notevisitor, public visitor<Spart>, public visitor<Ss
   SMARTP<smartlist<int>> getStaves(int32_t voice) const;
   // The staff with most of the voice's notes (the lowest on equal counts); 0 without notes.
   int32_t getMainStaff(int32_t voice) const;
+  // A part of one staff: it declares no more, and its notes name no more than one staff
+  // number. Whatever number its attributes, directions and notes carry then is that staff.
+  bool oneStaff() const;
 
   void visitStart(Spart& elt) override;
   void visitStart(Sstaves& elt) override;

@@ -20,6 +20,7 @@ DeviceBitmap DeviceBitmap::ToBeWritten(int32_t width, int32_t height) {
 
 void DeviceBitmap::SetPixel(int32_t x, int32_t y, COLORREF colour) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  stream_.reset();
   pixels_[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)] = PixelFromColour(colour);
 }
 

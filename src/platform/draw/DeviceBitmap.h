@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/draw/DrawTypes.h"
+#include "platform/pdf/PictureStream.h"
 
 namespace vornel {
 
@@ -37,6 +38,12 @@ class DeviceBitmap {
   uint32_t* Data() { return pixels_.data(); }
   int32_t Stride() const { return width_ * 4; }
 
+  // The compressed stream of the picture the bitmap shows, when it shows it whole (at its own
+  // size, or reduced): a PDF then carries the stream instead of the pixels. Set by whoever
+  // decoded the pixels from it; a pixel set afterwards drops it.
+  const std::shared_ptr<const PictureStream>& Stream() const { return stream_; }
+  void SetStream(std::shared_ptr<const PictureStream> stream) { stream_ = std::move(stream); }
+
   static bool ValidSize(int64_t width, int64_t height) {
     return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide && width * height <= kMaxPixels;
   }
@@ -62,6 +69,7 @@ class DeviceBitmap {
   int32_t width_ = 0;
   int32_t height_ = 0;
   std::vector<uint32_t, LeftUnset<uint32_t>> pixels_;
+  std::shared_ptr<const PictureStream> stream_;
 };
 
 // 0xAARRGGBB opaque pixel from a COLORREF, and back.

@@ -48,6 +48,35 @@ bool IsStaffLine(const InkCollisions::Box& b) { return b.source == S::kStaffLine
 
 bool IsSlurOrHold(InkSource s) { return s == S::kSlur; }
 
+// Grows `into` to hold `box` too.
+void Join(InkCollisions::Box& into, const InkCollisions::Box& box) {
+  into.left = std::min(into.left, box.left);
+  into.top = std::min(into.top, box.top);
+  into.right = std::max(into.right, box.right);
+  into.bottom = std::max(into.bottom, box.bottom);
+}
+
+// Signs and texts a reader must see whole: a white box drawn over part of one hides it.
+bool MustBeSeen(InkSource s) {
+  return BelongsOffTheLines(s) || s == S::kSlur || s == S::kMetaGlyph || s == S::kOrnament || s == S::kFingering ||
+         s == S::kChordEffect || s == S::kTuplet;
+}
+
+// What is drawn beside the lines of the music and must not follow a bar line: slurs, bends,
+// slides, and the lines and glyphs of meta-events.
+bool KeepsOffBarLines(InkSource s) { return s == S::kSlur || s == S::kMetaGlyph; }
+
+// A bar line or a system's line standing up across the staff.
+bool IsUprightLine(const InkCollisions::Box& b) {
+  return CrossesTheStaff(b.source) && (b.shape == InkShape::kLine || b.shape == InkShape::kFill) &&
+         b.bottom - b.top > 3 * (b.right - b.left);
+}
+
+// Repeat dots and the like: what a bar line's ink draws that is not one of its lines.
+bool IsBarSign(const InkCollisions::Box& b) {
+  return b.source == S::kBarLine && b.shape != InkShape::kLine && !IsUprightLine(b);
+}
+
 // Two marks closer than this read as one sign.
 double TouchingGap(double tolerance) { return tolerance / 2; }
 
@@ -245,12 +274,7 @@ std::vector<InkCollisions::Collision> InkCollisions::Find(double tolerance, doub
   for (const Box& box : boxes_) {
     if (!IsSlurOrHold(box.source)) continue;
     auto [it, added] = slurs.try_emplace(box.call, box);
-    Box& reach = it->second;
-    if (added) continue;
-    reach.left = std::min(reach.left, box.left);
-    reach.top = std::min(reach.top, box.top);
-    reach.right = std::max(reach.right, box.right);
-    reach.bottom = std::max(reach.bottom, box.bottom);
+    if (!added) Join(it->second, box);
   }
   const double touching = TouchingGap(tolerance);
   // The staves that hold letters: their lines are the courses of a tablature.
@@ -334,6 +358,97 @@ std::vector<InkCollisions::Collision> InkCollisions::Find(double tolerance, doub
     c.detached = true;
     found.push_back(std::move(c));
   }
+  // A sign or text that the white box of a letter drawn after it hides in part (a marker
+  // under a fret number's box, a hammer-on's curve under the box of the number it ends at):
+  // one line per item. A line that passes behind a letter on its way is meant to be cut there.
+  std::set<uint32_t> hidden;
+  for (const Box& item : boxes_) {
+    if (!MustBeSeen(item.source) || hidden.count(item.call) != 0) continue;
+    const auto reach = slurs.find(item.call);
+    for (const Box& white : erased_) {
+      if (!IsLetter(white.source) || white.order < item.order || white.group != item.group ||
+          white.call == item.call || !Overlap(item, white, tolerance)) {
+        continue;
+      }
+      const auto covers = [&white, tolerance](double x) {
+        return x >= white.left - tolerance && x <= white.right + tolerance;
+      };
+      if (reach != slurs.end() && !covers(reach->second.left) && !covers(reach->second.right)) continue;
+      hidden.insert(item.call);
+      Collision c{item, white, false};
+      c.crossing = Crossing::kUnderWhiteBox;
+      found.push_back(std::move(c));
+      break;
+    }
+  }
+  // Slurs and signs beside a bar line or a system's line: along it over more than a few
+  // tolerances (a bend's arrow up a bar line), or ending on it (a slide or a curve that seems
+  // to come from the bar line). A tie or a hairpin crossing it passes.
+  std::vector<const Box*> uprights;
+  for (const Box& box : boxes_) {
+    if (IsUprightLine(box)) uprights.push_back(&box);
+  }
+  if (!uprights.empty()) {
+    std::map<uint32_t, Box> reaches;  // each slur's or sign's drawing as a whole
+    for (const Box& box : boxes_) {
+      if (!KeepsOffBarLines(box.source)) continue;
+      auto [it, added] = reaches.try_emplace(box.call, box);
+      if (!added) Join(it->second, box);
+    }
+    std::map<std::pair<uint32_t, uint32_t>, double> along;  // (line, item) -> the length they share
+    std::set<uint32_t> listed;
+    for (const Box& item : boxes_) {
+      if (!KeepsOffBarLines(item.source)) continue;
+      const Box& reach = reaches.at(item.call);
+      for (const Box* line : uprights) {
+        if (line->group != item.group) continue;
+        const double near = tolerance + 0.5 * (line->right - line->left);
+        const double middle = 0.5 * (line->left + line->right);
+        if (item.right < middle - near || item.left > middle + near) continue;
+        // Only a steep piece follows the line; a flat one (a tie's, a hairpin's) crosses it.
+        const bool steep = item.bottom - item.top >= 2 * (item.right - item.left);
+        const double shared = std::min(item.bottom, line->bottom) - std::max(item.top, line->top);
+        if (shared <= 0) continue;
+        double& length = along[{line->call, item.call}];
+        if (steep) length += shared;
+        const bool runsAlong = length > 4 * tolerance;
+        // An end of the drawing on the line: the piece that begins or ends it there, with the
+        // rest of the drawing off to one side.
+        const bool endsOn = item.shape != InkShape::kText && item.shape != InkShape::kGlyph &&
+                            ((item.left == reach.left && std::abs(item.left - middle) <= near &&
+                              reach.right > middle + near) ||
+                             (item.right == reach.right && std::abs(item.right - middle) <= near &&
+                              reach.left < middle - near));
+        if ((!runsAlong && !endsOn) || !listed.insert(item.call).second) continue;
+        Collision c{item, *line, false};
+        c.crossing = runsAlong ? Crossing::kAlongLine : Crossing::kEndsOnLine;
+        found.push_back(std::move(c));
+        break;
+      }
+    }
+  }
+  // Repeat dots outside the lines of their staff (in the margin of the next system).
+  std::map<std::pair<int32_t, uint32_t>, Box> staffLines;
+  for (const Box& box : boxes_) {
+    if (!IsStaffLine(box)) continue;
+    for (const uint32_t stave : {box.stave, 0u}) {
+      auto [it, added] = staffLines.try_emplace({box.group, stave}, box);
+      if (!added) Join(it->second, box);
+    }
+  }
+  std::set<uint32_t> outside;
+  for (const Box& sign : boxes_) {
+    if (!IsBarSign(sign)) continue;
+    const auto lines = staffLines.find({sign.group, sign.stave});
+    if (lines == staffLines.end()) continue;
+    const Box& l = lines->second;
+    const bool inside = sign.left >= l.left - tolerance && sign.right <= l.right + tolerance &&
+                        sign.top >= l.top - tolerance && sign.bottom <= l.bottom + tolerance;
+    if (inside || !outside.insert(sign.call).second) continue;
+    Collision c{sign, l, false};
+    c.outsideStaff = true;
+    found.push_back(std::move(c));
+  }
   if (paperWidth > 0 && paperHeight > 0) {
     std::set<uint32_t> off;
     for (const Box& box : boxes_) {
@@ -358,6 +473,7 @@ std::vector<InkCollisions::Collision> InkCollisions::Find(double tolerance, doub
 std::string InkCollisions::Describe(const Collision& collision, double dpi) {
   if (collision.offPaper) return BoxText(collision.first) + " runs off the paper";
   if (collision.detached) return BoxText(collision.first) + " meets no note head";
+  if (collision.outsideStaff) return BoxText(collision.first) + " stands outside the lines of its staff";
   if (collision.farFromChord) {
     char mm[48];
     std::snprintf(mm, sizeof mm, " stands %.1f mm from its chord", collision.distance * 25.4 / std::max(dpi, 1.0));
@@ -368,6 +484,9 @@ std::string InkCollisions::Describe(const Collision& collision, double dpi) {
   if (collision.crossing == Crossing::kTouching) text += " (touching)";
   if (collision.crossing == Crossing::kAcrossStaves) text += " (between staves)";
   if (collision.crossing == Crossing::kOnLine) text += " (on a line)";
+  if (collision.crossing == Crossing::kUnderWhiteBox) text += " (under a white box)";
+  if (collision.crossing == Crossing::kAlongLine) text += " (along the line)";
+  if (collision.crossing == Crossing::kEndsOnLine) text += " (ends on the line)";
   return text;
 }
 

@@ -22,6 +22,12 @@
 // Ink of one stave of a system over ink of another stave of it collides whatever its kinds
 // (a bourdon letter under a tablature on the lines of the staff below, a stem on a letter), but
 // for the lines of the two: a bar line goes on from one stave to the next.
+//
+// What a reader loses or misreads beside the lines is listed too: a sign or text (a caption, a
+// bend's height, a slur) that a white box drawn after it hides in part; a slur, a bend's
+// arrow or another sign of the music that runs along a bar line or a system's line, or whose
+// end stands on one (it reads as coming from the bar line, or from the system before); and
+// repeat dots that stand outside the lines of their staff.
 
 #include <cstdint>
 #include <string>
@@ -54,6 +60,9 @@ class InkCollisions : public InkObserver {
     kTouching,       // two marks that touch
     kAcrossStaves,   // ink of one stave over ink of another stave of its system
     kOnLine,         // a fingering mark that touches a course line of its tablature
+    kUnderWhiteBox,  // a sign or text a white box drawn after it hides in part
+    kAlongLine,      // a slur or sign that runs along a bar line or a system's line
+    kEndsOnLine,     // a slur or line whose end stands on a bar line or a system's line
   };
   struct Collision {
     Box first;
@@ -62,6 +71,7 @@ class InkCollisions : public InkObserver {
     bool farFromChord = false;
     double distance = 0;  // pixels, for a mark far from its chord
     bool detached = false;  // a stem that meets no note head: `first` alone
+    bool outsideStaff = false;  // repeat dots outside the lines of their staff: `second` those lines
     Crossing crossing = Crossing::kNone;
   };
 
@@ -82,8 +92,9 @@ class InkCollisions : public InkObserver {
   std::vector<Collision> Find(double tolerance, double paperWidth = 0, double paperHeight = 0) const;
 
   // "kind "text" [l,t,r,b] / kind "text" [l,t,r,b]", followed by "(through the letter)",
-  // "(touching)", "(between staves)" or "(on a line)" for those kinds; a mark far from its chord gives its
-  // distance in millimetres at `dpi`.
+  // "(touching)", "(between staves)", "(on a line)", "(under a white box)", "(along the line)" or
+  // "(ends on the line)" for those kinds; a mark far from its chord gives its distance in
+  // millimetres at `dpi`.
   static std::string Describe(const Collision& collision, double dpi = 96);
 
  private:

@@ -57,8 +57,8 @@ uint8_t Straight(uint32_t channel, uint32_t alpha) {
 }  // namespace
 
 struct PdfDevice::Writer {
-  Writer(int32_t width, int32_t height, int32_t dpi)
-      : scale(72.0 / (dpi > 0 ? dpi : 96)), widthPoints(width * scale), heightPoints(height * scale) {
+  Writer(int32_t dpi, PdfPaper paper)
+      : scale(72.0 / (dpi > 0 ? dpi : 96)), widthPoints(paper.widthPoints), heightPoints(paper.heightPoints) {
     pagesObject = file.Reserve();
     resourcesObject = file.Reserve();
     BeginPage();
@@ -577,6 +577,29 @@ struct PdfDevice::Writer {
     return index;
   }
 
+  // The image XObject of a JPEG stream, written as it is, once however often and at whatever
+  // size it is drawn (smoothed when stretched, as the pixels of a scan are).
+  int JpegImage(const std::shared_ptr<const PictureStream>& stream) {
+    auto& same = jpegImages[std::hash<std::string>{}(stream->bytes)];
+    for (const auto& [held, index] : same) {
+      if (held == stream || held->bytes == stream->bytes) return index;
+    }
+    std::string dictionary = "/Type /XObject /Subtype /Image /Width ";
+    pdf::AppendInteger(dictionary, stream->width);
+    dictionary += " /Height ";
+    pdf::AppendInteger(dictionary, stream->height);
+    dictionary += stream->components == 1 ? " /ColorSpace /DeviceGray" : " /ColorSpace /DeviceRGB";
+    dictionary += " /BitsPerComponent 8 /Filter /DCTDecode";
+    if (stream->plainRgb) dictionary += " /DecodeParms << /ColorTransform 0 >>";
+    dictionary += " /Interpolate true";
+    const int object = file.Reserve();
+    file.Stream(object, dictionary, stream->bytes, 0);
+    const int index = static_cast<int>(imageObjects.size());
+    imageObjects.push_back(object);
+    same.emplace_back(stream, index);
+    return index;
+  }
+
   // A pattern that tiles the bitmap from the device's origin.
   int Pattern(const DeviceBitmap& bitmap) {
     const int image = Image(Pixels(bitmap, {0, 0, bitmap.Width(), bitmap.Height()}, std::nullopt), false);
@@ -686,11 +709,16 @@ struct PdfDevice::Writer {
     pdf::AppendInteger(root, pagesObject);
     root += " 0 R >>";
     file.Object(catalog, root);
-    const int info = file.Reserve();
-    file.Object(info, "<< /Producer " + pdf::LiteralString("Vornel Tablature Composer") + " >>");
-    return file.Finish(catalog, info);
+    const int infoObject = file.Reserve();
+    std::string entries = "<< /Producer " + pdf::TextString("Vornel Tablature Composer");
+    if (!info.title.empty()) entries += " /Title " + pdf::TextString(info.title);
+    if (!info.author.empty()) entries += " /Author " + pdf::TextString(info.author);
+    if (info.created) entries += " /CreationDate " + pdf::DateString(*info.created);
+    file.Object(infoObject, entries + " >>");
+    return file.Finish(catalog, infoObject);
   }
 
+  PdfInfo info;
   const double scale;  // points per device pixel
   const double widthPoints;
   const double heightPoints;
@@ -702,6 +730,7 @@ struct PdfDevice::Writer {
   std::vector<int> imageObjects;
   std::vector<int> patternObjects;
   std::map<std::tuple<int32_t, int32_t, bool, size_t, size_t>, int> images;
+  std::map<size_t, std::vector<std::pair<std::shared_ptr<const PictureStream>, int>>> jpegImages;  // by hash
   std::map<int, int> patterns;  // by the image tiled
   std::string content;
   std::optional<Rect> clip;
@@ -723,14 +752,28 @@ struct PdfDevice::Writer {
 };
 
 PdfDevice::PdfDevice(int32_t widthPixels, int32_t heightPixels, int32_t dpi, bool printing)
+    : PdfDevice(widthPixels, heightPixels, dpi, printing,
+                PdfPaper{widthPixels * 72.0 / (dpi > 0 ? dpi : 96), heightPixels * 72.0 / (dpi > 0 ? dpi : 96)}) {}
+
+PdfDevice::PdfDevice(int32_t widthPixels, int32_t heightPixels, int32_t dpi, bool printing, PdfPaper paper)
     : DeviceContext(dpi, dpi, printing, PangoTextEngine::Shared()) {
   if (!DeviceBitmap::ValidSize(widthPixels, heightPixels)) widthPixels = heightPixels = 1;
-  writer_ = std::make_unique<Writer>(widthPixels, heightPixels, dpi);
+  // A paper of no size, or of none a reader takes (a side of 1 to 14,400 points), is the pixels'.
+  const double pixel = 72.0 / (dpi > 0 ? dpi : 96);
+  // Each side as the page box writes it (to a thousandth of a point), so that the drawing,
+  // placed from the top of the box, lands on the device pixels it lands on without a paper.
+  const auto side = [](double points, double otherwise) {
+    return std::round(1000 * (std::isfinite(points) && points >= 1 && points <= 14400 ? points : otherwise)) / 1000;
+  };
+  paper = {side(paper.widthPoints, widthPixels * pixel), side(paper.heightPoints, heightPixels * pixel)};
+  writer_ = std::make_unique<Writer>(dpi, paper);
   writer_->bounds.SetBase(0, 0, widthPixels, heightPixels);
   SetExtent({widthPixels, heightPixels});
 }
 
 PdfDevice::~PdfDevice() = default;
+
+void PdfDevice::SetInfo(PdfInfo info) { writer_->info = std::move(info); }
 
 void PdfDevice::NextPage() {
   if (writer_->finished) return;
@@ -816,8 +859,15 @@ void PdfDevice::DoBitmap(const DeviceBitmap& bitmap, const Rect& src, const Rect
       !DeviceBitmap::ValidSize(source.Width(), source.Height())) {
     return;
   }
+  // The JPEG stream of a picture drawn whole and without a key colour, unless it is larger
+  // than the pixels drawn would be uncompressed (a large scan read reduced).
+  const std::shared_ptr<const PictureStream>& stream = bitmap.Stream();
+  const bool whole = source.left == 0 && source.top == 0 && source.Width() == bitmap.Width() &&
+                     source.Height() == bitmap.Height();
+  const bool asStream = stream != nullptr && whole && !key &&
+                        stream->bytes.size() <= 3 * static_cast<size_t>(bitmap.Width()) * static_cast<size_t>(bitmap.Height());
   const bool sameSize = std::abs(width) == source.Width() && std::abs(height) == source.Height();
-  const int image = w.Image(Writer::Pixels(bitmap, source, key), !sameSize);
+  const int image = asStream ? w.JpegImage(stream) : w.Image(Writer::Pixels(bitmap, source, key), !sameSize);
   w.EndText();
   w.Op("q");
   w.Number(area.left);

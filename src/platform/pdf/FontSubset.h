@@ -1,15 +1,18 @@
 #pragma once
-// Font programs cut down to the glyphs a PDF uses, for embedding. The font data comes from
-// the fonts installed and the shipped music font, yet is read as untrusted all the same: every
-// offset and count is checked, and a font that does not parse gives no subset (the caller
-// draws its glyphs as outlines instead).
+// Font programs cut down to the glyphs a PDF draws, by HarfBuzz's subsetter: the glyphs asked
+// for and the glyphs they are made of (the parts of composite glyphs, the accents of a CFF
+// "seac"), renumbered from 0 in the font's own order, with only the CFF subroutines they call,
+// and only the tables a PDF reader draws them with. The fonts are those installed and the
+// shipped music font, yet are read as untrusted all the same: a font the subsetter cannot cut
+// gives no subset (the caller draws its glyphs as outlines instead).
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
-#include <string_view>
+#include <utility>
 #include <vector>
+
+typedef struct hb_face_t hb_face_t;
 
 namespace vornel::pdf {
 
@@ -19,34 +22,41 @@ constexpr uint32_t Tag(const char (&name)[5]) {
          (static_cast<uint32_t>(static_cast<uint8_t>(name[2])) << 8) | static_cast<uint32_t>(static_cast<uint8_t>(name[3]));
 }
 
-// One table of a font by its tag; nullopt when the font has none.
-using TableSource = std::function<std::optional<std::string>(uint32_t tag)>;
+struct FontSubset {
+  // What a PDF embeds: a TrueType font as a font file of its own, a CFF font as its bare CFF
+  // program.
+  std::string program;
+  // Per glyph of the subset, from 0: the glyph of the font it is.
+  std::vector<uint32_t> fontGlyphs;
+  // The subset's number of glyph `fontGlyph` of the font; nullopt when the subset lacks it.
+  std::optional<uint32_t> GlyphOf(uint32_t fontGlyph) const;
 
-// What both kinds of font program share: the glyph count, the em and each glyph's advance.
-struct FontMetrics {
-  uint16_t glyphCount = 0;
-  uint16_t unitsPerEm = 1000;
-  std::vector<uint16_t> advances;  // font units, one per glyph
-  int16_t xMin = 0, yMin = 0, xMax = 0, yMax = 0;
-  int16_t ascent = 0;
-  int16_t descent = 0;
-  double italicAngle = 0;
+ private:
+  friend class SubsetSource;
+  std::vector<std::pair<uint32_t, uint32_t>> byFontGlyph_;  // (font's glyph, subset's), sorted
 };
 
-// Reads head, hhea, maxp, hmtx (and post for the italic angle); nullopt when one of the first
-// four is missing or damaged.
-std::optional<FontMetrics> ReadFontMetrics(const TableSource& tables);
+// One font, read once and cut down as often as asked.
+class SubsetSource {
+ public:
+  // `file`: the bytes of a font file (of a collection, its face `index`).
+  SubsetSource(std::string file, unsigned index);
+  ~SubsetSource();
+  SubsetSource(const SubsetSource&) = delete;
+  SubsetSource& operator=(const SubsetSource&) = delete;
 
-// The font cut down to the glyphs of `order`, renumbered: glyph i of the subset is glyph
-// order[i] of the font (order[0] should be 0, the missing glyph). Only what a PDF reader needs
-// to draw them is kept.
+  // Whether the outlines are CFF (otherwise TrueType).
+  bool Cff() const { return cff_; }
+  // The font cut down to `glyphs` (glyph 0, the missing glyph, is always kept with its
+  // outline); nullopt when the font lacks the tables of its metrics or outlines, or cannot be
+  // cut.
+  std::optional<FontSubset> Subset(const std::vector<uint32_t>& glyphs) const;
 
-// A TrueType font (glyf outlines) as a font file of its own. The parts of composite glyphs
-// follow the glyphs of `order`.
-std::optional<std::string> SubsetTrueType(const TableSource& tables, const std::vector<uint32_t>& order);
-
-// A CFF font program, keyed by CIDs that are the glyph numbers of the subset, with only the
-// subroutines those glyphs call.
-std::optional<std::string> SubsetCff(std::string_view cff, const std::vector<uint32_t>& order);
+ private:
+  hb_face_t* face_ = nullptr;
+  bool cff_ = false;
+  bool complete_ = false;
+  std::vector<uint32_t> dropped_;  // the font's tables a PDF reader does not draw with
+};
 
 }  // namespace vornel::pdf

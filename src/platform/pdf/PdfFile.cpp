@@ -3,8 +3,10 @@
 #include <zlib.h>
 
 #include <cstdio>
+#include <ctime>
 
 #include "platform/pdf/PdfNumbers.h"
+#include "platform/text/TextConversion.h"
 
 namespace vornel::pdf {
 
@@ -79,6 +81,33 @@ std::string LiteralString(std::string_view text) {
     out += c;
   }
   return out + ")";
+}
+
+std::string TextString(std::string_view utf8) {
+  std::u16string wide = Utf8ToWide(utf8);
+  bool ascii = true;
+  for (char16_t& c : wide) {
+    if (c < 0x20 || c == 0x7F) c = u' ';
+    ascii = ascii && c < 0x80;
+  }
+  if (ascii) return LiteralString(WideToUtf8(wide));
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string out = "<FEFF";
+  for (const char16_t c : wide) {
+    for (int shift = 12; shift >= 0; shift -= 4) out += kDigits[(c >> shift) & 0xF];
+  }
+  return out + ">";
+}
+
+std::string DateString(int64_t secondsSince1970) {
+  const std::time_t time = static_cast<std::time_t>(secondsSince1970);
+  std::tm utc{};
+  char text[32] = "";
+  if (gmtime_r(&time, &utc) == nullptr || utc.tm_year + 1900 < 1 || utc.tm_year + 1900 > 9999 ||
+      std::strftime(text, sizeof text, "(D:%Y%m%d%H%M%SZ)", &utc) == 0) {
+    return "(D:19700101000000Z)";
+  }
+  return text;
 }
 
 }  // namespace vornel::pdf

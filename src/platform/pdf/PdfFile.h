@@ -3,6 +3,7 @@
 // cross-reference table and trailer. Streams are compressed at the level given (the page
 // contents at the fastest: they are small and many; fonts and pictures at the default).
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,5 +33,13 @@ class PdfFile {
 
 // A PDF string literal of the text, its special characters escaped.
 std::string LiteralString(std::string_view text);
+
+// A text string of the document information: plain ASCII as a literal, any other text (UTF-8,
+// malformed sequences read as U+FFFD) as UTF-16 with its byte order mark; control characters
+// become spaces.
+std::string TextString(std::string_view utf8);
+
+// A date as the document information writes it, in universal time: "(D:20260302142500Z)".
+std::string DateString(int64_t secondsSince1970);
 
 }  // namespace vornel::pdf

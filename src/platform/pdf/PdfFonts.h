@@ -1,11 +1,14 @@
 #pragma once
 // The fonts a PDF embeds: each font program the drawing used (the music font and the text
-// fonts Pango chose), cut down at the end to the glyphs drawn and written as a composite font
-// of two-byte codes (the glyphs numbered in the order they were first drawn) with its widths and the characters its glyphs stand for, so that readers
-// can search and copy the text. A font that cannot be embedded this way (not an OpenType or
-// TrueType font, or one that does not parse) has no embedded font: its glyphs are drawn as
-// outlines.
+// fonts Pango chose), cut down at the end to the glyphs drawn (by HarfBuzz's subsetter,
+// FontSubset.h) and written as a composite font with its widths and the characters its glyphs
+// stand for, so that readers can search and copy the text. The content draws with two-byte
+// codes, numbered in the order the glyphs were first drawn; the font's encoding maps them to
+// the glyphs of the subset, which are known only once the drawing is done. A font that cannot
+// be embedded this way (not an OpenType or TrueType font, or one the subsetter refuses) has no
+// embedded font: its glyphs are drawn as outlines.
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -13,17 +16,18 @@
 #include <string>
 #include <vector>
 
-#include "platform/pdf/FontSubset.h"
-
 typedef struct _cairo_scaled_font cairo_scaled_font_t;
 typedef struct _cairo_font_face cairo_font_face_t;
 
 namespace vornel::pdf {
 
 class PdfFile;
+class SubsetSource;
 
 class EmbeddedFont {
  public:
+  EmbeddedFont();
+  ~EmbeddedFont();
   // The font's resource name is /F followed by this number.
   int Index() const { return index_; }
   // The code that draws glyph `glyph`, now marked as used; `text` is the character the glyph
@@ -37,10 +41,13 @@ class EmbeddedFont {
  private:
   friend class PdfFonts;
   int index_ = 0;
-  bool cff_ = false;
   std::string name_;
-  std::map<uint32_t, std::string> tables_;  // the tables the subset is made of
-  FontMetrics metrics_;
+  std::unique_ptr<SubsetSource> program_;
+  // The font descriptor's numbers, in thousandths of an em.
+  std::array<long long, 4> box_{};
+  long long ascent_ = 0;
+  long long descent_ = 0;
+  double italicAngle_ = 0;
   std::vector<int> widths_;                 // per glyph, thousandths of an em
   std::vector<char32_t> characters_;        // per glyph, from the character map
   std::vector<int32_t> codes_;              // per glyph: its code in the content, -1 before it is used
@@ -67,7 +74,7 @@ class PdfFonts {
   std::string Write(PdfFile& file);
 
  private:
-  std::unique_ptr<EmbeddedFont> Load(cairo_scaled_font_t* font);
+  std::unique_ptr<EmbeddedFont> Load(cairo_scaled_font_t* font, std::string& key);
 
   std::map<cairo_font_face_t*, FontChoice> byFace_;  // each face referenced while kept
   std::map<std::string, EmbeddedFont*> byProgram_;   // one embedding per font program

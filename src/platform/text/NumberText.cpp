@@ -1,5 +1,6 @@
 #include "platform/text/NumberText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -43,7 +44,7 @@ std::string FormatReal(double value) {
   return FormatReal(value, buffer);
 }
 
-bool ScanInt(std::string_view text, uint32_t& value) {
+bool ScanInteger(std::string_view text, int64_t& value) {
   size_t pos = 0;
   while (pos < text.size() && IsSpace(text[pos])) ++pos;
   bool negative = false;
@@ -51,15 +52,37 @@ bool ScanInt(std::string_view text, uint32_t& value) {
     negative = text[pos] == '-';
     ++pos;
   }
-  uint32_t accumulated = 0;
+  // The magnitude, held at 2^63 (the most either sign needs) once past it.
+  constexpr uint64_t kMost = uint64_t(1) << 63;
+  uint64_t magnitude = 0;
   bool anyDigit = false;
   while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9') {
-    accumulated = accumulated * 10u + static_cast<uint32_t>(text[pos] - '0');
+    const auto digit = static_cast<uint64_t>(text[pos] - '0');
+    magnitude = magnitude > (kMost - digit) / 10 ? kMost : magnitude * 10 + digit;
     anyDigit = true;
     ++pos;
   }
   if (!anyDigit) return false;
-  value = negative ? 0u - accumulated : accumulated;
+  if (negative) {
+    value = magnitude == kMost ? INT64_MIN : -static_cast<int64_t>(magnitude);
+  } else {
+    value = magnitude >= kMost ? INT64_MAX : static_cast<int64_t>(magnitude);
+  }
+  return true;
+}
+
+int32_t SaturatedInt(std::string_view text) {
+  int64_t value = 0;
+  ScanInteger(text, value);
+  return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+}
+
+bool ScanInt(std::string_view text, uint32_t& value, bool* held) {
+  int64_t scanned = 0;
+  if (!ScanInteger(text, scanned)) return false;
+  const int64_t kept = std::clamp(scanned, kLeast32BitForm, kMost32BitForm);
+  if (held != nullptr) *held = kept != scanned;
+  value = static_cast<uint32_t>(kept);
   return true;
 }
 

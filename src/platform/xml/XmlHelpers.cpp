@@ -1,8 +1,11 @@
 #include "platform/xml/XmlHelpers.h"
 
 #include <array>
+#include <cmath>
 #include <cstring>
+#include <limits>
 
+#include "platform/OutOfRangeNumbers.h"
 #include "platform/UserPrompts.h"
 #include "platform/text/NumberText.h"
 #include "platform/text/TextConversion.h"
@@ -21,22 +24,20 @@ constexpr std::array<const char*, 50> kElementNames = {
     "pagination", "section-options", "format", "font-stack", "track-font", "mlf", "contents",
     "titlepage-fonts", "braille-settings", "metadata-fonts"};
 
-uint32_t UnsignedOf(const char* text) {
-  uint32_t value = 0;
-  if (text != nullptr) ScanInt(text, value);
-  return value;
-}
-
 double RealOf(const char* text) {
   double value = 0;
   if (text != nullptr) ScanReal(text, value);
   return value;
 }
 
-uint32_t TruncatedOf(double value) {
+uint32_t TruncatedOf(double value, const char* name, const char* text) {
   // NaN fails both comparisons.
-  if (!(value > -9.2e18 && value < 9.2e18)) return 0;
-  return static_cast<uint32_t>(static_cast<int64_t>(value));
+  if (!(value > -9.2e18 && value < 9.2e18)) {
+    if (!std::isnan(value)) return HeldInFormsOf<uint32_t>(value < 0 ? INT64_MIN : INT64_MAX, name, text);
+    NoteOutOfRange(name, text != nullptr ? text : "", "held at 0");
+    return 0;
+  }
+  return HeldInFormsOf<uint32_t>(static_cast<int64_t>(value), name, text);
 }
 
 std::string TextOf(const char* text) { return text != nullptr ? Decode8BitText(text) : std::string(); }
@@ -131,12 +132,46 @@ void SetTextAttribute(tinyxml2::XMLElement* element, const char* name, std::stri
   element->SetAttribute(name, std::string(text).c_str());
 }
 
+std::optional<int64_t> WholeNumberOf(const char* text) {
+  int64_t value = 0;
+  if (text == nullptr || !ScanInteger(text, value)) return std::nullopt;
+  return value;
+}
+
+template <typename T>
+T HeldInFormsOf(int64_t value, const char* name, const char* text) {
+  if (InFormsOf<T>(value)) return static_cast<T>(static_cast<uint64_t>(value));
+  const T held = value < 0 ? std::numeric_limits<T>::min() : std::numeric_limits<T>::max();
+  NoteOutOfRange(name, text != nullptr ? std::string_view(text) : std::string_view(),
+                 "held at " + std::to_string(held));
+  return held;
+}
+
+template <typename T>
+T FieldNumberOf(const char* name, const char* text) {
+  const std::optional<int64_t> value = WholeNumberOf(text);
+  return value ? HeldInFormsOf<T>(*value, name, text) : T{0};
+}
+
+template uint8_t HeldInFormsOf<uint8_t>(int64_t, const char*, const char*);
+template uint16_t HeldInFormsOf<uint16_t>(int64_t, const char*, const char*);
+template uint32_t HeldInFormsOf<uint32_t>(int64_t, const char*, const char*);
+template int8_t HeldInFormsOf<int8_t>(int64_t, const char*, const char*);
+template int16_t HeldInFormsOf<int16_t>(int64_t, const char*, const char*);
+template int32_t HeldInFormsOf<int32_t>(int64_t, const char*, const char*);
+template uint8_t FieldNumberOf<uint8_t>(const char*, const char*);
+template uint16_t FieldNumberOf<uint16_t>(const char*, const char*);
+template uint32_t FieldNumberOf<uint32_t>(const char*, const char*);
+template int8_t FieldNumberOf<int8_t>(const char*, const char*);
+template int16_t FieldNumberOf<int16_t>(const char*, const char*);
+template int32_t FieldNumberOf<int32_t>(const char*, const char*);
+
 uint32_t ReadUnsignedAttribute(const tinyxml2::XMLElement* element, const char* name) {
-  return UnsignedOf(element != nullptr ? element->Attribute(name) : nullptr);
+  return ReadNumberAttribute<uint32_t>(element, name);
 }
 
 int32_t ReadIntAttribute(const tinyxml2::XMLElement* element, const char* name) {
-  return static_cast<int32_t>(ReadUnsignedAttribute(element, name));
+  return ReadNumberAttribute<int32_t>(element, name);
 }
 
 double ReadRealAttribute(const tinyxml2::XMLElement* element, const char* name) {
@@ -145,7 +180,8 @@ double ReadRealAttribute(const tinyxml2::XMLElement* element, const char* name) 
 
 
 uint32_t ReadTruncatedRealAttribute(const tinyxml2::XMLElement* element, const char* name) {
-  return TruncatedOf(ReadRealAttribute(element, name));
+  const char* text = element != nullptr ? element->Attribute(name) : nullptr;
+  return TruncatedOf(RealOf(text), name, text);
 }
 
 std::string ReadTextAttribute(const tinyxml2::XMLElement* element, const char* name) {
@@ -167,9 +203,10 @@ const char* AttributeReader::Find(const char* name) {
   return nullptr;
 }
 
-uint32_t AttributeReader::Unsigned(const char* name) { return UnsignedOf(Find(name)); }
-
-uint32_t AttributeReader::TruncatedReal(const char* name) { return TruncatedOf(RealOf(Find(name))); }
+uint32_t AttributeReader::TruncatedReal(const char* name) {
+  const char* text = Find(name);
+  return TruncatedOf(RealOf(text), name, text);
+}
 
 std::string AttributeReader::Text(const char* name) { return TextOf(Find(name)); }
 

@@ -58,16 +58,42 @@ void SetUnsignedAttribute(tinyxml2::XMLElement* element, const char* name, uint3
 void SetRealAttribute(tinyxml2::XMLElement* element, const char* name, double value);
 void SetTextAttribute(tinyxml2::XMLElement* element, const char* name, std::string_view text);
 
-// Reading scans into a zero: a missing or unreadable attribute gives 0. Integers keep the
-// low 32 bits of what was written ("-1" gives 0xFFFFFFFF, "3.9" gives 3); callers truncate
-// to their field width.
+// Reading scans into a zero: a missing or unreadable attribute gives 0. A number is taken in
+// either 32-bit form ("-1" and "4294967295" both give 0xFFFFFFFF, "3.9" gives 3); a number
+// beyond both forms is never wrapped: it is held at the nearer end of the type's range and
+// noted (NoteOutOfRange).
 int32_t ReadIntAttribute(const tinyxml2::XMLElement* element, const char* name);
 uint32_t ReadUnsignedAttribute(const tinyxml2::XMLElement* element, const char* name);
 double ReadRealAttribute(const tinyxml2::XMLElement* element, const char* name);
-// A real attribute truncated toward zero to a 64-bit integer, of which the low 32 bits are
-// kept (the form of unsigned fields written with "%.17g"). Values beyond the 64-bit range and
-// NaN give 0.
+// A real attribute truncated toward zero, then taken in the 32-bit forms as above (the form of
+// unsigned fields written with "%.17g"); NaN gives 0, noted as well.
 uint32_t ReadTruncatedRealAttribute(const tinyxml2::XMLElement* element, const char* name);
+
+// The value of the integer `text` (null: 0) for a field of type `T`: either form of T's width
+// (from the least signed value to the most unsigned one) gives its low bits; a number beyond
+// both is held at the nearer end of T's range and noted under `name`.
+template <typename T>
+T FieldNumberOf(const char* name, const char* text);
+// The same read from the element's attribute.
+template <typename T>
+T ReadNumberAttribute(const tinyxml2::XMLElement* element, const char* name) {
+  return FieldNumberOf<T>(name, element != nullptr ? element->Attribute(name) : nullptr);
+}
+// The 64-bit value of the integer `text`, or nothing when it holds no number.
+std::optional<int64_t> WholeNumberOf(const char* text);
+// Whether `value` is written in one of the forms of T's width.
+template <typename T>
+constexpr bool InFormsOf(int64_t value) {
+  static_assert(sizeof(T) <= 4);
+  constexpr int64_t least = -(int64_t(1) << (8 * sizeof(T) - 1));
+  constexpr int64_t most = (int64_t(1) << (8 * sizeof(T))) - 1;
+  return value >= least && value <= most;
+}
+// T's low bits of a value in its forms; a value beyond them held at the nearer end of T's range
+// and noted under `name` (`text` as written).
+template <typename T>
+T HeldInFormsOf(int64_t value, const char* name, const char* text);
+
 // 8-bit attribute text: kept when valid UTF-8, otherwise read as Windows-1252.
 std::string ReadTextAttribute(const tinyxml2::XMLElement* element, const char* name);
 // A flag written as an integer or as "true"/"false": an integer reads as non-zero, "true"
@@ -84,8 +110,13 @@ class AttributeReader {
 
   // The value of `name`, or null when the element has none.
   const char* Find(const char* name);
-  int32_t Int(const char* name) { return static_cast<int32_t>(Unsigned(name)); }
-  uint32_t Unsigned(const char* name);
+  int32_t Int(const char* name) { return Number<int32_t>(name); }
+  uint32_t Unsigned(const char* name) { return Number<uint32_t>(name); }
+  // A number of a field of type `T` (ReadNumberAttribute).
+  template <typename T>
+  T Number(const char* name) {
+    return FieldNumberOf<T>(name, Find(name));
+  }
   uint32_t TruncatedReal(const char* name);
   std::string Text(const char* name);
 

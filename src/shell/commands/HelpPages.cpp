@@ -73,10 +73,11 @@ std::string Page(std::string_view title, std::string_view body) {
   page += title;
   page += "</h1>\n";
   page += body;
-  page += "<p><a href=\"software.html\">Vornel Tablature Composer</a> &middot; <a href=\"documents.html\">Documents</a> "
-          "&middot;\n<a href=\"sections.html\">Sections</a> &middot; <a href=\"instruments.html\">Instruments</a> "
-          "&middot;\n<a href=\"editing.html\">Editing</a> &middot; <a href=\"keyboard.html\">Keyboard input</a> "
-          "&middot;\n<a href=\"accelerators.html\">Accelerators</a></p>\n</body>\n</html>\n";
+  page += "<p><a href=\"software.html\">Vornel Tablature Composer</a> &middot; <a href=\"edition.html\">Making an "
+          "edition</a> &middot;\n<a href=\"documents.html\">Documents</a> &middot; <a href=\"sections.html\">Sections</a> "
+          "&middot;\n<a href=\"instruments.html\">Instruments</a> &middot; <a href=\"editing.html\">Editing</a> "
+          "&middot;\n<a href=\"keyboard.html\">Keyboard input</a> &middot; <a href=\"accelerators.html\">Accelerators</a></p>"
+          "\n</body>\n</html>\n";
   return page;
 }
 

@@ -28,6 +28,7 @@
 #include "platform/text/FormatText.h"
 #include "view/FramePanes.h"
 #include "view/commands/ScoreCommandSupport.h"
+#include "view/core/MarkedBars.h"
 #include "view/core/ViewIds.h"
 #include "view/entry/NoteEntry.h"
 #include "view/draw/FontDrawing.h"
@@ -221,18 +222,58 @@ void CBriotabView::RefitSelection() {
 }
 
 void CBriotabView::UpdateScrollSizes() {
+  // Where the window stands on the page shown: it stays there when the pages change size.
+  const Point shown = ClientToLogical(Point{0, 0});
+  const int32_t origin = PageOrigin();
   const Size page = UpdatePageMetrics();
-  SetScrollSizes({page.cx + kScrollMargin, page.cy + kScrollMargin});
+  // The pages stand one under another, the gap between them as wide as the margin beside them,
+  // so that the scroll bar reaches every page the section has, whatever made them.
+  const int64_t stride = int64_t{page.cy} + kScrollMargin;
+  scrollStride_ = static_cast<int32_t>(std::min<int64_t>(stride, INT32_MAX / 2));
+  const int64_t pages = scrollPages_ = ScrollPages();
+  SetScrollSizes({page.cx + kScrollMargin, static_cast<int32_t>(std::min<int64_t>(stride * pages, INT32_MAX / 2))},
+                 Size{page.cx + kScrollMargin, page.cy + kScrollMargin});
+  if (PageOrigin() != origin) ScrollTo(shown);
+}
+
+int32_t CBriotabView::ScrollPages() const {
+  return doc_.settings.linearMode != 0 ? 1 : std::max(LastPageIndex(), state_.pageIndex) + 1;
+}
+
+int32_t CBriotabView::PageOrigin() const {
+  if (doc_.settings.linearMode != 0 || state_.pageIndex <= 0) return 0;
+  return static_cast<int32_t>(std::min<int64_t>(int64_t{scrollStride_} * state_.pageIndex, INT32_MAX / 2));
+}
+
+void CBriotabView::FollowScroll() {
+  const CSystemArray* section = ActiveSection();
+  if (section == nullptr || section->systems.empty() || doc_.settings.linearMode != 0 || IsPlaying()) return;
+  const int64_t stride = std::max<int64_t>(scrollStride_, 1);
+  const int64_t middle = int64_t{Window().ScrollPosition().y} + Window().ClientSize().cy / 2;
+  const int page = static_cast<int>(std::clamp<int64_t>(middle / stride, 0, std::max(LastPageIndex(), 0)));
+  if (page == state_.pageIndex) return;
+  // The page changes under the window, which stays where it was scrolled to: the logical
+  // pixels are the new page's from now on. The caret goes to the page's first system, as
+  // turning the page does.
+  ClearSelection();
+  state_.pageIndex = page;
+  doc_.SetActiveSystem(static_cast<int>(section->FirstSystemOfPage(static_cast<size_t>(page))));
+  UpdateScrollSizes();
+  Window().Invalidate();
+  UpdateCaret();
+  ComputePlaybackRect();
 }
 
 void CBriotabView::OnDraw(DeviceContext& dc) {
   if (doc_.sections.empty()) return;
   if (!dc.IsPrinting() && std::exchange(followActiveSystem_, false)) ResetPageIndexToActiveSystem();
+  if (!dc.IsPrinting()) DrawNeighbourPages(dc);
   DrawPage(doc_, dc, state_.pageIndex);
   if (dc.IsPrinting()) return;
   // The page shows first; the pages after it are measured a part at a time, between the
-  // user's own events.
-  if (!PagesLaidOut(*ActiveSection())) Window().StartTimer(kLayoutTimer, kLayoutPeriodMs);
+  // user's own events. A drawing that found the section another count of pages has the scroll
+  // range follow it then too, outside the paint.
+  if (!PagesLaidOut(*ActiveSection()) || ScrollPages() != scrollPages_) Window().StartTimer(kLayoutTimer, kLayoutPeriodMs);
   RefitSelection();
   InvalidateIfSystemsMoved();
   InvalidateIfColumnsMoved();
@@ -243,6 +284,25 @@ void CBriotabView::OnDraw(DeviceContext& dc) {
   if (!sectionsListed_) {
     sectionsListed_ = true;
     doc_.UpdateSectionList();
+  }
+}
+
+// The pages above and below the page shown that reach into the window, drawn where they stand
+// in the scrolled area, before the page shown (whose drawing the caret and the hit tests go by).
+void CBriotabView::DrawNeighbourPages(DeviceContext& dc) {
+  if (doc_.settings.linearMode != 0) return;
+  const int64_t stride = scrollStride_;
+  const Rect client = LogicalClientRect();
+  const Point origin = dc.GetViewportOrg();
+  const int last = std::max(LastPageIndex(), 0);
+  for (int k = std::max(state_.pageIndex - 2, 0); k <= std::min(state_.pageIndex + 2, last); ++k) {
+    if (k == state_.pageIndex) continue;
+    const int64_t top = (int64_t{k} - state_.pageIndex) * stride;
+    if (top >= client.bottom || top + state_.pageRect.Height() <= client.top) continue;
+    dc.SaveDC();
+    dc.SetViewportOrg(origin.x, static_cast<int32_t>(std::clamp<int64_t>(origin.y + top, INT32_MIN / 2, INT32_MAX / 2)));
+    DrawPage(doc_, dc, k);
+    dc.RestoreDC();
   }
 }
 
@@ -496,6 +556,7 @@ void CBriotabView::UpdateCaret() {
     // On a tablature, the course the caret stands on (counted from the first, the highest).
     if (stave->IsTablature()) caret += FormatText(" course %d", line->RowToString(stave->cursorRow) + 1);
     Panes().SetStatusText(kCaretSlot, caret);
+    ShowMarkedBarReason();
     Panes().SetStatusText(kAutoForwardSlot, FormatText("%s ", state_.autoAdvance ? "ON" : "OFF"));
     ShowNoteValue();
   }
@@ -509,13 +570,32 @@ void CBriotabView::UpdateCaret() {
   }
 }
 
+void CBriotabView::ShowMarkedBarReason() {
+  const CSystemArray* section = ActiveSection();
+  const CInstrument* line = ActiveLine();
+  const CClef* stave = ActiveStave();
+  std::string reason;
+  if (section != nullptr && line != nullptr && stave != nullptr && section->activeSystem >= 0 && stave->cursorColumn >= 0) {
+    const CStaveArray* system = section->ActiveSystem();
+    reason = MarkedBarReasonAt(*section, static_cast<size_t>(section->activeSystem),
+                               static_cast<size_t>(std::max(system->activeInstrument, 0)), line->selectedVoice != 0 ? 1 : 0,
+                               static_cast<size_t>(stave->cursorColumn));
+  }
+  // The message slot is shared: only a reason shown here is taken away again.
+  if (reason.empty() && !markedBarShown_) return;
+  Panes().SetStatusText(kMessageSlot, reason);
+  markedBarShown_ = !reason.empty();
+}
+
 bool CBriotabView::ContinueLayout(size_t budget) {
   RecordingDevice like(Window().Resolution().cy, false, PangoTextEngine::Shared());
   like.SetRecording(false);
   const size_t lastPage = static_cast<size_t>(std::max(LastPageIndex(), 0));
   const bool done = ContinuePageLayout(doc_, like, budget);
-  // The last page may be another now: the page count the window shows follows.
+  // The last page may be another now: the page count the window shows, and the scroll range,
+  // follow.
   if (static_cast<size_t>(std::max(LastPageIndex(), 0)) != lastPage) SetPanes();
+  if (ScrollPages() != scrollPages_) UpdateScrollSizes();
   return done;
 }
 
@@ -541,7 +621,7 @@ void CBriotabView::SetZoomKeepingPosition(int32_t zoom) {
   CPageDlg& page = doc_.settings.pageSettings;
   const int32_t old = SaneZoom(page.zoom);
   zoom = SaneZoom(zoom);
-  const Point scroll = Window().ScrollPosition();
+  const Point scroll = ClientToLogical(Point{0, 0});
   // The page's top left is the origin: the position keeps its place on the page.
   const Point position{MulDiv(scroll.x, zoom, old), MulDiv(scroll.y, zoom, old)};
   page.zoom = zoom;
@@ -564,6 +644,7 @@ void CBriotabView::OnMouseWheel(const MouseEvent& event, int delta) {
   const int direction = delta < 0 ? kDown : kUp;
   ScrollBy(direction, PageStep().cy);
   ScrollBy(direction, kWheelLines * LineStep().cy);
+  FollowScroll();
 }
 
 void CBriotabView::ShowTip(const std::string& text, Point client, bool longForm) {

@@ -114,8 +114,15 @@ class CBriotabView : public MSJSuperView, private DocumentObserver {
   // and as high as the window) for a screen of `dpiX` pixels per inch, kept in the state and
   // in the document's page settings with the client rectangle. Returns its size.
   Size UpdatePageMetrics();
-  // The metrics, then the scroll sizes: the page plus 100 pixels each way.
+  // The metrics, then the scroll sizes: the pages of the active section one under another,
+  // 100 pixels apart, and 100 pixels beside them (one page in linear mode).
   void UpdateScrollSizes();
+  // The top of the page shown in the scrolled area.
+  int32_t PageOrigin() const override;
+  // The window was scrolled by the user (its bar, the wheel, a pan): the page that fills the
+  // middle of the window becomes the page shown, its first system the active one, and the
+  // window stays where it was scrolled to.
+  void FollowScroll();
   // Draws the page of the active section (nothing without sections), then, on screen, sets
   // the status panes, refreshes the caret and brings the cursor into sight when asked to.
   void OnDraw(DeviceContext& dc);
@@ -125,6 +132,9 @@ class CBriotabView : public MSJSuperView, private DocumentObserver {
   // The caret of the active stave moved or changed: its place, kind and the cursor panes.
   void UpdateCaret();
   void RecreateCaret();
+  // Why the bar the caret stands in is marked on the screen (MarkedBars.h), on the status bar's
+  // message slot; the reason goes again once the caret leaves the bar.
+  void ShowMarkedBarReason();
   // The note value that typed notes take, on the status bar (only when it changed).
   void ShowNoteValue();
   // The caret's rectangle in logical pixels and its kind (kNone when hidden).
@@ -284,12 +294,16 @@ class CBriotabView : public MSJSuperView, private DocumentObserver {
   // The pages of the active section measured at least through `system`, so that the page
   // it is drawn on is known.
   void MeasurePagesThrough(size_t system);
-  // Whether system `system`, drawn on the page shown now, has to squeeze its columns to hold
-  // its chords; false for a system that page does not show.
-  bool DrawnNarrowed(size_t system);
-  // Bars go down from the systems [first, last] of the page shown into the system after each,
-  // until each holds its chords at their width (a system of one bar keeps it). The last system
-  // the music reaches.
+  // Whether system `system` holds more than fits it: more events than F12 and the reflows lay
+  // into a system (the columns that fit across the paper), or chords whose columns its page,
+  // drawn as the screen draws it now (measured, not painted), narrows below those systems are
+  // filled at. With `relaid` the systems changed since the pages were laid out, and they are
+  // laid out again first.
+  bool SystemOverflows(size_t system, bool relaid);
+  // Bars go down from each of the systems [first, last] into the one after it, until each holds
+  // its chords at their width (a system of one bar keeps it); past `last` they go into a system
+  // made for them, so that no other system changes. Nothing is cut into bars again. The last
+  // system the music reaches.
   size_t CarryBarsUntilSystemsFit(size_t first, size_t last);
   // An edit may leave the active system on another page than the one shown (bars carried
   // down into a system past the page's foot, a system grown taller): the window turns to it.
@@ -318,6 +332,14 @@ class CBriotabView : public MSJSuperView, private DocumentObserver {
   bool sectionsListed_ = false;
   // An edit was made since the last drawing: the page shown follows the active system.
   bool followActiveSystem_ = false;
+  void DrawNeighbourPages(DeviceContext& dc);
+  // The status bar's message slot shows why the caret's bar is marked.
+  bool markedBarShown_ = false;
+  // The pages the scroll range was set for, and the pages it is to reach now.
+  int32_t scrollPages_ = 0;
+  // How far one page's top stands below the one before in the scrolled area, as last set.
+  int32_t scrollStride_ = 0;
+  int32_t ScrollPages() const;
   // Where the systems of the page shown stood after the last drawing, and which page that
   // was (see OnDraw); none drawn yet while the section is -1.
   struct DrawnPage {

@@ -45,30 +45,35 @@ MSJSuperView::PanStep MSJSuperView::PanStepFor(Point offset) {
 }
 
 void MSJSuperView::OnPrepareDC(DeviceContext& dc) const {
-  const Point scroll = window_.ScrollPosition();
+  const Point scroll = Scroll();
   dc.SetViewportOrg(-scroll.x, -scroll.y);
 }
 
-Point MSJSuperView::ClientToLogical(Point client) const {
+Point MSJSuperView::Scroll() const {
   const Point scroll = window_.ScrollPosition();
+  return {scroll.x, static_cast<int32_t>(std::clamp<int64_t>(int64_t{scroll.y} - PageOrigin(), INT32_MIN, INT32_MAX))};
+}
+
+Point MSJSuperView::ClientToLogical(Point client) const {
+  const Point scroll = Scroll();
   return {client.x + scroll.x, client.y + scroll.y};
 }
 
 Point MSJSuperView::LogicalToClient(Point logical) const {
-  const Point scroll = window_.ScrollPosition();
+  const Point scroll = Scroll();
   return {logical.x - scroll.x, logical.y - scroll.y};
 }
 
 Rect MSJSuperView::LogicalToClient(const Rect& logical) const {
   Rect r = logical;
-  const Point scroll = window_.ScrollPosition();
+  const Point scroll = Scroll();
   r.Offset(-scroll.x, -scroll.y);
   return r;
 }
 
 Rect MSJSuperView::ClientToLogical(const Rect& client) const {
   Rect r = client;
-  const Point scroll = window_.ScrollPosition();
+  const Point scroll = Scroll();
   r.Offset(scroll.x, scroll.y);
   return r;
 }
@@ -78,12 +83,13 @@ Rect MSJSuperView::LogicalClientRect() const {
   return ClientToLogical(Rect{0, 0, size.cx, size.cy});
 }
 
-void MSJSuperView::SetScrollSizes(Size total) {
+void MSJSuperView::SetScrollSizes(Size total, std::optional<Size> stepped) {
   total_ = total;
+  stepped_ = stepped.value_or(total);
   window_.SetScrollSizes(total_, PageStep(), LineStep());
 }
 
-Size MSJSuperView::PageStep() const { return {std::max(total_.cx / 10, 1), std::max(total_.cy / 10, 1)}; }
+Size MSJSuperView::PageStep() const { return {std::max(stepped_.cx / 10, 1), std::max(stepped_.cy / 10, 1)}; }
 
 Size MSJSuperView::LineStep() const {
   const Size page = PageStep();
@@ -92,7 +98,8 @@ Size MSJSuperView::LineStep() const {
 
 void MSJSuperView::ScrollTo(Point position) {
   const Size client = window_.ClientSize();
-  window_.ScrollTo({Clamp(position.x, total_.cx - client.cx), Clamp(position.y, total_.cy - client.cy)});
+  window_.ScrollTo({Clamp(position.x, total_.cx - client.cx),
+                    Clamp(int64_t{position.y} + PageOrigin(), total_.cy - client.cy)});
 }
 
 bool MSJSuperView::ScrollBy(int direction, int amount) {

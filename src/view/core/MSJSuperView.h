@@ -37,6 +37,11 @@ class MSJSuperView {
 
   ViewWindow& Window() const { return window_; }
 
+  // Where the top of the page shown stands in the scrolled area: a view whose pages stand one
+  // under another scrolls over all of them, while its logical pixels stay those of the page
+  // shown. 0 for a view of one page.
+  virtual int32_t PageOrigin() const { return 0; }
+
   // Puts the scroll origin on `dc`: the page's logical pixels land on the client.
   void OnPrepareDC(DeviceContext& dc) const;
   Point ClientToLogical(Point client) const;
@@ -47,12 +52,13 @@ class MSJSuperView {
   Rect LogicalClientRect() const;
 
   // The scrollable size the view set last, and the steps it derives (a tenth of the size a
-  // page, a tenth of a page a line).
-  void SetScrollSizes(Size total);
+  // page, a tenth of a page a line); a view of several pages derives them from one page's
+  // size, `stepped`.
+  void SetScrollSizes(Size total, std::optional<Size> stepped = std::nullopt);
   Size TotalSize() const { return total_; }
   Size PageStep() const;
   Size LineStep() const;
-  // Scrolls to a position within the range.
+  // Scrolls to a position of the page shown (logical), within the range.
   void ScrollTo(Point position);
   // Scrolls `amount` pixels in a direction along an axis the window can scroll; true when the
   // position changed. An axis without a scroll bar does not move; the other still does.
@@ -74,8 +80,12 @@ class MSJSuperView {
   void DrawPanMark(DeviceContext& dc) const;
 
  private:
+  // The scroll position in logical pixels of the page shown.
+  Point Scroll() const;
+
   ViewWindow& window_;
   Size total_;
+  Size stepped_;
   bool panning_ = false;
   Point panOrigin_;
   Point pointer_;

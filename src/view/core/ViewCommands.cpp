@@ -81,12 +81,14 @@ void CBriotabView::AddCommands() {
 
   // --- editing by id, as the keys do it
   const auto hasLine = [this] { return HasActiveLine(*this); };
-  // F12: the typed chords cut into bars and laid into systems that fit; the caret goes to the
-  // end of the music, on the last of them.
+  // F12: the active system's chords cut into bars and laid into systems that fit, made after
+  // it; the other systems stay as they are. The caret goes to the end of the music, on the last
+  // of those systems, on the course it was on.
   t.Add(cmd::kFormatSystem,
         [this](const CommandEvent&) {
           CSystemArray& section = *ActiveSection();
           const int active = section.activeSystem;
+          const int32_t row = ActiveStave() != nullptr ? ActiveStave()->cursorRow : 0;
           size_t end = static_cast<size_t>(active);
           SnapshotEdit(doc_, kHintRepaintAll, [&] {
             const size_t added = doc_.FormatActiveSystem();
@@ -98,6 +100,7 @@ void CBriotabView::AddCommands() {
             GoToSystem(static_cast<int>(end));
             if (CInstrument* line = ActiveLine()) {
               line->GetCurrentStave()->cursorColumn = static_cast<int32_t>(line->GetSelectedVoice().size());
+              line->GetCurrentStave()->cursorRow = row;
             }
           }
           UpdateCaret();

@@ -2,15 +2,25 @@
 // the linear mode.
 
 #include <algorithm>
+#include <array>
 
+#include "document/CPageDlg.h"
 #include "model/instrument/CClef.h"
 #include "model/instrument/CInstrument.h"
 #include "model/score/CStaveArray.h"
 #include "model/score/CSystemArray.h"
+#include "model/score/StaveBreakPlaces.h"
+#include "model/score/SystemSlots.h"
 #include "platform/UserPrompts.h"
+#include "platform/draw/MulDiv.h"
+#include "platform/draw/RecordingDevice.h"
+#include "platform/draw/TextFaces.h"
 #include "view/core/CBriotabView.h"
 #include "view/core/ViewIds.h"
+#include "view/render/pages/DocumentPages.h"
 #include "view/render/pages/PageFitting.h"
+#include "view/render/pages/SystemFilling.h"
+#include "view/render/pages/SystemGrid.h"
 
 namespace vornel::view {
 
@@ -56,6 +66,7 @@ int CBriotabView::GoToSystem(int index) {
   if (page != state_.pageIndex) {
     state_.pageIndex = page;
     state_.scrollToCursorPending = true;
+    if (ScrollPages() != scrollPages_) UpdateScrollSizes();
     ScrollTo({0, 0});
     // A stave never laid out has no place yet: the page is drawn now to give it one.
     if (const CClef* stave = ActiveStave(); stave != nullptr && stave->area.bottom == stave->area.top) {
@@ -94,40 +105,97 @@ void CBriotabView::ResetPageIndexToActiveSystem() {
   if (page == state_.pageIndex) return;
   state_.pageIndex = page;
   state_.scrollToCursorPending = true;
+  if (ScrollPages() != scrollPages_) UpdateScrollSizes();
   ScrollTo({0, 0});
   Window().Invalidate();
 }
 
-bool CBriotabView::DrawnNarrowed(size_t system) {
+namespace {
+
+// Whether a system drawn on `dc` narrowed its columns below those systems are filled at (the
+// page's column width narrowed no further than what fits, see LeastColumnTenths): narrower
+// than the page's column, its chords may still stand as a full system holds them.
+bool NarrowerThanFilled(const CStaveArray& system, const DeviceContext& dc, const CPageDlg& page) {
+  const CClef* drawn = nullptr;
+  size_t voices = 0;
+  bool engraved = false;
+  for (const auto& line : system.lines.items()) {
+    if (!LineShown(line.get())) continue;
+    const std::array<bool, 2> shown = DrawnVoices(*line);
+    for (size_t v = 0; v < 2; ++v) voices += shown[v] && !line->Voice(v).empty() ? 1 : 0;
+    for (const auto& stave : line->staves.items()) {
+      if (stave == nullptr) continue;
+      engraved = engraved || SpacedAsEngraved(*stave);
+      if (drawn == nullptr && stave->area.Width() > 0) drawn = stave.get();
+    }
+  }
+  if (drawn == nullptr) return true;
+  const int32_t pageTenths = static_cast<int32_t>(std::min<uint32_t>(page.ColumnWidth(), 100000));
+  const int32_t zoom = page.zoom > 0 ? std::min(page.zoom, 100000) : 100;
+  const int32_t least = MulDiv(MulDiv(LeastColumnTenths(voices >= 2 && engraved, pageTenths), dc.LogPixelsX(), 254), zoom, 100);
+  return drawn->columnWidth < least;
+}
+
+}  // namespace
+
+bool CBriotabView::SystemOverflows(size_t system, bool relaid) {
   CSystemArray* section = ActiveSection();
   if (section == nullptr || system >= section->systems.size()) return false;
-  // The page laid out and drawn again tells whether the system still narrows its columns.
-  section->systems.at(system)->columnsNarrowed = false;
-  section->pageStarts.clear();
-  Window().Invalidate();
-  Window().UpdateNow();
-  const size_t page = static_cast<size_t>(std::max(state_.pageIndex, 0));
-  return section->PageOfSystem(system) == page && section->systems.at(system)->columnsNarrowed;
+  if (relaid) section->pageStarts.clear();
+  MeasurePagesThrough(system);
+  // The page drawn as the screen draws it, on a device that only measures: drawing lays the
+  // columns of each system of the page out and says whether they had to be narrowed.
+  RecordingDevice like(Window().Resolution().cy, false, PangoTextEngine::Shared());
+  like.SetRecording(false);
+  CStaveArray& drawn = *section->systems.at(system);
+  // A bar that starts past the events F12 and the reflows put in a system (the columns that
+  // fit across the paper) goes to the next system there: here too, however wide it is drawn.
+  const size_t run = std::max(static_cast<size_t>(std::max(doc_.settings.GetCursorStepsPerPage(), 1)), kLeastSystemRun);
+  for (const auto& line : drawn.lines.items()) {
+    for (const nChordArray* voice : {&line->firstVoice, &line->secondVoice}) {
+      if (CSystemArray::LastBarStart(*voice, voice->size()) > run) return true;
+    }
+  }
+  drawn.columnsNarrowed = false;
+  DrawPage(doc_, like, static_cast<int32_t>(section->PageOfSystem(system)));
+  return drawn.columnsNarrowed && NarrowerThanFilled(drawn, like, doc_.settings.pageSettings);
 }
+
+namespace {
+
+// The most bars any voice of system `s` holds.
+size_t MostBars(const CStaveArray& system) {
+  size_t most = 0;
+  for (const auto& line : system.lines.items()) {
+    for (size_t v = 0; v < 2; ++v) most = std::max(most, CSystemArray::CountBars(line->Voice(v)));
+  }
+  return most;
+}
+
+}  // namespace
 
 size_t CBriotabView::CarryBarsUntilSystemsFit(size_t first, size_t last) {
   CSystemArray& section = *ActiveSection();
   constexpr size_t kMostBarsCarried = 64;
   for (size_t s = first; s <= last && s < section.systems.size(); ++s) {
-    for (size_t moves = 0; moves < kMostBarsCarried && DrawnNarrowed(s); ++moves) {
-      bool barred = false;
-      for (const auto& line : section.systems.at(s)->lines.items()) {
-        const nChordArray& voice = line->firstVoice;
-        for (size_t i = 0; i + 1 < voice.size() && !barred; ++i) barred = voice.at(i) != nullptr && voice.at(i)->IsBarLine();
+    for (size_t moves = 0; moves < kMostBarsCarried && SystemOverflows(s, true); ++moves) {
+      const size_t bars = MostBars(*section.systems.at(s));
+      if (bars < 2) break;
+      // Past the systems given, the bars go into a system of their own rather than into music
+      // that stands as it was laid out.
+      if (s == last && (s + 1 >= section.systems.size() || !section.systems.at(s + 1)->HasNoMusic())) {
+        section.systems.insert(s + 1, section.MakeSystem());
       }
-      if (!barred) break;
-      for (size_t d = 0; d < section.systems.at(s)->lines.size(); ++d) section.MoveLineBarAcrossSystems(s, d, 1, false);
-      section.RecalculateSection(false);
-      // The bars carried may overfill the system they went to.
+      section.MoveBarsDown(s, bars - 1);
+      // The bar the system ends in now is where the next one starts.
+      section.RebarSystem(s, false);
+      section.RebarSystem(s + 1, false);
       last = std::max(last, s + 1);
     }
   }
-  return std::min(last, section.systems.size() - 1);
+  last = std::min(last, section.systems.size() - 1);
+  section.NumberBarsAfterEdit(first, last + 1, static_cast<int>(section.ActiveInstrumentIndex()));
+  return last;
 }
 
 void CBriotabView::EnsureCursorVisible() {
@@ -185,6 +253,7 @@ void CBriotabView::PageUp() {
   state_.pageIndex = GoToSystem(static_cast<int>(section->FirstSystemOfPage(static_cast<size_t>(target))));
   // The system was active already (the page was turned another way): the page still turns.
   if (state_.pageIndex != target) state_.pageIndex = target;
+  if (ScrollPages() != scrollPages_) UpdateScrollSizes();
   ScrollTo({0, 0});
   Window().Invalidate();
 }
@@ -195,6 +264,7 @@ void CBriotabView::PageDown() {
   const int target = state_.pageIndex + 1;
   state_.pageIndex = GoToSystem(static_cast<int>(section->FirstSystemOfPage(static_cast<size_t>(target))));
   if (state_.pageIndex < target) state_.pageIndex = target;
+  if (ScrollPages() != scrollPages_) UpdateScrollSizes();
   ScrollTo({0, 0});
   Window().Invalidate();
 }

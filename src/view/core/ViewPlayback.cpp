@@ -185,7 +185,7 @@ void CBriotabView::OnTimer(int id) {
   switch (id) {
     case kPanTimer:
       // The pan's timer runs until the middle button comes up.
-      OnPanTimer();
+      if (OnPanTimer().amount > 0) FollowScroll();
       return;
     case kEchoTimer:
       CloseEcho();

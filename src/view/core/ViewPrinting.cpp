@@ -9,6 +9,7 @@
 #include "model/score/CSystemArray.h"
 #include "view/FramePanes.h"
 #include "view/core/CBriotabView.h"
+#include "view/core/DocumentPdf.h"
 #include "view/render/pages/DocumentPages.h"
 
 namespace vornel::view {
@@ -31,7 +32,8 @@ void CBriotabView::OnPreparePrinting() {
   CPageDlg& page = doc_.settings.pageSettings;
   state_.savedZoom = page.zoom;
   page.zoom = 100;
-  state_.savedScroll = Window().ScrollPosition();
+  // Where the page shown was scrolled to, in its own pixels: the page may be another after.
+  state_.savedScroll = ClientToLogical(Point{0, 0});
   ScrollTo({0, 0});
 }
 
@@ -108,6 +110,8 @@ void ViewPrintJob::PrintPage(DeviceContext& dc, int32_t page) {
   view_.OnPrint(dc, page);
 }
 
+const CBriotabDoc& ViewPrintJob::Document() const { return view_.Document(); }
+
 void ViewPrintJob::End() {
   if (ended_) return;
   ended_ = true;
@@ -116,6 +120,59 @@ void ViewPrintJob::End() {
   } else {
     view_.OnEndPrinting();
   }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Printing to a PDF file
+
+bool PrintPagesToPdf(ViewPrintJob& job, const std::vector<int32_t>& pages, const std::string& path,
+                     std::string* error) {
+  const std::unique_ptr<PdfDevice> pdf = DocumentPdfDevice(job.Document(), kPdfPrintDpi);
+  for (size_t i = 0; i < pages.size(); ++i) {
+    if (i != 0) pdf->NextPage();
+    job.PrintPage(*pdf, pages[i]);
+  }
+  return pdf->Finish(path, error);
+}
+
+std::optional<std::vector<int32_t>> PagesToPrint(const FilePrintRequest& request, int32_t pageCount, int32_t current) {
+  using Pages = FilePrintRequest::Pages;
+  using PageSet = FilePrintRequest::PageSet;
+  if (request.numberUp != 1 || request.scale != 100 || pageCount <= 0) return std::nullopt;
+  std::vector<int32_t> chosen;
+  const auto add = [&](int64_t first, int64_t last) {
+    for (int64_t p = std::max<int64_t>(first, 0); p <= std::min<int64_t>(last, pageCount - 1); ++p) {
+      chosen.push_back(static_cast<int32_t>(p));
+    }
+  };
+  switch (request.pages) {
+    case Pages::kAll:
+      add(0, pageCount - 1);
+      break;
+    case Pages::kCurrent:
+      add(current, current);
+      break;
+    case Pages::kRanges:
+      for (const auto& [first, last] : request.ranges) add(first, std::max(first, last));
+      break;
+  }
+  // Even and odd are the pages' numbers as printed on them, from 1.
+  if (request.pageSet != PageSet::kAll) {
+    const int32_t kept = request.pageSet == PageSet::kEven ? 1 : 0;
+    std::erase_if(chosen, [kept](int32_t page) { return page % 2 != kept; });
+  }
+  if (chosen.empty()) return std::nullopt;
+  if (request.reverse) std::reverse(chosen.begin(), chosen.end());
+  // As many copies as the print dialog offers, no more.
+  const size_t copies = static_cast<size_t>(std::clamp(request.copies, 1, 999));
+  std::vector<int32_t> pages;
+  pages.reserve(chosen.size() * copies);
+  if (request.collate) {
+    for (size_t c = 0; c < copies; ++c) pages.insert(pages.end(), chosen.begin(), chosen.end());
+  } else {
+    for (const int32_t page : chosen) pages.insert(pages.end(), copies, page);
+  }
+  return pages;
 }
 
 }  // namespace vornel::view

@@ -10,10 +10,14 @@
 //   // the destructor ends the run
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace vornel {
 
+class CBriotabDoc;
 class DeviceContext;
 
 namespace view {
@@ -33,6 +37,7 @@ class ViewPrintJob {
   ViewPrintJob& operator=(const ViewPrintJob&) = delete;
 
   int32_t PageCount() const { return pages_; }
+  const CBriotabDoc& Document() const;
   // The page a preview opens on: the active section's first page.
   int32_t FirstPage() const { return firstPage_; }
   // Draws page `page` (from 0) on a printing device.
@@ -51,6 +56,35 @@ class ViewPrintJob {
   int32_t firstPage_ = 0;
   int32_t closedOn_ = -1;
 };
+
+// The resolution of printed PDF pages, the editor's and the tool's alike.
+inline constexpr int32_t kPdfPrintDpi = 96;
+
+// Draws pages `pages` (from 0, in this order) of the run into a PDF at `path`, on the
+// document's paper with its information (DocumentPdfDevice); false, with `error`, when the
+// file cannot be written (nothing is left behind then).
+bool PrintPagesToPdf(ViewPrintJob& job, const std::vector<int32_t>& pages, const std::string& path,
+                     std::string* error = nullptr);
+
+// What a print run to the window system's file printer asks for, read from its settings.
+struct FilePrintRequest {
+  enum class Pages { kAll, kCurrent, kRanges };
+  enum class PageSet { kAll, kEven, kOdd };
+  Pages pages = Pages::kAll;
+  std::vector<std::pair<int32_t, int32_t>> ranges;  // pages from 0, both ends included
+  PageSet pageSet = PageSet::kAll;                  // by the page's number from 1
+  bool reverse = false;
+  int32_t copies = 1;
+  bool collate = false;
+  int32_t numberUp = 1;  // pages on one sheet
+  double scale = 100;    // percent
+};
+
+// The pages (from 0) a print to a PDF file writes, in their order in the file: those asked
+// for (`current` for the current page), the even or odd ones of them, reversed, then copied
+// (a collated copy is the whole run again). Nothing when no page is left, or when the request
+// asks what only the window system's own printing does: several pages to a sheet, a scale.
+std::optional<std::vector<int32_t>> PagesToPrint(const FilePrintRequest& request, int32_t pageCount, int32_t current);
 
 }  // namespace view
 }  // namespace vornel

@@ -9,6 +9,7 @@
 
 namespace vornel {
 
+class CClef;
 class CPageDlg;
 class FontStack;
 struct PageDrawSettings;
@@ -49,6 +50,9 @@ struct PageDrawSettings {
   // Finds the file a stored picture path stands for (true and the path replaced when found);
   // without it a path is taken as it stands.
   std::function<bool(std::string&)> resolveImagePath;
+  // Screen only: the stave the caret stands on. A section's music that ends on it keeps a
+  // column for the caret before its final bar line.
+  const CClef* caretStave = nullptr;
 };
 
 }  // namespace vornel

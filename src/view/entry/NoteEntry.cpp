@@ -27,20 +27,6 @@ namespace vornel::view {
 
 namespace {
 
-// The most bars typing on past a full system takes down to the next one at a time.
-constexpr size_t kMostBarsCarried = 64;
-
-// Whether the system after `system` holds chords on the selected voice of the line
-// `instrument`.
-bool NextSystemHoldsChords(const CSystemArray& section, size_t system, size_t instrument) {
-  if (system + 1 >= section.systems.size()) return false;
-  const nChordArray& next = section.systems.at(system + 1)->Line(instrument)->GetSelectedVoice();
-  for (size_t i = 0; i < next.size(); ++i) {
-    if (next.at(i) != nullptr && next.at(i)->IsChord()) return true;
-  }
-  return false;
-}
-
 constexpr int kZoomStep = 10;
 constexpr int kZoomMost = 500;
 constexpr int kZoomLeast = 40;
@@ -102,11 +88,17 @@ void NoteEntry::ContinueWideBar() {
                                 kLeastSystemRun);
   if (chords < holds) return;
   const int32_t active = section->activeSystem;
+  const int32_t row = stave->cursorRow;
   Doc().SaveSnapshot();
   section->NewSystem(CSystemArray::kInsertAfterActive);
   Doc().SetModifiedFlag(true);
   Doc().UpdateAllViews(kHintRepaintAll);
   view_.GoToSystem(active + 1);
+  // The typing goes on on the course it was on.
+  if (CClef* next = Stave()) {
+    next->cursorRow = row;
+    view_.UpdateCaret();
+  }
 }
 
 void NoteEntry::Edit(int hint, const std::function<bool()>& change) {
@@ -128,7 +120,10 @@ void NoteEntry::InputKeyCode(char code) {
     Prompts().Beep(BeepKind::kExclamation);
     return;
   }
-  nChord* chord = Doc().InputFret(code, state.RhythmByte(), state.overwriteMode);
+  // A letter past the last chord makes a new chord, in a new bar once the bar before is full.
+  const bool pastEnd = PastLastChord();
+  nChord* chord = pastEnd ? Doc().InputFretAtEnd(code, state.RhythmByte(), state.overwriteMode)
+                          : Doc().InputFret(code, state.RhythmByte(), state.overwriteMode);
   if (chord == nullptr) return;
   chord->rhythm = static_cast<uint16_t>((chord->rhythm & ~0xF0) | (state.flagKind << 4));
   nChord* atCursor = CursorChord();
@@ -139,7 +134,66 @@ void NoteEntry::InputKeyCode(char code) {
     StepCursorOn();
   }
   if (chord->ChordMark() == kGhostMark) chord->ToggleGhost();
+  if (pastEnd && state.autoAdvanceToNextSystem) CarryTypedBarDown(*chord);
   ContinueWideBar();
+}
+
+bool NoteEntry::PastLastChord() const {
+  CInstrument* line = Line();
+  const CClef* stave = Stave();
+  if (line == nullptr || stave == nullptr) return false;
+  const nChordArray& voice = line->GetSelectedVoice();
+  for (size_t i = static_cast<size_t>(std::max(stave->cursorColumn, 0)); i < voice.size(); ++i) {
+    if (voice.at(i) != nullptr && voice.at(i)->IsChord()) return false;
+  }
+  return true;
+}
+
+void NoteEntry::CarryTypedBarDown(const nChord& chord) {
+  CSystemArray* section = view_.ActiveSection();
+  CInstrument* line = Line();
+  CClef* stave = Stave();
+  if (section == nullptr || line == nullptr || stave == nullptr || section->activeSystem < 0) return;
+  const size_t active = static_cast<size_t>(section->activeSystem);
+  if (!view_.SystemOverflows(active, false)) return;
+  // A system of one bar keeps it.
+  const nChordArray& voice = line->GetSelectedVoice();
+  const size_t bars = CSystemArray::CountBars(voice);
+  if (bars < 2) return;
+  const auto indexOf = [](const nChordArray& v, const nChord& c) {
+    for (size_t i = 0; i < v.size(); ++i) {
+      if (v.at(i) == &c) return static_cast<int64_t>(i);
+    }
+    return int64_t{-1};
+  };
+  // Where the cursor stands from the chord typed (on it, or after it with auto-advance).
+  const int64_t offset = int64_t{stave->cursorColumn} - indexOf(voice, chord);
+  const int32_t row = stave->cursorRow;
+  // The letter's undo entry holds the page's systems: the system made below needs the
+  // section's.
+  Doc().WidenUndoToSection();
+  // Bars put in front of the music the next system holds would leave the caret among it, and
+  // the letters typed next would go into it: they go into a system of their own instead.
+  if (active + 1 >= section->systems.size() || !section->systems.at(active + 1)->HasNoMusic()) {
+    section->NewSystem(CSystemArray::kInsertAfterActive);
+  }
+  section->MoveBarsDown(active, bars - 1);
+  // Each system starts where the one before it ends: the bar it ends in now.
+  section->RebarSystem(active, false);
+  section->RebarSystem(active + 1, false);
+  section->NumberBarsAfterEdit(active, active + 2, static_cast<int>(section->ActiveInstrumentIndex()));
+  Doc().NotifyChanged(kHintRepaintAll);
+  view_.GoToSystem(static_cast<int>(active) + 1);
+  CClef* next = Stave();
+  if (next == nullptr) return;
+  next->cursorRow = row;
+  const nChordArray& moved = Line()->GetSelectedVoice();
+  next->columnCount = std::max(next->columnCount, static_cast<int32_t>(std::min<size_t>(moved.size(), INT32_MAX)));
+  const int64_t at = indexOf(moved, chord);
+  if (at >= 0) next->cursorColumn = static_cast<int32_t>(std::clamp<int64_t>(at + offset, 0, next->columnCount));
+  view_.UpdateCaret();
+  view_.ScrollCursorIntoView();
+  view_.Window().Invalidate();
 }
 
 void NoteEntry::InputPianoKey(int pitch) {
@@ -386,65 +440,7 @@ void NoteEntry::OnCharChecked(char32_t character) {
     }
     return;
   }
-  if (state.autoAdvanceToNextSystem && AtEndOfFullSystem()) CarryLastBarDown();
   if (!keypad_) InputKeyCode(code);
-}
-
-bool NoteEntry::AtEndOfFullSystem() {
-  CSystemArray* section = view_.ActiveSection();
-  CInstrument* line = Line();
-  const CClef* stave = Stave();
-  if (section == nullptr || line == nullptr || stave == nullptr || section->activeSystem < 0) return false;
-  const CStaveArray* system = section->systems.at(static_cast<size_t>(section->activeSystem));
-  return system->columnsNarrowed && stave->cursorColumn >= static_cast<int32_t>(line->GetSelectedVoice().size());
-}
-
-void NoteEntry::CarryLastBarDown() {
-  CSystemArray& section = *view_.ActiveSection();
-  const size_t active = static_cast<size_t>(section.activeSystem);
-  const size_t instrument = section.ActiveInstrumentIndex();
-  size_t carried = 0;
-  SnapshotEditIf(Doc(), kHintRepaintAll, [&] {
-    // The chords typed carry no bar lines yet: the system is cut into bars first. Bars go down
-    // until the system holds its chords at their width, a system of one bar keeping it.
-    section.RecalculateSection(true);
-    for (size_t moves = 0; moves < kMostBarsCarried; ++moves) {
-      const nChordArray& voice = section.systems.at(active)->Line(instrument)->GetSelectedVoice();
-      bool barred = false;
-      for (size_t i = 0; i + 1 < voice.size() && !barred; ++i) barred = voice.at(i) != nullptr && voice.at(i)->IsBarLine();
-      if (!barred) break;
-      // Bars put in front of the chords the next system holds would leave the caret among
-      // them, and the letters typed next would go into those chords: the bars go down into a
-      // system of their own, inserted before it, and the typing goes on after them.
-      if (moves == 0 && NextSystemHoldsChords(section, active, instrument)) {
-        section.NewSystem(CSystemArray::kInsertAfterActive);
-      }
-      const size_t before = voice.size();
-      section.MoveLineBarAcrossSystems(active, instrument, 1, true);
-      const nChordArray& next = section.systems.at(active + 1)->Line(instrument)->GetSelectedVoice();
-      for (size_t i = 0; i < before - voice.size() && i < next.size(); ++i) {
-        carried += next.at(i) != nullptr && next.at(i)->IsChord() ? 1 : 0;
-      }
-      section.RecalculateSection(true);
-      // A system not drawn (off the page shown) keeps the bars it has.
-      if (!view_.DrawnNarrowed(active)) break;
-    }
-    return carried > 0;
-  });
-  if (active + 1 >= section.systems.size()) return;
-  const int32_t row = Stave()->cursorRow;
-  view_.GoToSystem(static_cast<int>(active) + 1);
-  // The typing goes on after the chords that went down, on the same course.
-  CClef* stave = Stave();
-  stave->cursorRow = row;
-  const nChordArray& voice = Line()->GetSelectedVoice();
-  size_t at = 0;
-  for (size_t chords = 0; at < voice.size() && chords < carried; ++at) {
-    if (voice.at(at) != nullptr && voice.at(at)->IsChord()) ++chords;
-  }
-  stave->cursorColumn = static_cast<int32_t>(at);
-  view_.UpdateCaret();
-  view_.Window().Invalidate();
 }
 
 void NoteEntry::OnKeyUp(const KeyEvent& key) {

@@ -76,10 +76,13 @@ class NoteEntry {
   nChord* CursorChord() const;
   // Moves the stave cursor one column on, as after a special event; beeps without a stave.
   void StepCursorOn();
-  // Typing on at the end of a full system: its last bar goes down to the next system, where
-  // the cursor stands after it.
-  void CarryLastBarDown();
-  bool AtEndOfFullSystem();
+  // Whether no chord stands at or after the cursor in the active line's selected voice: a
+  // letter typed there makes a new chord.
+  bool PastLastChord() const;
+  // A chord typed past the last chord of the active system that no longer fits the system:
+  // the bar it stands in goes down to the next system (one made for it when the next holds
+  // music), and the cursor goes with it, on the same course.
+  void CarryTypedBarDown(const nChord& chord);
   void AfterCursorMove();
   // Typing on at the end of a system whose last bar is wider than a system holds (an
   // unmeasured prelude): the bar goes on in a new system after it, from the next chord.

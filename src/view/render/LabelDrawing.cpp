@@ -48,6 +48,14 @@ Rect DrawMetaEventText(DeviceContext& dc, int32_t zoom, size_t fontIndex, Point 
   return DrawFontText(shown, font, dc, alignment, static_cast<float>(zoom), 0, 1, position.x, position.y);
 }
 
+Size MeasurePatternLabel(DeviceContext& dc, int32_t zoom, std::string_view text) {
+  dfLogFont font = PageFontOrDefault(dc, kSmallFont);
+  const FontSpec previous = CreateScaledFont(font, static_cast<float>(zoom), dc);
+  const Size size = dc.GetTextExtent(text);
+  dc.SelectFont(previous);
+  return size;
+}
+
 Rect DrawPatternLabel(DeviceContext& dc, int32_t zoom, std::string_view text, unsigned alignment, uint32_t style,
                       Point position, COLORREF colour) {
   dfLogFont font = PageFontOrDefault(dc, kSmallFont);

@@ -31,6 +31,8 @@ Rect DrawBarNumber(DeviceContext& dc, int32_t zoom, int32_t unit, uint32_t numbe
 // stack has none there) at the zoom, carriage returns drawn as spaces; returns its rectangle.
 Rect DrawMetaEventText(DeviceContext& dc, int32_t zoom, size_t fontIndex, Point position, std::string_view text,
                        unsigned alignment, COLORREF colour);
+// The size of a short label in the page's small font, as DrawPatternLabel draws it.
+Size MeasurePatternLabel(DeviceContext& dc, int32_t zoom, std::string_view text);
 // A short label in the page's small font and the given colour, at the caller's alignment.
 Rect DrawPatternLabel(DeviceContext& dc, int32_t zoom, std::string_view text, unsigned alignment, uint32_t style,
                       Point position, COLORREF colour);

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "document/CBriotabDoc.h"
+#include "image/bitmap/DeviceBitmapOf.h"
 #include "image/bitmap/PLTextException.h"
 #include "image/bitmap/PLWinBmpEx.h"
 #include "image/codec/PLAnyPicDecoder.h"
@@ -14,6 +15,7 @@
 #include "model/StoredPath.h"
 #include "platform/UserPrompts.h"
 #include "platform/draw/MulDiv.h"
+#include "platform/io/FileIO.h"
 #include "view/draw/DrawContext.h"
 #include "view/draw/FontDrawing.h"
 #include "view/draw/GraphicUtil.h"
@@ -117,6 +119,12 @@ std::shared_ptr<PLWinBmpEx> PictureCache::Bitmap(const std::string& path) {
   try {
     PLAnyPicDecoder decoder;
     decoder.MakeBmpFromFile(path, *bitmap, 32);
+    // A JPEG picture goes into a PDF as its own file.
+    if (decoder.GetFileType() == PLAnyPicDecoder::kJpeg) {
+      if (const std::optional<std::string> bytes = ReadFileText(path, 3 * bitmap->GetMemUsed())) {
+        bitmap->KeepStream(JpegStreamOf(bitmap->GetWidth(), bitmap->GetHeight(), *bytes));
+      }
+    }
   } catch (const std::exception&) {
     bitmap.reset();
   }

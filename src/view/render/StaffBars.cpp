@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 #include "model/instrument/CInstrumentDlg.h"
 #include "model/instrument/CTabInstrument.h"
@@ -25,7 +26,37 @@ constexpr uint16_t kThickBetweenThin = 0x51;
 constexpr uint16_t kStyledBit = 0x80;
 constexpr uint16_t kInlineEventBar = 0x240;
 
+constexpr uint16_t kRepeatEndBar = 0x81;
+constexpr uint16_t kRepeatStartBar = 0x91;
+constexpr uint16_t kRepeatBothBar = 0xA1;
+
+// The status a bar line is drawn with. One that opens a system whose system before closed its
+// passage at its end (StaffRenderer::DrawSystemEndRepeat) shows only what it opens: the
+// opening repeat of a bar line with dots on both sides, else the plain line that opens a staff.
+uint16_t StatusAsDrawn(uint16_t status, bool closedBefore) {
+  if (!closedBefore) return status;
+  const uint16_t variant = status & 0xFFF3;
+  if (variant == kRepeatEndBar) return static_cast<uint16_t>((status & 0x0C) | kFixedBar);
+  if (variant == kRepeatBothBar) return static_cast<uint16_t>((status & 0x0C) | kRepeatStartBar);
+  return status;
+}
+
 }  // namespace
+
+bool ClosesRepeat(uint16_t status) {
+  const uint16_t variant = status & 0xFFF3;
+  return variant == kRepeatEndBar || variant == kRepeatBothBar;
+}
+
+void StaffRenderer::DrawSystemEndRepeat() {
+  if (!stave_.Drawn().closesRepeat) return;
+  const InkSourceScope ink(g_.dc, InkSource::kBarLine);
+  nChord* const savedCurrent = std::exchange(currentChord_, nullptr);
+  const int32_t w = g_.HundredthMmToDeviceX(50);
+  // Where DrawBarLine puts a closing repeat that ends a line.
+  DrawStyledBar(kRepeatEndBar, LinesRight() - w / 2 + w, false, true);
+  currentChord_ = savedCurrent;
+}
 
 int32_t StaffRenderer::ThinBarWidth() const {
   return settings_ != nullptr ? 5 * settings_->staffLineThickness + 10 : 20;
@@ -61,7 +92,9 @@ void StaffRenderer::DrawBarLine(nChord& barToLocate, int32_t x) {
   if (IsTablature() && stave_.tabInstrument != nullptr && stave_.tabInstrument->showFirstFlag != 0) {
     marks_.lastFlag = -1;
   }
-  const uint16_t variant = bar.status & 0xFFF3;
+  const bool lineStart = elementIndex_ == 0;
+  const uint16_t status = StatusAsDrawn(bar.status, lineStart && stave_.Drawn().repeatClosedBefore);
+  const uint16_t variant = status & 0xFFF3;
   if (variant == kHiddenBar) return;
   const InkSourceScope ink(g_.dc, InkSource::kBarLine);
   nChord* const savedCurrent = currentChord_;
@@ -83,9 +116,9 @@ void StaffRenderer::DrawBarLine(nChord& barToLocate, int32_t x) {
   // A bar ends every beam group.
   FlushNoteGroup();
 
-  const bool styled = (bar.status & kStyledBit) != 0;
-  const uint16_t style = bar.status & 0x70;
-  const uint16_t special = bar.status & 0x0C;
+  const bool styled = (status & kStyledBit) != 0;
+  const uint16_t style = status & 0x70;
+  const uint16_t special = status & 0x0C;
   const bool last = voice_ != nullptr && elementIndex_ + 1 == voice_->size();
   const int32_t linesRight = LinesRight();
   const int32_t width = linesRight - stave_.area.left;
@@ -114,7 +147,6 @@ void StaffRenderer::DrawBarLine(nChord& barToLocate, int32_t x) {
     DrawBarNumber(g_.dc, stave_.zoom, Spacing(), bar.number, x, Top());
   }
 
-  const bool lineStart = elementIndex_ == 0;
   if (lineStart && IsTablature()) {
     x = stave_.area.left - indent_;
     // A percussion stave opens with its sign: what its first bar line shows comes after it.
@@ -154,7 +186,7 @@ void StaffRenderer::DrawBarLine(nChord& barToLocate, int32_t x) {
   }
 
   const bool halfColumnBars = stave_.definition != nullptr && stave_.definition->showBarlines != 0;
-  if (bar.status == kPlainBar && !halfColumnBars) {
+  if (status == kPlainBar && !halfColumnBars) {
     currentChord_ = savedCurrent;
     return;
   }
@@ -192,15 +224,15 @@ void StaffRenderer::DrawBarLine(nChord& barToLocate, int32_t x) {
     currentChord_ = savedCurrent;
     return;
   }
-  DrawStyledBar(bar, x, lineStart, final);
+  DrawStyledBar(status, x, lineStart, final);
   currentChord_ = savedCurrent;
 }
 
-void StaffRenderer::DrawStyledBar(const nChord& bar, int32_t x, bool lineStart, bool final) {
+void StaffRenderer::DrawStyledBar(uint16_t status, int32_t x, bool lineStart, bool final) {
   const int32_t w = g_.HundredthMmToDeviceX(50);
-  const uint16_t variant = bar.status & 0xFFF3;
+  const uint16_t variant = status & 0xFFF3;
   const bool between = variant == kThickBetweenThin;
-  const uint16_t style = between ? 0xFFFF : bar.status & 0x70;
+  const uint16_t style = between ? 0xFFFF : status & 0x70;
   if (!final) {
     if (style == 0x00) x += lineStart ? 4 * w : w;
     if (style == 0x10) x += lineStart ? w : -2 * w;

@@ -191,7 +191,10 @@ void StaffRenderer::EndLinesAtFinalBar(const nChordArray& voice, int32_t columnW
   // Music that ends without a bar line ends where a bar line after its last chord would
   // stand: the system draws the final bar line there.
   const int32_t step = columns_.columnWidth > 0 ? columns_.columnWidth : columnWidth;
-  const int64_t at = int64_t{xs[last - 1]} - stave_.area.left + (voice.at(last - 1)->IsBarLine() ? 0 : step);
+  int64_t at = int64_t{xs[last - 1]} - stave_.area.left + (voice.at(last - 1)->IsBarLine() ? 0 : step);
+  // On the stave the caret stands on, the music keeps a column after it for the caret to type
+  // on in: the final bar line stands after that column (and does not move as the caret does).
+  if (OnScreen() && settings_ != nullptr && settings_->caretStave == &stave_) at += step;
   // A final bar line near the right edge is drawn at the edge, where the lines end anyway;
   // another voice of the stave may end further right.
   const int64_t width = int64_t{stave_.area.right} - stave_.area.left;

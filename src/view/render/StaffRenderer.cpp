@@ -161,6 +161,7 @@ void StaffRenderer::Draw(int32_t zoom, const CVoicesArray& voices, Rect& rect, i
       DrawVoice(*voices.at(0), 0, 0, full, columnWidth);
       laidOut.bottom = stave_.area.bottom;
     }
+    DrawSystemEndRepeat();
     deferSlurs_ = false;
     if (deferTabSlurs_) DeferRunningSlurs(shown);
     deferTabSlurs_ = false;

@@ -41,6 +41,9 @@ class nNotes;
 // The key as a staff draws it: moved by its transposition, which it then no longer holds.
 CKey KeyAsDrawn(CKey key);
 
+// Whether a bar line's status closes a repeated passage (repeat dots on its left).
+bool ClosesRepeat(uint16_t status);
+
 // The room a bar line or special event adds after itself to the columns that follow it (see
 // ExtraHalfColumnsAfter; `next` is the entry after it).
 int64_t ColumnRoomAfter(const nChord& e, bool halfColumnBars, int32_t step, const nChord* next = nullptr);
@@ -137,7 +140,10 @@ class StaffRenderer : public StaveContext {
   int32_t ThickBarWidth() const;
   void DrawThinBar(int32_t x, bool alignRight = false);
   void DrawThickBar(int32_t x);
-  void DrawStyledBar(const nChord& bar, int32_t x, bool lineStart, bool final);
+  void DrawStyledBar(uint16_t status, int32_t x, bool lineStart, bool final);
+  // The closing repeat of a passage whose closing bar line opens the next system, at the end of
+  // this one's lines.
+  void DrawSystemEndRepeat();
   // A section's last system: the lines end at the bar line the voice ends with, or a column
   // after its last chord where it ends without one.
   void EndLinesAtFinalBar(const nChordArray& voice, int32_t columnWidth);

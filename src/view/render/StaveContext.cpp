@@ -68,8 +68,9 @@ bool StaveContext::DeferLyric(CMetaEvent& event, nChord& chord, const Rect& rect
 }
 
 bool StaveContext::DeferDirection(CMetaEvent& event, nChord& chord, const Rect& rect, int32_t u) {
-  // The directions wait with the slurs: on staves, while their notes are drawn.
-  if (!deferSlurs_) return false;
+  // The directions wait with the slurs while the notes are drawn, so that they stand clear of
+  // all of them: of a tablature's bends and slurs and of the white boxes of later letters too.
+  if (!deferSlurs_ && !deferTabSlurs_) return false;
   directions_.push_back(Deferred(event, chord, rect, u));
   return true;
 }

@@ -11,6 +11,8 @@
 #include "platform/draw/MulDiv.h"
 #include "platform/draw/RecordingDevice.h"
 #include "platform/draw/TextFaces.h"
+#include "platform/text/FormatText.h"
+#include "view/FramePanes.h"
 #include "view/render/PictureText.h"
 #include "view/render/pages/DocumentPages.h"
 #include "view/render/pages/DocumentSettingsDrawing.h"
@@ -109,7 +111,10 @@ void CTitlePageView::OnDraw(DeviceContext& dc) {
     }
   }
   lastDrawing_ = DrawTitlePageView(doc_, dc);
-  if (!dc.IsPrinting()) CollectElements();
+  if (dc.IsPrinting()) return;
+  CollectElements();
+  // The status bar names the zoom the page is drawn at, as the zoom box does.
+  Panes().SetStatusText(kZoomSlot, FormatText("%d%c", SaneZoom(settings.pageSettings.zoom), '%'));
 }
 
 void CTitlePageView::CollectElements() {
@@ -269,9 +274,7 @@ void CTitlePageView::CenterAllElements() {
   const Size dpi = Window().Resolution();
   RecordingDevice measuring(dpi.cx, false, PangoTextEngine::Shared());
   measuring.SetRecording(false);
-  if (lastDrawing_.IsEmpty()) OnDraw(measuring);
-  CenterTitleTexts(doc_.settings, measuring, lastDrawing_.left, lastDrawing_.top, lastDrawing_.right,
-                   lastDrawing_.bottom);
+  CenterTitleTexts(doc_.settings, measuring);
   doc_.NotifyChanged(kHintRepaintAll);
 }
 

@@ -156,6 +156,16 @@ ScoreCanvas::ScoreCanvas(wxWindow* parent, CBriotabDoc& doc, ScoreCanvasOptions 
   Bind(wxEVT_MIDDLE_DOWN, &ScoreCanvas::OnMouse, this);
   Bind(wxEVT_MIDDLE_UP, &ScoreCanvas::OnMouse, this);
   Bind(wxEVT_MOUSEWHEEL, &ScoreCanvas::OnWheel, this);
+  // The scroll bar moved by the user: once the window has scrolled, the page under its middle
+  // is the page shown.
+  for (const auto& type : {wxEVT_SCROLLWIN_TOP, wxEVT_SCROLLWIN_BOTTOM, wxEVT_SCROLLWIN_LINEUP,
+                                 wxEVT_SCROLLWIN_LINEDOWN, wxEVT_SCROLLWIN_PAGEUP, wxEVT_SCROLLWIN_PAGEDOWN,
+                                 wxEVT_SCROLLWIN_THUMBTRACK, wxEVT_SCROLLWIN_THUMBRELEASE}) {
+    Bind(type, [this](wxScrollWinEvent& event) {
+      event.Skip();
+      if (event.GetOrientation() == wxVERTICAL) CallAfter([this] { Guarded([this] { view_->FollowScroll(); }); });
+    });
+  }
   Bind(wxEVT_CONTEXT_MENU, &ScoreCanvas::OnContextMenu, this);
   Bind(wxEVT_SET_FOCUS, &ScoreCanvas::OnFocus, this);
   Bind(wxEVT_KILL_FOCUS, &ScoreCanvas::OnFocus, this);

@@ -11,10 +11,15 @@
 #include <libintl.h>
 #include <wx/filename.h>
 
+#include <charconv>
 #include <exception>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "document/CBriotabDoc.h"
+#include "layout/export/DocumentExports.h"
 #include "layout/ui/dialogs/PaperSetup.h"
 #include "platform/UserPrompts.h"
 #include "platform/draw/CairoDevice.h"
@@ -172,7 +177,110 @@ bool PrinterListed() {
 #endif
 }
 
+#if wxUSE_GTKPRINT
+// The window system's calls that read a print run's settings and cancel it; the toolkit is
+// loaded with the window system, its calls are reached through it.
+struct PageRange {
+  int start;
+  int end;
+};
+struct GtkPrintCalls {
+  const char* (*get)(GtkPrintSettings*, const char*);
+  PageRange* (*ranges)(GtkPrintSettings*, int*);
+  void (*cancel)(GtkPrintOperation*);
+  void (*free)(void*);
+  void (*getProperty)(void*, const char*, ...);
+  bool Ok() const { return get != nullptr && ranges != nullptr && cancel != nullptr && free != nullptr && getProperty != nullptr; }
+};
+
+const GtkPrintCalls& Gtk() {
+  static const GtkPrintCalls calls = {
+      reinterpret_cast<decltype(GtkPrintCalls::get)>(dlsym(RTLD_DEFAULT, "gtk_print_settings_get")),
+      reinterpret_cast<decltype(GtkPrintCalls::ranges)>(dlsym(RTLD_DEFAULT, "gtk_print_settings_get_page_ranges")),
+      reinterpret_cast<decltype(GtkPrintCalls::cancel)>(dlsym(RTLD_DEFAULT, "gtk_print_operation_cancel")),
+      reinterpret_cast<decltype(GtkPrintCalls::free)>(dlsym(RTLD_DEFAULT, "g_free")),
+      reinterpret_cast<decltype(GtkPrintCalls::getProperty)>(dlsym(RTLD_DEFAULT, "g_object_get")),
+  };
+  return calls;
+}
+
+template <typename T>
+T NumberOr(const std::string& text, T otherwise) {
+  T value{};
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return error == std::errc() && end == text.data() + text.size() ? value : otherwise;
+}
+
+#endif
+
 }  // namespace
+
+#if wxUSE_GTKPRINT
+std::optional<std::pair<std::string, FilePrintRequest>> PdfFileRequestOf(GtkPrintSettings* settings) {
+  const GtkPrintCalls& gtk = Gtk();
+  if (settings == nullptr || !gtk.Ok()) return std::nullopt;
+  const auto get = [&](const char* key) {
+    const char* value = gtk.get(settings, key);
+    return std::string(value != nullptr ? value : "");
+  };
+  const std::string format = get("output-file-format");
+  const std::string uri = get("output-uri");
+  if (get("printer") != FilePrinterName() || (!format.empty() && format != "pdf") || !uri.starts_with("file://")) {
+    return std::nullopt;
+  }
+  FilePrintRequest request;
+  const std::string pages = get("print-pages");
+  if (pages == "current") {
+    request.pages = FilePrintRequest::Pages::kCurrent;
+  } else if (pages == "ranges") {
+    request.pages = FilePrintRequest::Pages::kRanges;
+    int count = 0;
+    PageRange* ranges = gtk.ranges(settings, &count);
+    for (int i = 0; ranges != nullptr && i < count; ++i) request.ranges.emplace_back(ranges[i].start, ranges[i].end);
+    gtk.free(ranges);
+  }
+  const std::string set = get("page-set");
+  request.pageSet = set == "even"  ? FilePrintRequest::PageSet::kEven
+                    : set == "odd" ? FilePrintRequest::PageSet::kOdd
+                                   : FilePrintRequest::PageSet::kAll;
+  request.reverse = get("reverse") == "true";
+  request.copies = NumberOr(get("n-copies"), 1);
+  request.collate = get("collate") == "true";
+  request.numberUp = NumberOr(get("number-up"), 1);
+  request.scale = NumberOr(get("scale"), 100.0);
+  const std::string path = wxFileName::URLToFileName(wxString::FromUTF8(uri)).GetFullPath().utf8_string();
+  if (path.empty()) return std::nullopt;
+  return std::make_pair(path, request);
+}
+#endif
+
+void ScorePrintout::OnBeginPrinting() {
+  wxPrintout::OnBeginPrinting();
+#if wxUSE_GTKPRINT
+  // The printer's settings as the print dialog left them, and its print job.
+  auto* native = printer_ != nullptr
+                     ? dynamic_cast<wxGtkPrintNativeData*>(printer_->GetPrintDialogData().GetPrintData().GetNativeData())
+                     : nullptr;
+  if (IsPreview() || native == nullptr || native->GetPrintConfig() == nullptr || native->GetPrintJob() == nullptr ||
+      !Gtk().Ok()) {
+    return;
+  }
+  const auto request = PdfFileRequestOf(native->GetPrintConfig());
+  if (!request) return;
+  int current = -1;
+  Gtk().getProperty(native->GetPrintJob(), "current-page", &current, nullptr);
+  const auto pages = PagesToPrint(request->second, job_.PageCount(), current >= 0 ? current : job_.FirstPage());
+  if (!pages) return;
+  file_ = request->first;
+  try {
+    if (!PrintPagesToPdf(job_, *pages, file_, &fileError_) && fileError_.empty()) fileError_ = "cannot write";
+  } catch (const std::exception& e) {
+    fileError_ = e.what();
+  }
+  // The file is written (or cannot be): the window system draws nothing more.
+  Gtk().cancel(native->GetPrintJob());
+#endif
+}
 
 std::string ProposedPrinter() {
   if (!LastPrinter().empty()) return LastPrinter();
@@ -185,9 +293,17 @@ void RememberPrinter(const wxPrintData& used) {
   LastPrinter() = read.GetPrinterName().utf8_string();
 }
 
+namespace {
+
+std::string OutputFileOf(const CBriotabDoc& doc) {
+  return ProposedPdfPath(doc.GetPathName(), doc.GetTitle(), FileDialogFolders::Shared().DocumentsFolder());
+}
+
+}  // namespace
+
 wxPrintData PrintDataFor(const CBriotabDoc& doc) {
   wxPrintData data = PrintDataForPage(doc.settings.pageSettings);
-  ProposeOutputFile(data, ProposedPdfPath(doc.GetPathName(), doc.GetTitle(), FileDialogFolders::Shared().DocumentsFolder()));
+  ProposeOutputFile(data, OutputFileOf(doc));
   if (const std::string printer = ProposedPrinter(); !printer.empty()) data.SetPrinterName(wxString::FromUTF8(printer));
   return data;
 }
@@ -216,13 +332,39 @@ void RunScorePrint(wxWindow* parent, CBriotabView& view, bool preview, bool show
   }
   ViewPrintJob job(view, false);
   if (job.PageCount() <= 0) return;
+  if (!showDialog && ProposedPrinter() == FilePrinterName()) {
+    // Without its dialog the window system looks for the printer by name among those that are
+    // not virtual, and waits for ever for the file printer: the file is written here, every
+    // page, where the dialog proposes it.
+    const std::string path = OutputFileOf(view.Document());
+    std::vector<int32_t> pages;
+    for (int32_t p = 0; p < job.PageCount(); ++p) pages.push_back(p);
+    std::string error;
+    if (PrintPagesToPdf(job, pages, path, &error)) {
+      Prompts().ShowStatusText("Printed to " + path);
+    } else {
+      Prompts().ShowMessage(CannotWriteMessage(path, error), MessageKind::kError);
+    }
+    return;
+  }
   wxPrintDialogData dialogData(data);
   dialogData.SetMinPage(1);
   dialogData.SetMaxPage(job.PageCount());
   wxPrinter printer(&dialogData);
   ScorePrintout printout(job, title);
+  printout.PrintOn(printer);
+  const bool printed = printer.Print(parent, &printout, showDialog);
+  if (!printout.WrittenFile().empty()) {
+    if (!printout.FileError().empty()) {
+      Prompts().ShowMessage(CannotWriteMessage(printout.WrittenFile(), printout.FileError()), MessageKind::kError);
+      return;
+    }
+    Prompts().ShowStatusText("Printed to " + printout.WrittenFile());
+    LastPrinter() = FilePrinterName();
+    return;
+  }
   // The printer chosen is where the next print of the session starts.
-  if (printer.Print(parent, &printout, showDialog)) RememberPrinter(printer.GetPrintDialogData().GetPrintData());
+  if (printed) RememberPrinter(printer.GetPrintDialogData().GetPrintData());
 }
 
 }  // namespace vornel::view

@@ -10,9 +10,12 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/draw/DrawTypes.h"
+#include "view/core/ViewPrinting.h"
 
 #if wxUSE_GTKPRINT
 #include <wx/gtk/print.h>
@@ -28,15 +31,30 @@ namespace view {
 class CBriotabView;
 class ViewPrintJob;
 
+// Printing to the window system's file printer as a PDF writes the file through the program's
+// own PDF writer (PrintPagesToPdf), with the pages the print dialog chose, and cancels the
+// window system's own drawing of it; other printers, other file formats and what only the
+// window system does (several pages to a sheet, a scale) draw through Cairo.
 class ScorePrintout : public wxPrintout {
  public:
   ScorePrintout(ViewPrintJob& job, const wxString& title);
   bool OnPrintPage(int page) override;
   bool HasPage(int page) override;
   void GetPageInfo(int* minPage, int* maxPage, int* selectionFrom, int* selectionTo) override;
+  void OnBeginPrinting() override;
+
+  // The printer the run prints on, whose settings tell a print to a file.
+  void PrintOn(const wxPrinter& printer) { printer_ = &printer; }
+  // The PDF file the run wrote itself; empty when the window system printed.
+  const std::string& WrittenFile() const { return file_; }
+  // Why that file could not be written; empty when it was.
+  const std::string& FileError() const { return fileError_; }
 
  private:
   ViewPrintJob& job_;
+  const wxPrinter* printer_ = nullptr;
+  std::string file_;
+  std::string fileError_;
 };
 
 // A Cairo graphics context on a memory, printer or window device context; null for others.
@@ -61,6 +79,10 @@ std::string ProposedPrinter();
 void RememberPrinter(const wxPrintData& used);
 
 #if wxUSE_GTKPRINT
+// The file and the pages of a print run to the window system's file printer writing PDF, read
+// from the run's settings as its print dialog leaves them; nothing for any other run.
+std::optional<std::pair<std::string, FilePrintRequest>> PdfFileRequestOf(GtkPrintSettings* settings);
+
 // The preview of this platform, its page rendering reachable from outside (tests compare a
 // page's bitmap with the PDF of the same page).
 class ScorePrintPreview : public wxGtkPrintPreview {

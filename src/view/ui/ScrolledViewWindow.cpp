@@ -46,7 +46,12 @@ Point ScrolledViewWindow::ScrollPosition() const {
   return {start.x, start.y};
 }
 
-void ScrolledViewWindow::SetScrollSizes(Size total, Size, Size) {
+void ScrolledViewWindow::SetScrollSizes(Size total, Size page, Size line) {
+  if (painting_) {
+    // Not while a paint runs (the scroll bars would be laid out inside it): right after it.
+    canvas_.CallAfter([this, total, page, line] { SetScrollSizes(total, page, line); });
+    return;
+  }
   const wxSize size(std::max(total.cx, 1), std::max(total.cy, 1));
   // The window reports a virtual size no smaller than its client: one it already has is not
   // set again (that lays the scroll bars out anew, and the window repaints them).

@@ -49,7 +49,9 @@ struct ValueCase {
 
 class MetaEventValue : public ::testing::TestWithParam<ValueCase> {};
 
-TEST_P(MetaEventValue, IsReadAsARealTruncatedToThirtyTwoBits) {
+// The value is a real truncated toward zero; beyond what 32 bits hold it is held at their end,
+// never wrapped, as the kind beyond its byte is.
+TEST_P(MetaEventValue, IsReadAsARealTruncatedAndHeldInThirtyTwoBits) {
   tinyxml2::XMLDocument doc;
   const std::string xml = std::string("<meta-event type=\"300\" value=\"") + GetParam().attribute +
                           "\"><location/><text>a\n\nb</text></meta-event>";
@@ -57,15 +59,16 @@ TEST_P(MetaEventValue, IsReadAsARealTruncatedToThirtyTwoBits) {
   CMetaEvent event;
   event.ReadXml(doc.FirstChildElement());
   EXPECT_EQ(event.value, GetParam().value);
-  EXPECT_EQ(event.kind, 300 % 256);
+  EXPECT_EQ(event.kind, 255);
   EXPECT_EQ(event.location, EventLocation{});  // absent parts read as zeros
   EXPECT_EQ(event.text, "a\rb");
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, MetaEventValue,
                          ::testing::Values(ValueCase{"3.9", 3}, ValueCase{"-1", 0xFFFFFFFF},
-                                           ValueCase{"4294967295", 0xFFFFFFFF}, ValueCase{"4294967296", 0},
-                                           ValueCase{"1e300", 0}, ValueCase{"nan", 0}, ValueCase{"", 0}),
+                                           ValueCase{"4294967295", 0xFFFFFFFF}, ValueCase{"4294967296", 0xFFFFFFFF},
+                                           ValueCase{"1e300", 0xFFFFFFFF}, ValueCase{"-1e300", 0}, ValueCase{"nan", 0},
+                                           ValueCase{"", 0}),
                          [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST(MetaEventXml, LocationAndTextChildrenAreRequired) {

@@ -123,14 +123,14 @@ TEST(NoteXml, WritesEveryAttributeInOrderAndReadsThemBack) {
   EXPECT_EQ(read, note);
 }
 
-TEST(NoteXml, MissingAttributesReadZeroAndValuesAreTruncated) {
+TEST(NoteXml, MissingAttributesReadZeroAndValuesBeyondTheirWidthAreHeld) {
   tinyxml2::XMLDocument doc;
   doc.Parse("<notes><note pitch=\"316\" word=\"ignored\"/><note/></notes>");
   const tinyxml2::XMLElement* first = doc.FirstChildElement()->FirstChildElement();
   nNotes note = SampleNote();
   const tinyxml2::XMLElement* next = note.ReadXml(first);
   EXPECT_EQ(next, first->NextSiblingElement());
-  EXPECT_EQ(note.pitch, 60);  // 316 truncated to 8 bits
+  EXPECT_EQ(note.pitch, 255);  // 316 held at the most 8 bits hold, never wrapped to 60
   EXPECT_EQ(note.slur, 0u);
   EXPECT_EQ(note.name, 0);
 }

@@ -192,7 +192,8 @@ TEST(InstrumentLine, LayoutHandsEachStaveItsPlace) {
   EXPECT_EQ(line.GetHeight(), 80);
   const std::vector<std::string> expected = {
       "stave 1000 zoom 150 code 4624 columns 12 lit voices 2 name 50 width 20 key",
-      "labels 150,1012",
+      // Centred on the lines the tablature draws.
+      "labels 150,1015",
       "stave 1040 zoom 150 code 4625 columns 12 lit voices 2 name 50 width 20 key",
       // At the start of the staff lines (left less the name width), left of the tuning labels.
       "join 116 1000-1064 15",

@@ -327,11 +327,19 @@ TEST(RichTrackText, DefaultRectangleAndCentring) {
   t.SetDefaultRect(0, 0, 10, 10);
   EXPECT_EQ(t.drawnRect, (Rect{0, 0, 10, 900}));
 
-  t.drawnRect = {0, 0, 100, 50};
+  // Centred, the text moves across from where it was last drawn: the rectangle stored by that
+  // drawing, the device's rectangle with it, and x at zoom 100 by the zoom it was drawn at; it
+  // keeps its height.
+  t.storedRect = {100, 300, 200, 350};
+  t.drawnRect = {90, 280, 190, 330};  // on a window scrolled by (10, 20)
+  t.x = 50;
+  t.y = 150;
+  t.lastZoom = 200;
   t.CenterBetween(1000, 2000);
-  EXPECT_EQ(t.drawnRect, (Rect{1450, 0, 1550, 50}));
-  EXPECT_EQ(t.storedRect, t.drawnRect);
-  EXPECT_EQ(t.x, 1450);
+  EXPECT_EQ(t.storedRect, (Rect{1450, 300, 1550, 350}));
+  EXPECT_EQ(t.drawnRect, (Rect{1440, 280, 1540, 330}));
+  EXPECT_EQ(t.x, 50 + 1350 / 2);
+  EXPECT_EQ(t.y, 150);
 }
 
 DIBornament SamplePicture() {

@@ -204,7 +204,7 @@ TEST_F(EditionRoad, TheDotOnASelectionKeepsEveryBarFull) {
 // Typed chords are cut into bars by F12, Ctrl+F12 lays the section out in systems (the
 // template's empty systems going), and with the automatic advance of the Editing page typing on
 // past a full system takes its last bar down to the next one: no system is left emptied, and
-// those of the first page are not squeezed.
+// those of the first page do not squeeze their chords.
 TEST_F(EditionRoad, TheLayoutKeysLayBarsIntoSystems) {
   EditorRun run(home, {WriteDocument(home.Path() + "Suite.btxml")});
   CMainFrame& frame = run.Frame();
@@ -219,9 +219,10 @@ TEST_F(EditionRoad, TheLayoutKeysLayBarsIntoSystems) {
     for (size_t i = 0; i < v.size(); ++i) count += v.at(i) != nullptr && v.at(i)->IsBarLine() ? 1 : 0;
     return count;
   };
-  EXPECT_EQ(bars(), 0u);
+  // Typed past the last chord, the crotchets make bars of the meter as they come; F12 keeps them.
+  EXPECT_EQ(bars(), 2u);
   PressKey(WXK_F12);
-  EXPECT_GT(bars(), 0u);
+  EXPECT_EQ(bars(), 2u);
   EXPECT_TRUE(doc.IsModified());
   PressKey(WXK_F12, wxMOD_CONTROL);
   EXPECT_EQ(section.systems.size(), 1u);
@@ -233,8 +234,11 @@ TEST_F(EditionRoad, TheLayoutKeysLayBarsIntoSystems) {
   EXPECT_GT(section.systems.size(), 3u);
   EXPECT_EQ(SystemsHoldingChords(section), section.systems.size());
   EXPECT_EQ(static_cast<size_t>(section.activeSystem), section.systems.size() - 1);
-  // The systems of the first page, drawn as the typing went, hold their chords at their width.
-  for (size_t s = 0; s < 4; ++s) EXPECT_FALSE(section.systems.at(s)->columnsNarrowed) << "system " << s + 1;
+  // The systems of the first page, drawn as the typing went, do not squeeze their chords.
+  ASSERT_TRUE(testing::Repainted(canvas));
+  for (size_t s = 0; s < 4; ++s) {
+    EXPECT_GE(testing::ColumnWidth(section, s), testing::LeastColumnPixels(canvas.View())) << "system " << s + 1;
+  }
 }
 
 // A section in 3/4 made with the wizard: its time signature and bar lines stand at once, every

@@ -9,9 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "document/CPageDlg.h"
 #include "document/CVornelTabDoc.h"
 #include "document/DocumentFiles.h"
 #include "model/events/CMetaEvent.h"
+#include "model/instrument/CClef.h"
+#include "model/instrument/CInstrument.h"
+#include "model/score/CStaveArray.h"
+#include "model/score/CSystemArray.h"
 #include "model/voice/nChord.h"
 #include "model/voice/nNotes.h"
 #include "shell/ShellFixtures.h"
@@ -22,6 +27,9 @@
 #include "shell/ui/MainFrame.h"
 #include "shell/ui/RealInput.h"
 #include "shell/ui/ShellApplication.h"
+#include "platform/draw/MulDiv.h"
+#include "view/core/CBriotabView.h"
+#include "view/render/pages/SystemFilling.h"
 #include "view/ui/ScoreCanvas.h"
 
 namespace vornel {
@@ -75,6 +83,19 @@ inline view::ScoreCanvas& ActiveScore(CMainFrame& frame) {
   canvas->SetFocus();
   EXPECT_TRUE(Repainted(*canvas));
   return *canvas;
+}
+
+// The width of the columns the first stave of system `system` was drawn with, in pixels.
+inline int32_t ColumnWidth(const CSystemArray& section, size_t system) {
+  return section.systems.at(system)->Line(0)->GetCurrentStave()->columnWidth;
+}
+
+// The narrowest column the editor fills a system of tablature at, in pixels of the window:
+// a system drawn with narrower columns squeezes its chords.
+inline int32_t LeastColumnPixels(view::CBriotabView& view) {
+  const CPageDlg& page = view.Document().settings.pageSettings;
+  const int32_t tenths = LeastColumnTenths(false, static_cast<int32_t>(page.ColumnWidth()));
+  return MulDiv(MulDiv(tenths, view.Window().Resolution().cx, 254), page.zoom, 100);
 }
 
 }  // namespace testing

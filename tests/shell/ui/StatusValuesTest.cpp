@@ -6,8 +6,15 @@
 #include <wx/statusbr.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
+#include "model/instrument/CClef.h"
+#include "model/instrument/CInstrument.h"
+#include "model/instrument/DrawnColumns.h"
+#include "model/score/CSystemArray.h"
+#include "model/voice/nChord.h"
+#include "model/voice/nNotes.h"
 #include "platform/commands/CommandCatalogue.h"
 #include "shell/ShellFixtures.h"
 #include "shell/bars/ToolbarTable.h"
@@ -20,6 +27,8 @@
 #include "shell/ui/bars/ToolBarEx.h"
 #include "support/ScriptedPrompts.h"
 #include "view/FramePanes.h"
+#include "view/core/CBriotabView.h"
+#include "view/ui/ScoreCanvas.h"
 
 namespace vornel {
 namespace {
@@ -72,6 +81,86 @@ TEST_F(StatusValues, TheZoomBoxAndTheStatusBarAgreeAndForgetAClosedDocument) {
     EXPECT_EQ(bar.GetStatusText(slot), "") << "slot " << slot;
   }
   EXPECT_EQ(bar.GetStatusText(view::kCaretSlot - 1), "Caret position");
+}
+
+// Types a zoom into the zoom box and enters it, then gives the keys back to the document's
+// window.
+void TypeZoom(CMainFrame& frame, const std::string& percent) {
+  wxComboBox& box = *frame.Bars().Bar(bars::kZoomBar)->ZoomBox();
+  testing::ClickCentre(box);
+  ASSERT_TRUE(testing::PressKeyHandled('A', wxMOD_CONTROL));
+  ASSERT_TRUE(testing::TypeTextHandled(percent));
+  ASSERT_TRUE(testing::PressKeyHandled(WXK_RETURN));
+  testing::ClickCentre(*frame.ActiveChild()->Canvas());
+}
+
+// A zoom of 75 % typed for the score, then the title page shown (drawn at 100 %), then 120 %
+// typed there: each time the zoom box and the status bar show the zoom the page is drawn at.
+TEST_F(StatusValues, TheTitlePageShowsOneZoomInTheBoxAndTheStatusBar) {
+  EditorRun run(home, {WriteDocumentWithANote(home.Path() + "Suite.btxml")});
+  CMainFrame& frame = run.Frame();
+  testing::ActiveScore(frame);
+  TypeZoom(frame, "75");
+  ASSERT_TRUE(testing::Repainted(*frame.ActiveChild()->Canvas()));
+  const Zooms score = ShownZooms(frame);
+  EXPECT_EQ(score.status, "75%");
+  EXPECT_EQ(score.box, score.status);
+
+  ClickRibbonButton(frame, cmd::kEditTitlePage);
+  ASSERT_TRUE(frame.ActiveChild()->TitlePageView());
+  ASSERT_TRUE(testing::Repainted(*frame.ActiveChild()->Canvas()));
+  const Zooms shown = ShownZooms(frame);
+  EXPECT_EQ(shown.box, "100%");
+  EXPECT_EQ(shown.status, shown.box);
+
+  TypeZoom(frame, "120");
+  ASSERT_TRUE(testing::Repainted(*frame.ActiveChild()->Canvas()));
+  const Zooms typed = ShownZooms(frame);
+  EXPECT_EQ(typed.status, "120%");
+  EXPECT_EQ(typed.box, typed.status);
+}
+
+// A piece in 4/4 whose first bar, two crotchets, ends at a forced bar line (as an import keeps
+// its source's bar lines), then a full bar.
+std::string WriteShortForcedBar(const std::string& path) {
+  CVornelTabDoc doc;
+  doc.OnNewDocument();
+  nChordArray& voice = doc.GetActiveSection()->ActiveLine()->Voice(0);
+  const auto crotchet = [] {
+    auto chord = std::make_unique<nChord>(nChord::kChord, 3);
+    auto note = std::make_unique<nNotes>();
+    note->pitch = 67;
+    chord->notes.push_back(std::move(note));
+    return chord;
+  };
+  for (int i = 0; i < 2; ++i) voice.push_back(crotchet());
+  voice.push_back(std::make_unique<nChord>(uint16_t{0x11}));
+  for (int i = 0; i < 4; ++i) voice.push_back(crotchet());
+  EXPECT_TRUE(SaveDocumentFile(doc, path));
+  return path;
+}
+
+// The caret put into the short bar with a click: the status bar says why it is marked; moved
+// with the arrow keys into the full bar after it, the reason goes.
+TEST_F(StatusValues, AMarkedBarSaysWhyWhileTheCaretIsInIt) {
+  EditorRun run(home, {WriteShortForcedBar(home.Path() + "Piece.btxml")});
+  CMainFrame& frame = run.Frame();
+  view::ScoreCanvas& canvas = testing::ActiveScore(frame);
+  view::CBriotabView& view = canvas.View();
+  const CClef& stave = *view.ActiveStave();
+  const nChordArray& voice = view.ActiveSection()->ActiveLine()->Voice(0);
+  ASSERT_GT(stave.columnWidth, 0);
+  const Point chord = view.LogicalToClient(
+      Point{static_cast<int32_t>(DrawnColumnX(stave, 0, voice, 0)) + stave.columnWidth / 4, stave.area.top + 1});
+  testing::ClickAt(canvas, wxPoint(chord.x, chord.y));
+  ASSERT_EQ(stave.cursorColumn, 0);
+  const std::string reason = frame.GetStatusBar()->GetStatusText(view::kMessageSlot).utf8_string();
+  EXPECT_NE(reason.find("forced bar line"), std::string::npos) << reason;
+  EXPECT_NE(reason.find("holds 2 crotchets where its time signature 4/4 counts 4 crotchets"), std::string::npos)
+      << reason;
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(testing::PressKeyHandled(WXK_RIGHT));
+  ASSERT_EQ(stave.cursorColumn, 3);
+  EXPECT_EQ(frame.GetStatusBar()->GetStatusText(view::kMessageSlot), "");
 }
 
 }  // namespace

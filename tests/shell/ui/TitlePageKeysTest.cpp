@@ -1,11 +1,17 @@
-// The title-page view takes the keys back after a click on the ribbon, as the score does.
+// The title-page view takes the keys back after a click on the ribbon, as the score does, and
+// "Center all titlepage elements" centres what it shows, each where it stands on the paper.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "document/CDocumentSettings.h"
+#include "document/CTitlePage.h"
 #include "document/CVornelTabDoc.h"
+#include "document/DocumentFiles.h"
+#include "document/dialogs/DocumentInformation.h"
 #include "platform/commands/CommandCatalogue.h"
 #include "shell/ShellFixtures.h"
 #include "shell/ui/CChildFrame.h"
@@ -47,6 +53,62 @@ TEST_F(TitlePageKeys, CtrlSSavesAfterARibbonButton) {
   EXPECT_TRUE(testing::PressKeyHandled('s', wxMOD_CONTROL));
   EXPECT_FALSE(doc.IsModified());
   EXPECT_TRUE(testing::ReadText(path) != before) << "the file was not written";
+}
+
+// A book titled and authored as its settings dialog stores them: the document's own texts and
+// the title page's large title and author, which the page has never placed.
+std::string WriteTitledBook(const std::string& path) {
+  CVornelTabDoc doc;
+  doc.OnNewDocument();
+  doc.settings.SetUpNewTitlePage();
+  DocumentInformationFields fields;
+  fields.Load(doc.settings);
+  fields.texts[0] = "Lute Book";
+  fields.texts[1] = "Anon.";
+  fields.Store(doc.settings);
+  EXPECT_TRUE(SaveDocumentFile(doc, path));
+  return path;
+}
+
+// The title page of such a book centred with the ribbon's button: every text stands in the
+// middle of the page's width, at the height it stood at, on the paper and clear of the others.
+TEST_F(TitlePageKeys, CenterAllKeepsEveryElementOnThePaperAndApart) {
+  EditorRun run(home, {WriteTitledBook(home.Path() + "Book.btxml")});
+  CMainFrame& frame = run.Frame();
+  testing::ActiveScore(frame);
+  ClickRibbonButton(frame, cmd::kEditTitlePage);
+  ASSERT_TRUE(frame.ActiveChild()->TitlePageView());
+  wxWindow& canvas = *frame.ActiveChild()->Canvas();
+  ASSERT_TRUE(testing::Repainted(canvas));
+  CDocumentSettings& settings = frame.ActiveChild()->Document().settings;
+  CTitlePage& titlePage = settings.titlePage;
+  const std::vector<CTrackText*> texts = {&settings.Text(CDocumentSettings::kTitle),
+                                          &settings.Text(CDocumentSettings::kAuthor),
+                                          &titlePage.Text(CTitlePage::kTitle), &titlePage.Text(CTitlePage::kAuthor)};
+  std::vector<int32_t> heights;
+  for (const CTrackText* text : texts) {
+    ASSERT_FALSE(text->drawnRect.IsEmpty()) << text->text;
+    heights.push_back(text->drawnRect.top);
+  }
+
+  ClickRibbonButton(frame, cmd::kCenterTitleElements);
+  ASSERT_TRUE(testing::Repainted(canvas));
+  const Rect paper = titlePage.frameRect;
+  const int32_t middle = (paper.left + paper.right) / 2;
+  for (size_t i = 0; i < texts.size(); ++i) {
+    const Rect& drawn = texts[i]->drawnRect;
+    SCOPED_TRACE(texts[i]->text);
+    EXPECT_NEAR((drawn.left + drawn.right) / 2, middle, 2);
+    EXPECT_NEAR(drawn.top, heights[i], 1);
+    EXPECT_GE(drawn.top, paper.top);
+    EXPECT_LE(drawn.bottom, paper.bottom);
+    for (size_t j = 0; j < i; ++j) {
+      const Rect& other = texts[j]->drawnRect;
+      EXPECT_FALSE(drawn.left < other.right && other.left < drawn.right && drawn.top < other.bottom &&
+                   other.top < drawn.bottom)
+          << "over " << texts[j]->text;
+    }
+  }
 }
 
 }  // namespace

@@ -2,15 +2,22 @@
 // window turns to the page the caret went to, the automatic advance to the next system puts
 // the letters typed into new chords at the caret, never into the chords already there, and
 // F12 lays the chords typed on one system into bars on systems that hold them at their width.
+// On a lute's forty bars of a rhythm pattern: letters typed past a full system make full bars
+// on the caret's course in a system of their own, F12 lays out the system it is given and no
+// other, and the scroll bar reaches every page; what the window shows is what is saved.
 
 #include <gtest/gtest.h>
+#include <wx/spinctrl.h>
 #include <wx/statusbr.h>
+#include <wx/uiaction.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "document/CVornelTabDoc.h"
+#include "document/DocumentFiles.h"
 #include "model/instrument/CClef.h"
 #include "model/instrument/CInstrument.h"
 #include "model/score/CStaveArray.h"
@@ -22,23 +29,49 @@
 #include "shell/ui/RealInput.h"
 #include "shell/ui/RibbonInput.h"
 #include "support/ScriptedPrompts.h"
+#include "support/ui/ModalDialogs.h"
 #include "view/FramePanes.h"
 #include "view/core/CBriotabView.h"
 #include "view/ui/ScoreCanvas.h"
+#include "view/ui/dialogs/RhythmPatternDialog.h"
 
 namespace vornel {
 namespace {
 
 namespace fs = std::filesystem;
 using testing::PressKey;
+using testing::PressKeyHandled;
 using testing::Pump;
 using testing::TypeText;
+using testing::TypeTextHandled;
 
 struct TypingOn : ::testing::Test {
   testing::TemporaryHome home;
   testing::ScriptedPrompts prompts;
   TypingOn() { fs::create_directories(home.Path() + "Documents/VornelFiles"); }
 };
+
+// A press with the pointer on the score's vertical scroll bar, `y` pixels down its length: the
+// bar's slider goes there and the score scrolls with it (the bar glides: it is waited for until
+// it stands still).
+void PressVerticalScrollBar(view::ScoreCanvas& canvas, int y) {
+  const wxSize outer = canvas.GetSize();
+  const wxSize client = canvas.GetClientSize();
+  ASSERT_GT(outer.x, client.x) << "no vertical scroll bar";
+  wxUIActionSimulator input;
+  input.MouseMove(canvas.GetScreenPosition() + wxPoint((outer.x + client.x) / 2, y));
+  Pump();
+  input.MouseClick();
+  int last = -1;
+  int still = 0;
+  testing::PumpUntil([&] {
+    const int now = canvas.GetViewStart().y;
+    still = now == last ? still + 1 : 0;
+    last = now;
+    wxMilliSleep(20);
+    return still >= 10;
+  });
+}
 
 // Whether the caret's point stands inside the score window.
 bool CaretInSight(view::ScoreCanvas& canvas) {
@@ -110,13 +143,15 @@ TEST_F(TypingOn, TheAutomaticAdvanceTypesIntoNewChordsAtTheCaret) {
   ASSERT_EQ(before, std::vector<size_t>(72, 1));
 
   ClickRibbonButton(frame, cmd::kAutoAdvanceToNextSystem);
+  // The first system, above the window after the layout keys, scrolled into sight.
+  PressVerticalScrollBar(canvas, 3);
   ASSERT_TRUE(testing::Repainted(canvas));
   const Rect first = section.systems.at(0)->Line(0)->GetCurrentStave()->area;
   const Point inside = view.LogicalToClient(Point{(first.left + first.right) / 2, (first.top + first.bottom) / 2});
   testing::ClickAt(canvas, wxPoint(inside.x, inside.y));
   ASSERT_EQ(section.activeSystem, 0);
-  PressKey(WXK_END);
-  TypeText("bb");
+  ASSERT_TRUE(PressKeyHandled(WXK_END));
+  ASSERT_TRUE(TypeTextHandled("bb"));
 
   EXPECT_EQ(ChordSizes(section), std::vector<size_t>(74, 1)) << "a letter went into a chord already there";
   ASSERT_EQ(section.activeSystem, 1);
@@ -129,8 +164,8 @@ TEST_F(TypingOn, TheAutomaticAdvanceTypesIntoNewChordsAtTheCaret) {
 }
 
 // Twelve chords typed, then F12, six times over, as a user cuts the bars while typing on: the
-// bars go on systems none of which has to squeeze its columns, in the order typed, and the
-// caret stands after the last chord, on the last of those systems.
+// bars go on systems none of which squeezes its columns below those a full system has, in the
+// order typed, and the caret stands after the last chord, on the last of those systems.
 TEST_F(TypingOn, F12LaysTheBarsIntoSystemsThatFit) {
   EditorRun run(home, {WriteDocument(home.Path() + "Suite.btxml")});
   CMainFrame& frame = run.Frame();
@@ -149,12 +184,226 @@ TEST_F(TypingOn, F12LaysTheBarsIntoSystemsThatFit) {
     if (voice.empty()) continue;
     ++holding;
     if (section.PageOfSystem(s) == 0) {
-      EXPECT_FALSE(section.systems.at(s)->columnsNarrowed) << "system " << s + 1;
+      EXPECT_GE(testing::ColumnWidth(section, s), testing::LeastColumnPixels(view)) << "system " << s + 1;
     }
   }
   EXPECT_GT(holding, 1u);
   EXPECT_EQ(static_cast<size_t>(section.activeSystem), holding - 1);
   EXPECT_EQ(view.ActiveStave()->cursorColumn, static_cast<int32_t>(section.ActiveLine()->Voice(0).size()));
+}
+
+// A chord of a bar as saved and read: each note's course and pitch, and its length.
+struct ChordRecord {
+  std::vector<std::pair<int, int>> notes;
+  uint32_t ticks = 0;
+  bool operator==(const ChordRecord&) const = default;
+};
+using BarRecord = std::vector<ChordRecord>;
+
+void PrintTo(const ChordRecord& chord, std::ostream* out) {
+  *out << "{" << chord.ticks;
+  for (const auto& [course, pitch] : chord.notes) *out << " " << course << ":" << pitch;
+  *out << "}";
+}
+
+// The bars of each system of the first line's first voice, as its bar lines cut them (the
+// chords after a system's last bar line make a bar of that system).
+std::vector<std::vector<BarRecord>> SystemBars(const CSystemArray& section) {
+  std::vector<std::vector<BarRecord>> systems;
+  for (size_t s = 0; s < section.systems.size(); ++s) {
+    std::vector<BarRecord> bars(1);
+    const nChordArray& voice = section.systems.at(s)->Line(0)->Voice(0);
+    for (size_t i = 0; i < voice.size(); ++i) {
+      const nChord* e = voice.at(i);
+      if (e == nullptr) continue;
+      if (e->IsBarLine() && !e->IsStaveBreak()) {
+        if (!bars.back().empty()) bars.emplace_back();
+      } else if (e->IsChord()) {
+        ChordRecord chord;
+        chord.ticks = e->GetDurationTicks();
+        for (size_t n = 0; n < e->notes.size(); ++n) chord.notes.emplace_back(e->notes.at(n)->string, e->notes.at(n)->pitch);
+        bars.back().push_back(std::move(chord));
+      }
+    }
+    if (bars.back().empty()) bars.pop_back();
+    systems.push_back(std::move(bars));
+  }
+  return systems;
+}
+
+uint32_t BarTicks(const BarRecord& bar) {
+  uint32_t ticks = 0;
+  for (const ChordRecord& chord : bar) ticks += chord.ticks;
+  return ticks;
+}
+
+// A Renaissance lute's document from its template, saved where the editor opens it.
+std::string WriteLuteDocument(const std::string& path) {
+  OpenedDocument opened =
+      OpenDocumentFile(std::string(VORNEL_SOURCE_DIR) + "/data/Templates/Renaissance lute in G (vieil ton).bttx");
+  EXPECT_NE(opened.document, nullptr) << opened.message;
+  EXPECT_TRUE(SaveDocumentFile(*opened.document, path));
+  return path;
+}
+
+// The ribbon's "Rhythm pattern" with `bars` bars of four crotchets, its dialog answered.
+void AddRhythmPattern(CMainFrame& frame, int bars) {
+  testing::DialogDriver driver([bars](wxDialog& dialog) {
+    Pump();
+    if (auto* count = dynamic_cast<wxSpinCtrl*>(dialog.FindWindow(RhythmPatternDialog::kBars))) {
+      count->SetFocus();
+      Pump();
+      count->SetValue(bars);
+    }
+    testing::ClickCentre(*dialog.FindWindow(wxID_OK));
+  });
+  ClickRibbonButton(frame, cmd::kAddRhythmPattern);
+  Pump();
+}
+
+// A click on system `system` of the page shown, on the row of course `course` (from 1), near
+// the system's right end.
+void ClickSystemCourse(view::ScoreCanvas& canvas, size_t system, int course) {
+  view::CBriotabView& view = canvas.View();
+  const CClef& stave = *view.ActiveSection()->systems.at(system)->Line(0)->GetCurrentStave();
+  const Point at = view.LogicalToClient(Point{stave.area.right - stave.columnWidth / 2,
+                                              stave.area.top + (course - 1) * stave.lineSpacing});
+  testing::ClickAt(canvas, wxPoint(at.x, at.y));
+}
+
+// The editor started on a lute's document given forty bars of a rhythm pattern in 4/4, five
+// bars to a system, and the bars its systems held then.
+struct PatternEditor {
+  explicit PatternEditor(const testing::TemporaryHome& home)
+      : path(WriteLuteDocument(home.Path() + "Pattern.btxml")),
+        run(home, {path}),
+        frame(run.Frame()),
+        canvas(testing::ActiveScore(frame)),
+        view(canvas.View()) {
+    AddRhythmPattern(frame, 40);
+    section = view.ActiveSection();
+    before = SystemBars(*section);
+  }
+  // Saved with Ctrl+S and read back: the file holds the bars the window holds.
+  void ExpectSavedAsShown() const {
+    ASSERT_TRUE(PressKeyHandled('S', wxMOD_CONTROL));
+    const OpenedDocument saved = OpenDocumentFile(path);
+    ASSERT_NE(saved.document, nullptr) << saved.message;
+    EXPECT_EQ(SystemBars(*saved.document->GetActiveSection()), SystemBars(*section));
+  }
+
+  std::string path;
+  EditorRun run;
+  CMainFrame& frame;
+  view::ScoreCanvas& canvas;
+  view::CBriotabView& view;
+  CSystemArray* section = nullptr;
+  std::vector<std::vector<BarRecord>> before;
+};
+
+// A section of forty bars of a rhythm pattern in 4/4, five bars to a system, its first system
+// full: End there and twenty letters typed on the third course with the automatic advance to
+// the next system. The letters make five full bars of crotchets on that course, in a system of
+// their own after the first; every other system keeps its bars, no system squeezes its chords,
+// and the caret, after the last letter, still stands on the third course. The file saved holds
+// the same bars.
+TEST_F(TypingOn, LettersPastAFullSystemMakeFullBarsOnTheCaretsCourse) {
+  PatternEditor editor(home);
+  CMainFrame& frame = editor.frame;
+  view::ScoreCanvas& canvas = editor.canvas;
+  view::CBriotabView& view = editor.view;
+  CSystemArray& section = *editor.section;
+  const std::vector<std::vector<BarRecord>>& before = editor.before;
+  ASSERT_GT(before.size(), 2u);
+  ClickRibbonButton(frame, cmd::kAutoAdvanceToNextSystem);
+  ASSERT_TRUE(view.State().autoAdvanceToNextSystem);
+  ASSERT_TRUE(testing::Repainted(canvas));
+  ClickSystemCourse(canvas, 0, 3);
+  ASSERT_EQ(section.activeSystem, 0);
+  ASSERT_TRUE(PressKeyHandled(WXK_END));
+  ASSERT_EQ(view.ActiveStave()->cursorRow, 2);
+  ASSERT_TRUE(TypeTextHandled(std::string(20, 'c')));
+  ASSERT_TRUE(testing::Repainted(canvas));
+
+  const std::vector<std::vector<BarRecord>> after = SystemBars(section);
+  ASSERT_GT(after.size(), before.size());
+  EXPECT_EQ(after.front(), before.front()) << "the full system took letters";
+  // The systems the letters went into, and after them the pattern's systems as they were.
+  const size_t typedSystems = after.size() - before.size();
+  std::vector<BarRecord> typed;
+  for (size_t s = 1; s <= typedSystems; ++s) typed.insert(typed.end(), after[s].begin(), after[s].end());
+  for (size_t s = 1; s < before.size(); ++s) EXPECT_EQ(after[s + typedSystems], before[s]) << "system " << s + 1;
+  ASSERT_EQ(typed.size(), 5u);
+  const int pitch = typed.front().front().notes.front().second;
+  for (const BarRecord& bar : typed) {
+    EXPECT_EQ(BarTicks(bar), nChord::kWholeTicks);
+    for (const ChordRecord& chord : bar) EXPECT_EQ(chord.notes, (std::vector<std::pair<int, int>>{{2, pitch}}));
+  }
+  // The systems typed into space their chords no closer than the pattern's full systems.
+  for (size_t s = 1; s <= typedSystems; ++s) EXPECT_GE(testing::ColumnWidth(section, s), testing::ColumnWidth(section, typedSystems + 1)) << "system " << s + 1;
+  EXPECT_EQ(view.ActiveStave()->cursorRow, 2);
+  EXPECT_NE(frame.GetStatusBar()->GetStatusText(view::kCaretSlot).utf8_string().find("course 3"), std::string::npos);
+
+  editor.ExpectSavedAsShown();
+}
+
+// The same forty bars, eight letters typed past the end of the second system without the
+// automatic advance (the system squeezes them), then F12 there: the two bars typed go down into
+// a system of their own, every other system keeps its bars and bar lines, no bar is split over
+// a system break or left short, and the window stays on the first page. The file saved holds
+// the same bars.
+TEST_F(TypingOn, F12LaysOutTheSystemItIsGivenAndNoOther) {
+  PatternEditor editor(home);
+  CMainFrame& frame = editor.frame;
+  view::ScoreCanvas& canvas = editor.canvas;
+  view::CBriotabView& view = editor.view;
+  CSystemArray& section = *editor.section;
+  const std::vector<std::vector<BarRecord>>& before = editor.before;
+  ASSERT_GT(before.size(), 2u);
+  ASSERT_TRUE(testing::Repainted(canvas));
+  ClickSystemCourse(canvas, 1, 3);
+  ASSERT_EQ(section.activeSystem, 1);
+  ASSERT_TRUE(PressKeyHandled(WXK_END));
+  ASSERT_TRUE(TypeTextHandled(std::string(8, 'd')));
+  ASSERT_TRUE(PressKeyHandled(WXK_F12));
+  ASSERT_TRUE(testing::Repainted(canvas));
+
+  const std::vector<std::vector<BarRecord>> after = SystemBars(section);
+  ASSERT_EQ(after.size(), before.size() + 1);
+  EXPECT_EQ(after[0], before[0]);
+  EXPECT_EQ(after[1], before[1]);
+  ASSERT_EQ(after[2].size(), 2u);
+  for (const BarRecord& bar : after[2]) EXPECT_EQ(BarTicks(bar), nChord::kWholeTicks);
+  for (size_t s = 2; s < before.size(); ++s) EXPECT_EQ(after[s + 1], before[s]) << "system " << s + 1;
+  EXPECT_GE(testing::ColumnWidth(section, 2), testing::ColumnWidth(section, 3));
+  EXPECT_EQ(view.State().pageIndex, 0);
+  EXPECT_EQ(frame.GetStatusBar()->GetStatusText(view::kSectionSlot), "1 [p. 1]");
+
+  editor.ExpectSavedAsShown();
+}
+
+// Forty bars of a rhythm pattern fill more than a page, without a key typed: the window's
+// scroll bar reaches the second page, which shows once the bar is dragged down to its end, and
+// back up to the first.
+TEST_F(TypingOn, TheScrollBarReachesEveryPageOfTheSection) {
+  PatternEditor editor(home);
+  CMainFrame& frame = editor.frame;
+  view::ScoreCanvas& canvas = editor.canvas;
+  view::CBriotabView& view = editor.view;
+  ASSERT_TRUE(testing::Repainted(canvas));
+  const CSystemArray& section = *editor.section;
+  ASSERT_TRUE(testing::PumpUntil([&] { return section.PageCount() >= 2 && canvas.GetVirtualSize().y > 2 * view.State().pageRect.Height(); }))
+      << "the scroll range covers " << canvas.GetVirtualSize().y << " pixels, a page " << view.State().pageRect.Height();
+  // A press at the foot of the vertical scroll bar takes the view there.
+  PressVerticalScrollBar(canvas, canvas.GetClientSize().y - 3);
+  ASSERT_TRUE(testing::PumpUntil([&] { return view.State().pageIndex == 1; })) << "the page shown stayed the first";
+  ASSERT_TRUE(testing::Repainted(canvas));
+  EXPECT_EQ(frame.GetStatusBar()->GetStatusText(view::kSectionSlot), "1 [p. 2]");
+  EXPECT_EQ(static_cast<size_t>(section.activeSystem), section.FirstSystemOfPage(1));
+  PressVerticalScrollBar(canvas, 3);
+  ASSERT_TRUE(testing::PumpUntil([&] { return view.State().pageIndex == 0; }));
+  ASSERT_TRUE(testing::Repainted(canvas));
+  EXPECT_EQ(frame.GetStatusBar()->GetStatusText(view::kSectionSlot), "1 [p. 1]");
 }
 
 }  // namespace

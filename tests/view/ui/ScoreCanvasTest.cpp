@@ -75,8 +75,9 @@ TEST_F(CanvasTest, OpensPaintsZoomsAndTurnsPages) {
   // The window's paint drew the page: the panes are set from the drawing.
   EXPECT_TRUE(Logged(panes, "status 12 100%"));
   EXPECT_TRUE(Logged(panes, "status 6 1 [p. 1]"));
+  // The scrolled area holds the section's two pages one under another, 100 pixels apart.
   const wxSize total = canvas->GetVirtualSize();
-  EXPECT_EQ(total, wxSize(794 + 100, 1123 + 100));
+  EXPECT_EQ(total, wxSize(794 + 100, 2 * (1123 + 100)));
 
   // What the window shows, painted into a bitmap the size of its client area: the page's
   // white and the music's black both there.
@@ -101,13 +102,14 @@ TEST_F(CanvasTest, OpensPaintsZoomsAndTurnsPages) {
   canvas->View().SetZoomKeepingPosition(150);
   Paint();
   EXPECT_TRUE(Logged(panes, "status 12 150%"));
-  EXPECT_EQ(canvas->GetVirtualSize(), wxSize(1191 + 100, 1684 + 100));
+  EXPECT_EQ(canvas->GetVirtualSize(), wxSize(1191 + 100, 2 * (1684 + 100)));
 
   panes.log.clear();
   ASSERT_TRUE(canvas->View().Commands().Execute({cmd::kPageDown, {}, {}}));
   Paint();
   EXPECT_TRUE(Logged(panes, "status 6 1 [p. 2]"));
-  EXPECT_EQ(canvas->GetViewStart(), wxPoint(0, 0));
+  // At the top of the second page.
+  EXPECT_EQ(canvas->GetViewStart(), wxPoint(0, 1684 + 100));
 }
 
 // The pixels of an image as grey values.
@@ -157,6 +159,55 @@ TEST_F(CanvasTest, PrintingToAFileProposesTheDocumentsPdfOnItsPaper) {
     EXPECT_EQ(std::string(uri), c.proposed);
     EXPECT_STREQ(get(native->GetPrintConfig(), "paper-format"), "iso_a4");
   }
+}
+
+// What the print dialog leaves in its settings for "Print to File" as PDF is the file and the
+// pages the program's own writer writes; another printer or format stays the window system's.
+TEST_F(CanvasTest, APrintToAPdfFileIsReadFromTheDialogsSettings) {
+  struct Range {
+    int start;
+    int end;
+  };
+  using Settings = GtkPrintSettings* (*)();
+  using Set = void (*)(GtkPrintSettings*, const char*, const char*);
+  using SetRanges = void (*)(GtkPrintSettings*, Range*, int);
+  using Unref = void (*)(void*);
+  const auto make = reinterpret_cast<Settings>(dlsym(RTLD_DEFAULT, "gtk_print_settings_new"));
+  const auto set = reinterpret_cast<Set>(dlsym(RTLD_DEFAULT, "gtk_print_settings_set"));
+  const auto setRanges = reinterpret_cast<SetRanges>(dlsym(RTLD_DEFAULT, "gtk_print_settings_set_page_ranges"));
+  const auto unref = reinterpret_cast<Unref>(dlsym(RTLD_DEFAULT, "g_object_unref"));
+  ASSERT_TRUE(make != nullptr && set != nullptr && setRanges != nullptr && unref != nullptr);
+  GtkPrintSettings* settings = make();
+  set(settings, "printer", "Print to File");
+  set(settings, "output-uri", "file:///music/lute/Second%20book.pdf");
+  set(settings, "output-file-format", "pdf");
+  set(settings, "print-pages", "ranges");
+  Range ranges[] = {{1, 2}, {4, 4}};
+  setRanges(settings, ranges, 2);
+  set(settings, "page-set", "odd");
+  set(settings, "reverse", "true");
+  set(settings, "n-copies", "2");
+  set(settings, "collate", "true");
+  set(settings, "scale", "100.0");
+  const auto read = view::PdfFileRequestOf(settings);
+  ASSERT_TRUE(read);
+  EXPECT_EQ(read->first, "/music/lute/Second book.pdf");
+  const view::FilePrintRequest& request = read->second;
+  EXPECT_EQ(request.pages, view::FilePrintRequest::Pages::kRanges);
+  EXPECT_EQ(request.ranges, (std::vector<std::pair<int32_t, int32_t>>{{1, 2}, {4, 4}}));
+  EXPECT_EQ(request.pageSet, view::FilePrintRequest::PageSet::kOdd);
+  EXPECT_TRUE(request.reverse && request.collate);
+  EXPECT_EQ(request.copies, 2);
+  EXPECT_EQ(request.numberUp, 1);
+  EXPECT_EQ(request.scale, 100.0);
+  EXPECT_EQ(view::PagesToPrint(request, 6, 0), (std::vector<int32_t>{4, 2, 4, 2}));
+  // PostScript, or a real printer, is the window system's to print.
+  set(settings, "output-file-format", "ps");
+  EXPECT_FALSE(view::PdfFileRequestOf(settings));
+  set(settings, "output-file-format", "pdf");
+  set(settings, "printer", "Lute room");
+  EXPECT_FALSE(view::PdfFileRequestOf(settings));
+  unref(settings);
 }
 
 // A document that leaves its paper to the locale prints on the locale's paper, one that names

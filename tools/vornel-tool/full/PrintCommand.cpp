@@ -1,5 +1,5 @@
 // print DOC OUT.pdf [--pages A-B]: prints a document to PDF through the score view's own
-// printing run, as the editor's print command does (zoom 100 and the top left while it runs,
+// printing run and the PDF writer, as the editor's print to a file does (zoom 100 and the top left while it runs,
 // the print sequence built, one page after another, everything put back at the end). Like
 // "render", it prints the whole document: "Print all sections" is switched on first; the
 // other print options are the document's own. The PDF is written to a temporary file first and renamed
@@ -15,20 +15,15 @@
 #include "ToolCommand.h"
 #include "document/CVornelTabDoc.h"
 #include "model/score/StaveRenderer.h"
-#include "platform/draw/PdfDevice.h"
-#include "platform/draw/RecordingDevice.h"
 #include "platform/text/AsciiCase.h"
 #include "view/core/CBriotabView.h"
 #include "view/core/HeadlessViewWindow.h"
 #include "view/core/ViewPrinting.h"
 #include "view/render/DrawingStaveRenderer.h"
-#include "view/render/pages/DocumentPages.h"
 
 namespace vornel::tool {
 
 namespace {
-
-constexpr int32_t kPrintDpi = 96;
 
 int Print(const CommandArguments& args) {
   std::vector<std::string> positional;
@@ -72,16 +67,12 @@ int Print(const CommandArguments& args) {
     std::fprintf(stderr, "vornel-tool print: %s has no page %d (it has %d)\n", path.c_str(), last, pages);
     return 1;
   }
-  RecordingDevice like(kPrintDpi, true);
-  const Rect paper = PaperRect(doc->settings.pageSettings, like);
-  PdfDevice device(paper.Width(), paper.Height(), kPrintDpi, true);
-  for (int32_t p = first; p <= last; ++p) {
-    if (p != first) device.NextPage();
-    job.PrintPage(device, p - 1);
-  }
-  job.End();
+  std::vector<int32_t> printed;
+  for (int32_t p = first; p <= last; ++p) printed.push_back(p - 1);
   std::string error;
-  if (!device.Finish(out, &error)) {
+  const bool written = view::PrintPagesToPdf(job, printed, out, &error);
+  job.End();
+  if (!written) {
     std::fprintf(stderr, "vornel-tool print: %s cannot be written%s%s\n", out.c_str(), error.empty() ? "" : ": ",
                  error.c_str());
     return 1;

@@ -1,8 +1,10 @@
 #include "view/render/marks/SlurShape.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -46,42 +48,118 @@ double SlurBulgeAt(double f) {
 
 namespace {
 
+// The reaches found so far, one for each place along the chord: where several ink boxes
+// reach past the chord at the same fraction (the heads of a chord stand one over another), the
+// one that reaches furthest counts alone, as it would among them all.
+class Reaches {
+ public:
+  const std::vector<Reach>& All() const { return reaches_; }
+  bool Empty() const { return reaches_.empty(); }
+  // True when the reach asks for more than those found before.
+  bool Add(const Reach& reach) {
+    const auto [at, added] = byFraction_.try_emplace(reach.f, reaches_.size());
+    if (added) {
+      reaches_.push_back(reach);
+      return true;
+    }
+    Reach& kept = reaches_[at->second];
+    if (!(reach.need > kept.need)) return false;
+    kept.need = reach.need;
+    return true;
+  }
+
+ private:
+  std::vector<Reach> reaches_;
+  std::unordered_map<double, size_t> byFraction_;
+};
+
+// A box of ink between the curve's ends that reaches past its chord toward the bulge at its
+// ends or its middle: the only ink that can stand in the curve's way, whatever its height.
+struct Candidate {
+  double far = 0;   // its edge furthest toward the bulge
+  double near = 0;  // and the other
+  std::array<double, 3> f{};           // where its ends and middle stand along the chord
+  std::array<bool, 3> pastChord{};     // whether it reaches past the chord there
+  std::array<double, 3> bulge{-1, -1, -1};  // SlurBulgeAt(f), once worked out
+  bool taken = false;
+
+  double BulgeAt(size_t k) {
+    if (bulge[k] < 0) bulge[k] = SlurBulgeAt(f[k]);
+    return bulge[k];
+  }
+};
+
+// The ink that can stand in the way of a curve over the rule's chord: the boxes between its
+// ends that reach past the chord toward the bulge (with the air kept).
+std::vector<Candidate> CandidatesInTheWay(const SlurCurve& rule, std::span<const Rect> ink, const SlurClearance& c) {
+  const int sign = rule.height >= 0 ? 1 : -1;
+  const double x1 = rule.from.x;
+  const double span = rule.to.x - x1;
+  const double rise = rule.to.y - rule.from.y;
+  std::vector<Candidate> candidates;
+  candidates.reserve(ink.size());
+  for (const Rect& box : ink) {
+    const double left = std::max<double>(box.left, x1);
+    const double right = std::min<double>(box.right, rule.to.x);
+    if (left > right) continue;
+    Candidate candidate;
+    candidate.far = sign > 0 ? box.bottom : box.top;
+    candidate.near = sign > 0 ? box.top : box.bottom;
+    const std::array<double, 3> xs = {left, right, (left + right) / 2};
+    bool past = false;
+    for (size_t k = 0; k < 3; ++k) {
+      candidate.f[k] = (xs[k] - x1) / span;
+      const double chordY = rule.from.y + rise * candidate.f[k];
+      candidate.pastChord[k] = sign * (candidate.far - chordY) + c.gap > 0;
+      past = past || candidate.pastChord[k];
+    }
+    if (past) candidates.push_back(candidate);
+  }
+  return candidates;
+}
+
 // The reaches of the ink that stands in the way of `curve`: ink between its ends that reaches
 // past the chord toward the bulge and into the room the curve takes (ink wholly beyond the
-// curve lets it pass inside). Boxes found before stay in `taken`.
-void AddInkInTheWay(const SlurCurve& curve, const SlurCurve& rule, std::span<const Rect> ink, const SlurClearance& c,
-                    std::vector<bool>& taken, std::vector<Reach>& reaches) {
+// curve lets it pass inside). Candidates found before stay taken. True when a reach asks for
+// more than before. The curve has the rule's ends across the page (only their height moves),
+// so a place along the one is the same place along the other.
+bool AddInkInTheWay(const SlurCurve& curve, const SlurCurve& rule, std::vector<Candidate>& candidates,
+                    const SlurClearance& c, Reaches& reaches) {
   const int sign = rule.height >= 0 ? 1 : -1;
   const double x1 = rule.from.x;
   const double span = rule.to.x - x1;
   const double rise = rule.to.y - rule.from.y;
   const double upright = span / std::hypot(span, rise);
   const double thickness = std::max(c.thickness, 0);
-  for (size_t i = 0; i < ink.size(); ++i) {
-    if (taken[i]) continue;
-    const Rect& box = ink[i];
-    const double left = std::max<double>(box.left, x1);
-    const double right = std::min<double>(box.right, rule.to.x);
-    if (left > right) continue;
-    const double far = sign > 0 ? box.bottom : box.top;
-    const double near = sign > 0 ? box.top : box.bottom;
+  const double room = c.gap + thickness;
+  // The curve's edge lies off its chord by at most three quarters of its height: ink further
+  // beyond the chord than that (with a margin for rounding) is clear of it wherever it stands.
+  const double farthestBulge = std::abs(curve.height) * 0.76 * upright + 1e-6;
+  bool more = false;
+  for (Candidate& candidate : candidates) {
+    if (candidate.taken) continue;
     bool inTheWay = false;
-    for (const double x : {left, right, (left + right) / 2}) {
-      const double f = (x - x1) / span;
-      const double cf = (x - curve.from.x) / std::max(1.0, double(curve.to.x - curve.from.x));
-      const double curveChordY = curve.from.y + (curve.to.y - curve.from.y) * cf;
-      const double outer = curveChordY + sign * std::abs(curve.height) * SlurBulgeAt(cf) * upright;
-      const double chordY = rule.from.y + rise * f;
-      inTheWay = inTheWay || (sign * (far - chordY) + c.gap > 0 && sign * (near - outer) < c.gap + thickness);
+    for (size_t k = 0; k < 3 && !inTheWay; ++k) {
+      if (!candidate.pastChord[k]) continue;
+      const double curveChordY = curve.from.y + (curve.to.y - curve.from.y) * candidate.f[k];
+      // The bulge only moves the edge toward the ink: ink within the room at the curve's chord
+      // is in its way at any bulge, ink beyond the room and the bulge at none.
+      const double offChord = sign * (candidate.near - curveChordY);
+      if (offChord < room) {
+        inTheWay = true;
+      } else if (offChord - farthestBulge < room) {
+        const double outer = curveChordY + sign * std::abs(curve.height) * candidate.BulgeAt(k) * upright;
+        inTheWay = sign * (candidate.near - outer) < room;
+      }
     }
     if (!inTheWay) continue;
-    taken[i] = true;
-    for (const double x : {left, right}) {
-      const double f = (x - x1) / span;
-      const double need = sign * (far - (rule.from.y + rise * f)) + c.gap;
-      if (need > 0) reaches.push_back({f, need, SlurBulgeAt(f) * upright});
+    candidate.taken = true;
+    for (size_t k = 0; k < 2; ++k) {
+      const double need = sign * (candidate.far - (rule.from.y + rise * candidate.f[k])) + c.gap;
+      if (need > 0) more = reaches.Add({candidate.f[k], need, candidate.BulgeAt(k) * upright}) || more;
     }
   }
+  return more;
 }
 
 // The least costly ends and height for the reaches (see the costs above).
@@ -92,18 +170,70 @@ struct Choice {
   double height = 0;
 };
 
-// The height the reaches ask for with the ends moved off by d1 and d2, and what it all costs
-// (see the costs above).
-Choice Cost(const std::vector<Reach>& reaches, double d1, double d2, double ruleHeight, double thickness,
-            double most) {
-  Choice c{kEndCost * (d1 + d2) + kTiltCost * std::abs(d1 - d2), d1, d2, ruleHeight};
-  double inner = 0;
-  for (const Reach& r : reaches) {
-    // The moved ends take as much from each reach along the chord; where the curve meets its
-    // chord (its ends) only moved ends clear the ink.
-    const double left = r.need - d1 * (1 - r.f) - d2 * r.f;
-    if (left > 0) inner = std::max(inner, r.bulge > 1e-9 ? left / r.bulge : 1e300);
+// The reaches in order along the chord, in runs: for each run, the most any reach of it can
+// ask for with the ends moved off by d1 and d2 is worked out from its bounds alone, so that a
+// run that cannot ask for more than a height found already is passed over whole. The bound is
+// made of the same steps as each reach's own height, each taken at the run's extreme, so that
+// it holds for the heights as computed, not only as meant.
+class ReachRuns {
+ public:
+  explicit ReachRuns(const std::vector<Reach>& all) : reaches_(all) {
+    std::sort(reaches_.begin(), reaches_.end(), [](const Reach& a, const Reach& b) { return a.f < b.f; });
+    const size_t size = std::max<size_t>(8, static_cast<size_t>(std::sqrt(double(reaches_.size()))));
+    for (size_t first = 0; first < reaches_.size(); first += size) {
+      Run run;
+      run.first = first;
+      run.last = std::min(first + size, reaches_.size());
+      run.leastF = reaches_[first].f;
+      run.mostF = reaches_[run.last - 1].f;
+      run.mostNeed = reaches_[first].need;
+      run.leastBulge = reaches_[first].bulge;
+      for (size_t i = first; i < run.last; ++i) {
+        run.mostNeed = std::max(run.mostNeed, reaches_[i].need);
+        run.leastBulge = std::min(run.leastBulge, reaches_[i].bulge);
+      }
+      runs_.push_back(run);
+    }
   }
+
+  // The height the reaches ask for with the ends moved off by d1 and d2 (never less than 0): the
+  // highest of them, 0 when none asks for any.
+  double Asked(double d1, double d2) const {
+    double inner = 0;
+    for (const Run& run : runs_) {
+      // No reach of the run is left more than this of its need, nor asks for more than this.
+      const double left = run.mostNeed - d1 * (1 - run.mostF) - d2 * run.leastF;
+      if (!(left > 0)) continue;
+      if (run.leastBulge > 1e-9 && left / run.leastBulge <= inner) continue;
+      for (size_t i = run.first; i < run.last; ++i) {
+        const Reach& r = reaches_[i];
+        // The moved ends take as much from each reach along the chord; where the curve meets its
+        // chord (its ends) only moved ends clear the ink.
+        const double reachLeft = r.need - d1 * (1 - r.f) - d2 * r.f;
+        if (reachLeft > 0) inner = std::max(inner, r.bulge > 1e-9 ? reachLeft / r.bulge : 1e300);
+      }
+    }
+    return inner;
+  }
+
+ private:
+  struct Run {
+    size_t first = 0;
+    size_t last = 0;
+    double leastF = 0;
+    double mostF = 0;
+    double mostNeed = 0;
+    double leastBulge = 0;
+  };
+  std::vector<Reach> reaches_;
+  std::vector<Run> runs_;
+};
+
+// The height the reaches ask for with the ends moved off by d1 and d2 (never less than 0), and
+// what it all costs (see the costs above).
+Choice Cost(const ReachRuns& reaches, double d1, double d2, double ruleHeight, double thickness, double most) {
+  Choice c{kEndCost * (d1 + d2) + kTiltCost * std::abs(d1 - d2), d1, d2, ruleHeight};
+  const double inner = reaches.Asked(d1, d2);
   c.height = std::max(ruleHeight, inner > 0 ? inner + thickness : 0.0);
   c.cost += c.height - ruleHeight;
   if (c.height > most) c.cost += kTallCost * (c.height - most);
@@ -121,6 +251,7 @@ SlurCurve BestCurve(const SlurCurve& rule, const std::vector<Reach>& reaches, co
   const double fine = std::max(c.step, 1);
   const double coarse = 3 * fine;
   const double farthest = std::max(c.mostEndMove, 0);
+  const ReachRuns runs(reaches);
   Choice best;
   const auto search = [&](double from1, double to1, double from2, double to2, double step) {
     for (double d1 = from1; d1 <= to1 + 1e-9; d1 += step) {
@@ -128,7 +259,7 @@ SlurCurve BestCurve(const SlurCurve& rule, const std::vector<Reach>& reaches, co
       if (kEndCost * (d1 + from2) >= best.cost) break;
       for (double d2 = from2; d2 <= to2 + 1e-9; d2 += step) {
         if (kEndCost * (d1 + d2) + kTiltCost * std::abs(d1 - d2) >= best.cost) break;
-        const Choice choice = Cost(reaches, d1, d2, ruleHeight, thickness, most);
+        const Choice choice = Cost(runs, d1, d2, ruleHeight, thickness, most);
         if (choice.cost < best.cost) best = choice;
       }
     }
@@ -249,15 +380,14 @@ SlurCurve ClearSlur(const SlurCurve& rule, std::span<const Rect> ink, const Slur
   if (rule.to.x - rule.from.x < 2) return rule;
   const double least1 = EndOutsideHead(startHead, rule.from, sign, c.gap);
   const double least2 = EndOutsideHead(endHead, rule.to, sign, c.gap);
-  std::vector<bool> taken(ink.size(), false);
-  std::vector<Reach> reaches;
+  std::vector<Candidate> candidates = CandidatesInTheWay(rule, ink, c);
+  Reaches reaches;
   SlurCurve shaped = rule;
   for (int round = 0; round < kRounds; ++round) {
-    const size_t before = reaches.size();
-    AddInkInTheWay(shaped, rule, ink, c, taken, reaches);
-    if (round > 0 && reaches.size() == before) break;
-    if (reaches.empty() && least1 == 0 && least2 == 0) return rule;
-    shaped = BestCurve(rule, reaches, c, least1, least2);
+    // A round that finds nothing asking for more gives the curve it starts from.
+    if (!AddInkInTheWay(shaped, rule, candidates, c, reaches) && round > 0) break;
+    if (reaches.Empty() && least1 == 0 && least2 == 0) return rule;
+    shaped = BestCurve(rule, reaches.All(), c, least1, least2);
   }
   return shaped;
 }

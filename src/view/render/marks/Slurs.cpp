@@ -21,6 +21,7 @@
 #include "view/render/LabelDrawing.h"
 #include "view/render/NotationGlyphs.h"
 #include "view/render/StaveContext.h"
+#include "view/render/marks/InkColumns.h"
 #include "view/render/tablature/TabGeometry.h"
 
 namespace vornel {
@@ -94,11 +95,25 @@ int32_t DrawnHeight(int32_t lift, int32_t thickness, Point from, Point to) {
   return lift + sign * (thickness + std::abs(to.y - from.y) / 8);
 }
 
-// The head among `heads` that holds the point, nearest to it in y; none when no head does.
-std::optional<size_t> HeadAt(const std::vector<StaffInk>& ink, int32_t x, int32_t y, int32_t reach) {
+// The ink a stave's slurs keep clear of, and the same found by where it stands across the page.
+struct SlurInk {
+  SlurInk(const std::vector<StaffInk>& ink, int32_t columnWidth) : boxes(ink), columns(ink, columnWidth) {}
+  // The indexes of the boxes whose extent across meets [left, right], in the list's order.
+  const std::vector<size_t>& Meeting(int32_t left, int32_t right) { return columns.Meeting(left, right); }
+  // The same in any order: for the ink a line or curve keeps clear of, which it weighs alike
+  // whatever its order.
+  const std::vector<size_t>& Between(int32_t left, int32_t right) { return columns.Meeting(left, right, false); }
+  const std::vector<StaffInk>& boxes;
+  InkColumns columns;
+};
+
+// The head among the ink's heads that holds the point, nearest to it in y; none when no head
+// does.
+std::optional<size_t> HeadAt(SlurInk& slurInk, int32_t x, int32_t y, int32_t reach) {
+  const std::vector<StaffInk>& ink = slurInk.boxes;
   std::optional<size_t> found;
   int32_t nearest = reach + 1;
-  for (size_t i = 0; i < ink.size(); ++i) {
+  for (const size_t i : slurInk.Meeting(x, x)) {
     const Rect& r = ink[i].box;
     if (!ink[i].head || x < r.left || x > r.right) continue;
     const int32_t off = y < r.top ? r.top - y : (y > r.bottom ? y - r.bottom : 0);
@@ -111,21 +126,21 @@ std::optional<size_t> HeadAt(const std::vector<StaffInk>& ink, int32_t x, int32_
 }
 
 // The letter of a tablature drawn centred on x with its base line at y, among the ink.
-std::optional<size_t> LetterAt(const std::vector<StaffInk>& ink, int32_t x, int32_t y, int32_t spacing) {
+std::optional<size_t> LetterAt(SlurInk& ink, int32_t x, int32_t y, int32_t spacing) {
   return HeadAt(ink, x, y - spacing / 4, spacing / 2);
 }
 
 // The curve of `slur` raised or tilted as little as it takes to keep clear of the ink between
 // `left` and `right` (its heads or letters left out), its ends moving at most `mostEndMove`.
-void DrawShapedSlur(StaveContext& stave, const DeferredSlur& slur, const std::vector<StaffInk>& ink,
-                    std::optional<size_t> startHead, std::optional<size_t> endHead, int32_t left, int32_t right,
-                    int32_t mostEndMove) {
+void DrawShapedSlur(StaveContext& stave, const DeferredSlur& slur, SlurInk& slurInk, std::optional<size_t> startHead,
+                    std::optional<size_t> endHead, int32_t left, int32_t right, int32_t mostEndMove) {
+  const std::vector<StaffInk>& ink = slurInk.boxes;
   const int32_t s = std::max(stave.Spacing(), 1);
   const int32_t thickness = SlurThickness(stave);
   SlurCurve rule = slur.curve;
   rule.height = DrawnHeight(slur.curve.height, thickness, rule.from, rule.to);
   std::vector<Rect> between;
-  for (size_t i = 0; i < ink.size(); ++i) {
+  for (const size_t i : slurInk.Between(left, right)) {
     const Rect& r = ink[i].box;
     if (i == startHead || i == endHead || r.right < left || r.left > right) continue;
     between.push_back(r);
@@ -145,7 +160,7 @@ void DrawShapedSlur(StaveContext& stave, const DeferredSlur& slur, const std::ve
   DrawSlurWithNumber(stave, shaped, slur.colour, slur.number, slur.flag);
 }
 
-void DrawShapedSlur(StaveContext& stave, const DeferredSlur& slur, const std::vector<StaffInk>& ink) {
+void DrawShapedSlur(StaveContext& stave, const DeferredSlur& slur, SlurInk& ink) {
   const int32_t s = std::max(stave.Spacing(), 1);
   const int32_t w = slur.headWidth;
   std::optional<size_t> startHead;
@@ -158,57 +173,109 @@ void DrawShapedSlur(StaveContext& stave, const DeferredSlur& slur, const std::ve
 }
 
 // The box of a whole fret number whose figures are drawn one by one: the letter's box joined
-// with the heads beside it on the same line.
-Rect WholeNumberBox(const std::vector<StaffInk>& ink, size_t letter, int32_t touching) {
+// with the heads beside it on the same line, each pass over the heads in the list's order
+// joining what is beside the box as it has grown so far.
+Rect WholeNumberBox(SlurInk& slurInk, size_t letter, int32_t touching) {
+  const std::vector<StaffInk>& ink = slurInk.boxes;
   Rect box = ink[letter].box;
   for (bool grown = true; grown;) {
     grown = false;
-    for (const StaffInk& other : ink) {
-      const Rect& r = other.box;
-      const bool sameLine = r.top < box.bottom && r.bottom > box.top &&
-                            std::abs((r.top + r.bottom) - (box.top + box.bottom)) <= touching;
-      const bool beside = r.left <= box.right + touching && r.right >= box.left - touching;
-      if (!other.head || !sameLine || !beside || (r.left >= box.left && r.right <= box.right)) continue;
-      box = {std::min(box.left, r.left), std::min(box.top, r.top), std::max(box.right, r.right),
-             std::max(box.bottom, r.bottom)};
-      grown = true;
+    // Only the heads beside the box can join it: they are looked for again as it grows.
+    size_t next = 0;
+    for (bool again = true; again;) {
+      again = false;
+      for (const size_t i : slurInk.Meeting(box.left - touching, box.right + touching)) {
+        if (i < next) continue;
+        const Rect& r = ink[i].box;
+        const bool sameLine = r.top < box.bottom && r.bottom > box.top &&
+                              std::abs((r.top + r.bottom) - (box.top + box.bottom)) <= touching;
+        const bool beside = r.left <= box.right + touching && r.right >= box.left - touching;
+        if (!ink[i].head || !sameLine || !beside || (r.left >= box.left && r.right <= box.right)) continue;
+        box = {std::min(box.left, r.left), std::min(box.top, r.top), std::max(box.right, r.right),
+               std::max(box.bottom, r.bottom)};
+        grown = true;
+        next = i + 1;
+        again = true;
+        break;
+      }
     }
   }
   return box;
 }
 
-// A curve between two fret numbers: from beside the first to beside the last, a third of a
-// number's height in from the side it bends to, low enough to pass between the lines, then
-// raised or tilted as little as it takes to keep clear of the numbers between.
-void DrawBesideTabSlur(StaveContext& stave, const DeferredSlur& slur, const std::vector<StaffInk>& ink,
+// Whether `room` above (or below) the number `box` is free of the other letters of the stave.
+bool RoomOffNumber(SlurInk& slurInk, const Rect& box, bool above, int32_t room) {
+  const std::vector<size_t>& near = slurInk.Between(box.left, box.right);
+  return std::none_of(near.begin(), near.end(), [&](size_t i) {
+    const StaffInk& other = slurInk.boxes[i];
+    const Rect& r = other.box;
+    if (!other.head || r.right <= box.left || r.left >= box.right) return false;
+    const int32_t middle = (r.top + r.bottom) / 2;
+    return above ? middle < box.top && r.bottom > box.top - room : middle > box.bottom && r.top < box.bottom + room;
+  });
+}
+
+// A curve between two fret numbers (a hammer-on, a pull-off, a tie): from over the middle of
+// the first to over the middle of the last, clear of both, so that it is at least as wide as
+// they stand apart and reads at print size. Where a number of the next course stands in the
+// way (chords hammered on neighbouring courses) it bends under its numbers instead, and where
+// both sides are taken it runs from beside the one to beside the other. It is then raised or
+// tilted as little as it takes to keep clear of the numbers between.
+void DrawBesideTabSlur(StaveContext& stave, const DeferredSlur& slur, SlurInk& slurInk,
                        std::optional<size_t> startLetter, std::optional<size_t> endLetter) {
+  const std::vector<StaffInk>& ink = slurInk.boxes;
   const int32_t s = std::max(stave.Spacing(), 1);
   const int32_t gap = std::max(s / 8, 1);
-  const bool over = slur.curve.height < 0;
+  bool over = slur.curve.height < 0;
+  const int32_t thickness = SlurThickness(stave);
   // The height of a number where no letter was found: as high as a spacing is, less a fifth.
   const int32_t tall = 4 * s / 5;
-  const auto anchor = [&](std::optional<size_t> letter, bool open, Point head, bool start) {
-    if (letter) {
-      const Rect box = WholeNumberBox(ink, *letter, gap);
-      const int32_t h = box.bottom - box.top;
-      return Point{start ? box.right + gap : box.left - gap, over ? box.top + h / 3 : box.bottom - h / 3};
+  std::optional<Rect> startBox;
+  std::optional<Rect> endBox;
+  if (startLetter) startBox = WholeNumberBox(slurInk, *startLetter, gap);
+  if (endLetter) endBox = WholeNumberBox(slurInk, *endLetter, gap);
+  // The room an arc over (or under) the numbers takes: its gap, its lift and its thickness.
+  const int32_t room = gap + std::max(s / 3, 1) + thickness;
+  // Under the numbers of the bottom line stand the rhythm flags of a guitar's tablature.
+  const int32_t lowest = stave.Top() + std::max(stave.LineCount() - 1, 0) * s;
+  const auto freeSide = [&](bool above) {
+    for (const std::optional<Rect>& box : {startBox, endBox}) {
+      if (box && !RoomOffNumber(slurInk, *box, above, room)) return false;
+      if (box && !above && box->bottom + room > lowest + s / 4) return false;
+    }
+    return true;
+  };
+  bool centred = true;
+  if (!freeSide(over)) {
+    if (freeSide(!over)) {
+      over = !over;
+    } else {
+      centred = false;
+    }
+  }
+  const auto anchor = [&](const std::optional<Rect>& box, bool open, Point head, bool start) {
+    if (box) {
+      const int32_t h = box->bottom - box->top;
+      if (centred) return Point{(box->left + box->right) / 2, over ? box->top - gap : box->bottom + gap};
+      return Point{start ? box->right + gap : box->left - gap, over ? box->top + h / 3 : box->bottom - h / 3};
     }
     const int32_t y = over ? head.y - 2 * tall / 3 : head.y - tall / 3;
     if (open) return Point{head.x, y};
     return Point{start ? head.x + slur.headWidth / 2 + gap : head.x - slur.headWidth / 2 - gap, y};
   };
   SlurCurve rule;
-  rule.from = anchor(startLetter, slur.openStart, slur.openStart ? slur.curve.from : slur.head, true);
-  rule.to = anchor(endLetter, slur.openEnd, {slur.endHeadX, slur.endHeadY}, false);
+  rule.from = anchor(startBox, slur.openStart, slur.openStart ? slur.curve.from : slur.head, true);
+  rule.to = anchor(endBox, slur.openEnd, {slur.endHeadX, slur.endHeadY}, false);
   if (rule.to.x - rule.from.x < gap) return;
   const int32_t lift = std::clamp((rule.to.x - rule.from.x) / 5, std::max(s / 4, 1), std::max(s / 3, 1));
-  const int32_t thickness = SlurThickness(stave);
   rule.height = DrawnHeight(over ? -lift : lift, thickness, rule.from, rule.to);
   std::vector<Rect> between;
-  for (size_t i = 0; i < ink.size(); ++i) {
+  for (const size_t i : slurInk.Between(rule.from.x, rule.to.x)) {
     const Rect& r = ink[i].box;
     // The curves of the courses beside run alongside it, a line apart.
     if (ink[i].slur || r.right <= rule.from.x || r.left >= rule.to.x) continue;
+    // Centred over its numbers, the curve keeps clear of them too.
+    if (!centred && (i == startLetter || i == endLetter)) continue;
     between.push_back(r);
   }
   SlurClearance clearance;
@@ -227,13 +294,15 @@ void DrawBesideTabSlur(StaveContext& stave, const DeferredSlur& slur, const std:
 // A tablature slur between the letters it joins: a straight line from beside the one to beside
 // the other, at the middle of their height, or a curve from one to the other; moved as little
 // as it takes to keep clear of the letters and marks between.
-void DrawShapedTabSlur(StaveContext& stave, const DeferredSlur& slur, const std::vector<StaffInk>& ink) {
+void DrawShapedTabSlur(StaveContext& stave, const DeferredSlur& slur, SlurInk& slurInk) {
+  const std::vector<StaffInk>& ink = slurInk.boxes;
   const int32_t s = std::max(stave.Spacing(), 1);
   const std::optional<size_t> startLetter =
-      slur.openStart ? std::nullopt : LetterAt(ink, slur.head.x, slur.head.y, s);
-  const std::optional<size_t> endLetter = slur.openEnd ? std::nullopt : LetterAt(ink, slur.endHeadX, slur.endHeadY, s);
+      slur.openStart ? std::nullopt : LetterAt(slurInk, slur.head.x, slur.head.y, s);
+  const std::optional<size_t> endLetter =
+      slur.openEnd ? std::nullopt : LetterAt(slurInk, slur.endHeadX, slur.endHeadY, s);
   if (slur.beside && slur.lineWidth == 0) {
-    DrawBesideTabSlur(stave, slur, ink, startLetter, endLetter);
+    DrawBesideTabSlur(stave, slur, slurInk, startLetter, endLetter);
     return;
   }
   if (slur.lineWidth == 0) {
@@ -241,7 +310,7 @@ void DrawShapedTabSlur(StaveContext& stave, const DeferredSlur& slur, const std:
     const int32_t half = slur.headWidth / 2;
     const int32_t left = startLetter ? ink[*startLetter].box.right : slur.openStart ? slur.head.x : slur.head.x + half;
     const int32_t right = endLetter ? ink[*endLetter].box.left : slur.openEnd ? slur.endHeadX : slur.endHeadX - half;
-    DrawShapedSlur(stave, slur, ink, startLetter, endLetter, left + 1, right - 1, s / 2);
+    DrawShapedSlur(stave, slur, slurInk, startLetter, endLetter, left + 1, right - 1, s / 2);
     return;
   }
   const int32_t gap = std::max(s / 8, 1);
@@ -258,8 +327,8 @@ void DrawShapedTabSlur(StaveContext& stave, const DeferredSlur& slur, const std:
   if (slur.beside && startLetter && endLetter) {
     // A slide between fret numbers: from beside the one to beside the other, a quarter of a
     // number's height under its middle at the lower end and over it at the higher.
-    const Rect from = WholeNumberBox(ink, *startLetter, gap);
-    const Rect to = WholeNumberBox(ink, *endLetter, gap);
+    const Rect from = WholeNumberBox(slurInk, *startLetter, gap);
+    const Rect to = WholeNumberBox(slurInk, *endLetter, gap);
     const int32_t rise = slur.slant * (from.bottom - from.top) / 4;
     rule.from = {from.right + 2 * gap, (from.top + from.bottom) / 2 + rise};
     rule.to = {to.left - 2 * gap, (to.top + to.bottom) / 2 - rise};
@@ -283,7 +352,7 @@ void DrawShapedTabSlur(StaveContext& stave, const DeferredSlur& slur, const std:
   }
   if (rule.to.x <= rule.from.x) return;
   std::vector<Rect> between;
-  for (size_t i = 0; i < ink.size(); ++i) {
+  for (const size_t i : slurInk.Between(rule.from.x, rule.to.x)) {
     const Rect& r = ink[i].box;
     if (i == startLetter || i == endLetter || r.right < rule.from.x || r.left > rule.to.x) continue;
     between.push_back(r);
@@ -302,6 +371,10 @@ void DrawShapedTabSlur(StaveContext& stave, const DeferredSlur& slur, const std:
     g.DrawThinLine(slur.lineWidth, slur.colour, piece.from.x, piece.from.y, piece.to.x, piece.to.y);
   }
 }
+
+// Where a slur that goes on into the next system stops: short of the line that closes the
+// staff, so that it does not seem to end on it.
+int32_t OpenEndRight(const StaveContext& stave) { return stave.LinesRight() - std::max(stave.Spacing() / 2, 1); }
 
 // The course a tablature slur ends on: its vertical offset counts courses, toward the higher
 // courses when positive, as the text imports write it.
@@ -379,12 +452,12 @@ void DrawTabSlurCurve(StaveContext& stave, uint32_t slur, int32_t w, const nNote
     DeferTabSlur(stave, slur, w, {x, y}, false, {endX, GetLetterBaseline(stave, endCourse)}, false, slant);
     return;
   }
-  // Past the line's last chord: as far as the staff goes, at the height it has reached there.
+  // Past the line's last chord: toward where the staff ends, at the height it has reached there.
   int here = 0;
   for (size_t i = static_cast<size_t>(index) + 1; voice != nullptr && i < voice->size(); ++i) {
     if (voice->at(i) != nullptr && voice->at(i)->IsChord()) ++here;
   }
-  const int32_t endX = std::min(x + stave.Stave().columnWidth * n, stave.LinesRight());
+  const int32_t endX = std::min(x + stave.Stave().columnWidth * n, OpenEndRight(stave));
   const double f = stave.ReachesPastLine(n) ? (here + 0.5) / n : 1.0;
   DeferTabSlur(stave, slur, w, {x, y}, false, {std::max(endX, x), BaselineBetween(stave, note.string, endCourse, f)},
                true);
@@ -435,7 +508,7 @@ void DrawHeldNumberLine(StaveContext& stave, const nNotes& note, const nNotes* t
   if (target != nullptr && found <= index + static_cast<int>(span)) {
     if (const std::optional<int32_t> column = ColumnX(stave, found)) to = *column - FretNumberWidth(stave, *target) / 2 - gap;
   }
-  to = std::min(to, stave.LinesRight());
+  to = std::min(to, OpenEndRight(stave));
   if (to - from < s / 2) return;
   GraphicUtil& g = stave.Graphics();
   DeviceContext& dc = g.dc;
@@ -449,8 +522,36 @@ void DrawHeldNumberLine(StaveContext& stave, const nNotes& note, const nNotes* t
   g.DrawThinLine(10, colour, to, y, to, y + s / 4);
 }
 
+// How far right of a number a bend's arrow may reach: short of the next bar line, and short of
+// the numbers of the next chord on its course and the courses above it, which the arrow passes.
+int32_t BendRoomRight(StaveContext& stave, const nNotes& note, int32_t gap) {
+  // The line's end: its closing bar line, thin and thick, stands there.
+  const int32_t lineEnd = stave.LinesRight() - std::max(stave.Spacing(), 2 * gap);
+  const nChordArray* voice = stave.Voice();
+  const int index = static_cast<int>(stave.ElementIndex());
+  if (voice == nullptr) return lineEnd;
+  for (int i = index + 1; i < static_cast<int>(voice->size()); ++i) {
+    const nChord* next = voice->at(static_cast<size_t>(i));
+    if (next == nullptr) continue;
+    const std::optional<int32_t> x = ColumnX(stave, i);
+    if (!x) break;
+    if (next->IsBarLine()) return *x - std::max(stave.Spacing() / 2, 2 * gap);
+    if (!next->IsChord()) continue;
+    int32_t widest = 0;
+    for (const auto& other : next->notes) {
+      if (other != nullptr && other->string <= note.string) widest = std::max(widest, FretNumberWidth(stave, *other));
+    }
+    if (widest == 0) continue;
+    return *x - widest / 2 - gap;
+  }
+  return lineEnd;
+}
+
 // A bend on a tablature of fret numbers: a curve from beside the number rising to an arrow a
-// spacing over the staff, its height ("full", "1/2") written over the arrow.
+// spacing over the staff, its height ("full", "1/2") written over the arrow. The arrow keeps
+// short of the next bar line and of the next chord's numbers, rising steeper where the
+// columns are narrow; its height stands clear of the texts drawn before it (the heights of
+// bends just before), a line higher where it would meet one.
 void DrawBendArrow(StaveContext& stave, const nNotes& note, int32_t x, COLORREF colour) {
   const int32_t s = std::max(stave.Spacing(), 1);
   const int32_t gap = std::max(s / 6, 1);
@@ -458,9 +559,11 @@ void DrawBendArrow(StaveContext& stave, const nNotes& note, int32_t x, COLORREF 
   DeviceContext& dc = g.dc;
   const Point from{x + FretNumberWidth(stave, note) / 2 + gap, GetCourseY(stave, note.string)};
   const int32_t head = std::max(s / 2, 2);
-  const Point tip{from.x + s, std::min(stave.Top() - s, from.y - s)};
+  const int32_t room = BendRoomRight(stave, note, gap) - head / 3 - gap;
+  const int32_t reach = std::clamp(room - from.x, std::min(s / 4, gap), s);
+  const Point tip{from.x + reach, std::min(stave.Top() - s, from.y - s)};
   const Pen oldPen = dc.SelectPen(Pen::Create(PS_SOLID, std::max(g.HundredthMmToDeviceY(12), 1), colour));
-  const Point curve[] = {from, {from.x + 3 * s / 4, from.y}, {tip.x, from.y - s / 2}, {tip.x, tip.y + head - 1}};
+  const Point curve[] = {from, {from.x + 3 * reach / 4, from.y}, {tip.x, from.y - s / 2}, {tip.x, tip.y + head - 1}};
   dc.PolyBezier(curve);
   const Brush oldBrush = dc.SelectBrush(Brush::Solid(colour));
   const Point arrow[] = {{tip.x, tip.y}, {tip.x - head / 3, tip.y + head}, {tip.x + head / 3, tip.y + head}};
@@ -468,9 +571,20 @@ void DrawBendArrow(StaveContext& stave, const nNotes& note, int32_t x, COLORREF 
   dc.SelectBrush(oldBrush);
   dc.SelectPen(oldPen);
   const std::string height = nNotes::BendText(note.BendQuarters());
-  if (!height.empty()) {
-    DrawPatternLabel(dc, stave.Zoom(), height, TA_CENTER | TA_BASELINE, 0, {tip.x, tip.y - gap}, colour);
+  if (height.empty()) return;
+  const Size size = MeasurePatternLabel(dc, stave.Zoom(), height);
+  Rect label{tip.x - size.cx / 2, tip.y - gap - size.cy, tip.x - size.cx / 2 + size.cx, tip.y - gap};
+  std::vector<Rect>& texts = stave.Marks().texts;
+  const auto meets = [&label, gap](const Rect& other) {
+    return label.left - gap < other.right && other.left < label.right + gap && label.top < other.bottom &&
+           other.top < label.bottom;
+  };
+  for (int moves = 0; moves < 4 && std::any_of(texts.begin(), texts.end(), meets); ++moves) {
+    label.Offset(0, -std::max<int32_t>(size.cy, 1));
   }
+  texts.push_back(label);
+  const int32_t baseline = label.bottom;
+  DrawPatternLabel(dc, stave.Zoom(), height, TA_CENTER | TA_BASELINE, 0, {tip.x, baseline}, colour);
 }
 
 }  // namespace
@@ -481,11 +595,13 @@ void DrawStaffSlurs(StaveContext& stave, std::vector<DeferredSlur> slurs, const 
     return a.curve.to.x - a.curve.from.x < b.curve.to.x - b.curve.from.x;
   });
   const InkSourceScope source(stave.Graphics().dc, InkSource::kSlur);
+  // Columns about two heads wide: a slur looks at the ink of the columns it passes.
+  SlurInk slurInk(ink, 2 * std::max(stave.Spacing(), 1));
   for (const DeferredSlur& slur : slurs) {
     if (slur.tablature) {
-      DrawShapedTabSlur(stave, slur, ink);
+      DrawShapedTabSlur(stave, slur, slurInk);
     } else {
-      DrawShapedSlur(stave, slur, ink);
+      DrawShapedSlur(stave, slur, slurInk);
     }
   }
 }
@@ -496,17 +612,20 @@ void DeferRunningTabSlur(StaveContext& stave, uint32_t slur, int course, int cho
   const int n = chords + passed;
   const int endCourse = EndCourse(course, slur);
   const int32_t w = stave.Graphics().dc.GetTextExtent("a").cx;
-  // From where the staff's lines begin.
-  const Point start{stave.Stave().area.left - stave.Indent(),
-                    BaselineBetween(stave, course, endCourse, (passed + 0.5) / n)};
+  // A little before the letter it reaches, never from the line that opens the staff: it goes
+  // on from the system before, not from the bar line.
+  const int32_t s = std::max(stave.Spacing(), 1);
+  const int32_t linesLeft = stave.Stave().area.left - stave.Indent();
+  Point start{linesLeft + s, BaselineBetween(stave, course, endCourse, (passed + 0.5) / n)};
   int after = 0;
   const nChord* target = voice.NextNthChord(chords, after);
   const auto& xs = stave.Stave().Drawn().chordPositions;
   if (target != nullptr && static_cast<size_t>(after - 1) < xs.size()) {
     const Point end{static_cast<int32_t>(xs[static_cast<size_t>(after - 1)]), GetLetterBaseline(stave, endCourse)};
+    start.x = std::clamp(end.x - 3 * s, start.x, std::max(start.x, end.x - s));
     DeferTabSlur(stave, slur, w, start, true, end, false);
   } else {
-    DeferTabSlur(stave, slur, w, start, true, {stave.LinesRight(), GetLetterBaseline(stave, endCourse)}, true);
+    DeferTabSlur(stave, slur, w, start, true, {OpenEndRight(stave), GetLetterBaseline(stave, endCourse)}, true);
   }
 }
 

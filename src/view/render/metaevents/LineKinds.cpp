@@ -220,6 +220,9 @@ Rect DrawEndingShape(EventDrawing& d, int style, Rect frame, int32_t endX) {
       if (style == 0) {
         // The bracket's line stands over the number, never through it.
         const int32_t top = std::min(frame.top, head.top - std::max(u / 3, 1));
+        // The hook and its line are one sign with the number, not texts of their own.
+        const InkSourceScope bracket(dc, InkSource::kMetaGlyph);
+        const InkCallGroup oneSign(dc);
         g.DrawTwoSegmentLine(20, frame.left, frame.bottom, frame.left, top, endX, top);
         head.top = std::min(head.top, top);
         line = false;
@@ -387,6 +390,19 @@ void DrawEnding(EventDrawing& d) {
     if (const auto music = d.stave.MusicInkBetween(frame.left, frame.right)) {
       if (frame.bottom > music->top - gap) frame.Offset(0, music->top - gap - frame.bottom);
     }
+  } else if (e.kind == CMetaEvent::kEnding && d.stave.Stave().tabMode == 2) {
+    // Over a tablature whose flags hang below it (a guitar's), nothing stands between the
+    // lines and the ending: its hook and number stand just above the lines and above what its
+    // bars show over them (bends, their heights), moved from there by the user's drag.
+    const int32_t gap = std::max(d.Spacing() / 2, 1);
+    int32_t floor = d.stave.Top() - gap;
+    if (const auto music = d.stave.MusicInkBetween(frame.left, frame.right)) floor = std::min(floor, music->top - gap);
+    frame.Offset(0, floor + offset.y - frame.bottom);
+    // Clear of the line and the bracket's hook that open the system, and of the texts over the
+    // same bars (a marker's name), which later texts keep clear of in turn.
+    if (d.stave.ElementIndex() == 0) frame.left += 2 * d.Spacing();
+    const Rect sign{frame.left, frame.bottom - 2 * u, std::max(endX, frame.right), frame.bottom};
+    frame.Offset(0, KeepClearOfTexts(d, sign, true, std::max(u, 1)));
   }
   if (style == 9) frame.Offset(0, u / 2);
   if (style == 2) frame.left -= u;

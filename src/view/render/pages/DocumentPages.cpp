@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <exception>
 #include <memory>
+#include <stdexcept>
 
 #include "document/CBriotabDoc.h"
 #include "layout/richtext/RtfPages.h"
+#include "model/instrument/CInstrument.h"
 #include "model/instrument/CInstrumentDlg.h"
 #include "model/score/CSystemArray.h"
 #include "model/score/StaveRenderer.h"
@@ -252,13 +254,6 @@ void FillAndFit(CSystemArray& section, DeviceContext& dc, CPageDlg& page, const 
 
 }  // namespace
 
-Rect PaperRect(const CPageDlg& page, const DeviceContext& dc) {
-  const Size paper = page.PaperSizeTenths();
-  const int32_t zoom = dc.IsPrinting() ? 100 : ScreenZoom(page);
-  return {0, 0, MulDiv(MulDiv(paper.cx, dc.LogPixelsX(), 254), zoom, 100),
-          MulDiv(MulDiv(paper.cy, dc.LogPixelsY(), 254), zoom, 100)};
-}
-
 std::vector<std::string> ContentsEntries(const CBriotabDoc& doc) {
   std::vector<std::string> entries;
   for (size_t i = 0; i < doc.sections.size(); ++i) {
@@ -370,6 +365,13 @@ class PageDrawing {
     CPageDlg& page = doc.settings.pageSettings;
     PageDrawSettings settings = DrawSettingsOf(page, dc.IsPrinting() ? 100 : ScreenZoom(page), !dc.IsPrinting());
     settings.resolveImagePath = ResolverOf(doc);
+    if (!dc.IsPrinting()) {
+      try {
+        if (CInstrument* line = doc.GetActiveInstrument()) settings.caretStave = line->GetCurrentStave();
+      } catch (const std::out_of_range&) {
+        // No active line: no caret.
+      }
+    }
     return settings;
   }
 

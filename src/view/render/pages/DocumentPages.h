@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/draw/DeviceContext.h"
+#include "view/render/pages/PageFrame.h"  // PaperRect
 #include "view/render/pages/SectionPages.h"
 
 namespace vornel {
@@ -27,8 +28,6 @@ class CSystemArray;
 // The message of a page that could not be printed; printing goes on.
 inline constexpr const char* kPrintingError = "An error occured while printing";
 
-// The paper of the page settings in device units of `dc` (at the page zoom on screen).
-Rect PaperRect(const CPageDlg& page, const DeviceContext& dc);
 
 // The contents entries: one label per section, "[x] " before those left out.
 std::vector<std::string> ContentsEntries(const CBriotabDoc& doc);

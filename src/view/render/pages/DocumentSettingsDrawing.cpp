@@ -107,19 +107,53 @@ void DrawPageHeader(CDocumentSettings& settings, DeviceContext& dc, int32_t page
   DrawPageNumber(page, dc, n, PageHeaderText(settings, pageIndex + page.pageOffset, piece));
 }
 
-void CenterTitleTexts(CDocumentSettings& settings, DeviceContext& dc, int32_t left, int32_t top, int32_t right,
-                      int32_t bottom) {
-  const auto measure = [&dc](const CTrackText& text) {
-    const Rect r = CalcTextRect(text, dc);
-    return SizePair{r.Width(), r.Height()};
-  };
-  settings.texts.CalcTextRects(left, top, right, bottom, measure);
-  settings.titlePage.texts.CalcTextRects(left, top, right, bottom, measure);
-  if (left > right) std::swap(left, right);
-  settings.titlePage.formattedTitle.CenterBetween(left, right);
-  DIBornament& picture = settings.titlePage.picture;
-  const int32_t width = PictureExtent(dc, picture, DrawZoom(settings.pageSettings, dc)).cx;
-  if (width > 0) picture.x = left + (right - left) / 2 - width / 2;
+namespace {
+
+// A plain text moved across to stand in the middle of the title page's frame, at the height it
+// was drawn at (a text never placed at the place the page gave it), its offsets kept from the
+// frame's corner at zoom 100 as the drawing reads them.
+void CenterPlainText(CTrackText& text, DeviceContext& dc, int32_t zoom, int32_t middle) {
+  if (text.text.empty() || text.flags == 0 || text.drawnRect.IsEmpty()) return;
+  // Where the text stands from no offsets: the drawn rectangle is that moved by its offsets.
+  CTrackText unmoved = text;
+  unmoved.x = 0;
+  unmoved.y = 0;
+  const Rect at = DrawAt(unmoved, dc, zoom, text.origin.x, text.origin.y);
+  const int32_t z = std::max(zoom, 1);
+  text.x = MulDiv(middle - text.drawnRect.Width() / 2 - at.left, 100, z);
+  text.y = MulDiv(text.drawnRect.top - at.top, 100, z);
+}
+
+}  // namespace
+
+void CenterTitleTexts(CDocumentSettings& settings, DeviceContext& dc) {
+  CTitlePage& titlePage = settings.titlePage;
+  CPageDlg& page = settings.pageSettings;
+  // Where everything stands, the title page drawn on `dc` as its view draws it; the page's
+  // rectangles of the score's drawing are left as they were.
+  const Rect pageRect = page.pageRect;
+  const Rect printable = page.printableRect;
+  const Rect pageFrame = page.pageFrameRect;
+  const Point screenOffset = page.screenOffset;
+  page.pageRect = PaperRect(page, dc);
+  DrawTitlePage(settings, dc);
+  page.pageRect = pageRect;
+  page.printableRect = printable;
+  page.pageFrameRect = pageFrame;
+  page.screenOffset = screenOffset;
+  const int32_t zoom = DrawZoom(page, dc);
+  const Rect frame = titlePage.frameRect;
+  const int32_t middle = frame.left + frame.Width() / 2;
+  for (const auto& text : settings.texts.items()) {
+    if (text != nullptr && !text->IsPicture()) CenterPlainText(*text, dc, zoom, middle);
+  }
+  for (const CTitlePage::TextIndex index : {CTitlePage::kTitle, CTitlePage::kAuthor, CTitlePage::kPublisher}) {
+    CenterPlainText(titlePage.Text(index), dc, zoom, middle);
+  }
+  titlePage.formattedTitle.CenterBetween(frame.left, frame.right);
+  DIBornament& picture = titlePage.picture;
+  const int32_t width = PictureExtent(dc, picture, zoom).cx;
+  if (width > 0) picture.x = MulDiv(frame.Width() / 2 - width / 2, 100, std::max(zoom, 1));
 }
 
 void DrawPrintStatement(CDocumentSettings& settings, DeviceContext& dc, const PageSequencing::stPageSequence& entry,

@@ -29,10 +29,11 @@ std::string PageHeaderText(const CDocumentSettings& settings, int32_t pageIndex,
 void DrawPageHeader(CDocumentSettings& settings, DeviceContext& dc, int32_t pageIndex, const Rect& printable,
                     const std::string* piece = nullptr);
 
-// Centres the metadata and title-page texts, the formatted title and the picture between the
-// box's horizontal limits.
-void CenterTitleTexts(CDocumentSettings& settings, DeviceContext& dc, int32_t left, int32_t top, int32_t right,
-                      int32_t bottom);
+// Centres the metadata and title-page texts, the formatted title and the picture across the
+// title page as it is drawn on `dc` (drawn there first): each moves across alone and keeps the
+// height it stands at, a text never placed the height the page gives it, so that what stood
+// apart stays apart and on the paper.
+void CenterTitleTexts(CDocumentSettings& settings, DeviceContext& dc);
 
 // The statement on the first page of a preliminary block when dates are stamped, then the
 // preliminary page itself.

@@ -77,6 +77,8 @@ void DrawFacsimile(const CFacsimileListDlg& list, size_t index, DeviceContext& d
     }
     if (bitmap.IsEmpty()) return;
   }
+  // A JPEG scan goes into a PDF as its own file.
+  KeepJpegFileStream(bitmap, path);
   dc.StretchBlt(layout->image, bitmap, {0, 0, bitmap.Width(), bitmap.Height()});
   const std::string& caption = k < list.captions.size() ? list.captions[k] : std::string();
   if (!caption.empty()) CRichDrawText(caption).Draw(dc, layout->caption, dc.IsPrinting() ? 100 : page.zoom);

@@ -25,6 +25,17 @@ int32_t ScreenZoom(const CPageDlg& page, const DeviceContext& dc) {
   return page.zoom > 0 ? std::min(page.zoom, 100000) : 100;
 }
 
+}  // namespace
+
+Rect PaperRect(const CPageDlg& page, const DeviceContext& dc) {
+  const Size paper = page.PaperSizeTenths();
+  const int32_t zoom = ScreenZoom(page, dc);
+  return {0, 0, MulDiv(MulDiv(paper.cx, dc.LogPixelsX(), 254), zoom, 100),
+          MulDiv(MulDiv(paper.cy, dc.LogPixelsY(), 254), zoom, 100)};
+}
+
+namespace {
+
 // Where the page stands in the view: centred across, a third of the room above it.
 Point ScreenOffset(const CPageDlg& page, int32_t yFallback, bool centreVertically) {
   const int32_t x = (page.viewClientRect.right - page.pageRect.right) / 2;

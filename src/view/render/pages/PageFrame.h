@@ -23,6 +23,9 @@ void SetPageBackground(std::function<const DeviceBitmap*()> texture);
 // A length of the page settings in device units of `dc`.
 int32_t PageLength(const CPageDlg& page, const DeviceContext& dc, int32_t tenths);
 
+// The paper of the page settings in device units of `dc` (at the page zoom on screen).
+Rect PaperRect(const CPageDlg& page, const DeviceContext& dc);
+
 // Computes the page frame and printable rectangles of page `pageNumber` (from 0; odd pages
 // swap the margins when they alternate) into the page settings, paints the paper on screen,
 // and returns the printable rectangle. The page rectangle (the paper) is set by the caller.

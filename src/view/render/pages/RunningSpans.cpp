@@ -11,6 +11,7 @@
 #include "model/score/CSystemArray.h"
 #include "model/voice/nChord.h"
 #include "model/voice/nChordArray.h"
+#include "view/render/StaffRenderer.h"
 
 namespace vornel {
 
@@ -79,6 +80,15 @@ bool BarGoesOn(const CInstrument& line, const CInstrument* next) {
   return end != nullptr && !end->IsBarLine() && start != nullptr && !start->IsBarLine();
 }
 
+// The bar `line` ends in is closed by a repeat's bar line that opens `next`.
+bool RepeatClosedInNext(const CInstrument& line, const CInstrument* next) {
+  if (next == nullptr) return false;
+  const size_t v = line.selectedVoice != 0 ? 1 : 0;
+  const nChord* end = EndEntry(line.Voice(v), true);
+  const nChord* start = EndEntry(next->Voice(v), false);
+  return end != nullptr && !end->IsBarLine() && start != nullptr && start->IsBarLine() && ClosesRepeat(start->status);
+}
+
 }  // namespace
 
 void CarryRunningSpans(CStaveArray& system, const CSystemArray& section) {
@@ -105,16 +115,20 @@ void CarryRunningSpans(CStaveArray& system, const CSystemArray& section) {
     const CInstrument* next = after != nullptr && l < after->lines.size() ? after->lines.at(l) : nullptr;
     const bool goesOn = next != nullptr;
     const bool barGoesOn = BarGoesOn(*line, next);
+    const bool closesRepeat = RepeatClosedInNext(*line, next);
+    const bool repeatClosedBefore = previous != nullptr && RepeatClosedInNext(*previous, line);
     for (size_t k = 0; k < line->staves.size(); ++k) {
       CClef* stave = line->staves.at(k);
       if (stave == nullptr) continue;
       const CClef::DrawnPlaces& last = stave->LastDrawn();
-      if (!spans.empty() || !slurs.empty() || goesOn || !last.runningSpans.empty() || !last.runningSlurs.empty() ||
-          last.goesOn) {
+      if (!spans.empty() || !slurs.empty() || goesOn || repeatClosedBefore || !last.runningSpans.empty() ||
+          !last.runningSlurs.empty() || last.goesOn || last.repeatClosedBefore) {
         stave->Drawn().runningSpans = spans;
         stave->Drawn().runningSlurs = slurs;
         stave->Drawn().goesOn = goesOn;
         stave->Drawn().barGoesOn = barGoesOn;
+        stave->Drawn().closesRepeat = closesRepeat;
+        stave->Drawn().repeatClosedBefore = repeatClosedBefore;
       }
     }
   }

@@ -70,7 +70,11 @@ void DrawClosingLines(CStaveArray& system, GraphicUtil& g, const CPageDlg& page,
   const bool open = std::any_of(lines.begin(), lines.end(), [](const DrawnLine& l) { return !l.closed; });
   if (!several && !open) return;
   const int32_t gap = MulDiv(system.printTuning != 0 ? 12 : 8, dc.LogPixelsX(), 254);
-  const int32_t x = Sum(int64_t{left} - system.nameWidth - gap, startWidth);
+  int32_t x = Sum(int64_t{left} - system.nameWidth - gap, startWidth);
+  // Left of the tuning's labels, which it would strike through.
+  for (const DrawnLine& l : lines) {
+    if (l.labelsLeft != INT32_MAX) x = std::min(x, Sum(l.labelsLeft, -int64_t{gap}));
+  }
   const Pen old = dc.SelectPen(Pen::Create(PS_SOLID, std::max(1, MulDiv(2, dc.LogPixelsX(), 254)), 0));
   if (several) {
     dc.MoveTo(x, top);

@@ -5,6 +5,7 @@
 // the section's music ends) and the brackets joining lines of one stave.
 
 #include <cstddef>
+#include <climits>
 #include <cstdint>
 #include <vector>
 
@@ -23,6 +24,7 @@ struct DrawnLine {
   int32_t spacing = 0;  // the line spacing of its first stave
   bool closed = false;
   bool barGoesOn = false;  // its last bar goes on in the next system
+  int32_t labelsLeft = INT32_MAX;  // where the tuning's labels beside its lines begin; INT32_MAX none
 };
 
 // Where the shown staves of a system end their lines: the farthest, `right` when one runs to

@@ -198,6 +198,7 @@ void DrawPictureAndRichText(CStaveArray& system, DeviceContext& dc, int32_t page
 DrawnLine PlacedLine(const CInstrument& line) {
   DrawnLine placed;
   placed.closed = EndsWithBarLine(line);
+  placed.labelsLeft = line.tuningLabelsLeft;
   for (const auto& stave : line.staves.items()) {
     if (stave == nullptr) continue;
     if (placed.staves++ == 0) {
@@ -206,6 +207,8 @@ DrawnLine PlacedLine(const CInstrument& line) {
     }
     placed.bottom = Sum(stave->area.top, int64_t{std::max(stave->DrawnLineCount() - 1, 0)} * stave->lineSpacing);
     placed.barGoesOn = placed.barGoesOn || stave->LastDrawn().barGoesOn;
+    // Its staves close it with the repeat whose bar line opens the next system.
+    placed.closed = placed.closed || stave->LastDrawn().closesRepeat;
   }
   return placed;
 }

@@ -1,0 +1,111 @@
+// Printing to a file from the running editor under the virtual display, reached with real
+// input: Quick Print, clicked on the bar above the ribbon, goes to the printer the print starts
+// on, which with no printer but the window system's file printer is "Print to File" writing the
+// document's PDF beside it. The program's own PDF writer writes it: the same bytes as the tool's
+// print of the same document. (The print dialog, where "Print to File" is chosen by hand, is
+// modal and never shown here; its run reaches the same writer. No real printer is driven.)
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "document/CVornelTabDoc.h"
+#include "document/DocumentFiles.h"
+#include "model/score/CSystemArray.h"
+#include "model/score/StaveRenderer.h"
+#include "model/voice/nChord.h"
+#include "model/voice/nNotes.h"
+#include "platform/commands/CommandCatalogue.h"
+#include "shell/ShellFixtures.h"
+#include "shell/ui/EditorRun.h"
+#include "shell/ui/MainFrame.h"
+#include "shell/ui/RealInput.h"
+#include "shell/ui/bars/FrameBars.h"
+#include "shell/ui/bars/ToolBarEx.h"
+#include "support/Bytes.h"
+#include "support/ScriptedPrompts.h"
+#include "view/core/CBriotabView.h"
+#include "view/core/HeadlessViewWindow.h"
+#include "view/core/ViewPrinting.h"
+#include "view/render/DrawingStaveRenderer.h"
+#include "view/render/pages/PrintDate.h"
+#include "view/ui/ScorePrinting.h"
+
+namespace vornel {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct PrintToFile : ::testing::Test {
+  testing::TemporaryHome home;
+  testing::ScriptedPrompts prompts;
+  PrintToFile() { fs::create_directories(home.Path() + "Documents/VornelFiles"); }
+};
+
+// A document of two sections with a title, an author and a note, printing every section.
+std::string WritePavans(const std::string& path) {
+  CVornelTabDoc doc;
+  doc.OnNewDocument();
+  doc.settings.Text(CDocumentSettings::kTitle).text = "Lachrimae Pavans";
+  doc.settings.Text(CDocumentSettings::kAuthor).text = "John Dowland";
+  doc.settings.pageSettings.printAllSections = 1;
+  auto chord = std::make_unique<nChord>(0, 3);
+  auto note = std::make_unique<nNotes>();
+  note->pitch = 60;
+  chord->notes.push_back(std::move(note));
+  doc.GetActiveSection()->ActiveLine()->Voice(0).push_back(std::move(chord));
+  EXPECT_TRUE(SaveDocumentFile(doc, path));
+  return path;
+}
+
+// The PDF the tool's "print" writes of the document at `path`.
+std::string ToolsPdf(const std::string& path, const std::string& pdf) {
+  std::unique_ptr<CVornelTabDoc> doc = std::move(OpenDocumentFile(path).document);
+  EXPECT_NE(doc, nullptr);
+  if (doc == nullptr) return {};
+  doc->settings.pageSettings.printAllSections = 1;
+  DrawingStaveRenderer renderer;
+  const ScopedStaveRenderer installed(renderer);
+  view::HeadlessViewWindow window;
+  view::CBriotabView view(*doc, window);
+  view.OnInitialUpdate();
+  view::ViewPrintJob job(view, false);
+  std::vector<int32_t> pages;
+  for (int32_t p = 0; p < job.PageCount(); ++p) pages.push_back(p);
+  EXPECT_TRUE(view::PrintPagesToPdf(job, pages, pdf));
+  return testing::ReadText(pdf);
+}
+
+TEST_F(PrintToFile, QuickPrintWritesTheToolsPdfBesideTheDocument) {
+  const ScopedPrintClock clock([] { return std::time_t{1767268800}; });
+  const std::string path = WritePavans(home.Path() + "Documents/VornelFiles/Pavans.btxml");
+  const std::string pdf = home.Path() + "Documents/VornelFiles/Pavans.pdf";
+  EditorRun run(home, {path});
+  if (view::ProposedPrinter() != "Print to File") GTEST_SKIP() << "a printer is listed here";
+  CMainFrame& frame = run.Frame();
+  CToolBarEx& quick = *frame.Bars().QuickBar();
+  frame.UpdateWindowUI(wxUPDATE_UI_RECURSE);
+  testing::Pump();
+  const wxRect button = quick.GetToolRect(cmd::kQuickPrint);
+  ASSERT_FALSE(button.IsEmpty());
+  prompts.messages.clear();  // what the start said of the temporary home's folders
+  testing::ClickAt(quick, wxPoint(button.x + button.width / 2, button.y + button.height / 2));
+  ASSERT_TRUE(testing::PumpUntil([&] { return fs::exists(pdf); }));
+  testing::Pump();
+  EXPECT_TRUE(prompts.messages.empty()) << prompts.messages.front();
+  ASSERT_FALSE(prompts.statusTexts.empty());
+  EXPECT_EQ(prompts.statusTexts.back(), "Printed to " + pdf);
+
+  const std::string printed = testing::ReadText(pdf);
+  EXPECT_TRUE(printed.starts_with("%PDF-1.5"));
+  EXPECT_NE(printed.find("/Title (Lachrimae Pavans) /Author (John Dowland)"), std::string::npos);
+  EXPECT_EQ(printed, ToolsPdf(path, home.Path() + "tool.pdf"));
+  // The next print of the session starts on the file printer again.
+  EXPECT_EQ(view::ProposedPrinter(), "Print to File");
+}
+
+}  // namespace
+}  // namespace vornel
