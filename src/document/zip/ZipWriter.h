@@ -1,7 +1,8 @@
 #pragma once
 // The writing half of the zip library: creates an archive, adds files under entry names and
-// finishes it with the central directory. Files are deflated (raw deflate, level 8) unless
-// their names show they are compressed already (".zip", ".gz", ".Z" ...), which are stored.
+// finishes it with the central directory. Files are deflated (raw deflate, zlib's level 6
+// tuned for our XML: ZipWriter.cpp) unless their names show they are compressed already
+// (".zip", ".gz", ".Z" ...), which are stored.
 // Each entry carries an "UT" field with its modification, access and creation times.
 //
 // The archive is written under a temporary name beside its path and renamed onto the path

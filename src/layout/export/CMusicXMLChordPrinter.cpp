@@ -23,10 +23,6 @@ namespace vornel::musicxml_export {
 
 namespace {
 
-bool Named(const tinyxml2::XMLElement& element, const char* name) { return std::strcmp(element.Name(), name) == 0; }
-
-bool HasAttribute(const tinyxml2::XMLElement& element, const char* name) { return element.Attribute(name) != nullptr; }
-
 // The clef table: sign and line of each row. A staff of notation takes the row after its clef
 // id (G8, G, F, C), a tablature the row of its id.
 struct ClefRow {
@@ -89,10 +85,6 @@ int64_t CMusicXMLChordPrinter::DivisionsFactor(const std::vector<uint16_t>& rhyt
   return factor;
 }
 
-bool CMusicXMLChordPrinter::IsHeldNote(const tinyxml2::XMLElement& note) {
-  return IsHeldSlur(ReadUnsignedAttribute(&note, "slur"));
-}
-
 CMusicXMLChordPrinter::NoteKey CMusicXMLChordPrinter::KeyOf(int pitch, uint32_t flags, int course) {
   // A merge marks the notes it brings with the lower-voice flag and the voice's number.
   const int voice = (flags & nNotes::kLowerVoiceFlag) != 0 ? static_cast<int>(flags & 0x8Fu) : 0;
@@ -110,7 +102,7 @@ void CMusicXMLChordPrinter::BeginStaff(const tinyxml2::XMLElement* sectionSettin
   staff_ = staff;
   firstStaff_ = instrument == 0 && staff == 0;
   system_ = 1;
-  metaEvents_ = nullptr;
+  event_ = nullptr;
   tieStarts_.clear();
   chord_ = nullptr;
   rhythm_ = 0;
@@ -247,43 +239,40 @@ void CMusicXMLChordPrinter::WriteClef(const tinyxml2::XMLElement* definition, in
   }
 }
 
-bool CMusicXMLChordPrinter::VisitEnter(const tinyxml2::XMLElement& element, const tinyxml2::XMLAttribute*) {
-  if (Named(element, "meta-events")) return false;
-  if (Named(element, "staff")) {
-    // A later system starts with a "print" in the first measure that gets something.
-    if (system_ > 1) newSystemPending_ = true;
-    return true;
-  }
-  if (Named(element, "event")) {
-    metaEvents_ = ChildNamed(&element, "meta-events");
-    const std::string_view type = element.Attribute("type") != nullptr ? element.Attribute("type") : "";
-    // An ending reaches over its chords and stops at the first bar line after them.
-    if ((openEnding_ || pendingEnding_) && type == "chord") --endingChordsLeft_;
-    if (type == "bar") {
-      WriteBar(element);
-      TakeTimeSignature(element);
-    } else if (type == "chord") {
-      WriteChord(element);
-    } else if (type == "special-event") {
-      TakeTimeSignature(element);
-    }
-    // Special events write nothing else, blank entries and other kinds nothing.
-    return true;
-  }
-  if (Named(element, "note")) WriteNote(element);
-  return true;
-}
-
-bool CMusicXMLChordPrinter::VisitExit(const tinyxml2::XMLElement& element) {
+void CMusicXMLChordPrinter::WriteVoice(const nChordArray& voice, int system) {
+  system_ = system;
+  // A later system starts with a "print" in the first measure that gets something.
+  if (system_ > 1) newSystemPending_ = true;
+  for (size_t i = 0; i < voice.size(); ++i) WriteEvent(voice, i);
+  event_ = nullptr;
+  chord_ = nullptr;
+  tieStarts_.clear();
   // A system ends before the bar line that closes its last measure: the next system starts
   // with it (or goes on with the measure), so the measure stays open for it.
-  if (Named(element, "staff")) systemEnded_ = measureOpen_;
-  return true;
+  systemEnded_ = measureOpen_;
 }
 
-void CMusicXMLChordPrinter::WriteChord(const tinyxml2::XMLElement& event) {
-  chord_ = &event;
-  rhythm_ = static_cast<uint16_t>(ReadUnsignedAttribute(&event, "flag"));
+void CMusicXMLChordPrinter::WriteEvent(const nChordArray& voice, size_t index) {
+  event_ = voice.at(index);
+  // Blank entries write nothing.
+  if (event_ == nullptr) return;
+  // An ending reaches over its chords and stops at the first bar line after them.
+  if ((openEnding_ || pendingEnding_) && event_->IsChord()) --endingChordsLeft_;
+  if (event_->IsBarLine()) {
+    WriteBar(*event_);
+    TakeTimeSignature(voice, index);
+  } else if (event_->IsChord()) {
+    WriteChord(voice, index);
+  } else {
+    // Special events write nothing else.
+    TakeTimeSignature(voice, index);
+  }
+}
+
+void CMusicXMLChordPrinter::WriteChord(const nChordArray& voice, size_t index) {
+  const nChord& chord = *voice.at(index);
+  chord_ = &chord;
+  rhythm_ = chord.rhythm;
   // Ticks are half divisions (times the part's factor). Counted exactly (a value of a tuplet
   // lasts its share of the group, without the rounding the group's playing spreads) from the
   // start of the part, the durations of a measure add up to its length.
@@ -297,9 +286,11 @@ void CMusicXMLChordPrinter::WriteChord(const tinyxml2::XMLElement& event) {
   const int64_t g = std::gcd(end.numerator, end.denominator);
   ticks_ = {end.numerator / g, end.denominator / g};
   notesWritten_ = 0;
-  TakeTuplet(event);
-  // A chord without notes is a rest; notes write themselves as the walk reaches them.
-  if (ChildNamed(ChildNamed(&event, "notes"), "note") != nullptr) return;
+  TakeTuplet(voice, index);
+  const std::vector<const nNotes*> notes = chord.notes.InReadOrder();
+  for (const nNotes* note : notes) WriteNote(*note);
+  // A chord without notes is a rest.
+  if (!notes.empty()) return;
   EnsureMeasureOpen();
   measureEmpty_ = false;
   OpenElement("note");
@@ -310,7 +301,7 @@ void CMusicXMLChordPrinter::WriteChord(const tinyxml2::XMLElement& event) {
   CloseElement();
 }
 
-void CMusicXMLChordPrinter::TakeTuplet(const tinyxml2::XMLElement& event) {
+void CMusicXMLChordPrinter::TakeTuplet(const nChordArray& voice, size_t index) {
   tupletStarts_ = false;
   tupletStops_ = false;
   const TupletShape* shape = ShapeOf(rhythm_);
@@ -335,10 +326,10 @@ void CMusicXMLChordPrinter::TakeTuplet(const tinyxml2::XMLElement& event) {
   const bool filled = group.length.numerator % (span * group.length.denominator) == 0;
   // The group ends with its bar, its system's voice, or where another value follows.
   std::optional<uint16_t> next;
-  for (const tinyxml2::XMLElement* e = event.NextSiblingElement("event"); e != nullptr; e = e->NextSiblingElement("event")) {
-    const std::string_view type = e->Attribute("type") != nullptr ? e->Attribute("type") : "";
-    if (type == "chord") next = static_cast<uint16_t>(ReadUnsignedAttribute(e, "flag"));
-    if (type != "special-event") break;
+  for (size_t i = index + 1; i < voice.size(); ++i) {
+    const nChord* e = voice.at(i);
+    if (e != nullptr && e->IsChord()) next = e->rhythm;
+    if (e == nullptr || !e->IsSpecialEvent()) break;
   }
   if (filled || !next || nChord::TupletNumber(*next) != group.number) {
     tupletStops_ = true;
@@ -376,14 +367,13 @@ void CMusicXMLChordPrinter::WriteValue() {
   CloseElement();
 }
 
-void CMusicXMLChordPrinter::WriteNote(const tinyxml2::XMLElement& note) {
+void CMusicXMLChordPrinter::WriteNote(const nNotes& note) {
   EnsureMeasureOpen();
   measureEmpty_ = false;
-  const int pitch = ReadIntAttribute(&note, "pitch");
-  const uint16_t name = static_cast<uint16_t>(ReadIntAttribute(&note, "name"));
-  const bool held = IsHeldNote(note);
-  const bool holds =
-      tieStarts_.count({chord_, KeyOf(pitch, ReadUnsignedAttribute(&note, "flags"), ReadIntAttribute(&note, "string"))}) != 0;
+  const int pitch = note.pitch;
+  const uint16_t name = note.name;
+  const bool held = IsHeldSlur(note.slur);
+  const bool holds = tieStarts_.count({chord_, KeyOf(pitch, note.flags, note.string)}) != 0;
   OpenElement("note");
   if (notesWritten_++ > 0) WriteEmptyElement("chord");
   WritePitch(pitch, name);
@@ -397,12 +387,12 @@ void CMusicXMLChordPrinter::WriteNote(const tinyxml2::XMLElement& note) {
   if (holds) tie("tie", "start");
   WriteValue();
   WriteNotations(held, holds, notesWritten_ == 1);
-  if (const tinyxml2::XMLElement* lyric = FindLyric()) {
+  if (const CMetaEvent* lyric = FindLyric()) {
     OpenElement("lyric");
     PushAttribute("default-y", "-80");
     PushAttribute("number", 1);
     WriteTextElement("syllabic", "single");
-    WriteTextElement("text", ElementText(ChildNamed(lyric, "text")));
+    WriteTextElement("text", lyric->StoredText());
     CloseElement();
   }
   CloseElement();
@@ -425,10 +415,10 @@ void CMusicXMLChordPrinter::WritePitch(int pitch, uint16_t name) {
   CloseElement();
 }
 
-const tinyxml2::XMLElement* CMusicXMLChordPrinter::FindLyric() const { return FindMark(CMetaEvent::kLyrics); }
+const CMetaEvent* CMusicXMLChordPrinter::FindLyric() const { return FindMark(CMetaEvent::kLyrics); }
 
-void CMusicXMLChordPrinter::WriteBar(const tinyxml2::XMLElement& event) {
-  if (HasAttribute(event, "stave-break")) {
+void CMusicXMLChordPrinter::WriteBar(const nChord& event) {
+  if (event.IsStaveBreak()) {
     if (measureOpen_ && !systemEnded_) {
       OpenElement("print");
       PushAttribute("new-system", "yes");
@@ -439,18 +429,18 @@ void CMusicXMLChordPrinter::WriteBar(const tinyxml2::XMLElement& event) {
     return;
   }
 
-  const std::string_view repeat = event.Attribute("repeat-type") != nullptr ? event.Attribute("repeat-type") : "";
-  const std::string_view style = event.Attribute("style") != nullptr ? event.Attribute("style") : "";
+  const std::string_view repeat = event.RepeatTypeName() != nullptr ? event.RepeatTypeName() : "";
+  const std::string_view style = event.BarStyleName() != nullptr ? event.BarStyleName() : "";
   const bool hidden = style == "hidden";
   const bool backward = repeat == "left" || repeat == "both";
   const bool forward = repeat == "right" || repeat == "both";
   const char* rightStyle = RightBarStyle(repeat);
-  const tinyxml2::XMLElement* ending = FindMark(CMetaEvent::kEnding);
+  const CMetaEvent* ending = FindMark(CMetaEvent::kEnding);
 
   if (measureOpen_ && measureEmpty_ && ticks_.numerator == 0) {
     // A bar line before any music ends no measure: the first measure starts at it.
     forwardRepeatPending_ = forward && !hidden;
-    TakeEnding(event);
+    TakeEnding();
     if (forwardRepeatPending_ || pendingEnding_) WriteLeftBarline();
     return;
   }
@@ -467,30 +457,29 @@ void CMusicXMLChordPrinter::WriteBar(const tinyxml2::XMLElement& event) {
   CloseMeasure();
 
   // The model numbers every bar line but the one a system starts with, which goes on counting.
-  const int32_t number = ReadIntAttribute(&event, "number");
-  if (HasAttribute(event, "skip-number")) {
+  const auto number = static_cast<int32_t>(event.number);
+  if (event.rhythm == nChord::kSkipNumber) {
     nextNumber_.reset();
   } else {
     nextNumber_ = number > 0 ? number : lastNumber_ + 1;
   }
   forwardRepeatPending_ = forward && !hidden;
-  TakeEnding(event);
+  TakeEnding();
 }
 
-const tinyxml2::XMLElement* CMusicXMLChordPrinter::FindMark(int kind) const {
-  const int count = ReadIntAttribute(metaEvents_, "count");
-  const tinyxml2::XMLElement* mark = metaEvents_ != nullptr ? metaEvents_->FirstChildElement() : nullptr;
-  for (int i = 0; i < count && mark != nullptr; ++i, mark = mark->NextSiblingElement()) {
-    if (ReadIntAttribute(mark, "type") == kind) return mark;
+const CMetaEvent* CMusicXMLChordPrinter::FindMark(int kind) const {
+  if (event_ == nullptr) return nullptr;
+  for (const auto& mark : event_->metaEvents.items()) {
+    if (mark != nullptr && mark->kind == kind) return mark.get();
   }
   return nullptr;
 }
 
-void CMusicXMLChordPrinter::TakeEnding(const tinyxml2::XMLElement&) {
-  const tinyxml2::XMLElement* mark = FindMark(CMetaEvent::kEnding);
+void CMusicXMLChordPrinter::TakeEnding() {
+  const CMetaEvent* mark = FindMark(CMetaEvent::kEnding);
   if (mark == nullptr) return;
   // The number is what the text numbers ("1.", "1, 2."); what it shows is the text.
-  const std::string text = ElementText(ChildNamed(mark, "text"));
+  const std::string text = mark->StoredText();
   std::string number;
   for (const char c : text) {
     if ((c >= '0' && c <= '9') || c == ',' || (c == ' ' && !number.empty())) number.push_back(c);
@@ -499,8 +488,8 @@ void CMusicXMLChordPrinter::TakeEnding(const tinyxml2::XMLElement&) {
   if (number.empty()) number.push_back('1');
   Ending ending{number, text.empty() ? number + "." : text, "start"};
   pendingEnding_ = ending;
-  endingChordsLeft_ = static_cast<int>(ReadUnsignedAttribute(mark, "value") & 0xFF);
-  endingOpenEnd_ = (ReadIntAttribute(mark, "cx") & 1) != 0;
+  endingChordsLeft_ = static_cast<int>(mark->value & 0xFF);
+  endingOpenEnd_ = (mark->cx & 1) != 0;
 }
 
 bool CMusicXMLChordPrinter::StopEnding(const char* style, const char* repeat) {
@@ -547,36 +536,26 @@ CMusicXMLChordPrinter::Time CMusicXMLChordPrinter::TimeOf(int32_t cx, int32_t cy
   return {sign.beats, sign.beatType, (value & CMetaEvent::kTimeShown) != 0, sign.look};
 }
 
-const tinyxml2::XMLElement* CMusicXMLChordPrinter::MarkOf(const tinyxml2::XMLElement& event, int kind) {
-  const tinyxml2::XMLElement* marks = ChildNamed(&event, "meta-events");
-  for (const tinyxml2::XMLElement* mark = marks != nullptr ? marks->FirstChildElement() : nullptr; mark != nullptr;
-       mark = mark->NextSiblingElement()) {
-    if (ReadIntAttribute(mark, "type") == kind) return mark;
-  }
-  return nullptr;
-}
-
-void CMusicXMLChordPrinter::TakeTimeSignature(const tinyxml2::XMLElement& event) {
-  const tinyxml2::XMLElement* mark = FindMark(CMetaEvent::kTimeSignature);
+void CMusicXMLChordPrinter::TakeTimeSignature(const nChordArray& voice, size_t index) {
+  const CMetaEvent* mark = FindMark(CMetaEvent::kTimeSignature);
   if (mark == nullptr) return;
-  const auto timeOf = [](const tinyxml2::XMLElement* m, const Time* held) {
-    return TimeOf(ReadIntAttribute(m, "cx"), ReadIntAttribute(m, "cy"), ReadUnsignedAttribute(m, "value"), held);
-  };
+  const auto timeOf = [](const CMetaEvent& m, const Time* held) { return TimeOf(m.cx, m.cy, m.value, held); };
   // A hidden time signature is a measure's own length, written without print. One that follows
   // a shown sign before any chord gives the length of the bars under it: the sign is written
   // over that length (the "3" of three minims is 3/2), and the hidden one then changes nothing.
   std::optional<Time> held;
-  if ((ReadUnsignedAttribute(mark, "value") & CMetaEvent::kTimeShown) != 0) {
-    for (const tinyxml2::XMLElement* e = event.NextSiblingElement("event"); e != nullptr;
-         e = e->NextSiblingElement("event")) {
-      if (const char* type = e->Attribute("type"); type != nullptr && std::string_view(type) == "chord") break;
-      const tinyxml2::XMLElement* next = MarkOf(*e, CMetaEvent::kTimeSignature);
+  if ((mark->value & CMetaEvent::kTimeShown) != 0) {
+    for (size_t i = index + 1; i < voice.size(); ++i) {
+      const nChord* e = voice.at(i);
+      if (e == nullptr) continue;
+      if (e->IsChord()) break;
+      const CMetaEvent* next = e->metaEvents.Find(CMetaEvent::kTimeSignature);
       if (next == nullptr) continue;
-      if ((ReadUnsignedAttribute(next, "value") & CMetaEvent::kTimeShown) != 0) break;
-      held = timeOf(next, nullptr);
+      if ((next->value & CMetaEvent::kTimeShown) != 0) break;
+      held = timeOf(*next, nullptr);
     }
   }
-  const Time time = timeOf(mark, held ? &*held : nullptr);
+  const Time time = timeOf(*mark, held ? &*held : nullptr);
   if (time.beats <= 0 || time.beatType <= 0) return;
   const Time& inForce = pendingTime_ ? *pendingTime_ : time_;
   // A hidden length the time in force holds already changes nothing.

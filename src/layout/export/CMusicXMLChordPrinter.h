@@ -1,8 +1,8 @@
 #pragma once
 // Writes the "part" of one staff of one instrument: its measures, the attributes of the
-// first one, notes and rests with their lyrics, and bar lines. It is walked over the first
-// voice of the instrument in each system (a "staff" element of the document's XML, whose
-// "event" children are chords, bar lines and special events).
+// first one, notes and rests with their lyrics, and bar lines. It is given the voice of the
+// instrument in each system in turn (chords, bar lines and special events), read as the
+// document's XML holds them.
 //
 // A measure is opened only when something goes into it, so a system that ends with a bar
 // line adds no empty measure, and one that ends before its last bar line leaves the measure
@@ -42,6 +42,7 @@
 #include "layout/export/MusicXmlPrinterBase.h"
 #include "model/events/MeterSigns.h"
 #include "model/voice/RhythmValues.h"
+#include "model/voice/nChordArray.h"
 
 namespace vornel::musicxml_export {
 
@@ -82,10 +83,7 @@ class CMusicXMLChordPrinter : public MusicXmlPrinterBase {
   // section's key, tempo, the opening's time (else the section's) and the staff's clef.
   void BeginStaff(const tinyxml2::XMLElement* sectionSettings, const tinyxml2::XMLElement* definition,
                   int instrument, int staff, const Opening& opening);
-  // The voice of system `system` (from 1) is walked next.
-  void SetSystem(int system) { system_ = system; }
-  // A "note" element held from the chord before it (slur type 8 in bits 8-11 of its slur word).
-  static bool IsHeldNote(const tinyxml2::XMLElement& note);
+  // A note held from the chord before it: slur type 8 in bits 8-11 of its slur word.
   static bool IsHeldSlur(uint32_t slur) { return ((slur >> 8) & 0x0F) == 8; }
 
   // A note of a chord by its pitch, the voice a merge brought it from (0 for the voice's own
@@ -97,45 +95,44 @@ class CMusicXMLChordPrinter : public MusicXmlPrinterBase {
     auto operator<=>(const NoteKey&) const = default;
   };
   static NoteKey KeyOf(int pitch, uint32_t flags, int course);
-  // The note `note` of chord event `chord` starts a tie: a later chord holds it on.
-  void StartTie(const tinyxml2::XMLElement& chord, const NoteKey& note) { tieStarts_.insert({&chord, note}); }
-  // Drops the ties started so far (their chords' elements are about to be freed).
-  void ForgetTies() { tieStarts_.clear(); }
+  // The note `note` of the chord `chord` of the voice written next starts a tie: a later
+  // chord holds it on.
+  void StartTie(const nChord& chord, const NoteKey& note) { tieStarts_.insert({&chord, note}); }
+  // Writes the voice of system `system` (from 1), then forgets the ties started in it.
+  void WriteVoice(const nChordArray& voice, int system);
   // Closes the open measure and the part.
   void EndStaff();
-
-  bool VisitEnter(const tinyxml2::XMLElement& element, const tinyxml2::XMLAttribute* attribute) override;
-  bool VisitExit(const tinyxml2::XMLElement& element) override;
 
  private:
   void WriteMeasureStart();
   void WriteClef(const tinyxml2::XMLElement* definition, int staff);
-  void WriteChord(const tinyxml2::XMLElement& event);
-  void WriteNote(const tinyxml2::XMLElement& note);
+  // The event at `index` of `voice`: a chord, a bar line, a special event, or none.
+  void WriteEvent(const nChordArray& voice, size_t index);
+  void WriteChord(const nChordArray& voice, size_t index);
+  void WriteNote(const nNotes& note);
   // "type", "dot" and "time-modification" of the chord's value.
   void WriteValue();
-  // Whether the chord `event` of value `rhythm_` starts or ends a group of its tuplet.
-  void TakeTuplet(const tinyxml2::XMLElement& event);
+  // Whether the chord at `index` of `voice`, of value `rhythm_`, starts or ends a group of
+  // its tuplet.
+  void TakeTuplet(const nChordArray& voice, size_t index);
   // The "notations" of a note or rest: its ties, and the tuplet group it starts or ends (on
   // the first note of a chord only).
   void WriteNotations(bool held, bool holds, bool first);
   // A time signature among the event's meta-events becomes the next measure's when it
   // differs from the one in force.
-  void TakeTimeSignature(const tinyxml2::XMLElement& event);
+  void TakeTimeSignature(const nChordArray& voice, size_t index);
   void WriteTime();
   // Closes the open ending in the measure that ends here, in a bar line of `style` with
   // `repeat`; true when there was one.
   bool StopEnding(const char* style, const char* repeat);
-  const tinyxml2::XMLElement* FindLyric() const;
-  void WriteBar(const tinyxml2::XMLElement& event);
+  const CMetaEvent* FindLyric() const;
+  void WriteBar(const nChord& event);
   // The pitch, step and octave written for a note of `pitch` spelled by `name`.
   void WritePitch(int pitch, uint16_t name);
   // The first meta-event of `kind` of the current event, or null.
-  const tinyxml2::XMLElement* FindMark(int kind) const;
-  // The time signature an event element carries, if any.
-  static const tinyxml2::XMLElement* MarkOf(const tinyxml2::XMLElement& event, int kind);
-  // A volta ending on the bar line `event`, started in the measure it opens.
-  void TakeEnding(const tinyxml2::XMLElement& event);
+  const CMetaEvent* FindMark(int kind) const;
+  // A volta ending on the current bar line, started in the measure it opens.
+  void TakeEnding();
   // The left bar line of the measure opened: a forward repeat, an ending's start.
   void WriteLeftBarline();
   // Opens the measure that waits for content, with the system break and left bar line
@@ -157,10 +154,10 @@ class CMusicXMLChordPrinter : public MusicXmlPrinterBase {
   int staff_ = 0;
   bool firstStaff_ = false;
   int system_ = 1;
-  const tinyxml2::XMLElement* metaEvents_ = nullptr;
-  std::set<std::pair<const tinyxml2::XMLElement*, NoteKey>> tieStarts_;
-  // The chord whose notes are being written.
-  const tinyxml2::XMLElement* chord_ = nullptr;
+  // The event being written, and the chord whose notes are.
+  const nChord* event_ = nullptr;
+  std::set<std::pair<const nChord*, NoteKey>> tieStarts_;
+  const nChord* chord_ = nullptr;
   uint16_t rhythm_ = 0;
   int duration_ = 0;
   int notesWritten_ = 0;

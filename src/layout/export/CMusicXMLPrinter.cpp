@@ -341,23 +341,10 @@ void CMusicXMLPrinter::WritePart(const tinyxml2::XMLElement* sectionSettings, co
   }
   CMusicXMLChordPrinter staffPrinter(out_);
   staffPrinter.BeginStaff(sectionSettings, definition, instrument, staff, opening);
-  // Each voice is built alone, walked, and freed before the next.
-  tinyxml2::XMLDocument scratch;
   for (size_t w = 0; w < walked.size(); ++w) {
-    tinyxml2::XMLElement* element = BuildXmlElement(scratch, [&](XmlSink& out) { walked[w].second->WriteXml(out); });
-    scratch.InsertEndChild(element);
-    std::vector<std::pair<size_t, NoteKey>>& starts = ties[w];
-    std::sort(starts.begin(), starts.end());
-    staffPrinter.ForgetTies();
-    const tinyxml2::XMLElement* event = element->FirstChildElement();
-    size_t place = 0;
-    for (const auto& [at, note] : starts) {
-      for (; event != nullptr && place < at; ++place) event = event->NextSiblingElement();
-      if (event != nullptr) staffPrinter.StartTie(*event, note);
-    }
-    staffPrinter.SetSystem(walked[w].first);
-    element->Accept(&staffPrinter);
-    scratch.Clear();
+    const nChordArray& voice = *walked[w].second;
+    for (const auto& [at, note] : ties[w]) staffPrinter.StartTie(*voice.at(at), note);
+    staffPrinter.WriteVoice(voice, walked[w].first);
   }
   staffPrinter.EndStaff();
 }

@@ -1,9 +1,13 @@
 #include "layout/export/MusicXmlExport.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "document/CBriotabDoc.h"
 #include "layout/export/CMusicXMLPrinter.h"
+#include "model/instrument/CInstrument.h"
+#include "model/score/CStaveArray.h"
+#include "model/score/CSystemArray.h"
 #include "platform/io/FileIO.h"
 #include "platform/xml/XMLWriter.h"
 #include "platform/xml/XmlSink.h"
@@ -12,51 +16,30 @@ namespace vornel {
 
 namespace {
 
-// Builds a section's elements as a tree sink does, except what stands inside "systems": the
-// printer takes each voice from the section when it comes to it, so the export never holds a
-// tree of the whole section.
-class WithoutSystemsSink : public XmlSink {
- public:
-  explicit WithoutSystemsSink(tinyxml2::XMLDocument& doc) : tree_(doc) {}
-
-  void Open(const char* name) override {
-    if (skipped_ > 0 || insideSystems_) {
-      ++skipped_;
-      return;
+// About what the MusicXML of a section takes: each event and note is written once for every
+// staff of its line, in a few hundred bytes of elements. The text is reserved at that size, so
+// that it is not copied anew each time it outgrows its room (a 20 MB text was copied about 40 MB
+// and its pages touched twice); room never written to takes no memory.
+size_t ExpectedMusicXmlSize(const CSystemArray& section) {
+  constexpr size_t kBytesPerItem = 512;
+  constexpr size_t kMost = size_t{1} << 30;
+  size_t bytes = size_t{1} << 16;
+  for (const auto& system : section.systems.items()) {
+    if (system == nullptr) continue;
+    for (const auto& line : system->lines.items()) {
+      if (line == nullptr) continue;
+      size_t items = 0;
+      for (const nChordArray* voice : {&line->firstVoice, &line->secondVoice}) {
+        for (size_t i = 0; i < voice->size(); ++i) {
+          if (const nChord* event = voice->at(i)) items += 1 + event->notes.size();
+        }
+      }
+      bytes += std::min(items * std::max<size_t>(line->staves.size(), 1) * kBytesPerItem, kMost);
+      if (bytes >= kMost) return kMost;
     }
-    insideSystems_ = std::string_view(name) == "systems";
-    tree_.Open(name);
   }
-  void Attribute(const char* name, std::string_view value) override {
-    if (skipped_ == 0) tree_.Attribute(name, value);
-  }
-  void Text(std::string_view text) override {
-    if (skipped_ == 0) tree_.Text(text);
-  }
-  void Close() override {
-    if (skipped_ > 0) {
-      --skipped_;
-      return;
-    }
-    insideSystems_ = false;
-    tree_.Close();
-  }
-  void Element(tinyxml2::XMLElement* element) override {
-    if (skipped_ > 0 || insideSystems_) {
-      tree_.Document().DeleteNode(element);
-      return;
-    }
-    tree_.Element(element);
-  }
-  tinyxml2::XMLDocument& Document() override { return tree_.Document(); }
-
-  tinyxml2::XMLElement* Root() const { return tree_.Root(); }
-
- private:
-  XmlTreeSink tree_;
-  bool insideSystems_ = false;  // "systems" is the element open last
-  size_t skipped_ = 0;          // depth inside an element left out
-};
+  return bytes;
+}
 
 }  // namespace
 
@@ -73,11 +56,14 @@ std::optional<std::string> SectionMusicXmlText(CBriotabDoc& doc, size_t section,
   root->InsertEndChild(list);
   const int32_t index = static_cast<int32_t>(section);
   const CSystemArray& sectionModel = *doc.sections.at(section);
-  WithoutSystemsSink sink(tree);
-  sectionModel.WriteXml(sink, index);
+  // The printer takes each voice from the section when it comes to it, so the export never
+  // holds a tree of the whole section.
+  XmlTreeSink sink(tree);
+  sectionModel.WriteXml(sink, index, CSystemArray::SystemsWritten::kCountOnly);
   list->InsertEndChild(sink.Root());
 
   std::string text;
+  text.reserve(ExpectedMusicXmlSize(sectionModel));
   musicxml_export::CMusicXMLPrinter printer(text, index, sectionModel, date);
   tree.Accept(&printer);
   if (!printer.SectionWritten()) return std::nullopt;

@@ -162,6 +162,8 @@ tinyxml2::XMLElement* CMetaEvent::WriteXml(tinyxml2::XMLDocument& doc) const {
   return BuildXmlElement(doc, [&](XmlSink& out) { WriteXml(out); });
 }
 
+std::string CMetaEvent::StoredText() const { return ReturnsToLineFeedPairs(text); }
+
 void CMetaEvent::WriteXml(XmlSink& out) const {
   out.Open("meta-event");
   out.Attribute("name", KindName(kind));
@@ -171,7 +173,7 @@ void CMetaEvent::WriteXml(XmlSink& out) const {
   out.Int("cy", cy);
   location.WriteXml(out);
   out.Open("text");
-  out.Text(ReturnsToLineFeedPairs(text));
+  out.Text(StoredText());
   out.Close();
   out.Close();
 }

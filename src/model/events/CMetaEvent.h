@@ -93,6 +93,9 @@ class CMetaEvent : public Persistent {
   // Every stored field, rectangles included.
   bool operator==(const CMetaEvent& other) const;
 
+  // The text as the stored form holds it: each carriage return as two line feeds.
+  std::string StoredText() const;
+
   // "Lyrics", "Time signature" ...; empty for codes without a name.
   static std::string_view KindName(uint8_t kind);
 

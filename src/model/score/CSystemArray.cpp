@@ -446,7 +446,7 @@ tinyxml2::XMLElement* CSystemArray::WriteXml(tinyxml2::XMLDocument& doc, std::op
   return BuildXmlElement(doc, [&](XmlSink& out) { WriteXml(out, position); });
 }
 
-void CSystemArray::WriteXml(XmlSink& out, std::optional<int32_t> position) const {
+void CSystemArray::WriteXml(XmlSink& out, std::optional<int32_t> position, SystemsWritten written) const {
   tinyxml2::XMLDocument& doc = out.Document();
   out.Open("section");
   WriteGroup(out, *this, nullptr, [&](const char*) {
@@ -480,7 +480,9 @@ void CSystemArray::WriteXml(XmlSink& out, std::optional<int32_t> position) const
   out.Open("systems");
   out.Int("count", static_cast<int32_t>(systems.size()));
   int32_t i = 0;
-  for (const auto& system : systems.items()) system->WriteXml(out, i++);
+  if (written == SystemsWritten::kWhole) {
+    for (const auto& system : systems.items()) system->WriteXml(out, i++);
+  }
   out.Close();
   out.Close();
 }

@@ -357,9 +357,12 @@ class CSystemArray : public Persistent {
   // The notes whose spelled name a binary record read back would not give them again.
   size_t NotesRespelledByBinaryRecord() const;
 
-  // "section"; the list adds the section's position as "index".
+  // "section"; the list adds the section's position as "index". Its "systems" hold every
+  // system, or only their count for a reader that takes each system from the section itself.
+  enum class SystemsWritten { kWhole, kCountOnly };
   tinyxml2::XMLElement* WriteXml(tinyxml2::XMLDocument& doc, std::optional<int32_t> position = std::nullopt) const;
-  void WriteXml(XmlSink& out, std::optional<int32_t> position = std::nullopt) const;
+  void WriteXml(XmlSink& out, std::optional<int32_t> position = std::nullopt,
+                SystemsWritten written = SystemsWritten::kWhole) const;
   // Replaces systems and definitions from a "section" element, binds the lines to the
   // definitions and recalculates. Returns the element after it.
   const tinyxml2::XMLElement* ReadXml(const tinyxml2::XMLElement* element);

@@ -308,6 +308,28 @@ tinyxml2::XMLElement* nChord::WriteXml(tinyxml2::XMLDocument& doc) const {
   return BuildXmlElement(doc, [&](XmlSink& out) { WriteXml(out); });
 }
 
+const char* nChord::RepeatTypeName() const {
+  if (!IsBarLine()) return nullptr;
+  if (status & 0x80) {
+    const uint16_t type = (status >> 4) & 7;
+    return type < std::size(kRepeatTypes) ? kRepeatTypes[type] : nullptr;
+  }
+  switch (status & 0xFFF3) {
+    case 0x31: return "double";
+    case 0x51: return "nodot";
+    default: return nullptr;
+  }
+}
+
+const char* nChord::BarStyleName() const {
+  if (!IsBarLine() || (status & 0x80) != 0) return nullptr;
+  switch (status & 0xFFF3) {
+    case 0x11: return "fixed";
+    case 0x21: return "hidden";
+    default: return nullptr;
+  }
+}
+
 void nChord::WriteXml(XmlSink& out, std::optional<int32_t> position) const {
   out.Open("event");
   out.Attribute("type", IsChord() ? "chord" : IsBarLine() ? "bar" : "special-event");
@@ -320,20 +342,10 @@ void nChord::WriteXml(XmlSink& out, std::optional<int32_t> position) const {
     out.Int("al", al);
   } else if (IsBarLine()) {
     out.Int("number", static_cast<int32_t>(number));
-    if (status & 0x80) {
-      out.Attribute("bar-type", "repeat");
-      const uint16_t type = (status >> 4) & 7;
-      if (type < std::size(kRepeatTypes)) out.Attribute("repeat-type", kRepeatTypes[type]);
-    } else {
-      switch (status & 0xFFF3) {
-        case 0x31: out.Attribute("repeat-type", "double"); break;
-        case 0x51: out.Attribute("repeat-type", "nodot"); break;
-        case 0x41: out.Attribute("stave-break", "yes"); break;
-        case 0x11: out.Attribute("style", "fixed"); break;
-        case 0x21: out.Attribute("style", "hidden"); break;
-        default: break;
-      }
-    }
+    if (status & 0x80) out.Attribute("bar-type", "repeat");
+    if (const char* repeat = RepeatTypeName()) out.Attribute("repeat-type", repeat);
+    if (IsStaveBreak()) out.Attribute("stave-break", "yes");
+    if (const char* style = BarStyleName()) out.Attribute("style", style);
     if (rhythm == kSkipNumber) out.Attribute("skip-number", "yes");
   }
   if (position) out.Int("i", *position);

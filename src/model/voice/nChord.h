@@ -106,6 +106,11 @@ class nChord : public Persistent {
   bool IsMultiBarRest() const { return IsBarLine() && (status & 12) == 12 && (status & 0xFF0) == 0x240; }
   // The section's stave-break bar line.
   bool IsStaveBreak() const { return IsBarLine() && (status & 0xFFF3) == 0x41; }
+  // The names the stored form gives a bar line's kind, null where it has none: its repeat
+  // type ("left", "right", "both", "section-end", "dotted", "bramet", "thick", "double",
+  // "nodot") and its style ("fixed", "hidden").
+  const char* RepeatTypeName() const;
+  const char* BarStyleName() const;
   // Events that one section shares between its voices: the stave break and the special
   // events of subtype 0x18. A voice drops them without deleting them.
   bool IsShared() const { return IsStaveBreak() || (IsSpecialEvent() && SpecialSubtype() == kSectionOwned); }

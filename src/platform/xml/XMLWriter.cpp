@@ -108,6 +108,10 @@ void XmlTextPrinter::Write(const char* data, size_t size) {
 
 void XmlTextPrinter::Putc(char ch) { out_.push_back(ch); }
 
+void XmlTextPrinter::PrintSpace(int depth) {
+  if (depth > 0) out_.append(4 * static_cast<size_t>(depth), ' ');
+}
+
 void XmlTextPrinter::Print(const char* format, ...) {
   va_list args;
   va_start(args, format);

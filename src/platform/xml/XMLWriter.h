@@ -74,6 +74,8 @@ class XmlTextPrinter : public tinyxml2::XMLPrinter {
  protected:
   void Write(const char* data, size_t size) override;
   void Putc(char ch) override;
+  // The indentation of a nesting level, four blanks a level, in one piece.
+  void PrintSpace(int depth) override;
   void Print(const char* format, ...) override;
 
  private:

@@ -276,6 +276,7 @@ void CBriotabView::OnDraw(DeviceContext& dc) {
   RefitSelection();
   InvalidateIfSystemsMoved();
   InvalidateIfColumnsMoved();
+  drawnPlaces_ = MeasureShownPage();
   SetPanes();
   if (state_.caretShown) UpdateCaret();
   if (state_.scrollToCursorPending) EnsureCursorVisible();
@@ -328,6 +329,14 @@ void CBriotabView::InvalidateIfSystemsMoved() {
   drawnSystems_ = std::move(placed);
   drawnPage_ = page;
   if (known) Window().Invalidate();
+}
+
+std::vector<SlotPlace> CBriotabView::MeasureShownPage() {
+  // A device like the window's: the systems the drawing measured are recalled, not measured
+  // again.
+  RecordingDevice like(Window().Resolution().cy, false, PangoTextEngine::Shared());
+  like.SetRecording(false);
+  return MeasureScreenPage(doc_, like, state_.pageIndex);
 }
 
 // A typed note repaints a strip about the caret. When the edit moved the columns of the
@@ -695,6 +704,16 @@ void CBriotabView::OnUpdate(const CBriotabDoc&, int hint, const CStaveArray* sys
     return;
   }
   if (system == nullptr) return;
+  // An edit that changes what a system of the page takes moves the systems after it (or the
+  // page holds another number of them): the whole window is repainted in one paint, measured
+  // now as the drawing will measure it.
+  if (!drawnPlaces_.empty()) {
+    const std::vector<SlotPlace> now = MeasureShownPage();
+    if (!now.empty() && now != drawnPlaces_) {
+      Window().Invalidate();
+      return;
+    }
+  }
   const CPageDlg& page = doc_.settings.pageSettings;
   const int32_t dpi = std::max(Window().Resolution().cx, 1);
   const int32_t spacing = static_cast<int32_t>(std::min<uint32_t>(page.cursorWidth, 100000));

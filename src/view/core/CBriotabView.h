@@ -43,6 +43,7 @@ class MidiOutStream;
 class MidiPlayerOwner;
 class PlayerClock;
 class nChord;
+struct SlotPlace;
 
 namespace view {
 
@@ -269,6 +270,9 @@ class CBriotabView : public MSJSuperView, private DocumentObserver {
   void SetPanes();
   void InvalidateIfSystemsMoved();
   void InvalidateIfColumnsMoved();
+  // What the systems of the page shown take, measured as its drawing measures them (see
+  // drawnPlaces_).
+  std::vector<SlotPlace> MeasureShownPage();
   void FollowZoomWithSelection(int32_t zoom);
   void RefitSelection();
   // A place on the active line as a column of its selected voice (a fraction of the way to the
@@ -345,6 +349,9 @@ class CBriotabView : public MSJSuperView, private DocumentObserver {
   };
   std::vector<Rect> drawnSystems_;
   DrawnPage drawnPage_;
+  // What the systems of the page shown took at the last drawing: an edit that changes it
+  // moves systems, and repaints the whole window at once rather than a strip and then the rest.
+  std::vector<SlotPlace> drawnPlaces_;
   // Where the columns of the active system stood after the last drawing (a digest of their
   // places), and which system that was.
   const CStaveArray* drawnColumnsSystem_ = nullptr;

@@ -76,18 +76,30 @@ bool ScrolledViewWindow::HasScrollBar(bool vertical) const {
   return vertical ? total.y > client.y : total.x > client.x;
 }
 
-void ScrolledViewWindow::Invalidate() { canvas_.Refresh(false); }
+bool ScrolledViewWindow::PaintUnderWayCovers(const wxRect& rect) const {
+  if (!painting_) return false;
+  // Only what the window shows needs painting.
+  const wxRect shown = rect.Intersect(wxRect(canvas_.GetClientSize()));
+  if (shown.IsEmpty()) return true;
+  for (const wxRect& painted : PaintedRectangles(canvas_)) {
+    if (painted.Contains(shown)) return true;
+  }
+  return false;
+}
+
+void ScrolledViewWindow::Invalidate() {
+  // What the paint under way covers (a paint of the whole window after an edit that moved
+  // systems) needs no second paint.
+  if (PaintUnderWayCovers(wxRect(canvas_.GetClientSize()))) return;
+  canvas_.Refresh(false);
+}
 
 void ScrolledViewWindow::InvalidateRect(const Rect& client) {
   if (client.IsEmpty()) return;
   const wxRect rect(client.left, client.top, client.Width(), client.Height());
   // What the paint under way covers (the caret it moves, drawn after the page) needs no
   // second paint.
-  if (painting_) {
-    for (const wxRect& painted : PaintedRectangles(canvas_)) {
-      if (painted.Contains(rect)) return;
-    }
-  }
+  if (PaintUnderWayCovers(rect)) return;
   canvas_.RefreshRect(rect, false);
 }
 

@@ -51,6 +51,9 @@ class ScrolledViewWindow : public ViewWindow {
 
  private:
   void ForgetResolution(wxEvent& event);
+  // Whether the paint under way paints all of `rect` the window shows: asked for again, it
+  // needs no second paint.
+  bool PaintUnderWayCovers(const wxRect& rect) const;
   // The screen's resolution as last asked: asking the window system costs a round trip to
   // the display, and a key asks it several times before its repaint. It is asked afresh
   // once the window falls idle, and when the window's resolution changes.

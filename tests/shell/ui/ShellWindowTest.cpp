@@ -131,28 +131,56 @@ TEST_F(ShellWindows, AnImportableFileOnTheCommandLineOpensAsANewDocument) {
   EXPECT_FALSE(doc.GetActiveSection()->systems.empty());
 }
 
+// The boxes of the score's paints that typing `key` causes, with all that follows within
+// 400 ms (what a fading scroll bar would repaint comes within that time).
+std::vector<wxRect> PaintsOfKey(view::ScoreCanvas& score, char key) {
+  testing::Pump();
+  std::vector<wxRect> painted;
+  const auto record = [&](wxPaintEvent& event) {
+    painted.push_back(score.GetUpdateRegion().GetBox());
+    event.Skip();
+  };
+  score.Bind(wxEVT_PAINT, record);
+  testing::PressKey(key);
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(400);
+  testing::PumpUntil([&end] { return std::chrono::steady_clock::now() > end; });
+  score.Unbind(wxEVT_PAINT, record);
+  return painted;
+}
+
 // A typed note repaints the score once, a strip about the caret: no scroll bar fading in over
 // the score repaints it again for a quarter of a second, and the window does not repaint the
 // box that spans the change and such a bar.
 TEST_F(ShellWindows, AKeyRepaintsTheScoreOnceWhereItChanged) {
   EditorRun run(home, {WriteDocumentWithANote(home.Path() + "Suite.btxml")});
   view::ScoreCanvas& score = testing::ActiveScore(run.Frame());
-  CVornelTabDoc& doc = run.Frame().ActiveChild()->Document();
-  testing::Pump();
-  std::vector<wxRect> painted;
-  score.Bind(wxEVT_PAINT, [&](wxPaintEvent& event) {
-    painted.push_back(score.GetUpdateRegion().GetBox());
-    event.Skip();
-  });
-  testing::PressKey('a');
-  ASSERT_TRUE(doc.IsModified());
-  // What a fading scroll bar would repaint comes within that time.
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(400);
-  testing::PumpUntil([&end] { return std::chrono::steady_clock::now() > end; });
+  const std::vector<wxRect> painted = PaintsOfKey(score, 'a');
+  ASSERT_TRUE(run.Frame().ActiveChild()->Document().IsModified());
   ASSERT_EQ(painted.size(), 1u);
   // A strip about the caret, not the whole line across the window.
   EXPECT_LT(painted[0].GetWidth(), score.GetClientSize().GetWidth() * 3 / 4)
       << painted[0].x << " " << painted[0].y << " " << painted[0].width << "x" << painted[0].height;
+}
+
+// The first letter typed into an empty document makes its system taller and moves the systems
+// below it: the score is repainted once, all of it, not a strip and then the rest.
+TEST_F(ShellWindows, AKeyThatMovesTheSystemsRepaintsTheScoreOnce) {
+  const std::string path = home.Path() + "Empty.btxml";
+  {
+    CVornelTabDoc empty;
+    empty.OnNewDocument();
+    ASSERT_TRUE(SaveDocumentFile(empty, path));
+  }
+  EditorRun run(home, {path});
+  view::ScoreCanvas& score = testing::ActiveScore(run.Frame());
+  testing::Pump();
+  const CSystemArray& section = *run.Frame().ActiveChild()->Document().GetActiveSection();
+  ASSERT_GT(section.systems.size(), 1u);
+  const int32_t nextTop = section.systems.at(1)->area.top;
+  const std::vector<wxRect> painted = PaintsOfKey(score, 'a');
+  ASSERT_NE(section.systems.at(1)->area.top, nextTop) << "the key moved no system";
+  ASSERT_EQ(painted.size(), 1u);
+  EXPECT_EQ(painted[0].GetSize(), score.GetClientSize());
 }
 
 // Texts the view writes with every key wait for the bar's next paint: the key is not held up

@@ -403,6 +403,20 @@ bool ContinuePageLayout(CBriotabDoc& doc, DeviceContext& dc, size_t budget) {
   }
 }
 
+std::vector<SlotPlace> MeasureScreenPage(CBriotabDoc& doc, DeviceContext& dc, int32_t pageIndex) {
+  if (doc.sections.empty() || dc.IsPrinting()) return {};
+  const PageDrawing drawing(doc, dc);
+  try {
+    CSystemArray& section = *doc.GetActiveSection();
+    if (!PagesLaidOut(section)) return {};
+    const size_t at = static_cast<size_t>(std::max(pageIndex, 0));
+    return MeasureSystems(section, dc, doc.settings.pageSettings, pageIndex, section.FirstSystemOfPage(at),
+                          SlotsOfPage(section, at), pageIndex == 0);
+  } catch (const std::exception&) {
+    return {};
+  }
+}
+
 void DrawPage(CBriotabDoc& doc, DeviceContext& dc, int32_t pageIndex) {
   CPageDlg& page = doc.settings.pageSettings;
   const bool printing = dc.IsPrinting();

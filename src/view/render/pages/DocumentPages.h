@@ -46,6 +46,11 @@ std::vector<PageSlot> PrintedPageSlots(CBriotabDoc& doc, int32_t pageIndex);
 // reported as kPrintingError. On screen the active section is measured only as far as the
 // page (see PageFitting.h).
 void DrawPage(CBriotabDoc& doc, DeviceContext& dc, int32_t pageIndex);
+// On screen: what the systems of page `pageIndex` of the active section take, as DrawPage
+// would measure them (a system measured before with the same content is recalled), without
+// drawing; empty while the section's pages are not all measured. An edit that leaves these
+// alone leaves the page's systems where they stood.
+std::vector<SlotPlace> MeasureScreenPage(CBriotabDoc& doc, DeviceContext& dc, int32_t pageIndex);
 // On screen: measures on, about `budget` systems, the pages of the active section a drawing
 // left unmeasured. True when every page is measured (then and after).
 bool ContinuePageLayout(CBriotabDoc& doc, DeviceContext& dc, size_t budget);

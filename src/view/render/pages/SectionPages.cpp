@@ -61,36 +61,30 @@ void GiveWayToTheMusic(SystemReach& reach, int32_t& band, int32_t& after, int64_
   after = static_cast<int32_t>(std::min<int64_t>(after, spare));
 }
 
-}  // namespace
+// What each slot takes: the band of its section's headings, the ink over its staves, the
+// system, the ink under its staves and the end text after a section's last system.
+struct Placed {
+  CStaveArray* system = nullptr;
+  uint32_t placement = 0;
+  bool headings = false;
+  bool last = false;
+  bool musicEnd = false;  // the section's music ends in it: blank systems may follow
+  int32_t band = 0;
+  int32_t dpi = 0;  // the resolution a system too tall for the page is drawn at
+  SystemReach reach;
+  StaveInkTops staves;  // where its staves begin their ink, as its measuring found
+  int32_t after = 0;
+  int64_t Room(int64_t gap) const { return int64_t{band} + RoomOnPage(reach, gap, after != 0) + after; }
+};
 
-int DrawPageSlots(DeviceContext& dc, CPageDlg& page, int32_t pageIndex, const std::vector<PageSlot>& slots,
-                  int32_t slotsPerPage) {
-  page.footnoteCounter = 1;
-  page.footnoteText.clear();
-  const Rect printable = DrawPageFrame(page, dc, pageIndex);
+// Measures what each slot takes (a system measured before with the same content and context
+// is recalled, not measured again), and leaves the definitions holding the clefs the first
+// system starts with.
+std::vector<Placed> MeasureSlots(DeviceContext& dc, CPageDlg& page, const Rect& printable,
+                                 const std::vector<PageSlot>& slots, int32_t full, int32_t minimumGap,
+                                 int64_t& content, int32_t& systems) {
   const int32_t count = static_cast<int32_t>(slots.size());
-  // A page at a section's or the run's end is spread and placed as a full one.
-  const int32_t full = std::max(slotsPerPage, count);
-  const int32_t minimumGap = GapBetweenSystems(dc, page);
-
-  // What each slot takes: the band of its section's headings, the ink over its staves, the
-  // system, the ink under its staves and the end text after a section's last system.
-  struct Placed {
-    CStaveArray* system = nullptr;
-    uint32_t placement = 0;
-    bool headings = false;
-    bool last = false;
-    bool musicEnd = false;  // the section's music ends in it: blank systems may follow
-    int32_t band = 0;
-    int32_t dpi = 0;  // the resolution a system too tall for the page is drawn at
-    SystemReach reach;
-    StaveInkTops staves;  // where its staves begin their ink, as its measuring found
-    int32_t after = 0;
-    int64_t Room(int64_t gap) const { return int64_t{band} + RoomOnPage(reach, gap, after != 0) + after; }
-  };
   std::vector<Placed> placed(slots.size());
-  int64_t content = 0;
-  int32_t systems = 0;
   // The clefs each system starts with follow from the one measured before it in the same
   // section; they are replayed from the section's start only where that chain breaks. The
   // first system's are put back for drawing.
@@ -150,6 +144,35 @@ int DrawPageSlots(DeviceContext& dc, CPageDlg& page, int32_t pageIndex, const st
   if (firstSection != nullptr && WriteRecordedClefs(*firstSection, firstClefs)) {
     firstSection->clefsRecordedThrough = firstSystem;
   }
+  return placed;
+}
+
+}  // namespace
+
+std::vector<SlotPlace> MeasurePageSlots(DeviceContext& dc, CPageDlg& page, const Rect& printable,
+                                        const std::vector<PageSlot>& slots, int32_t slotsPerPage) {
+  const int32_t full = std::max(slotsPerPage, static_cast<int32_t>(slots.size()));
+  int64_t content = 0;
+  int32_t systems = 0;
+  std::vector<SlotPlace> places;
+  for (const Placed& p : MeasureSlots(dc, page, printable, slots, full, GapBetweenSystems(dc, page), content, systems)) {
+    places.push_back({p.reach, p.band, p.after, p.dpi});
+  }
+  return places;
+}
+
+int DrawPageSlots(DeviceContext& dc, CPageDlg& page, int32_t pageIndex, const std::vector<PageSlot>& slots,
+                  int32_t slotsPerPage) {
+  page.footnoteCounter = 1;
+  page.footnoteText.clear();
+  const Rect printable = DrawPageFrame(page, dc, pageIndex);
+  const int32_t count = static_cast<int32_t>(slots.size());
+  // A page at a section's or the run's end is spread and placed as a full one.
+  const int32_t full = std::max(slotsPerPage, count);
+  const int32_t minimumGap = GapBetweenSystems(dc, page);
+  int64_t content = 0;
+  int32_t systems = 0;
+  const std::vector<Placed> placed = MeasureSlots(dc, page, printable, slots, full, minimumGap, content, systems);
   // An empty slot keeps the room of the staves before it, without their headings or end text
   // (200 before any), as the run laid it out; spreading counts the slots a full page would hold.
   int64_t room = 200;
@@ -211,9 +234,12 @@ int DrawPageSlots(DeviceContext& dc, CPageDlg& page, int32_t pageIndex, const st
   return drawn;
 }
 
-int DrawSystems(CSystemArray& section, DeviceContext& dc, CPageDlg& page, int32_t pageIndex, size_t first,
-                size_t count, bool headings) {
-  if (first >= section.systems.size()) return 0;
+namespace {
+
+// The slots of a page of `count` systems from `first`; on the screen the active stave is
+// marked as such.
+std::vector<PageSlot> SystemSlots(CSystemArray& section, const DeviceContext& dc, size_t first, size_t count,
+                                  bool headings) {
   if (!dc.IsPrinting()) {
     try {
       section.ActiveLine()->GetCurrentStave()->active = true;
@@ -225,7 +251,24 @@ int DrawSystems(CSystemArray& section, DeviceContext& dc, CPageDlg& page, int32_
   for (size_t s = first; s < section.systems.size() && s - first < count; ++s) {
     slots.push_back({&section, s, headings && s == 0});
   }
-  return DrawPageSlots(dc, page, pageIndex, slots, static_cast<int32_t>(std::min<size_t>(count, INT32_MAX)));
+  return slots;
+}
+
+}  // namespace
+
+int DrawSystems(CSystemArray& section, DeviceContext& dc, CPageDlg& page, int32_t pageIndex, size_t first,
+                size_t count, bool headings) {
+  if (first >= section.systems.size()) return 0;
+  return DrawPageSlots(dc, page, pageIndex, SystemSlots(section, dc, first, count, headings),
+                       static_cast<int32_t>(std::min<size_t>(count, INT32_MAX)));
+}
+
+std::vector<SlotPlace> MeasureSystems(CSystemArray& section, DeviceContext& dc, CPageDlg& page, int32_t pageIndex,
+                                      size_t first, size_t count, bool headings) {
+  if (first >= section.systems.size()) return {};
+  return MeasurePageSlots(dc, page, ComputePageFrame(page, dc, pageIndex),
+                          SystemSlots(section, dc, first, count, headings),
+                          static_cast<int32_t>(std::min<size_t>(count, INT32_MAX)));
 }
 
 void PlaceSectionHeadings(CSystemArray& section, DeviceContext& dc, CPageDlg& page, const std::array<int, 3>& modes) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/draw/DeviceContext.h"
+#include "view/render/pages/SystemReachCache.h"
 
 namespace vornel {
 
@@ -39,6 +40,25 @@ struct PageSlot {
 // run) is spread and placed as a full page.
 int DrawPageSlots(DeviceContext& dc, CPageDlg& page, int32_t pageIndex, const std::vector<PageSlot>& slots,
                   int32_t slotsPerPage = 0);
+
+// What a slot's system takes on its page, as DrawPageSlots measures it before it places the
+// systems: its reach, the band of headings above it and the end text below, and the
+// resolution of a system too tall for the page (0: the device's own). The systems of a page
+// stand where they stood as long as these stay the same.
+struct SlotPlace {
+  SystemReach reach;
+  int32_t band = 0;
+  int32_t after = 0;
+  int32_t dpi = 0;
+  bool operator==(const SlotPlace&) const = default;
+};
+// What DrawPageSlots would place the slots by, measured without drawing, on the printable
+// rectangle of the page frame.
+std::vector<SlotPlace> MeasurePageSlots(DeviceContext& dc, CPageDlg& page, const Rect& printable,
+                                        const std::vector<PageSlot>& slots, int32_t slotsPerPage = 0);
+// The same for the page of a section that DrawSystems draws with the same arguments.
+std::vector<SlotPlace> MeasureSystems(CSystemArray& section, DeviceContext& dc, CPageDlg& page, int32_t pageIndex,
+                                      size_t first, size_t count, bool headings);
 
 // One page of a section: `count` systems from `first` (fewer at the section's end); with
 // `headings` the section's headings above its first system. Nothing (0) when `first` is past

@@ -38,6 +38,7 @@ struct SystemReach {
   int32_t spare = 0;
   int64_t Total() const { return int64_t{above} + height + below; }
   int64_t MusicTotal() const { return int64_t{musicAbove} + height + musicBelow; }
+  bool operator==(const SystemReach&) const = default;
 };
 
 // What a system's measurement depends on besides its content, the same for every system of
