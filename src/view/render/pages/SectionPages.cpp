@@ -115,7 +115,7 @@ int DrawPageSlots(DeviceContext& dc, CPageDlg& page, int32_t pageIndex, const st
     p.headings = slot.headings && slot.system == 0;
     p.last = slot.system + 1 == section.systems.size();
     p.musicEnd = slot.system + 1 == PrintedSystemCount(section);
-    p.placement = (static_cast<uint32_t>(std::min(full, 64) - 1) << 26) | (static_cast<uint32_t>(position) << 20);
+    p.placement = stave_position::OnPage(position, full);
     if (chained != &section || next != slot.system) {
       SyncRecordedClefs(section, slot.system, dc, page, printable);
       clefs = ReadRecordedClefs(section);
