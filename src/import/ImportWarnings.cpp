@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <iostream>
+#include <utility>
 
 #include "platform/text/FormatText.h"
 
@@ -20,11 +21,70 @@ ImportReport*& Running() {
   return running;
 }
 
+ImportWarningLimit*& Limit() {
+  static ImportWarningLimit* limit = nullptr;
+  return limit;
+}
+
+// A file's name as its warnings give it.
+std::string SourceName(std::string_view source) {
+  std::string name = std::filesystem::path(source).filename().string();
+  return name.empty() ? std::string(source) : name;
+}
+
 }  // namespace
 
 std::ostream& ImportWarnings() { return *Sink(); }
 
-void ImportWarning(std::string_view text) { ImportWarnings() << PrintableText(text) << '\n'; }
+void ImportWarning(std::string_view text) {
+  if (ImportWarningLimit* limit = Limit()) {
+    limit->Take(PrintableText(text));
+    return;
+  }
+  ImportWarnings() << PrintableText(text) << '\n';
+}
+
+ImportWarningLimit::ImportWarningLimit(std::string_view source) : source_(SourceName(source)), outer_(Limit()) {
+  if (outer_ == nullptr) Limit() = this;
+}
+
+ImportWarningLimit::~ImportWarningLimit() {
+  if (outer_ != nullptr) return;
+  Limit() = nullptr;
+  try {
+    Tell();
+    if (hidden_ > 0) {
+      ImportWarning("warning: " + source_ + ": " + std::to_string(hidden_) +
+                    (hidden_ == 1 ? " more warning is not shown" : " more warnings are not shown"));
+    }
+  } catch (...) {
+    // Warnings are told on the way out of a failed import too; a stream that fails then
+    // loses them rather than the import's own error.
+  }
+}
+
+void ImportWarningLimit::Take(std::string line) {
+  if (repeats_ > 0 && line == held_) {
+    ++repeats_;
+    return;
+  }
+  Tell();
+  held_ = std::move(line);
+  repeats_ = 1;
+}
+
+void ImportWarningLimit::Tell() {
+  if (repeats_ == 0) return;
+  const size_t repeats = std::exchange(repeats_, 0);
+  if (shown_ == kShownLines) {
+    hidden_ += repeats;
+    return;
+  }
+  ++shown_;
+  ImportWarnings() << held_;
+  if (repeats > 1) ImportWarnings() << " (" << repeats << " times)";
+  ImportWarnings() << '\n';
+}
 
 ScopedImportWarnings::ScopedImportWarnings(std::ostream& stream) : previous_(Sink()) { Sink() = &stream; }
 
@@ -42,9 +102,7 @@ void CountImportLoss(const ImportLoss& cause, size_t count) {
   report->counts_.push_back({cause, count});
 }
 
-ImportReport::ImportReport(std::string_view source)
-    : source_(std::filesystem::path(source).filename().string()), outer_(Running()) {
-  if (source_.empty()) source_ = std::string(source);
+ImportReport::ImportReport(std::string_view source) : source_(SourceName(source)), outer_(Running()) {
   if (outer_ == nullptr) Running() = this;
 }
 

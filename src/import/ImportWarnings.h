@@ -17,8 +17,9 @@ namespace vornel {
 
 std::ostream& ImportWarnings();
 
-// Writes `text` and a line end to the warning stream; its control characters (a file's bytes
-// among them) are written as escapes (PrintableText), never as they are.
+// Writes `text` and a line end to the warning stream, through the ImportWarningLimit that
+// lives; its control characters (a file's bytes among them) are written as escapes
+// (PrintableText), never as they are.
 void ImportWarning(std::string_view text);
 
 // Sends the warnings to `stream` for its lifetime, then back where they went before.
@@ -31,6 +32,34 @@ class ScopedImportWarnings {
 
  private:
   std::ostream* previous_;
+};
+
+// While it lives, the warnings of one file are told so that a reader can read them all: a
+// line said again at once is said once, with its count ("... (40 times)"), and past the first
+// kShownLines lines the others are only counted, in one line when it ends:
+//   warning: song.musicxml: 912 more warnings are not shown
+// A limit made while another lives leaves the warnings to that one.
+class ImportWarningLimit {
+ public:
+  static constexpr size_t kShownLines = 100;
+
+  explicit ImportWarningLimit(std::string_view source);
+  ~ImportWarningLimit();
+  ImportWarningLimit(const ImportWarningLimit&) = delete;
+  ImportWarningLimit& operator=(const ImportWarningLimit&) = delete;
+
+ private:
+  friend void ImportWarning(std::string_view text);
+  void Take(std::string line);
+  // Tells the line held back with its count, or counts it when kShownLines were told.
+  void Tell();
+
+  std::string source_;
+  std::string held_;  // the last line, told once the next differs or the limit ends
+  size_t repeats_ = 0;
+  size_t shown_ = 0;
+  size_t hidden_ = 0;
+  ImportWarningLimit* outer_;
 };
 
 // A cause of loss, named for one and for several ("grace note", "grace notes").

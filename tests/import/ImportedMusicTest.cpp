@@ -175,8 +175,7 @@ q 4 [65 c1 i38]
 q 3 [67 c0 i39]
 )",
        "", true,
-       "warning: part 1, measure 1: a note of 1/128 is played as 1/64\n"
-       "warning: part 1, measure 1: a note of 1/128 is played as 1/64\n"
+       "warning: part 1, measure 1: 2 notes of 1/128 are played as 1/64\n"
        "warning: part 1, measure 1: a note of 7/64 is played as 3/32\n"},
       // A bend's target written as an eighth of duration 0 (a chord of two such notes too): the
       // score's time does not move, and neither do the notes after it.
@@ -451,6 +450,67 @@ TEST(ImportedMusic, SpellingFollowsTheScore) { Check(SpellingFollowsTheScoreCase
 TEST(ImportedMusic, LengthsKeptInTime) { Check(LengthsKeptInTimeCases()); }
 
 TEST(ImportedMusic, TiesAndSlurs) { Check(TiesAndSlursCases()); }
+
+// Values written otherwise than the score are told once a kind, with their count and where:
+// a tuplet of 997 notes in the time of 1009 sixteenths, and the same approximation in every
+// measure, are one line each.
+TEST(ImportedMusic, ValuesWrittenOtherwiseAreToldOnceAKind) {
+  const std::string tupletNote = PitchedNote("C4", 1009, 1,
+                                             "<type>16th</type><time-modification><actual-notes>997</actual-notes>"
+                                             "<normal-notes>1009</normal-notes></time-modification>");
+  std::string tuplet = "<attributes><divisions>3988</divisions></attributes>";
+  for (int i = 0; i < 997; ++i) tuplet += tupletNote;
+  std::vector<std::string> nearQuarters{"<attributes><divisions>1000</divisions></attributes>"};
+  for (int i = 0; i < 3; ++i) nearQuarters.back() += PitchedNote("C4", 1001) + PitchedNote("D4", 999);
+  nearQuarters.push_back(PitchedNote("C4", 1001) + PitchedNote("D4", 999));
+  const struct {
+    const char* label;
+    std::string measures;
+    const char* warnings;
+  } cases[] = {
+      {"a tuplet of 997 in 1009", testing::Measures({tuplet}),
+       "warning: part 1, measure 1: 997 notes of 1009/15952 are played as 1/16 (949) or 1/16 + 1/64 (48)\n"},
+      {"the same approximation over measures", testing::Measures(nearQuarters),
+       "warning: part 1, measures 1 to 2: 4 notes of 1001/4000 are played as 1/4\n"
+       "warning: part 1, measures 1 to 2: 4 notes of 999/4000 are played as 1/4\n"},
+  };
+  for (const auto& c : cases) {
+    std::string warnings;
+    const auto doc = ImportedDocument(testing::OnePartScore(c.measures), warnings);
+    EXPECT_EQ(warnings, c.warnings) << c.label;
+  }
+  // Every note of the tuplet is there.
+  std::string warnings;
+  const auto doc = ImportedDocument(testing::OnePartScore(cases[0].measures), warnings);
+  const std::string voice = ImportedVoice(*doc->GetActiveSection(), 0, 0);
+  EXPECT_EQ(std::count(voice.begin(), voice.end(), '['), 997 + 48);  // the 48 held on by a 1/64
+}
+
+// A score can ask for a warning a note: a line said again at once is said once with its count,
+// and past the first hundred lines the others are counted in one.
+TEST(ImportedMusic, AFilesWarningsStayBounded) {
+  std::ostringstream lines;
+  ScopedImportWarnings scope(lines);
+  {
+    const ImportWarningLimit limit("/scores/hostile.xml");
+    ImportWarning("warning: a key of 9 fifths is left out");
+    ImportWarning("warning: a key of 9 fifths is left out");
+    ImportWarning("warning: a key of 9 fifths is left out");
+    {
+      // A limit made inside another leaves the lines to it.
+      const ImportWarningLimit inner("/scores/inner.xml");
+      for (int i = 0; i < 250; ++i) ImportWarning("warning: measure " + std::to_string(i));
+    }
+  }
+  std::vector<std::string> told;
+  std::istringstream read(lines.str());
+  for (std::string line; std::getline(read, line);) told.push_back(line);
+  ASSERT_EQ(told.size(), ImportWarningLimit::kShownLines + 1);
+  EXPECT_EQ(told[0], "warning: a key of 9 fifths is left out (3 times)");
+  EXPECT_EQ(told[1], "warning: measure 0");
+  EXPECT_EQ(told[99], "warning: measure 98");
+  EXPECT_EQ(told[100], "warning: hostile.xml: 151 more warnings are not shown");
+}
 
 TEST(ImportedMusic, TablatureGivesTheCourse) { Check(TablatureGivesTheCourseCases()); }
 

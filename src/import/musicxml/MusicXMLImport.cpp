@@ -66,6 +66,8 @@ bool MusicXMLImport::OnNewDocument() {
 
 bool MusicXMLImport::ImportFile(const std::string& path) {
   if (target == nullptr) return false;
+  // A hostile score can ask for a warning a note: the reader sees each kind once.
+  const ImportWarningLimit limit(path);
   try {
     if (!driver_.read(path)) {
       // The system's words, then the file and what in it could not be read.

@@ -324,6 +324,7 @@ void MusicXMLTagWalk::Walk(const vornelelement& list) {
       pendingChordName_ = TextParam(e, 0);
     }
   }
+  rhythmWarnings_.Tell();
   pendingMarks_.clear();
   ReachEndings();
   currentVoice_ = nullptr;
@@ -553,6 +554,7 @@ void MusicXMLTagWalk::TimeUntimedMeasures() {
 
 void MusicXMLTagWalk::EndStaff() {
   FinishChord();
+  rhythmWarnings_.Tell();
   // A hairpin or pedal left open reaches the staff's last chord.
   EndSpan(wedge_);
   EndSpan(pedal_);
@@ -1067,22 +1069,13 @@ void MusicXMLTagWalk::FinishChord() {
   // The values after the first hold the chord's notes on.
   for (size_t k = 1; k < words.size(); ++k) currentVoice_->push_back(HeldContinuation(*chord, words[k]));
   if (exact && words.size() == 1 && joinedRests_ == 1) return;
-  const bool rest = chord->notes.empty();
-  const std::string length = WholeNoteText(unfinishedLength_);
-  std::string text;
-  if (joinedRests_ > 1) {
-    text = std::to_string(joinedRests_) + " rests adding up to " + length + " are written as ";
-  } else if (rest) {
-    text = "a rest of " + length + " is written as ";
-  } else {
-    text = "a note of " + length + (exact ? " is held as " : " is played as ");
-  }
-  Warn(text + RhythmsText(words));
-}
-
-void MusicXMLTagWalk::Warn(const std::string& text) const {
-  ImportWarning("warning: part " + std::to_string(currentPart_ + 1) + ", measure " + std::to_string(measure_) + ": " +
-                text);
+  using Kind = RhythmWarnings::Kind;
+  const Kind kind = joinedRests_ > 1          ? Kind::kJoinedRests
+                    : chord->notes.empty()    ? Kind::kRest
+                    : exact                   ? Kind::kNoteHeld
+                                              : Kind::kNotePlayed;
+  rhythmWarnings_.Add(currentPart_, measure_, kind, WholeNoteText(unfinishedLength_), joinedRests_,
+                      RhythmsText(words));
 }
 
 void MusicXMLTagWalk::Transpose(const vornelelement& e) {

@@ -12,8 +12,8 @@
 // A chord (or rest) lasts what its first note's value says, exactly: a length that one value
 // of the model does not hold is written, when the chord is done, as several values that add
 // up to it, the later ones holding the notes; a length that no values make takes the nearest,
-// but for a rest, which first takes in the rests after it. Each is reported to the import's
-// warnings.
+// but for a rest, which first takes in the rests after it. Each kind of these is reported to
+// the import's warnings once a staff, with its count (RhythmWarnings).
 
 #include <array>
 #include <cstdint>
@@ -23,6 +23,7 @@
 #include <string_view>
 #include <vector>
 
+#include "import/musicxml/RhythmWarnings.h"
 #include "import/musicxml/vornelelement.h"
 #include "model/instrument/nTuning.h"
 #include "model/voice/RhythmValues.h"
@@ -144,7 +145,6 @@ class MusicXMLTagWalk {
   void FinishChord();
   // Adds `length` to the last chord when it is a rest that no values hold; false otherwise.
   bool JoinShortRest(TickLength length);
-  void Warn(const std::string& text) const;
   // What a staff starts without: the chord, the last note, slurs, a waiting tie and marks. The
   // ties still open are kept for the next voice that goes into the same definition's voice.
   void ResetStaffState();
@@ -183,6 +183,8 @@ class MusicXMLTagWalk {
   // a note that no value holds takes the nearest, and the chords after it give the time back.
   TickLength ahead_;
   int measure_ = 1;  // of the staff, counted by its bar lines, for the warnings
+  // The values written otherwise than the score, told once for each kind when the staff ends.
+  RhythmWarnings rhythmWarnings_;
   nNotes* lastNote_ = nullptr;
   bool inChord_ = false;
   bool grace_ = false;
