@@ -48,74 +48,129 @@ double SlurBulgeAt(double f) {
 
 namespace {
 
+// The places along a chord where ink can ask the curve for room: the ends and middles of the
+// boxes between the curve's ends, each on a whole or half pixel across the page. Each such
+// place is known by its number of half pixels from the chord's start, and what the curve asks
+// of it (the fraction of the chord, the bulge there) is worked out once for every box standing
+// there. The reach found at each place is kept here too.
+class ChordPlaces {
+ public:
+  explicit ChordPlaces(const SlurCurve& rule) : x1_(rule.from.x), span_(double(rule.to.x) - rule.from.x) {
+    const int64_t halves = 2 * (int64_t(rule.to.x) - rule.from.x) + 1;
+    if (halves > 0 && halves <= kMostDense) dense_.resize(static_cast<size_t>(halves));
+  }
+
+  // The place of x (whole pixels) or of the middle between two of them.
+  int64_t Of(int32_t x) const { return 2 * (int64_t(x) - x1_); }
+  static int64_t Between(int64_t a, int64_t b) { return (a + b) / 2; }
+
+  // The fraction of the chord's length at which a place stands.
+  double Fraction(int64_t place) const { return (double(place) / 2) / span_; }
+
+  double BulgeAt(int64_t place) {
+    Place& p = At(place);
+    if (p.bulge < 0) p.bulge = SlurBulgeAt(Fraction(place));
+    return p.bulge;
+  }
+
+  // The reach kept at a place (-1 while none).
+  int32_t& ReachAt(int64_t place) { return At(place).reach; }
+
+ private:
+  struct Place {
+    double bulge = -1;
+    int32_t reach = -1;
+  };
+  // Chords longer than this many half pixels keep their places by a hash.
+  static constexpr int64_t kMostDense = int64_t{1} << 14;
+
+  Place& At(int64_t place) {
+    if (!dense_.empty() && place >= 0 && place < static_cast<int64_t>(dense_.size())) {
+      return dense_[static_cast<size_t>(place)];
+    }
+    return sparse_[place];
+  }
+
+  int64_t x1_;
+  double span_;
+  std::vector<Place> dense_;
+  std::unordered_map<int64_t, Place> sparse_;
+};
+
 // The reaches found so far, one for each place along the chord: where several ink boxes
-// reach past the chord at the same fraction (the heads of a chord stand one over another), the
+// reach past the chord at the same place (the heads of a chord stand one over another), the
 // one that reaches furthest counts alone, as it would among them all.
 class Reaches {
  public:
+  explicit Reaches(ChordPlaces& places) : places_(places) {}
   const std::vector<Reach>& All() const { return reaches_; }
   bool Empty() const { return reaches_.empty(); }
   // True when the reach asks for more than those found before.
-  bool Add(const Reach& reach) {
-    const auto [at, added] = byFraction_.try_emplace(reach.f, reaches_.size());
-    if (added) {
+  bool Add(int64_t place, const Reach& reach) {
+    int32_t& at = places_.ReachAt(place);
+    if (at < 0) {
+      at = static_cast<int32_t>(reaches_.size());
       reaches_.push_back(reach);
       return true;
     }
-    Reach& kept = reaches_[at->second];
+    Reach& kept = reaches_[static_cast<size_t>(at)];
     if (!(reach.need > kept.need)) return false;
     kept.need = reach.need;
     return true;
   }
 
  private:
+  ChordPlaces& places_;
   std::vector<Reach> reaches_;
-  std::unordered_map<double, size_t> byFraction_;
 };
 
 // A box of ink between the curve's ends that reaches past its chord toward the bulge at its
 // ends or its middle: the only ink that can stand in the curve's way, whatever its height.
 struct Candidate {
-  double far = 0;   // its edge furthest toward the bulge
-  double near = 0;  // and the other
-  std::array<double, 3> f{};           // where its ends and middle stand along the chord
-  std::array<bool, 3> pastChord{};     // whether it reaches past the chord there
-  std::array<double, 3> bulge{-1, -1, -1};  // SlurBulgeAt(f), once worked out
+  std::array<int64_t, 3> place{};  // where its ends and middle stand along the chord
+  int32_t far = 0;                 // its edge furthest toward the bulge
+  int32_t near = 0;                // and the other
+  uint8_t pastChord = 0;           // bit k: whether it reaches past the chord at place[k]
   bool taken = false;
-
-  double BulgeAt(size_t k) {
-    if (bulge[k] < 0) bulge[k] = SlurBulgeAt(f[k]);
-    return bulge[k];
-  }
+  double nearest = 0;  // how far its near edge stands off the rule's chord where it reaches past
 };
 
 // The ink that can stand in the way of a curve over the rule's chord: the boxes between its
 // ends that reach past the chord toward the bulge (with the air kept).
-std::vector<Candidate> CandidatesInTheWay(const SlurCurve& rule, std::span<const Rect> ink, const SlurClearance& c) {
+// `candidates` is emptied first (a buffer kept from curve to curve: a long stave's list is
+// large, and taking fresh memory for each curve costs more than the search).
+void CandidatesInTheWay(const SlurCurve& rule, std::span<const Rect> ink, const SlurClearance& c,
+                        const ChordPlaces& places, std::vector<Candidate>& candidates) {
   const int sign = rule.height >= 0 ? 1 : -1;
-  const double x1 = rule.from.x;
-  const double span = rule.to.x - x1;
   const double rise = rule.to.y - rule.from.y;
-  std::vector<Candidate> candidates;
-  candidates.reserve(ink.size());
+  candidates.clear();
   for (const Rect& box : ink) {
-    const double left = std::max<double>(box.left, x1);
-    const double right = std::min<double>(box.right, rule.to.x);
+    const int32_t left = std::max(box.left, rule.from.x);
+    const int32_t right = std::min(box.right, rule.to.x);
     if (left > right) continue;
-    Candidate candidate;
-    candidate.far = sign > 0 ? box.bottom : box.top;
-    candidate.near = sign > 0 ? box.top : box.bottom;
-    const std::array<double, 3> xs = {left, right, (left + right) / 2};
-    bool past = false;
+    const int32_t far = sign > 0 ? box.bottom : box.top;
+    const int32_t near = sign > 0 ? box.top : box.bottom;
+    const std::array<int64_t, 3> place = {places.Of(left), places.Of(right),
+                                          ChordPlaces::Between(places.Of(left), places.Of(right))};
+    uint8_t pastChord = 0;
+    double nearest = 1e300;
     for (size_t k = 0; k < 3; ++k) {
-      candidate.f[k] = (xs[k] - x1) / span;
-      const double chordY = rule.from.y + rise * candidate.f[k];
-      candidate.pastChord[k] = sign * (candidate.far - chordY) + c.gap > 0;
-      past = past || candidate.pastChord[k];
+      const double chordY = rule.from.y + rise * places.Fraction(place[k]);
+      if (sign * (far - chordY) + c.gap > 0) {
+        pastChord |= uint8_t(1u << k);
+        nearest = std::min(nearest, sign * (near - chordY));
+      }
     }
-    if (past) candidates.push_back(candidate);
+    if (pastChord == 0) continue;
+    // Written where it is kept: a whole candidate built aside and copied in costs more than
+    // the test above.
+    Candidate& candidate = candidates.emplace_back();
+    candidate.place = place;
+    candidate.far = far;
+    candidate.near = near;
+    candidate.pastChord = pastChord;
+    candidate.nearest = nearest;
   }
-  return candidates;
 }
 
 // The reaches of the ink that stands in the way of `curve`: ink between its ends that reaches
@@ -124,10 +179,9 @@ std::vector<Candidate> CandidatesInTheWay(const SlurCurve& rule, std::span<const
 // more than before. The curve has the rule's ends across the page (only their height moves),
 // so a place along the one is the same place along the other.
 bool AddInkInTheWay(const SlurCurve& curve, const SlurCurve& rule, std::vector<Candidate>& candidates,
-                    const SlurClearance& c, Reaches& reaches) {
+                    const SlurClearance& c, ChordPlaces& places, Reaches& reaches) {
   const int sign = rule.height >= 0 ? 1 : -1;
-  const double x1 = rule.from.x;
-  const double span = rule.to.x - x1;
+  const double span = double(rule.to.x) - rule.from.x;
   const double rise = rule.to.y - rule.from.y;
   const double upright = span / std::hypot(span, rise);
   const double thickness = std::max(c.thickness, 0);
@@ -135,28 +189,37 @@ bool AddInkInTheWay(const SlurCurve& curve, const SlurCurve& rule, std::vector<C
   // The curve's edge lies off its chord by at most three quarters of its height: ink further
   // beyond the chord than that (with a margin for rounding) is clear of it wherever it stands.
   const double farthestBulge = std::abs(curve.height) * 0.76 * upright + 1e-6;
+  // The curve's chord lies off the rule's by no more than its ends moved: ink that far and the
+  // bulge and the room beyond the rule's chord (and a pixel for rounding) is clear of the curve.
+  const double moved = std::max(std::abs(double(curve.from.y) - rule.from.y), std::abs(double(curve.to.y) - rule.to.y));
+  const double clearBeyond = room + farthestBulge + moved + 1;
   bool more = false;
   for (Candidate& candidate : candidates) {
-    if (candidate.taken) continue;
+    if (candidate.taken || candidate.nearest >= clearBeyond) continue;
     bool inTheWay = false;
     for (size_t k = 0; k < 3 && !inTheWay; ++k) {
-      if (!candidate.pastChord[k]) continue;
-      const double curveChordY = curve.from.y + (curve.to.y - curve.from.y) * candidate.f[k];
+      if ((candidate.pastChord & (1u << k)) == 0) continue;
+      const double f = places.Fraction(candidate.place[k]);
+      const double curveChordY = curve.from.y + (curve.to.y - curve.from.y) * f;
       // The bulge only moves the edge toward the ink: ink within the room at the curve's chord
       // is in its way at any bulge, ink beyond the room and the bulge at none.
       const double offChord = sign * (candidate.near - curveChordY);
       if (offChord < room) {
         inTheWay = true;
       } else if (offChord - farthestBulge < room) {
-        const double outer = curveChordY + sign * std::abs(curve.height) * candidate.BulgeAt(k) * upright;
+        const double outer =
+            curveChordY + sign * std::abs(curve.height) * places.BulgeAt(candidate.place[k]) * upright;
         inTheWay = sign * (candidate.near - outer) < room;
       }
     }
     if (!inTheWay) continue;
     candidate.taken = true;
     for (size_t k = 0; k < 2; ++k) {
-      const double need = sign * (candidate.far - (rule.from.y + rise * candidate.f[k])) + c.gap;
-      if (need > 0) more = reaches.Add({candidate.f[k], need, candidate.BulgeAt(k) * upright}) || more;
+      const double f = places.Fraction(candidate.place[k]);
+      const double need = sign * (candidate.far - (rule.from.y + rise * f)) + c.gap;
+      if (need > 0) {
+        more = reaches.Add(candidate.place[k], {f, need, places.BulgeAt(candidate.place[k]) * upright}) || more;
+      }
     }
   }
   return more;
@@ -380,12 +443,14 @@ SlurCurve ClearSlur(const SlurCurve& rule, std::span<const Rect> ink, const Slur
   if (rule.to.x - rule.from.x < 2) return rule;
   const double least1 = EndOutsideHead(startHead, rule.from, sign, c.gap);
   const double least2 = EndOutsideHead(endHead, rule.to, sign, c.gap);
-  std::vector<Candidate> candidates = CandidatesInTheWay(rule, ink, c);
-  Reaches reaches;
+  ChordPlaces places(rule);
+  thread_local std::vector<Candidate> candidates;
+  CandidatesInTheWay(rule, ink, c, places, candidates);
+  Reaches reaches(places);
   SlurCurve shaped = rule;
   for (int round = 0; round < kRounds; ++round) {
     // A round that finds nothing asking for more gives the curve it starts from.
-    if (!AddInkInTheWay(shaped, rule, candidates, c, reaches) && round > 0) break;
+    if (!AddInkInTheWay(shaped, rule, candidates, c, places, reaches) && round > 0) break;
     if (reaches.Empty() && least1 == 0 && least2 == 0) return rule;
     shaped = BestCurve(rule, reaches.All(), c, least1, least2);
   }

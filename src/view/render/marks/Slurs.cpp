@@ -105,6 +105,8 @@ struct SlurInk {
   const std::vector<size_t>& Between(int32_t left, int32_t right) { return columns.Meeting(left, right, false); }
   const std::vector<StaffInk>& boxes;
   InkColumns columns;
+  // The boxes a slur keeps clear of, a buffer kept from slur to slur.
+  std::vector<Rect> between;
 };
 
 // The head among the ink's heads that holds the point, nearest to it in y; none when no head
@@ -139,7 +141,8 @@ void DrawShapedSlur(StaveContext& stave, const DeferredSlur& slur, SlurInk& slur
   const int32_t thickness = SlurThickness(stave);
   SlurCurve rule = slur.curve;
   rule.height = DrawnHeight(slur.curve.height, thickness, rule.from, rule.to);
-  std::vector<Rect> between;
+  std::vector<Rect>& between = slurInk.between;
+  between.clear();
   for (const size_t i : slurInk.Between(left, right)) {
     const Rect& r = ink[i].box;
     if (i == startHead || i == endHead || r.right < left || r.left > right) continue;
@@ -269,7 +272,8 @@ void DrawBesideTabSlur(StaveContext& stave, const DeferredSlur& slur, SlurInk& s
   if (rule.to.x - rule.from.x < gap) return;
   const int32_t lift = std::clamp((rule.to.x - rule.from.x) / 5, std::max(s / 4, 1), std::max(s / 3, 1));
   rule.height = DrawnHeight(over ? -lift : lift, thickness, rule.from, rule.to);
-  std::vector<Rect> between;
+  std::vector<Rect>& between = slurInk.between;
+  between.clear();
   for (const size_t i : slurInk.Between(rule.from.x, rule.to.x)) {
     const Rect& r = ink[i].box;
     // The curves of the courses beside run alongside it, a line apart.
@@ -351,7 +355,8 @@ void DrawShapedTabSlur(StaveContext& stave, const DeferredSlur& slur, SlurInk& s
     rule.to.y -= middle;
   }
   if (rule.to.x <= rule.from.x) return;
-  std::vector<Rect> between;
+  std::vector<Rect>& between = slurInk.between;
+  between.clear();
   for (const size_t i : slurInk.Between(rule.from.x, rule.to.x)) {
     const Rect& r = ink[i].box;
     if (i == startLetter || i == endLetter || r.right < rule.from.x || r.left > rule.to.x) continue;
