@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-#include "image/large/LargeImageSource.h"
+#include "image/large/LargeImageFiles.h"
 #include "image/large/TiledPicture.h"
 #include "platform/draw/CairoDevice.h"
 

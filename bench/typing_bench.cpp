@@ -22,7 +22,7 @@
 #include "../tests/view/LongTabSection.h"
 #include "StripWindow.h"
 #include "midi/play/EchoOutput.h"
-#include "midi/play/MidiOut.h"
+#include "midi/play/MidiOutputs.h"
 #include "model/instrument/CClef.h"
 #include "model/score/StaveRenderer.h"
 #include "platform/commands/CommandCatalogue.h"

@@ -8,7 +8,7 @@
 
 #include "image/bitmap/PLAnyBmp.h"
 #include "image/bitmap/PLTextException.h"
-#include "image/large/LargeImageSource.h"
+#include "image/large/LargeImageFiles.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::string path = "/tmp/vornel-tiled-fuzz-" + std::to_string(::getpid());

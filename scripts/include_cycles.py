@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Circles in the include graph of a source folder, between its components.
 
-  include_cycles.py [FOLDER] [--root SRC] [--graph]
+  include_cycles.py [FOLDER] [--root SRC] [--graph] [--allow FILE]
 
 A component is a header and the source of the same name beside it (StaffRenderer.h and
 StaffRenderer.cpp), or either alone; a source without a header of its own that defines members
@@ -11,6 +11,11 @@ of two or more components that depend on each other, however far round: each is 
 the includes that close it, and the script fails when there is one. FOLDER defaults to
 src/view/render, SRC to src, both under the project root. --graph prints every component's
 dependencies inside the folder as well.
+
+--allow names a file of circles accepted for now (include_cycles.allow beside this script by
+default): one circle a line, its components separated by spaces, "#" starting a comment. A
+circle all of whose components one line names is printed as allowed and does not fail the
+check; a line that names no circle any more is printed, so that it is taken out.
 """
 
 import argparse
@@ -98,12 +103,25 @@ def strongly_connected(graph):
     return sorted((g for g in groups if len(g) > 1), key=len, reverse=True)
 
 
+def allowances(path):
+    """The accepted circles: one set of component names a line."""
+    if path is None or not path.is_file():
+        return []
+    found = []
+    for line in path.read_text().splitlines():
+        names = line.split("#", 1)[0].split()
+        if names:
+            found.append(set(names))
+    return found
+
+
 def main():
     project = pathlib.Path(__file__).resolve().parent.parent
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("folder", nargs="?", default=str(project / "src" / "view" / "render"))
     parser.add_argument("--root", default=str(project / "src"))
     parser.add_argument("--graph", action="store_true")
+    parser.add_argument("--allow", default=str(project / "scripts" / "include_cycles.allow"))
     args = parser.parse_args()
     root = pathlib.Path(args.root).resolve()
     folder = pathlib.Path(args.folder).resolve()
@@ -113,16 +131,26 @@ def main():
         for name in sorted(graph):
             print(f"{name}: {' '.join(sorted(graph[name])) or '-'}")
     circles = strongly_connected(graph)
+    allowed = allowances(pathlib.Path(args.allow))
+    failing = []
     for circle in circles:
         members = set(circle)
-        print(f"circle of {len(circle)} components:")
+        accepted = any(members <= names for names in allowed)
+        if not accepted:
+            failing.append(circle)
+        print(f"{'allowed ' if accepted else ''}circle of {len(circle)} components:")
         for name in circle:
             for target, where in sorted(graph[name].items()):
                 if target in members:
                     print(f"  {where[0][0]} includes {where[0][1]}")
-    print(f"{len(found)} components in {folder.relative_to(root.parent) if folder.is_relative_to(root.parent) else folder}, "
-          f"{len(circles)} circle{'' if len(circles) == 1 else 's'}")
-    return 1 if circles else 0
+    # An allowance whose components are all in this folder and in no circle any more is stale.
+    for names in allowed:
+        if names <= set(found) and not any(names & set(circle) for circle in circles):
+            print(f"allowance without a circle: {' '.join(sorted(names))}")
+    where = folder.relative_to(root.parent) if folder.is_relative_to(root.parent) else folder
+    print(f"{len(found)} components in {where}, {len(failing)} circle{'' if len(failing) == 1 else 's'}"
+          + (f" ({len(circles) - len(failing)} allowed)" if len(circles) > len(failing) else ""))
+    return 1 if failing else 0
 
 
 if __name__ == "__main__":

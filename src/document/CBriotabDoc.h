@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "document/CDocumentSettings.h"
+#include "document/DocumentFileLimit.h"
 #include "document/zip/ZipBundle.h"
 #include "model/instrument/CInstrumentDlg.h"
 #include "model/score/CSectionArray.h"
@@ -85,7 +86,7 @@ class CBriotabDoc {
   static constexpr std::string_view kTemplateMagic = "BrioTabTemplate";
   static constexpr std::string_view kXmlRoot = "VornelTabXML";
   // Files above this size are not taken for documents.
-  static constexpr size_t kMaxFileBytes = size_t(1) << 30;
+  static constexpr size_t kMaxFileBytes = kMaxDocumentFileBytes;
 
   // Messages of the binary reader.
   static constexpr std::string_view kWrongFormatMessage = "Wrong file format...";

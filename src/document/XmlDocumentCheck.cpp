@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "document/CBriotabDoc.h"
+#include "document/DocumentFileLimit.h"
 #include "platform/UserPrompts.h"
 #include "platform/io/FileIO.h"
 #include "platform/xml/XmlHelpers.h"
@@ -120,7 +120,7 @@ bool ParseXmlFile(XMLWriter& writer) {
     return false;
   };
   std::string error;
-  const std::optional<std::string> text = ReadFileText(writer.GetFileName(), CBriotabDoc::kMaxFileBytes, &error);
+  const std::optional<std::string> text = ReadFileText(writer.GetFileName(), kMaxDocumentFileBytes, &error);
   if (!text) return refuse(writer.GetFileName() + ":\n" + error);
   if (!ParseCheckedXml(writer, *text, &error)) return refuse(error);
   std::string reason;

@@ -22,7 +22,7 @@
 #include "image/bitmap/PLTextException.h"
 #include "image/codec/PLAnyPicDecoder.h"
 #include "image/codec/io/PLDataSource.h"
-#include "image/large/LargeImageSource.h"
+#include "image/large/LargeImageFiles.h"
 #include "image/large/TiledPicture.h"
 #include "platform/draw/RecordingDevice.h"
 

@@ -19,7 +19,7 @@
 #include "image/bitmap/PLAnyBmp.h"
 #include "image/bitmap/PLTextException.h"
 #include "image/codec/PLAnyPicDecoder.h"
-#include "image/large/LargeImageSource.h"
+#include "image/large/LargeImageFiles.h"
 #include "platform/BuildBudget.h"
 
 namespace vornel {

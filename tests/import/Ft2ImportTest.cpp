@@ -405,16 +405,23 @@ TEST_F(Ft2ImportTest, AFolderStopsAtTheFirstFileThatFails) {
   EXPECT_EQ(prompts.messages, (Lines{"This ft2 file version cannot be read: 30"}));
 }
 
+// Bytes of no piece behind a version the reader takes: the file is said to be damaged and the
+// document keeps no section of it.
 TEST_F(Ft2ImportTest, BinaryGarbage) {
   Bytes garbage(70000);
   for (size_t i = 0; i < garbage.size(); ++i) garbage[i] = static_cast<uint8_t>((i * 131 + 7) % 251);
   garbage[0] = 21;
   garbage[1] = 0;
-  Read(garbage);
   Bytes words(70000, 0xFF);
   words[0] = 22;
   words[1] = 0;
-  Read(words);
+  const size_t before = doc.sections.size();
+  for (const Bytes& bytes : {garbage, words}) {
+    prompts.messages.clear();
+    EXPECT_EQ(Read(bytes), 0u);
+    EXPECT_EQ(prompts.messages, (Lines{std::string(Ft2Import::kDamagedMessage) + "test.ft2"}));
+    EXPECT_EQ(doc.sections.size(), before);
+  }
 }
 
 }  // namespace

@@ -853,14 +853,33 @@ TEST_F(TabImportTest, AFolderInNameOrder) {
   EXPECT_EQ(doc.sections.size(), before + 2);
 }
 
+// Lines that hold no music make no notes and no piece of their own: a line of a million
+// letters, marks without a letter, more letters than courses, markup and binary bytes. The bar
+// lines and meters around them stay, and a meter figure beyond any bar is refused.
 TEST_F(TabImportTest, HostileLines) {
-  for (const std::string& text :
-       {std::string("b\n") + std::string(1 << 20, 'a') + "\nb\n", std::string("b\n1}{UUU\"&\\\nb\n"),
-        std::string("b\n1!^!^!^!^!^!^!^!^!^!^!^!^\nb\n"), std::string("b\n1aaaaaaaaaaaaU{\n1X}}}}\ne\n<pre>\n"),
-        std::string("b\ne\n</pre>\n<pre>\nno bars\n"), std::string("\0\0\0b\n\xFF\xFE\nb", 10),
-        std::string("b\nS\nS9\nS99999999999\nC/\nb\n"), std::string(200, 'b') + "\n"}) {
-    Read(text);
+  struct Case {
+    std::string text;
+    int pieces;
+  };
+  const std::vector<Case> cases = {
+      {std::string("b\n") + std::string(1 << 20, 'a') + "\nb\n", 1},
+      {"b\n1}{UUU\"&\\\nb\n", 1},
+      {"b\n1!^!^!^!^!^!^!^!^!^!^!^!^\nb\n", 1},
+      {"b\n1aaaaaaaaaaaaU{\n1X}}}}\ne\n<pre>\n", 0},
+      {"b\ne\n</pre>\n<pre>\nno bars\n", 0},
+      {std::string("\0\0\0b\n\xFF\xFE\nb", 10), 0},
+      {"b\nS\nS9\nS99999999999\nC/\nb\n", 1},
+      {std::string(200, 'b') + "\n", 1},
+  };
+  for (size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(Read(cases[i].text), cases[i].pieces);
+    for (const nChordArray& voice : raw) {
+      for (const auto& e : voice) EXPECT_TRUE(e == nullptr || e->notes.empty());
+    }
   }
+  Read(cases[6].text);
+  EXPECT_EQ(ChordsRead(), (Lines{"4/4", "9/4 figure", "4/4"}));
 }
 
 }  // namespace

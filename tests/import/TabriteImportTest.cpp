@@ -239,12 +239,14 @@ TEST_F(TabriteImportTest, AFileThatCannotBeOpenedAddsNoSection) {
   EXPECT_EQ(Chords(Last()).size(), 1u);
 }
 
+// Binary bytes, blank lines and a run of quotes hold no music: nothing is made of them.
 TEST_F(TabriteImportTest, BinaryGarbage) {
   std::string garbage;
   for (int i = 0; i < 4096; ++i) garbage += static_cast<char>((i * 131 + 7) % 256);
-  Read(garbage);
-  Read(std::string(5000, '\n'));
-  Read(std::string(5000, '"'));
+  for (const std::string& text : {garbage, std::string(5000, '\n'), std::string(5000, '"')}) {
+    Read(text);
+    EXPECT_TRUE(raw.empty());
+  }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "MidiTestSupport.h"
 #include "midi/MidiStreamEvents.h"
 #include "midi/play/MidiOutStream.h"
+#include "midi/play/MidiOutputs.h"
 #include "midi/play/RecordingMidiOut.h"
 #include "model/events/CMetaEvent.h"
 #include "platform/commands/CommandCatalogue.h"

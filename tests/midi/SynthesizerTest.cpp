@@ -11,6 +11,7 @@
 #include "midi/MidiStreamEvents.h"
 #include "midi/play/AlsaPortOut.h"
 #include "midi/play/FluidSynthOut.h"
+#include "midi/play/MidiOutputs.h"
 #include "midi/play/OfflineRender.h"
 #include "midi/play/RecordingMidiOut.h"
 #include "midi/wave/WaveFile.h"

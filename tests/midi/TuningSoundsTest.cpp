@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "midi/play/MidiOutStream.h"
+#include "midi/play/MidiOutputs.h"
 #include "midi/play/RecordingMidiOut.h"
 #include "midi/play/TuningSounds.h"
 #include "model/dialogs/TuningDialogs.h"

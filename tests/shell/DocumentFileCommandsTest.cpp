@@ -92,7 +92,8 @@ struct DocumentFileCommandsTest : ::testing::Test {
     services.importer = [this](std::string_view name) -> const Importer* {
       return name == "MusicXML" ? &importer : nullptr;
     };
-    AddDocumentFileCommands(table, app, windows, doc, services);
+    services.openDocument = [this](const std::string& path) { return OpenDocumentFile(app, windows, path); };
+    AddDocumentFileCommands(table, app, doc, services);
   }
   int32_t& Zoom() { return doc.settings.pageSettings.zoom; }
 };

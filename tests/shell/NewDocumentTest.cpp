@@ -209,7 +209,7 @@ TEST_F(NewDocumentFixture, TitleAndAuthorEnteredLaterStandOnceOnTheTitlePage) {
     doc.settings.pageSettings.paperFormat = kA4PaperCode;
     doc.settings.pageSettings.printAllSections = 1;
     view::CommandTable documentTable;
-    AddDocumentFileCommands(documentTable, app, windows, doc);
+    AddDocumentFileCommands(documentTable, app, doc);
     const auto enterBookTexts = [&doc](const std::string& title, const std::string& author) {
       DocumentInformationFields fields;
       fields.Load(doc.settings);

@@ -12,6 +12,7 @@
 #include "document/CBriotabDoc.h"
 #include "midi/MidiImport.h"
 #include "midi/play/MidiOutStream.h"
+#include "midi/play/MidiOutputs.h"
 #include "midi/play/OfflineRender.h"
 #include "midi/play/RecordingMidiOut.h"
 #include "model/events/CMetaEvent.h"

@@ -66,17 +66,6 @@ class LargeImageSource {
 inline constexpr int64_t kLargeImagePixels = int64_t(64) << 20;
 bool IsLargeImage(int64_t width, int64_t height);
 
-// Opens a picture file for reading in parts. Files of the formats and layouts above are read
-// from the file as needed; any other is decoded whole at once. Failures throw PLTextException
-// with the decoders' codes and texts.
-std::unique_ptr<LargeImageSource> OpenLargeImageSource(const std::string& path);
-// The same for files read from disk as needed, reading only their header; for other formats a
-// picture whose header declares a large size (IsLargeImage) is decoded whole now, and nothing
-// is given for a smaller one, which the caller decodes as it does any picture.
-// `progress` hears of such a whole decoding, and may cancel it.
-std::unique_ptr<LargeImageSource> OpenPartialImageSource(const std::string& path,
-                                                         IProgressNotification* progress = nullptr);
-
 // The largest power-of-two reduction (1 … kMaxFactor) that still gives at least one pixel per
 // device pixel when the picture is drawn at `scale` device pixels per picture pixel.
 int ReductionForScale(double scale);

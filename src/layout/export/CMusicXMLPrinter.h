@@ -14,7 +14,7 @@
 #include <string>
 
 #include "layout/export/CMusicXMLChordPrinter.h"
-#include "layout/export/MusicXmlExport.h"
+#include "layout/export/ExportDate.h"
 #include "layout/export/MusicXmlPrinterBase.h"
 
 namespace vornel {

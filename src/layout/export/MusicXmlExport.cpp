@@ -1,7 +1,5 @@
 #include "layout/export/MusicXmlExport.h"
 
-#include <chrono>
-#include <ctime>
 #include <string_view>
 
 #include "document/CBriotabDoc.h"
@@ -61,19 +59,6 @@ class WithoutSystemsSink : public XmlSink {
 };
 
 }  // namespace
-
-std::string ExportDate::Text() const {
-  char text[32];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d", year, month, day);
-  return text;
-}
-
-ExportDate ExportDate::Today() {
-  const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-  std::tm local{};
-  localtime_r(&now, &local);
-  return ExportDate{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
-}
 
 std::optional<std::string> SectionMusicXmlText(CBriotabDoc& doc, size_t section, const ExportDate& date) {
   if (section >= doc.sections.size()) return std::nullopt;

@@ -9,20 +9,11 @@
 #include <optional>
 #include <string>
 
+#include "layout/export/ExportDate.h"
+
 namespace vornel {
 
 class CBriotabDoc;
-
-// The day written as the "encoding-date", given by the caller so that the output is stable.
-struct ExportDate {
-  int year = 2000;
-  int month = 1;
-  int day = 1;
-  // "yyyy-mm-dd".
-  std::string Text() const;
-  // Today's date on the local clock.
-  static ExportDate Today();
-};
 
 // The MusicXML text (UTF-8, line feeds only) of section `section` (from 0) of the document;
 // nothing when the document has no such section. Exceptions of the model's index checks

@@ -3,17 +3,9 @@
 #include <cstdio>
 #include <mutex>
 
-#include "midi/play/AlsaPortOut.h"
-#include "midi/play/FluidSynthOut.h"
-
 namespace vornel {
 
 namespace {
-
-MidiOutFactory& FactoryOverride() {
-  static MidiOutFactory factory;
-  return factory;
-}
 
 std::mutex g_logMutex;
 MidiLogSink& LogSink() {
@@ -27,28 +19,6 @@ MidiOutputSettings& CurrentMidiOutputSettings() {
   static MidiOutputSettings settings;
   return settings;
 }
-
-std::unique_ptr<MidiOut> CreateMidiOut(const MidiOutputSettings& settings) {
-  if (settings.port.empty() || settings.port == kSynthesizerName) return std::make_unique<FluidSynthOut>(settings);
-  return std::make_unique<AlsaPortOut>(settings.port);
-}
-
-std::vector<std::string> ListMidiOutputs() {
-  std::vector<std::string> names{std::string(kSynthesizerName)};
-  for (std::string& port : ListAlsaPorts()) names.push_back(std::move(port));
-  return names;
-}
-
-MidiOutFactory DefaultMidiOutFactory() {
-  if (FactoryOverride()) return FactoryOverride();
-  return [] { return CreateMidiOut(CurrentMidiOutputSettings()); };
-}
-
-ScopedMidiOutFactory::ScopedMidiOutFactory(MidiOutFactory factory) : previous_(std::move(FactoryOverride())) {
-  FactoryOverride() = std::move(factory);
-}
-
-ScopedMidiOutFactory::~ScopedMidiOutFactory() { FactoryOverride() = std::move(previous_); }
 
 void SetMidiLogSink(MidiLogSink sink) {
   std::lock_guard lock(g_logMutex);

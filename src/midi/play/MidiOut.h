@@ -48,27 +48,6 @@ inline constexpr std::string_view kSynthesizerName = "Built-in synthesizer";
 // The settings in force; the preferences change them.
 MidiOutputSettings& CurrentMidiOutputSettings();
 
-// The output the settings name (not yet open).
-std::unique_ptr<MidiOut> CreateMidiOut(const MidiOutputSettings& settings);
-
-// The outputs there are: the synthesizer first, then the ALSA sequencer ports.
-std::vector<std::string> ListMidiOutputs();
-
-// The factory players use when given none: CreateMidiOut on the settings in force, unless a
-// ScopedMidiOutFactory (tests, the offline renderer) stands in.
-MidiOutFactory DefaultMidiOutFactory();
-
-class ScopedMidiOutFactory {
- public:
-  explicit ScopedMidiOutFactory(MidiOutFactory factory);
-  ~ScopedMidiOutFactory();
-  ScopedMidiOutFactory(const ScopedMidiOutFactory&) = delete;
-  ScopedMidiOutFactory& operator=(const ScopedMidiOutFactory&) = delete;
-
- private:
-  MidiOutFactory previous_;
-};
-
 // Messages of the synthesizer and the port library, routed to one place. The default writes
 // warnings and errors to the standard error stream; the editor sends them to its output pane.
 enum class MidiLogLevel { kError, kWarning, kInformation };

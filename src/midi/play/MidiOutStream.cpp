@@ -8,6 +8,7 @@
 #include <sched.h>
 
 #include "midi/MidiStreamEvents.h"
+#include "midi/play/MidiOutputs.h"
 #include "midi/strMidiNote.h"
 #include "model/score/CSystemArray.h"
 #include "platform/UserPrompts.h"

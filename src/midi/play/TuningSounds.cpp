@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "midi/play/MidiOutStream.h"
+#include "midi/play/MidiOutputs.h"
 
 namespace vornel {
 

@@ -5,6 +5,7 @@
 #include "platform/archive/ArchiveReader.h"
 #include "platform/archive/ArchiveWriter.h"
 #include "platform/draw/MulDiv.h"
+#include "platform/draw/PageArithmetic.h"
 #include "platform/xml/XmlHelpers.h"
 #include "platform/xml/XmlSink.h"
 
@@ -56,8 +57,6 @@ void Widen(int32_t& low, int32_t& high) {
     high = static_cast<int32_t>(static_cast<uint32_t>(high) + 5u);
   }
 }
-
-int32_t SaneZoom(int32_t zoom) { return zoom < 1 ? 100 : zoom; }
 
 // Hundredths of a millimetre to pixels of a device of `dpi` and back.
 int32_t HimetricToPixels(int32_t v, int32_t dpi) { return MulDiv(v, dpi, 2540); }

@@ -378,6 +378,15 @@ class CSystemArray : public Persistent {
                                                     const std::array<dfLogFont, kTextCount>& fonts);
 
  private:
+  // Gathered voices walked without building the list (CSystemArrayGathered.cpp): passes that
+  // only read or touch the events need no list of shared handles, whose building touches every
+  // event's reference count and, on a long section, allocates a list as large as the voice.
+  // True when GatherVoice(first, instrument, …) can reach the instrument's line on every system
+  // it gathers from; when false, gathering throws.
+  bool CanGatherLines(size_t first, size_t instrument) const;
+  // The tick positions that gathering the voice gives its events (nChordArray::UpdateTickPositions
+  // over the gathered list, in the section's meter). The lines must be reachable (CanGatherLines).
+  void UpdateGatheredTicks(size_t first, size_t instrument, size_t voice) const;
   // Numbers the bars of system `s` from `running` (the number the system before left) and
   // sets its place; returns the number it leaves to the next.
   uint32_t NumberSystemBars(size_t s, uint32_t running, int keepBars);

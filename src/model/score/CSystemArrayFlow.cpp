@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "model/score/CSystemArray.h"
-#include "model/score/GatheredWalk.h"
 #include "model/score/SharedStaveBreaks.h"
 #include "model/score/StaveBreakPlaces.h"
 #include "platform/UserPrompts.h"
@@ -628,17 +627,17 @@ void CSystemArray::RecalculateSection(bool align) {
   // gathering is called to throw as it does.
   if (!definitions.empty()) {
     const size_t active = ActiveInstrumentIndex();
-    if (!CanGatherLines(*this, 0, active)) GatherActiveInstrumentVoices();
-    UpdateGatheredTicks(*this, 0, active, 0);
-    UpdateGatheredTicks(*this, 0, active, 1);
+    if (!CanGatherLines(0, active)) GatherActiveInstrumentVoices();
+    UpdateGatheredTicks(0, active, 0);
+    UpdateGatheredTicks(0, active, 1);
   }
   for (size_t s = 0; s < systems.size(); ++s) RebarSystem(s, align);
   // One numbering pass: a second one over the records the first made changes nothing.
   NumberBars(0);
   for (size_t d = 0; d < definitions.size(); ++d) {
-    if (!CanGatherLines(*this, 0, d)) GatherVoice(0, d, 0, 0);
-    UpdateGatheredTicks(*this, 0, d, 0);
-    UpdateGatheredTicks(*this, 0, d, 1);
+    if (!CanGatherLines(0, d)) GatherVoice(0, d, 0, 0);
+    UpdateGatheredTicks(0, d, 0);
+    UpdateGatheredTicks(0, d, 1);
     definitions.at(d)->ReleaseGatheredVoices();
   }
   // The section key into every system, and the notes of every line's first voice spelled in it.
@@ -663,7 +662,7 @@ int CSystemArray::Reflow(bool join, size_t runLength, BreakAtBar where, const Sy
   if (!join) RecalculateSection(false);
   // Where a line cannot be reached, gathering throws as it does, before anything is taken.
   for (size_t d = 0; d < definitions.size(); ++d) {
-    if (!CanGatherLines(*this, 0, d)) GatherVoice(0, d, 0, 0);
+    if (!CanGatherLines(0, d)) GatherVoice(0, d, 0, 0);
   }
   // Each instrument's voices are taken out of the systems as gathering lists them (with the
   // tick positions gathering gives), each system's list let go once it is taken, rather than
@@ -671,7 +670,7 @@ int CSystemArray::Reflow(bool join, size_t runLength, BreakAtBar where, const Sy
   std::vector<std::array<std::deque<nChordArray::Handle>, 2>> taken(definitions.size());
   for (size_t d = 0; d < definitions.size(); ++d) {
     for (size_t v = 0; v < 2; ++v) {
-      UpdateGatheredTicks(*this, 0, d, v);
+      UpdateGatheredTicks(0, d, v);
       TakeVoice(*this, d, v, taken[d][v]);
     }
     ClearInstrumentData(d, false);

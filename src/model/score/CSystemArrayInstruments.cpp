@@ -5,7 +5,6 @@
 #include <stdexcept>
 
 #include "model/score/CSystemArray.h"
-#include "model/score/GatheredWalk.h"
 #include "model/Scaling.h"
 #include "model/score/SectionEditor.h"
 #include "platform/UserPrompts.h"
@@ -305,22 +304,6 @@ void CSystemArray::ApplyCommandToActiveInstrument(ClearCommand command) {
       continue;
     }
     for (nChordArray* voice : line.Voices()) voice->RebarAndFreeFixedBars(numerator, denominator);
-  }
-}
-
-void CSystemArray::RecalculateNotation() {
-  for (size_t d = 0; d < definitions.size(); ++d) {
-    // The chords are respelled where they stand, walked as gathering lists them (and with the
-    // tick positions it sets); a line out of reach throws as gathering does.
-    CInstrumentDlg& definition = *definitions.at(d);
-    if (!CanGatherLines(*this, 0, d)) GatherVoice(0, d, 0, 0);
-    for (size_t v = 0; v < definition.gathered.size(); ++v) UpdateGatheredTicks(*this, 0, d, v);
-    for (size_t v = 0; v < definition.gathered.size(); ++v) {
-      ForEachGatheredEvent(*this, 0, d, v, [&](nChord& e) {
-        if (e.IsChord()) e.notes.Respell(definition.key);
-      });
-    }
-    definition.ReleaseGatheredVoices();
   }
 }
 

@@ -11,6 +11,7 @@
 #include "platform/ServiceSlots.h"
 #include "platform/draw/Ink.h"
 #include "platform/draw/MulDiv.h"
+#include "platform/draw/PageArithmetic.h"
 #include "platform/draw/RecordingDevice.h"
 
 namespace vornel {
@@ -27,8 +28,6 @@ ObjectSlot<StaveRenderer>& Installed() {
   return slot;
 }
 const bool g_listed = (Installed(), true);
-
-int32_t SaneZoom(int32_t zoom) { return zoom < 1 ? 100 : std::min(zoom, 100000); }
 
 }  // namespace
 

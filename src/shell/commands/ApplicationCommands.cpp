@@ -309,7 +309,9 @@ void AddDocumentCommands(view::CommandTable& table, CVornelTabApp& app, Document
   table.Add(cmd::kClose, [&windows, &doc](const CommandEvent&) { windows.CloseDocument(doc); });
   table.Add(cmd::kUndo, [&doc](const CommandEvent&) { doc.OnEditUndo(); }, [&doc] { return doc.CanUndo(); });
   table.Add(cmd::kRedo, [&doc](const CommandEvent&) { doc.OnEditRedo(); }, [&doc] { return doc.CanRedo(); });
-  AddDocumentFileCommands(table, app, windows, doc);
+  DocumentFileServices services;
+  services.openDocument = [&app, &windows](const std::string& path) { return OpenDocumentFile(app, windows, path); };
+  AddDocumentFileCommands(table, app, doc, std::move(services));
   AddDocumentLibraryCommands(table, app, doc);
 }
 

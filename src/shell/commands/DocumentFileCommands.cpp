@@ -19,7 +19,6 @@
 #include "shell/app/CVornelTabApp.h"
 #include "shell/bars/ToolbarTable.h"
 #include "shell/bars/ZoomTable.h"
-#include "shell/commands/ApplicationCommands.h"
 #include "shell/files/FileHelpers.h"
 #include "view/FramePanes.h"
 #include "view/commands/CommandTable.h"
@@ -69,14 +68,14 @@ int32_t* PrintOption(CVornelTabDoc& doc, int id) {
   }
 }
 
-void ExportToVornelXml(CVornelTabApp& app, DocumentWindows& windows, CVornelTabDoc& doc) {
+void ExportToVornelXml(const DocumentFileServices& services, CVornelTabDoc& doc) {
   const std::optional<std::string> written = doc.WriteXml();
   if (!written) {
     // Nothing was written: nothing is opened and the document stays modified.
     Prompts().ShowMessage(CVornelTabDoc::kSaveFailedMessage, MessageKind::kError);
     return;
   }
-  if (OpenDocumentFile(app, windows, *written) == nullptr) {
+  if (!services.openDocument || services.openDocument(*written) == nullptr) {
     Prompts().ShowMessage(kExportReopenFailed, MessageKind::kError);
   } else {
     view::Panes().DispatchCommand(cmd::kSwitchPaletteTab);
@@ -202,13 +201,12 @@ void CopySectionsRange(CVornelTabDoc& doc) {
   doc.CopySectionRange(dialog.begin, dialog.end);
 }
 
-void AddDocumentFileCommands(view::CommandTable& table, CVornelTabApp& app, DocumentWindows& windows,
-                             CVornelTabDoc& doc, DocumentFileServices services) {
+void AddDocumentFileCommands(view::CommandTable& table, CVornelTabApp& app, CVornelTabDoc& doc,
+                             DocumentFileServices services) {
   if (!services.importer) services.importer = RegisteredImporter;
   const auto hasSection = [&doc] { return !doc.sections.empty(); };
 
-  table.Add(cmd::kExportToVornelXml,
-            [&app, &windows, &doc](const CommandEvent&) { ExportToVornelXml(app, windows, doc); });
+  table.Add(cmd::kExportToVornelXml, [services, &doc](const CommandEvent&) { ExportToVornelXml(services, doc); });
   // The settings and a copy of the active section, under a template name of the data folder.
   table.Add(cmd::kSaveAsTemplate,
             [&app, &doc](const CommandEvent&) {

@@ -17,7 +17,6 @@ class CSystemArray;
 
 class CVornelTabApp;
 class CVornelTabDoc;
-class DocumentWindows;
 class Importer;
 
 namespace view {
@@ -56,13 +55,17 @@ struct DocumentFileServices {
   // The importer of a format by its name; none: that import is disabled. By default the
   // registry's.
   std::function<const Importer*(std::string_view name)> importer;
+  // Opens a document file in a tab of its own ("Export to VornelXML" opens the copy it writes);
+  // null when it could not. None: the copy is written but cannot be opened, as the message
+  // after a failed opening says.
+  std::function<CVornelTabDoc*(const std::string& path)> openDocument;
 };
 
 // "Copy All Sections": the range of sections asked for ("Copy sections range", numbered from 1,
 // starting at the active section) goes into the section buffer.
 void CopySectionsRange(CVornelTabDoc& doc);
 
-void AddDocumentFileCommands(view::CommandTable& table, CVornelTabApp& app, DocumentWindows& windows,
-                             CVornelTabDoc& doc, DocumentFileServices services = {});
+void AddDocumentFileCommands(view::CommandTable& table, CVornelTabApp& app, CVornelTabDoc& doc,
+                             DocumentFileServices services = {});
 
 }  // namespace vornel

@@ -7,6 +7,7 @@
 #include "midi/MidiDialogs.h"
 #include "midi/play/EchoOutput.h"
 #include "midi/play/MidiOutStream.h"
+#include "midi/play/MidiOutputs.h"
 #include "shell/app/CVornelTabApp.h"
 #include "shell/commands/ProgramCommands.h"
 #include "view/FramePanes.h"

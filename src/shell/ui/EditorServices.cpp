@@ -15,7 +15,7 @@
 #include "layout/ui/dialogs/SmallDialogWindows.h"
 #include "layout/ui/wizard/DocumentWizardWindow.h"
 #include "midi/MidiDialogs.h"
-#include "midi/play/MidiOut.h"
+#include "midi/play/MidiOutputs.h"
 #include "midi/ui/WxMidiDialogs.h"
 #include "model/events/CMetaEvent.h"
 #include "platform/ServiceSlots.h"

@@ -23,6 +23,7 @@
 #include "model/voice/nChord.h"
 #include "platform/UserPrompts.h"
 #include "platform/draw/MulDiv.h"
+#include "platform/draw/PageArithmetic.h"
 #include "platform/draw/RecordingDevice.h"
 #include "platform/draw/TextFaces.h"
 #include "platform/text/FormatText.h"
@@ -58,8 +59,6 @@ constexpr int32_t kWheelZoomMax = 500;
 constexpr int kWheelLines = 3;
 // The document font of tips.
 constexpr size_t kTipFont = 14;
-
-int32_t SaneZoom(int32_t zoom) { return zoom > 0 ? std::min(zoom, 100000) : 100; }
 
 Rect Intersection(const Rect& a, const Rect& b) {
   Rect r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};

@@ -8,7 +8,6 @@
 #include "platform/draw/MulDiv.h"
 #include "platform/draw/TextFaces.h"
 #include "platform/text/TextConversion.h"
-#include "view/draw/GraphicUtil.h"
 
 namespace vornel {
 
@@ -236,30 +235,6 @@ void DrawStackedText(dfLogFont& font, std::string_view text, float zoom, int32_t
   }
   dc.SetTextAlign(oldAlign);
   dc.SelectFont(oldFont);
-}
-
-Rect DrawStackedNumbers(dfLogFont& font, GraphicUtil& g, Rect rect, int32_t upper, int32_t lower, bool fromLeft) {
-  if (SameFaceName(font.logFont.lfFaceName, "TabDefault")) font.pointSize.cx = 220;
-  rect.Normalize();
-  // Each number fills half of the rectangle, so that the two stand within the stave's height.
-  const Rect box = GraphicUtil::ScaleRectCentred(80, rect);
-  Rect upperHalf = box;
-  upperHalf.bottom = box.top + box.Height() / 2;
-  Rect lowerHalf = box;
-  lowerHalf.top = upperHalf.bottom;
-  const std::string top = std::to_string(upper);
-  const std::string bottom = std::to_string(lower);
-  const auto fitted = [&](Rect half) {
-    half = GraphicUtil::ScaleRectCentred(90, half);
-    if (fromLeft) half.Offset(rect.left - half.left, 0);
-    return half;
-  };
-  Rect result = g.DrawGlyphsFittedInRect(font.logFont.lfFaceName, top, font.color, fitted(upperHalf), fromLeft);
-  const Rect second = g.DrawGlyphsFittedInRect(font.logFont.lfFaceName, bottom, font.color, fitted(lowerHalf), fromLeft);
-  result.left = std::min(result.left, second.left);
-  result.right = std::max(result.right, second.right);
-  result.bottom = std::max(result.bottom, second.bottom);
-  return result;
 }
 
 int32_t RoundFloat(double value) { return RoundHalfAway(value); }

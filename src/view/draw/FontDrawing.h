@@ -10,8 +10,6 @@
 
 namespace vornel {
 
-class GraphicUtil;
-
 // Style bits of DrawFontText.
 constexpr uint32_t kTextFrame = 0x2;         // a one-pixel frame
 constexpr uint32_t kTextBox = 0x4;           // a light grey box behind
@@ -52,12 +50,6 @@ Rect DrawLabelBox(dfLogFont& font, std::string_view text, int32_t x, int32_t y, 
 // The text one character under (or over) the other, centred on x.
 void DrawStackedText(dfLogFont& font, std::string_view text, float zoom, int32_t x, int32_t y, bool downward,
                      DeviceContext& dc);
-
-// Time-signature figures, the upper over the lower, in the description's face; returns the
-// rectangle of both.
-// With `fromLeft` the numbers start at the rectangle's left instead of standing in its middle.
-Rect DrawStackedNumbers(dfLogFont& font, GraphicUtil& g, Rect rect, int32_t upper, int32_t lower,
-                        bool fromLeft = false);
 
 // Nearest integer, halves away from zero.
 int32_t RoundFloat(double value);

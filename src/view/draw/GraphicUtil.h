@@ -14,6 +14,8 @@
 
 namespace vornel {
 
+class dfLogFont;
+
 class GraphicUtil {
  public:
   DeviceContext& dc;
@@ -107,6 +109,12 @@ class GraphicUtil {
   // and zoom / 50 when printing; an absent bitmap draws nothing and gives an empty rectangle.
   Rect DrawBitmapResource(const DeviceBitmap* bitmap, int32_t x, int32_t y);
 };
+
+// Time-signature figures, the upper over the lower, in the description's face; returns the
+// rectangle of both.
+// With `fromLeft` the numbers start at the rectangle's left instead of standing in its middle.
+Rect DrawStackedNumbers(dfLogFont& font, GraphicUtil& g, Rect rect, int32_t upper, int32_t lower,
+                        bool fromLeft = false);
 
 // Reads a ".bmp" file into `bitmap`; false when it cannot be opened, is short, is not a
 // bitmap or is of a kind this reader does not take.

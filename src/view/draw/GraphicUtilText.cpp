@@ -1,9 +1,11 @@
 // The text and glyph-string drawing of GraphicUtil.
 
 #include <algorithm>
+#include <string>
 
 #include "model/text/CNotationFont.h"
 #include "model/text/FontStack.h"
+#include "model/text/dfLogFont.h"
 #include "platform/draw/MulDiv.h"
 #include "platform/text/NumberText.h"
 #include "platform/text/TextConversion.h"
@@ -159,6 +161,30 @@ Rect GraphicUtil::DrawCircledNumber(uint8_t number, int32_t x, int32_t y) {
   dc.SelectBrush(oldBrush);
   dc.SelectPen(oldPen);
   return r;
+}
+
+Rect DrawStackedNumbers(dfLogFont& font, GraphicUtil& g, Rect rect, int32_t upper, int32_t lower, bool fromLeft) {
+  if (SameFaceName(font.logFont.lfFaceName, "TabDefault")) font.pointSize.cx = 220;
+  rect.Normalize();
+  // Each number fills half of the rectangle, so that the two stand within the stave's height.
+  const Rect box = GraphicUtil::ScaleRectCentred(80, rect);
+  Rect upperHalf = box;
+  upperHalf.bottom = box.top + box.Height() / 2;
+  Rect lowerHalf = box;
+  lowerHalf.top = upperHalf.bottom;
+  const std::string top = std::to_string(upper);
+  const std::string bottom = std::to_string(lower);
+  const auto fitted = [&](Rect half) {
+    half = GraphicUtil::ScaleRectCentred(90, half);
+    if (fromLeft) half.Offset(rect.left - half.left, 0);
+    return half;
+  };
+  Rect result = g.DrawGlyphsFittedInRect(font.logFont.lfFaceName, top, font.color, fitted(upperHalf), fromLeft);
+  const Rect second = g.DrawGlyphsFittedInRect(font.logFont.lfFaceName, bottom, font.color, fitted(lowerHalf), fromLeft);
+  result.left = std::min(result.left, second.left);
+  result.right = std::max(result.right, second.right);
+  result.bottom = std::max(result.bottom, second.bottom);
+  return result;
 }
 
 }  // namespace vornel

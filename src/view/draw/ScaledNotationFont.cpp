@@ -4,16 +4,11 @@
 #include <cmath>
 
 #include "platform/draw/MulDiv.h"
+#include "platform/draw/PageArithmetic.h"
 #include "platform/draw/TextFaces.h"
 #include "view/draw/FontDrawing.h"
 
 namespace vornel {
-
-namespace {
-
-int32_t SaneZoom(int32_t zoom) { return zoom < 1 ? 100 : std::min(zoom, 100000); }
-
-}  // namespace
 
 int ScaledNotationFont::CreateScaledFont(int32_t zoom, DeviceContext& dc) {
   zoom = SaneZoom(zoom);

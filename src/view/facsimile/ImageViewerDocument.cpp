@@ -11,7 +11,7 @@
 #include "image/codec/PLAnyPicDecoder.h"
 #include "image/codec/external/PLJPEGEncoder.h"
 #include "image/codec/external/PLTIFFEncoder.h"
-#include "image/large/LargeImageSource.h"
+#include "image/large/LargeImageFiles.h"
 #include "image/large/TiledPicture.h"
 #include "platform/UserPrompts.h"
 #include "platform/draw/DeviceContext.h"

@@ -14,13 +14,12 @@
 #include "model/voice/nChordArray.h"
 #include "platform/UserPrompts.h"
 #include "platform/draw/MulDiv.h"
+#include "platform/draw/PageArithmetic.h"
 #include "view/render/TabFonts.h"
 
 namespace vornel {
 
 namespace {
-
-int32_t SaneZoom(int32_t zoom) { return zoom < 1 ? 100 : std::min(zoom, 100000); }
 
 // What the stave's music is (not its texts) and, of that, what a slur goes around: the notes
 // and what stands on them; not the lines it crosses (staff, bar lines), the stave's signs nor

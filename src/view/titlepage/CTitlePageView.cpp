@@ -9,6 +9,7 @@
 #include "model/score/SectionEditor.h"
 #include "platform/commands/CommandCatalogue.h"
 #include "platform/draw/MulDiv.h"
+#include "platform/draw/PageArithmetic.h"
 #include "platform/draw/RecordingDevice.h"
 #include "platform/draw/TextFaces.h"
 #include "platform/text/FormatText.h"
@@ -27,8 +28,6 @@ namespace {
 constexpr int32_t kRoomBeside = 200;
 constexpr int32_t kRoomBelow = 100;
 constexpr size_t kFrameStyles = 4;
-
-int32_t SaneZoom(int32_t zoom) { return zoom > 0 ? std::min(zoom, 100000) : 100; }
 
 // The page settings' screen rectangles, which the score view keeps for its own page.
 class KeptScreenRects {

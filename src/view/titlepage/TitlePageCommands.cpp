@@ -5,7 +5,6 @@
 #include "document/CTitlePage.h"
 #include "platform/commands/CommandCatalogue.h"
 #include "view/FramePanes.h"
-#include "view/titlepage/CTitlePageView.h"
 
 namespace vornel::view {
 

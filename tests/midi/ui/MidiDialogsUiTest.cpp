@@ -13,6 +13,7 @@
 
 #include "midi/CIMidiDoc.h"
 #include "midi/MidiStreamEvents.h"
+#include "midi/play/MidiOutputs.h"
 #include "midi/play/RecordingMidiOut.h"
 #include "midi/ui/MidiPlaylistWindow.h"
 #include "midi/ui/MidiSettingsDialogs.h"

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "midi/play/MidiOutStream.h"
+#include "midi/play/MidiOutputs.h"
 #include "midi/play/RecordingMidiOut.h"
 #include "midi/ui/TuningDialogWindows.h"
 #include "support/ScriptedPrompts.h"

@@ -15,6 +15,7 @@
 #include "ToolCommand.h"
 #include "midi/MidiSection.h"
 #include "midi/play/MidiOutStream.h"
+#include "midi/play/MidiOutputs.h"
 #include "midi/play/OfflineRender.h"
 #include "midi/play/RecordingMidiOut.h"
 #include "platform/io/FileIO.h"

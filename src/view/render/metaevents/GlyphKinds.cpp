@@ -20,6 +20,7 @@
 #include "platform/draw/MulDiv.h"
 #include "platform/text/NumberText.h"
 #include "view/draw/FontDrawing.h"
+#include "view/draw/GraphicUtil.h"
 #include "view/render/GraceFragments.h"
 #include "view/render/LabelDrawing.h"
 #include "view/render/NotationGlyphs.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "document/CDocumentSettings.h"
+#include "document/PageZoom.h"
 #include "layout/richtext/RtfPages.h"
 #include "model/score/CSectionArray.h"
 #include "model/score/CSystemArray.h"
@@ -23,10 +24,6 @@ namespace vornel {
 namespace {
 
 constexpr int32_t kStatementRaiseTenths = 150;
-
-int32_t DrawZoom(const CPageDlg& page, const DeviceContext& dc) {
-  return dc.IsPrinting() ? 100 : (page.zoom > 0 ? page.zoom : 100);
-}
 
 constexpr std::string_view kCommentsBlockHead =
     "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss\\fprq2\\fcharset0 Arial;}{\\f1\\fnil\\fcharset0 Arial;}"

@@ -8,7 +8,7 @@
 #include "image/bitmap/PLAnyBmp.h"
 #include "image/bitmap/PLTextException.h"
 #include "image/codec/PLAnyPicDecoder.h"
-#include "image/large/LargeImageSource.h"
+#include "image/large/LargeImageFiles.h"
 #include "layout/richtext/CRichDrawText.h"
 #include "model/text/CFacsimileListDlg.h"
 #include "platform/UserPrompts.h"

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "document/CPageDlg.h"
+#include "document/PageZoom.h"
 #include "model/score/CStaveArray.h"
 #include "model/score/CSystemArray.h"
 #include "model/Scaling.h"
@@ -32,11 +33,6 @@ constexpr int32_t kHeadingsApartTenths = 15;
 // What end texts and headings are placed from when they were never placed: right of the page
 // by this much (zoom-100 pixels), and their distances from the band's top.
 constexpr int32_t kRightInset = 200;
-
-int32_t SaneZoom(int32_t zoom) { return zoom > 0 ? std::min(zoom, 100000) : 100; }
-int32_t Sum(int64_t a, int64_t b) { return ScaleTruncated(a + b, 1, 1); }
-int32_t DrawZoom(const CPageDlg& page, const DeviceContext& dc) { return dc.IsPrinting() ? 100 : SaneZoom(page.zoom); }
-
 
 int32_t ToOffset(int32_t device, const DeviceContext& dc, int32_t zoom, bool vertical) {
   return DeviceToTextOffset(device, dc, zoom, vertical);
@@ -231,6 +227,5 @@ void PlaceHeadingsAcross(CSystemArray& section, DeviceContext& dc, CPageDlg& pag
     text->x = offset != 0 ? offset : 1;
   }
 }
-
 
 }  // namespace vornel

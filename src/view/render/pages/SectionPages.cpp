@@ -12,6 +12,7 @@
 
 #include "document/CPageDlg.h"
 #include "document/PageSequencing.h"
+#include "document/PageZoom.h"
 #include "layout/richtext/RtfPages.h"
 #include "model/score/CStaveArray.h"
 #include "model/score/CSystemArray.h"
@@ -31,10 +32,6 @@
 namespace vornel {
 
 namespace {
-
-int32_t SaneZoom(int32_t zoom) { return zoom > 0 ? std::min(zoom, 100000) : 100; }
-int32_t Sum(int64_t a, int64_t b) { return ScaleTruncated(a + b, 1, 1); }
-int32_t DrawZoom(const CPageDlg& page, const DeviceContext& dc) { return dc.IsPrinting() ? 100 : SaneZoom(page.zoom); }
 
 void DrawFootnotes(DeviceContext& dc, const CPageDlg& page, const Rect& printable) {
   const PageDrawSettings* settings = PageSettingsOf(dc);

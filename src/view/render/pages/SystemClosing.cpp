@@ -9,14 +9,13 @@
 #include "model/Scaling.h"
 #include "platform/draw/Ink.h"
 #include "platform/draw/MulDiv.h"
+#include "platform/draw/PageArithmetic.h"
 #include "view/draw/GraphicUtil.h"
 #include "view/render/pages/SystemGrid.h"
 
 namespace vornel {
 
 namespace {
-
-int32_t Sum(int64_t a, int64_t b) { return ScaleTruncated(a + b, 1, 1); }
 
 // The bracket joining lines of one stave, sized to their staves: its bar about a third of a
 // staff space thick and its hooks two spaces long, so that they curl over the start of the

@@ -17,6 +17,7 @@
 #include "model/score/StaveRenderer.h"
 #include "platform/UserPrompts.h"
 #include "platform/draw/MulDiv.h"
+#include "platform/draw/PageArithmetic.h"
 #include "view/draw/DrawContext.h"
 #include "view/draw/GraphicUtil.h"
 #include "view/draw/MeasuredInk.h"
@@ -34,13 +35,10 @@ namespace vornel {
 
 namespace {
 
-int32_t SaneZoom(int32_t zoom) { return zoom > 0 ? std::min(zoom, 100000) : 100; }
-
 // The least room between the ink of one line of a system and the ink of the next.
 constexpr int32_t kLineGapTenths = 20;
 // How far right of a system's start its first bar number looks for ink to keep clear of.
 constexpr int32_t kBarNumberReachTenths = 100;
-int32_t Sum(int64_t a, int64_t b) { return ScaleTruncated(a + b, 1, 1); }
 int32_t Tenths(const DeviceContext& dc, int32_t tenths) { return MulDiv(tenths, dc.LogPixelsX(), 254); }
 
 // The system's key stands in for each definition's key while its lines are drawn; a

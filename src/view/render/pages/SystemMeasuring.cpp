@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "document/CPageDlg.h"
+#include "document/PageZoom.h"
 #include "model/score/CStaveArray.h"
 #include "model/score/CSystemArray.h"
 #include "model/Scaling.h"
@@ -29,9 +30,6 @@ namespace {
 constexpr int32_t kSystemGapTenths = 40;
 
 std::atomic<size_t> systemsMeasured{0};
-
-int32_t SaneZoom(int32_t zoom) { return zoom > 0 ? std::min(zoom, 100000) : 100; }
-int32_t DrawZoom(const CPageDlg& page, const DeviceContext& dc) { return dc.IsPrinting() ? 100 : SaneZoom(page.zoom); }
 
 // The clef changes the definitions recorded, kept while a system is measured and put back
 // after, so that the system is then drawn with the clefs it starts with.

@@ -8,20 +8,13 @@
 #include "model/text/CTrackText.h"
 #include "model/Scaling.h"
 #include "platform/draw/MulDiv.h"
+#include "platform/draw/PageArithmetic.h"
 #include "platform/draw/RecordingDevice.h"
 #include "platform/draw/TextFaces.h"
 #include "view/draw/DrawContext.h"
 #include "view/draw/FontDrawing.h"
 
 namespace vornel {
-
-namespace {
-
-int32_t Sum(int64_t a, int64_t b) { return ScaleTruncated(a + b, 1, 1); }
-
-int32_t SaneZoom(int32_t zoom) { return zoom > 0 ? std::min(zoom, 100000) : 100; }
-
-}  // namespace
 
 Size RecordedScreenDpi(const DeviceContext& dc) {
   const PageDrawSettings* settings = PageSettingsOf(dc);

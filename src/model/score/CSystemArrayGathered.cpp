@@ -1,27 +1,13 @@
-#pragma once
-// Walking an instrument's voice across the systems of a section as gathering lists it, without
-// building the list: passes that only read or touch the events (tick positions, spelling) need
-// no list of shared handles, whose building touches every event's reference count and, on a
-// long section, allocates and faults in a list as large as the voice.
+#include "model/score/CSystemArray.h"
 
 #include <cstddef>
 #include <cstdint>
 
-#include "model/score/CSystemArray.h"
 #include "model/voice/nChordArray.h"
 
 namespace vornel {
 
-// True when GatherVoice(first, instrument, …) can reach the instrument's line on every system
-// it gathers from; when false, gathering throws.
-inline bool CanGatherLines(const CSystemArray& section, size_t first, size_t instrument) {
-  if (instrument >= section.definitions.size()) return false;
-  for (size_t s = first; s < section.systems.size(); ++s) {
-    const CStaveArray& system = *section.systems.at(s);
-    if (system.hidden == 0 && instrument >= system.lines.size()) return false;
-  }
-  return true;
-}
+namespace {
 
 // Calls `visit(nChord&)` for every non-null entry of the list GatherVoice(first, instrument,
 // voice, …) builds, in its order: the voice of each shown system followed by the section's
@@ -47,18 +33,43 @@ void ForEachGatheredEvent(const CSystemArray& section, size_t first, size_t inst
   }
 }
 
-// The tick positions that gathering the voice gives its events (nChordArray::UpdateTickPositions
-// over the gathered list, in the section's meter).
-inline void UpdateGatheredTicks(const CSystemArray& section, size_t first, size_t instrument, size_t voice) {
-  const Meter meter = Meter::From(section.numerator, section.denominator);
+}  // namespace
+
+bool CSystemArray::CanGatherLines(size_t first, size_t instrument) const {
+  if (instrument >= definitions.size()) return false;
+  for (size_t s = first; s < systems.size(); ++s) {
+    const CStaveArray& system = *systems.at(s);
+    if (system.hidden == 0 && instrument >= system.lines.size()) return false;
+  }
+  return true;
+}
+
+void CSystemArray::UpdateGatheredTicks(size_t first, size_t instrument, size_t voice) const {
+  const Meter meter = Meter::From(numerator, denominator);
   uint32_t t = 0;
-  ForEachGatheredEvent(section, first, instrument, voice, [&](nChord& e) {
+  ForEachGatheredEvent(*this, first, instrument, voice, [&](nChord& e) {
     e.delta = t;
     if (e.IsChord()) {
       e.number = t / meter.barLength;
       t += e.GetDurationTicks();
     }
   });
+}
+
+void CSystemArray::RecalculateNotation() {
+  for (size_t d = 0; d < definitions.size(); ++d) {
+    // The chords are respelled where they stand, walked as gathering lists them (and with the
+    // tick positions it sets); a line out of reach throws as gathering does.
+    CInstrumentDlg& definition = *definitions.at(d);
+    if (!CanGatherLines(0, d)) GatherVoice(0, d, 0, 0);
+    for (size_t v = 0; v < definition.gathered.size(); ++v) UpdateGatheredTicks(0, d, v);
+    for (size_t v = 0; v < definition.gathered.size(); ++v) {
+      ForEachGatheredEvent(*this, 0, d, v, [&](nChord& e) {
+        if (e.IsChord()) e.notes.Respell(definition.key);
+      });
+    }
+    definition.ReleaseGatheredVoices();
+  }
 }
 
 }  // namespace vornel
