@@ -133,8 +133,6 @@ class CPageDlg {
   int32_t screenMarkers = 1;         // show the screen markers
   int32_t greyInactiveVoices = 0;
   int32_t showMetaEventFrames = 0;
-  int32_t footnoteCounter = 1;       // of the page being drawn
-  std::string footnoteText;
   int32_t printEndTextPages = 0;     // each section's end text on a page of its own
 
   // Paper codes of the printer settings and their sizes in tenths of a millimetre (portrait).

@@ -43,7 +43,6 @@ void FillEveryText(CBriotabDoc& doc) {
   SetEveryText(s.texts);
   SetEveryText(s.titlePage.texts);
   SetAwkward(s.pageSettings.pageText);
-  SetAwkward(s.pageSettings.footnoteText);
   SetAwkward(s.pageSettings.systemNameText.text);
   for (auto& [type, value] : s.associations) SetAwkward(value);
   for (const auto& section : doc.sections.items()) {

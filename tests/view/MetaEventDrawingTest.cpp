@@ -34,11 +34,13 @@ using testing::TabLine;
 // meta-event frames shown.
 struct Page {
   CPageDlg page;
+  PageFootnotes footnotes;
   PageDrawSettings settings;
   std::optional<testing::FixturePage> active;
 
   explicit Page(int32_t zoom = 100, bool frames = true) {
     settings = DrawSettingsOf(page, zoom, true);
+    settings.footnotes = &footnotes;
     settings.colourOn = false;
     settings.showMetaEventFrames = frames;
     active.emplace(settings);
@@ -86,8 +88,7 @@ struct EventLines {
   static void NewPage() {
     const PageDrawSettings* settings = testing::FixturePage::Current();
     if (settings == nullptr) return;
-    if (settings->footnoteCounter != nullptr) *settings->footnoteCounter = 1;
-    if (settings->footnoteText != nullptr) settings->footnoteText->clear();
+    if (settings->footnotes != nullptr) *settings->footnotes = {};
   }
 };
 
@@ -389,8 +390,8 @@ TEST(MetaEventDrawing, FootnotesAreNumberedOnTheirPage) {
   const std::string log = dc.Log();
   EXPECT_NE(log.find("\"(1*)\""), std::string::npos);
   EXPECT_NE(log.find("\"(2*)\""), std::string::npos);
-  EXPECT_EQ(page.page.footnoteText, "1. first\n2. second\n");
-  EXPECT_EQ(page.page.footnoteCounter, 3);
+  EXPECT_EQ(page.footnotes.text, "1. first\n2. second\n");
+  EXPECT_EQ(page.footnotes.next, 3);
 }
 
 // A graphic ornament never given a glyph takes the decorative default and keeps it.

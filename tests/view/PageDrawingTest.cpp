@@ -636,7 +636,8 @@ TEST(SectionPages, HeadingsEndTextAndFootnotes) {
   section->EndText().text = "Finis";
   CPageDlg page;
   page.pageRect = {0, 0, 794, 1123};
-  page.footnoteText = "1. left from the page before\n";
+  PageFootnotes footnotes{2, "1. left from the page before\n"};
+  scope.settings.footnotes = &footnotes;
   RecordingDevice dc(96, true);
   const DrawContext context = scope.On(dc);
   dc.SetExtent({794, 1123});
@@ -652,7 +653,7 @@ TEST(SectionPages, HeadingsEndTextAndFootnotes) {
   // The page's footnotes start again; printing never moves the texts.
   EXPECT_EQ(log.find("left from the page before"), std::string::npos);
   EXPECT_EQ(section->Title().x, 0);
-  page.footnoteText.clear();
+  EXPECT_EQ(footnotes.next, 1);
   // A section without systems has no headings.
   auto empty = StaffSection(1, 0, 0);
   empty->Title().text = "Nothing";
@@ -733,16 +734,16 @@ class FootnotingRenderer : public DrawingStaveRenderer {
                  int32_t nameWidth, const CKey* key, int32_t columnWidth) override {
     DrawingStaveRenderer::DrawStave(dc, stave, zoom, voices, rect, nameWidth, key, columnWidth);
     const PageDrawSettings* settings = PageSettingsOf(dc);
-    *settings->footnoteText += std::to_string((*settings->footnoteCounter)++) + ". played twice\n";
+    settings->footnotes->text += std::to_string(settings->footnotes->next++) + ". played twice\n";
   }
 };
 
 TEST(SectionPages, FootnotesAtTheFootOfTheirPage) {
   CPageDlg page;
   page.pageRect = {0, 0, 794, 1123};
+  PageFootnotes footnotes;
   PageDrawSettings settings;
-  settings.footnoteCounter = &page.footnoteCounter;
-  settings.footnoteText = &page.footnoteText;
+  settings.footnotes = &footnotes;
   FootnotingRenderer renderer;
   const ScopedStaveRenderer installed(renderer);
   auto section = StaffSection(1, 4, 4);
@@ -752,7 +753,7 @@ TEST(SectionPages, FootnotesAtTheFootOfTheirPage) {
   // measured, without their footnotes.
   DrawSystems(*section, dc, page, 1, 2, 2, false);
   const std::string log = dc.Log();
-  EXPECT_EQ(page.footnoteText, "1. played twice\n2. played twice\n");
+  EXPECT_EQ(footnotes.text, "1. played twice\n2. played twice\n");
   const size_t at = log.rfind("DrawText \"1. played twice\\u{A}2. played twice\\u{A}\" " +
                              std::to_string(page.printableRect.left));
   ASSERT_NE(at, std::string::npos) << log;

@@ -493,7 +493,7 @@ TEST(StaffRenderer, AGrandStaffUnderATablatureWritesTheLuteOutAsAKeyboardScore) 
     c.fill(tab);
     const auto draw = [&](DeviceContext& dc) {
       Rect rect{100, 100, 900, 700};
-      tab.line->LayoutAndDraw(dc, rect, 0, 0, 60, 40, 0);
+      tab.line->LayoutAndDraw(dc, rect, 0, 60, 40, 0);
     };
     RecordingDevice dc(96, true);
     InkCollisions ink;

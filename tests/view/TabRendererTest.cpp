@@ -295,18 +295,18 @@ TEST(TabRenderer, BourdonsUnderATablatureKeepClearOfTheStaffBelow) {
       MeasuringStaveRenderer measuring;
       const ScopedStaveRenderer frames(measuring);
       Rect rect{100, 100, 700, 600};
-      tab.line->LayoutAndDraw(dc, rect, 0, 0, 60, 40, 0);
+      tab.line->LayoutAndDraw(dc, rect, 0, 60, 40, 0);
       stacked = tab.line->staves.at(1)->area.top;
     }
     InkCollisions ink;
     dc.SetInkObserver(&ink);
     Rect rect{100, 100, 700, 600};
-    tab.line->LayoutAndDraw(dc, rect, 0, 0, 60, 40, 0);
+    tab.line->LayoutAndDraw(dc, rect, 0, 60, 40, 0);
     dc.SetInkObserver(nullptr);
     if (const char* dir = std::getenv("VORNEL_RENDER_PNG_DIR")) {
       ImageDevice image(800, 400, 96, 0xFFFFFF, true);
       Rect drawn{100, 100, 700, 600};
-      tab.line->LayoutAndDraw(image, drawn, 0, 0, 60, 40, 0);
+      tab.line->LayoutAndDraw(image, drawn, 0, 60, 40, 0);
       image.WritePng(std::string(dir) + "/tab_over_staff_" + std::to_string(&c - cases.data()) + ".png");
     }
     log += std::string("# ") + c.name + "\n" + dc.Log();

@@ -59,7 +59,7 @@ void StaffPreview::Paint(DeviceContext& dc, Size size) {
   columnWidth_ = std::max<int32_t>((size.cx - 60) / (count + 1), 1);
   Rect rect{80, size.cy / 3, size.cx - 20, size.cy};
   line_->columnCount = count;
-  line_->LayoutAndDraw(dc, rect, 0, 0, 50, columnWidth_, CInstrument::kFullSize);
+  line_->LayoutAndDraw(dc, rect, 0, 50, columnWidth_, CInstrument::kFullSize);
   dc.SelectClipRect(nullptr);
 }
 

@@ -18,6 +18,7 @@
 #include "platform/BuildBudget.h"
 #include "model/instrument/CKey.h"
 #include "model/instrument/CPedal.h"
+#include "model/instrument/StavePosition.h"
 #include "model/text/dfLogFont.h"
 #include "platform/archive/Persistent.h"
 #include "platform/collections/OwnedArray.h"
@@ -163,8 +164,7 @@ class CClef : public Persistent {
   int32_t columnWidth = 0;
   int32_t columnCount = 0;   // columns laid out; also the line's column count handed down
   int32_t rowCount = 0;      // rows the cursor may take
-  int32_t positionCode = 0;  // ((staves - 1) * 16 + stave index) over the caller's code
-  int32_t positionCodeHigh = 0;
+  int32_t positionCode = 0;  // where the stave stands in its line, system and page (StavePosition.h)
   bool tablatureLayout = false;
   bool highlighted = false;
 

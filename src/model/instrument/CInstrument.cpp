@@ -9,6 +9,7 @@
 
 #include "model/instrument/CInstrumentDlg.h"
 #include "model/instrument/DrawnColumns.h"
+#include "model/instrument/StavePosition.h"
 #include "model/events/CMetaEvent.h"
 #include "model/voice/nChord.h"
 #include "model/voice/nNotes.h"
@@ -153,8 +154,8 @@ bool CInstrument::MoveCursorToNextNote() {
   }
 }
 
-int CInstrument::LayoutAndDraw(DeviceContext& dc, Rect& rect, int32_t code, int32_t codeHigh, int32_t nameWidthIn,
-                               int32_t columnWidthIn, uint32_t flags) {
+int CInstrument::LayoutAndDraw(DeviceContext& dc, Rect& rect, int32_t code, int32_t nameWidthIn, int32_t columnWidthIn,
+                               uint32_t flags) {
   StaveRenderer& renderer = StaveRenderers();
   nameWidth = nameWidthIn;
   columnWidth = columnWidthIn;
@@ -177,8 +178,7 @@ int CInstrument::LayoutAndDraw(DeviceContext& dc, Rect& rect, int32_t code, int3
     CClef* stave = staves.at(static_cast<size_t>(i));
     if (stave == nullptr) continue;
     stave->highlighted = highlight;
-    stave->positionCode = (code & ~0xFF) | (((count - 1) * 16 + i) & 0xFF);
-    stave->positionCodeHigh = codeHigh;
+    stave->positionCode = static_cast<int32_t>(stave_position::OfStave(static_cast<uint32_t>(code), i, count));
     stave->columnCount = columnCount;
     stave->currentVoice = selectedVoice != 0 ? 1 : 0;
     if (lowestInk) {
@@ -233,7 +233,7 @@ int CInstrument::LayoutAndDraw(DeviceContext& dc, Rect& rect, int32_t code, int3
   }
   // In a system of several lines, the line and bracket joining them stand left of the tuning's
   // labels (DrawClosingLines), and the name left of those.
-  const bool severalLines = ((static_cast<uint32_t>(code) >> 8) & ~0x3Fu & 0xFFFu) != 0;
+  const bool severalLines = stave_position::InSeveralLines(static_cast<uint32_t>(code));
   if (severalLines && tuningLabelsLeft != INT32_MAX) {
     Size joinRoom{kSystemJoinRoomHundredths, kSystemJoinRoomHundredths};
     dc.HimetricToDevice(joinRoom);

@@ -165,8 +165,9 @@ class CInstrument : public Persistent {
 
   // Lays out and draws the staves from the top of `rect` through the installed stave
   // renderer; `rect` comes back with its top and bottom at the line's bottom. Returns 1.
-  int LayoutAndDraw(DeviceContext& dc, Rect& rect, int32_t code, int32_t codeHigh, int32_t nameWidthIn,
-                    int32_t columnWidthIn, uint32_t flags);
+  // `code` is the line's position word (StavePosition.h).
+  int LayoutAndDraw(DeviceContext& dc, Rect& rect, int32_t code, int32_t nameWidthIn, int32_t columnWidthIn,
+                    uint32_t flags);
 
   std::string_view ClassName() const override { return kClassName; }
   // The staves (object array), the active stave and both voices; the second voice only from

@@ -166,7 +166,7 @@ int32_t CStaveArray::MeasureLines(DeviceContext* dc, int32_t left, int32_t top, 
     if (line == nullptr) continue;
     if (line->definition != nullptr && line->definition->visible == 0) continue;
     Rect rect{left, ScaleTruncated(int64_t{top} + total, 1, 1), right, bottom};
-    line->LayoutAndDraw(*measuring, rect, 0, 0, 0, 0, 0);
+    line->LayoutAndDraw(*measuring, rect, 0, 0, 0, 0);
     total = ScaleTruncated(int64_t{total} + line->GetHeight(), 1, 1);
   }
   area.bottom = ScaleTruncated(int64_t{area.top} + total, 1, 1);

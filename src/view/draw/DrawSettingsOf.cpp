@@ -24,8 +24,6 @@ PageDrawSettings DrawSettingsOf(CPageDlg& page, int32_t zoom, bool onScreen) {
   s.outlineBarNumbers = page.outlineBarNumbers != 0;
   s.centerLyrics = page.centerLyrics == 1;
   s.showMetaEventFrames = onScreen && page.showMetaEventFrames != 0;
-  s.footnoteCounter = &page.footnoteCounter;
-  s.footnoteText = &page.footnoteText;
   return s;
 }
 

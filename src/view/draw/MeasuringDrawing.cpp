@@ -10,10 +10,8 @@ MeasuringDrawing::MeasuringDrawing(DeviceContext& like, Kind kind) : device_(Cre
   if (outer == nullptr) return;
   settings_ = outer->Settings();
   settings_.probe = settings_.probe || kind == Kind::kProbe;
-  if (settings_.footnoteCounter != nullptr) footnoteCounter_ = *settings_.footnoteCounter;
-  if (settings_.footnoteText != nullptr) footnoteText_ = *settings_.footnoteText;
-  settings_.footnoteCounter = &footnoteCounter_;
-  settings_.footnoteText = &footnoteText_;
+  if (settings_.footnotes != nullptr) footnotes_ = *settings_.footnotes;
+  settings_.footnotes = &footnotes_;
   context_.emplace(*device_, settings_, outer->Pictures());
   context_->lastString = outer->lastString;
   context_->staveInkTops = outer->staveInkTops;

@@ -29,8 +29,7 @@ class MeasuringDrawing {
  private:
   std::unique_ptr<DeviceContext> device_;
   PageDrawSettings settings_;
-  int32_t footnoteCounter_ = 1;
-  std::string footnoteText_;
+  PageFootnotes footnotes_;
   std::optional<DrawContext> context_;
 };
 

@@ -14,6 +14,14 @@ class CPageDlg;
 class FontStack;
 struct PageDrawSettings;
 
+// The footnotes of one page being drawn: the number the next footnote takes and the lines of
+// those drawn so far, which the page's foot shows. They belong to the drawing of the page,
+// not to the document: the page drawer owns them and starts them afresh for each page.
+struct PageFootnotes {
+  int32_t next = 1;
+  std::string text;
+};
+
 // What the page drawing reads of a document's page settings at `zoom`; colours, markers and
 // event frames only `onScreen` (view/draw/DrawSettingsOf.cpp).
 PageDrawSettings DrawSettingsOf(CPageDlg& page, int32_t zoom, bool onScreen);
@@ -40,10 +48,9 @@ struct PageDrawSettings {
   // Meta-events
   bool centerLyrics = false;        // lyrics centred on their chord
   bool showMetaEventFrames = false; // screen only: each event's frame and a line to its anchor
-  // The footnotes of the page being drawn: the number the next footnote takes and the text
-  // collected so far (both belong to the page settings; the page drawing resets them).
-  int32_t* footnoteCounter = nullptr;
-  std::string* footnoteText = nullptr;
+  // The footnotes of the page being drawn; none: each footnote is numbered 1 and collected
+  // nowhere.
+  PageFootnotes* footnotes = nullptr;
   // A probe: a drawing made only to find where its ink would stand (MeasuringDrawing.h). It
   // records nothing for the drawings after it.
   bool probe = false;

@@ -4,6 +4,7 @@
 
 #include "view/draw/DrawContext.h"
 #include "view/draw/MeasuringDrawing.h"
+#include "model/instrument/StavePosition.h"
 
 namespace vornel {
 
@@ -26,7 +27,7 @@ std::optional<double> InkTopAt(DeviceContext& dc, uint32_t place, int32_t top,
                                const std::function<void(DeviceContext&)>& draw) {
   const DrawContext* context = DrawContextOf(dc);
   StaveInkTops* kept = context != nullptr ? context->staveInkTops : nullptr;
-  place &= StaveInkTops::kPlaceBits;
+  place &= stave_position::kInSystemBits;
   if (kept != nullptr) {
     if (const std::optional<std::optional<double>> found = kept->Find(place)) {
       if (!*found) return std::nullopt;

@@ -5,8 +5,9 @@
 // own ink would begin before it is drawn. The measuring of a system finds those by probing
 // (MeasuringDrawing.h) and keeps them here; its drawing then takes them instead of probing
 // again, so that every stave is laid out and drawn once. A place is found by the position
-// code of the stave within its system (a line's own code for the whole line); what is kept is
-// the ink's top less the top the stave or line was drawn at.
+// code of the stave within its system (model/instrument/StavePosition.h; a line's
+// stave_position::WholeLine for the whole line); what is kept is the ink's top less the top
+// the stave or line was drawn at.
 
 #include <cstdint>
 #include <functional>
@@ -20,12 +21,6 @@ namespace vornel {
 
 class StaveInkTops {
  public:
-  // The bits of a position code that say where in its system a stave stands (its line, the
-  // line's stave count and the stave's index); the rest say where the system is on its page.
-  static constexpr uint32_t kPlaceBits = 0x000FFFFFu;
-  // The place of a whole line: its code with every stave bit set.
-  static uint32_t LinePlace(uint32_t lineCode) { return (lineCode & kPlaceBits) | 0xFFu; }
-
   // What is kept for the place: found, the ink's top less the top drawn at (nothing for a
   // stave that draws no ink).
   std::optional<std::optional<double>> Find(uint32_t place) const;

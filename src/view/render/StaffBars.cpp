@@ -141,7 +141,7 @@ void StaffRenderer::DrawBarLine(nChord& barToLocate, int32_t x) {
   }
 
   // Every fifth bar number above the first stave of an instrument.
-  if (!last && (stave_.positionCode & 0x3F0F) == 0 && settings_ != nullptr && settings_->barNumbers &&
+  if (!last && stave_position::FirstOfSystem(static_cast<uint32_t>(stave_.positionCode)) && settings_ != nullptr && settings_->barNumbers &&
       bar.number != 0 && bar.number % 5 == 0 && special != 0x0C) {
     const InkSourceScope number(g_.dc, InkSource::kBarNumber);
     DrawBarNumber(g_.dc, stave_.zoom, Spacing(), bar.number, x, Top());

@@ -182,7 +182,7 @@ void StaffRenderer::DrawClefAndKey() {
   if (drawType_ != 0) return;
   const CInstrumentDlg* d = stave_.definition;
   if (d != nullptr) {
-    const size_t index = static_cast<size_t>(stave_.positionCode & 0x0F);
+    const size_t index = static_cast<size_t>(stave_position::StaveIndex(static_cast<uint32_t>(stave_.positionCode)));
     // A stave past the definition's list raises std::out_of_range: no clef is drawn.
     const CClef* own = d->staves.at(index);
     if (own != nullptr && own->recordedClef >= 0) {
@@ -245,7 +245,10 @@ void StaffRenderer::DrawClefChange(const nChord& chord, int32_t x) {
   x += chord.IsSpecialEvent() ? -(column / 2) : spacing / 2;
   x += MulDiv(SaneStoredLength(event->location.notationCx), settings_ != nullptr ? settings_->zoom : 100, 100);
   if (event->value == 0) return;
-  if ((chord.rhythm & 0x3F0F) != (static_cast<uint32_t>(stave_.positionCode) & 0x3F0F)) return;
+  if ((chord.rhythm & stave_position::kStaveAndLineBits) !=
+      (static_cast<uint32_t>(stave_.positionCode) & stave_position::kStaveAndLineBits)) {
+    return;
+  }
 
   const int32_t clef = static_cast<int32_t>(event->value & 0xFF);
   stave_.clefId = clef;
@@ -275,7 +278,8 @@ void StaffRenderer::DrawClefChange(const nChord& chord, int32_t x) {
   // nothing.
   CInstrumentDlg* d = stave_.definition;
   if (d != nullptr && (settings_ == nullptr || !settings_->probe)) {
-    if (CClef* own = d->staves.at(static_cast<size_t>(stave_.positionCode & 0x0F))) {
+    const uint32_t index = stave_position::StaveIndex(static_cast<uint32_t>(stave_.positionCode));
+    if (CClef* own = d->staves.at(index)) {
       own->recordedClef = clef;
       own->recordedStepOffset = event->cx;
     }

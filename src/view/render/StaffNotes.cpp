@@ -255,7 +255,7 @@ void StaffRenderer::DrawChord(nChord& chord, int32_t x, size_t index) {
 void StaffRenderer::DrawChordMetaEvents(nChord& chord, int32_t x) {
   // Of a keyboard pair the upper staff draws the events of the voice both draw.
   if (stave_.hideMetaEvents != 0 || hand_ == Hand::kLower) return;
-  if (stave_.enabledVoices == 2 && (stave_.positionCode & 0x0F) != 0) return;
+  if (stave_.enabledVoices == 2 && stave_position::StaveIndex(static_cast<uint32_t>(stave_.positionCode)) != 0) return;
   DrawAllMetaEvents(*this, chord, x);
 }
 

@@ -185,7 +185,7 @@ TEST(InstrumentLine, LayoutHandsEachStaveItsPlace) {
   ScopedStaveRenderer installed(renderer);
   RecordingDevice dc(254);  // 100 device units to a millimetre... of a tenth: 1 mm is 10 units
   Rect rect{200, 1000, 900, 5000};
-  EXPECT_EQ(line.LayoutAndDraw(dc, rect, 0x1200, 3, 50, 20, CInstrument::kDrawName | CInstrument::kDrawTuning), 1);
+  EXPECT_EQ(line.LayoutAndDraw(dc, rect, 0x1200, 50, 20, CInstrument::kDrawName | CInstrument::kDrawTuning), 1);
   EXPECT_EQ(rect.top, 1080);
   EXPECT_EQ(rect.bottom, 1080);
   EXPECT_EQ(line.lineRect, (Rect{200, 1000, 900, 1080}));
@@ -207,7 +207,7 @@ TEST(InstrumentLine, LayoutHandsEachStaveItsPlace) {
   // Printing, or full size, draws at zoom 100 without highlighting.
   renderer.calls.clear();
   Rect again{200, 1000, 900, 5000};
-  line.LayoutAndDraw(dc, again, 0, 0, 0, 0, CInstrument::kFullSize);
+  line.LayoutAndDraw(dc, again, 0, 0, 0, CInstrument::kFullSize);
   EXPECT_EQ(renderer.calls.front(), "stave 1000 zoom 100 code 16 columns 12 voices 2 name 0 width 0 key");
   EXPECT_EQ(renderer.calls.back(), "join 190 1000-1064 15");
 }

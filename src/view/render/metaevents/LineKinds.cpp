@@ -98,12 +98,10 @@ void DrawFootnote(EventDrawing& d) {
   // The footnote counter and text belong to the page being drawn; without a page the
   // footnote is numbered 1.
   int32_t counter = 1;
-  if (settings != nullptr && settings->footnoteCounter != nullptr) {
-    int32_t& pageCounter = *settings->footnoteCounter;
-    if (settings->footnoteText != nullptr) {
-      *settings->footnoteText += FormatInt(pageCounter) + ". " + e.text + "\n";
-    }
-    counter = ++pageCounter;
+  if (settings != nullptr && settings->footnotes != nullptr) {
+    PageFootnotes& page = *settings->footnotes;
+    page.text += FormatInt(page.next) + ". " + e.text + "\n";
+    counter = ++page.next;
   } else {
     ++counter;
   }

@@ -90,7 +90,8 @@ class PrintMeasuring {
  public:
   explicit PrintMeasuring(CBriotabDoc& doc)
       : page_(doc.settings.pageSettings), measuring_(kMeasuringDpi, true, PangoTextEngine::Shared()),
-        settings_(Settings(doc)), context_(measuring_, settings_, &PicturesOf(doc)), savedPaper_(page_.pageRect) {
+        settings_(Settings(doc, &footnotes_)), context_(measuring_, settings_, &PicturesOf(doc)),
+        savedPaper_(page_.pageRect) {
     measuring_.SetRecording(false);
     page_.pageRect = PaperRect(page_, measuring_);
     printable_ = ComputePageFrame(page_, measuring_, 0);
@@ -102,14 +103,16 @@ class PrintMeasuring {
   const Rect& Printable() const { return printable_; }
 
  private:
-  static PageDrawSettings Settings(CBriotabDoc& doc) {
+  static PageDrawSettings Settings(CBriotabDoc& doc, PageFootnotes* footnotes) {
     PageDrawSettings settings = DrawSettingsOf(doc.settings.pageSettings, 100, false);
     settings.resolveImagePath = ResolverOf(doc);
+    settings.footnotes = footnotes;
     return settings;
   }
 
   CPageDlg& page_;
   RecordingDevice measuring_;
+  PageFootnotes footnotes_;
   PageDrawSettings settings_;
   DrawContext context_;
   Rect savedPaper_;
@@ -355,16 +358,17 @@ namespace {
 class PageDrawing {
  public:
   PageDrawing(CBriotabDoc& doc, DeviceContext& dc)
-      : settings_(Settings(doc, dc)), context_(dc, settings_, &PicturesOf(doc)) {
+      : settings_(Settings(doc, dc, &footnotes_)), context_(dc, settings_, &PicturesOf(doc)) {
     CPageDlg& page = doc.settings.pageSettings;
     if (dc.IsPrinting() || page.pageRect.IsEmpty()) page.pageRect = PaperRect(page, dc);
   }
 
  private:
-  static PageDrawSettings Settings(CBriotabDoc& doc, const DeviceContext& dc) {
+  static PageDrawSettings Settings(CBriotabDoc& doc, const DeviceContext& dc, PageFootnotes* footnotes) {
     CPageDlg& page = doc.settings.pageSettings;
     PageDrawSettings settings = DrawSettingsOf(page, dc.IsPrinting() ? 100 : ScreenZoom(page), !dc.IsPrinting());
     settings.resolveImagePath = ResolverOf(doc);
+    settings.footnotes = footnotes;
     if (!dc.IsPrinting()) {
       try {
         if (CInstrument* line = doc.GetActiveInstrument()) settings.caretStave = line->GetCurrentStave();
@@ -375,6 +379,8 @@ class PageDrawing {
     return settings;
   }
 
+  // The footnotes of the page drawn (before settings_, which points to them).
+  PageFootnotes footnotes_;
   PageDrawSettings settings_;
   DrawContext context_;
 };

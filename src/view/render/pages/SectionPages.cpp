@@ -19,6 +19,7 @@
 #include "model/Scaling.h"
 #include "platform/draw/MulDiv.h"
 #include "platform/draw/ScaledDevice.h"
+#include "view/draw/DrawContext.h"
 #include "view/draw/FontDrawing.h"
 #include "view/draw/StaveInkTops.h"
 #include "view/render/pages/ClefRecords.h"
@@ -32,17 +33,19 @@ namespace vornel {
 
 namespace {
 
-void DrawFootnotes(DeviceContext& dc, CPageDlg& page, const Rect& printable) {
-  if (page.footnoteText.empty()) return;
+void DrawFootnotes(DeviceContext& dc, const CPageDlg& page, const Rect& printable) {
+  const PageDrawSettings* settings = PageSettingsOf(dc);
+  if (settings == nullptr || settings->footnotes == nullptr || settings->footnotes->text.empty()) return;
+  const std::string& text = settings->footnotes->text;
   const InkSourceScope ink(dc, InkSource::kPageText);
   dfLogFont font = page.DocumentFont(kFontFootnotes);
   const COLORREF colour = dc.SetTextColor(font.color);
   const FontSpec previous = CreateScaledFont(font, static_cast<float>(DrawZoom(page, dc)), dc);
   Rect box{printable.left, 0, printable.right, 0};
-  dc.DrawText(page.footnoteText, box, DT_CALCRECT | DT_NOPREFIX);
+  dc.DrawText(text, box, DT_CALCRECT | DT_NOPREFIX);
   const int32_t height = box.Height();
   box = {printable.left, Sum(printable.bottom, -int64_t{height}), printable.right, printable.bottom};
-  dc.DrawText(page.footnoteText, box, DT_NOPREFIX | DT_NOCLIP);
+  dc.DrawText(text, box, DT_NOPREFIX | DT_NOCLIP);
   dc.SelectFont(previous);
   dc.SetTextColor(colour);
 }
@@ -106,7 +109,7 @@ std::vector<Placed> MeasureSlots(DeviceContext& dc, CPageDlg& page, const Rect& 
     p.headings = slot.headings && slot.system == 0;
     p.last = slot.system + 1 == section.systems.size();
     p.musicEnd = slot.system + 1 == PrintedSystemCount(section);
-    p.placement = (static_cast<uint32_t>(std::min(full, 64) - 1) << 26) | (static_cast<uint32_t>(position) << 20);
+    p.placement = stave_position::OnPage(position, full);
     if (chained != &section || next != slot.system) {
       SyncRecordedClefs(section, slot.system, dc, page, printable);
       clefs = ReadRecordedClefs(section);
@@ -163,8 +166,10 @@ std::vector<SlotPlace> MeasurePageSlots(DeviceContext& dc, CPageDlg& page, const
 
 int DrawPageSlots(DeviceContext& dc, CPageDlg& page, int32_t pageIndex, const std::vector<PageSlot>& slots,
                   int32_t slotsPerPage) {
-  page.footnoteCounter = 1;
-  page.footnoteText.clear();
+  // The page's footnotes start again.
+  if (const PageDrawSettings* settings = PageSettingsOf(dc); settings != nullptr && settings->footnotes != nullptr) {
+    *settings->footnotes = {};
+  }
   const Rect printable = DrawPageFrame(page, dc, pageIndex);
   const int32_t count = static_cast<int32_t>(slots.size());
   // A page at a section's or the run's end is spread and placed as a full one.

@@ -227,23 +227,22 @@ std::vector<DrawnLine> DrawLines(CStaveArray& system, DeviceContext& dc, const S
   for (int32_t i = 0; i < count; ++i) {
     CInstrument* line = system.lines.at(static_cast<size_t>(i));
     if (!LineShown(line)) continue;
-    const int32_t code = static_cast<int32_t>(((static_cast<uint32_t>((count - 1) * 64) | static_cast<uint32_t>(i)) << 8) |
-                                              (placement & 0xFFF00000u));
+    const int32_t code = static_cast<int32_t>(stave_position::OfLine(i, count, placement));
     line->columnCount = static_cast<int32_t>(columns);
     rect.bottom = room.bottom;
     if (drawn) {
       // Where the line's ink would begin drawn at the top of `rect` (laying out moves a copy).
       const std::optional<double> inkTop =
-          InkTopAt(dc, StaveInkTops::LinePlace(static_cast<uint32_t>(code)), rect.top, [&](DeviceContext& probe) {
+          InkTopAt(dc, stave_position::WholeLine(static_cast<uint32_t>(code)), rect.top, [&](DeviceContext& probe) {
             Rect measured = rect;
-            line->LayoutAndDraw(probe, measured, code, 0, system.nameWidth, room.columnWidth, flags);
+            line->LayoutAndDraw(probe, measured, code, system.nameWidth, room.columnWidth, flags);
           });
       const double gap = inkTop.value_or(rect.top) - (lowestInk + lineGap);
       if (gap < 0) rect.top = Sum(rect.top, static_cast<int64_t>(std::ceil(-gap)));
     }
     InkExtent lineInk(outer);
     dc.SetInkObserver(&lineInk);
-    line->LayoutAndDraw(dc, rect, code, 0, system.nameWidth, room.columnWidth, flags);
+    line->LayoutAndDraw(dc, rect, code, system.nameWidth, room.columnWidth, flags);
     dc.SetInkObserver(outer);
     // Ink is reported in device pixels: a scrolled window's viewport moves it.
     if (!lineInk.Empty()) lowestInk = std::max(lowestInk, lineInk.Bottom() - dc.GetViewportOrg().y);

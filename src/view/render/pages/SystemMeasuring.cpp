@@ -28,8 +28,6 @@ namespace {
 
 // The least room between the ink of one system and the ink of the next.
 constexpr int32_t kSystemGapTenths = 40;
-// The bits of a placement that say where on its page a system stands.
-constexpr uint32_t kPagePlacementBits = 0xFFF00000u;
 
 std::atomic<size_t> systemsMeasured{0};
 
@@ -135,7 +133,7 @@ MeasuredReach RecalledReach(CSystemArray& section, size_t s, DeviceContext& dc, 
   }
   // Where on its page a system stands (the high bits of its placement) changes nothing it
   // draws: the measurement fitting the pages made serves the page's drawing.
-  const ReachKey key{SystemFingerprint(section, system), placement & ~kPagePlacementBits, context, clefs};
+  const ReachKey key{SystemFingerprint(section, system), placement & ~stave_position::kPageBits, context, clefs};
   if (std::optional<MeasuredReach> kept = FindMeasuredReach(key)) {
     clefs = kept->clefsAfter;
     return std::move(*kept);
