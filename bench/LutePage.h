@@ -31,13 +31,20 @@ inline std::unique_ptr<nChord> LuteChord(const CTabInstrument& tab, int code, st
   return chord;
 }
 
+// The section's first definition made a lute of ten courses on six lines, in French tablature;
+// the caller links its staves once it has set what else it wants.
+inline CInstrumentDlg& TenCourseLute(CSystemArray& section) {
+  CInstrumentDlg& lute = *section.Definition(0);
+  lute.ApplyNotationPreset(0);
+  lute.tabInstrument.tuning.SetTuning("GDAFCGFEbDC");
+  lute.tabInstrument.tuning.lines = 6;
+  return lute;
+}
+
 inline std::unique_ptr<CSystemArray> SixSystemsOfLute() {
   auto section = std::make_unique<CSystemArray>();
-  CInstrumentDlg& lute = *section->Definition(0);
-  lute.ApplyNotationPreset(0);
+  CInstrumentDlg& lute = TenCourseLute(*section);
   CTabInstrument& tab = lute.tabInstrument;
-  tab.tuning.SetTuning("GDAFCGFEbDC");
-  tab.tuning.lines = 6;
   tab.tabFont.logFont.lfFaceName = "VN_Quintelle";
   // 2.2 mm between the lines and no space below: six systems, with the room their bass letters
   // and the marks under them take, fill the page.

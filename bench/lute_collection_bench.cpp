@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <unistd.h>
 
 #include "PrintRun.h"
@@ -41,8 +42,17 @@ std::string Scratch(const std::string& name) {
 
 // The corpus's TAB files, repeated until the collection prints on at least kPages pages;
 // the path of the TAB file, empty when the corpus has none.
+// A scratch file removed when the benchmark ends.
+struct ScratchFile {
+  std::string path;
+  ~ScratchFile() {
+    std::error_code ignored;
+    if (!path.empty()) fs::remove(path, ignored);
+  }
+};
+
 const std::string& CollectionFile() {
-  static const std::string path = [] {
+  static const ScratchFile file{[] {
     std::string once;
     for (const std::string& file : ListFolderFiles(std::string(VORNEL_CORPUS_DIR) + "/tab", ".tab")) {
       if (const std::optional<std::string> text = ReadImportFile(file)) once += *text + "\n";
@@ -62,8 +72,8 @@ const std::string& CollectionFile() {
     }
     fs::remove(saved);
     return tab;
-  }();
-  return path;
+  }()};
+  return file.path;
 }
 
 void Count(benchmark::State& state, int32_t pages) {

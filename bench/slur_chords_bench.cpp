@@ -22,6 +22,7 @@
 #include <string>
 #include <utility>
 
+#include "LutePage.h"
 #include "document/CBriotabDoc.h"
 #include "model/instrument/CInstrumentDlg.h"
 #include "model/score/CStaveArray.h"
@@ -52,11 +53,8 @@ constexpr size_t kChordsPerSystem = 24;
 // kChordsPerSystem chords a system.
 std::unique_ptr<CSystemArray> SlurredChords(size_t chords, size_t notes, bool slurs) {
   auto section = std::make_unique<CSystemArray>();
-  CInstrumentDlg& lute = *section->Definition(0);
-  lute.ApplyNotationPreset(0);
-  CTabInstrument& tab = lute.tabInstrument;
-  tab.tuning.SetTuning("GDAFCGFEbDC");
-  tab.tuning.lines = 6;
+  CInstrumentDlg& lute = bench::TenCourseLute(*section);
+  const CTabInstrument& tab = lute.tabInstrument;
   lute.LinkStaves();
   const size_t systems = (chords + kChordsPerSystem - 1) / kChordsPerSystem;
   while (section->systems.size() > systems) section->systems.erase(section->systems.size() - 1);
