@@ -3,8 +3,12 @@
 
 #include <gtest/gtest.h>
 #include <wx/combobox.h>
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+#include <wx/image.h>
 #include <wx/statusbr.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -161,6 +165,37 @@ TEST_F(StatusValues, AMarkedBarSaysWhyWhileTheCaretIsInIt) {
   for (int i = 0; i < 3; ++i) ASSERT_TRUE(testing::PressKeyHandled(WXK_RIGHT));
   ASSERT_EQ(stave.cursorColumn, 3);
   EXPECT_EQ(frame.GetStatusBar()->GetStatusText(view::kMessageSlot), "");
+}
+
+// The status bar's field `slot` as the screen shows it.
+wxImage ShownField(wxStatusBar& bar, int slot) {
+  testing::Pump();
+  wxRect field;
+  EXPECT_TRUE(bar.GetFieldRect(slot, field));
+  wxBitmap bitmap(field.GetSize());
+  {
+    wxMemoryDC memory(bitmap);
+    wxClientDC client(&bar);
+    memory.Blit(0, 0, field.width, field.height, &client, field.x, field.y);
+  }
+  return bitmap.ConvertToImage();
+}
+
+// Keys repaint only the fields whose text they change: the caret's new position shows.
+TEST_F(StatusValues, TypedKeysShowTheCaretsNewPosition) {
+  EditorRun run(home, {WriteDocumentWithANote(home.Path() + "Air.btxml")});
+  CMainFrame& frame = run.Frame();
+  testing::ActiveScore(frame);
+  wxStatusBar& bar = *frame.GetStatusBar();
+  const wxString before = bar.GetStatusText(view::kCaretSlot);
+  const wxImage shownBefore = ShownField(bar, view::kCaretSlot);
+  ASSERT_TRUE(testing::TypeTextHandled("a3a"));
+  ASSERT_NE(bar.GetStatusText(view::kCaretSlot), before);
+  const wxImage shownAfter = ShownField(bar, view::kCaretSlot);
+  ASSERT_EQ(shownBefore.GetSize(), shownAfter.GetSize());
+  const size_t bytes = static_cast<size_t>(shownAfter.GetWidth()) * static_cast<size_t>(shownAfter.GetHeight()) * 3;
+  EXPECT_FALSE(std::equal(shownBefore.GetData(), shownBefore.GetData() + bytes, shownAfter.GetData()))
+      << "the field still shows " << before;
 }
 
 }  // namespace
