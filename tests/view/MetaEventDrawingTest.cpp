@@ -21,6 +21,7 @@
 #include "view/draw/DrawContext.h"
 #include "view/draw/GraphicUtil.h"
 #include "view/draw/PageDrawSettings.h"
+#include "view/render/layout/DrawnLayout.h"
 #include "view/render/metaevents/AlfabetoDrawing.h"
 #include "view/render/metaevents/MetaEventDispatch.h"
 
@@ -248,7 +249,7 @@ TEST(MetaEventDrawing, AVoltaPassesTheEmptyColumnsToItsClosingBarLine) {
   tab.Add(3, {{0, 1}});
   tab.Add(3, {{0, 2}});
   tab.Draw("volta_over_empty_columns", 40, false);
-  const auto& xs = tab.Stave().LastDrawn().chordPositions;
+  const auto& xs = LastPlacesOf(tab.Stave()).chordPositions;
   ASSERT_GE(xs.size(), 5u);
   EXPECT_GT(volta.location.tablature.right, static_cast<int32_t>(xs[1]));  // past the bar's chord
   EXPECT_LE(volta.location.tablature.right, static_cast<int32_t>(xs[4]));

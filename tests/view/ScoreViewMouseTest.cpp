@@ -22,7 +22,7 @@ MouseEvent Left(Point p, uint32_t modifiers = 0) { return {p, view::kLeftButton,
 // Where the drawing put a column of the active stave (the voices of a line share theirs, so
 // columns are as wide as the music between them).
 int32_t ColumnX(ViewRig& rig, size_t column) {
-  return static_cast<int32_t>(rig.Stave().LastDrawn().chordPositions.at(column));
+  return static_cast<int32_t>(rig.view.Layout().LastPlaces(rig.Stave()).chordPositions.at(column));
 }
 
 TEST(ScoreViewMouse, SelectionSnapsToChordColumns) {

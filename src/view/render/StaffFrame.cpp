@@ -150,7 +150,7 @@ void StaffRenderer::DrawStaffFrame(Rect& rect, int32_t columnWidth) {
     const int32_t w = thickness + 1;
     const int32_t from = top + thickness / 2;
     // Where the bar goes on in the next system the system closes it with a dotted line.
-    if (!stave_.LastDrawn().barGoesOn) g_.DrawFilledRect(lineColour, w, 0, right - w, from, bottomLine - from);
+    if (!places_.barGoesOn) g_.DrawFilledRect(lineColour, w, 0, right - w, from, bottomLine - from);
     g_.DrawFilledRect(lineColour, w, 0, left - indent_, from, bottomLine - from);
   }
   const CTabInstrument* tab = stave_.tabInstrument;
