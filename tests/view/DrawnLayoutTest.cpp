@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "model/events/CMetaEvent.h"
 #include "model/instrument/CClef.h"
 #include "model/voice/nChord.h"
 #include "model/voice/nChordArray.h"
@@ -101,6 +102,23 @@ TEST(DrawnLayout, DrawingWritesTheBoundLayout) {
   EXPECT_EQ(LastPlacesOf(stave).gridEnd, 1);
   EXPECT_EQ(inner.LastPlaces(stave).gridEnd, 3);
   ActiveLayout().Clear();
+}
+
+// Where an event was drawn, corners in any order, a thin extent widened so that it can still be
+// hit; an event the view never drew stands at its stored rectangle, and so does a copy of one
+// it drew.
+TEST(DrawnLayout, EventPlaces) {
+  DrawnLayout layout;
+  CMetaEvent event(CMetaEvent::kCaption, "c", 1, 2, 3);
+  event.location.storedTablature = {1, 1, 4, 4};
+  EXPECT_EQ(layout.DrawnRect(event, EventLocation::kTablature), (EventRect{1, 1, 4, 4}));
+  layout.PlaceEvent(event, EventLocation::kNotation, {7, 7, 7, 7});
+  EXPECT_EQ(layout.DrawnRect(event, EventLocation::kNotation), (EventRect{2, 2, 12, 12}));
+  EXPECT_EQ(layout.DrawnRect(event, EventLocation::kTablature), (EventRect{1, 1, 4, 4}));
+  layout.PlaceEvent(event, EventLocation::kTablature, {30, 1, 0, 9});
+  EXPECT_EQ(layout.DrawnRect(event, EventLocation::kTablature), (EventRect{0, 1, 30, 9}));
+  const CMetaEvent copy(event);
+  EXPECT_EQ(layout.DrawnRect(copy, EventLocation::kNotation), EventRect{});
 }
 
 TEST(DrawnLayout, VoiceGroupSegment) {

@@ -319,7 +319,7 @@ TEST(ScoreViewMouse, DoubleClickOnAnEventOpensItsEditorWithTheStoredValues) {
   const CClef* stave = rig.doc->GetActiveInstrument()->GetCurrentStave();
   const int view = stave != nullptr && stave->IsTablature() ? EventLocation::kTablature : EventLocation::kNotation;
   const auto doubleClick = [&](const CMetaEvent& e) {
-    const Rect& r = e.location.Rect(view);
+    const Rect r = rig.view.Layout().DrawnRect(e, view);
     ASSERT_FALSE(r.IsEmpty()) << CMetaEvent::KindName(e.kind);
     const Point p = rig.view.LogicalToClient(Point{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
     rig.view.OnLButtonDblClk(Left(p));

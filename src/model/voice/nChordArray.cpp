@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "model/events/DrawnEvents.h"
 #include "model/events/MetaEventEditor.h"
 #include "platform/archive/ArchiveReader.h"
 #include "platform/archive/ArchiveWriter.h"
@@ -713,7 +714,7 @@ void nChordArray::ResetMetaEventLocations() {
   }
 }
 
-bool nChordArray::EditMetaEventAt(int32_t x, int32_t y, bool tablature) {
+bool nChordArray::EditMetaEventAt(int32_t x, int32_t y, bool tablature, const DrawnEvents& drawn) {
   const int view = tablature ? EventLocation::kTablature : EventLocation::kNotation;
   for (; searchIndex_ < events_.size(); ++searchIndex_) {
     const Handle holder = events_[searchIndex_];  // kept alive while its editor runs
@@ -721,7 +722,7 @@ bool nChordArray::EditMetaEventAt(int32_t x, int32_t y, bool tablature) {
     if (e == nullptr) continue;
     for (size_t m = 0; m < e->metaEvents.size(); ++m) {
       CMetaEvent* meta = e->metaEvents[m];
-      if (!meta->location.Rect(view).Contains(Point{x, y})) continue;
+      if (!drawn.DrawnRect(*meta, view).Contains(Point{x, y})) continue;
       if (meta->kind == CMetaEvent::kHyperlink) {
         MetaEventEditors().FollowHyperlink(*meta);
       } else {

@@ -444,7 +444,8 @@ void CBriotabView::DrawOverlays(DeviceContext& dc) {
   // The meta-event under the pointer.
   if (hovered_ && !state_.playing) {
     if (CInstrument* line = ActiveLine()) {
-      HighlightMetaEventAt(dc, line->GetSelectedVoice(), hovered_->view != EventLocation::kNotation, hoverPoint_);
+      HighlightMetaEventAt(dc, line->GetSelectedVoice(), hovered_->view != EventLocation::kNotation, hoverPoint_,
+                           layout_);
     }
   }
   DrawPanMark(dc);

@@ -95,7 +95,7 @@ int DoubleClickSystem(CSystemArray& section, int32_t pageIndex, Point point) {
   return 0;
 }
 
-bool EditObjectAt(CBriotabDoc& doc, int32_t pageIndex, Point point) {
+bool EditObjectAt(CBriotabDoc& doc, int32_t pageIndex, Point point, const DrawnEvents& drawn) {
   CSystemArray& section = *doc.GetActiveSection();
   CInstrument* line = doc.GetActiveInstrument();
   nChordArray* voice = nullptr;
@@ -110,7 +110,7 @@ bool EditObjectAt(CBriotabDoc& doc, int32_t pageIndex, Point point) {
     if (CStaveArray* system = doc.GetActiveSystem()) SectionEditors().EditSystemOptions(*system);
     return true;
   }
-  return voice != nullptr && voice->EditMetaEventAt(point.x, point.y, tablature);
+  return voice != nullptr && voice->EditMetaEventAt(point.x, point.y, tablature, drawn);
 }
 
 bool EditTrackTextAt(CBriotabDoc& doc, Point point) {

@@ -143,7 +143,7 @@ std::optional<CBriotabView::MetaEventSpot> CBriotabView::MetaEventAt(Point logic
     for (size_t m = 0; m < chord->metaEvents.size(); ++m) {
       const CMetaEvent* event = chord->metaEvents[m];
       if (event == nullptr) continue;
-      Rect rect = event->location.Rect(view);
+      Rect rect = layout_.DrawnRect(*event, view);
       rect.Normalize();
       if (!rect.IsEmpty() && rect.Contains(logical)) return MetaEventSpot{c, m, view, rect};
     }
@@ -193,7 +193,8 @@ void CBriotabView::FinishEventDrag(Point logical) {
     dpi = {std::max(MulDiv(dpi.cx, reduced, dpi.cy), 1), reduced};
   }
   doc_.SaveSnapshot();
-  if (!event.location.Move(spot.view, drop, dpi.cx, dpi.cy, doc_.settings.pageSettings.zoom)) {
+  if (!event.location.Move(spot.view, layout_.DrawnRect(event, spot.view), drop, dpi.cx, dpi.cy,
+                           doc_.settings.pageSettings.zoom)) {
     doc_.undoStack.PopFront();
     return;
   }
@@ -301,7 +302,7 @@ void CBriotabView::OnLButtonDblClk(const MouseEvent& event) {
   }
   if (ActiveSection() == nullptr) return;
   const Point point = ClientToLogical(event.point);
-  if (!EditObjectAt(doc_, state_.pageIndex, point) && !EditTrackTextAt(doc_, point)) {
+  if (!EditObjectAt(doc_, state_.pageIndex, point, layout_) && !EditTrackTextAt(doc_, point)) {
     const Size client = Window().ClientSize();
     ScrollTo({point.x - client.cx / 2, point.y - client.cy / 2});
   }

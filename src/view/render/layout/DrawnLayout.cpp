@@ -1,8 +1,8 @@
 #include "view/render/layout/DrawnLayout.h"
 
 #include <algorithm>
-#include <iterator>
 
+#include "model/events/CMetaEvent.h"
 #include "model/instrument/CClef.h"
 #include "model/voice/nChordArray.h"
 
@@ -12,35 +12,41 @@ namespace {
 
 thread_local DrawnLayout* boundLayout = nullptr;
 
-// Below this many staves the layout never looks for staves that are gone.
-constexpr size_t kFewStaves = 256;
+// Widens [low, high] by 5 on each side when it is narrower than 5.
+void Widen(int32_t& low, int32_t& high) {
+  if (static_cast<int64_t>(high) - low < 5) {
+    low = static_cast<int32_t>(static_cast<uint32_t>(low) - 5u);
+    high = static_cast<int32_t>(static_cast<uint32_t>(high) + 5u);
+  }
+}
 
 int64_t GridX(const CClef& stave, int64_t column) { return int64_t{stave.area.left} + column * stave.columnWidth; }
 
 }  // namespace
 
-StavePlaces& DrawnLayout::Places(const CClef& stave) {
-  const void* key = stave.layoutKey.Address();
-  auto found = staves_.find(key);
-  if (found != staves_.end()) return found->second.places;
-  // The layout grows by the staves drawn: when it has doubled since it last dropped those of
-  // staves that are gone, it drops them again, so that its size stays within twice the staves
-  // alive and the work of dropping within a constant a stave added.
-  if (staves_.size() >= std::max(kFewStaves, 2 * keptAfterDrop_)) DropGone();
-  Entry& entry = staves_[key];
-  entry.stave = stave.layoutKey.Watch();
-  return entry.places;
-}
+StavePlaces& DrawnLayout::Places(const CClef& stave) { return staves_.Make(stave.layoutKey); }
 
 const StavePlaces& DrawnLayout::LastPlaces(const CClef& stave) const {
   static const StavePlaces kNeverDrawn;
-  const auto found = staves_.find(stave.layoutKey.Address());
-  return found != staves_.end() ? found->second.places : kNeverDrawn;
+  const StavePlaces* places = staves_.Find(stave.layoutKey);
+  return places != nullptr ? *places : kNeverDrawn;
 }
 
-void DrawnLayout::DropGone() {
-  std::erase_if(staves_, [](const auto& item) { return item.second.stave.expired(); });
-  keptAfterDrop_ = staves_.size();
+void DrawnLayout::PlaceEvent(const CMetaEvent& event, int view, const Rect& covered) {
+  EventRect r{std::min(covered.left, covered.right), std::min(covered.top, covered.bottom),
+              std::max(covered.left, covered.right), std::max(covered.top, covered.bottom)};
+  Widen(r.top, r.bottom);
+  Widen(r.left, r.right);
+  EventPlaces& places = events_.Make(event.layoutKey);
+  (view == EventLocation::kNotation ? places.notation : places.tablature) = r;
+}
+
+EventRect DrawnLayout::DrawnRect(const CMetaEvent& event, int view) const {
+  if (const EventPlaces* places = events_.Find(event.layoutKey)) {
+    const std::optional<EventRect>& drawn = view == EventLocation::kNotation ? places->notation : places->tablature;
+    if (drawn.has_value()) return *drawn;
+  }
+  return event.location.Stored(view);
 }
 
 const std::vector<uint32_t>* DrawnLayout::VoicePlaces(const CClef& stave, int32_t voiceIndex,
