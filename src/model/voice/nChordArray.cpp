@@ -648,7 +648,7 @@ uint32_t nChordArray::RebarAndFreeFixedBars(int32_t numerator, int32_t denominat
 nChord* nChordArray::AppendBarLine(int code) {
   static constexpr uint16_t kStyles[12] = {0x11, 0x81, 0x91, 0xA1, 0x31, 0xC1, 0xD1, 0x21, 0xE1, 0x51, 0xB1, 0xF1};
   const uint16_t status = code >= 0 && code < 12 ? kStyles[code] : 0;
-  return push_back(std::make_unique<nChord>(status));
+  return push_back(std::make_shared<nChord>(status));
 }
 
 nChord* nChordArray::AppendTimeSignature(int32_t numerator, int32_t denominator) {

@@ -86,6 +86,16 @@ void FrameStatusBar::DoUpdateStatusText(int number) {
   if (!field.IsEmpty()) RefreshRect(field);
 }
 
+void FrameStatusBar::DrawField(wxDC& dc, int i, int textHeight) {
+  // The toolkit's bar draws every field with each paint, measuring every text, when a key has
+  // changed one field: only the fields the paint reaches are drawn, frames and all (the
+  // others would be clipped away).
+  wxRect field;
+  if (!GetFieldRect(i, field)) return;
+  if (GetUpdateRegion().Contains(field.Inflate(kFieldBorder)) == wxOutRegion) return;
+  wxStatusBar::DrawField(dc, i, textHeight);
+}
+
 wxSize FrameStatusBar::DoGetBestSize() const {
   const wxSize one = wxStatusBar::DoGetBestSize();
   return {one.x, rowHeight_ * rows_};

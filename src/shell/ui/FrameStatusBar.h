@@ -19,6 +19,7 @@ class FrameStatusBar : public wxStatusBar {
 
  protected:
   void DoUpdateStatusText(int number) override;
+  void DrawField(wxDC& dc, int i, int textHeight) override;
   wxSize DoGetBestSize() const override;
 
  private:

@@ -85,13 +85,19 @@ class DocumentNotebook : public wxAuiNotebook {
   }
 };
 
-// The frame's own paint draws the dock's borders, captions and sashes between its panes. The
-// window system asks the frame to paint wherever a pane inside it repaints (the score after
-// each key), though the pane covers all of it there: such a paint is passed over, and only
-// one that reaches the frame's own parts goes on to the dock.
+// A window a dock manages (the frame, the documents' notebook) paints the dock's borders,
+// captions, sashes and tab strips between its panes. The window system asks it to paint
+// wherever a pane inside it repaints (the score after each key), though the pane covers all
+// of it there: such a paint is passed over, and only one that reaches the window's own parts
+// goes on to the dock. The dock paints all of what it manages and takes the erase before the
+// paint for nothing, so the window paints without one: the window system would otherwise
+// prepare a context for each erase, asking the theme for the window's font and colours.
 class CoveredPaints : public wxEvtHandler {
  public:
-  explicit CoveredPaints(wxWindow& frame) : frame_(frame) { Bind(wxEVT_PAINT, &CoveredPaints::OnPaint, this); }
+  explicit CoveredPaints(wxWindow& frame) : frame_(frame) {
+    Bind(wxEVT_PAINT, &CoveredPaints::OnPaint, this);
+    frame_.SetBackgroundStyle(wxBG_STYLE_PAINT);
+  }
 
  private:
   void OnPaint(wxPaintEvent& event) {
@@ -167,6 +173,8 @@ CMainFrame::CMainFrame(CVornelTabApp& app, PreferencesEditor* preferences)
   BuildStatusBar();
   bars_ = std::make_unique<FrameBars>(*this, dock_, *this, app_.Profile());
   BuildPanes();
+  coveredTabPaints_ = std::make_unique<CoveredPaints>(*documents_);
+  documents_->PushEventHandler(coveredTabPaints_.get());
   BuildAccelerators();
   UpdateRoute();
   paneContents_ = std::make_unique<FramePaneContents>(*this, app_);
@@ -207,6 +215,7 @@ CMainFrame::~CMainFrame() {
   paneContents_.reset();
   panesScope_.reset();
   RemoveEventHandler(coveredPaints_.get());
+  documents_->RemoveEventHandler(coveredTabPaints_.get());
   dock_.UnInit();
 }
 

@@ -219,6 +219,7 @@ class CMainFrame : public wxFrame,
   wxAuiManager dock_;
   std::unique_ptr<wxEvtHandler> coveredPaints_;  // before the dock's own handler of paints
   wxAuiNotebook* documents_ = nullptr;
+  std::unique_ptr<wxEvtHandler> coveredTabPaints_;  // before the notebook's dock of tab strips
   wxAuiNotebook* leftGroup_ = nullptr;
   std::array<LeftPage, kLeftPaneCount> leftPages_;
   wxWindow* console_ = nullptr;

@@ -19,12 +19,12 @@ Size ScrolledViewWindow::ClientSize() const {
 
 ScrolledViewWindow::ScrolledViewWindow(wxScrolledCanvas& canvas, const bool& painting)
     : canvas_(canvas), painting_(painting) {
-  canvas_.Bind(wxEVT_IDLE, &ScrolledViewWindow::ForgetResolution, this);
+  canvas_.Bind(wxEVT_IDLE, &ScrolledViewWindow::OnIdle, this);
   canvas_.Bind(wxEVT_DPI_CHANGED, &ScrolledViewWindow::ForgetResolution, this);
 }
 
 ScrolledViewWindow::~ScrolledViewWindow() {
-  canvas_.Unbind(wxEVT_IDLE, &ScrolledViewWindow::ForgetResolution, this);
+  canvas_.Unbind(wxEVT_IDLE, &ScrolledViewWindow::OnIdle, this);
   canvas_.Unbind(wxEVT_DPI_CHANGED, &ScrolledViewWindow::ForgetResolution, this);
 }
 
@@ -33,10 +33,23 @@ void ScrolledViewWindow::ForgetResolution(wxEvent& event) {
   event.Skip();
 }
 
+wxRect ScrolledViewWindow::PlaceOnScreen() const {
+  // The top-level window's place is what the window system last reported: no round trip.
+  const wxWindow* top = wxGetTopLevelParent(&canvas_);
+  return top != nullptr ? top->GetRect() : wxRect();
+}
+
+void ScrolledViewWindow::OnIdle(wxIdleEvent& event) {
+  event.Skip();
+  // Moved or resized, the window may stand on another screen, of another resolution.
+  if (PlaceOnScreen() != resolutionPlace_) resolution_ = {};
+}
+
 Size ScrolledViewWindow::Resolution() const {
   if (resolution_.cx <= 0) {
     const wxSize dpi = canvas_.GetDPI();
     resolution_ = {dpi.x > 0 ? dpi.x : 96, dpi.y > 0 ? dpi.y : 96};
+    resolutionPlace_ = PlaceOnScreen();
   }
   return resolution_;
 }

@@ -51,13 +51,18 @@ class ScrolledViewWindow : public ViewWindow {
 
  private:
   void ForgetResolution(wxEvent& event);
+  void OnIdle(wxIdleEvent& event);
+  // Where the top-level window around the canvas stands, as the window system last told.
+  wxRect PlaceOnScreen() const;
   // Whether the paint under way paints all of `rect` the window shows: asked for again, it
   // needs no second paint.
   bool PaintUnderWayCovers(const wxRect& rect) const;
   // The screen's resolution as last asked: asking the window system costs a round trip to
   // the display, and a key asks it several times before its repaint. It is asked afresh
-  // once the window falls idle, and when the window's resolution changes.
+  // when the window's resolution changes, and once the window falls idle after its
+  // top-level window has moved or changed size (to another screen, perhaps).
   mutable Size resolution_{};
+  mutable wxRect resolutionPlace_;  // where the top-level window stood when it was asked
 };
 
 // The rectangles the paint under way of `window` covers, in its client's pixels, as the
