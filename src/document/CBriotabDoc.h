@@ -34,6 +34,7 @@ namespace vornel {
 
 class ArchiveReader;
 class ArchiveWriter;
+class DrawnColumns;
 
 // What the views repaint when the document tells them of a change.
 enum UpdateHint : int {
@@ -292,8 +293,9 @@ class CBriotabDoc {
     size_t count = 0;
   };
   // The chords whose columns the selection (page coordinates) covers; the cursor chord alone
-  // when it covers none. No voice without an active line.
-  ChordRun GetSelectedChords(const Rect& selection) const;
+  // when it covers none, the columns where `drawn` put them (on the grid without it). No voice
+  // without an active line.
+  ChordRun GetSelectedChords(const Rect& selection, const DrawnColumns* drawn = nullptr) const;
   int InsertChordAtCursor(std::unique_ptr<nChord> chord);
   int InsertRest(uint8_t value, uint8_t kind);
   nChord* InputFret(char key, uint16_t rhythmWord, bool clear);

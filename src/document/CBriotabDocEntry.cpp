@@ -64,7 +64,7 @@ void ToggleStyle(nChord& c, uint16_t value) {
 
 }  // namespace
 
-CBriotabDoc::ChordRun CBriotabDoc::GetSelectedChords(const Rect& selection) const {
+CBriotabDoc::ChordRun CBriotabDoc::GetSelectedChords(const Rect& selection, const DrawnColumns* drawn) const {
   ChordRun run;
   CInstrument* line = GetActiveInstrument();
   if (line == nullptr) return run;
@@ -76,8 +76,8 @@ CBriotabDoc::ChordRun CBriotabDoc::GetSelectedChords(const Rect& selection) cons
     // the right edge (a third of a column back), where the drawing put them.
     const int32_t voiceIndex = line->selectedVoice != 0 ? 1 : 0;
     const auto columnAt = [&](int64_t x) {
-      const int64_t drawn = DrawnColumnAt(*stave, voiceIndex, *run.voice, x);
-      return drawn >= 0 ? drawn : std::max<int64_t>((x - stave->area.left) / w, 0);
+      const int64_t placed = drawn != nullptr ? drawn->ColumnAt(*stave, voiceIndex, *run.voice, x) : -1;
+      return placed >= 0 ? placed : std::max<int64_t>((x - stave->area.left) / w, 0);
     };
     const int64_t first = columnAt(int64_t{selection.left} + w / 3);
     const int64_t count = columnAt(int64_t{selection.right} - w / 3) - first + 1;

@@ -39,7 +39,7 @@ std::unique_ptr<CBriotabDoc> FourChords(bool staff) {
 // Where the event was drawn, from the top of its stave.
 Rect DrawnFromStave(testing::ViewRig& rig, const CMetaEvent& event, int view) {
   rig.Draw();
-  Rect r = event.location.Rect(view);
+  Rect r = rig.view.Layout().DrawnRect(event, view);
   r.Normalize();
   r.Offset(0, -rig.view.ActiveStave()->area.top);
   return r;
@@ -68,9 +68,10 @@ TEST(MetaEventDrag, AnEventDraggedUpOrDownIsDrawnWhereItWasDropped) {
       ASSERT_FALSE(before.IsEmpty());
       for (const int dy : {30, -30, 60}) {
         // Dropped dy lower than its top-left corner, as a drag by dy leaves it.
-        Rect at = event.location.Rect(view);
+        const Rect drawn = rig.view.Layout().DrawnRect(event, view);
+        Rect at = drawn;
         at.Normalize();
-        ASSERT_TRUE(event.location.Move(view, {at.left, at.top + dy}, 96, 96, rig.doc->settings.pageSettings.zoom));
+        ASSERT_TRUE(event.location.Move(view, drawn, {at.left, at.top + dy}, 96, 96, rig.doc->settings.pageSettings.zoom));
         const Rect after = DrawnFromStave(rig, event, view);
         EXPECT_EQ(after.top - before.top, dy) << "dragged by " << dy;
         EXPECT_EQ(after.left, before.left) << "dragged by " << dy;
@@ -96,7 +97,7 @@ TEST(MetaEventDrag, AnEventDraggedOnASystemDrawnSmallerFollowsThePointer) {
   ASSERT_GT(dpi, 0) << "the system fits its page: nothing to look at";
   ASSERT_LT(dpi, 96);
   const int view = EventLocation::kTablature;
-  Rect drawn = event.location.Rect(view);
+  Rect drawn = rig.view.Layout().DrawnRect(event, view);
   drawn.Normalize();
   ASSERT_FALSE(drawn.IsEmpty());
   ASSERT_EQ(event.location.tablatureCy, 0);

@@ -21,6 +21,7 @@
 #include "view/draw/DrawContext.h"
 #include "view/draw/GraphicUtil.h"
 #include "view/draw/PageDrawSettings.h"
+#include "view/render/layout/DrawnLayout.h"
 #include "view/render/metaevents/AlfabetoDrawing.h"
 #include "view/render/metaevents/MetaEventDispatch.h"
 
@@ -248,10 +249,10 @@ TEST(MetaEventDrawing, AVoltaPassesTheEmptyColumnsToItsClosingBarLine) {
   tab.Add(3, {{0, 1}});
   tab.Add(3, {{0, 2}});
   tab.Draw("volta_over_empty_columns", 40, false);
-  const auto& xs = tab.Stave().LastDrawn().chordPositions;
+  const auto& xs = LastPlacesOf(tab.Stave()).chordPositions;
   ASSERT_GE(xs.size(), 5u);
-  EXPECT_GT(volta.location.tablature.right, static_cast<int32_t>(xs[1]));  // past the bar's chord
-  EXPECT_LE(volta.location.tablature.right, static_cast<int32_t>(xs[4]));
+  EXPECT_GT(DrawnRectOf(volta, EventLocation::kTablature).right, static_cast<int32_t>(xs[1]));  // past the bar's chord
+  EXPECT_LE(DrawnRectOf(volta, EventLocation::kTablature).right, static_cast<int32_t>(xs[4]));
 }
 
 // Empty text events draw nothing and stay where they are: drawing never removes an event.
@@ -259,7 +260,7 @@ TEST(MetaEventDrawing, AVoltaPassesTheEmptyColumnsToItsClosingBarLine) {
 TEST(MetaEventDrawing, EmptyTextsDrawNothingOthersKeepASquare) {
   Page page;
   const auto undrawn = [](CMetaEvent* event) {
-    return event != nullptr && event->location.notation.IsEmpty() && event->location.tablature.IsEmpty();
+    return event != nullptr && DrawnRectOf(*event, EventLocation::kNotation).IsEmpty() && DrawnRectOf(*event, EventLocation::kTablature).IsEmpty();
   };
   for (const uint8_t kind : {CMetaEvent::kLyrics, CMetaEvent::kCaption, CMetaEvent::kContinuo,
                              CMetaEvent::kChordName, CMetaEvent::kFootnote}) {
@@ -271,7 +272,7 @@ TEST(MetaEventDrawing, EmptyTextsDrawNothingOthersKeepASquare) {
   EventLines midi(Nothing, CMetaEvent::kMidiController);
   midi.Draw("empty_midi");
   ASSERT_NE(midi.TabEvent(), nullptr);
-  const Rect square = midi.TabEvent()->location.tablature;
+  const Rect square = DrawnRectOf(*midi.TabEvent(), EventLocation::kTablature);
   EXPECT_EQ(square.Width(), MulDiv(50, 96, 254));
   EXPECT_EQ(square.Height(), MulDiv(50, 96, 254));
 
@@ -289,12 +290,12 @@ TEST(MetaEventDrawing, CentredLyricsAreCentredOnTheirChord) {
   Page left;
   EventLines plain(Nothing, CMetaEvent::kLyrics, "tears");
   plain.Draw("lyric_left");
-  const Rect atLeft = plain.TabEvent()->location.tablature;
+  const Rect atLeft = DrawnRectOf(*plain.TabEvent(), EventLocation::kTablature);
   Page centred;
   centred.settings.centerLyrics = true;
   EventLines lines(Nothing, CMetaEvent::kLyrics, "tears");
   lines.Draw("lyric_centred");
-  const Rect r = lines.TabEvent()->location.tablature;
+  const Rect r = DrawnRectOf(*lines.TabEvent(), EventLocation::kTablature);
   EXPECT_EQ(r.Width(), atLeft.Width());
   EXPECT_EQ(r.left, atLeft.left - atLeft.Width() / 2);
 }
@@ -347,7 +348,7 @@ TEST(MetaEventDrawing, LyricsStandUnderTheLowestNotesOfTheirStave) {
     EXPECT_GT(lyrics, std::max(notes, stems)) << otherVoice;
     std::vector<int32_t> tops;
     for (const auto& chord : upper) {
-      if (const CMetaEvent* e = chord->metaEvents.Find(CMetaEvent::kLyrics)) tops.push_back(e->location.notation.top);
+      if (const CMetaEvent* e = chord->metaEvents.Find(CMetaEvent::kLyrics)) tops.push_back(DrawnRectOf(*e, EventLocation::kNotation).top);
     }
     ASSERT_EQ(tops.size(), 3u);
     EXPECT_EQ(tops[0], tops[1]);
@@ -411,14 +412,14 @@ TEST(MetaEventDrawing, PrintingStoresNoRectanglesAndDrawsNoAnchors) {
   Page page;
   EventLines printed(Nothing, CMetaEvent::kLyrics, "Flow");
   const std::string printLog = printed.Draw("printed", true);
-  EXPECT_TRUE(printed.TabEvent()->location.tablature.IsEmpty());
-  EXPECT_TRUE(printed.StaffEvent()->location.notation.IsEmpty());
+  EXPECT_TRUE(DrawnRectOf(*printed.TabEvent(), EventLocation::kTablature).IsEmpty());
+  EXPECT_TRUE(DrawnRectOf(*printed.StaffEvent(), EventLocation::kNotation).IsEmpty());
   EXPECT_EQ(printLog.find("colour=0x6464C8"), std::string::npos);
 
   EventLines screen(Nothing, CMetaEvent::kLyrics, "Flow");
   const std::string screenLog = screen.Draw("screen");
-  EXPECT_FALSE(screen.TabEvent()->location.tablature.IsEmpty());
-  EXPECT_FALSE(screen.StaffEvent()->location.notation.IsEmpty());
+  EXPECT_FALSE(DrawnRectOf(*screen.TabEvent(), EventLocation::kTablature).IsEmpty());
+  EXPECT_FALSE(DrawnRectOf(*screen.StaffEvent(), EventLocation::kNotation).IsEmpty());
   EXPECT_NE(screenLog.find("colour=0x6464C8"), std::string::npos);
 }
 
@@ -475,11 +476,11 @@ TEST(MetaEventDrawing, BadPedalAndRepriseSizeIndexes) {
   EventLines smallest([](CMetaEvent& e) { e.cx = 0; }, CMetaEvent::kReprise, "Fine");
   largest.Draw("reprise_36");
   beyond.Draw("reprise_beyond");
-  EXPECT_EQ(largest.TabEvent()->location.tablature.Height(), beyond.TabEvent()->location.tablature.Height());
+  EXPECT_EQ(DrawnRectOf(*largest.TabEvent(), EventLocation::kTablature).Height(), DrawnRectOf(*beyond.TabEvent(), EventLocation::kTablature).Height());
   smallest.Draw("reprise_8");
   below.Draw("reprise_below");
-  EXPECT_EQ(smallest.TabEvent()->location.tablature.Height(), below.TabEvent()->location.tablature.Height());
-  EXPECT_LT(smallest.TabEvent()->location.tablature.Height(), largest.TabEvent()->location.tablature.Height());
+  EXPECT_EQ(DrawnRectOf(*smallest.TabEvent(), EventLocation::kTablature).Height(), DrawnRectOf(*below.TabEvent(), EventLocation::kTablature).Height());
+  EXPECT_LT(DrawnRectOf(*smallest.TabEvent(), EventLocation::kTablature).Height(), DrawnRectOf(*largest.TabEvent(), EventLocation::kTablature).Height());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -493,7 +494,7 @@ TEST(MetaEventDrawing, AnOffsetMovesTwiceAsFarAtZoom200) {
     plain.tab.Draw("fermata_plain", 45, false, 400, zoom);
     EventLines moved([](CMetaEvent& e) { e.location.SetOffset(EventLocation::kTablature, 100, 0); }, CMetaEvent::kFermata);
     moved.tab.Draw("fermata_moved", 45, false, 400, zoom);
-    return moved.TabEvent()->location.tablature.left - plain.TabEvent()->location.tablature.left;
+    return DrawnRectOf(*moved.TabEvent(), EventLocation::kTablature).left - DrawnRectOf(*plain.TabEvent(), EventLocation::kTablature).left;
   };
   EXPECT_EQ(shift(100), MulDiv(100, 96, 2540));
   EXPECT_EQ(shift(200), 2 * MulDiv(100, 96, 2540));
@@ -504,11 +505,11 @@ TEST(MetaEventDrawing, TheEventUnderThePointerIsHighlighted) {
   Page page;
   EventLines lines(Nothing, CMetaEvent::kLyrics, "Flow");
   lines.Draw("highlight");
-  const Rect r = lines.TabEvent()->location.tablature;
+  const Rect r = DrawnRectOf(*lines.TabEvent(), EventLocation::kTablature);
   RecordingDevice dc(96, false);
-  EXPECT_EQ(HighlightMetaEventAt(dc, lines.tab.Voice(), true, r.CenterPoint()), 1);
-  EXPECT_EQ(HighlightMetaEventAt(dc, lines.tab.Voice(), false, r.CenterPoint()), 0);
-  EXPECT_EQ(HighlightMetaEventAt(dc, lines.tab.Voice(), true, {r.right + 50, r.bottom + 50}), 0);
+  EXPECT_EQ(HighlightMetaEventAt(dc, lines.tab.Voice(), true, r.CenterPoint(), ActiveLayout()), 1);
+  EXPECT_EQ(HighlightMetaEventAt(dc, lines.tab.Voice(), false, r.CenterPoint(), ActiveLayout()), 0);
+  EXPECT_EQ(HighlightMetaEventAt(dc, lines.tab.Voice(), true, {r.right + 50, r.bottom + 50}, ActiveLayout()), 0);
 }
 
 }  // namespace

@@ -12,7 +12,6 @@
 #include "layout/dialogs/ChordDialogs.h"
 #include "model/events/CMetaEvent.h"
 #include "model/instrument/CTabInstrument.h"
-#include "model/instrument/DrawnColumns.h"
 #include "model/voice/EntryForms.h"
 #include "model/events/MetaEventEditor.h"
 #include "model/voice/TabChordHelpers.h"
@@ -1261,11 +1260,11 @@ TEST(NoteEntryTest, RhythmCommandsOnASelectionKeepEveryBarFull) {
     }
     const CClef& stave = rig.Stave();
     const int32_t w = stave.columnWidth;
-    const auto x = [&](size_t chord) { return static_cast<int32_t>(DrawnColumnX(stave, 0, voice, static_cast<int64_t>(chords[chord]))); };
+    const auto x = [&](size_t chord) { return static_cast<int32_t>(rig.view.Layout().ColumnX(stave, 0, voice, static_cast<int64_t>(chords[chord]))); };
     const Rect line = rig.view.LineRect();
     rig.view.State().selection = {x(c.first) - w / 4, line.top, x(c.last) + w / 2, line.bottom};
     rig.Stave().cursorColumn = static_cast<int32_t>(chords[c.first]);
-    const CBriotabDoc::ChordRun run = rig.doc->GetSelectedChords(rig.view.GetSelectionRect());
+    const CBriotabDoc::ChordRun run = rig.doc->GetSelectedChords(rig.view.GetSelectionRect(), &rig.view.Layout());
     ASSERT_EQ(run.first, chords[c.first]);
     ASSERT_EQ(run.count, chords[c.last] - chords[c.first] + 1);
     const size_t steps = rig.doc->undoStack.size();

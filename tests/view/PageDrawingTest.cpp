@@ -29,6 +29,7 @@
 #include "view/draw/DrawContext.h"
 #include "view/draw/MeasuredInk.h"
 #include "view/render/DrawingStaveRenderer.h"
+#include "view/render/layout/DrawnLayout.h"
 #include "view/render/pages/DocumentPages.h"
 #include "view/render/pages/DocumentSettingsDrawing.h"
 #include "view/render/pages/PageFrame.h"
@@ -357,7 +358,7 @@ TEST(SystemDrawing, IndentsAndColumns) {
   // Forty chords and nine bar lines before the last: the last chord still stands on the stave.
   ASSERT_EQ(crowded.GetMaxChordCount(), 49u);
   EXPECT_LT(narrowed.columnWidth, Mm(100));
-  EXPECT_LT(narrowed.LastDrawn().chordPositions.at(48), static_cast<uint32_t>(narrowed.area.right));
+  EXPECT_LT(LastPlacesOf(narrowed).chordPositions.at(48), static_cast<uint32_t>(narrowed.area.right));
   // A zoom and a column width of 0 divide nothing.
   page.zoom = 0;
   page.cursorWidth = 0;
@@ -511,7 +512,7 @@ TEST(SystemDrawing, SpansRunOnIntoTheNextSystem) {
   ASSERT_NE(end, std::string::npos);
   const std::string y = last.substr(end + 11, last.find('\n', end) - end - 11);
   EXPECT_NE(last.find("MoveTo 700 " + y + "\n", end), std::string::npos) << y;
-  const auto& running = section->System(1)->Line(0)->staves.at(0)->LastDrawn().runningSpans;
+  const auto& running = LastPlacesOf(*section->System(1)->Line(0)->staves.at(0)).runningSpans;
   ASSERT_EQ(running.size(), 2u);
   EXPECT_EQ(running[0].chords, 2);
   EXPECT_EQ(running[1].chords, 2);
@@ -616,7 +617,7 @@ TEST(SectionPages, HitTesting) {
   CStaveArray& second = *section->System(1);
   const CClef& stave = *second.Line(1)->staves.at(0);
   // A point on the third column of the second line's stave, where the drawing put it.
-  const Point inside{static_cast<int32_t>(stave.LastDrawn().chordPositions.at(2)) + 2, stave.area.top + stave.lineSpacing};
+  const Point inside{static_cast<int32_t>(LastPlacesOf(stave).chordPositions.at(2)) + 2, stave.area.top + stave.lineSpacing};
   EXPECT_EQ(HitTestSystem(*section, 0, 3, inside), &second);
   EXPECT_EQ(section->activeSystem, 1);
   EXPECT_EQ(second.activeInstrument, 1);
@@ -939,13 +940,13 @@ TEST(SystemDrawing, MusicThatEndsWithoutABarLineGetsAFinalBarLine) {
     }
     ASSERT_FALSE(bars.Boxes().empty());
     const CClef& stave = *system.Line(0)->staves.at(0);
-    ASSERT_GE(stave.LastDrawn().linesEnd, 0);
-    const int32_t linesRight = stave.area.left + stave.LastDrawn().linesEnd;
+    ASSERT_GE(LastPlacesOf(stave).linesEnd, 0);
+    const int32_t linesRight = stave.area.left + LastPlacesOf(stave).linesEnd;
     EXPECT_LT(linesRight, page.printableRect.right - page.printableRect.Width() / 4);
     const Rect& thick = bars.Boxes().back();
     EXPECT_NEAR(thick.right, linesRight, 2);
     // After the last chord, a column on.
-    const auto& xs = stave.LastDrawn().chordPositions;
+    const auto& xs = LastPlacesOf(stave).chordPositions;
     EXPECT_GT(thick.left, static_cast<int32_t>(xs[entries - 1]));
     // From the first stave's top line to the last stave's bottom line.
     const CClef& lowest = *system.Line(c.lines - 1)->staves.at(0);

@@ -22,7 +22,7 @@ MouseEvent Left(Point p, uint32_t modifiers = 0) { return {p, view::kLeftButton,
 // Where the drawing put a column of the active stave (the voices of a line share theirs, so
 // columns are as wide as the music between them).
 int32_t ColumnX(ViewRig& rig, size_t column) {
-  return static_cast<int32_t>(rig.Stave().LastDrawn().chordPositions.at(column));
+  return static_cast<int32_t>(rig.view.Layout().LastPlaces(rig.Stave()).chordPositions.at(column));
 }
 
 TEST(ScoreViewMouse, SelectionSnapsToChordColumns) {
@@ -319,7 +319,7 @@ TEST(ScoreViewMouse, DoubleClickOnAnEventOpensItsEditorWithTheStoredValues) {
   const CClef* stave = rig.doc->GetActiveInstrument()->GetCurrentStave();
   const int view = stave != nullptr && stave->IsTablature() ? EventLocation::kTablature : EventLocation::kNotation;
   const auto doubleClick = [&](const CMetaEvent& e) {
-    const Rect& r = e.location.Rect(view);
+    const Rect r = rig.view.Layout().DrawnRect(e, view);
     ASSERT_FALSE(r.IsEmpty()) << CMetaEvent::KindName(e.kind);
     const Point p = rig.view.LogicalToClient(Point{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
     rig.view.OnLButtonDblClk(Left(p));

@@ -28,6 +28,7 @@
 #include "view/render/GraceFragments.h"
 #include "view/render/StaffRenderer.h"
 #include "view/render/TabFonts.h"
+#include "view/render/layout/DrawnLayout.h"
 
 namespace vornel {
 namespace {
@@ -65,7 +66,7 @@ TEST(StaffRenderer, ClefsInBothStylesOnAnEmptyStave) {
       staff.Stave().oldStyle = oldStyle;
       cases.Add("clef " + std::to_string(clef) + " style " + std::to_string(oldStyle), staff);
       // An empty voice still has its frame, and its column list holds only the right edge.
-      EXPECT_EQ(staff.Stave().LastDrawn().chordPositions, std::vector<uint32_t>{700});
+      EXPECT_EQ(LastPlacesOf(staff.Stave()).chordPositions, std::vector<uint32_t>{700});
     }
   }
   testing::ExpectGoldenLog("staff_clefs", cases.log);
@@ -769,7 +770,7 @@ TEST(StaffRenderer, TimeProportionalLayout) {
     staff.Voice(0).push_back(Chord(4, {72}));
     staff.Voice(0).push_back(Chord(4, {72}));
     staff.Draw("proportional_one_bar");
-    EXPECT_EQ(staff.Stave().LastDrawn().chordPositions, (std::vector<uint32_t>{100, 140, 180, 700}));
+    EXPECT_EQ(LastPlacesOf(staff.Stave()).chordPositions, (std::vector<uint32_t>{100, 140, 180, 700}));
   }
   {
     // Bars of a half and two quarters, and a quarter and a half: 1344 ticks over a fixed bar
@@ -786,7 +787,7 @@ TEST(StaffRenderer, TimeProportionalLayout) {
     // W = 302 less the bar line's half column (20) and the last column (40): pixels per tick
     // 242 / 1344. x(i) = base + trunc(ticks × ppt), base moving by 20 after the bar line:
     // 100, 100 + 69, 100 + 103, 100 + 138, 120 + 138, 120 + 172.
-    EXPECT_EQ(staff.Stave().LastDrawn().chordPositions, (std::vector<uint32_t>{100, 169, 203, 238, 258, 292, 700}));
+    EXPECT_EQ(LastPlacesOf(staff.Stave()).chordPositions, (std::vector<uint32_t>{100, 169, 203, 238, 258, 292, 700}));
     testing::ExpectGoldenLog("staff_proportional", log);
   }
   {
@@ -800,7 +801,7 @@ TEST(StaffRenderer, TimeProportionalLayout) {
       if (bar < 3) v.push_back(Bar());
     }
     staff.Draw("proportional_full_width");
-    const std::vector<uint32_t>& xs = staff.Stave().LastDrawn().chordPositions;
+    const std::vector<uint32_t>& xs = LastPlacesOf(staff.Stave()).chordPositions;
     ASSERT_EQ(xs.size(), v.size() + 1);
     EXPECT_EQ(xs.front(), 100u);
     EXPECT_TRUE(std::is_sorted(xs.begin(), xs.end()));
@@ -816,7 +817,7 @@ TEST(StaffRenderer, TimeProportionalLayout) {
     staff.Voice(0).push_back(Bar());
     staff.Voice(0).push_back(Bar());
     staff.Draw("proportional_bars_only");
-    EXPECT_EQ(staff.Stave().LastDrawn().chordPositions, (std::vector<uint32_t>{100, 100, 100, 700}));
+    EXPECT_EQ(LastPlacesOf(staff.Stave()).chordPositions, (std::vector<uint32_t>{100, 100, 100, 700}));
   }
 }
 
@@ -837,7 +838,7 @@ TEST(StaffRenderer, AFailingStaveIsReportedOnceAndRestored) {
   EXPECT_EQ(prompts.messages[0], kStaffDrawingError);
   EXPECT_EQ(staff.Stave().clefId, CClef::kFClef);
   EXPECT_EQ(staff.Stave().stepOffset, 3);
-  EXPECT_TRUE(staff.Stave().LastDrawn().voiceGroups[0].empty());
+  EXPECT_TRUE(LastPlacesOf(staff.Stave()).voiceGroups[0].empty());
   // What was shown is kept by the stave, not by the process: another failing stave still
   // reports its own failure.
   StaffLine other;

@@ -24,6 +24,7 @@
 #include "platform/draw/TextFaces.h"
 #include "view/draw/DrawContext.h"
 #include "view/render/DrawingStaveRenderer.h"
+#include "view/render/layout/DrawnLayout.h"
 #include "view/render/pages/DocumentPages.h"
 #include "view/render/pages/PageFrame.h"
 #include "view/render/pages/SectionPages.h"
@@ -56,9 +57,9 @@ DrawnSystems DrawEach(CSystemArray& section, CPageDlg& page) {
     const CInstrument& line = *section.System(s)->Line(0);
     const nChordArray& voice = line.firstVoice;
     const CClef& stave = *line.staves.at(0);
-    const auto& places = !stave.LastDrawn().gridPlaces[0].empty() ? stave.LastDrawn().gridPlaces[0]
+    const auto& places = !LastPlacesOf(stave).gridPlaces[0].empty() ? LastPlacesOf(stave).gridPlaces[0]
                                                                    : std::vector<int32_t>();
-    const auto& xs = stave.LastDrawn().chordPositions;
+    const auto& xs = LastPlacesOf(stave).chordPositions;
     int64_t closest = INT64_MAX;
     size_t previous = voice.size();
     for (size_t i = 0; i < voice.size(); ++i) {

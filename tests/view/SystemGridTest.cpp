@@ -23,6 +23,7 @@
 #include "platform/draw/RecordingDevice.h"
 #include "view/draw/DrawContext.h"
 #include "view/render/DrawingStaveRenderer.h"
+#include "view/render/layout/DrawnLayout.h"
 #include "view/render/pages/SystemDrawing.h"
 
 namespace vornel {
@@ -68,7 +69,7 @@ struct GridScope {
 };
 
 const std::vector<uint32_t>& GridPlaces(const CStaveArray& system, size_t line) {
-  return system.Line(line)->staves.at(0)->LastDrawn().voicePositions[0];
+  return LastPlacesOf(*system.Line(line)->staves.at(0)).voicePositions[0];
 }
 
 TEST(SystemGrid, ShortNotesOverLongOnesShareTheirColumns) {

@@ -23,6 +23,7 @@
 #include "view/render/DrawingStaveRenderer.h"
 #include "support/ScriptedPrompts.h"
 #include "view/render/StaffRenderer.h"
+#include "view/render/layout/DrawnLayout.h"
 #include "view/render/marks/Slurs.h"
 
 namespace vornel {
@@ -152,7 +153,7 @@ std::vector<std::string> CollisionsOf(TabLine& tab, int32_t columnWidth, int32_t
 }
 
 std::vector<int32_t> Columns(const CClef& stave) {
-  return {stave.LastDrawn().chordPositions.begin(), stave.LastDrawn().chordPositions.end()};
+  return {LastPlacesOf(stave).chordPositions.begin(), LastPlacesOf(stave).chordPositions.end()};
 }
 
 // Strokes before a bourdon need more than half a column: the chord stands further right, its

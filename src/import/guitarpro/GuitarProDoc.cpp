@@ -337,7 +337,7 @@ std::vector<uint16_t> RestsFor(TickLength length) {
 }
 
 void AppendRests(nChordArray& voice, std::span<const uint16_t> rests) {
-  for (uint16_t word : rests) voice.push_back(std::make_unique<nChord>(nChord::kChord, word));
+  for (uint16_t word : rests) voice.push_back(std::make_shared<nChord>(nChord::kChord, word));
 }
 
 void AppendRestsFor(nChordArray& voice, TickLength length) { AppendRests(voice, RestsFor(length)); }
@@ -736,7 +736,9 @@ void GuitarProDoc::ReachEndings(nChordArray& voice) const {
 size_t GuitarProDoc::AppendBeat(const TabTrack& track, const TabColumn& column, const CKey& key, nChordArray& voice,
                                std::vector<BeatLevel>& levels) {
   size_t notesMet = 0;
-  auto chord = std::make_unique<nChord>();
+  // Made with its handle's count in one block: the section's many passes over its chords then
+  // touch one block a chord, not two.
+  auto chord = std::make_shared<nChord>();
   chord->rhythm = RhythmWordOf(column);
   if (!column.chordName.empty()) chord->metaEvents.SetMetaEvent(CMetaEvent::kChordName, column.chordName, 0, 0, 0);
   if (!column.lyric.empty()) chord->SetLyric(column.lyric);

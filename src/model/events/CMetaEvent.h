@@ -11,6 +11,7 @@
 
 #include "platform/BuildBudget.h"
 #include "model/events/EventLocation.h"
+#include "model/LayoutKey.h"
 #include "platform/archive/Persistent.h"
 
 namespace vornel {
@@ -67,6 +68,8 @@ class CMetaEvent : public Persistent {
   static constexpr uint32_t kTimeSymbol = 8;
 
   EventLocation location;
+  // What a view's layout knows the event by (where the drawing put it is the view's).
+  LayoutKey layoutKey;
   // A link the program keeps while running and never stores: the chord of a dynamic chart,
   // the note of a floating ornament, the chord of a marker.
   const Persistent* referent = nullptr;

@@ -50,14 +50,6 @@ void ReadPart(const tinyxml2::XMLElement* e, EventRect& r, int32_t& cx, int32_t&
   cy = a.Int("cy");
 }
 
-// Widens [low, high] by 5 on each side when it is narrower than 5.
-void Widen(int32_t& low, int32_t& high) {
-  if (static_cast<int64_t>(high) - low < 5) {
-    low = static_cast<int32_t>(static_cast<uint32_t>(low) - 5u);
-    high = static_cast<int32_t>(static_cast<uint32_t>(high) + 5u);
-  }
-}
-
 // Hundredths of a millimetre to pixels of a device of `dpi` and back.
 int32_t HimetricToPixels(int32_t v, int32_t dpi) { return MulDiv(v, dpi, 2540); }
 int32_t PixelsToHimetric(int32_t v, int32_t dpi) { return dpi > 0 ? MulDiv(v, 2540, dpi) : 0; }
@@ -71,8 +63,7 @@ Point EventLocation::DeviceOffset(int view, int32_t dpiX, int32_t dpiY, int32_t 
           MulDiv(HimetricToPixels(SaneStoredLength(notationView ? notationCy : tablatureCy), dpiY), z, 100)};
 }
 
-bool EventLocation::Move(int view, Point drop, int32_t dpiX, int32_t dpiY, int32_t zoom) {
-  const EventRect& drawn = Rect(view);
+bool EventLocation::Move(int view, const EventRect& drawn, Point drop, int32_t dpiX, int32_t dpiY, int32_t zoom) {
   if (drawn.left == 0) return false;
   const bool notationView = view == kNotation;
   const int32_t z = SaneZoom(zoom);
@@ -94,13 +85,6 @@ void EventLocation::SetOffset(int view, int32_t cx, int32_t cy) {
   }
 }
 
-void EventLocation::SetRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int view) {
-  EventRect r{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
-  Widen(r.top, r.bottom);
-  Widen(r.left, r.right);
-  Rect(view) = r;
-}
-
 void EventLocation::Store(ArchiveWriter& ar) const {
   StoreRect(ar, storedNotation);
   StoreRect(ar, storedTablature);
@@ -111,8 +95,8 @@ void EventLocation::Store(ArchiveWriter& ar) const {
 }
 
 void EventLocation::Load(ArchiveReader& ar) {
-  notation = storedNotation = LoadRect(ar);
-  tablature = storedTablature = LoadRect(ar);
+  storedNotation = LoadRect(ar);
+  storedTablature = LoadRect(ar);
   notationCx = ar.ReadI32();
   notationCy = ar.ReadI32();
   tablatureCx = ar.ReadI32();
@@ -135,8 +119,6 @@ const tinyxml2::XMLElement* EventLocation::ReadXml(const tinyxml2::XMLElement* e
   const tinyxml2::XMLElement* tablaturePart = notationPart != nullptr ? notationPart->NextSiblingElement() : nullptr;
   ReadPart(notationPart, storedNotation, notationCx, notationCy);
   ReadPart(tablaturePart, storedTablature, tablatureCx, tablatureCy);
-  notation = storedNotation;
-  tablature = storedTablature;
   return element->NextSiblingElement();
 }
 

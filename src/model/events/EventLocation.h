@@ -1,8 +1,8 @@
 #pragma once
-// Where a meta-event was last drawn (hit-test rectangles) and where the user moved it
-// (offsets in hundredths of a millimetre), separately for staff notation and tablature. The
-// stored forms carry drawn rectangles too: those are kept as read and written back unchanged,
-// apart from the drawing's own, so that drawing never changes what is saved.
+// Where the user moved a meta-event (offsets in hundredths of a millimetre), separately for
+// staff notation and tablature. The stored forms carry drawn rectangles too: those are kept as
+// read and written back unchanged. Where the drawing put the event is the view's (its layout),
+// never the event's, so that drawing never changes what is saved.
 
 #include <tinyxml2.h>
 
@@ -26,10 +26,8 @@ class EventLocation {
   static constexpr int kNotation = 0;
   static constexpr int kTablature = 1;
 
-  // Where the drawing put the event last (the hit-test rectangles).
-  EventRect notation;
-  EventRect tablature;
-  // The rectangles the stored form holds (zero for an event never read from a file).
+  // The rectangles the stored form holds (zero for an event never read from a file): until a
+  // view draws the event, they are where it stands.
   EventRect storedNotation;
   EventRect storedTablature;
   int32_t notationCx = 0;
@@ -39,22 +37,16 @@ class EventLocation {
 
   bool operator==(const EventLocation&) const = default;
 
-  EventRect& Rect(int view) { return view == kNotation ? notation : tablature; }
-  const EventRect& Rect(int view) const { return view == kNotation ? notation : tablature; }
+  const EventRect& Stored(int view) const { return view == kNotation ? storedNotation : storedTablature; }
   void SetOffset(int view, int32_t cx, int32_t cy);
-
-  // Stores the drawn extent of the event for `view`, corners in any order. Thin extents are
-  // widened by 5 on each side so that the event can still be hit.
-  void SetRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int view);
 
   // The view's offset as device pixels of a device of `dpiX` × `dpiY` at `zoom` percent
   // (a zoom below 1 counts as 100): the placement every meta-event adds to its anchor.
   Point DeviceOffset(int view, int32_t dpiX, int32_t dpiY, int32_t zoom) const;
-  // The event, drawn in `view` at `zoom`, was dropped with its top-left corner at `drop`:
-  // the offset grows by the distance moved, divided by the zoom, and the drawn rectangle
-  // stays. An event never drawn in the view (its rectangle's left is 0) does not move and
-  // false is returned.
-  bool Move(int view, Point drop, int32_t dpiX, int32_t dpiY, int32_t zoom);
+  // The event, drawn in `view` at `zoom` over `drawn`, was dropped with its top-left corner at
+  // `drop`: the offset grows by the distance moved, divided by the zoom. An event never drawn
+  // in the view (its rectangle's left is 0) does not move and false is returned.
+  bool Move(int view, const EventRect& drawn, Point drop, int32_t dpiX, int32_t dpiY, int32_t zoom);
 
   // Notation rectangle, tablature rectangle (left, top, right, bottom), then the notation and
   // the tablature offsets: 48 bytes.

@@ -19,9 +19,9 @@
 #include "model/instrument/CKey.h"
 #include "model/instrument/CPedal.h"
 #include "model/instrument/StavePosition.h"
+#include "model/LayoutKey.h"
 #include "model/text/dfLogFont.h"
 #include "platform/archive/Persistent.h"
-#include "platform/collections/OwnedArray.h"
 #include "platform/draw/DrawTypes.h"
 
 namespace vornel {
@@ -29,85 +29,6 @@ namespace vornel {
 class CMetaEvent;
 class CInstrumentDlg;
 class CTabInstrument;
-
-// One column of a voice group: the notes of one chord (or a rest) that share a stem.
-struct CNoteGroup {
-  int32_t column = 0;     // element index in the voice
-  int32_t x = 0;
-  int32_t y = 0;          // stem end, beam point
-  uint8_t rhythm = 0;     // bits 0-2 the value code, bits 4-7 the tuplet code
-  uint8_t noteCount = 0;  // 0 for a rest
-  int32_t top = 0;        // highest and lowest notehead y
-  int32_t bottom = 0;
-  std::string text;       // fingering or label written at the stem end
-  bool dotted = false;    // a dotted value: a tablature's flags show its dot
-
-  int ValueCode() const { return rhythm & 7; }
-  bool HasNotes() const { return noteCount != 0; }
-};
-
-// The note groups of one voice of a stave, with the geometry of their stems and beams; never
-// stored. The renderer fills and draws it; the small computations below are the model's.
-class CVoiceGroup : public OwnedArray<CNoteGroup> {
- public:
-  struct Segment {
-    Point from;
-    Point to;
-    int32_t dx = 0;
-    int32_t dy = 0;
-  };
-
-  bool stemsDown = false;
-  int32_t noteheadWidth = 0;
-  int32_t stemLength = 0;
-  int32_t stemWidth = 0;     // the stave's stem thickness, eighths of which give the pen
-  int32_t thickness = 0;     // beam thickness, negative for stems down
-  int32_t spacing = 0;       // line spacing
-  int32_t addedBeams = 0;
-  int32_t tupletStyle = 0;
-  int32_t flagPlacement = 0;
-  int32_t minValue = 0;
-  int32_t maxValue = 0;
-  int32_t tabMode = 0;       // 0 staff notation, else tablature rhythm flags
-  int32_t tupletNumber = 2;  // 2 means none
-  COLORREF colour = 0;
-  uint16_t glyphBase = 100;
-  int32_t beamLevel = 0;
-  int32_t beamResult = 0;
-  int32_t flagLine = 0;
-  bool stemsDrawn = true;
-  bool slopeEnabled = false;
-  float slope = 0.0f;
-  int32_t beamStep = 0;
-  int32_t firstNoted = 0;
-  int32_t count = 0;
-  bool beamedTablature = false;
-  int32_t rhythmByte = 0;
-
-  // The line from the first group's point to the last one's (beams); an empty list raises
-  // std::out_of_range.
-  Segment GetFirstToLastSegment() const;
-  // The group at `x`, made when there is none, widened by a head at `y`. A head that does
-  // not count (`counts` false) widens the group without adding to its notes.
-  CNoteGroup& AddNoteHead(bool counts, uint8_t rhythm, std::string_view fingering, int32_t x, int32_t y,
-                          int32_t column);
-  // An entry without notes (a rest placed by the beam pass).
-  CNoteGroup& AddRest(uint8_t rhythm, int32_t x, int32_t column);
-  // Beam level: 0 (stems down) or 0xFFFF (stems up), then the lowest top or highest bottom
-  // of the groups with notes.
-  void ResetBeamLevel();
-  int GetMinValue();
-  int GetMaxValue();
-  // Index of the first group with notes; the size when none has.
-  int GetFirstNoted();
-  // Beam thickness: spacing / 2.65 in notation, / 3.5 in tablature mode; negative for stems
-  // down.
-  void ComputeThickness();
-  // Distance between beams.
-  void ComputeStep();
-  // Everything back to a new group's state.
-  void Reset();
-};
 
 template <typename Owner>
 struct Field;
@@ -119,7 +40,8 @@ class CClef : public Persistent {
   static constexpr std::string_view kClassName = "CClef";
   // What one costs a reading under way (see BuildBudget).
   [[no_unique_address]] BuildCharge<288> buildCharge;
-  // What reading builds for one stave, its voice groups included (see ArchiveReader::BuildWeight).
+  // What reading builds for one stave, with room for its layout once drawn (see
+  // ArchiveReader::BuildWeight).
   static constexpr size_t kBuildWeight = 1536;
 
   // `type`
@@ -212,10 +134,8 @@ class CClef : public Persistent {
 
   void SetDefaults();
   // Every stored setting, the kept settings, the layout values and the owner pointers; the
-  // drawing positions are cleared.
+  // drawn area is cleared.
   void CopySettingsFrom(const CClef& definitionStave);
-  // Starts the note grouping of a bar.
-  void ResetNoteGroups(int32_t bar);
 
   bool IsTablature() const { return type != kStaff; }
   // The diatonic step of the clef's reference line (21, 28, 16, 22, 25 for clefs 0-4, else 0).
@@ -290,63 +210,12 @@ class CClef : public Persistent {
   // the settings it would carry as they were. Returns the element after "clef".
   const tinyxml2::XMLElement* ReadXml(const tinyxml2::XMLElement* element);
 
-  // The column places and note groups drawing leaves on the stave. Most staves of a large
-  // document are never drawn: a stave makes its own when drawing first asks for it.
-  struct DrawnPlaces {
-    std::array<std::vector<uint32_t>, 2> voicePositions;  // each voice's column x at its last pass
-    // Where the system puts each voice's events, from the stave's left, so that what sounds
-    // together stands one above the other on all its lines; empty: the stave's own columns.
-    std::array<std::vector<int32_t>, 2> gridPlaces;
-    // Where those places end, the last column's room included, from the stave's left.
-    int32_t gridEnd = 0;
-    // Where the system ends the stave's lines, from its left, when the music ends well short
-    // of the system's width; negative: at the stave's right edge.
-    int32_t linesEnd = -1;
-    // Without shared places: the lines end at the bar line the voice ends with, if it does (a
-    // section's last system).
-    bool linesAtFinalBar = false;
-    std::vector<uint32_t> chordPositions;
-    std::array<CVoiceGroup, 2> voiceGroups;
-    // A hairpin or pedal line that a voice of the system before leaves running: a copy of its
-    // event and the chords of this system it still reaches over. Set before each drawing.
-    struct RunningSpan {
-      std::shared_ptr<const CMetaEvent> event;
-      int32_t chords = 0;
-      size_t voice = 0;
-    };
-    std::vector<RunningSpan> runningSpans;
-    // A slur of a voice of the system before that ends in this one: its slur word and the
-    // course it starts on, the chords of this system it still reaches over and those it passed
-    // before.
-    struct RunningSlur {
-      uint32_t slur = 0;
-      int32_t course = 0;
-      int32_t chords = 0;
-      int32_t passed = 0;
-      size_t voice = 0;
-    };
-    std::vector<RunningSlur> runningSlurs;
-    // The same line of the next system takes up what runs past this one's end.
-    bool goesOn = false;
-    // The bar the line ends in goes on in the next system (neither has a bar line between).
-    bool barGoesOn = false;
-    // The next system opens with the bar line that closes a repeated passage of this line: its
-    // closing repeat stands at this line's end.
-    bool closesRepeat = false;
-    // The system before closed at its end the repeat that this line's opening bar line closes:
-    // that bar line shows here only what it opens.
-    bool repeatClosedBefore = false;
-  };
-  // The stave's own, made when it has none: what drawing writes.
-  DrawnPlaces& Drawn();
-  // What the last drawing left; empty places for a stave never drawn. Never makes them.
-  const DrawnPlaces& LastDrawn() const;
+  // What a view's layout knows the stave by: where drawing put its columns and note groups is
+  // the view's, never the stave's.
+  LayoutKey layoutKey;
 
  private:
   void ClearDrawingState();
-  void ClearVoiceGroups();
-
-  std::unique_ptr<DrawnPlaces> drawn_;
 };
 
 }  // namespace vornel

@@ -89,14 +89,14 @@ int CInstrument::StaveAt(int32_t x, int32_t y) const {
   return -1;
 }
 
-int CInstrument::HitTestStave(int32_t x, int32_t y) {
+int CInstrument::HitTestStave(int32_t x, int32_t y, const DrawnColumns* drawn) {
   if (const int hit = StaveAt(x, y); hit >= 0) activeStave = hit;
   if (activeStave < 0 || static_cast<size_t>(activeStave) >= staves.size()) return 1;
   CClef* stave = GetCurrentStave();
   if (stave == nullptr) return 1;
   // A stave that was never laid out has no columns to divide by.
   if (stave->columnWidth > 0) {
-    int64_t column = DrawnColumnAt(*stave, selectedVoice != 0 ? 1 : 0, GetSelectedVoice(), x);
+    int64_t column = drawn != nullptr ? drawn->ColumnAt(*stave, selectedVoice != 0 ? 1 : 0, GetSelectedVoice(), x) : -1;
     if (column < 0) {
       // The grid's columns, each centred on its place as the letters are.
       const int64_t offset = static_cast<int64_t>(x) - stave->area.left + stave->columnWidth / 2;

@@ -24,6 +24,7 @@ namespace vornel {
 class XmlSink;
 
 class CInstrumentDlg;
+class DrawnColumns;
 class DeviceContext;
 class nNotes;
 
@@ -98,8 +99,9 @@ class CInstrument : public Persistent {
   // The index of the stave under (x, y); -1 when there is none.
   int StaveAt(int32_t x, int32_t y) const;
   // Makes the stave under (x, y) active and moves its cursor there; returns 1. On a tablature
-  // with bass courses, a click under the lines takes the bass course written there.
-  int HitTestStave(int32_t x, int32_t y);
+  // with bass courses, a click under the lines takes the bass course written there. The column
+  // is the one `drawn` put nearest x; on the grid of column widths without it.
+  int HitTestStave(int32_t x, int32_t y, const DrawnColumns* drawn = nullptr);
   // The line's tablature writes bass courses under its lines.
   bool HasBassCourses(const CClef& stave) const;
   // The bass course of the chord at the cursor (its first bass note's), else the first bass

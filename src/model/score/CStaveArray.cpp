@@ -203,11 +203,11 @@ int CStaveArray::LineAt(int32_t x, int32_t y) const {
   return -1;
 }
 
-int CStaveArray::HitTestLine(int32_t x, int32_t y) {
+int CStaveArray::HitTestLine(int32_t x, int32_t y, const DrawnColumns* drawn) {
   const int line = LineAt(x, y);
   if (line < 0) return 0;
   activeInstrument = line;
-  return lines.at(static_cast<size_t>(line))->HitTestStave(x, y);
+  return lines.at(static_cast<size_t>(line))->HitTestStave(x, y, drawn);
 }
 
 

@@ -33,6 +33,7 @@ namespace vornel {
 class XmlSink;
 
 class CInstrumentDlg;
+class DrawnColumns;
 class DeviceContext;
 
 // What a system shows besides its music.
@@ -126,8 +127,9 @@ class CStaveArray : public Persistent {
   int32_t MeasureLines(DeviceContext* dc, int32_t left, int32_t top, int32_t right, int32_t bottom);
   // The index of the line under (x, y); -1 when there is none.
   int LineAt(int32_t x, int32_t y) const;
-  // The line under (x, y) becomes active and is hit-tested; 0 when no line is hit.
-  int HitTestLine(int32_t x, int32_t y);
+  // The line under (x, y) becomes active and is hit-tested (its columns where `drawn` put
+  // them); 0 when no line is hit.
+  int HitTestLine(int32_t x, int32_t y, const DrawnColumns* drawn = nullptr);
 
   std::string_view ClassName() const override { return kClassName; }
   void Store(ArchiveWriter& ar) const override;

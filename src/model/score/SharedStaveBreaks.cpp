@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "model/score/SortedRuns.h"
 #include "model/voice/nChord.h"
 
 namespace vornel {
@@ -48,6 +49,9 @@ class Segment {
       }
     }
     slots_ = LaySystemSlots(parts_, spacing);
+    // Each voice's columns ascend with its places: they are merged voice by voice.
+    std::vector<size_t> barEnds;
+    std::vector<size_t> chordEnds;
     for (size_t v = 0; v < parts_.size(); ++v) {
       for (size_t i = 0; i < parts_[v].events.size(); ++i) {
         const nChord* e = parts_[v].events[i];
@@ -57,9 +61,12 @@ class Segment {
         if (e->IsBarLine()) bars_.push_back(slots_.places[v][i] - BarOffsetUnits(*e));
         if (e->IsChord()) chords_.push_back(slots_.places[v][i]);
       }
+      barEnds.push_back(bars_.size());
+      chordEnds.push_back(chords_.size());
     }
+    SortRuns(bars_, std::move(barEnds));
+    SortRuns(chords_, std::move(chordEnds));
     for (std::vector<int64_t>* columns : {&bars_, &chords_}) {
-      std::sort(columns->begin(), columns->end());
       columns->erase(std::unique(columns->begin(), columns->end()), columns->end());
     }
   }

@@ -7,6 +7,7 @@
 
 #include "model/events/CMetaEvent.h"
 #include "model/instrument/CTabInstrument.h"
+#include "model/score/SortedRuns.h"
 #include "model/voice/nChord.h"
 
 namespace vornel {
@@ -101,13 +102,44 @@ void NumberSharedKeys(WalkedVoice& w, const SlotVoice& voice) {
   for (size_t i = 0; i < voice.events.size(); ++i) {
     if (voice.events[i] != nullptr) order.push_back(i);
   }
-  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return w.keys[a] < w.keys[b]; });
+  const auto before = [&](size_t a, size_t b) { return w.keys[a] < w.keys[b]; };
+  // A voice's events mostly come in the order of their keys already.
+  if (!std::is_sorted(order.begin(), order.end(), before)) std::stable_sort(order.begin(), order.end(), before);
   for (size_t k = order.size(); k-- > 0;) {
     const bool sameAsNext = k + 1 < order.size() && w.keys[order[k]].bar == w.keys[order[k + 1]].bar &&
                             w.keys[order[k]].tick == w.keys[order[k + 1]].tick &&
                             w.keys[order[k]].rank == w.keys[order[k + 1]].rank;
     w.keys[order[k]].ordinal = sameAsNext ? w.keys[order[k + 1]].ordinal - 1 : 0;
   }
+}
+
+// The column of each event of each voice (unused for blank entries): where its key stands among
+// the columns' `keys`. A voice's keys mostly ascend, so the search goes on from the column of the
+// voice's event before, a few columns by steps and further by halving.
+std::vector<std::vector<size_t>> SlotsOfEvents(const std::vector<Key>& keys, const std::vector<WalkedVoice>& walked,
+                                               const std::vector<SlotVoice>& voices) {
+  constexpr size_t kSteps = 8;
+  std::vector<std::vector<size_t>> slots(voices.size());
+  for (size_t v = 0; v < voices.size(); ++v) {
+    slots[v].assign(voices[v].events.size(), 0);
+    size_t at = 0;
+    for (size_t i = 0; i < voices[v].events.size(); ++i) {
+      if (voices[v].events[i] == nullptr) continue;
+      const Key& key = walked[v].keys[i];
+      if (at > 0 && !(keys[at - 1] < key)) {
+        at = static_cast<size_t>(std::lower_bound(keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(at), key) -
+                                 keys.begin());
+      } else {
+        for (size_t step = 0; step < kSteps && at < keys.size() && keys[at] < key; ++step) ++at;
+        if (at < keys.size() && keys[at] < key) {
+          at = static_cast<size_t>(std::lower_bound(keys.begin() + static_cast<std::ptrdiff_t>(at), keys.end(), key) -
+                                   keys.begin());
+        }
+      }
+      slots[v][i] = at;
+    }
+  }
+  return slots;
 }
 
 }  // namespace
@@ -168,6 +200,7 @@ SystemSlots LaySystemSlots(const std::vector<SlotVoice>& voices, SlotSpacing spa
   }
   std::vector<uint64_t> barLengths;
   std::vector<Key> keys;
+  std::vector<size_t> voiceEnds;
   for (size_t v = 0; v < voices.size(); ++v) {
     NumberSharedKeys(walked[v], voices[v]);
     const WalkedVoice& w = walked[v];
@@ -176,12 +209,11 @@ SystemSlots LaySystemSlots(const std::vector<SlotVoice>& voices, SlotSpacing spa
     for (size_t i = 0; i < voices[v].events.size(); ++i) {
       if (voices[v].events[i] != nullptr) keys.push_back(w.keys[i]);
     }
+    voiceEnds.push_back(keys.size());
   }
-  std::sort(keys.begin(), keys.end());
+  SortRuns(keys, std::move(voiceEnds));
   keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
-  const auto slotOf = [&keys](const Key& key) {
-    return static_cast<size_t>(std::lower_bound(keys.begin(), keys.end(), key) - keys.begin());
-  };
+  const std::vector<std::vector<size_t>> slots = SlotsOfEvents(keys, walked, voices);
 
   // A chord's column lasts until the next chord or bar line of its bar; the last chords of a
   // bar left open last until the bar's end.
@@ -201,7 +233,7 @@ SystemSlots LaySystemSlots(const std::vector<SlotVoice>& voices, SlotSpacing spa
     for (size_t i = 0; i < voices[v].events.size(); ++i) {
       const nChord* e = voices[v].events[i];
       if (e == nullptr || e->IsChord()) continue;
-      const size_t s = slotOf(walked[v].keys[i]);
+      const size_t s = slots[v][i];
       const nChord* next = i + 1 < voices[v].events.size() ? voices[v].events[i + 1] : nullptr;
       int32_t own = e->IsBarLine() && engraved
                         ? BarColumnUnits(*e, next)
@@ -226,10 +258,10 @@ SystemSlots LaySystemSlots(const std::vector<SlotVoice>& voices, SlotSpacing spa
       const nChord* next = voice.events[i + 1];
       if (e == nullptr || next == nullptr) continue;
       if (e->IsChord() && next->IsBarLine()) {
-        const size_t s = slotOf(walked[v].keys[i]);
+        const size_t s = slots[v][i];
         widths[s] = std::max(widths[s], voice.reach[i].second);
       } else if (e->IsBarLine() && next->IsChord() && !JoinsNextBarLine(*e, next)) {
-        const size_t s = slotOf(walked[v].keys[i]);
+        const size_t s = slots[v][i];
         widths[s] = std::max(widths[s], BarOffsetUnits(*e) + voice.reach[i].second + voice.reach[i + 1].first);
       }
     }
@@ -240,7 +272,11 @@ SystemSlots LaySystemSlots(const std::vector<SlotVoice>& voices, SlotSpacing spa
     size_t event;
     size_t previous;
   };
-  std::vector<std::vector<Clearance>> clearances(keys.size());
+  // Kept by column only where some voice measured its ink.
+  const bool measured = std::any_of(voices.begin(), voices.end(), [](const SlotVoice& voice) {
+    return !voice.events.empty() && voice.reach.size() == voice.events.size();
+  });
+  std::vector<std::vector<Clearance>> clearances(measured ? keys.size() : 0);
   for (size_t v = 0; v < voices.size(); ++v) {
     const SlotVoice& voice = voices[v];
     if (voice.reach.size() != voice.events.size()) continue;
@@ -249,7 +285,7 @@ SystemSlots LaySystemSlots(const std::vector<SlotVoice>& voices, SlotSpacing spa
       const nChord* e = voice.events[i];
       if (e == nullptr || !e->IsChord()) continue;
       if (previous < i && (voice.reach[previous].second > 0 || voice.reach[i].first > 0)) {
-        clearances[slotOf(walked[v].keys[i])].push_back({v, i, previous});
+        clearances[slots[v][i]].push_back({v, i, previous});
       }
       previous = i;
     }
@@ -257,9 +293,10 @@ SystemSlots LaySystemSlots(const std::vector<SlotVoice>& voices, SlotSpacing spa
   result.starts.resize(keys.size(), 0);
   int64_t at = 0;
   for (size_t s = 0; s < keys.size(); ++s) {
-    for (const Clearance& c : clearances[s]) {
+    for (size_t k = 0; s < clearances.size() && k < clearances[s].size(); ++k) {
+      const Clearance& c = clearances[s][k];
       const SlotVoice& voice = voices[c.voice];
-      const int64_t before = result.starts[slotOf(walked[c.voice].keys[c.previous])];
+      const int64_t before = result.starts[slots[c.voice][c.previous]];
       at = std::max(at, before + voice.reach[c.previous].second + voice.reach[c.event].first);
     }
     result.starts[s] = at;
@@ -277,7 +314,7 @@ SystemSlots LaySystemSlots(const std::vector<SlotVoice>& voices, SlotSpacing spa
       if (e == nullptr) continue;
       // A clef changed between chords is drawn half a column before its entry's place: the place
       // stands half a column into the entry's column, so that the clef stays inside it.
-      places[i] = result.starts[slotOf(walked[v].keys[i])] + (e->IsBarLine() ? BarOffsetUnits(*e) : 0) +
+      places[i] = result.starts[slots[v][i]] + (e->IsBarLine() ? BarOffsetUnits(*e) : 0) +
                   (e->IsSpecialEvent() && e->metaEvents.Find(CMetaEvent::kClef) != nullptr ? kColumn / 2 : 0);
     }
     // Blank entries are spread between the events around them; no place goes back.

@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "model/events/DrawnEvents.h"
 #include "model/events/MetaEventEditor.h"
 #include "platform/archive/ArchiveReader.h"
 #include "platform/archive/ArchiveWriter.h"
@@ -647,7 +648,7 @@ uint32_t nChordArray::RebarAndFreeFixedBars(int32_t numerator, int32_t denominat
 nChord* nChordArray::AppendBarLine(int code) {
   static constexpr uint16_t kStyles[12] = {0x11, 0x81, 0x91, 0xA1, 0x31, 0xC1, 0xD1, 0x21, 0xE1, 0x51, 0xB1, 0xF1};
   const uint16_t status = code >= 0 && code < 12 ? kStyles[code] : 0;
-  return push_back(std::make_unique<nChord>(status));
+  return push_back(std::make_shared<nChord>(status));
 }
 
 nChord* nChordArray::AppendTimeSignature(int32_t numerator, int32_t denominator) {
@@ -713,7 +714,7 @@ void nChordArray::ResetMetaEventLocations() {
   }
 }
 
-bool nChordArray::EditMetaEventAt(int32_t x, int32_t y, bool tablature) {
+bool nChordArray::EditMetaEventAt(int32_t x, int32_t y, bool tablature, const DrawnEvents& drawn) {
   const int view = tablature ? EventLocation::kTablature : EventLocation::kNotation;
   for (; searchIndex_ < events_.size(); ++searchIndex_) {
     const Handle holder = events_[searchIndex_];  // kept alive while its editor runs
@@ -721,7 +722,7 @@ bool nChordArray::EditMetaEventAt(int32_t x, int32_t y, bool tablature) {
     if (e == nullptr) continue;
     for (size_t m = 0; m < e->metaEvents.size(); ++m) {
       CMetaEvent* meta = e->metaEvents[m];
-      if (!meta->location.Rect(view).Contains(Point{x, y})) continue;
+      if (!drawn.DrawnRect(*meta, view).Contains(Point{x, y})) continue;
       if (meta->kind == CMetaEvent::kHyperlink) {
         MetaEventEditors().FollowHyperlink(*meta);
       } else {

@@ -44,6 +44,7 @@ struct Meter {
 struct BrailleExport;
 struct TabTextReport;
 class CClef;
+class DrawnEvents;
 class CKey;
 class CTabInstrument;
 class CVoicesArray;
@@ -405,9 +406,9 @@ class nChordArray : public Persistent {
 
   // --- meta-events of the voice
   void ResetMetaEventLocations();
-  // Edits the first meta-event whose rectangle for the view contains (x, y), going on from
-  // the last search position; returns true when one was handled.
-  bool EditMetaEventAt(int32_t x, int32_t y, bool tablature);
+  // Edits the first meta-event whose rectangle for the view (where `drawn` put it) contains
+  // (x, y), going on from the last search position; returns true when one was handled.
+  bool EditMetaEventAt(int32_t x, int32_t y, bool tablature, const DrawnEvents& drawn);
   // The next EditMetaEventAt starts at event `index`.
   void StartMetaEventSearch(size_t index) { searchIndex_ = static_cast<uint32_t>(index); }
 

@@ -15,7 +15,6 @@
 #include "midi/play/MidiOutStream.h"
 #include "model/instrument/CClef.h"
 #include "model/instrument/CInstrument.h"
-#include "model/instrument/DrawnColumns.h"
 #include "model/Scaling.h"
 #include "model/score/CStaveArray.h"
 #include "model/score/CSystemArray.h"
@@ -265,6 +264,7 @@ void CBriotabView::FollowScroll() {
 
 void CBriotabView::OnDraw(DeviceContext& dc) {
   if (doc_.sections.empty()) return;
+  const LayoutBinding bound(layout_);
   if (!dc.IsPrinting() && std::exchange(followActiveSystem_, false)) ResetPageIndexToActiveSystem();
   if (!dc.IsPrinting()) DrawNeighbourPages(dc);
   DrawPage(doc_, dc, state_.pageIndex);
@@ -358,7 +358,7 @@ void CBriotabView::InvalidateIfColumnsMoved() {
       if (line == nullptr) continue;
       for (const auto& stave : line->staves.items()) {
         if (stave == nullptr) continue;
-        const CClef::DrawnPlaces& drawn = stave->LastDrawn();
+        const StavePlaces& drawn = layout_.LastPlaces(*stave);
         for (const auto& positions : drawn.voicePositions) {
           mix(positions.size());
           for (const uint32_t x : positions) mix(x);
@@ -444,7 +444,8 @@ void CBriotabView::DrawOverlays(DeviceContext& dc) {
   // The meta-event under the pointer.
   if (hovered_ && !state_.playing) {
     if (CInstrument* line = ActiveLine()) {
-      HighlightMetaEventAt(dc, line->GetSelectedVoice(), hovered_->view != EventLocation::kNotation, hoverPoint_);
+      HighlightMetaEventAt(dc, line->GetSelectedVoice(), hovered_->view != EventLocation::kNotation, hoverPoint_,
+                           layout_);
     }
   }
   DrawPanMark(dc);
@@ -513,12 +514,12 @@ int32_t CaretWidth(const CClef& stave) { return std::max(6, stave.columnWidth * 
 // The caret stands at its column as drawn, which need not be on the grid of column widths, and
 // inside its stave: the columns past a voice that reaches the stave's right end (a closing bar
 // line drawn there) are counted on from it, and the caret stops at the end.
-Point CaretPoint(const CInstrument& line, const CClef& stave) {
+Point CaretPoint(const DrawnLayout& layout, const CInstrument& line, const CClef& stave) {
   const int32_t width = CaretWidth(stave);
   Point p = stave.GetCursorPoint();
   const int32_t index = line.selectedVoice != 0 ? 1 : 0;
   const nChordArray& voice = index != 0 ? line.secondVoice : line.firstVoice;
-  p.x = ScaleTruncated(int64_t{p.x} + DrawnColumnShift(stave, index, voice, stave.cursorColumn), 1, 1);
+  p.x = ScaleTruncated(int64_t{p.x} + layout.ColumnShift(stave, index, voice, stave.cursorColumn), 1, 1);
   if (stave.area.right - width > stave.area.left) p.x = std::min(p.x, stave.area.right - width);
   return p;
 }
@@ -533,7 +534,7 @@ void CBriotabView::UpdateCaret() {
   if (stave->enabledVoices == CClef::kUpperVoice || stave->enabledVoices == CClef::kLowerVoice) {
     line->selectedVoice = stave->enabledVoices & 1;
   }
-  const Point p = CaretPoint(*line, *stave);
+  const Point p = CaretPoint(layout_, *line, *stave);
   const int32_t width = CaretWidth(*stave);
   const int32_t height = std::max(6, stave->lineSpacing);
   const Rect rect{p.x, p.y - height / 2, p.x + width, p.y + height / 2};
@@ -782,7 +783,7 @@ std::optional<Point> CBriotabView::CursorPoint() const {
   const CInstrument* line = ActiveLine();
   const CClef* stave = ActiveStave();
   if (line == nullptr || stave == nullptr) return std::nullopt;
-  return CaretPoint(*line, *stave);
+  return CaretPoint(layout_, *line, *stave);
 }
 
 void CBriotabView::InvalidateLogical(const Rect& logical, int grow) {

@@ -31,6 +31,7 @@
 #include "view/core/MSJSuperView.h"
 #include "view/core/ScoreViewState.h"
 #include "view/core/ViewWindow.h"
+#include "view/render/layout/DrawnLayout.h"
 
 namespace vornel {
 
@@ -178,6 +179,9 @@ class CBriotabView : public MSJSuperView, private DocumentObserver {
   // selection cleared) when the line has no columns or the selection is narrower than half
   // a column.
   Rect GetSelectionRect();
+  // Where this view's drawing put the staves' columns and note groups: the caret, a click and a
+  // selection go by it.
+  const DrawnLayout& Layout() const { return layout_; }
   // Repaints the selection; with `recompute` it is snapped first. Not while playing.
   void DrawSelection(bool recompute);
   // The rubber band being dragged (logical), if any.
@@ -347,6 +351,7 @@ class CBriotabView : public MSJSuperView, private DocumentObserver {
     int32_t page = 0;
     friend bool operator==(const DrawnPage&, const DrawnPage&) = default;
   };
+  DrawnLayout layout_;
   std::vector<Rect> drawnSystems_;
   DrawnPage drawnPage_;
   // What the systems of the page shown took at the last drawing: an edit that changes it

@@ -61,12 +61,12 @@ bool EditRichText(std::string& rtf) {
 
 }  // namespace
 
-bool PlaceCursorAtPoint(CSystemArray& section, int32_t, Point point) {
+bool PlaceCursorAtPoint(CSystemArray& section, int32_t, Point point, const DrawnColumns& drawn) {
   if (section.activeSystem < 0 || static_cast<size_t>(section.activeSystem) >= section.systems.size()) return false;
   CStaveArray* system = section.systems.at(static_cast<size_t>(section.activeSystem));
   if (system == nullptr) return false;
   const CursorPlace before = PlaceOf(section);
-  system->HitTestLine(point.x, point.y);
+  system->HitTestLine(point.x, point.y, &drawn);
   return !(PlaceOf(section) == before);
 }
 
@@ -95,7 +95,7 @@ int DoubleClickSystem(CSystemArray& section, int32_t pageIndex, Point point) {
   return 0;
 }
 
-bool EditObjectAt(CBriotabDoc& doc, int32_t pageIndex, Point point) {
+bool EditObjectAt(CBriotabDoc& doc, int32_t pageIndex, Point point, const DrawnEvents& drawn) {
   CSystemArray& section = *doc.GetActiveSection();
   CInstrument* line = doc.GetActiveInstrument();
   nChordArray* voice = nullptr;
@@ -110,7 +110,7 @@ bool EditObjectAt(CBriotabDoc& doc, int32_t pageIndex, Point point) {
     if (CStaveArray* system = doc.GetActiveSystem()) SectionEditors().EditSystemOptions(*system);
     return true;
   }
-  return voice != nullptr && voice->EditMetaEventAt(point.x, point.y, tablature);
+  return voice != nullptr && voice->EditMetaEventAt(point.x, point.y, tablature, drawn);
 }
 
 bool EditTrackTextAt(CBriotabDoc& doc, Point point) {

@@ -12,10 +12,12 @@ namespace vornel {
 
 class CBriotabDoc;
 class CSystemArray;
+class DrawnColumns;
+class DrawnEvents;
 
 // The active system's line, stave, chord column and row under the point become the cursor's
 // (a point right of the last column moves only the row). True when the cursor moved.
-bool PlaceCursorAtPoint(CSystemArray& section, int32_t pageIndex, Point point);
+bool PlaceCursorAtPoint(CSystemArray& section, int32_t pageIndex, Point point, const DrawnColumns& drawn);
 
 // The systems of page `pageIndex` tested in order: a point on a system's caption makes it
 // the active system (1); a point on its rich-text box opens the rich-text editor, and one in
@@ -26,7 +28,7 @@ int DoubleClickSystem(CSystemArray& section, int32_t pageIndex, Point point);
 // A double click on the score: the systems of the page (a hit opens the active system's
 // options), then the meta-events of the active line's selected voice from the cursor on.
 // True when something took the point.
-bool EditObjectAt(CBriotabDoc& doc, int32_t pageIndex, Point point);
+bool EditObjectAt(CBriotabDoc& doc, int32_t pageIndex, Point point, const DrawnEvents& drawn);
 
 // A double click on a text of the active section's page (edited; the section's heading fonts
 // then go to the document and back), or on the first system's first instrument name (its

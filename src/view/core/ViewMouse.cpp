@@ -13,7 +13,6 @@
 #include "document/CPageDlg.h"
 #include "model/instrument/CClef.h"
 #include "model/instrument/CInstrument.h"
-#include "model/instrument/DrawnColumns.h"
 #include "model/events/CMetaEvent.h"
 #include "model/voice/nChord.h"
 #include "model/score/CStaveArray.h"
@@ -100,14 +99,14 @@ void CBriotabView::OnLButtonDown(const MouseEvent& event) {
 
   if (!IsPlaying()) {
     const size_t page = static_cast<size_t>(std::max(state_.pageIndex, 0));
-    HitTestSystem(*section, section->FirstSystemOfPage(page), section->SystemsOnPage(page), point);
+    HitTestSystem(*section, section->FirstSystemOfPage(page), section->SystemsOnPage(page), point, &layout_);
     UpdateCaret();
   }
   if (!state_.selection.IsEmpty()) {
     InvalidateLogical(state_.selection, 4);
     state_.selection = {};
   }
-  if (PlaceCursorAtPoint(*section, state_.pageIndex, point)) Window().Invalidate();
+  if (PlaceCursorAtPoint(*section, state_.pageIndex, point, layout_)) Window().Invalidate();
 
   state_.shiftOnButtonDown = (event.modifiers & kShiftKey) != 0;
   if (state_.shiftOnButtonDown && cursorBefore) {
@@ -144,7 +143,7 @@ std::optional<CBriotabView::MetaEventSpot> CBriotabView::MetaEventAt(Point logic
     for (size_t m = 0; m < chord->metaEvents.size(); ++m) {
       const CMetaEvent* event = chord->metaEvents[m];
       if (event == nullptr) continue;
-      Rect rect = event->location.Rect(view);
+      Rect rect = layout_.DrawnRect(*event, view);
       rect.Normalize();
       if (!rect.IsEmpty() && rect.Contains(logical)) return MetaEventSpot{c, m, view, rect};
     }
@@ -194,7 +193,8 @@ void CBriotabView::FinishEventDrag(Point logical) {
     dpi = {std::max(MulDiv(dpi.cx, reduced, dpi.cy), 1), reduced};
   }
   doc_.SaveSnapshot();
-  if (!event.location.Move(spot.view, drop, dpi.cx, dpi.cy, doc_.settings.pageSettings.zoom)) {
+  if (!event.location.Move(spot.view, layout_.DrawnRect(event, spot.view), drop, dpi.cx, dpi.cy,
+                           doc_.settings.pageSettings.zoom)) {
     doc_.undoStack.PopFront();
     return;
   }
@@ -302,7 +302,7 @@ void CBriotabView::OnLButtonDblClk(const MouseEvent& event) {
   }
   if (ActiveSection() == nullptr) return;
   const Point point = ClientToLogical(event.point);
-  if (!EditObjectAt(doc_, state_.pageIndex, point) && !EditTrackTextAt(doc_, point)) {
+  if (!EditObjectAt(doc_, state_.pageIndex, point, layout_) && !EditTrackTextAt(doc_, point)) {
     const Size client = Window().ClientSize();
     ScrollTo({point.x - client.cx / 2, point.y - client.cy / 2});
   }
@@ -351,10 +351,11 @@ namespace {
 
 // The column whose drawn place is the last at or left of `x` (the even grid for a line the
 // drawing did not place): a selection's edges and a column's fraction count from there.
-int64_t ColumnAtOrLeftOf(const CClef& stave, int32_t voiceIndex, const nChordArray& voice, int64_t x) {
-  const int64_t nearest = DrawnColumnAt(stave, voiceIndex, voice, x);
+int64_t ColumnAtOrLeftOf(const DrawnLayout& layout, const CClef& stave, int32_t voiceIndex, const nChordArray& voice,
+                         int64_t x) {
+  const int64_t nearest = layout.ColumnAt(stave, voiceIndex, voice, x);
   if (nearest < 0) return voice.empty() || stave.columnWidth <= 0 ? 0 : (x - stave.area.left) / stave.columnWidth;
-  return nearest > 0 && DrawnColumnX(stave, voiceIndex, voice, nearest) > x ? nearest - 1 : nearest;
+  return nearest > 0 && layout.ColumnX(stave, voiceIndex, voice, nearest) > x ? nearest - 1 : nearest;
 }
 
 }  // namespace
@@ -374,8 +375,8 @@ Rect CBriotabView::GetSelectionRect() {
   CInstrument* active = ActiveLine();
   const int32_t voiceIndex = active->selectedVoice != 0 ? 1 : 0;
   const nChordArray& voice = active->GetSelectedVoice();
-  const auto columnX = [&](int64_t column) { return DrawnColumnX(*stave, voiceIndex, voice, column); };
-  const auto columnAt = [&](int64_t x) { return ColumnAtOrLeftOf(*stave, voiceIndex, voice, x); };
+  const auto columnX = [&](int64_t column) { return layout_.ColumnX(*stave, voiceIndex, voice, column); };
+  const auto columnAt = [&](int64_t x) { return ColumnAtOrLeftOf(layout_, *stave, voiceIndex, voice, x); };
   int64_t first = columnAt(selection.left);
   if (2 * (selection.left - columnX(first)) >= columnX(first + 1) - columnX(first)) ++first;
   const int64_t left = columnX(first) - w / 3;
@@ -392,9 +393,9 @@ double CBriotabView::ColumnOfX(int32_t x) const {
   if (stave == nullptr || active == nullptr || stave->columnWidth <= 0) return 0;
   const int32_t voiceIndex = active->selectedVoice != 0 ? 1 : 0;
   const nChordArray& voice = active->GetSelectedVoice();
-  const int64_t column = ColumnAtOrLeftOf(*stave, voiceIndex, voice, x);
-  const int64_t from = DrawnColumnX(*stave, voiceIndex, voice, column);
-  const int64_t width = DrawnColumnX(*stave, voiceIndex, voice, column + 1) - from;
+  const int64_t column = ColumnAtOrLeftOf(layout_, *stave, voiceIndex, voice, x);
+  const int64_t from = layout_.ColumnX(*stave, voiceIndex, voice, column);
+  const int64_t width = layout_.ColumnX(*stave, voiceIndex, voice, column + 1) - from;
   return static_cast<double>(column) + (width > 0 ? static_cast<double>(x - from) / static_cast<double>(width) : 0.0);
 }
 
@@ -406,8 +407,8 @@ int32_t CBriotabView::XOfColumn(double column) const {
   const nChordArray& voice = active->GetSelectedVoice();
   const double whole = std::clamp(std::floor(column), 0.0, double{INT32_MAX});
   const auto c = static_cast<int64_t>(whole);
-  const int64_t from = DrawnColumnX(*stave, voiceIndex, voice, c);
-  const int64_t to = DrawnColumnX(*stave, voiceIndex, voice, c + 1);
+  const int64_t from = layout_.ColumnX(*stave, voiceIndex, voice, c);
+  const int64_t to = layout_.ColumnX(*stave, voiceIndex, voice, c + 1);
   const double x = static_cast<double>(from) + (column - whole) * static_cast<double>(to - from);
   return static_cast<int32_t>(std::clamp<double>(std::round(x), INT32_MIN, INT32_MAX));
 }

@@ -10,6 +10,7 @@
 #include "model/events/GraceNoteEvent.h"
 #include "platform/draw/DrawTypes.h"
 #include "view/draw/LineSegment.h"
+#include "view/render/layout/VoiceGroup.h"
 
 namespace vornel {
 

@@ -49,7 +49,7 @@ bool ClosesRepeat(uint16_t status) {
 }
 
 void StaffRenderer::DrawSystemEndRepeat() {
-  if (!stave_.Drawn().closesRepeat) return;
+  if (!places_.closesRepeat) return;
   const InkSourceScope ink(g_.dc, InkSource::kBarLine);
   nChord* const savedCurrent = std::exchange(currentChord_, nullptr);
   const int32_t w = g_.HundredthMmToDeviceX(50);
@@ -93,7 +93,7 @@ void StaffRenderer::DrawBarLine(nChord& barToLocate, int32_t x) {
     marks_.lastFlag = -1;
   }
   const bool lineStart = elementIndex_ == 0;
-  const uint16_t status = StatusAsDrawn(bar.status, lineStart && stave_.Drawn().repeatClosedBefore);
+  const uint16_t status = StatusAsDrawn(bar.status, lineStart && places_.repeatClosedBefore);
   const uint16_t variant = status & 0xFFF3;
   if (variant == kHiddenBar) return;
   const InkSourceScope ink(g_.dc, InkSource::kBarLine);
@@ -106,7 +106,7 @@ void StaffRenderer::DrawBarLine(nChord& barToLocate, int32_t x) {
   const nChord* before = voice_ != nullptr && elementIndex_ > 0 && elementIndex_ <= voice_->size()
                              ? voice_->at(elementIndex_ - 1)
                              : nullptr;
-  const auto& columns = stave_.Drawn().chordPositions;
+  const auto& columns = places_.chordPositions;
   const bool sameColumn =
       elementIndex_ > 0 && elementIndex_ < columns.size() && columns[elementIndex_ - 1] == columns[elementIndex_];
   const bool joined =

@@ -30,7 +30,7 @@ void StaffRenderer::DrawDeferredEvent(const DeferredEvent& deferred) {
   voice_ = deferred.voice;
   elementIndex_ = deferred.element;
   // The columns are those of the event's voice.
-  auto& drawn = stave_.Drawn();
+  auto& drawn = places_;
   const size_t index = deferred.voiceIndex == 1 ? 1 : 0;
   const bool otherVoice = drawn.voicePositions[index] != drawn.chordPositions && !drawn.voicePositions[index].empty();
   if (otherVoice) std::swap(drawn.chordPositions, drawn.voicePositions[index]);
@@ -56,7 +56,7 @@ void StaffRenderer::DrawDeferredDirections(const std::vector<StaffInk>& ink) {
 }
 
 void StaffRenderer::DrawRunningSpans(const std::vector<StaffInk>& ink, int shown) {
-  const std::vector<CClef::DrawnPlaces::RunningSpan> spans = stave_.Drawn().runningSpans;
+  const std::vector<StavePlaces::RunningSpan> spans = places_.runningSpans;
   if (spans.empty() || voices_ == nullptr) return;
   const nChordArray* savedVoice = voice_;
   const size_t savedElement = elementIndex_;
@@ -77,7 +77,7 @@ void StaffRenderer::DrawRunningSpans(const std::vector<StaffInk>& ink, int shown
     elementIndex_ = 0;
     highestY_ = INT32_MAX;
     lowestY_ = INT32_MIN;
-    const auto& xs = stave_.Drawn().chordPositions;
+    const auto& xs = places_.chordPositions;
     const int32_t x = xs.empty() ? stave_.area.left : static_cast<int32_t>(xs.front()) - Spacing();
     resumingSpan_ = true;
     DrawLyricEvent(*this, event, kNoChord, {x, Top(), x + stave_.columnWidth, Top() + (LineCount() - 1) * Spacing()},
@@ -91,13 +91,13 @@ void StaffRenderer::DrawRunningSpans(const std::vector<StaffInk>& ink, int shown
 
 void StaffRenderer::DeferRunningSlurs(int shown) {
   if (voices_ == nullptr) return;
-  const auto& drawn = stave_.Drawn();
-  const std::vector<CClef::DrawnPlaces::RunningSlur> slurs = drawn.runningSlurs;
+  const auto& drawn = places_;
+  const std::vector<StavePlaces::RunningSlur> slurs = drawn.runningSlurs;
   for (const auto& slur : slurs) {
     const bool voiceShown = slur.voice == 0 ? shown != 1 : shown != 0;
     if (slur.voice >= voices_->size() || voices_->at(slur.voice) == nullptr || !voiceShown) continue;
     // The columns are those of the slur's voice.
-    auto& places = stave_.Drawn();
+    auto& places = places_;
     const size_t index = slur.voice == 1 ? 1 : 0;
     const bool otherVoice = places.voicePositions[index] != places.chordPositions && !places.voicePositions[index].empty();
     if (otherVoice) std::swap(places.chordPositions, places.voicePositions[index]);

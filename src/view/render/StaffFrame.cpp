@@ -20,6 +20,7 @@
 #include "view/render/NotationGlyphs.h"
 #include "view/render/TabFonts.h"
 #include "view/render/TuningLabels.h"
+#include "view/render/layout/DrawnLayout.h"
 
 namespace vornel {
 
@@ -150,7 +151,7 @@ void StaffRenderer::DrawStaffFrame(Rect& rect, int32_t columnWidth) {
     const int32_t w = thickness + 1;
     const int32_t from = top + thickness / 2;
     // Where the bar goes on in the next system the system closes it with a dotted line.
-    if (!stave_.LastDrawn().barGoesOn) g_.DrawFilledRect(lineColour, w, 0, right - w, from, bottomLine - from);
+    if (!places_.barGoesOn) g_.DrawFilledRect(lineColour, w, 0, right - w, from, bottomLine - from);
     g_.DrawFilledRect(lineColour, w, 0, left - indent_, from, bottomLine - from);
   }
   const CTabInstrument* tab = stave_.tabInstrument;
@@ -273,7 +274,7 @@ void StaffRenderer::DrawClefChange(const nChord& chord, int32_t x) {
     }
     notationFont_->SelectScaledFont(g_.dc, 0, stave_.zoom);
   }
-  event->location.SetRect(x, Top(), x + 4 * spacing, Top() + 4 * spacing, EventLocation::kNotation);
+  ActiveLayout().PlaceEvent(*event, EventLocation::kNotation, {x, Top(), x + 4 * spacing, Top() + 4 * spacing});
   // The clef the change leaves is recorded for the systems after this one; a probe records
   // nothing.
   CInstrumentDlg* d = stave_.definition;

@@ -109,7 +109,7 @@ void StaffRenderer::MeasureNotationGlyphs() {
   if (stave_.definition != nullptr && stave_.definition->longStems != 0) stemLength_ += noteheadWidth_;
   if (IsTablature() && tab != nullptr && stave_.tabMode == 2) LowerFlagsUnderLetters();
   noteheadWidth_ = std::max(noteheadWidth_ - 1, 0);
-  for (CVoiceGroup& group : stave_.Drawn().voiceGroups) group.Reset();
+  for (CVoiceGroup& group : places_.voiceGroups) group.Reset();
   SetupVoiceGroups();
 }
 
@@ -139,7 +139,7 @@ void StaffRenderer::LowerFlagsUnderLetters() {
 void StaffRenderer::SetupVoiceGroups() {
   const CTabInstrument* tab = stave_.tabInstrument;
   const int32_t flagGroup = tab != nullptr ? tab->flagGroup : 0;
-  for (CVoiceGroup& group : stave_.Drawn().voiceGroups) {
+  for (CVoiceGroup& group : places_.voiceGroups) {
     group.flagPlacement = (flagGroup >> 4) & 7;
     group.tabMode = IsTablature() ? stave_.tabMode : 0;
     group.beamedTablature = tab != nullptr && stave_.tabMode == 1 &&
@@ -163,8 +163,8 @@ void StaffRenderer::DrawVoiceGroups(uint16_t glyphBase, bool stemsDown) {
   if (dc.IsPrinting() && settings_ != nullptr && settings_->colourOn) colour = NoteColour();
   const Pen oldPen = dc.SelectPen(Pen::Create(PS_SOLID, std::max(pen, 1), colour));
   const bool slanted = stave_.definition != nullptr && stave_.definition->slantedBeams != 0;
-  for (size_t k = 0; k < stave_.Drawn().voiceGroups.size(); ++k) {
-    CVoiceGroup& group = stave_.Drawn().voiceGroups[k];
+  for (size_t k = 0; k < places_.voiceGroups.size(); ++k) {
+    CVoiceGroup& group = places_.voiceGroups[k];
     if (k == 1 && group.empty()) continue;
     group.stemsDown = k == 0 ? stemsDown : !stemsDown;
     uint16_t base = glyphBase;
@@ -191,7 +191,7 @@ void StaffRenderer::DrawVoiceGroups(uint16_t glyphBase, bool stemsDown) {
 }
 
 void StaffRenderer::DrawTabFlagGroups() {
-  CVoiceGroup& group = stave_.Drawn().voiceGroups[0];
+  CVoiceGroup& group = places_.voiceGroups[0];
   CTabInstrument* tab = stave_.tabInstrument;
   // With individual flags every chord draws its own and mode 3 hides them all; only the beam
   // modes group them.

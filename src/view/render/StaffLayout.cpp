@@ -123,7 +123,7 @@ void StaffRenderer::FitShiftsIntoGridSlack() {
   // stave's end, shared out as it was, so that no chord or bar line runs past the lines.
   if (columns_.shifts.empty()) return;
   const int64_t total = *std::max_element(columns_.shifts.begin(), columns_.shifts.end());
-  const int64_t slack = std::max<int64_t>(int64_t{stave_.area.right} - stave_.area.left - stave_.Drawn().gridEnd, 0);
+  const int64_t slack = std::max<int64_t>(int64_t{stave_.area.right} - stave_.area.left - places_.gridEnd, 0);
   if (total <= slack) return;
   for (int32_t& shift : columns_.shifts) shift = static_cast<int32_t>(int64_t{shift} * slack / total);
 }
@@ -133,10 +133,10 @@ void StaffRenderer::ComputeColumns(const nChordArray& voice, int32_t columnWidth
   const int32_t step = columns_.columnWidth > 0 ? columns_.columnWidth : columnWidth;
   const bool halfColumnBars = stave_.definition != nullptr && stave_.definition->showBarlines != 0;
   // The system's shared columns, when it laid them out for this voice.
-  const std::vector<int32_t>& grid = stave_.Drawn().gridPlaces[static_cast<size_t>(drawing_.index & 1)];
+  const std::vector<int32_t>& grid = places_.gridPlaces[static_cast<size_t>(drawing_.index & 1)];
   onGrid_ = !proportional_ && !grid.empty() && grid.size() == voice.size();
   if (onGrid_) FitShiftsIntoGridSlack();
-  std::vector<uint32_t>& xs = stave_.Drawn().chordPositions;
+  std::vector<uint32_t>& xs = places_.chordPositions;
   xs.clear();
   xs.reserve(voice.size() + 1);
   int64_t base = stave_.area.left;
@@ -186,7 +186,7 @@ void StaffRenderer::ComputeColumns(const nChordArray& voice, int32_t columnWidth
 void StaffRenderer::EndLinesAtFinalBar(const nChordArray& voice, int32_t columnWidth) {
   size_t last = voice.size();
   while (last > 0 && voice.at(last - 1) == nullptr) --last;
-  const auto& xs = stave_.Drawn().chordPositions;
+  const auto& xs = places_.chordPositions;
   if (last == 0 || last > xs.size()) return;
   // Music that ends without a bar line ends where a bar line after its last chord would
   // stand: the system draws the final bar line there.
@@ -199,7 +199,7 @@ void StaffRenderer::EndLinesAtFinalBar(const nChordArray& voice, int32_t columnW
   // another voice of the stave may end further right.
   const int64_t width = int64_t{stave_.area.right} - stave_.area.left;
   if (at > 0 && at <= width * 6 / 7) {
-    stave_.Drawn().linesEnd = std::max(stave_.Drawn().linesEnd, static_cast<int32_t>(at));
+    places_.linesEnd = std::max(places_.linesEnd, static_cast<int32_t>(at));
   }
 }
 
@@ -214,7 +214,7 @@ void StaffRenderer::LayoutStave(const nChordArray& voice, int32_t columnWidth) {
   const nChordArray& columns = columnsOf_ != nullptr ? *columnsOf_ : voice;
   ComputeHighlight(columns);
   ComputeColumns(columns, columnWidth);
-  if (stave_.Drawn().linesAtFinalBar) EndLinesAtFinalBar(voice, columnWidth);
+  if (places_.linesAtFinalBar) EndLinesAtFinalBar(voice, columnWidth);
   Rect frame = page_;
   DrawStaffFrame(frame, columnWidth);
   MeasureNotationGlyphs();
@@ -244,7 +244,7 @@ void StaffRenderer::LayoutStave(const nChordArray& voice, int32_t columnWidth) {
   for (size_t i = 0; i < voice.size(); ++i) {
     elementIndex_ = i;
     nChord* e = voice.at(i);
-    const int32_t x = static_cast<int32_t>(stave_.Drawn().chordPositions[i]);
+    const int32_t x = static_cast<int32_t>(places_.chordPositions[i]);
     if (e == nullptr) {
       if (markers && columnsOf_ == nullptr) {
         const InkSourceScope mark(g_.dc, InkSource::kScreenMark);
@@ -265,7 +265,7 @@ void StaffRenderer::LayoutStave(const nChordArray& voice, int32_t columnWidth) {
     }
     DrawElement(*e, x, i);
   }
-  const int32_t endX = static_cast<int32_t>(stave_.Drawn().chordPositions.back());
+  const int32_t endX = static_cast<int32_t>(places_.chordPositions.back());
   if (lastDrawn_ != nullptr && ((lastDrawn_->status & 0x70) == 0x20 || lastDrawn_->GetTupletNumber() != 2)) {
     if (tuplets_.HasStart()) tuplets_.Flush(g_, endX);
   }

@@ -137,8 +137,7 @@ void StaffRenderer::DrawChord(nChord& chord, int32_t x, size_t index) {
     chordsSinceFlush_ = 1;
     tupletNumber_ = chord.GetTupletNumber();
     if ((chord.status & 0x80) != 0 && !IsTablature()) stave_.currentStemsDown = stave_.currentStemsDown != 0 ? 0 : 1;
-    stave_.ResetNoteGroups(stave_.barValue);
-    for (CVoiceGroup& group : stave_.Drawn().voiceGroups) group.Reset();
+    for (CVoiceGroup& group : places_.voiceGroups) group.Reset();
   } else {
     ++groupCount_;
     chordsSinceFlush_ = std::min(chordsSinceFlush_ + 1, 1000);
@@ -154,7 +153,7 @@ void StaffRenderer::DrawChord(nChord& chord, int32_t x, size_t index) {
   marks_.surroundings.reset();
   if (IsTablature() && chord.ChordMark() == kTabModeMark && stave_.tabInstrument != nullptr) {
     stave_.tabMode = stave_.tabMode != 0 ? 0 : (stave_.tabInstrument->flagGroup & 3);
-    for (CVoiceGroup& group : stave_.Drawn().voiceGroups) group.tabMode = stave_.tabMode;
+    for (CVoiceGroup& group : places_.voiceGroups) group.tabMode = stave_.tabMode;
   }
   if ((chord.status & 0x70) != 0) ApplyChordSizeMark(*this, chord);
   if (IsTablature()) marks_.letterFont = g_.dc.GetFont();
@@ -238,7 +237,7 @@ void StaffRenderer::DrawChord(nChord& chord, int32_t x, size_t index) {
       groupCount_ = std::max(groupCount_ - 1, 0);
       chordsSinceFlush_ = std::max(chordsSinceFlush_ - 1, 0);
     } else {
-      stave_.Drawn().voiceGroups[0].AddRest(static_cast<uint8_t>(chord.rhythm & 0xF7), x, static_cast<int32_t>(index));
+      places_.voiceGroups[0].AddRest(static_cast<uint8_t>(chord.rhythm & 0xF7), x, static_cast<int32_t>(index));
     }
     tuplets_.Clear();
   } else {
@@ -446,7 +445,7 @@ void StaffRenderer::DrawNote(nNotes& note, Point& position, uint16_t rhythm, siz
   const bool counts = (note.status & 0x1) == 0;
   const size_t group = flipped ? 1 : 0;
   // The column's x keys the group, so that a displaced head stays on its chord's stem.
-  stave_.Drawn().voiceGroups[group].AddNoteHead(counts, static_cast<uint8_t>(rhythm & 0xF7), FingerCharacters(note),
+  places_.voiceGroups[group].AddNoteHead(counts, static_cast<uint8_t>(rhythm & 0xF7), FingerCharacters(note),
                                         position.x, y, static_cast<int32_t>(elementIndex_));
   position.y = y;
 
@@ -536,7 +535,7 @@ void StaffRenderer::DrawRestGlyph(int code, int32_t x, int32_t yOffset) {
 
 std::optional<int32_t> StaffRenderer::WholeBarRestCentre(int32_t x) const {
   if (voice_ == nullptr) return std::nullopt;
-  const auto& xs = stave_.Drawn().chordPositions;
+  const auto& xs = places_.chordPositions;
   const size_t i = elementIndex_;
   if (i >= voice_->size() || i >= xs.size()) return std::nullopt;
   const auto isBar = [this](size_t k) { return voice_->at(k) != nullptr && voice_->at(k)->IsBarLine(); };
@@ -587,7 +586,7 @@ void StaffRenderer::DrawRest(uint16_t rhythm, int32_t x, int32_t y) {
   }
   if (proportional_ && code <= 1 && voice_ != nullptr) {
     // A long rest moves a quarter of the way toward the bar line that closes its bar.
-    const auto& xs = stave_.Drawn().chordPositions;
+    const auto& xs = places_.chordPositions;
     for (size_t i = elementIndex_ + 1; i < voice_->size() && i < xs.size(); ++i) {
       const nChord* e = voice_->at(i);
       if (e == nullptr || !e->IsBarLine()) continue;
@@ -775,7 +774,7 @@ void StaffRenderer::DrawDeferredOrnaments(const std::vector<StaffInk>& ink) {
 // Groups
 
 void StaffRenderer::FlushNoteGroup() {
-  const bool pending = !stave_.Drawn().voiceGroups[0].empty() || !stave_.Drawn().voiceGroups[1].empty();
+  const bool pending = !places_.voiceGroups[0].empty() || !places_.voiceGroups[1].empty();
   if (pending) {
     if (IsTablature()) {
       DrawTabFlagGroups();
@@ -783,7 +782,7 @@ void StaffRenderer::FlushNoteGroup() {
       DrawVoiceGroups(static_cast<uint16_t>(GetNoteHeadBase()), stave_.currentStemsDown != 0);
     }
   }
-  for (CVoiceGroup& group : stave_.Drawn().voiceGroups) group.Reset();
+  for (CVoiceGroup& group : places_.voiceGroups) group.Reset();
   groupCount_ = 0;
 }
 

@@ -106,7 +106,7 @@ void StaffRenderer::Draw(int32_t zoom, const CVoicesArray& voices, Rect& rect, i
   page_ = rect;
   indent_ = indent;
   stave_.leftMargin = indent;
-  stave_.Drawn().chordPositions.clear();
+  places_.chordPositions.clear();
   drawType_ = stave_.IsTablature() ? 1 : 0;
   CTabInstrument* tab = stave_.tabInstrument;
   stave_.tabMode = tab != nullptr ? (tab->flagGroup & 3) : 0;
@@ -197,7 +197,7 @@ void StaffRenderer::Draw(int32_t zoom, const CVoicesArray& voices, Rect& rect, i
   rect.bottom = stave_.area.bottom != 0 ? stave_.area.bottom : laidOut.bottom;
   stave_.clefId = savedClef;
   stave_.stepOffset = savedOffset;
-  for (CVoiceGroup& group : stave_.Drawn().voiceGroups) group.Reset();
+  for (CVoiceGroup& group : places_.voiceGroups) group.Reset();
   stave_.active = false;
   voices_ = nullptr;
   hand_ = Hand::kAll;
@@ -282,7 +282,7 @@ void StaffRenderer::DrawVoice(const nChordArray& voice, int index, int32_t stems
   drawing_ = {index, fullColour};
   stave_.currentStemsDown = stemsDown;
   LayoutStave(voice, columnWidth);
-  stave_.Drawn().voicePositions[static_cast<size_t>(index)] = stave_.Drawn().chordPositions;
+  places_.voicePositions[static_cast<size_t>(index)] = places_.chordPositions;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include "view/draw/LineSegment.h"
 #include "view/render/NotationGlyphs.h"
 #include "view/render/TabFonts.h"
+#include "view/render/layout/DrawnLayout.h"
 
 namespace vornel {
 
@@ -30,7 +31,8 @@ int32_t ColumnShift(const nChord& e, int32_t columnWidth) {
   return 0;
 }
 
-StaveContext::StaveContext(CClef& stave, GraphicUtil& g) : stave_(stave), g_(g), settings_(PageSettingsOf(g.dc)) {}
+StaveContext::StaveContext(CClef& stave, GraphicUtil& g)
+    : stave_(stave), places_(PlacesOf(stave)), g_(g), settings_(PageSettingsOf(g.dc)) {}
 
 StaveContext::~StaveContext() = default;
 
@@ -108,7 +110,7 @@ COLORREF StaveContext::GraceColour() const {
 }
 
 int32_t StaveContext::LinesRight() const {
-  const int32_t end = stave_.LastDrawn().linesEnd;
+  const int32_t end = places_.linesEnd;
   if (end < 0) return stave_.area.right;
   return static_cast<int32_t>(std::clamp<int64_t>(int64_t{stave_.area.left} + end, stave_.area.left, stave_.area.right));
 }
@@ -187,13 +189,13 @@ DeviceContext& StaveContext::MeasuringDevice() {
 }
 
 int32_t StaveContext::GetPrevColumnX() const {
-  const auto& xs = stave_.Drawn().chordPositions;
+  const auto& xs = places_.chordPositions;
   if (elementIndex_ == 0 || xs.empty()) return stave_.area.left;
   return static_cast<int32_t>(xs[std::min(elementIndex_ - 1, xs.size() - 1)]);
 }
 
 int32_t StaveContext::GetNextColumnX() const {
-  const auto& xs = stave_.Drawn().chordPositions;
+  const auto& xs = places_.chordPositions;
   if (xs.empty()) return stave_.area.right;
   return static_cast<int32_t>(xs[std::min(elementIndex_ + 1, xs.size() - 1)]);
 }
@@ -227,7 +229,7 @@ int32_t StaveContext::GetColumnXPast(int n) const {
 }
 
 int32_t StaveContext::ColumnXAt(int64_t index) const {
-  const auto& xs = stave_.Drawn().chordPositions;
+  const auto& xs = places_.chordPositions;
   if (index <= 0) return stave_.area.left;
   if (xs.empty() || index >= static_cast<int64_t>(xs.size()) - 1) return stave_.area.right;
   // The columns where the elements were drawn, bars' room and shifts included.
@@ -235,7 +237,7 @@ int32_t StaveContext::ColumnXAt(int64_t index) const {
 }
 
 bool StaveContext::ReachesPastLine(int n) const {
-  if (voice_ == nullptr || n <= 0 || !stave_.LastDrawn().goesOn) return false;
+  if (voice_ == nullptr || n <= 0 || !places_.goesOn) return false;
   int found = 0;
   for (size_t i = elementIndex_ + 1; i < voice_->size() && found < n; ++i) {
     const nChord* e = voice_->at(i);
@@ -245,7 +247,7 @@ bool StaveContext::ReachesPastLine(int n) const {
 }
 
 int32_t StaveContext::ElementColumnX(int n) const {
-  const auto& xs = stave_.Drawn().chordPositions;
+  const auto& xs = places_.chordPositions;
   const int64_t index = static_cast<int64_t>(elementIndex_) + std::max(n, 0);
   if (index >= static_cast<int64_t>(xs.size())) return stave_.area.right;
   return std::min(static_cast<int32_t>(xs[static_cast<size_t>(index)]), stave_.area.right);

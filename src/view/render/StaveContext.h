@@ -21,6 +21,7 @@
 #include "view/draw/DrawContext.h"
 #include "view/draw/GraphicUtil.h"
 #include "view/draw/ScaledNotationFont.h"
+#include "view/render/layout/StavePlaces.h"
 #include "view/render/marks/SlurShape.h"
 
 namespace vornel {
@@ -135,9 +136,12 @@ class StaveContext {
   // Colour mode of the page: off draws notes and marks black.
   bool ColourOn() const { return settings_ != nullptr && settings_->colourOn; }
 
-  // ---- The stave: what later drawing and hit testing read back is left in it
+  // ---- The stave, and its places in the view's layout (where its columns and note groups
+  // stand), which later drawing, the caret and hit testing read back
   CClef& Stave() { return stave_; }
   const CClef& Stave() const { return stave_; }
+  StavePlaces& Places() { return places_; }
+  const StavePlaces& Places() const { return places_; }
   const CInstrumentDlg* Definition() const { return stave_.definition; }
   int32_t Zoom() const { return stave_.zoom; }
   int32_t Spacing() const { return stave_.lineSpacing; }
@@ -293,6 +297,7 @@ class StaveContext {
   DeferredEvent Deferred(CMetaEvent& event, nChord& chord, const Rect& rect, int32_t u) const;
 
   CClef& stave_;
+  StavePlaces& places_;
   GraphicUtil& g_;
   const PageDrawSettings* settings_ = nullptr;
   // Fonts

@@ -13,6 +13,7 @@
 #include "model/instrument/CClef.h"
 #include "model/text/dfLogFont.h"
 #include "view/draw/GraphicUtil.h"
+#include "view/render/layout/VoiceGroup.h"
 
 namespace vornel {
 

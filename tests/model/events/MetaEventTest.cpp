@@ -23,9 +23,8 @@ using testing::ToHex;
 
 TEST(MetaEventXml, WritesTheElementAndReadsItBack) {
   CMetaEvent event(CMetaEvent::kTimeSignature, "Tom & Jérôme", 4294967295u, 3, -4);
-  // The rectangle the file held, as read; the drawing's own rectangle is never written.
-  event.location.storedNotation = event.location.notation = {1, 2, 3, 4};
-  event.location.tablature = {9, 9, 9, 9};
+  // The rectangle the file held, as read.
+  event.location.storedNotation = {1, 2, 3, 4};
   event.location.notationCx = 5;
   event.location.notationCy = 6;
   event.location.tablatureCx = -7;
@@ -38,7 +37,6 @@ TEST(MetaEventXml, WritesTheElementAndReadsItBack) {
             "<text>Tom &amp; Jérôme</text></meta-event>");
   CMetaEvent read;
   EXPECT_EQ(read.ReadXml(e), nullptr);
-  event.location.tablature = {};
   EXPECT_EQ(read, event);
 }
 
@@ -99,9 +97,7 @@ std::vector<uint8_t> MetaRecord(std::string_view text, uint8_t kind, uint32_t va
 
 TEST(MetaEventRecord, ByteExactWithLocation) {
   CMetaEvent event(CMetaEvent::kCaption, "ab", 0x00070000, -1, 2);
-  event.location.SetRect(10, 20, 40, 60, EventLocation::kTablature);
-  event.location.storedTablature = event.location.tablature;
-  event.location.SetRect(1, 1, 2, 2, EventLocation::kNotation);  // drawn: not stored
+  event.location.storedTablature = {10, 20, 40, 60};
   ArchiveWriter w;
   event.Store(w);
   EXPECT_EQ(ToHex(w.Bytes()),
@@ -113,8 +109,6 @@ TEST(MetaEventRecord, ByteExactWithLocation) {
   CMetaEvent read;
   read.Load(r);
   EXPECT_TRUE(r.AtEnd());
-  EXPECT_EQ(read.location.notation, Rect{});
-  event.location.notation = {};
   EXPECT_EQ(read, event);
 
   // An old document's version is kept when it is written again: no location then either.
@@ -204,18 +198,14 @@ TEST(MetaEvent, KindNames) {
   EXPECT_EQ(CMetaEvent::KindName(255), "");
 }
 
-TEST(MetaEvent, CopiesKeepOffsetsButNotDrawnRectangles) {
+TEST(MetaEvent, CopiesKeepOffsetsButNotStoredRectangles) {
   CMetaEvent event(CMetaEvent::kCaption, "c", 1, 2, 3);
-  event.location.SetRect(7, 7, 7, 7, EventLocation::kNotation);
-  EXPECT_EQ(event.location.notation, (EventRect{2, 2, 12, 12}));  // widened around the point
-  event.location.SetRect(30, 1, 0, 9, EventLocation::kTablature);
-  EXPECT_EQ(event.location.tablature, (EventRect{0, 1, 30, 9}));
+  event.location.storedNotation = {2, 2, 12, 12};
   event.location.notationCx = 40;
   event.location.tablatureCy = -50;
 
   const CMetaEvent copy(event);
-  EXPECT_EQ(copy.location.notation, EventRect{});
-  EXPECT_EQ(copy.location.tablature, EventRect{});
+  EXPECT_EQ(copy.location.storedNotation, EventRect{});
   EXPECT_EQ(copy.location.notationCx, 40);
   EXPECT_EQ(copy.location.tablatureCy, -50);
   EXPECT_EQ(copy.text, "c");
@@ -273,13 +263,13 @@ TEST(MetaEventEdit, DispatchesByKind) {
 
 TEST(MetaEvent, ResetLocation) {
   CMetaEvent fermata(CMetaEvent::kFermata, "", 1, 0, 0);
-  fermata.location.SetRect(0, 0, 20, 20, EventLocation::kNotation);
+  fermata.location.storedNotation = {0, 0, 20, 20};
   CMetaEvent caption(CMetaEvent::kCaption, "c", 0, 0, 0);
-  caption.location.SetRect(0, 0, 20, 20, EventLocation::kNotation);
+  caption.location.storedNotation = {0, 0, 20, 20};
   caption.location.notationCx = 9;
   fermata.ResetLocation();
   caption.ResetLocation();
-  EXPECT_EQ(fermata.location.notation, (EventRect{0, 0, 20, 20}));
+  EXPECT_EQ(fermata.location.storedNotation, (EventRect{0, 0, 20, 20}));
   EXPECT_EQ(fermata.location.tablatureCy, -750);
   EXPECT_EQ(fermata.location.notationCx, -100);
   EXPECT_EQ(caption.location, EventLocation{});
@@ -291,13 +281,13 @@ TEST(MetaEvent, ResetLocationFromAModel) {
   model.location.SetOffset(EventLocation::kNotation, 10, 20);
   model.location.SetOffset(EventLocation::kTablature, 30, 40);
   CMetaEvent lyric(CMetaEvent::kLyrics, "l", 0, 0, 0);
-  lyric.location.SetRect(5, 5, 30, 30, EventLocation::kTablature);
+  lyric.location.storedTablature = {5, 5, 30, 30};
   lyric.ResetLocation(&model);
   EXPECT_EQ(lyric.location.notationCx, 10);
   EXPECT_EQ(lyric.location.notationCy, 20);
   EXPECT_EQ(lyric.location.tablatureCx, 30);
   EXPECT_EQ(lyric.location.tablatureCy, 40);
-  EXPECT_EQ(lyric.location.tablature, (EventRect{5, 5, 30, 30}));
+  EXPECT_EQ(lyric.location.storedTablature, (EventRect{5, 5, 30, 30}));
   CMetaEvent caption(CMetaEvent::kCaption, "c", 0, 0, 0);
   caption.location.SetOffset(EventLocation::kNotation, 7, 8);
   caption.ResetLocation(&model);
@@ -306,7 +296,7 @@ TEST(MetaEvent, ResetLocationFromAModel) {
 }
 
 // Dragging moves the offset by the distance dropped, divided by the zoom, in hundredths of a
-// millimetre of the device; the drawn rectangle stays.
+// millimetre of the device.
 TEST(EventLocation, MoveByTheDropAtTheZoom) {
   struct Case {
     int32_t zoom;
@@ -315,17 +305,15 @@ TEST(EventLocation, MoveByTheDropAtTheZoom) {
   };
   for (const Case c : {Case{100, 20, 529}, {200, 20, 265}, {0, 20, 529}, {50, 10, 529}}) {
     EventLocation location;
-    location.SetRect(100, 50, 120, 70, EventLocation::kTablature);
-    ASSERT_TRUE(location.Move(EventLocation::kTablature, {100 + c.moved, 50}, 96, 96, c.zoom)) << c.zoom;
+    const EventRect drawn{100, 50, 120, 70};
+    ASSERT_TRUE(location.Move(EventLocation::kTablature, drawn, {100 + c.moved, 50}, 96, 96, c.zoom)) << c.zoom;
     EXPECT_EQ(location.tablatureCx, c.expected) << c.zoom;
     EXPECT_EQ(location.tablatureCy, 0) << c.zoom;
-    EXPECT_EQ(location.tablature, (EventRect{100, 50, 120, 70}));
   }
   // An offset grows on what it was.
   EventLocation location;
-  location.notation = {100, 50, 120, 70};
   location.SetOffset(EventLocation::kNotation, 529, -529);
-  location.Move(EventLocation::kNotation, {120, 30}, 96, 96, 100);
+  location.Move(EventLocation::kNotation, {100, 50, 120, 70}, {120, 30}, 96, 96, 100);
   EXPECT_EQ(location.notationCx, 1058);
   EXPECT_EQ(location.notationCy, -1058);
 }
@@ -333,7 +321,7 @@ TEST(EventLocation, MoveByTheDropAtTheZoom) {
 TEST(EventLocation, AnEventNeverDrawnDoesNotMove) {
   EventLocation location;
   location.SetOffset(EventLocation::kNotation, 11, 12);
-  EXPECT_FALSE(location.Move(EventLocation::kNotation, {40, 40}, 96, 96, 100));
+  EXPECT_FALSE(location.Move(EventLocation::kNotation, EventRect{}, {40, 40}, 96, 96, 100));
   EXPECT_EQ(location.notationCx, 11);
   EXPECT_EQ(location.notationCy, 12);
 }

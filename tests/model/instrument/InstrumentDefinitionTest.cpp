@@ -255,18 +255,6 @@ TEST(StaveObject, CopyTakesTheSettingsNotTheDrawingState) {
   EXPECT_EQ(copy.clefRaise, -2);
   EXPECT_EQ(copy.definition, &owner);
   EXPECT_EQ(copy.area, Rect{});
-
-  CVoiceGroup group;
-  EXPECT_THROW(group.GetFirstToLastSegment(), std::out_of_range);
-  for (const Point p : {Point{10, 20}, Point{25, 0}, Point{40, 5}}) {
-    auto note = std::make_unique<CNoteGroup>();
-    note->x = p.x;
-    note->y = p.y;
-    group.push_back(std::move(note));
-  }
-  const auto segment = group.GetFirstToLastSegment();
-  EXPECT_EQ(segment.dx, 30);
-  EXPECT_EQ(segment.dy, -15);
 }
 
 // The bottom line's pitch of each clef, spelt in the definition's key, and the pitch that

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "model/instrument/CClef.h"
-#include "model/instrument/DrawnColumns.h"
 #include "model/voice/nChordArray.h"
 #include "model/voice/nChord.h"
 
@@ -74,41 +73,6 @@ TEST(StaveCursor, StaffSizeAndFrame) {
   // A zero column width counts as one pixel.
   stave.SetFrameGeometry({100, 200, 500, 800}, 10, 1, 0, 254, 100);
   EXPECT_EQ(stave.columnCount, 401);
-}
-
-
-// The caret and clicks follow the columns where the drawing put them: here the third element
-// (after a bar line's half column) and those after it stand 20 pixels right of the grid.
-TEST(StaveCursor, DrawnColumnsMoveTheCaretAndClicks) {
-  CClef stave = LaidOutStaff();  // columns of 40 from x = 100
-  nChordArray voice;
-  for (int i = 0; i < 4; ++i) voice.push_back(std::make_unique<nChord>(i == 1 ? nChord::kBarLine : nChord::kChord));
-  stave.Drawn().voicePositions[1] = {100, 140, 200, 240, 500};
-
-  struct Case {
-    int64_t column;
-    int64_t shift;
-  };
-  for (const Case& c : {Case{0, 0}, Case{1, 0}, Case{2, 20}, Case{3, 20}, Case{7, 20}}) {
-    EXPECT_EQ(DrawnColumnShift(stave, 1, voice, c.column), c.shift) << c.column;
-  }
-  struct Click {
-    int64_t x;
-    int64_t column;
-  };
-  // A click goes to the column whose place is the nearest; left of the first column by more
-  // than half the gap to the next the grid decides (-1); past the last element the columns go
-  // on in column widths from it.
-  for (const Click& c : {Click{79, -1}, Click{80, 0}, Click{119, 0}, Click{120, 1}, Click{169, 1}, Click{170, 2},
-                         Click{219, 2}, Click{220, 3}, Click{259, 3}, Click{260, 4}, Click{300, 5}}) {
-    EXPECT_EQ(DrawnColumnAt(stave, 1, voice, c.x), c.column) << c.x;
-  }
-
-  // The first voice was not drawn, and a voice drawn at another length keeps the grid.
-  EXPECT_EQ(DrawnColumnShift(stave, 0, voice, 2), 0);
-  voice.push_back(std::make_unique<nChord>(nChord::kChord));
-  EXPECT_EQ(DrawnColumnShift(stave, 1, voice, 2), 0);
-  EXPECT_EQ(DrawnColumnAt(stave, 1, voice, 205), -1);
 }
 
 }  // namespace

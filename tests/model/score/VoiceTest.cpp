@@ -3,6 +3,7 @@
 #include <numeric>
 
 #include "model/score/CVoicesArray.h"
+#include "model/events/DrawnEvents.h"
 #include "model/events/MetaEventEditor.h"
 #include "model/voice/RhythmValues.h"
 #include "model/voice/nChordArray.h"
@@ -694,25 +695,32 @@ class DeletingEditor : public MetaEventEditor {
   std::string followed;
 };
 
+// Events stand where their stored rectangles say, as for a view that never drew them.
+class StoredPlaces : public DrawnEvents {
+ public:
+  EventRect DrawnRect(const CMetaEvent& event, int view) const override { return event.location.Stored(view); }
+};
+
 TEST(VoiceMetaEvents, EditAtAPoint) {
   DeletingEditor editor;
   const ScopedMetaEventEditor scope(editor);
   nChordArray voice = Quarters(1);
   voice[0]->metaEvents.SetMetaEvent(CMetaEvent::kHyperlink, "http://x|X", 0, 0, 0);
-  voice[0]->metaEvents[0]->location.SetRect(0, 0, 20, 20, EventLocation::kTablature);
+  voice[0]->metaEvents[0]->location.storedTablature = {0, 0, 20, 20};
   voice.push_back(WithMeta(Event(0x12), CMetaEvent::kTimeSignature, 3, 4));
-  voice[1]->metaEvents[0]->location.SetRect(50, 0, 70, 20, EventLocation::kTablature);
+  voice[1]->metaEvents[0]->location.storedTablature = {50, 0, 70, 20};
   voice.push_back(WithMeta(Event(0x09), CMetaEvent::kClef, 3, 4));
-  voice[2]->metaEvents[0]->location.SetRect(50, 0, 70, 20, EventLocation::kTablature);
+  voice[2]->metaEvents[0]->location.storedTablature = {50, 0, 70, 20};
 
-  EXPECT_FALSE(voice.EditMetaEventAt(10, 10, false));  // only notation rectangles
-  EXPECT_TRUE(voice.EditMetaEventAt(10, 10, true));
+  const StoredPlaces drawn;
+  EXPECT_FALSE(voice.EditMetaEventAt(10, 10, false, drawn));  // only notation rectangles
+  EXPECT_TRUE(voice.EditMetaEventAt(10, 10, true, drawn));
   EXPECT_EQ(editor.followed, "http://x|X");
-  EXPECT_TRUE(voice.EditMetaEventAt(60, 10, true));  // the special event goes with its event
+  EXPECT_TRUE(voice.EditMetaEventAt(60, 10, true, drawn));  // the special event goes with its event
   EXPECT_EQ(VoiceShape(voice), "q|");
-  EXPECT_TRUE(voice.EditMetaEventAt(60, 10, true));  // the bar line loses its clef mark
+  EXPECT_TRUE(voice.EditMetaEventAt(60, 10, true, drawn));  // the bar line loses its clef mark
   EXPECT_EQ(voice[1]->status, 0x01);
-  EXPECT_FALSE(voice.EditMetaEventAt(60, 10, true));
+  EXPECT_FALSE(voice.EditMetaEventAt(60, 10, true, drawn));
 
   voice[0]->metaEvents[0]->location.notationCx = 5;
   voice.ResetMetaEventLocations();

@@ -24,7 +24,6 @@
 #include "model/events/CMetaEvent.h"
 #include "model/instrument/CClef.h"
 #include "model/instrument/CInstrument.h"
-#include "model/instrument/DrawnColumns.h"
 #include "model/score/CSystemArray.h"
 #include "model/voice/nChord.h"
 #include "platform/commands/CommandCatalogue.h"
@@ -125,7 +124,7 @@ void SelectColumns(view::ScoreCanvas& canvas, int64_t first, int64_t last) {
   view::CBriotabView& view = canvas.View();
   const CClef& stave = *view.ActiveStave();
   const nChordArray& voice = view.ActiveSection()->ActiveLine()->Voice(0);
-  const auto x = [&](int64_t column) { return static_cast<int32_t>(DrawnColumnX(stave, 0, voice, column)); };
+  const auto x = [&](int64_t column) { return static_cast<int32_t>(view.Layout().ColumnX(stave, 0, voice, column)); };
   const int32_t w = stave.columnWidth;
   const Point from = view.LogicalToClient(Point{x(first) - w / 3, stave.area.top + 2});
   const Point to = view.LogicalToClient(Point{x(last) + w / 2, stave.area.bottom - 2});

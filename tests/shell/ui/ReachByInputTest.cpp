@@ -532,7 +532,7 @@ TEST_F(ReachByInput, DraggingAMetaEventMovesItAndOneUndoPutsItBack) {
   CVornelTabDoc& doc = frame.ActiveChild()->Document();
   CMetaEvent& caption = *doc.GetActiveSection()->ActiveLine()->Voice(0).at(0)->metaEvents[0];
   const EventLocation before = caption.location;
-  Rect drawn = before.Rect(EventLocation::kTablature);
+  Rect drawn = canvas.View().Layout().DrawnRect(caption, EventLocation::kTablature);
   drawn.Normalize();
   ASSERT_FALSE(drawn.IsEmpty());
   const Rect client = canvas.View().LogicalToClient(drawn);

@@ -15,7 +15,6 @@
 
 #include "model/instrument/CClef.h"
 #include "model/instrument/CInstrument.h"
-#include "model/instrument/DrawnColumns.h"
 #include "model/score/CSystemArray.h"
 #include "model/voice/nChord.h"
 #include "model/voice/nNotes.h"
@@ -155,7 +154,7 @@ TEST_F(StatusValues, AMarkedBarSaysWhyWhileTheCaretIsInIt) {
   const nChordArray& voice = view.ActiveSection()->ActiveLine()->Voice(0);
   ASSERT_GT(stave.columnWidth, 0);
   const Point chord = view.LogicalToClient(
-      Point{static_cast<int32_t>(DrawnColumnX(stave, 0, voice, 0)) + stave.columnWidth / 4, stave.area.top + 1});
+      Point{static_cast<int32_t>(view.Layout().ColumnX(stave, 0, voice, 0)) + stave.columnWidth / 4, stave.area.top + 1});
   testing::ClickAt(canvas, wxPoint(chord.x, chord.y));
   ASSERT_EQ(stave.cursorColumn, 0);
   const std::string reason = frame.GetStatusBar()->GetStatusText(view::kMessageSlot).utf8_string();

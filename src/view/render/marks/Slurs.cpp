@@ -49,7 +49,7 @@ COLORREF SlurColour(const StaveContext& stave) {
 
 // The x of a voice element's column, or none past the list.
 std::optional<int32_t> ColumnX(StaveContext& stave, int index) {
-  const auto& xs = stave.Stave().Drawn().chordPositions;
+  const auto& xs = stave.Places().chordPositions;
   if (index < 0 || static_cast<size_t>(index) >= xs.size()) return std::nullopt;
   return static_cast<int32_t>(xs[static_cast<size_t>(index)]);
 }
@@ -624,7 +624,7 @@ void DeferRunningTabSlur(StaveContext& stave, uint32_t slur, int course, int cho
   Point start{linesLeft + s, BaselineBetween(stave, course, endCourse, (passed + 0.5) / n)};
   int after = 0;
   const nChord* target = voice.NextNthChord(chords, after);
-  const auto& xs = stave.Stave().Drawn().chordPositions;
+  const auto& xs = stave.Places().chordPositions;
   if (target != nullptr && static_cast<size_t>(after - 1) < xs.size()) {
     const Point end{static_cast<int32_t>(xs[static_cast<size_t>(after - 1)]), GetLetterBaseline(stave, endCourse)};
     start.x = std::clamp(end.x - 3 * s, start.x, std::max(start.x, end.x - s));

@@ -16,6 +16,7 @@
 #include "view/draw/FontDrawing.h"
 #include "view/render/LabelDrawing.h"
 #include "view/render/StaveContext.h"
+#include "view/render/layout/DrawnLayout.h"
 
 namespace vornel {
 
@@ -64,7 +65,7 @@ int EventDrawing::LineByte() const {
 
 void EventDrawing::Store(const Rect& covered) const {
   if (Printing()) return;
-  event.location.SetRect(covered.left, covered.top, covered.right, covered.bottom, View());
+  ActiveLayout().PlaceEvent(event, View(), covered);
 }
 
 int32_t EndColumnX(const EventDrawing& d, int chords) { return d.stave.GetColumnXAfter(std::max(chords, 0)); }
@@ -232,10 +233,8 @@ void DrawSyllable(EventDrawing& d, uint32_t style) {
 void DrawAnchor(EventDrawing& d, int32_t x, int32_t y) {
   const PageDrawSettings* settings = d.stave.Settings();
   if (d.Printing() || settings == nullptr || !settings->showMetaEventFrames) return;
-  EventLocation& location = d.event.location;
-  location.notation.Normalize();
-  location.tablature.Normalize();
-  const Rect r = location.Rect(d.View());
+  Rect r = DrawnRectOf(d.event, d.View());
+  r.Normalize();
   if (r.IsEmpty()) return;
   const int32_t bottomLine = d.BottomLine();
   const int32_t ex = std::abs(r.left - x) <= std::abs(r.right - x) ? r.left : r.right;

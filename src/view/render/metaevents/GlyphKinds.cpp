@@ -25,6 +25,7 @@
 #include "view/render/LabelDrawing.h"
 #include "view/render/NotationGlyphs.h"
 #include "view/render/StaveContext.h"
+#include "view/render/layout/DrawnLayout.h"
 #include "view/render/metaevents/AlfabetoDrawing.h"
 #include "view/render/metaevents/EventDrawing.h"
 
@@ -265,7 +266,7 @@ Rect DrawTimeSignatureIn(StaveContext& stave, CMetaEvent& event, const nChord& c
     covered = g.DrawGlyphsInRect(signatures.logFont.lfFaceName, FormatInt(numerator), -1, colour, false, square);
   }
   dc.SetTextColor(oldColour);
-  if (!dc.IsPrinting()) event.location.SetRect(covered.left, covered.top, covered.right, covered.bottom, view);
+  if (!dc.IsPrinting()) ActiveLayout().PlaceEvent(event, view, covered);
   return covered;
 }
 

@@ -17,6 +17,7 @@
 #include "view/draw/FontDrawing.h"
 #include "view/render/LabelDrawing.h"
 #include "view/render/StaveContext.h"
+#include "view/render/layout/DrawnLayout.h"
 #include "view/render/metaevents/EventDrawing.h"
 #include "view/render/metaevents/GlyphKinds.h"
 #include "view/render/metaevents/LineKinds.h"
@@ -257,7 +258,7 @@ Rect DrawMetaEvent(StaveContext& stave, CMetaEvent& event, nChord& chord, int32_
   // An ending over a staff waits with the directions to stand clear of the notes under it.
   const bool deferred = event.kind == CMetaEvent::kEnding && stave.DeferDirection(event, chord, rect, stave.Spacing());
   if (!deferred) DrawEventIn(stave, event, chord, rect, stave.Spacing());
-  return event.location.Rect(stave.IsTablature() ? EventLocation::kTablature : EventLocation::kNotation);
+  return DrawnRectOf(event, stave.IsTablature() ? EventLocation::kTablature : EventLocation::kNotation);
 }
 
 Rect DrawTimeSignature(StaveContext& stave, CMetaEvent& event, const Rect& box) {
@@ -306,14 +307,15 @@ void DrawSymbolEvent(StaveContext& stave, const nChord& chord, const nNotes& not
 // ---------------------------------------------------------------------------------------------
 // Hit highlight
 
-int HighlightMetaEventAt(DeviceContext& dc, const nChordArray& voice, bool tablature, Point point) {
+int HighlightMetaEventAt(DeviceContext& dc, const nChordArray& voice, bool tablature, Point point,
+                         const DrawnEvents& drawn) {
   int count = 0;
   const int view = tablature ? EventLocation::kTablature : EventLocation::kNotation;
   for (const auto& chord : voice) {
     if (chord == nullptr) continue;
     for (const auto& event : chord->metaEvents) {
       if (event == nullptr) continue;
-      const Rect r = Normalized(event->location.Rect(view));
+      const Rect r = Normalized(drawn.DrawnRect(*event, view));
       if (r.IsEmpty() || !r.Contains(point)) continue;
       const Pen old = dc.SelectPen(Pen::Create(PS_SOLID, 2, 0xFF6400));
       const Brush oldBrush = dc.SelectBrush(Brush::Null());

@@ -11,6 +11,7 @@ namespace vornel {
 
 class CMetaEvent;
 class DeviceContext;
+class DrawnEvents;
 class StaveContext;
 struct EventDrawing;
 struct PlacedSyllable;
@@ -45,6 +46,7 @@ void DrawSymbolEvent(StaveContext& stave, const nChord& chord, const nNotes& not
 
 // While the pointer is at `point`: each chord's first event whose rectangle for the view
 // holds it is framed on the device. Returns how many were.
-int HighlightMetaEventAt(DeviceContext& dc, const nChordArray& voice, bool tablature, Point point);
+int HighlightMetaEventAt(DeviceContext& dc, const nChordArray& voice, bool tablature, Point point,
+                         const DrawnEvents& drawn);
 
 }  // namespace vornel

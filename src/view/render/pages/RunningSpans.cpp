@@ -12,13 +12,14 @@
 #include "model/voice/nChord.h"
 #include "model/voice/nChordArray.h"
 #include "view/render/StaffRenderer.h"
+#include "view/render/layout/DrawnLayout.h"
 
 namespace vornel {
 
 namespace {
 
-using RunningSpan = CClef::DrawnPlaces::RunningSpan;
-using RunningSlur = CClef::DrawnPlaces::RunningSlur;
+using RunningSpan = StavePlaces::RunningSpan;
+using RunningSlur = StavePlaces::RunningSlur;
 
 // A hairpin, or a dynamic drawn with a line over the chords it reaches (a pedal's).
 bool SpansChords(const CMetaEvent& event) {
@@ -120,15 +121,15 @@ void CarryRunningSpans(CStaveArray& system, const CSystemArray& section) {
     for (size_t k = 0; k < line->staves.size(); ++k) {
       CClef* stave = line->staves.at(k);
       if (stave == nullptr) continue;
-      const CClef::DrawnPlaces& last = stave->LastDrawn();
+      const StavePlaces& last = LastPlacesOf(*stave);
       if (!spans.empty() || !slurs.empty() || goesOn || repeatClosedBefore || !last.runningSpans.empty() ||
           !last.runningSlurs.empty() || last.goesOn || last.repeatClosedBefore) {
-        stave->Drawn().runningSpans = spans;
-        stave->Drawn().runningSlurs = slurs;
-        stave->Drawn().goesOn = goesOn;
-        stave->Drawn().barGoesOn = barGoesOn;
-        stave->Drawn().closesRepeat = closesRepeat;
-        stave->Drawn().repeatClosedBefore = repeatClosedBefore;
+        PlacesOf(*stave).runningSpans = spans;
+        PlacesOf(*stave).runningSlurs = slurs;
+        PlacesOf(*stave).goesOn = goesOn;
+        PlacesOf(*stave).barGoesOn = barGoesOn;
+        PlacesOf(*stave).closesRepeat = closesRepeat;
+        PlacesOf(*stave).repeatClosedBefore = repeatClosedBefore;
       }
     }
   }

@@ -281,13 +281,14 @@ void PlaceSectionHeadings(CSystemArray& section, DeviceContext& dc, CPageDlg& pa
   PlaceHeadingsAcross(section, dc, page, modes);
 }
 
-CStaveArray* HitTestSystem(CSystemArray& section, size_t first, size_t count, Point point) {
+CStaveArray* HitTestSystem(CSystemArray& section, size_t first, size_t count, Point point,
+                           const DrawnColumns* drawn) {
   if (!section.pageRect.Contains(point)) return nullptr;
   for (size_t s = first; s - first < count; ++s) {
     if (s >= section.systems.size()) return nullptr;
     CStaveArray* system = section.systems.at(s);
     if (system == nullptr || system->hidden != 0) continue;
-    if (system->HitTestLine(point.x, point.y) != 0) {
+    if (system->HitTestLine(point.x, point.y, drawn) != 0) {
       section.activeSystem = static_cast<int32_t>(s);
       return system;
     }

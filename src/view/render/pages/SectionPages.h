@@ -20,6 +20,7 @@ namespace vornel {
 class CPageDlg;
 class CStaveArray;
 class CSystemArray;
+class DrawnColumns;
 class PageSequencing;
 
 // One slot of a page: a section's system, or an empty slot (no section).
@@ -72,7 +73,8 @@ void PlaceSectionHeadings(CSystemArray& section, DeviceContext& dc, CPageDlg& pa
 
 // The system whose lines take the point, among `count` from `first`; it becomes the active
 // system. Nothing for a point off the section's page, a hidden system or empty room.
-CStaveArray* HitTestSystem(CSystemArray& section, size_t first, size_t count, Point point);
+CStaveArray* HitTestSystem(CSystemArray& section, size_t first, size_t count, Point point,
+                           const DrawnColumns* drawn = nullptr);
 
 // Appends the section's printed pages: its preface (when the page settings print section
 // comments before their sections), its music pages as laid out (at least one, each with its

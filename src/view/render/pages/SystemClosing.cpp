@@ -11,6 +11,7 @@
 #include "platform/draw/MulDiv.h"
 #include "platform/draw/PageArithmetic.h"
 #include "view/draw/GraphicUtil.h"
+#include "view/render/layout/DrawnLayout.h"
 #include "view/render/pages/SystemGrid.h"
 
 namespace vornel {
@@ -51,7 +52,7 @@ int32_t StavesLinesRight(const CStaveArray& system, int32_t right) {
     if (!LineShown(line.get())) continue;
     for (const auto& stave : line->staves.items()) {
       if (stave == nullptr) continue;
-      const int32_t end = stave->LastDrawn().linesEnd;
+      const int32_t end = LastPlacesOf(*stave).linesEnd;
       if (end < 0) return right;
       farthest = std::max(farthest, int64_t{stave->area.left} + end);
     }

@@ -25,6 +25,7 @@
 #include "view/render/LabelDrawing.h"
 #include "view/render/PictureText.h"
 #include "view/render/StaffRenderer.h"
+#include "view/render/layout/DrawnLayout.h"
 #include "view/render/pages/RunningSpans.h"
 #include "view/render/pages/SystemClosing.h"
 #include "view/render/pages/SystemGrid.h"
@@ -204,9 +205,9 @@ DrawnLine PlacedLine(const CInstrument& line) {
       placed.spacing = stave->lineSpacing;
     }
     placed.bottom = Sum(stave->area.top, int64_t{std::max(stave->DrawnLineCount() - 1, 0)} * stave->lineSpacing);
-    placed.barGoesOn = placed.barGoesOn || stave->LastDrawn().barGoesOn;
+    placed.barGoesOn = placed.barGoesOn || LastPlacesOf(*stave).barGoesOn;
     // Its staves close it with the repeat whose bar line opens the next system.
-    placed.closed = placed.closed || stave->LastDrawn().closesRepeat;
+    placed.closed = placed.closed || LastPlacesOf(*stave).closesRepeat;
   }
   return placed;
 }

@@ -20,6 +20,7 @@
 #include "view/draw/FontDrawing.h"
 #include "view/render/LabelDrawing.h"
 #include "view/render/TabFonts.h"
+#include "view/render/layout/DrawnLayout.h"
 
 namespace vornel {
 
@@ -360,10 +361,10 @@ void PlaceGrid(const CStaveArray& system, const SystemGrid* grid, double unit, i
     if (line == nullptr) continue;
     for (const auto& stave : line->staves.items()) {
       if (stave == nullptr) continue;
-      stave->Drawn().gridPlaces = {};
-      stave->Drawn().gridEnd = grid != nullptr ? static_cast<int32_t>(std::clamp<double>(std::round(double(grid->slots.end) * unit), 0, INT32_MAX)) : 0;
-      stave->Drawn().linesEnd = grid != nullptr ? linesEnd : -1;
-      stave->Drawn().linesAtFinalBar = grid == nullptr && atFinalBar;
+      PlacesOf(*stave).gridPlaces = {};
+      PlacesOf(*stave).gridEnd = grid != nullptr ? static_cast<int32_t>(std::clamp<double>(std::round(double(grid->slots.end) * unit), 0, INT32_MAX)) : 0;
+      PlacesOf(*stave).linesEnd = grid != nullptr ? linesEnd : -1;
+      PlacesOf(*stave).linesAtFinalBar = grid == nullptr && atFinalBar;
     }
   }
   if (grid == nullptr) return;
@@ -375,7 +376,7 @@ void PlaceGrid(const CStaveArray& system, const SystemGrid* grid, double unit, i
       places.push_back(static_cast<int32_t>(std::clamp<double>(std::round(double(p) * unit), 0, INT32_MAX)));
     }
     for (const auto& stave : line->staves.items()) {
-      if (stave != nullptr) stave->Drawn().gridPlaces[v] = places;
+      if (stave != nullptr) PlacesOf(*stave).gridPlaces[v] = places;
     }
   }
 }

@@ -53,7 +53,7 @@ MarkSurroundings Gather(StaveContext& stave, const nChord& chord, int32_t x) {
   s.own = PlaceChordLetters(stave, chord, x);
   if (std::optional<Rect> flag = FlagInk(stave, chord, x)) s.other.push_back(*flag);
   const nChordArray* voice = stave.Voice();
-  const auto& xs = stave.Stave().Drawn().chordPositions;
+  const auto& xs = stave.Places().chordPositions;
   const size_t index = stave.ElementIndex();
   const int32_t top = stave.Top();
   const int32_t bottom = top + std::max(stave.LineCount() - 1, 0) * stave.Spacing();

@@ -1,0 +1,136 @@
+#pragma once
+// The view's layout of what it draws: where each stave's columns and note groups stood at its
+// last drawing, what one system passed on to the next, and where each meta-event was drawn.
+// Drawing fills it; the caret, a click, a selection and a drag read it. The score's objects
+// hold none of it: each is known by its layout key, and what the layout keeps for objects that
+// are gone is dropped as it grows.
+//
+// Drawing writes the layout that is active on its thread: a view binds its own while it paints
+// and measures, and drawing with none bound (printing, export, tests) writes one the thread
+// keeps.
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+
+#include "model/LayoutKey.h"
+#include "model/events/DrawnEvents.h"
+#include "model/instrument/DrawnColumns.h"
+#include "view/render/layout/StavePlaces.h"
+
+namespace vornel {
+
+class CClef;
+class CMetaEvent;
+class nChordArray;
+
+// What a layout keeps of one kind of object, by the objects' layout keys. It holds a weak
+// reference to each key's token, so that a key's address stays its own while the table knows
+// it, and drops the entries of objects that are gone when it has doubled since it last did:
+// its size stays within twice the objects alive, the work of dropping within a constant an
+// entry added.
+template <typename Places>
+class LayoutTable {
+ public:
+  Places& Make(const LayoutKey& key) {
+    auto found = entries_.find(key.Address());
+    if (found != entries_.end()) return found->second.places;
+    if (entries_.size() >= std::max(kFew, 2 * keptAfterDrop_)) {
+      std::erase_if(entries_, [](const auto& item) { return item.second.owner.expired(); });
+      keptAfterDrop_ = entries_.size();
+    }
+    Entry& entry = entries_[key.Address()];
+    entry.owner = key.Watch();
+    return entry.places;
+  }
+  const Places* Find(const LayoutKey& key) const {
+    const auto found = entries_.find(key.Address());
+    return found != entries_.end() ? &found->second.places : nullptr;
+  }
+  size_t Size() const { return entries_.size(); }
+  void Clear() {
+    entries_.clear();
+    keptAfterDrop_ = 0;
+  }
+
+ private:
+  static constexpr size_t kFew = 256;
+  struct Entry {
+    std::weak_ptr<const void> owner;
+    Places places;
+  };
+  std::unordered_map<const void*, Entry> entries_;
+  size_t keptAfterDrop_ = 0;
+};
+
+// Where a meta-event was drawn in each view (none: not drawn there).
+struct EventPlaces {
+  std::optional<EventRect> notation;
+  std::optional<EventRect> tablature;
+};
+
+class DrawnLayout : public DrawnColumns, public DrawnEvents {
+ public:
+  DrawnLayout() = default;
+  DrawnLayout(const DrawnLayout&) = delete;
+  DrawnLayout& operator=(const DrawnLayout&) = delete;
+
+  // The stave's places, made empty when it has none: what drawing writes.
+  StavePlaces& Places(const CClef& stave);
+  // What the last drawing left; empty places for a stave never drawn. Never makes them.
+  const StavePlaces& LastPlaces(const CClef& stave) const;
+
+  // How far column `column` of `voice` stands right of its place on the grid; columns past
+  // the voice's end keep the shift of its last element.
+  int64_t ColumnShift(const CClef& stave, int32_t voiceIndex, const nChordArray& voice, int64_t column) const;
+  // Where column `column` of `voice` was drawn (past the voice's end, counted on in column
+  // widths; on the even grid when the drawing did not place `voice`).
+  int64_t ColumnX(const CClef& stave, int32_t voiceIndex, const nChordArray& voice, int64_t column) const;
+  int64_t ColumnAt(const CClef& stave, int32_t voiceIndex, const nChordArray& voice, int64_t x) const override;
+
+  // Keeps where `event` was drawn in `view` (EventLocation::kNotation or kTablature), corners
+  // in any order; a thin extent is widened by 5 on each side so that the event can still be hit.
+  void PlaceEvent(const CMetaEvent& event, int view, const Rect& covered);
+  EventRect DrawnRect(const CMetaEvent& event, int view) const override;
+
+  // Staves the layout keeps places of (those gone included until it next drops them).
+  size_t Size() const { return staves_.Size(); }
+  void Clear() {
+    staves_.Clear();
+    events_.Clear();
+  }
+
+ private:
+  // The places `voice` was drawn at (one per element and the stave's right end), or null when
+  // they are not of its present length.
+  const std::vector<uint32_t>* VoicePlaces(const CClef& stave, int32_t voiceIndex, const nChordArray& voice) const;
+
+  LayoutTable<StavePlaces> staves_;
+  LayoutTable<EventPlaces> events_;
+};
+
+// The layout drawing on this thread writes: the bound one, else the thread's own.
+DrawnLayout& ActiveLayout();
+// The places of `stave` in the active layout, made when it has none.
+inline StavePlaces& PlacesOf(const CClef& stave) { return ActiveLayout().Places(stave); }
+// The places the active layout's last drawing of `stave` left; empty when never drawn.
+inline const StavePlaces& LastPlacesOf(const CClef& stave) { return ActiveLayout().LastPlaces(stave); }
+// Where the active layout's drawing put `event` in `view`.
+inline EventRect DrawnRectOf(const CMetaEvent& event, int view) { return ActiveLayout().DrawnRect(event, view); }
+
+// Makes `layout` the active one on this thread while it lives, then the one before again.
+class LayoutBinding {
+ public:
+  explicit LayoutBinding(DrawnLayout& layout);
+  ~LayoutBinding();
+  LayoutBinding(const LayoutBinding&) = delete;
+  LayoutBinding& operator=(const LayoutBinding&) = delete;
+
+ private:
+  DrawnLayout* previous_;
+};
+
+}  // namespace vornel

@@ -1,0 +1,64 @@
+#pragma once
+// Where drawing put a stave's columns and note groups, and what the system passes from one
+// stave to the same line of the next (spans and slurs running on, bar lines shared): the view's
+// layout of a stave, filled by drawing it and read by the caret, a click and the next system.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "view/render/layout/VoiceGroup.h"
+
+namespace vornel {
+
+class CMetaEvent;
+
+struct StavePlaces {
+  std::array<std::vector<uint32_t>, 2> voicePositions;  // each voice's column x at its last pass
+  // Where the system puts each voice's events, from the stave's left, so that what sounds
+  // together stands one above the other on all its lines; empty: the stave's own columns.
+  std::array<std::vector<int32_t>, 2> gridPlaces;
+  // Where those places end, the last column's room included, from the stave's left.
+  int32_t gridEnd = 0;
+  // Where the system ends the stave's lines, from its left, when the music ends well short
+  // of the system's width; negative: at the stave's right edge.
+  int32_t linesEnd = -1;
+  // Without shared places: the lines end at the bar line the voice ends with, if it does (a
+  // section's last system).
+  bool linesAtFinalBar = false;
+  std::vector<uint32_t> chordPositions;
+  std::array<CVoiceGroup, 2> voiceGroups;
+  // A hairpin or pedal line that a voice of the system before leaves running: a copy of its
+  // event and the chords of this system it still reaches over. Set before each drawing.
+  struct RunningSpan {
+    std::shared_ptr<const CMetaEvent> event;
+    int32_t chords = 0;
+    size_t voice = 0;
+  };
+  std::vector<RunningSpan> runningSpans;
+  // A slur of a voice of the system before that ends in this one: its slur word and the
+  // course it starts on, the chords of this system it still reaches over and those it passed
+  // before.
+  struct RunningSlur {
+    uint32_t slur = 0;
+    int32_t course = 0;
+    int32_t chords = 0;
+    int32_t passed = 0;
+    size_t voice = 0;
+  };
+  std::vector<RunningSlur> runningSlurs;
+  // The same line of the next system takes up what runs past this one's end.
+  bool goesOn = false;
+  // The bar the line ends in goes on in the next system (neither has a bar line between).
+  bool barGoesOn = false;
+  // The next system opens with the bar line that closes a repeated passage of this line: its
+  // closing repeat stands at this line's end.
+  bool closesRepeat = false;
+  // The system before closed at its end the repeat that this line's opening bar line closes:
+  // that bar line shows here only what it opens.
+  bool repeatClosedBefore = false;
+};
+
+}  // namespace vornel
