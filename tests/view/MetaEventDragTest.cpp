@@ -93,7 +93,7 @@ TEST(MetaEventDrag, AnEventDraggedOnASystemDrawnSmallerFollowsThePointer) {
   nChord& chord = *rig.view.ActiveLine()->firstVoice.at(1);
   CMetaEvent& event = *chord.metaEvents.push_back(std::make_unique<CMetaEvent>(CMetaEvent::kCaption, "Text", 2u, 0, 0));
   rig.Draw();
-  const int32_t dpi = rig.Section().systems.at(0)->reducedDpiY;
+  const int32_t dpi = rig.view.Layout().LastPlaces(*rig.Section().systems.at(0)).reducedDpiY;
   ASSERT_GT(dpi, 0) << "the system fits its page: nothing to look at";
   ASSERT_LT(dpi, 96);
   const int view = EventLocation::kTablature;

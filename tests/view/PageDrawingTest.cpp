@@ -233,10 +233,10 @@ TEST(SystemDrawing, SystemsOnAPage) {
   DrawSystem(*one->System(0), screen, page, 0, 100, 100, 700, 1000);
   const CStaveArray& hidden = *one->System(0);
   EXPECT_EQ(screen.Log().find("LineTo"), std::string::npos);
-  EXPECT_EQ(hidden.area.left, 100 + hidden.nameWidth);
+  EXPECT_EQ(hidden.area.left, 100 + LastPlacesOf(hidden).nameWidth);
   EXPECT_GT(hidden.area.bottom, 100);
-  EXPECT_EQ(hidden.optionsArea.left, 100);
-  EXPECT_EQ(hidden.optionsArea.bottom, hidden.area.bottom - 30);
+  EXPECT_EQ(LastPlacesOf(hidden).optionsArea.left, 100);
+  EXPECT_EQ(LastPlacesOf(hidden).optionsArea.bottom, hidden.area.bottom - 30);
   log += "hidden\n" + screen.Log();
   testing::ExpectGoldenLog("systems", log);
 }
@@ -380,9 +380,9 @@ TEST(SystemDrawing, InstrumentNames) {
   const DrawContext context = scope.On(dc);
   DrawSystem(system, dc, page, 0, 100, 100, 700, 1000);
   EXPECT_EQ(dc.Log().find("\"Lute\""), std::string::npos);
-  EXPECT_EQ(system.nameWidth, SystemStartWidth(dc, system, 100) + Mm(200));
+  EXPECT_EQ(LastPlacesOf(system).nameWidth, SystemStartWidth(dc, system, 100) + Mm(200));
   const CInstrument& line = *system.Line(0);
-  EXPECT_EQ(line.lineRect.left - system.nameWidth, 100);  // where the staff lines start
+  EXPECT_EQ(line.lineRect.left - LastPlacesOf(system).nameWidth, 100);  // where the staff lines start
 
   // Named, the staves move right by the name and a gap of 4 mm; the name ends at the gap,
   // centred on the staff.
@@ -392,7 +392,7 @@ TEST(SystemDrawing, InstrumentNames) {
   EXPECT_NE(dc.Log().find("\"Lute\""), std::string::npos);
   const int32_t width = InstrumentNameSize(dc, lute.nameText, 100).cx;
   ASSERT_GT(width, 0);
-  const int32_t staffStart = line.lineRect.left - system.nameWidth;
+  const int32_t staffStart = line.lineRect.left - LastPlacesOf(system).nameWidth;
   EXPECT_EQ(staffStart, 100 + width + Mm(40));
   EXPECT_EQ(lute.nameText.x, 0);  // placed where it is drawn, never stored
 

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/BuildBudget.h"
+#include "model/LayoutKey.h"
 #include "model/score/CBar.h"
 #include "model/instrument/CInstrument.h"
 #include "model/instrument/CKey.h"
@@ -68,14 +69,8 @@ class CStaveArray : public Persistent {
 
   // --- run-time values of layout and numbering
   Rect area;                   // where the system was drawn last (the stave layout)
-  int32_t nameWidth = 0;       // room before the staves for names and leading signs
-  Rect optionsArea;
   std::array<uint32_t, 2> layoutWords = {0, 0};
   float scale = 0.0f;
-  // The vertical resolution the system was last drawn at on screen when it had to be drawn
-  // smaller to fit its page; 0 when drawn at the screen's own. Offsets dragged on it are
-  // measured at this resolution, as they are drawn.
-  int32_t reducedDpiY = 0;
   // The last drawing had to narrow the columns to fit the chords in: the system is full.
   bool columnsNarrowed = false;
   uint32_t firstBar = 0;  // set by the section's bar numbering
@@ -87,6 +82,10 @@ class CStaveArray : public Persistent {
   // A system holding one line built from `definition`; its caption text keeps an empty name.
   explicit CStaveArray(CInstrumentDlg& definition);
   ~CStaveArray() override;
+  // What a view's layout knows the system by (its name width, options frame and the
+  // resolution it was drawn at are the view's).
+  LayoutKey layoutKey;
+
   CStaveArray(const CStaveArray&) = delete;
   CStaveArray& operator=(const CStaveArray&) = delete;
 

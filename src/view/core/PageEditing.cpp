@@ -10,6 +10,7 @@
 #include "model/text/RichTextEditor.h"
 #include "model/score/SectionEditor.h"
 #include "model/voice/nChordArray.h"
+#include "view/render/layout/DrawnLayout.h"
 
 namespace vornel {
 
@@ -70,7 +71,7 @@ bool PlaceCursorAtPoint(CSystemArray& section, int32_t, Point point, const Drawn
   return !(PlaceOf(section) == before);
 }
 
-int DoubleClickSystem(CSystemArray& section, int32_t pageIndex, Point point) {
+int DoubleClickSystem(CSystemArray& section, int32_t pageIndex, Point point, const DrawnLayout& layout) {
   const auto [first, end] = PageSystems(section, pageIndex);
   for (size_t s = first; s < end; ++s) {
     CStaveArray* system = section.systems.at(s);
@@ -85,7 +86,8 @@ int DoubleClickSystem(CSystemArray& section, int32_t pageIndex, Point point) {
       if (EditRichText(rtf) && rtf != caption.rtfBox.text) system->EditCaption().rtfBox.text = std::move(rtf);
       return 0;
     }
-    if (!system->optionsArea.IsEmpty() && system->optionsArea.Contains(point)) {
+    const Rect& options = layout.LastPlaces(*system).optionsArea;
+    if (!options.IsEmpty() && options.Contains(point)) {
       section.activeSystem = static_cast<int32_t>(s);
       SectionEditors().EditSystemOptions(*system);
       section.NumberBars(1);
@@ -95,7 +97,7 @@ int DoubleClickSystem(CSystemArray& section, int32_t pageIndex, Point point) {
   return 0;
 }
 
-bool EditObjectAt(CBriotabDoc& doc, int32_t pageIndex, Point point, const DrawnEvents& drawn) {
+bool EditObjectAt(CBriotabDoc& doc, int32_t pageIndex, Point point, const DrawnLayout& layout) {
   CSystemArray& section = *doc.GetActiveSection();
   CInstrument* line = doc.GetActiveInstrument();
   nChordArray* voice = nullptr;
@@ -106,14 +108,14 @@ bool EditObjectAt(CBriotabDoc& doc, int32_t pageIndex, Point point, const DrawnE
     tablature = stave == nullptr || stave->IsTablature();
     voice->StartMetaEventSearch(static_cast<size_t>(std::max(stave != nullptr ? stave->cursorColumn : 0, 0)));
   }
-  if (DoubleClickSystem(section, pageIndex, point) != 0) {
+  if (DoubleClickSystem(section, pageIndex, point, layout) != 0) {
     if (CStaveArray* system = doc.GetActiveSystem()) SectionEditors().EditSystemOptions(*system);
     return true;
   }
-  return voice != nullptr && voice->EditMetaEventAt(point.x, point.y, tablature, drawn);
+  return voice != nullptr && voice->EditMetaEventAt(point.x, point.y, tablature, layout);
 }
 
-bool EditTrackTextAt(CBriotabDoc& doc, Point point) {
+bool EditTrackTextAt(CBriotabDoc& doc, Point point, const DrawnLayout& layout) {
   CSystemArray& section = *doc.GetActiveSection();
   for (size_t i = 0; i < section.texts.size(); ++i) {
     CTrackText* text = section.texts.at(i);
@@ -129,7 +131,7 @@ bool EditTrackTextAt(CBriotabDoc& doc, Point point) {
   const CInstrument& line = *system->lines.at(0);
   if (line.activeStave < 0 || static_cast<size_t>(line.activeStave) >= line.staves.size()) return false;
   // The name stands left of the staves, in the room the system keeps for names.
-  const Rect name{line.lineRect.left - system->nameWidth, line.lineRect.top, line.lineRect.left,
+  const Rect name{line.lineRect.left - layout.LastPlaces(*system).nameWidth, line.lineRect.top, line.lineRect.left,
                   line.lineRect.top + std::max(line.GetHeight(), 1)};
   if (name.IsEmpty() || !name.Contains(point) || line.definition == nullptr) return false;
   SectionEditors().EditTrackFont(*line.definition);

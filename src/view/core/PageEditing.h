@@ -14,6 +14,7 @@ class CBriotabDoc;
 class CSystemArray;
 class DrawnColumns;
 class DrawnEvents;
+class DrawnLayout;
 
 // The active system's line, stave, chord column and row under the point become the cursor's
 // (a point right of the last column moves only the row). True when the cursor moved.
@@ -23,16 +24,16 @@ bool PlaceCursorAtPoint(CSystemArray& section, int32_t pageIndex, Point point, c
 // the active system (1); a point on its rich-text box opens the rich-text editor, and one in
 // its options area makes it active, opens its options and numbers the bars again (both 0,
 // ending the search). 0 when nothing was hit.
-int DoubleClickSystem(CSystemArray& section, int32_t pageIndex, Point point);
+int DoubleClickSystem(CSystemArray& section, int32_t pageIndex, Point point, const DrawnLayout& layout);
 
 // A double click on the score: the systems of the page (a hit opens the active system's
 // options), then the meta-events of the active line's selected voice from the cursor on.
 // True when something took the point.
-bool EditObjectAt(CBriotabDoc& doc, int32_t pageIndex, Point point, const DrawnEvents& drawn);
+bool EditObjectAt(CBriotabDoc& doc, int32_t pageIndex, Point point, const DrawnLayout& layout);
 
 // A double click on a text of the active section's page (edited; the section's heading fonts
 // then go to the document and back), or on the first system's first instrument name (its
 // font edited). True when something took the point.
-bool EditTrackTextAt(CBriotabDoc& doc, Point point);
+bool EditTrackTextAt(CBriotabDoc& doc, Point point, const DrawnLayout& layout);
 
 }  // namespace vornel

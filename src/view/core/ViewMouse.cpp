@@ -51,13 +51,13 @@ Rect Normalized(Point a, Point b) {
 
 // The resolution the section's active system was last drawn at when drawn smaller to fit its
 // page; 0 when drawn at the screen's own.
-int32_t ReducedDpiOfActiveSystem(const CSystemArray* section) {
+int32_t ReducedDpiOfActiveSystem(const DrawnLayout& layout, const CSystemArray* section) {
   if (section == nullptr || section->activeSystem < 0 ||
       static_cast<size_t>(section->activeSystem) >= section->systems.size()) {
     return 0;
   }
   const CStaveArray* system = section->systems.at(static_cast<size_t>(section->activeSystem));
-  return system != nullptr ? system->reducedDpiY : 0;
+  return system != nullptr ? layout.LastPlaces(*system).reducedDpiY : 0;
 }
 
 // The system, line and stave under a point (logical) of a page, without changing what is active;
@@ -189,7 +189,7 @@ void CBriotabView::FinishEventDrag(Point logical) {
   // system is drawn at (lower for a system drawn smaller to fit its page); one undo step puts
   // it back.
   Size dpi = Window().Resolution();
-  if (const int32_t reduced = ReducedDpiOfActiveSystem(ActiveSection()); reduced > 0 && dpi.cy > 0) {
+  if (const int32_t reduced = ReducedDpiOfActiveSystem(layout_, ActiveSection()); reduced > 0 && dpi.cy > 0) {
     dpi = {std::max(MulDiv(dpi.cx, reduced, dpi.cy), 1), reduced};
   }
   doc_.SaveSnapshot();
@@ -302,7 +302,7 @@ void CBriotabView::OnLButtonDblClk(const MouseEvent& event) {
   }
   if (ActiveSection() == nullptr) return;
   const Point point = ClientToLogical(event.point);
-  if (!EditObjectAt(doc_, state_.pageIndex, point, layout_) && !EditTrackTextAt(doc_, point)) {
+  if (!EditObjectAt(doc_, state_.pageIndex, point, layout_) && !EditTrackTextAt(doc_, point, layout_)) {
     const Size client = Window().ClientSize();
     ScrollTo({point.x - client.cx / 2, point.y - client.cy / 2});
   }

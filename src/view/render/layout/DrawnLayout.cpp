@@ -4,6 +4,7 @@
 
 #include "model/events/CMetaEvent.h"
 #include "model/instrument/CClef.h"
+#include "model/score/CStaveArray.h"
 #include "model/voice/nChordArray.h"
 
 namespace vornel {
@@ -29,6 +30,14 @@ StavePlaces& DrawnLayout::Places(const CClef& stave) { return staves_.Make(stave
 const StavePlaces& DrawnLayout::LastPlaces(const CClef& stave) const {
   static const StavePlaces kNeverDrawn;
   const StavePlaces* places = staves_.Find(stave.layoutKey);
+  return places != nullptr ? *places : kNeverDrawn;
+}
+
+SystemPlaces& DrawnLayout::Places(const CStaveArray& system) { return systems_.Make(system.layoutKey); }
+
+const SystemPlaces& DrawnLayout::LastPlaces(const CStaveArray& system) const {
+  static const SystemPlaces kNeverDrawn;
+  const SystemPlaces* places = systems_.Find(system.layoutKey);
   return places != nullptr ? *places : kNeverDrawn;
 }
 

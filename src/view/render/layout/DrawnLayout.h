@@ -25,6 +25,7 @@ namespace vornel {
 
 class CClef;
 class CMetaEvent;
+class CStaveArray;
 class nChordArray;
 
 // What a layout keeps of one kind of object, by the objects' layout keys. It holds a weak
@@ -66,6 +67,16 @@ class LayoutTable {
   size_t keptAfterDrop_ = 0;
 };
 
+// What the drawing of a system leaves beside its staves.
+struct SystemPlaces {
+  int32_t nameWidth = 0;  // room before the staves for names and leading signs
+  Rect optionsArea;       // where a double click opens a hidden system's options (screen only)
+  // The vertical resolution the system was last drawn at on screen when it had to be drawn
+  // smaller to fit its page; 0 when drawn at the screen's own. Offsets dragged on it are
+  // measured at this resolution, as they are drawn.
+  int32_t reducedDpiY = 0;
+};
+
 // Where a meta-event was drawn in each view (none: not drawn there).
 struct EventPlaces {
   std::optional<EventRect> notation;
@@ -91,6 +102,10 @@ class DrawnLayout : public DrawnColumns, public DrawnEvents {
   int64_t ColumnX(const CClef& stave, int32_t voiceIndex, const nChordArray& voice, int64_t column) const;
   int64_t ColumnAt(const CClef& stave, int32_t voiceIndex, const nChordArray& voice, int64_t x) const override;
 
+  // The system's places, made empty when it has none; what its last drawing left.
+  SystemPlaces& Places(const CStaveArray& system);
+  const SystemPlaces& LastPlaces(const CStaveArray& system) const;
+
   // Keeps where `event` was drawn in `view` (EventLocation::kNotation or kTablature), corners
   // in any order; a thin extent is widened by 5 on each side so that the event can still be hit.
   void PlaceEvent(const CMetaEvent& event, int view, const Rect& covered);
@@ -100,6 +115,7 @@ class DrawnLayout : public DrawnColumns, public DrawnEvents {
   size_t Size() const { return staves_.Size(); }
   void Clear() {
     staves_.Clear();
+    systems_.Clear();
     events_.Clear();
   }
 
@@ -109,6 +125,7 @@ class DrawnLayout : public DrawnColumns, public DrawnEvents {
   const std::vector<uint32_t>* VoicePlaces(const CClef& stave, int32_t voiceIndex, const nChordArray& voice) const;
 
   LayoutTable<StavePlaces> staves_;
+  LayoutTable<SystemPlaces> systems_;
   LayoutTable<EventPlaces> events_;
 };
 
@@ -118,6 +135,8 @@ DrawnLayout& ActiveLayout();
 inline StavePlaces& PlacesOf(const CClef& stave) { return ActiveLayout().Places(stave); }
 // The places the active layout's last drawing of `stave` left; empty when never drawn.
 inline const StavePlaces& LastPlacesOf(const CClef& stave) { return ActiveLayout().LastPlaces(stave); }
+inline SystemPlaces& PlacesOf(const CStaveArray& system) { return ActiveLayout().Places(system); }
+inline const SystemPlaces& LastPlacesOf(const CStaveArray& system) { return ActiveLayout().LastPlaces(system); }
 // Where the active layout's drawing put `event` in `view`.
 inline EventRect DrawnRectOf(const CMetaEvent& event, int view) { return ActiveLayout().DrawnRect(event, view); }
 

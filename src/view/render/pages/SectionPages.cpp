@@ -22,6 +22,7 @@
 #include "view/draw/DrawContext.h"
 #include "view/draw/FontDrawing.h"
 #include "view/draw/StaveInkTops.h"
+#include "view/render/layout/DrawnLayout.h"
 #include "view/render/pages/ClefRecords.h"
 #include "view/render/pages/PageFitting.h"
 #include "view/render/pages/PageFrame.h"
@@ -217,7 +218,7 @@ int DrawPageSlots(DeviceContext& dc, CPageDlg& page, int32_t pageIndex, const st
     dc.SetInkGroup(position + 1);
     std::optional<ScaledDevice> reduced;
     if (p.dpi != 0) reduced.emplace(dc, p.dpi);
-    if (!dc.IsPrinting()) system.reducedDpiY = p.dpi;
+    if (!dc.IsPrinting()) PlacesOf(system).reducedDpiY = p.dpi;
     StaveInkTops staves = p.staves;
     DrawSystem(system, reduced ? *reduced : dc, page, p.placement, printable.left, ScaleTruncated(y, 1, 1),
                printable.right, printable.bottom, p.musicEnd, &staves);

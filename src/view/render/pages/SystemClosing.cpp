@@ -70,7 +70,7 @@ void DrawClosingLines(CStaveArray& system, GraphicUtil& g, const CPageDlg& page,
   const bool open = std::any_of(lines.begin(), lines.end(), [](const DrawnLine& l) { return !l.closed; });
   if (!several && !open) return;
   const int32_t gap = MulDiv(system.printTuning != 0 ? 12 : 8, dc.LogPixelsX(), 254);
-  int32_t x = Sum(int64_t{left} - system.nameWidth - gap, startWidth);
+  int32_t x = Sum(int64_t{left} - PlacesOf(system).nameWidth - gap, startWidth);
   // Left of the tuning's labels, which it would strike through.
   for (const DrawnLine& l : lines) {
     if (l.labelsLeft != INT32_MAX) x = std::min(x, Sum(l.labelsLeft, -int64_t{gap}));

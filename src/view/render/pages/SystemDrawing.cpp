@@ -114,11 +114,11 @@ void MeasureHiddenSystem(CStaveArray& system, DeviceContext& dc, const Rect& roo
     system.area.bottom = Sum(system.area.top, height);
   }
   if (dc.IsPrinting()) return;
-  system.optionsArea = system.area;
-  system.optionsArea.left = Sum(system.optionsArea.left, -int64_t{system.nameWidth});
-  system.optionsArea.bottom = Sum(system.optionsArea.bottom, -30);
+  PlacesOf(system).optionsArea = system.area;
+  PlacesOf(system).optionsArea.left = Sum(PlacesOf(system).optionsArea.left, -int64_t{PlacesOf(system).nameWidth});
+  PlacesOf(system).optionsArea.bottom = Sum(PlacesOf(system).optionsArea.bottom, -30);
   const InkSourceScope ink(dc, InkSource::kScreenMark);
-  if (StaveRenderers().HighlightingOn()) GraphicUtil(dc, pageZoom).DrawRectOutline(system.optionsArea, 0xF0F0F0);
+  if (StaveRenderers().HighlightingOn()) GraphicUtil(dc, pageZoom).DrawRectOutline(PlacesOf(system).optionsArea, 0xF0F0F0);
 }
 
 // The columns the voices of the lines stand in. They share the system's columns (SystemGrid.h)
@@ -182,7 +182,7 @@ void DrawPictureAndRichText(CStaveArray& system, DeviceContext& dc, int32_t page
   }
   if (!caption->rtfBox.text.empty()) {
     RichTextPlacement placementOfText;
-    placementOfText.origin = {Sum(system.area.left, -int64_t{system.nameWidth}), system.area.top};
+    placementOfText.origin = {Sum(system.area.left, -int64_t{PlacesOf(system).nameWidth}), system.area.top};
     placementOfText.zoom = pageZoom;
     const Size screen = RecordedScreenDpi(dc);
     placementOfText.screenDpiX = screen.cx;
@@ -236,14 +236,14 @@ std::vector<DrawnLine> DrawLines(CStaveArray& system, DeviceContext& dc, const S
       const std::optional<double> inkTop =
           InkTopAt(dc, stave_position::WholeLine(static_cast<uint32_t>(code)), rect.top, [&](DeviceContext& probe) {
             Rect measured = rect;
-            line->LayoutAndDraw(probe, measured, code, system.nameWidth, room.columnWidth, flags);
+            line->LayoutAndDraw(probe, measured, code, PlacesOf(system).nameWidth, room.columnWidth, flags);
           });
       const double gap = inkTop.value_or(rect.top) - (lowestInk + lineGap);
       if (gap < 0) rect.top = Sum(rect.top, static_cast<int64_t>(std::ceil(-gap)));
     }
     InkExtent lineInk(outer);
     dc.SetInkObserver(&lineInk);
-    line->LayoutAndDraw(dc, rect, code, system.nameWidth, room.columnWidth, flags);
+    line->LayoutAndDraw(dc, rect, code, PlacesOf(system).nameWidth, room.columnWidth, flags);
     dc.SetInkObserver(outer);
     // Ink is reported in device pixels: a scrolled window's viewport moves it.
     if (!lineInk.Empty()) lowestInk = std::max(lowestInk, lineInk.Bottom() - dc.GetViewportOrg().y);
@@ -321,7 +321,7 @@ void DrawSystemContent(CStaveArray& system, DeviceContext& dc, CPageDlg& page, u
   const int32_t pageZoom = onScreen ? SaneZoom(page.zoom) : 100;
 
   const int32_t startWidth = SystemStartWidth(dc, system, pageZoom);
-  system.nameWidth = Sum(startWidth, MulDiv(Tenths(dc, page.namesIndent * 10), appZoom, 100));
+  PlacesOf(system).nameWidth = Sum(startWidth, MulDiv(Tenths(dc, page.namesIndent * 10), appZoom, 100));
   // The instruments' names stand before the staves, in full on the section's first system and
   // shortened after it.
   const bool names = (system.nameInstruments & 1) != 0;
@@ -333,14 +333,14 @@ void DrawSystemContent(CStaveArray& system, DeviceContext& dc, CPageDlg& page, u
     left = Sum(left, NamesRoom(system, dc, nameZoom, shortNames, int64_t{right} - left));
   }
   const int32_t leftEdge = left;
-  left = Sum(left, system.nameWidth);
+  left = Sum(left, PlacesOf(system).nameWidth);
 
   if (system.hidden != 0) {
     MeasureHiddenSystem(system, dc, {left, top, right, bottom}, pageZoom);
     return;
   }
   system.area = {left, top, right, bottom};
-  system.optionsArea = {};
+  PlacesOf(system).optionsArea = {};
 
   const int32_t step = MulDiv(Tenths(dc, 50), pageZoom, 100);
   SystemRoom room;
@@ -373,7 +373,7 @@ void DrawSystemContent(CStaveArray& system, DeviceContext& dc, CPageDlg& page, u
     DrawClosingLines(system, g, page, startWidth, leftEdge, linesRight, drawnLines, sectionEnd);
   }
   if (const CClef* firstStave = FirstShownStave(system)) {
-    DrawFirstBarNumber(system, dc, *firstStave, Sum(room.left, -int64_t{system.nameWidth}), nearStart.Boxes());
+    DrawFirstBarNumber(system, dc, *firstStave, Sum(room.left, -int64_t{PlacesOf(system).nameWidth}), nearStart.Boxes());
   }
   DrawSystemCaption(system, dc, appZoom, pageZoom);
 }

@@ -18,6 +18,7 @@
 #include "platform/draw/ScaledDevice.h"
 #include "view/draw/MeasuringDrawing.h"
 #include "view/draw/StaveInkTops.h"
+#include "view/render/layout/DrawnLayout.h"
 #include "view/render/pages/ClefRecords.h"
 #include "view/render/pages/SectionHeadings.h"
 #include "view/render/pages/SystemDrawing.h"
@@ -69,11 +70,10 @@ class MusicInkExtent : public InkObserver {
 // lines begin their ink.
 SystemReach MeasureOn(DeviceContext& measuring, CStaveArray& system, CPageDlg& page, uint32_t placement,
                       const Rect& printable, StaveInkTops& staves) {
-  // Measuring draws the system where it may never stand: the system keeps the place and the
-  // name width it was last drawn with (its area is stored with the document).
+  // Measuring draws the system where it may never stand: the system keeps the place, and the
+  // layout the name width, it was last drawn with.
   const Rect area = system.area;
-  const Rect optionsArea = system.optionsArea;
-  const int32_t nameWidth = system.nameWidth;
+  const SystemPlaces placed = PlacesOf(system);
   InkExtent ink;
   MusicInkExtent music(&ink);
   InkObserver* previous = measuring.SetInkObserver(&music);
@@ -94,8 +94,7 @@ SystemReach MeasureOn(DeviceContext& measuring, CStaveArray& system, CPageDlg& p
   reach.musicBelow = below(music.Music());
   if (!ink.Empty()) reach.spare = std::max<int32_t>(0, system.area.bottom - static_cast<int32_t>(std::ceil(ink.Bottom())));
   system.area = area;
-  system.optionsArea = optionsArea;
-  system.nameWidth = nameWidth;
+  PlacesOf(system) = placed;
   return reach;
 }
 
