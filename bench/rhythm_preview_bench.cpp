@@ -11,6 +11,7 @@
 #include "platform/draw/CairoDevice.h"
 #include "view/draw/DrawContext.h"
 #include "view/render/DrawingStaveRenderer.h"
+#include "view/render/pages/LineDrawing.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ void BM_RhythmPreviewRebuildAndPaint(benchmark::State& state) {
     fields.chordsPerBar = 1 + step++ % 32;
     preview.Rebuild(fields);
     device.SaveDC();
-    preview.Paint(device, size);
+    PaintStaffPreview(preview, device, size);
     device.RestoreDC(-1);
   }
   benchmark::DoNotOptimize(device.ToBitmap().GetPixel(10, 10));

@@ -18,6 +18,7 @@
 #include "platform/archive/ArchiveReader.h"
 #include "platform/archive/ArchiveWriter.h"
 #include "platform/xml/XmlHelpers.h"
+#include "view/render/pages/LineDrawing.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ void Use(CSystemArray& section) {
   std::vector<int32_t> starts;
   section.GetSystemStartBars(starts);
   for (const auto& system : section.systems.items()) {
-    system->MeasureLines(nullptr, 0, 0, 2000, 3000);
+    MeasureSystemLines(*system, nullptr, 0, 0, 2000, 3000);
     system->HitTestLine(100, 40);
   }
   if (section.systems.size() > 1) section.MergeSystemIntoPrevious(1);
@@ -64,7 +65,7 @@ void Use(CSectionArray& list) {
 }
 
 void Use(CStaveArray& system) {
-  system.MeasureLines(nullptr, 0, 0, 2000, 3000);
+  MeasureSystemLines(system, nullptr, 0, 0, 2000, 3000);
   system.HitTestLine(50, 50);
   tinyxml2::XMLDocument out;
   out.InsertEndChild(system.WriteXml(out, 0));

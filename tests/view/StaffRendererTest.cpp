@@ -29,6 +29,7 @@
 #include "view/render/StaffRenderer.h"
 #include "view/render/TabFonts.h"
 #include "view/render/layout/DrawnLayout.h"
+#include "view/render/pages/LineDrawing.h"
 
 namespace vornel {
 namespace {
@@ -494,7 +495,7 @@ TEST(StaffRenderer, AGrandStaffUnderATablatureWritesTheLuteOutAsAKeyboardScore) 
     c.fill(tab);
     const auto draw = [&](DeviceContext& dc) {
       Rect rect{100, 100, 900, 700};
-      tab.line->LayoutAndDraw(dc, rect, 0, 60, 40, 0);
+      DrawInstrumentLine(*tab.line, dc, rect, 0, 60, 40, 0);
     };
     RecordingDevice dc(96, true);
     InkCollisions ink;
@@ -904,11 +905,11 @@ TEST(StaffRenderer, DrawingAndMeasuringRenderersAgreeOnGeometry) {
     measured.clear();
     drawn.clear();
     RecordingDevice dc(dpi);
-    system.MeasureLines(&dc, 100, 50, 900, 2000);
+    MeasureSystemLines(system, &dc, 100, 50, 900, 2000);
     collect(measured);
     DrawingStaveRenderer renderer;
     ScopedStaveRenderer installed(renderer);
-    system.MeasureLines(&dc, 100, 50, 900, 2000);
+    MeasureSystemLines(system, &dc, 100, 50, 900, 2000);
     collect(drawn);
     EXPECT_EQ(measured, drawn) << dpi;
   }

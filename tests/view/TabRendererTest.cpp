@@ -25,6 +25,7 @@
 #include "view/render/StaffRenderer.h"
 #include "view/render/layout/DrawnLayout.h"
 #include "view/render/marks/Slurs.h"
+#include "view/render/pages/LineDrawing.h"
 
 namespace vornel {
 namespace {
@@ -296,18 +297,18 @@ TEST(TabRenderer, BourdonsUnderATablatureKeepClearOfTheStaffBelow) {
       MeasuringStaveRenderer measuring;
       const ScopedStaveRenderer frames(measuring);
       Rect rect{100, 100, 700, 600};
-      tab.line->LayoutAndDraw(dc, rect, 0, 60, 40, 0);
+      DrawInstrumentLine(*tab.line, dc, rect, 0, 60, 40, 0);
       stacked = tab.line->staves.at(1)->area.top;
     }
     InkCollisions ink;
     dc.SetInkObserver(&ink);
     Rect rect{100, 100, 700, 600};
-    tab.line->LayoutAndDraw(dc, rect, 0, 60, 40, 0);
+    DrawInstrumentLine(*tab.line, dc, rect, 0, 60, 40, 0);
     dc.SetInkObserver(nullptr);
     if (const char* dir = std::getenv("VORNEL_RENDER_PNG_DIR")) {
       ImageDevice image(800, 400, 96, 0xFFFFFF, true);
       Rect drawn{100, 100, 700, 600};
-      tab.line->LayoutAndDraw(image, drawn, 0, 60, 40, 0);
+      DrawInstrumentLine(*tab.line, image, drawn, 0, 60, 40, 0);
       image.WritePng(std::string(dir) + "/tab_over_staff_" + std::to_string(&c - cases.data()) + ".png");
     }
     log += std::string("# ") + c.name + "\n" + dc.Log();

@@ -51,16 +51,12 @@ void StaffPreview::Rebuild(const CRhythmPattern& fields) {
   line.GenerateRhythmPattern();
 }
 
-void StaffPreview::Paint(DeviceContext& dc, Size size) {
-  const Rect client{0, 0, size.cx, size.cy};
-  dc.SelectClipRect(&client);
-  dc.FillSolidRect(client, kBackground);
+Rect StaffPreview::PaintBackground(DeviceContext& dc, Size size) {
+  dc.FillSolidRect({0, 0, size.cx, size.cy}, kBackground);
   const int32_t count = static_cast<int32_t>(ElementCount());
   columnWidth_ = std::max<int32_t>((size.cx - 60) / (count + 1), 1);
-  Rect rect{80, size.cy / 3, size.cx - 20, size.cy};
   line_->columnCount = count;
-  line_->LayoutAndDraw(dc, rect, 0, 50, columnWidth_, CInstrument::kFullSize);
-  dc.SelectClipRect(nullptr);
+  return {80, size.cy / 3, size.cx - 20, size.cy};
 }
 
 }  // namespace vornel

@@ -31,8 +31,10 @@ class StaffPreview {
   void ShowDefinition(const CInstrumentDlg& definition, bool notation);
   // The sample: two bars of four quarter chords.
   static constexpr int kSampleBars = 2;
-  // The preview on a client area of `size`.
-  void Paint(DeviceContext& dc, Size size);
+  // Clears a client area of `size` and sets the line out over it: returns the rectangle from
+  // whose top the drawing layer draws its staves, at ColumnWidth() with kNameWidth before them.
+  Rect PaintBackground(DeviceContext& dc, Size size);
+  static constexpr int32_t kNameWidth = 50;
 
   CInstrument& Line() { return *line_; }
   // Chords and bar lines in the preview's voice.

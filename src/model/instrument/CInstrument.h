@@ -33,7 +33,7 @@ class CInstrument : public Persistent {
   static constexpr std::string_view kClassName = "CInstrument";
   // What one costs a reading under way (see BuildBudget).
   [[no_unique_address]] BuildCharge<360> buildCharge;
-  // Flags of LayoutAndDraw.
+  // Flags of a line's drawing (view/render/pages/LineDrawing.h).
   static constexpr uint32_t kDrawName = 0x1;
   static constexpr uint32_t kDrawTuning = 0x2;
   // The line stands in a system after the first: its name is the shortened one, where the
@@ -164,12 +164,6 @@ class CInstrument : public Persistent {
   RhythmPattern rhythmPattern;
   int32_t lastPitch = 0;
   CInstrument* GenerateRhythmPattern();
-
-  // Lays out and draws the staves from the top of `rect` through the installed stave
-  // renderer; `rect` comes back with its top and bottom at the line's bottom. Returns 1.
-  // `code` is the line's position word (StavePosition.h).
-  int LayoutAndDraw(DeviceContext& dc, Rect& rect, int32_t code, int32_t nameWidthIn, int32_t columnWidthIn,
-                    uint32_t flags);
 
   std::string_view ClassName() const override { return kClassName; }
   // The staves (object array), the active stave and both voices; the second voice only from

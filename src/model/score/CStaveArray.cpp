@@ -8,7 +8,6 @@
 #include "model/instrument/CInstrumentDlg.h"
 #include "model/OwnedArrayRecords.h"
 #include "model/Scaling.h"
-#include "model/score/StaveRenderer.h"
 #include "platform/archive/ArchiveReader.h"
 #include "platform/archive/ArchiveWriter.h"
 #include "platform/draw/MulDiv.h"
@@ -156,21 +155,6 @@ size_t CStaveArray::GetMaxChordCount() const {
     if (line != nullptr) most = std::max(most, line->Voices().LongestVoice());
   }
   return most;
-}
-
-int32_t CStaveArray::MeasureLines(DeviceContext* dc, int32_t left, int32_t top, int32_t right, int32_t bottom) {
-  area = {left, top, right, bottom};
-  const std::unique_ptr<DeviceContext> measuring = CreateMeasuringDevice(dc);
-  int32_t total = 0;
-  for (const auto& line : lines.items()) {
-    if (line == nullptr) continue;
-    if (line->definition != nullptr && line->definition->visible == 0) continue;
-    Rect rect{left, ScaleTruncated(int64_t{top} + total, 1, 1), right, bottom};
-    line->LayoutAndDraw(*measuring, rect, 0, 0, 0, 0);
-    total = ScaleTruncated(int64_t{total} + line->GetHeight(), 1, 1);
-  }
-  area.bottom = ScaleTruncated(int64_t{area.top} + total, 1, 1);
-  return total;
 }
 
 int CStaveArray::LineAt(int32_t x, int32_t y) const {

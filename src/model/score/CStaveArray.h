@@ -120,10 +120,6 @@ class CStaveArray : public Persistent {
   // (65535 and 0 when none): what the system's columns have to hold.
   std::pair<uint32_t, uint32_t> GetLinesRange() const;
 
-  // Lays out every line of a visible instrument on a measuring device like `dc` (the screen's
-  // when null), from the top of the rectangle; the system's area ends at the total height,
-  // which is returned.
-  int32_t MeasureLines(DeviceContext* dc, int32_t left, int32_t top, int32_t right, int32_t bottom);
   // The index of the line under (x, y); -1 when there is none.
   int LineAt(int32_t x, int32_t y) const;
   // The line under (x, y) becomes active and is hit-tested (its columns where `drawn` put

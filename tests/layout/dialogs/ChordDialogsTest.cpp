@@ -253,7 +253,7 @@ TEST(RhythmPattern, FieldsAndPreviewOfThreeBars) {
   EXPECT_EQ(chords, 6);
   EXPECT_EQ(preview.Line().GetCurrentStave()->type, 0);
   RecordingDevice dc;
-  preview.Paint(dc, {400, 150});
+  preview.PaintBackground(dc, {400, 150});
   EXPECT_EQ(preview.ColumnWidth(), (400 - 60) / int(preview.ElementCount() + 1));
 }
 
@@ -280,7 +280,7 @@ TEST(StaffPreview, ShowsADefinitionAsNotationOrTablature) {
     }
     EXPECT_EQ(chords, StaffPreview::kSampleBars * 4) << notation;
     RecordingDevice dc;
-    preview.Paint(dc, {400, 150});
+    preview.PaintBackground(dc, {400, 150});
   }
   EXPECT_EQ(guitar.staves.at(0)->type, ownType);
 }

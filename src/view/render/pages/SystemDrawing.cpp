@@ -26,6 +26,7 @@
 #include "view/render/PictureText.h"
 #include "view/render/StaffRenderer.h"
 #include "view/render/layout/DrawnLayout.h"
+#include "view/render/pages/LineDrawing.h"
 #include "view/render/pages/RunningSpans.h"
 #include "view/render/pages/SystemClosing.h"
 #include "view/render/pages/SystemGrid.h"
@@ -108,7 +109,7 @@ struct SystemRoom {
 
 // A hidden system is only measured; on screen it shows the frame of its options.
 void MeasureHiddenSystem(CStaveArray& system, DeviceContext& dc, const Rect& room, int32_t pageZoom) {
-  system.MeasureLines(&dc, room.left, room.top, room.right, room.bottom);
+  MeasureSystemLines(system, &dc, room.left, room.top, room.right, room.bottom);
   if (dc.IsPrinting() && dc.AttributeLogPixelsY() != dc.LogPixelsY()) {
     const int32_t height = MulDiv(system.area.Height(), dc.AttributeLogPixelsY(), dc.LogPixelsY());
     system.area.bottom = Sum(system.area.top, height);
@@ -236,14 +237,14 @@ std::vector<DrawnLine> DrawLines(CStaveArray& system, DeviceContext& dc, const S
       const std::optional<double> inkTop =
           InkTopAt(dc, stave_position::WholeLine(static_cast<uint32_t>(code)), rect.top, [&](DeviceContext& probe) {
             Rect measured = rect;
-            line->LayoutAndDraw(probe, measured, code, PlacesOf(system).nameWidth, room.columnWidth, flags);
+            DrawInstrumentLine(*line, probe, measured, code, PlacesOf(system).nameWidth, room.columnWidth, flags);
           });
       const double gap = inkTop.value_or(rect.top) - (lowestInk + lineGap);
       if (gap < 0) rect.top = Sum(rect.top, static_cast<int64_t>(std::ceil(-gap)));
     }
     InkExtent lineInk(outer);
     dc.SetInkObserver(&lineInk);
-    line->LayoutAndDraw(dc, rect, code, PlacesOf(system).nameWidth, room.columnWidth, flags);
+    DrawInstrumentLine(*line, dc, rect, code, PlacesOf(system).nameWidth, room.columnWidth, flags);
     dc.SetInkObserver(outer);
     // Ink is reported in device pixels: a scrolled window's viewport moves it.
     if (!lineInk.Empty()) lowestInk = std::max(lowestInk, lineInk.Bottom() - dc.GetViewportOrg().y);

@@ -1,11 +1,13 @@
 #include "view/ui/dialogs/CStaticStaff.h"
 
+#include "view/render/pages/LineDrawing.h"
+
 namespace vornel {
 
 CStaticStaff::CStaticStaff(wxWindow* parent, wxWindowID id, const CInstrumentDlg* definition)
     : DrawingPanel(parent, [this](DeviceContext& dc) {
         const wxSize size = GetClientSize();
-        preview_.Paint(dc, {size.x, size.y});
+        PaintStaffPreview(preview_, dc, {size.x, size.y});
       }),
       preview_(definition) {
   SetId(id);

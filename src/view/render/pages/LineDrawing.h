@@ -1,0 +1,33 @@
+#pragma once
+// An instrument line laid out and drawn: its staves stacked from the top of a rectangle, each
+// below the ink of those above it, through the installed stave renderer, then the tuning's
+// labels, the brace joining the staves and the instrument's name. The line keeps where it was
+// drawn (its rectangle, name width, column width and the left of its labels) for hit testing.
+
+#include <cstdint>
+
+#include "platform/draw/DeviceContext.h"
+
+namespace vornel {
+
+class CInstrument;
+class CStaveArray;
+class StaffPreview;
+
+// Lays out and draws the line's staves from the top of `rect`; `rect` comes back with its top
+// and bottom at the line's bottom. Returns 1. `code` is the line's position word
+// (StavePosition.h); `flags` the CInstrument::kDraw... flags.
+int DrawInstrumentLine(CInstrument& line, DeviceContext& dc, Rect& rect, int32_t code, int32_t nameWidth,
+                       int32_t columnWidth, uint32_t flags);
+
+// Lays out every line of a visible instrument of `system` on a measuring device like `dc` (the
+// screen's when null), from the top of the rectangle; the system's area ends at the total
+// height, which is returned.
+int32_t MeasureSystemLines(CStaveArray& system, DeviceContext* dc, int32_t left, int32_t top, int32_t right,
+                           int32_t bottom);
+
+// The small staff of the rhythm pattern and instrument template dialogs on a client area of
+// `size`: its background, then its line at full size.
+void PaintStaffPreview(StaffPreview& preview, DeviceContext& dc, Size size);
+
+}  // namespace vornel
