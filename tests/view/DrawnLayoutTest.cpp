@@ -11,19 +11,13 @@
 #include "model/instrument/CClef.h"
 #include "model/voice/nChord.h"
 #include "model/voice/nChordArray.h"
+#include "support/LaidOutStaff.h"
 #include "view/render/layout/DrawnLayout.h"
 
 namespace vornel {
 namespace {
 
-CClef LaidOutStaff() {
-  CClef stave;
-  stave.type = CClef::kStaff;
-  stave.clefId = CClef::kGClef;
-  stave.spaceBelow = 2;
-  stave.SetFrameGeometry({100, 200, 500, 800}, 10, 1, 40, 254, 100);
-  return stave;
-}
+using testing::LaidOutStaff;
 
 // The caret and clicks follow the columns where the drawing put them: here the third element
 // (after a bar line's half column) and those after it stand 20 pixels right of the grid.

@@ -1,9 +1,7 @@
 #include "model/instrument/CInstrument.h"
 
 #include <algorithm>
-#include <cmath>
 #include <memory>
-#include <optional>
 #include <utility>
 #include <vector>
 
@@ -17,9 +15,6 @@
 #include "model/Scaling.h"
 #include "platform/archive/ArchiveReader.h"
 #include "platform/archive/ArchiveWriter.h"
-#include "platform/draw/DeviceContext.h"
-#include "platform/draw/Ink.h"
-#include "platform/draw/MulDiv.h"
 #include "platform/xml/XmlHelpers.h"
 #include "platform/xml/XmlSink.h"
 

@@ -25,7 +25,6 @@ class XmlSink;
 
 class CInstrumentDlg;
 class DrawnColumns;
-class DeviceContext;
 class nNotes;
 
 class CInstrument : public Persistent {

@@ -35,7 +35,6 @@ class XmlSink;
 
 class CInstrumentDlg;
 class DrawnColumns;
-class DeviceContext;
 
 // What a system shows besides its music.
 struct SystemCaption {

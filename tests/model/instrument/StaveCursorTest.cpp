@@ -6,18 +6,12 @@
 #include "model/instrument/CClef.h"
 #include "model/voice/nChordArray.h"
 #include "model/voice/nChord.h"
+#include "support/LaidOutStaff.h"
 
 namespace vornel {
 namespace {
 
-CClef LaidOutStaff() {
-  CClef stave;
-  stave.type = CClef::kStaff;
-  stave.clefId = CClef::kGClef;
-  stave.spaceBelow = 2;
-  stave.SetFrameGeometry({100, 200, 500, 800}, 10, 1, 40, 254, 100);
-  return stave;
-}
+using testing::LaidOutStaff;
 
 TEST(StaveCursor, MoveCursorTable) {
   struct Case {
