@@ -18,6 +18,7 @@
 #include "platform/archive/ArchiveReader.h"
 #include "platform/archive/ArchiveWriter.h"
 #include "platform/xml/XmlHelpers.h"
+#include "view/render/layout/DrawnLayout.h"
 #include "view/render/pages/LineDrawing.h"
 
 namespace {
@@ -36,7 +37,7 @@ void Use(CSystemArray& section) {
   section.GetSystemStartBars(starts);
   for (const auto& system : section.systems.items()) {
     MeasureSystemLines(*system, nullptr, 0, 0, 2000, 3000);
-    system->HitTestLine(100, 40);
+    system->HitTestLine(100, 40, SystemAreaOf(*system));
   }
   if (section.systems.size() > 1) section.MergeSystemIntoPrevious(1);
   section.ReflowAllInstruments();
@@ -66,7 +67,7 @@ void Use(CSectionArray& list) {
 
 void Use(CStaveArray& system) {
   MeasureSystemLines(system, nullptr, 0, 0, 2000, 3000);
-  system.HitTestLine(50, 50);
+  system.HitTestLine(50, 50, SystemAreaOf(system));
   tinyxml2::XMLDocument out;
   out.InsertEndChild(system.WriteXml(out, 0));
   ArchiveWriter writer;

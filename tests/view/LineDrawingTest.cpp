@@ -14,6 +14,7 @@
 #include "model/text/CTrackText.h"
 #include "platform/draw/RecordingDevice.h"
 #include "view/render/pages/LineDrawing.h"
+#include "view/render/layout/DrawnLayout.h"
 
 namespace vornel {
 namespace {
@@ -97,17 +98,31 @@ TEST(System, MeasuringSkipsHiddenInstrumentsAndHitTestingFindsTheLine) {
 
   FakeRenderer renderer;
   ScopedStaveRenderer installed(renderer);
+  // Until a layout draws the system, its area is where the stored form says it was drawn.
+  system.storedArea = {1, 2, 3, 4};
+  EXPECT_EQ(SystemAreaOf(system), (Rect{1, 2, 3, 4}));
   EXPECT_EQ(MeasureSystemLines(system, nullptr, 100, 500, 900, 2000), 80);
-  EXPECT_EQ(system.area, (Rect{100, 500, 900, 580}));
+  EXPECT_EQ(SystemAreaOf(system), (Rect{100, 500, 900, 580}));
+  EXPECT_EQ(system.storedArea, (Rect{1, 2, 3, 4}));
   EXPECT_EQ(renderer.calls.size(), 2u);
   EXPECT_EQ(system.Line(2)->lineRect.top, 540);
+  {
+    // Another view's drawing (a print, an export) leaves this layout's area alone.
+    DrawnLayout other;
+    const LayoutBinding bound(other);
+    MeasureSystemLines(system, nullptr, 0, 0, 400, 2000);
+    EXPECT_EQ(other.SystemArea(system), (Rect{0, 0, 400, 80}));
+  }
+  EXPECT_EQ(SystemAreaOf(system), (Rect{100, 500, 900, 580}));
+  // The lines keep their own rectangles, which the other drawing moved: laid out here again.
+  MeasureSystemLines(system, nullptr, 100, 500, 900, 2000);
 
   system.activeInstrument = 0;
-  EXPECT_EQ(system.HitTestLine(150, 511), 1);  // 29 units above the third line's top
+  EXPECT_EQ(system.HitTestLine(150, 511, SystemAreaOf(system)), 1);  // 29 units above the third line's top
   EXPECT_EQ(system.activeInstrument, 2);
-  EXPECT_EQ(system.HitTestLine(150, 469), 0);  // outside the system and its top line's grip
+  EXPECT_EQ(system.HitTestLine(150, 469, SystemAreaOf(system)), 0);  // outside the system and its top line's grip
   EXPECT_EQ(system.activeInstrument, 2);
-  EXPECT_EQ(system.HitTestLine(150, 505), 1);
+  EXPECT_EQ(system.HitTestLine(150, 505, SystemAreaOf(system)), 1);
   EXPECT_EQ(system.activeInstrument, 0);
 }
 

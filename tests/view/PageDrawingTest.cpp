@@ -233,10 +233,10 @@ TEST(SystemDrawing, SystemsOnAPage) {
   DrawSystem(*one->System(0), screen, page, 0, 100, 100, 700, 1000);
   const CStaveArray& hidden = *one->System(0);
   EXPECT_EQ(screen.Log().find("LineTo"), std::string::npos);
-  EXPECT_EQ(hidden.area.left, 100 + LastPlacesOf(hidden).nameWidth);
-  EXPECT_GT(hidden.area.bottom, 100);
+  EXPECT_EQ(SystemAreaOf(hidden).left, 100 + LastPlacesOf(hidden).nameWidth);
+  EXPECT_GT(SystemAreaOf(hidden).bottom, 100);
   EXPECT_EQ(LastPlacesOf(hidden).optionsArea.left, 100);
-  EXPECT_EQ(LastPlacesOf(hidden).optionsArea.bottom, hidden.area.bottom - 30);
+  EXPECT_EQ(LastPlacesOf(hidden).optionsArea.bottom, SystemAreaOf(hidden).bottom - 30);
   log += "hidden\n" + screen.Log();
   testing::ExpectGoldenLog("systems", log);
 }
@@ -548,7 +548,7 @@ struct InkSpan {
 };
 InkSpan InkOf(CSystemArray& section, size_t s, DeviceContext& dc, CPageDlg& page) {
   const SystemReach reach = MeasureSystem(section, s, dc, page, 0, page.printableRect);
-  const Rect& area = section.System(s)->area;
+  const Rect area = SystemAreaOf(*section.System(s));
   return {int64_t{area.top} - reach.above, int64_t{area.bottom} + reach.below - reach.spare};
 }
 
@@ -566,7 +566,7 @@ TEST(SectionPages, SpreadingFourSystems) {
   DrawSystems(*section, dc, page, 0, 0, 1, false);
   const InkSpan one = InkOf(*section, 0, dc, page);
   const int64_t room = one.bottom - one.top;
-  ASSERT_GT(room, section->System(0)->area.Height());  // flags stand over the staves
+  ASSERT_GT(room, SystemAreaOf(*section->System(0)).Height());  // flags stand over the staves
   // Nearly full: no room for a fifth system.
   page.pageRect.bottom = static_cast<int32_t>(4 * room + 4 * Mm(40) + room / 2);
   DrawSystems(*section, dc, page, 0, 0, 4, false);
@@ -579,7 +579,7 @@ TEST(SectionPages, SpreadingFourSystems) {
                 static_cast<double>(gap), 1)
         << s;
   }
-  EXPECT_EQ(section->pageRect.bottom, section->System(3)->area.bottom);
+  EXPECT_EQ(section->pageRect.bottom, SystemAreaOf(*section->System(3)).bottom);
   // A section's last page of two systems at four per page is spread as a full page: it starts
   // at the top, its systems as far apart as on a full page.
   EXPECT_EQ(DrawSystems(*section, dc, page, 1, 2, 4, false), 2);
@@ -618,15 +618,15 @@ TEST(SectionPages, HitTesting) {
   const CClef& stave = *second.Line(1)->staves.at(0);
   // A point on the third column of the second line's stave, where the drawing put it.
   const Point inside{static_cast<int32_t>(LastPlacesOf(stave).chordPositions.at(2)) + 2, stave.area.top + stave.lineSpacing};
-  EXPECT_EQ(HitTestSystem(*section, 0, 3, inside), &second);
+  EXPECT_EQ(HitTestSystem(*section, 0, 3, inside, ActiveLayout()), &second);
   EXPECT_EQ(section->activeSystem, 1);
   EXPECT_EQ(second.activeInstrument, 1);
   EXPECT_EQ(second.Line(1)->staves.at(0)->cursorColumn, 2);
   // Off the page, in a hidden system, or in systems not tested: nothing.
-  EXPECT_EQ(HitTestSystem(*section, 0, 3, {-5, inside.y}), nullptr);
-  EXPECT_EQ(HitTestSystem(*section, 2, 1, inside), nullptr);
+  EXPECT_EQ(HitTestSystem(*section, 0, 3, {-5, inside.y}, ActiveLayout()), nullptr);
+  EXPECT_EQ(HitTestSystem(*section, 2, 1, inside, ActiveLayout()), nullptr);
   second.hidden = 1;
-  EXPECT_EQ(HitTestSystem(*section, 0, 3, inside), nullptr);
+  EXPECT_EQ(HitTestSystem(*section, 0, 3, inside, ActiveLayout()), nullptr);
 }
 
 TEST(SectionPages, HeadingsEndTextAndFootnotes) {
@@ -679,7 +679,7 @@ TEST(SectionPages, BlankSlotTakesTheStavesAlone) {
     first->EndText().text = endText;
     const std::vector<PageSlot> slots = {{first.get(), 0, true}, {}, {second.get(), 0, false}};
     DrawPageSlots(dc, page, 0, slots, 3);
-    return second->System(0)->area.top - first->System(0)->area.bottom;
+    return SystemAreaOf(*second->System(0)).top - SystemAreaOf(*first->System(0)).bottom;
   };
   const int32_t plain = distance("", "");
   EXPECT_EQ(distance("Fantasia", ""), plain);
@@ -826,7 +826,7 @@ TEST(SectionPages, ASystemTallerThanThePageIsDrawnSmaller) {
   ASSERT_EQ(DrawSystems(*section, dc, page, 0, 0, 1, false), 1);
   const InkSpan full = InkOf(*section, 0, dc, page);
   const int32_t fullSpacing = section->System(0)->Line(0)->staves.at(0)->lineSpacing;
-  const int32_t fullRight = section->System(0)->area.right;
+  const int32_t fullRight = SystemAreaOf(*section->System(0)).right;
 
   page.pageRect.bottom = static_cast<int32_t>((full.bottom - full.top) / 2);
   InkExtent ink;
@@ -842,7 +842,7 @@ TEST(SectionPages, ASystemTallerThanThePageIsDrawnSmaller) {
   const int32_t spacing = section->System(0)->Line(0)->staves.at(0)->lineSpacing;
   EXPECT_LT(spacing, fullSpacing);
   EXPECT_GE(spacing, fullSpacing / 3);
-  EXPECT_EQ(section->System(0)->area.right, fullRight);
+  EXPECT_EQ(SystemAreaOf(*section->System(0)).right, fullRight);
   EXPECT_NE(dc.Log().find("LineTo"), std::string::npos);  // drawn on the page's device
 
   page.pageRect.bottom = 5;
@@ -891,11 +891,11 @@ TEST(SectionPages, APageOfOneSystemKeepsItAtTheTopAtItsSize) {
       page.pageRect = {0, 0, 794, 1123};
       auto plain = StaffSection(1, 1, 4);
       ASSERT_EQ(DrawSystems(*plain, dc, page, 0, 0, 8, true), 1);
-      const Rect normal = plain->System(0)->area;
+      const Rect normal = SystemAreaOf(*plain->System(0));
       auto section = StaffSection(1, 1, 4);
       c.place(*section);
       ASSERT_EQ(DrawSystems(*section, dc, page, 0, 0, 8, true), 1);
-      const Rect& area = section->System(0)->area;
+      const Rect area = SystemAreaOf(*section->System(0));
       EXPECT_EQ(area.Height(), normal.Height());
       EXPECT_EQ(section->System(0)->Line(0)->staves.at(0)->lineSpacing,
                 plain->System(0)->Line(0)->staves.at(0)->lineSpacing);

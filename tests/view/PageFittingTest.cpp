@@ -85,7 +85,7 @@ TEST(PageFitting, TheViewShowsTheFirstPageBeforeMeasuringTheRest) {
   rig.view.GoToSystem(45);
   const int page = rig.view.State().pageIndex;
   rig.Draw();
-  EXPECT_NE(rig.Section().System(45)->area.bottom, rig.Section().System(45)->area.top);
+  EXPECT_NE(rig.view.Layout().SystemArea(*rig.Section().System(45)).bottom, rig.view.Layout().SystemArea(*rig.Section().System(45)).top);
 
   // The timer measures the rest between the user's events, then stops.
   for (int ticks = 0; rig.window.timers.count(view::kLayoutTimer) != 0 && ticks < 100; ++ticks) {

@@ -171,14 +171,14 @@ TEST(ScoreViewMouse, DoubleClickLeavesNoBand) {
 
 TEST(ScoreViewMouse, ContextMenus) {
   ViewRig rig(ViewDocument(1, 4, 4));
-  const Rect system0 = rig.Section().System(0)->area;
+  const Rect system0 = rig.view.Layout().SystemArea(*rig.Section().System(0));
   rig.view.State().selection = {system0.left + 10, system0.top + 2, system0.left + 100, system0.top + 30};
   // Inside the selection: the selection menu, even when the point lies outside the active
   // system.
   rig.Section().activeSystem = 1;
   rig.view.OnContextMenu({system0.left + 20, system0.top + 10});
   // Inside the active system: the score menu; elsewhere none.
-  const Rect system1 = rig.Section().System(1)->area;
+  const Rect system1 = rig.view.Layout().SystemArea(*rig.Section().System(1));
   rig.view.OnContextMenu({system1.left + 20, system1.top + 5});
   rig.view.OnContextMenu({2, 2});
   EXPECT_EQ(rig.window.log, (std::vector<std::string>{"menu 702", "menu 695"}));

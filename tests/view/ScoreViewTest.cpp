@@ -68,7 +68,7 @@ TEST(ScoreView, DrawingSetsThePanes) {
 
 TEST(ScoreView, AStripRepaintThatMovedSystemsRepaintsTheWholeWindow) {
   ViewRig rig(ViewDocument(1, 4, 4));
-  const Rect second = rig.Section().System(1)->area;
+  const Rect second = rig.view.Layout().SystemArea(*rig.Section().System(1));
   rig.Draw();
   EXPECT_TRUE(rig.window.invalidated.empty()) << "nothing moved";
 
@@ -77,7 +77,7 @@ TEST(ScoreView, AStripRepaintThatMovedSystemsRepaintsTheWholeWindow) {
   rig.doc->UpdateAllViews(kHintRepaintStrip, rig.Section().System(0));
   rig.window.Forget();
   rig.Draw();
-  ASSERT_NE(rig.Section().System(1)->area.top, second.top);
+  ASSERT_NE(rig.view.Layout().SystemArea(*rig.Section().System(1)).top, second.top);
   EXPECT_TRUE(rig.window.WholeInvalidated());
 
   // The repaint that follows finds them where they were drawn: no endless repainting.
@@ -101,7 +101,7 @@ TEST(ScoreView, AStripRepaintThatMovedTheColumnsRepaintsTheSystem) {
   rig.doc->UpdateAllViews(kHintRepaintLine, rig.Section().System(0));
   rig.window.Forget();
   rig.Draw();
-  const Rect system = rig.Section().System(0)->area;
+  const Rect system = rig.view.Layout().SystemArea(*rig.Section().System(0));
   const bool systemRepainted = std::any_of(rig.window.invalidated.begin(), rig.window.invalidated.end(), [&](const Rect& r) {
     return r.left <= system.left && r.right >= system.right && r.top <= system.top && r.bottom >= system.bottom;
   });
@@ -123,7 +123,7 @@ TEST(ScoreView, FirstUpdateLeavesTheModifiedFlag) {
 TEST(ScoreView, UpdateHints) {
   ViewRig rig(ViewDocument(2, 8, 4));
   const CStaveArray* system = rig.Section().System(0);
-  const Rect area = system->area;
+  const Rect area = rig.view.Layout().SystemArea(*system);
   ASSERT_FALSE(area.IsEmpty());
   // The padding: 7 x (spacing / 7 as tenths of a millimetre), at the zoom; the column width
   // of the page settings is the spacing.

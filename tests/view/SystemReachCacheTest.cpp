@@ -20,6 +20,7 @@
 #include "view/draw/DrawContext.h"
 #include "view/draw/PageDrawSettings.h"
 #include "view/render/DrawingStaveRenderer.h"
+#include "view/render/layout/DrawnLayout.h"
 #include "view/render/pages/ClefRecords.h"
 #include "view/render/pages/SectionPages.h"
 #include "view/render/pages/PageFitting.h"
@@ -45,7 +46,7 @@ std::string DrawnPage(CSystemArray& section, CPageDlg& page, const Scope& scope)
   const DrawContext context(dc, scope.settings);
   DrawSystems(section, dc, page, 0, 0, section.systems.size(), true);
   std::string tops;
-  for (size_t s = 0; s < section.systems.size(); ++s) tops += std::to_string(section.System(s)->area.top) + " ";
+  for (size_t s = 0; s < section.systems.size(); ++s) tops += std::to_string(SystemAreaOf(*section.System(s)).top) + " ";
   return tops + "\n" + dc.Log();
 }
 
@@ -115,12 +116,12 @@ TEST(SystemReaches, ATallerSystemRefitsThePage) {
   const Rect printable{0, 0, 794, static_cast<int32_t>(rooms[0] + rooms[1] + rooms[2] + 2 * gap + 2)};
   ASSERT_EQ(FittedPageStarts(*section, page, printable, scope), (std::vector<size_t>{0, 3}));
   DrawnPage(*section, page, scope);
-  const int32_t thirdTop = section->System(2)->area.top;
+  const int32_t thirdTop = SystemAreaOf(*section->System(2)).top;
 
   AddHighNotes(*section->System(1));
   EXPECT_EQ(FittedPageStarts(*section, page, printable, scope), (std::vector<size_t>{0, 2}));
   DrawnPage(*section, page, scope);
-  EXPECT_GT(section->System(2)->area.top, thirdTop);
+  EXPECT_GT(SystemAreaOf(*section->System(2)).top, thirdTop);
 }
 
 // The key of a measurement follows what a system holds and what it is drawn on, not which

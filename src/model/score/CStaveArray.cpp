@@ -157,7 +157,7 @@ size_t CStaveArray::GetMaxChordCount() const {
   return most;
 }
 
-int CStaveArray::LineAt(int32_t x, int32_t y) const {
+int CStaveArray::LineAt(int32_t x, int32_t y, const Rect& area) const {
   const Point point{x, y};
   // The first column's letters and the top course's stand half out of the system's area, to
   // the left and above: the system takes what its lines' grip takes there. A lute's bass
@@ -187,8 +187,8 @@ int CStaveArray::LineAt(int32_t x, int32_t y) const {
   return -1;
 }
 
-int CStaveArray::HitTestLine(int32_t x, int32_t y, const DrawnColumns* drawn) {
-  const int line = LineAt(x, y);
+int CStaveArray::HitTestLine(int32_t x, int32_t y, const Rect& area, const DrawnColumns* drawn) {
+  const int line = LineAt(x, y, area);
   if (line < 0) return 0;
   activeInstrument = line;
   return lines.at(static_cast<size_t>(line))->HitTestStave(x, y, drawn);
@@ -220,7 +220,6 @@ void CStaveArray::Load(ArchiveReader& ar) {
   if (ar.VersionAbove("9.51")) caption.captionText.Load(ar);
   if (ar.VersionAbove("9.6.5.7")) caption.rtfBox.Load(ar);
   LoadSlots<S>(ar, *this, kLayoutRecord);
-  area = storedArea;
   leftIndents = SaneStoredLength(leftIndents);
   rightIndents = SaneStoredLength(rightIndents);
   if (ar.VersionAtLeast("7.9")) LoadSlot<S>(ar, *this, &S::activeInstrument);
@@ -291,7 +290,6 @@ const tinyxml2::XMLElement* CStaveArray::ReadXml(const tinyxml2::XMLElement* ele
       for (int32_t* side : {&storedArea.left, &storedArea.top, &storedArea.right, &storedArea.bottom}) {
         *side = std::clamp(*side, -kFarthest, kFarthest);
       }
-      area = storedArea;
     }
   }
 

@@ -67,7 +67,6 @@ class CStaveArray : public Persistent {
   OwnedArray<CInstrument, true> lines;
 
   // --- run-time values of layout and numbering
-  Rect area;                   // where the system was drawn last (the stave layout)
   std::array<uint32_t, 2> layoutWords = {0, 0};
   float scale = 0.0f;
   // The last drawing had to narrow the columns to fit the chords in: the system is full.
@@ -119,11 +118,11 @@ class CStaveArray : public Persistent {
   // (65535 and 0 when none): what the system's columns have to hold.
   std::pair<uint32_t, uint32_t> GetLinesRange() const;
 
-  // The index of the line under (x, y); -1 when there is none.
-  int LineAt(int32_t x, int32_t y) const;
-  // The line under (x, y) becomes active and is hit-tested (its columns where `drawn` put
-  // them); 0 when no line is hit.
-  int HitTestLine(int32_t x, int32_t y, const DrawnColumns* drawn = nullptr);
+  // The index of the line under (x, y) of the system drawn over `area`; -1 when there is none.
+  int LineAt(int32_t x, int32_t y, const Rect& area) const;
+  // The line under (x, y) becomes active and is hit-tested (the system drawn over `area`, its
+  // columns where `drawn` put them); 0 when no line is hit.
+  int HitTestLine(int32_t x, int32_t y, const Rect& area, const DrawnColumns* drawn = nullptr);
 
   std::string_view ClassName() const override { return kClassName; }
   void Store(ArchiveWriter& ar) const override;

@@ -321,7 +321,7 @@ void CBriotabView::InvalidateIfSystemsMoved() {
     placed.reserve(end - first);
     for (size_t s = first; s < end; ++s) {
       const CStaveArray* system = section->systems.at(s);
-      placed.push_back(system != nullptr ? system->area : Rect{});
+      placed.push_back(system != nullptr ? layout_.SystemArea(*system) : Rect{});
     }
   }
   if (placed == drawnSystems_ && page == drawnPage_) return;
@@ -374,7 +374,7 @@ void CBriotabView::InvalidateIfColumnsMoved() {
   const bool moved = system != nullptr && system == drawnColumnsSystem_ && digest != drawnColumns_;
   drawnColumnsSystem_ = system;
   drawnColumns_ = digest;
-  if (moved) InvalidateLogical(system->area, kHintGrowDown);
+  if (moved) InvalidateLogical(layout_.SystemArea(*system), kHintGrowDown);
 }
 
 void CBriotabView::SetPanes() {
@@ -719,7 +719,7 @@ void CBriotabView::OnUpdate(const CBriotabDoc&, int hint, const CStaveArray* sys
   const int32_t dpi = std::max(Window().Resolution().cx, 1);
   const int32_t spacing = static_cast<int32_t>(std::min<uint32_t>(page.cursorWidth, 100000));
   const int32_t pad = MulDiv(7 * MulDiv(spacing / 7, 254, dpi), SaneZoom(page.zoom), 100);
-  Rect area = system->area;
+  Rect area = layout_.SystemArea(*system);
   if (hint == kHintRepaintLine || hint == kHintRepaintStrip) {
     const Rect line = LineRect();
     const std::optional<Point> cursor = CursorPoint();

@@ -62,12 +62,12 @@ bool EditRichText(std::string& rtf) {
 
 }  // namespace
 
-bool PlaceCursorAtPoint(CSystemArray& section, int32_t, Point point, const DrawnColumns& drawn) {
+bool PlaceCursorAtPoint(CSystemArray& section, int32_t, Point point, const DrawnLayout& layout) {
   if (section.activeSystem < 0 || static_cast<size_t>(section.activeSystem) >= section.systems.size()) return false;
   CStaveArray* system = section.systems.at(static_cast<size_t>(section.activeSystem));
   if (system == nullptr) return false;
   const CursorPlace before = PlaceOf(section);
-  system->HitTestLine(point.x, point.y, &drawn);
+  system->HitTestLine(point.x, point.y, layout.SystemArea(*system), &layout);
   return !(PlaceOf(section) == before);
 }
 

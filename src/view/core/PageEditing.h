@@ -12,13 +12,13 @@ namespace vornel {
 
 class CBriotabDoc;
 class CSystemArray;
-class DrawnColumns;
+class DrawnLayout;
 class DrawnEvents;
 class DrawnLayout;
 
 // The active system's line, stave, chord column and row under the point become the cursor's
 // (a point right of the last column moves only the row). True when the cursor moved.
-bool PlaceCursorAtPoint(CSystemArray& section, int32_t pageIndex, Point point, const DrawnColumns& drawn);
+bool PlaceCursorAtPoint(CSystemArray& section, int32_t pageIndex, Point point, const DrawnLayout& layout);
 
 // The systems of page `pageIndex` tested in order: a point on a system's caption makes it
 // the active system (1); a point on its rich-text box opens the rich-text editor, and one in

@@ -62,7 +62,7 @@ int32_t ReducedDpiOfActiveSystem(const DrawnLayout& layout, const CSystemArray* 
 
 // The system, line and stave under a point (logical) of a page, without changing what is active;
 // nothing when no stave of the page's systems is there.
-std::optional<StaffSpot> StaffAt(const CSystemArray& section, int pageIndex, Point point) {
+std::optional<StaffSpot> StaffAt(const CSystemArray& section, int pageIndex, Point point, const DrawnLayout& layout) {
   if (!section.pageRect.Contains(point)) return std::nullopt;
   const size_t page = static_cast<size_t>(std::max(pageIndex, 0));
   const size_t first = section.FirstSystemOfPage(page);
@@ -70,7 +70,7 @@ std::optional<StaffSpot> StaffAt(const CSystemArray& section, int pageIndex, Poi
   for (size_t s = first; s < section.systems.size() && s - first < count; ++s) {
     const CStaveArray* system = section.systems.at(s);
     if (system == nullptr || system->hidden != 0) continue;
-    const int line = system->LineAt(point.x, point.y);
+    const int line = system->LineAt(point.x, point.y, layout.SystemArea(*system));
     if (line < 0) continue;
     const int stave = system->lines.at(static_cast<size_t>(line))->StaveAt(point.x, point.y);
     if (stave < 0) return std::nullopt;
@@ -99,7 +99,7 @@ void CBriotabView::OnLButtonDown(const MouseEvent& event) {
 
   if (!IsPlaying()) {
     const size_t page = static_cast<size_t>(std::max(state_.pageIndex, 0));
-    HitTestSystem(*section, section->FirstSystemOfPage(page), section->SystemsOnPage(page), point, &layout_);
+    HitTestSystem(*section, section->FirstSystemOfPage(page), section->SystemsOnPage(page), point, layout_);
     UpdateCaret();
   }
   if (!state_.selection.IsEmpty()) {
@@ -318,14 +318,14 @@ void CBriotabView::OnContextMenu(Point client) {
   } else if (section != nullptr && section->activeSystem >= 0 &&
              static_cast<size_t>(section->activeSystem) < section->systems.size()) {
     const CStaveArray* system = section->systems.at(static_cast<size_t>(section->activeSystem));
-    if (system != nullptr && system->area.Contains(point)) menu = kScoreMenu;
+    if (system != nullptr && layout_.SystemArea(*system).Contains(point)) menu = kScoreMenu;
   }
   if (menu != 0) {
     Window().ShowContextMenu(menu, ContextMenu(menu), client);
     return;
   }
   if (section == nullptr || IsPlaying()) return;
-  if (const std::optional<StaffSpot> spot = StaffAt(*section, state_.pageIndex, point)) {
+  if (const std::optional<StaffSpot> spot = StaffAt(*section, state_.pageIndex, point, layout_)) {
     PopupMenuAtStaff(point, spot->system, spot->line, spot->stave);
   }
 }

@@ -113,7 +113,7 @@ void CBriotabView::ComputePlaybackRect() {
   if (section == nullptr || section->systems.empty()) return;
   const CStaveArray* system = section->ActiveSystem();
   if (system == nullptr) return;
-  Rect r = system->area;
+  Rect r = layout_.SystemArea(*system);
   if (const CClef* stave = ActiveStave()) r.left = stave->area.left;
   r.Normalize();
   state_.playbackRect = r;

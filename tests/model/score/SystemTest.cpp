@@ -177,7 +177,7 @@ TEST(System, RecordVersionGates) {
     ASSERT_NE(read, nullptr);
     EXPECT_TRUE(r.AtEnd()) << c.version;
     EXPECT_EQ(read->lines.size(), 1u);
-    EXPECT_EQ(read->area, (c.layout ? Rect{1, 2, 3, 4} : Rect{})) << c.version;
+    EXPECT_EQ(read->storedArea, (c.layout ? Rect{1, 2, 3, 4} : Rect{})) << c.version;
     EXPECT_EQ(read->leftIndents, c.layout ? 11 : 0) << c.version;
     EXPECT_EQ(read->Caption().captionPicture.path, c.layout ? "c:\\images\\a.png" : "") << c.version;
     EXPECT_EQ(read->activeInstrument, c.active ? 3 : 0) << c.version;
@@ -243,7 +243,6 @@ TEST(System, StoringWritesEveryField) {
   system.printTuning = 1;
   system.activeInstrument = 2;
   system.storedArea = {5, 6, 7, 8};
-  system.area = {50, 60, 70, 80};  // where it was drawn: not saved
   ArchiveWriter current;
   system.Store(current);
   ArchiveReader r(current.Bytes());
@@ -255,7 +254,6 @@ TEST(System, StoringWritesEveryField) {
   EXPECT_EQ(read.printTuning, 1);
   EXPECT_EQ(read.activeInstrument, 2);
   EXPECT_EQ(read.storedArea, (Rect{5, 6, 7, 8}));
-  EXPECT_EQ(read.area, (Rect{5, 6, 7, 8}));
 }
 
 TEST(System, XmlFormAndItsOlderLayout) {

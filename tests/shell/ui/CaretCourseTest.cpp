@@ -81,7 +81,8 @@ TEST_F(CaretCourse, AClickOnABassLetterPutsTheCaretOnItsCourseAndTheStatusBarSay
   const CStaveArray& system = *section.systems.at(static_cast<size_t>(section.activeSystem));
   EXPECT_EQ(stave.cursorRow, 7) << "the click under the staff left the caret's course; letter y " << letter.y
                                 << " stave top " << stave.area.top << " spacing " << stave.lineSpacing << " system "
-                                << system.area.top << "-" << system.area.bottom << " line "
+                                << canvas.View().Layout().SystemArea(system).top << "-"
+                                << canvas.View().Layout().SystemArea(system).bottom << " line "
                                 << system.lines.at(0)->lineRect.top << "-" << system.lines.at(0)->lineRect.bottom;
   Pump();
   EXPECT_NE(CaretText(frame).find("course 8"), std::string::npos) << CaretText(frame);

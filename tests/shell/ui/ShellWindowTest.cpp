@@ -176,9 +176,9 @@ TEST_F(ShellWindows, AKeyThatMovesTheSystemsRepaintsTheScoreOnce) {
   testing::Pump();
   const CSystemArray& section = *run.Frame().ActiveChild()->Document().GetActiveSection();
   ASSERT_GT(section.systems.size(), 1u);
-  const int32_t nextTop = section.systems.at(1)->area.top;
+  const int32_t nextTop = score.View().Layout().SystemArea(*section.systems.at(1)).top;
   const std::vector<wxRect> painted = PaintsOfKey(score, 'a');
-  ASSERT_NE(section.systems.at(1)->area.top, nextTop) << "the key moved no system";
+  ASSERT_NE(score.View().Layout().SystemArea(*section.systems.at(1)).top, nextTop) << "the key moved no system";
   ASSERT_EQ(painted.size(), 1u);
   EXPECT_EQ(painted[0].GetSize(), score.GetClientSize());
 }

@@ -57,7 +57,7 @@ TEST(StaffMenuWindow, ARightClickOnAStaveOpensItsMenuWithThatStaveActive) {
   ASSERT_TRUE(canvas.GetClientRect().Contains(wxPoint(client.x, client.y)))
       << client.x << "," << client.y << " of " << canvas.GetClientSize().x << "x" << canvas.GetClientSize().y
       << "; stave " << second.area.left << "," << second.area.top << "-" << second.area.right << ","
-      << second.area.bottom << "; system " << section.systems.at(1)->area.top;
+      << second.area.bottom << "; system " << canvas.View().Layout().SystemArea(*section.systems.at(1)).top;
 
   // The palette's buttons, as its menu lists them.
   std::vector<std::string> expected;

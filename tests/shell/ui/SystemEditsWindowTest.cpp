@@ -60,7 +60,7 @@ TEST_F(SystemEditsWindow, EndAndCtrlKKeepTheCaretOnTheSystem) {
   ASSERT_TRUE(testing::Repainted(canvas));
   const auto caretOnSystem = [&](const char* after) {
     EXPECT_TRUE(testing::Repainted(canvas)) << after;
-    const Rect& system = section.systems.at(static_cast<size_t>(section.activeSystem))->area;
+    const Rect system = canvas.View().Layout().SystemArea(*section.systems.at(static_cast<size_t>(section.activeSystem)));
     const Rect& caret = canvas.View().CaretRect();
     EXPECT_GE(caret.left, system.left) << after;
     EXPECT_LE(caret.right, system.right) << after;

@@ -41,6 +41,11 @@ const SystemPlaces& DrawnLayout::LastPlaces(const CStaveArray& system) const {
   return places != nullptr ? *places : kNeverDrawn;
 }
 
+Rect DrawnLayout::SystemArea(const CStaveArray& system) const {
+  const SystemPlaces* places = systems_.Find(system.layoutKey);
+  return places != nullptr && places->area ? *places->area : system.storedArea;
+}
+
 void DrawnLayout::PlaceEvent(const CMetaEvent& event, int view, const Rect& covered) {
   EventRect r{std::min(covered.left, covered.right), std::min(covered.top, covered.bottom),
               std::max(covered.left, covered.right), std::max(covered.top, covered.bottom)};

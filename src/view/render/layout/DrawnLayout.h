@@ -69,6 +69,7 @@ class LayoutTable {
 
 // What the drawing of a system leaves beside its staves.
 struct SystemPlaces {
+  std::optional<Rect> area;  // where its staves stand, from the left of their columns
   int32_t nameWidth = 0;  // room before the staves for names and leading signs
   Rect optionsArea;       // where a double click opens a hidden system's options (screen only)
   // The vertical resolution the system was last drawn at on screen when it had to be drawn
@@ -105,6 +106,9 @@ class DrawnLayout : public DrawnColumns, public DrawnEvents {
   // The system's places, made empty when it has none; what its last drawing left.
   SystemPlaces& Places(const CStaveArray& system);
   const SystemPlaces& LastPlaces(const CStaveArray& system) const;
+  // Where the system's staves were last drawn; where its stored form says, for a system this
+  // layout never drew.
+  Rect SystemArea(const CStaveArray& system) const;
 
   // Keeps where `event` was drawn in `view` (EventLocation::kNotation or kTablature), corners
   // in any order; a thin extent is widened by 5 on each side so that the event can still be hit.
@@ -137,6 +141,7 @@ inline StavePlaces& PlacesOf(const CClef& stave) { return ActiveLayout().Places(
 inline const StavePlaces& LastPlacesOf(const CClef& stave) { return ActiveLayout().LastPlaces(stave); }
 inline SystemPlaces& PlacesOf(const CStaveArray& system) { return ActiveLayout().Places(system); }
 inline const SystemPlaces& LastPlacesOf(const CStaveArray& system) { return ActiveLayout().LastPlaces(system); }
+inline Rect SystemAreaOf(const CStaveArray& system) { return ActiveLayout().SystemArea(system); }
 // Where the active layout's drawing put `event` in `view`.
 inline EventRect DrawnRectOf(const CMetaEvent& event, int view) { return ActiveLayout().DrawnRect(event, view); }
 

@@ -17,6 +17,7 @@
 #include "model/text/CTrackText.h"
 #include "platform/draw/Ink.h"
 #include "platform/draw/MulDiv.h"
+#include "view/render/layout/DrawnLayout.h"
 
 namespace vornel {
 
@@ -140,8 +141,7 @@ int DrawInstrumentLine(CInstrument& line, DeviceContext& dc, Rect& rect, int32_t
 
 int32_t MeasureSystemLines(CStaveArray& system, DeviceContext* dc, int32_t left, int32_t top, int32_t right,
                            int32_t bottom) {
-  Rect& area = system.area;
-  area = {left, top, right, bottom};
+  Rect area{left, top, right, bottom};
   const std::unique_ptr<DeviceContext> measuring = CreateMeasuringDevice(dc);
   int32_t total = 0;
   for (const auto& line : system.lines.items()) {
@@ -151,7 +151,8 @@ int32_t MeasureSystemLines(CStaveArray& system, DeviceContext* dc, int32_t left,
     DrawInstrumentLine(*line, *measuring, rect, 0, 0, 0, 0);
     total = ScaleTruncated(int64_t{total} + line->GetHeight(), 1, 1);
   }
-  area.bottom = ScaleTruncated(int64_t{area.top} + total, 1, 1);
+  area.bottom = ScaleTruncated(int64_t{top} + total, 1, 1);
+  PlacesOf(system).area = area;
   return total;
 }
 

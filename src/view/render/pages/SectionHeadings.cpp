@@ -20,6 +20,7 @@
 #include "platform/draw/MulDiv.h"
 
 #include "view/draw/FontDrawing.h"
+#include "view/render/layout/DrawnLayout.h"
 #include "view/render/pages/TrackTextDrawing.h"
 
 namespace vornel {
@@ -128,7 +129,7 @@ std::vector<LaidOutHeading> LayOutHeadings(CSystemArray& section, DeviceContext&
 }
 
 int32_t FirstSystemLeft(CSystemArray& section) {
-  return !section.systems.empty() && section.systems.at(0) != nullptr ? section.systems.at(0)->area.left : 0;
+  return !section.systems.empty() && section.systems.at(0) != nullptr ? SystemAreaOf(*section.systems.at(0)).left : 0;
 }
 
 // The end text stands on the music's page unless the print gives it a page of its own.
@@ -141,11 +142,12 @@ bool EndTextOnThePage(CSystemArray& section, const DeviceContext& dc, const CPag
 void DrawEndText(CSystemArray& section, const CStaveArray& last, DeviceContext& dc, CPageDlg& page, int32_t below) {
   CTrackText& text = section.EndText();
   if (!EndTextOnThePage(section, dc, page)) return;
+  const Rect area = SystemAreaOf(last);
   const InkSourceScope ink(dc, InkSource::kHeading);
   const int32_t zoom = DrawZoom(page, dc);
   Point offsets{text.x, text.y};
   if (text.x == 0) {
-    offsets = {ToOffset(Sum(last.area.right, -int64_t{last.area.left}), dc, zoom, false) - kRightInset, 0};
+    offsets = {ToOffset(Sum(area.right, -int64_t{area.left}), dc, zoom, false) - kRightInset, 0};
   }
   // Within the printable width: broken into lines and moved left as it needs.
   const Rect& printable = page.printableRect;
@@ -157,13 +159,13 @@ void DrawEndText(CSystemArray& section, const CStaveArray& last, DeviceContext& 
   const std::string lines = WrapToWidth(measured, dc, printable.Width());
   measured.text = lines;
   const int64_t width = CalcTextRect(measured, dc).Width();
-  const int64_t at = int64_t{last.area.left} + TrackTextPosition(measured, dc, zoom).x;
+  const int64_t at = int64_t{area.left} + TrackTextPosition(measured, dc, zoom).x;
   const int64_t centredShift = (text.flags & CTrackText::kCentered) != 0 ? width / 2 : 0;
   int64_t shift = 0;
   if (at - centredShift + width > printable.right) shift = printable.right - (at - centredShift + width);
   if (at - centredShift + shift < printable.left) shift = printable.left - (at - centredShift);
   if (shift != 0) offsets.x += ToOffset(ScaleTruncated(shift, 1, 1), dc, zoom, false);
-  DrawTextAtOffsets(text, dc, zoom, {last.area.left, Sum(last.area.bottom, below)}, offsets, &lines);
+  DrawTextAtOffsets(text, dc, zoom, {area.left, Sum(area.bottom, below)}, offsets, &lines);
 }
 
 // The room the end text takes under the last system.
@@ -190,8 +192,8 @@ int32_t HeadingBand(CSystemArray& section, DeviceContext& dc, const CPageDlg& pa
 
 void DrawSectionHeadings(CSystemArray& section, DeviceContext& dc, CPageDlg& page, int32_t above) {
   if (section.systems.empty() || section.systems.at(0) == nullptr) return;
-  const CStaveArray& first = *section.systems.at(0);
-  const Point anchor{first.area.left, Sum(first.area.top, -(int64_t{HeadingBand(section, dc, page)} + above))};
+  const Rect first = SystemAreaOf(*section.systems.at(0));
+  const Point anchor{first.left, Sum(first.top, -(int64_t{HeadingBand(section, dc, page)} + above))};
   const int32_t zoom = DrawZoom(page, dc);
   const InkSourceScope ink(dc, InkSource::kHeading);
   for (const LaidOutHeading& h : LayOutHeadings(section, dc, page, anchor.x)) {
@@ -201,7 +203,7 @@ void DrawSectionHeadings(CSystemArray& section, DeviceContext& dc, CPageDlg& pag
 
 void PlaceHeadingsAcross(CSystemArray& section, DeviceContext& dc, CPageDlg& page, const std::array<int, 3>& modes) {
   if (section.systems.empty() || section.systems.at(0) == nullptr) return;
-  const CStaveArray& first = *section.systems.at(0);
+  const Rect first = SystemAreaOf(*section.systems.at(0));
   const Rect printable = page.printableRect;
   const int32_t zoom = DrawZoom(page, dc);
   constexpr std::array<CSystemArray::TextIndex, 3> kPlaced = {CSystemArray::kTitle, CSystemArray::kAuthor,
@@ -222,7 +224,7 @@ void PlaceHeadingsAcross(CSystemArray& section, DeviceContext& dc, CPageDlg& pag
         if (heading.text == kPlaced[i]) text->y = heading.defaultY;
       }
     }
-    const int32_t offset = ToOffset(Sum(x, -int64_t{first.area.left}), dc, zoom, false);
+    const int32_t offset = ToOffset(Sum(x, -int64_t{first.left}), dc, zoom, false);
     // An offset of 0 reads as a text never placed: one pixel right keeps the place.
     text->x = offset != 0 ? offset : 1;
   }

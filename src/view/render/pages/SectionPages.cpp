@@ -228,11 +228,11 @@ int DrawPageSlots(DeviceContext& dc, CPageDlg& page, int32_t pageIndex, const st
     room = RoomOnPage(p.reach, minimumGap, false);
     // The space below the staves that the ink leaves empty counts toward the gap.
     const int64_t spareInGap = int64_t{p.band} + p.reach.Total() + p.after - p.Room(minimumGap);
-    y = int64_t{system.area.bottom} + p.reach.below + p.after + gap - spareInGap;
+    y = int64_t{SystemAreaOf(system).bottom} + p.reach.below + p.after + gap - spareInGap;
     if (p.headings) DrawSectionHeadings(section, dc, page, p.reach.above);
     if (p.last) DrawEndText(section, system, dc, page, p.reach.below);
     Rect sectionPage = printable;
-    sectionPage.bottom = system.area.bottom;
+    sectionPage.bottom = SystemAreaOf(system).bottom;
     section.pageRect = sectionPage;
   }
   dc.SetInkGroup(0);
@@ -282,14 +282,13 @@ void PlaceSectionHeadings(CSystemArray& section, DeviceContext& dc, CPageDlg& pa
   PlaceHeadingsAcross(section, dc, page, modes);
 }
 
-CStaveArray* HitTestSystem(CSystemArray& section, size_t first, size_t count, Point point,
-                           const DrawnColumns* drawn) {
+CStaveArray* HitTestSystem(CSystemArray& section, size_t first, size_t count, Point point, const DrawnLayout& layout) {
   if (!section.pageRect.Contains(point)) return nullptr;
   for (size_t s = first; s - first < count; ++s) {
     if (s >= section.systems.size()) return nullptr;
     CStaveArray* system = section.systems.at(s);
     if (system == nullptr || system->hidden != 0) continue;
-    if (system->HitTestLine(point.x, point.y, drawn) != 0) {
+    if (system->HitTestLine(point.x, point.y, layout.SystemArea(*system), &layout) != 0) {
       section.activeSystem = static_cast<int32_t>(s);
       return system;
     }

@@ -20,7 +20,7 @@ namespace vornel {
 class CPageDlg;
 class CStaveArray;
 class CSystemArray;
-class DrawnColumns;
+class DrawnLayout;
 class PageSequencing;
 
 // One slot of a page: a section's system, or an empty slot (no section).
@@ -71,10 +71,10 @@ int DrawSystems(CSystemArray& section, DeviceContext& dc, CPageDlg& page, int32_
 // across the printable width of its first page (PlaceHeadingsAcross).
 void PlaceSectionHeadings(CSystemArray& section, DeviceContext& dc, CPageDlg& page, const std::array<int, 3>& modes);
 
-// The system whose lines take the point, among `count` from `first`; it becomes the active
-// system. Nothing for a point off the section's page, a hidden system or empty room.
-CStaveArray* HitTestSystem(CSystemArray& section, size_t first, size_t count, Point point,
-                           const DrawnColumns* drawn = nullptr);
+// The system whose lines take the point, among `count` from `first`, where `layout` drew them;
+// it becomes the active system. Nothing for a point off the section's page, a hidden system
+// or empty room.
+CStaveArray* HitTestSystem(CSystemArray& section, size_t first, size_t count, Point point, const DrawnLayout& layout);
 
 // Appends the section's printed pages: its preface (when the page settings print section
 // comments before their sections), its music pages as laid out (at least one, each with its

@@ -111,11 +111,12 @@ struct SystemRoom {
 void MeasureHiddenSystem(CStaveArray& system, DeviceContext& dc, const Rect& room, int32_t pageZoom) {
   MeasureSystemLines(system, &dc, room.left, room.top, room.right, room.bottom);
   if (dc.IsPrinting() && dc.AttributeLogPixelsY() != dc.LogPixelsY()) {
-    const int32_t height = MulDiv(system.area.Height(), dc.AttributeLogPixelsY(), dc.LogPixelsY());
-    system.area.bottom = Sum(system.area.top, height);
+    Rect area = SystemAreaOf(system);
+    area.bottom = Sum(area.top, MulDiv(area.Height(), dc.AttributeLogPixelsY(), dc.LogPixelsY()));
+    PlacesOf(system).area = area;
   }
   if (dc.IsPrinting()) return;
-  PlacesOf(system).optionsArea = system.area;
+  PlacesOf(system).optionsArea = SystemAreaOf(system);
   PlacesOf(system).optionsArea.left = Sum(PlacesOf(system).optionsArea.left, -int64_t{PlacesOf(system).nameWidth});
   PlacesOf(system).optionsArea.bottom = Sum(PlacesOf(system).optionsArea.bottom, -30);
   const InkSourceScope ink(dc, InkSource::kScreenMark);
@@ -179,11 +180,12 @@ void DrawPictureAndRichText(CStaveArray& system, DeviceContext& dc, int32_t page
   if (caption == nullptr) return;
   const InkSourceScope texts(dc, InkSource::kSystemText);
   if (!caption->captionPicture.path.empty()) {
-    DrawPictureAtPosition(dc, caption->captionPicture, pageZoom, {system.area.left, system.area.top}, {});
+    DrawPictureAtPosition(dc, caption->captionPicture, pageZoom, SystemAreaOf(system).TopLeft(), {});
   }
   if (!caption->rtfBox.text.empty()) {
     RichTextPlacement placementOfText;
-    placementOfText.origin = {Sum(system.area.left, -int64_t{PlacesOf(system).nameWidth}), system.area.top};
+    const Rect area = SystemAreaOf(system);
+    placementOfText.origin = {Sum(area.left, -int64_t{PlacesOf(system).nameWidth}), area.top};
     placementOfText.zoom = pageZoom;
     const Size screen = RecordedScreenDpi(dc);
     placementOfText.screenDpiX = screen.cx;
@@ -252,7 +254,9 @@ std::vector<DrawnLine> DrawLines(CStaveArray& system, DeviceContext& dc, const S
     const DrawnLine placed = PlacedLine(*line);
     if (placed.staves > 0) drawnLines.push_back(placed);
   }
-  system.area.bottom = rect.top;
+  Rect area = SystemAreaOf(system);
+  area.bottom = rect.top;
+  PlacesOf(system).area = area;
   return drawnLines;
 }
 
@@ -311,8 +315,9 @@ void DrawSystemCaption(CStaveArray& system, DeviceContext& dc, int32_t appZoom, 
   CTrackText& text = caption->captionText;
   const InkSourceScope ink(dc, InkSource::kSystemText);
   Point offsets{text.x, text.y};
-  if (offsets.x == 0 && offsets.y == 0) offsets = {-40, MulDiv(system.area.Height() / 3, 100, pageZoom)};
-  DrawTextAtOffsets(text, dc, appZoom, system.area.TopLeft(), offsets);
+  const Rect area = SystemAreaOf(system);
+  if (offsets.x == 0 && offsets.y == 0) offsets = {-40, MulDiv(area.Height() / 3, 100, pageZoom)};
+  DrawTextAtOffsets(text, dc, appZoom, area.TopLeft(), offsets);
 }
 
 void DrawSystemContent(CStaveArray& system, DeviceContext& dc, CPageDlg& page, uint32_t placement, int32_t left,
@@ -340,7 +345,7 @@ void DrawSystemContent(CStaveArray& system, DeviceContext& dc, CPageDlg& page, u
     MeasureHiddenSystem(system, dc, {left, top, right, bottom}, pageZoom);
     return;
   }
-  system.area = {left, top, right, bottom};
+  PlacesOf(system).area = Rect{left, top, right, bottom};
   PlacesOf(system).optionsArea = {};
 
   const int32_t step = MulDiv(Tenths(dc, 50), pageZoom, 100);

@@ -70,9 +70,8 @@ class MusicInkExtent : public InkObserver {
 // lines begin their ink.
 SystemReach MeasureOn(DeviceContext& measuring, CStaveArray& system, CPageDlg& page, uint32_t placement,
                       const Rect& printable, StaveInkTops& staves) {
-  // Measuring draws the system where it may never stand: the system keeps the place, and the
-  // layout the name width, it was last drawn with.
-  const Rect area = system.area;
+  // Measuring draws the system where it may never stand: the layout keeps the place and the
+  // name width the system was last drawn with.
   const SystemPlaces placed = PlacesOf(system);
   InkExtent ink;
   MusicInkExtent music(&ink);
@@ -81,19 +80,19 @@ SystemReach MeasureOn(DeviceContext& measuring, CStaveArray& system, CPageDlg& p
              false, &staves);
   measuring.SetInkObserver(previous);
   SystemReach reach;
-  reach.height = system.area.Height();
+  const Rect area = SystemAreaOf(system);
+  reach.height = area.Height();
   const auto above = [&](const InkExtent& e) {
-    return e.Empty() ? 0 : std::max<int32_t>(0, system.area.top - static_cast<int32_t>(std::floor(e.Top())));
+    return e.Empty() ? 0 : std::max<int32_t>(0, area.top - static_cast<int32_t>(std::floor(e.Top())));
   };
   const auto below = [&](const InkExtent& e) {
-    return e.Empty() ? 0 : std::max<int32_t>(0, static_cast<int32_t>(std::ceil(e.Bottom())) - system.area.bottom);
+    return e.Empty() ? 0 : std::max<int32_t>(0, static_cast<int32_t>(std::ceil(e.Bottom())) - area.bottom);
   };
   reach.above = above(ink);
   reach.below = below(ink);
   reach.musicAbove = above(music.Music());
   reach.musicBelow = below(music.Music());
-  if (!ink.Empty()) reach.spare = std::max<int32_t>(0, system.area.bottom - static_cast<int32_t>(std::ceil(ink.Bottom())));
-  system.area = area;
+  if (!ink.Empty()) reach.spare = std::max<int32_t>(0, area.bottom - static_cast<int32_t>(std::ceil(ink.Bottom())));
   PlacesOf(system) = placed;
   return reach;
 }

@@ -99,12 +99,7 @@ ReachContext ReachContextOf(const CSystemArray& section, const CPageDlg& page, c
 }
 
 uint64_t SystemFingerprint(const CSystemArray& section, CStaveArray& system) {
-  // The area is left out: a drawing sets it wherever the system stands, and measuring does
-  // not read it.
-  const Rect area = system.area;
-  system.area = {};
   uint64_t hash = MixStored(kFnv1aOffset, system);
-  system.area = area;
   // What the section works out for the system from the systems before it.
   hash = MixStored(hash, system.key);
   hash = Fnv1aValue(hash, system.firstBar);
