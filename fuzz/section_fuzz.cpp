@@ -37,7 +37,7 @@ void Use(CSystemArray& section) {
   section.GetSystemStartBars(starts);
   for (const auto& system : section.systems.items()) {
     MeasureSystemLines(*system, nullptr, 0, 0, 2000, 3000);
-    system->HitTestLine(100, 40, SystemAreaOf(*system));
+    system->HitTestLine(100, 40, ActiveLayout());
   }
   if (section.systems.size() > 1) section.MergeSystemIntoPrevious(1);
   section.ReflowAllInstruments();
@@ -67,7 +67,7 @@ void Use(CSectionArray& list) {
 
 void Use(CStaveArray& system) {
   MeasureSystemLines(system, nullptr, 0, 0, 2000, 3000);
-  system.HitTestLine(50, 50, SystemAreaOf(system));
+  system.HitTestLine(50, 50, ActiveLayout());
   tinyxml2::XMLDocument out;
   out.InsertEndChild(system.WriteXml(out, 0));
   ArchiveWriter writer;

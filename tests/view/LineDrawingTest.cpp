@@ -61,8 +61,7 @@ TEST(InstrumentLine, LayoutHandsEachStaveItsPlace) {
   EXPECT_EQ(DrawInstrumentLine(line, dc, rect, 0x1200, 50, 20, CInstrument::kDrawName | CInstrument::kDrawTuning), 1);
   EXPECT_EQ(rect.top, 1080);
   EXPECT_EQ(rect.bottom, 1080);
-  EXPECT_EQ(line.lineRect, (Rect{200, 1000, 900, 1080}));
-  EXPECT_EQ(line.GetHeight(), 80);
+  EXPECT_EQ(LastPlacesOf(line).rect, (Rect{200, 1000, 900, 1080}));
   const std::vector<std::string> expected = {
       "stave 1000 zoom 150 code 4624 columns 12 lit voices 2 name 50 width 20 key",
       // Centred on the lines the tablature draws.
@@ -105,24 +104,24 @@ TEST(System, MeasuringSkipsHiddenInstrumentsAndHitTestingFindsTheLine) {
   EXPECT_EQ(SystemAreaOf(system), (Rect{100, 500, 900, 580}));
   EXPECT_EQ(system.storedArea, (Rect{1, 2, 3, 4}));
   EXPECT_EQ(renderer.calls.size(), 2u);
-  EXPECT_EQ(system.Line(2)->lineRect.top, 540);
+  EXPECT_EQ(LastPlacesOf(*system.Line(2)).rect.top, 540);
   {
-    // Another view's drawing (a print, an export) leaves this layout's area alone.
+    // Another view's drawing (a print, an export) leaves this layout's places alone.
     DrawnLayout other;
     const LayoutBinding bound(other);
     MeasureSystemLines(system, nullptr, 0, 0, 400, 2000);
     EXPECT_EQ(other.SystemArea(system), (Rect{0, 0, 400, 80}));
+    EXPECT_EQ(other.LineRect(*system.Line(2)).top, 40);
   }
   EXPECT_EQ(SystemAreaOf(system), (Rect{100, 500, 900, 580}));
-  // The lines keep their own rectangles, which the other drawing moved: laid out here again.
-  MeasureSystemLines(system, nullptr, 100, 500, 900, 2000);
+  EXPECT_EQ(LastPlacesOf(*system.Line(2)).rect.top, 540);
 
   system.activeInstrument = 0;
-  EXPECT_EQ(system.HitTestLine(150, 511, SystemAreaOf(system)), 1);  // 29 units above the third line's top
+  EXPECT_EQ(system.HitTestLine(150, 511, ActiveLayout()), 1);  // 29 units above the third line's top
   EXPECT_EQ(system.activeInstrument, 2);
-  EXPECT_EQ(system.HitTestLine(150, 469, SystemAreaOf(system)), 0);  // outside the system and its top line's grip
+  EXPECT_EQ(system.HitTestLine(150, 469, ActiveLayout()), 0);  // outside the system and its top line's grip
   EXPECT_EQ(system.activeInstrument, 2);
-  EXPECT_EQ(system.HitTestLine(150, 505, SystemAreaOf(system)), 1);
+  EXPECT_EQ(system.HitTestLine(150, 505, ActiveLayout()), 1);
   EXPECT_EQ(system.activeInstrument, 0);
 }
 

@@ -382,7 +382,7 @@ TEST(SystemDrawing, InstrumentNames) {
   EXPECT_EQ(dc.Log().find("\"Lute\""), std::string::npos);
   EXPECT_EQ(LastPlacesOf(system).nameWidth, SystemStartWidth(dc, system, 100) + Mm(200));
   const CInstrument& line = *system.Line(0);
-  EXPECT_EQ(line.lineRect.left - LastPlacesOf(system).nameWidth, 100);  // where the staff lines start
+  EXPECT_EQ(LastPlacesOf(line).rect.left - LastPlacesOf(system).nameWidth, 100);  // where the staff lines start
 
   // Named, the staves move right by the name and a gap of 4 mm; the name ends at the gap,
   // centred on the staff.
@@ -392,7 +392,7 @@ TEST(SystemDrawing, InstrumentNames) {
   EXPECT_NE(dc.Log().find("\"Lute\""), std::string::npos);
   const int32_t width = InstrumentNameSize(dc, lute.nameText, 100).cx;
   ASSERT_GT(width, 0);
-  const int32_t staffStart = line.lineRect.left - LastPlacesOf(system).nameWidth;
+  const int32_t staffStart = LastPlacesOf(line).rect.left - LastPlacesOf(system).nameWidth;
   EXPECT_EQ(staffStart, 100 + width + Mm(40));
   EXPECT_EQ(lute.nameText.x, 0);  // placed where it is drawn, never stored
 
@@ -405,7 +405,7 @@ TEST(SystemDrawing, InstrumentNames) {
   DrawSystem(later, dc, page, 0, 100, 100, 700, 1000);
   EXPECT_NE(dc.Log().find("\"Lt.\""), std::string::npos);
   EXPECT_EQ(dc.Log().find("\"Lute\""), std::string::npos);
-  EXPECT_LT(later.Line(0)->lineRect.left, line.lineRect.left);
+  EXPECT_LT(LastPlacesOf(*later.Line(0)).rect.left, LastPlacesOf(line).rect.left);
   lute.shortName.clear();
   dc.ClearLog();
   DrawSystem(later, dc, page, 0, 100, 100, 700, 1000);

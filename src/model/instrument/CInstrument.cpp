@@ -40,7 +40,6 @@ CInstrument::CInstrument(CInstrumentDlg& d) : CInstrument() {
     definitionStave->definition = &d;
     definitionStave->tabInstrument = &d.tabInstrument;
     staves.push_back(std::make_unique<CClef>(*definitionStave));
-    lineRect.bottom = AddLengths(lineRect.bottom, definitionStave->Height());
   }
   selectedVoice = d.voiceSelector;
 }
@@ -49,7 +48,6 @@ CInstrument::~CInstrument() { DeleteAllChords(); }
 
 void CInstrument::DeleteAllChords() { voices_.DeleteAllChords(); }
 
-int32_t CInstrument::GetHeight() const { return AddLengths(lineRect.bottom, -static_cast<int64_t>(lineRect.top)); }
 
 void CInstrument::AttachDefinition(CInstrumentDlg& d) {
   definition = &d;

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "platform/BuildBudget.h"
+#include "model/LayoutKey.h"
 #include "model/instrument/CClef.h"
 #include "model/score/CVoicesArray.h"
 #include "model/voice/nChordArray.h"
@@ -57,17 +58,13 @@ class CInstrument : public Persistent {
   nNotes* lastEnteredNote = nullptr;     // not owned
   int32_t columnCount = 1;               // chord columns of the system, set before drawing
   int32_t selectedVoice = 0;             // 0 the first voice, anything else the second
-  int32_t nameWidth = 0;
-  Rect lineRect;
-  // Where the tuning's labels drawn beside its lines begin, left of them; INT32_MAX without
-  // labels. Set while drawing, like lineRect, for the lines that join the system's staves.
-  int32_t tuningLabelsLeft = INT32_MAX;
-  int32_t columnWidth = 0;
   uint32_t barPosition = 0;  // ticks into its last bar that re-barring left the first voice
+  // What a view's layout knows the line by (where it was drawn, its tuning labels).
+  LayoutKey layoutKey;
 
   CInstrument();
-  // A line built from a definition: a copy of each stave definition, its height the sum of
-  // theirs, and the definition's voice selector.
+  // A line built from a definition: a copy of each stave definition and the definition's voice
+  // selector.
   explicit CInstrument(CInstrumentDlg& definition);
   // The voices' events go (shared stave breaks stay alive where else they stand).
   ~CInstrument() override;
@@ -92,7 +89,6 @@ class CInstrument : public Persistent {
   // True when neither voice holds an event.
   bool IsEmpty() const { return firstVoice.empty() && secondVoice.empty(); }
 
-  int32_t GetHeight() const;
   // The stave at the active index (std::out_of_range outside the list).
   CClef* GetCurrentStave() const { return staves.at(static_cast<size_t>(activeStave)); }
   // The index of the stave under (x, y); -1 when there is none.

@@ -6,6 +6,7 @@
 
 #include "model/FieldTable.h"
 #include "model/instrument/CInstrumentDlg.h"
+#include "model/score/DrawnLines.h"
 #include "model/OwnedArrayRecords.h"
 #include "model/Scaling.h"
 #include "platform/archive/ArchiveReader.h"
@@ -157,13 +158,13 @@ size_t CStaveArray::GetMaxChordCount() const {
   return most;
 }
 
-int CStaveArray::LineAt(int32_t x, int32_t y, const Rect& area) const {
+int CStaveArray::LineAt(int32_t x, int32_t y, const DrawnLines& drawn) const {
   const Point point{x, y};
   // The first column's letters and the top course's stand half out of the system's area, to
   // the left and above: the system takes what its lines' grip takes there. A lute's bass
   // courses are written in the row under its tablature, which can reach below the area.
-  const auto gripOf = [](const CInstrument& line) {
-    Rect grip = line.lineRect;
+  const auto gripOf = [&](const CInstrument& line) {
+    Rect grip = drawn.LineRect(line);
     grip.top -= kLineGrip;
     grip.left -= kLineGrip;
     for (const auto& stave : line.staves.items()) {
@@ -173,7 +174,7 @@ int CStaveArray::LineAt(int32_t x, int32_t y, const Rect& area) const {
     }
     return grip;
   };
-  Rect reach = area;
+  Rect reach = drawn.SystemArea(*this);
   reach.top -= kLineGrip;
   reach.left -= kLineGrip;
   for (const auto& line : lines.items()) {
@@ -187,8 +188,8 @@ int CStaveArray::LineAt(int32_t x, int32_t y, const Rect& area) const {
   return -1;
 }
 
-int CStaveArray::HitTestLine(int32_t x, int32_t y, const Rect& area, const DrawnColumns* drawn) {
-  const int line = LineAt(x, y, area);
+int CStaveArray::HitTestLine(int32_t x, int32_t y, const DrawnLines& placed, const DrawnColumns* drawn) {
+  const int line = LineAt(x, y, placed);
   if (line < 0) return 0;
   activeInstrument = line;
   return lines.at(static_cast<size_t>(line))->HitTestStave(x, y, drawn);

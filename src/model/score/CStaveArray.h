@@ -35,6 +35,7 @@ class XmlSink;
 
 class CInstrumentDlg;
 class DrawnColumns;
+class DrawnLines;
 
 // What a system shows besides its music.
 struct SystemCaption {
@@ -118,11 +119,12 @@ class CStaveArray : public Persistent {
   // (65535 and 0 when none): what the system's columns have to hold.
   std::pair<uint32_t, uint32_t> GetLinesRange() const;
 
-  // The index of the line under (x, y) of the system drawn over `area`; -1 when there is none.
-  int LineAt(int32_t x, int32_t y, const Rect& area) const;
-  // The line under (x, y) becomes active and is hit-tested (the system drawn over `area`, its
-  // columns where `drawn` put them); 0 when no line is hit.
-  int HitTestLine(int32_t x, int32_t y, const Rect& area, const DrawnColumns* drawn = nullptr);
+  // The index of the line under (x, y), the system and its lines where `placed` says they were
+  // drawn; -1 when there is none.
+  int LineAt(int32_t x, int32_t y, const DrawnLines& placed) const;
+  // The line under (x, y) becomes active and is hit-tested (the lines where `placed` says they
+  // were drawn, their columns where `drawn` put them); 0 when no line is hit.
+  int HitTestLine(int32_t x, int32_t y, const DrawnLines& placed, const DrawnColumns* drawn = nullptr);
 
   std::string_view ClassName() const override { return kClassName; }
   void Store(ArchiveWriter& ar) const override;

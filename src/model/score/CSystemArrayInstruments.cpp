@@ -31,14 +31,11 @@ bool SamePitches(const nTuning& a, const nTuning& b) {
 }
 
 void RemoveStave(CInstrument& line, size_t k) {
-  const CClef* stave = line.staves.at(k);
-  line.lineRect.bottom = ScaleTruncated(int64_t{line.lineRect.bottom} - stave->Height(), 1, 1);
   line.staves.erase(k);
 }
 
 void AddStaveCopy(CInstrument& line, const CClef& definitionStave) {
-  CClef* stave = line.staves.push_back(std::make_unique<CClef>(definitionStave));
-  line.lineRect.bottom = ScaleTruncated(int64_t{line.lineRect.bottom} + stave->Height(), 1, 1);
+  line.staves.push_back(std::make_unique<CClef>(definitionStave));
 }
 
 }  // namespace

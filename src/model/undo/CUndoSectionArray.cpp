@@ -49,9 +49,6 @@ void CopySystemComputedState(const CStaveArray& original, CStaveArray& system) {
     line.rhythmPattern = originalLine.rhythmPattern;
     line.lastPitch = originalLine.lastPitch;
     line.columnCount = originalLine.columnCount;
-    line.nameWidth = originalLine.nameWidth;
-    line.lineRect = originalLine.lineRect;
-    line.columnWidth = originalLine.columnWidth;
     line.firstVoice.CopyComputedState(originalLine.firstVoice);
     line.secondVoice.CopyComputedState(originalLine.secondVoice);
   }

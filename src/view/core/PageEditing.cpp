@@ -67,7 +67,7 @@ bool PlaceCursorAtPoint(CSystemArray& section, int32_t, Point point, const Drawn
   CStaveArray* system = section.systems.at(static_cast<size_t>(section.activeSystem));
   if (system == nullptr) return false;
   const CursorPlace before = PlaceOf(section);
-  system->HitTestLine(point.x, point.y, layout.SystemArea(*system), &layout);
+  system->HitTestLine(point.x, point.y, layout, &layout);
   return !(PlaceOf(section) == before);
 }
 
@@ -131,8 +131,9 @@ bool EditTrackTextAt(CBriotabDoc& doc, Point point, const DrawnLayout& layout) {
   const CInstrument& line = *system->lines.at(0);
   if (line.activeStave < 0 || static_cast<size_t>(line.activeStave) >= line.staves.size()) return false;
   // The name stands left of the staves, in the room the system keeps for names.
-  const Rect name{line.lineRect.left - layout.LastPlaces(*system).nameWidth, line.lineRect.top, line.lineRect.left,
-                  line.lineRect.top + std::max(line.GetHeight(), 1)};
+  const Rect drawn = layout.LineRect(line);
+  const Rect name{drawn.left - layout.LastPlaces(*system).nameWidth, drawn.top, drawn.left,
+                  drawn.top + std::max(drawn.Height(), 1)};
   if (name.IsEmpty() || !name.Contains(point) || line.definition == nullptr) return false;
   SectionEditors().EditTrackFont(*line.definition);
   return true;

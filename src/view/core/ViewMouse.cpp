@@ -70,7 +70,7 @@ std::optional<StaffSpot> StaffAt(const CSystemArray& section, int pageIndex, Poi
   for (size_t s = first; s < section.systems.size() && s - first < count; ++s) {
     const CStaveArray* system = section.systems.at(s);
     if (system == nullptr || system->hidden != 0) continue;
-    const int line = system->LineAt(point.x, point.y, layout.SystemArea(*system));
+    const int line = system->LineAt(point.x, point.y, layout);
     if (line < 0) continue;
     const int stave = system->lines.at(static_cast<size_t>(line))->StaveAt(point.x, point.y);
     if (stave < 0) return std::nullopt;

@@ -83,7 +83,8 @@ TEST_F(CaretCourse, AClickOnABassLetterPutsTheCaretOnItsCourseAndTheStatusBarSay
                                 << " stave top " << stave.area.top << " spacing " << stave.lineSpacing << " system "
                                 << canvas.View().Layout().SystemArea(system).top << "-"
                                 << canvas.View().Layout().SystemArea(system).bottom << " line "
-                                << system.lines.at(0)->lineRect.top << "-" << system.lines.at(0)->lineRect.bottom;
+                                << canvas.View().Layout().LineRect(*system.lines.at(0)).top << "-"
+                                << canvas.View().Layout().LineRect(*system.lines.at(0)).bottom;
   Pump();
   EXPECT_NE(CaretText(frame).find("course 8"), std::string::npos) << CaretText(frame);
 

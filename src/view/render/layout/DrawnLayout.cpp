@@ -4,6 +4,7 @@
 
 #include "model/events/CMetaEvent.h"
 #include "model/instrument/CClef.h"
+#include "model/instrument/CInstrument.h"
 #include "model/score/CStaveArray.h"
 #include "model/voice/nChordArray.h"
 
@@ -38,6 +39,14 @@ SystemPlaces& DrawnLayout::Places(const CStaveArray& system) { return systems_.M
 const SystemPlaces& DrawnLayout::LastPlaces(const CStaveArray& system) const {
   static const SystemPlaces kNeverDrawn;
   const SystemPlaces* places = systems_.Find(system.layoutKey);
+  return places != nullptr ? *places : kNeverDrawn;
+}
+
+LinePlaces& DrawnLayout::Places(const CInstrument& line) { return lines_.Make(line.layoutKey); }
+
+const LinePlaces& DrawnLayout::LastPlaces(const CInstrument& line) const {
+  static const LinePlaces kNeverDrawn;
+  const LinePlaces* places = lines_.Find(line.layoutKey);
   return places != nullptr ? *places : kNeverDrawn;
 }
 

@@ -19,11 +19,13 @@
 #include "model/LayoutKey.h"
 #include "model/events/DrawnEvents.h"
 #include "model/instrument/DrawnColumns.h"
+#include "model/score/DrawnLines.h"
 #include "view/render/layout/StavePlaces.h"
 
 namespace vornel {
 
 class CClef;
+class CInstrument;
 class CMetaEvent;
 class CStaveArray;
 class nChordArray;
@@ -78,13 +80,20 @@ struct SystemPlaces {
   int32_t reducedDpiY = 0;
 };
 
+// What the drawing of an instrument line leaves.
+struct LinePlaces {
+  Rect rect;  // from the top of its first stave to the bottom of its last, from the columns' left
+  // Where the tuning's labels beside its lines begin, left of them; INT32_MAX without labels.
+  int32_t tuningLabelsLeft = INT32_MAX;
+};
+
 // Where a meta-event was drawn in each view (none: not drawn there).
 struct EventPlaces {
   std::optional<EventRect> notation;
   std::optional<EventRect> tablature;
 };
 
-class DrawnLayout : public DrawnColumns, public DrawnEvents {
+class DrawnLayout : public DrawnColumns, public DrawnEvents, public DrawnLines {
  public:
   DrawnLayout() = default;
   DrawnLayout(const DrawnLayout&) = delete;
@@ -108,7 +117,12 @@ class DrawnLayout : public DrawnColumns, public DrawnEvents {
   const SystemPlaces& LastPlaces(const CStaveArray& system) const;
   // Where the system's staves were last drawn; where its stored form says, for a system this
   // layout never drew.
-  Rect SystemArea(const CStaveArray& system) const;
+  Rect SystemArea(const CStaveArray& system) const override;
+
+  // The line's places, made empty when it has none; what its last drawing left.
+  LinePlaces& Places(const CInstrument& line);
+  const LinePlaces& LastPlaces(const CInstrument& line) const;
+  Rect LineRect(const CInstrument& line) const override { return LastPlaces(line).rect; }
 
   // Keeps where `event` was drawn in `view` (EventLocation::kNotation or kTablature), corners
   // in any order; a thin extent is widened by 5 on each side so that the event can still be hit.
@@ -120,6 +134,7 @@ class DrawnLayout : public DrawnColumns, public DrawnEvents {
   void Clear() {
     staves_.Clear();
     systems_.Clear();
+    lines_.Clear();
     events_.Clear();
   }
 
@@ -130,6 +145,7 @@ class DrawnLayout : public DrawnColumns, public DrawnEvents {
 
   LayoutTable<StavePlaces> staves_;
   LayoutTable<SystemPlaces> systems_;
+  LayoutTable<LinePlaces> lines_;
   LayoutTable<EventPlaces> events_;
 };
 
@@ -142,6 +158,8 @@ inline const StavePlaces& LastPlacesOf(const CClef& stave) { return ActiveLayout
 inline SystemPlaces& PlacesOf(const CStaveArray& system) { return ActiveLayout().Places(system); }
 inline const SystemPlaces& LastPlacesOf(const CStaveArray& system) { return ActiveLayout().LastPlaces(system); }
 inline Rect SystemAreaOf(const CStaveArray& system) { return ActiveLayout().SystemArea(system); }
+inline LinePlaces& PlacesOf(const CInstrument& line) { return ActiveLayout().Places(line); }
+inline const LinePlaces& LastPlacesOf(const CInstrument& line) { return ActiveLayout().LastPlaces(line); }
 // Where the active layout's drawing put `event` in `view`.
 inline EventRect DrawnRectOf(const CMetaEvent& event, int view) { return ActiveLayout().DrawnRect(event, view); }
 

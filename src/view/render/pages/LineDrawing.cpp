@@ -35,12 +35,8 @@ constexpr int32_t kStaveGapTenths = 10;
 int DrawInstrumentLine(CInstrument& line, DeviceContext& dc, Rect& rect, int32_t code, int32_t nameWidth,
                        int32_t columnWidth, uint32_t flags) {
   StaveRenderer& renderer = StaveRenderers();
-  line.nameWidth = nameWidth;
-  line.columnWidth = columnWidth;
-  Rect& lineRect = line.lineRect;
-  lineRect = rect;
-  int32_t& tuningLabelsLeft = line.tuningLabelsLeft;
-  tuningLabelsLeft = INT32_MAX;
+  Rect lineRect = rect;
+  int32_t tuningLabelsLeft = INT32_MAX;
   const bool fullSize = (flags & CInstrument::kFullSize) != 0;
   const std::optional<int32_t> applicationZoom = renderer.ApplicationZoom(dc);
   const int32_t zoom = applicationZoom && !dc.IsPrinting() && !fullSize ? *applicationZoom : 100;
@@ -94,6 +90,7 @@ int DrawInstrumentLine(CInstrument& line, DeviceContext& dc, Rect& rect, int32_t
   const int32_t bottom = last != nullptr ? AddLengths(last->area.top, last->Height()) : rect.top;
   rect.bottom = bottom;
   lineRect.bottom = bottom;
+  PlacesOf(line) = {lineRect, tuningLabelsLeft};
   const int32_t lastLine =
       last != nullptr ? AddLengths(last->area.top, MultiplyLength(std::max(last->lines - 1, 0), last->lineSpacing))
                       : lineRect.top;
@@ -149,7 +146,8 @@ int32_t MeasureSystemLines(CStaveArray& system, DeviceContext* dc, int32_t left,
     if (line->definition != nullptr && line->definition->visible == 0) continue;
     Rect rect{left, ScaleTruncated(int64_t{top} + total, 1, 1), right, bottom};
     DrawInstrumentLine(*line, *measuring, rect, 0, 0, 0, 0);
-    total = ScaleTruncated(int64_t{total} + line->GetHeight(), 1, 1);
+    const Rect& drawn = LastPlacesOf(*line).rect;
+    total = ScaleTruncated(int64_t{total} + drawn.bottom - drawn.top, 1, 1);
   }
   area.bottom = ScaleTruncated(int64_t{top} + total, 1, 1);
   PlacesOf(system).area = area;

@@ -288,7 +288,7 @@ CStaveArray* HitTestSystem(CSystemArray& section, size_t first, size_t count, Po
     if (s >= section.systems.size()) return nullptr;
     CStaveArray* system = section.systems.at(s);
     if (system == nullptr || system->hidden != 0) continue;
-    if (system->HitTestLine(point.x, point.y, layout.SystemArea(*system), &layout) != 0) {
+    if (system->HitTestLine(point.x, point.y, layout, &layout) != 0) {
       section.activeSystem = static_cast<int32_t>(s);
       return system;
     }

@@ -200,11 +200,11 @@ void DrawPictureAndRichText(CStaveArray& system, DeviceContext& dc, int32_t page
 DrawnLine PlacedLine(const CInstrument& line) {
   DrawnLine placed;
   placed.closed = EndsWithBarLine(line);
-  placed.labelsLeft = line.tuningLabelsLeft;
+  placed.labelsLeft = LastPlacesOf(line).tuningLabelsLeft;
   for (const auto& stave : line.staves.items()) {
     if (stave == nullptr) continue;
     if (placed.staves++ == 0) {
-      placed.top = line.lineRect.top;
+      placed.top = LastPlacesOf(line).rect.top;
       placed.spacing = stave->lineSpacing;
     }
     placed.bottom = Sum(stave->area.top, int64_t{std::max(stave->DrawnLineCount() - 1, 0)} * stave->lineSpacing);
