@@ -156,7 +156,7 @@ TEST(SystemFilling, EngravedSystemsHoldTheBarsThatFitThemNarrowed) {
     for (size_t s = 0; s + 1 < drawn.closestChords.size(); ++s) {
       EXPECT_GE(double(drawn.closestChords[s]), narrowest - 2) << s;
       // Fuller than the page's column width lays it out.
-      EXPECT_TRUE(section.System(s)->columnsNarrowed) << s;
+      EXPECT_TRUE(LastPlacesOf(*section.System(s)).columnsNarrowed) << s;
     }
   }
 }

@@ -69,9 +69,6 @@ class CStaveArray : public Persistent {
 
   // --- run-time values of layout and numbering
   std::array<uint32_t, 2> layoutWords = {0, 0};
-  float scale = 0.0f;
-  // The last drawing had to narrow the columns to fit the chords in: the system is full.
-  bool columnsNarrowed = false;
   uint32_t firstBar = 0;  // set by the section's bar numbering
   uint32_t nextBar = 0;
   CBarArray bars;

@@ -17,6 +17,7 @@
 #include "platform/draw/TextFaces.h"
 #include "view/core/CBriotabView.h"
 #include "view/core/ViewIds.h"
+#include "view/render/layout/DrawnLayout.h"
 #include "view/render/pages/DocumentPages.h"
 #include "view/render/pages/PageFitting.h"
 #include "view/render/pages/SystemFilling.h"
@@ -156,9 +157,9 @@ bool CBriotabView::SystemOverflows(size_t system, bool relaid) {
       if (CSystemArray::LastBarStart(*voice, voice->size()) > run) return true;
     }
   }
-  drawn.columnsNarrowed = false;
+  PlacesOf(drawn).columnsNarrowed = false;
   DrawPage(doc_, like, static_cast<int32_t>(section->PageOfSystem(system)));
-  return drawn.columnsNarrowed && NarrowerThanFilled(drawn, like, doc_.settings.pageSettings);
+  return LastPlacesOf(drawn).columnsNarrowed && NarrowerThanFilled(drawn, like, doc_.settings.pageSettings);
 }
 
 namespace {

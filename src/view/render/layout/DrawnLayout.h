@@ -78,6 +78,8 @@ struct SystemPlaces {
   // smaller to fit its page; 0 when drawn at the screen's own. Offsets dragged on it are
   // measured at this resolution, as they are drawn.
   int32_t reducedDpiY = 0;
+  // The drawing had to narrow the columns to fit the chords in: the system is full.
+  bool columnsNarrowed = false;
 };
 
 // What the drawing of an instrument line leaves.

@@ -146,7 +146,7 @@ void LayOutColumns(CStaveArray& system, DeviceContext& dc, int32_t appZoom, bool
     double unit = double(grid->columnWidth) / SystemSlots::kUnitsPerColumn;
     int32_t linesEnd = -1;
     const std::optional<int64_t> finalBar = sectionEnd ? FinalBarPlace(*grid) : std::nullopt;
-    system.columnsNarrowed = grid->columnWidth < columnWidth || end * unit > width;
+    PlacesOf(system).columnsNarrowed = grid->columnWidth < columnWidth || end * unit > width;
     if (end * unit > width || 4 * end * unit >= 3 * width) {
       unit = width / end;
     } else if (sectionEnd && grid->engraved) {
@@ -166,8 +166,9 @@ void LayOutColumns(CStaveArray& system, DeviceContext& dc, int32_t appZoom, bool
   } else {
     PlaceGrid(system, nullptr, 0, -1, sectionEnd);
     const int64_t halves = HalfColumns(system);
-    system.columnsNarrowed = halves > 0 && 2 * (int64_t{right} - left) / columnWidth < halves;
-    if (system.columnsNarrowed) {
+    const bool narrowed = halves > 0 && 2 * (int64_t{right} - left) / columnWidth < halves;
+    PlacesOf(system).columnsNarrowed = narrowed;
+    if (narrowed) {
       columnWidth = std::max<int32_t>(1, static_cast<int32_t>(2 * (int64_t{right} - left) / halves));
     }
   }
