@@ -94,18 +94,9 @@ void CClef::ClearDrawingState() {
   columnCount = 0;
   rowCount = 0;
   tablatureLayout = false;
-  barValue = 0;
   stepOffset = 0;
   lineThickness = 0;
-  textBaseline = 0;
-  annotationTop = 0;
-  annotationUnit = 0;
   letterRise = 0;
-  headerRect = {};
-  highlightStart = 0;
-  highlightEnd = 0;
-  currentStemsDown = 0;
-  tabMode = 0;
 }
 
 int CClef::ReferenceStep(int32_t clef) {

@@ -97,18 +97,9 @@ class CClef : public Persistent {
   // --- more of the last layout: what annotations, meta-events and the view read back
   int32_t zoom = 100;
   int32_t lineThickness = 0;
-  int32_t textBaseline = 0;     // base line of annotations above (or, in one mode, below) the stave
-  int32_t annotationTop = 0;    // top of the annotations above the stave
-  int32_t annotationUnit = 0;   // a quarter of the stave font's average character width
   int32_t letterRise = 0;       // a tablature letter's middle above its base line; 0 unmeasured
-  Rect headerRect;              // the clef zone, for hit testing
-  int32_t highlightStart = 0;   // x range of the highlighted chords; both 0 for none
-  int32_t highlightEnd = 0;
   bool active = false;          // set by the view for the stave being edited; cleared by drawing
   bool markHeader = false;      // the view asks for the header zone to be shaded
-  bool drawingErrorReported = false;  // a failure to draw this stave was shown; not shown again
-  int32_t currentStemsDown = 0;  // stem direction while a voice is drawn
-  int32_t tabMode = 0;
   int32_t currentVoice = 0;     // the line's selected voice, set before drawing
   // A clef change recorded on a definition's stave: the clef the next lines start with.
   int32_t recordedClef = -1;    // -1 none
@@ -116,7 +107,6 @@ class CClef : public Persistent {
 
   // --- drawing state of the renderer
   CKey key;  // the key signature in force on the stave
-  int32_t barValue = 0;
   int32_t stepOffset = 0;  // half-spaces the notes move by; clef changes set it while drawing
 
   CClef();

@@ -64,7 +64,7 @@ void DrawSingleGraceNote(StaveContext& stave, int step, int valueCode, const CKe
   DeviceContext& dc = stave.Graphics().dc;
   const char accidental = stave.Stave().key.GetAccidentalChar(step, graceKey.StepToPitch(step));
   const int32_t y = stave.Stave().StepToY(step);
-  const int32_t base = stave.GetNoteHeadBase() - (stave.Stave().currentStemsDown != 0 ? 10 : 0);
+  const int32_t base = stave.GetNoteHeadBase() - (stave.Places().currentStemsDown != 0 ? 10 : 0);
   const uint32_t glyph = static_cast<uint32_t>(base + std::clamp(valueCode, 0, 7) + (stemsDown ? 10 : 0));
   dc.TextOut(x, y, GlyphText(glyph));
   if (const uint32_t a = AccidentalGlyph(accidental)) {
@@ -153,7 +153,7 @@ Rect DrawStaffGraceNotes(StaveContext& stave, const CMusicPattern& pattern, cons
   const int firstStep = NoteStep(stave, note) + pattern.steps.front();
   const int32_t firstY = stave.Stave().StepToY(firstStep);
   const FontSpec previous = stave.SelectNotationFont(kGraceSize);
-  const int32_t headBase = stave.GetNoteHeadBase() - (stave.Stave().currentStemsDown != 0 ? 10 : 0);
+  const int32_t headBase = stave.GetNoteHeadBase() - (stave.Places().currentStemsDown != 0 ? 10 : 0);
   const uint16_t glyphBase = static_cast<uint16_t>(headBase + (stemsDown ? 10 : 0));
   LineSegment segment;
   if (pattern.steps.size() == 1) {

@@ -26,7 +26,7 @@ namespace vornel {
 void StaffRenderer::DrawDeferredEvent(const DeferredEvent& deferred) {
   highestY_ = deferred.chordTop;
   lowestY_ = deferred.chordBottom;
-  stave_.currentStemsDown = deferred.stemsDown;
+  places_.currentStemsDown = deferred.stemsDown;
   voice_ = deferred.voice;
   elementIndex_ = deferred.element;
   // The columns are those of the event's voice.
@@ -40,7 +40,7 @@ void StaffRenderer::DrawDeferredEvent(const DeferredEvent& deferred) {
 
 void StaffRenderer::DrawDeferredDirections(const std::vector<StaffInk>& ink) {
   if (directions_.empty()) return;
-  const int32_t savedStems = stave_.currentStemsDown;
+  const int32_t savedStems = places_.currentStemsDown;
   const nChordArray* savedVoice = voice_;
   const size_t savedElement = elementIndex_;
   musicInk_ = &ink;
@@ -48,7 +48,7 @@ void StaffRenderer::DrawDeferredDirections(const std::vector<StaffInk>& ink) {
   directions_.clear();
   for (const DeferredEvent& direction : directions) DrawDeferredEvent(direction);
   musicInk_ = nullptr;
-  stave_.currentStemsDown = savedStems;
+  places_.currentStemsDown = savedStems;
   voice_ = savedVoice;
   elementIndex_ = savedElement;
   highestY_ = INT32_MAX;
@@ -114,7 +114,7 @@ void StaffRenderer::DrawDeferredSlurs(const std::vector<StaffInk>& ink) {
 
 void StaffRenderer::DrawDeferredLyrics(int32_t floor) {
   lyricFloor_ = floor;
-  const int32_t savedStems = stave_.currentStemsDown;
+  const int32_t savedStems = places_.currentStemsDown;
   // A syllable's verse is its place among its chord's syllables. The hyphen of a syllable
   // that goes on stands between it and the next syllable of its verse and voice on the stave.
   const size_t count = lyrics_.size();
@@ -134,7 +134,7 @@ void StaffRenderer::DrawDeferredLyrics(int32_t floor) {
     const DeferredEvent& lyric = lyrics_[i];
     highestY_ = lyric.chordTop;
     lowestY_ = lyric.chordBottom;
-    stave_.currentStemsDown = lyric.stemsDown;
+    places_.currentStemsDown = lyric.stemsDown;
     const std::string& text = lyric.event->text;
     lyricHyphenApart_ = next[i] < count && text.size() > 1 && text.back() == '-';
     placedSyllable_.reset();
@@ -147,7 +147,7 @@ void StaffRenderer::DrawDeferredLyrics(int32_t floor) {
     lyricHyphenApart_ = false;
   }
   placedSyllable_.reset();
-  stave_.currentStemsDown = savedStems;
+  places_.currentStemsDown = savedStems;
   highestY_ = INT32_MAX;
   lowestY_ = INT32_MIN;
 }

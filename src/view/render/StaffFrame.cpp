@@ -85,7 +85,7 @@ int32_t StaffRenderer::ComputeTextBaseline() const {
   const int32_t n = tab != nullptr ? (tab->flagsHeight & 0x0F) : 0;
   const bool between = tab != nullptr && tab->betweenLines != 0;
   int32_t y = 0;
-  if (stave_.tabMode == 2) {
+  if (places_.tabMode == 2) {
     const int32_t courses = tab != nullptr ? tab->tuning.lines : lineCount_;
     y = Top() + s * courses + MulDiv(n, s, 6) + s / 2;
   } else {
@@ -98,7 +98,7 @@ int32_t StaffRenderer::ComputeTextBaseline() const {
 void StaffRenderer::DrawHeaderBackground(Rect rect) {
   if (!stave_.markHeader) return;
   g_.dc.FillSolidRect(rect, stave_.active ? 0xF5F5FF : 0xF4F4F4);
-  stave_.headerRect = rect;
+  places_.headerRect = rect;
 }
 
 void StaffRenderer::DrawStaffFrame(Rect& rect, int32_t columnWidth) {
@@ -118,17 +118,17 @@ void StaffRenderer::DrawStaffFrame(Rect& rect, int32_t columnWidth) {
   const int32_t spacing = Spacing();
   const int32_t thickness = stave_.lineThickness;
   const COLORREF lineColour = settings_ != nullptr ? settings_->staffLineColour : 0;
-  stave_.textBaseline = ComputeTextBaseline();
+  places_.textBaseline = ComputeTextBaseline();
 
   const int32_t top = Top();
   const int32_t left = stave_.area.left;
   const int32_t right = LinesRight();
   if (lineCount_ > 0) {
     const InkSourceScope lines(dc, InkSource::kStaffLine);
-    if (stave_.highlightStart != 0 || stave_.highlightEnd != 0) {
+    if (places_.highlightStart != 0 || places_.highlightEnd != 0) {
       const InkSourceScope band(dc, InkSource::kScreenMark);
       const int32_t bandTop = top - spacing;
-      g_.dc.FillSolidRect({stave_.highlightStart, bandTop, stave_.highlightEnd, bandTop + (lineCount_ + 1) * spacing},
+      g_.dc.FillSolidRect({places_.highlightStart, bandTop, places_.highlightEnd, bandTop + (lineCount_ + 1) * spacing},
                           0xF0F0F0);
     }
     if (OnScreen()) {
@@ -173,7 +173,7 @@ void StaffRenderer::DrawStaffFrame(Rect& rect, int32_t columnWidth) {
     case 3: case 4: case 5: case 7: case 11: fifths = 2; break;
     default: fifths = 0; break;
   }
-  stave_.annotationTop = stave_.textBaseline - (h + fifths * (h / 5));
+  places_.annotationTop = places_.textBaseline - (h + fifths * (h / 5));
 }
 
 // ---------------------------------------------------------------------------------------------

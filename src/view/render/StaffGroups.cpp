@@ -107,7 +107,7 @@ void StaffRenderer::MeasureNotationGlyphs() {
     dc.SelectFont(previous);
   }
   if (stave_.definition != nullptr && stave_.definition->longStems != 0) stemLength_ += noteheadWidth_;
-  if (IsTablature() && tab != nullptr && stave_.tabMode == 2) LowerFlagsUnderLetters();
+  if (IsTablature() && tab != nullptr && places_.tabMode == 2) LowerFlagsUnderLetters();
   noteheadWidth_ = std::max(noteheadWidth_ - 1, 0);
   for (CVoiceGroup& group : places_.voiceGroups) group.Reset();
   SetupVoiceGroups();
@@ -126,14 +126,14 @@ void StaffRenderer::LowerFlagsUnderLetters() {
   const int32_t letterBase = stave_.RowLetterBaseline(lines - 1);
   const int32_t letters = LowestBourdonInk(*this, tab, voice_, letterBase + LetterInkDepth(tab, dc, stave_.zoom));
   const int32_t clear = letters + std::max(s / 4, 1);
-  const int32_t beamTop = stave_.textBaseline - stemLength_ - s / 4;
+  const int32_t beamTop = places_.textBaseline - stemLength_ - s / 4;
   if (beamTop < clear) stemLength_ = std::max(stemLength_ - (clear - beamTop), stemLength_ * 2 / 3);
   int32_t rise = stemLength_ + s / 4;
   if (ScopedFlagsFont flags{*this}) rise = std::max(rise, FlagGlyphRise(tab, dc, voice_));
   const int32_t lowest = clear + rise;
-  if (stave_.textBaseline >= lowest) return;
-  stave_.annotationTop += lowest - stave_.textBaseline;
-  stave_.textBaseline = lowest;
+  if (places_.textBaseline >= lowest) return;
+  places_.annotationTop += lowest - places_.textBaseline;
+  places_.textBaseline = lowest;
 }
 
 void StaffRenderer::SetupVoiceGroups() {
@@ -141,15 +141,15 @@ void StaffRenderer::SetupVoiceGroups() {
   const int32_t flagGroup = tab != nullptr ? tab->flagGroup : 0;
   for (CVoiceGroup& group : places_.voiceGroups) {
     group.flagPlacement = (flagGroup >> 4) & 7;
-    group.tabMode = IsTablature() ? stave_.tabMode : 0;
-    group.beamedTablature = tab != nullptr && stave_.tabMode == 1 &&
+    group.tabMode = IsTablature() ? places_.tabMode : 0;
+    group.beamedTablature = tab != nullptr && places_.tabMode == 1 &&
                             (tab->flagStyle == 0 || tab->flagStyle == 5 || tab->flagStyle == 7);
     group.noteheadWidth = noteheadWidth_;
     group.stemLength = stemLength_;
     group.spacing = Spacing();
     group.stemWidth = Spacing();
-    group.stemsDown = IsTablature() ? (group.flagPlacement & 3) == 2 : stave_.currentStemsDown != 0;
-    group.flagLine = IsTablature() ? stave_.textBaseline : Top() + 2 * Spacing();
+    group.stemsDown = IsTablature() ? (group.flagPlacement & 3) == 2 : places_.currentStemsDown != 0;
+    group.flagLine = IsTablature() ? places_.textBaseline : Top() + 2 * Spacing();
     group.ComputeThickness();
   }
 }
@@ -195,7 +195,7 @@ void StaffRenderer::DrawTabFlagGroups() {
   CTabInstrument* tab = stave_.tabInstrument;
   // With individual flags every chord draws its own and mode 3 hides them all; only the beam
   // modes group them.
-  if (tab == nullptr || rhythmOnStaves_ || stave_.tabMode == 0 || stave_.tabMode == 3 || group.size() <= 1 ||
+  if (tab == nullptr || rhythmOnStaves_ || places_.tabMode == 0 || places_.tabMode == 3 || group.size() <= 1 ||
       group.at(0)->ValueCode() <= 3) {
     return;
   }

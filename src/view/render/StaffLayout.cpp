@@ -104,7 +104,7 @@ void StaffRenderer::ComputeHighlight(const nChordArray& voice) {
   for (const auto& e : voice) {
     if (e == nullptr || !e->IsChord()) continue;
     const auto first = static_cast<int64_t>(e->delta);
-    if (first >= highlightFirst_ && first < highlightLast_) stave_.highlightStart = stave_.area.left;
+    if (first >= highlightFirst_ && first < highlightLast_) places_.highlightStart = stave_.area.left;
     break;
   }
 }
@@ -141,7 +141,7 @@ void StaffRenderer::ComputeColumns(const nChordArray& voice, int32_t columnWidth
   xs.reserve(voice.size() + 1);
   int64_t base = stave_.area.left;
   uint32_t tick = 0;
-  bool foundStart = stave_.highlightStart != 0;
+  bool foundStart = places_.highlightStart != 0;
   bool foundEnd = false;
   for (size_t i = 0; i < voice.size(); ++i) {
     const nChord* e = voice.at(i);
@@ -159,11 +159,11 @@ void StaffRenderer::ComputeColumns(const nChordArray& voice, int32_t columnWidth
     } else if (e->IsChord()) {
       const auto delta = static_cast<int32_t>(e->delta);
       if (highlightFirst_ >= 0 && delta == highlightFirst_ && !foundStart) {
-        stave_.highlightStart = static_cast<int32_t>(x);
+        places_.highlightStart = static_cast<int32_t>(x);
         foundStart = true;
       }
       if (highlightFirst_ >= 0 && highlightLast_ != 0 && delta == highlightLast_) {
-        stave_.highlightEnd = static_cast<int32_t>(x);
+        places_.highlightEnd = static_cast<int32_t>(x);
         foundEnd = true;
       }
       tick += e->GetDurationTicks();
@@ -177,9 +177,9 @@ void StaffRenderer::ComputeColumns(const nChordArray& voice, int32_t columnWidth
     xs.push_back(static_cast<uint32_t>(std::clamp<int64_t>(x, 0, INT32_MAX)));
   }
   xs.push_back(static_cast<uint32_t>(std::max(stave_.area.right, 0)));
-  if (foundStart != foundEnd || (stave_.highlightStart != 0 && !foundEnd)) {
-    if (stave_.highlightStart == 0) stave_.highlightStart = stave_.area.left;
-    if (stave_.highlightEnd == 0) stave_.highlightEnd = stave_.area.right;
+  if (foundStart != foundEnd || (places_.highlightStart != 0 && !foundEnd)) {
+    if (places_.highlightStart == 0) places_.highlightStart = stave_.area.left;
+    if (places_.highlightEnd == 0) places_.highlightEnd = stave_.area.right;
   }
 }
 
@@ -205,8 +205,8 @@ void StaffRenderer::EndLinesAtFinalBar(const nChordArray& voice, int32_t columnW
 
 void StaffRenderer::LayoutStave(const nChordArray& voice, int32_t columnWidth) {
   voice_ = &voice;
-  stave_.highlightStart = 0;
-  stave_.highlightEnd = 0;
+  places_.highlightStart = 0;
+  places_.highlightEnd = 0;
   SelectStaveFont();
   // The frame decides the spacing and the stave's left edge; the columns follow it.
   stave_.area.left = page_.left;
@@ -233,11 +233,11 @@ void StaffRenderer::LayoutStave(const nChordArray& voice, int32_t columnWidth) {
   tuplets_.Clear();
   // Under a tablature whose flags hang below it, brackets stand half a spacing under the flags
   // (the tracker puts them two spacings beyond the bottom it is given).
-  const bool flagsUnder = IsTablature() && stave_.tabMode == 2;
+  const bool flagsUnder = IsTablature() && places_.tabMode == 2;
   const int32_t bottom =
-      flagsUnder ? stave_.textBaseline - 3 * Spacing() / 2 : stave_.area.top + (lineCount_ - 1) * Spacing();
+      flagsUnder ? places_.textBaseline - 3 * Spacing() / 2 : stave_.area.top + (lineCount_ - 1) * Spacing();
   tuplets_.SetPlacement(stave_.area.top, bottom, Spacing(),
-                        flagsUnder || stave_.currentStemsDown != 0);
+                        flagsUnder || places_.currentStemsDown != 0);
   xBase_ = stave_.area.left;
   const bool markers = OnScreen() && settings_ != nullptr && settings_->showMarkers;
   const int32_t bottomLine = stave_.area.top + (lineCount_ - 1) * Spacing();
@@ -269,7 +269,7 @@ void StaffRenderer::LayoutStave(const nChordArray& voice, int32_t columnWidth) {
   if (lastDrawn_ != nullptr && ((lastDrawn_->status & 0x70) == 0x20 || lastDrawn_->GetTupletNumber() != 2)) {
     if (tuplets_.HasStart()) tuplets_.Flush(g_, endX);
   }
-  if (IsTablature() && stave_.tabMode == 0) {
+  if (IsTablature() && places_.tabMode == 0) {
     tuplets_.Clear();
     FlushNoteGroup();
   } else {
@@ -278,7 +278,7 @@ void StaffRenderer::LayoutStave(const nChordArray& voice, int32_t columnWidth) {
   }
   g_.dc.SetTextColor(0);
   stave_.columnCount = static_cast<int32_t>(voice.size()) + 1;
-  stave_.annotationUnit = g_.dc.GetTextMetrics().tmAveCharWidth / 4;
+  places_.annotationUnit = g_.dc.GetTextMetrics().tmAveCharWidth / 4;
   RestoreFont();
 }
 

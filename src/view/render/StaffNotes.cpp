@@ -116,7 +116,7 @@ bool StaffRenderer::StartsNoteGroup(const nChord& chord) const {
   const uint16_t groupMark = chord.status & 0x70;
   if (groupMark == 0x30) return false;
   const int code = chord.rhythm & 7;
-  return chord.beamIndex == 0 || (IsTablature() && stave_.tabMode == 3 && code != lastRhythm_) ||
+  return chord.beamIndex == 0 || (IsTablature() && places_.tabMode == 3 && code != lastRhythm_) ||
          groupCount_ - 1 > 36 || groupMark == 0x20;
 }
 
@@ -136,7 +136,7 @@ void StaffRenderer::DrawChord(nChord& chord, int32_t x, size_t index) {
     groupCount_ = 1;
     chordsSinceFlush_ = 1;
     tupletNumber_ = chord.GetTupletNumber();
-    if ((chord.status & 0x80) != 0 && !IsTablature()) stave_.currentStemsDown = stave_.currentStemsDown != 0 ? 0 : 1;
+    if ((chord.status & 0x80) != 0 && !IsTablature()) places_.currentStemsDown = places_.currentStemsDown != 0 ? 0 : 1;
     for (CVoiceGroup& group : places_.voiceGroups) group.Reset();
   } else {
     ++groupCount_;
@@ -152,8 +152,8 @@ void StaffRenderer::DrawChord(nChord& chord, int32_t x, size_t index) {
   marks_.chordX = x;
   marks_.surroundings.reset();
   if (IsTablature() && chord.ChordMark() == kTabModeMark && stave_.tabInstrument != nullptr) {
-    stave_.tabMode = stave_.tabMode != 0 ? 0 : (stave_.tabInstrument->flagGroup & 3);
-    for (CVoiceGroup& group : places_.voiceGroups) group.tabMode = stave_.tabMode;
+    places_.tabMode = places_.tabMode != 0 ? 0 : (stave_.tabInstrument->flagGroup & 3);
+    for (CVoiceGroup& group : places_.voiceGroups) group.tabMode = places_.tabMode;
   }
   if ((chord.status & 0x70) != 0) ApplyChordSizeMark(*this, chord);
   if (IsTablature()) marks_.letterFont = g_.dc.GetFont();
@@ -185,7 +185,7 @@ void StaffRenderer::DrawChord(nChord& chord, int32_t x, size_t index) {
   if (!alfabetoShown) {
     // Stems up draw from the lowest note, so that the upper head of a second moves right;
     // stems down from the highest, so that the lower one moves left.
-    const bool upward = stave_.currentStemsDown == 0 && !IsTablature();
+    const bool upward = places_.currentStemsDown == 0 && !IsTablature();
     // A tablature chord's marks belong to its letters: the collision check measures them so.
     std::optional<InkAnchorScope> anchor;
     if (IsTablature()) {
@@ -303,11 +303,11 @@ void StaffRenderer::DrawNote(nNotes& note, Point& position, uint16_t rhythm, siz
   const COLORREF oldColour = dc.SetTextColor(colour);
   const unsigned oldAlign = dc.SetTextAlign(TA_BASELINE);
 
-  const int32_t savedStems = stave_.currentStemsDown;
+  const int32_t savedStems = places_.currentStemsDown;
   // On a staff of one hand the lower-voice mark has chosen the staff: the stem stays the staff's.
   const bool flipped = (note.flags & 0x80) != 0 && hand_ == Hand::kAll;
-  if (flipped) stave_.currentStemsDown = savedStems != 0 ? 0 : 1;
-  const bool stemsDown = stave_.currentStemsDown != 0;
+  if (flipped) places_.currentStemsDown = savedStems != 0 ? 0 : 1;
+  const bool stemsDown = places_.currentStemsDown != 0;
   const int32_t spacing = Spacing();
 
   int32_t x = position.x;
@@ -452,7 +452,7 @@ void StaffRenderer::DrawNote(nNotes& note, Point& position, uint16_t rhythm, siz
   if (smallPrevious) dc.SelectFont(*smallPrevious);
   dc.SetTextAlign(oldAlign);
   dc.SetTextColor(oldColour);
-  stave_.currentStemsDown = savedStems;
+  places_.currentStemsDown = savedStems;
 }
 
 void StaffRenderer::DrawLedgerLines(int32_t x, int32_t y, int widthMode) {
@@ -489,7 +489,7 @@ int32_t StaffRenderer::HeadsMovedLeft(const nChord& chord, bool upward, int32_t 
     const int pitch = note->pitch + transposition_ + PedalAlteration(note->string);
     const int step = NoteStep(*note, pitch, name, accidental);
     const bool flipped = (note->flags & 0x80) != 0 && hand_ == Hand::kAll;
-    const bool stemsDown = (stave_.currentStemsDown != 0) != flipped;
+    const bool stemsDown = (places_.currentStemsDown != 0) != flipped;
     if (std::abs(step - previous) == 1 && stemsDown) {
       const int code = std::clamp((chord.rhythm & 7) - RhythmChange(*note), 0, 7);
       const int32_t w = dc.GetCharWidth(static_cast<uint32_t>(code < 4 ? base + code : base + 8));
@@ -512,7 +512,7 @@ void StaffRenderer::DrawAccidental(char accidental, int32_t x, int32_t y) {
   const int32_t room = (notes < 2 ? 3 : 2) * a + 1;
   if (x - previousColumn_.x < room && elementIndex_ > 0) {
     // No room before the previous column: the accidental goes above or below the head.
-    y += stave_.currentStemsDown != 0 ? -3 * a : 2 * a;
+    y += places_.currentStemsDown != 0 ? -3 * a : 2 * a;
     align = TA_LEFT | TA_BASELINE;
   } else if (accidentalDrawn_) {
     x -= a / 2;
@@ -616,7 +616,7 @@ void StaffRenderer::DrawFingering(const nNotes& note, int32_t x, int32_t y, cons
   const COLORREF colour = settings_ != nullptr && settings_->colourOn
                               ? d->ornaments.table.colors[COrnamentTable::kFingerings]
                               : 0;
-  const DeferredFingering mark{note.fingering, {x, y}, head, accidentalDrawn_, stave_.currentStemsDown != 0,
+  const DeferredFingering mark{note.fingering, {x, y}, head, accidentalDrawn_, places_.currentStemsDown != 0,
                                (note.status & 0x10) != 0, colour};
   if (deferSlurs_) {
     fingerings_.push_back(mark);
@@ -628,9 +628,9 @@ void StaffRenderer::DrawFingering(const nNotes& note, int32_t x, int32_t y, cons
 void StaffRenderer::DrawDeferredFingerings(const std::vector<StaffInk>& ink) {
   const std::vector<DeferredFingering> marks = std::move(fingerings_);
   fingerings_.clear();
-  const int32_t savedStems = stave_.currentStemsDown;
+  const int32_t savedStems = places_.currentStemsDown;
   for (const DeferredFingering& mark : marks) DrawFingeringMarks(mark, ink);
-  stave_.currentStemsDown = savedStems;
+  places_.currentStemsDown = savedStems;
   // The finger characters at the stems' ends move on past the ends they meet.
   const std::vector<DeferredElementText> texts = std::move(elementTexts_);
   elementTexts_.clear();
@@ -657,7 +657,7 @@ void StaffRenderer::DrawFingeringMarks(const DeferredFingering& mark, const std:
   DeviceContext& dc = g_.dc;
   const InkSourceScope source(dc, InkSource::kFingering);
   const COLORREF oldColour = dc.SetTextColor(mark.colour);
-  stave_.currentStemsDown = mark.stemsDown ? 1 : 0;
+  places_.currentStemsDown = mark.stemsDown ? 1 : 0;
   const int low = mark.fingering & 0x0F;
   const int high = (mark.fingering >> 4) & 0x0F;
   if (low != 0) DrawLowFingerMark(low, mark, ink);
@@ -779,7 +779,7 @@ void StaffRenderer::FlushNoteGroup() {
     if (IsTablature()) {
       DrawTabFlagGroups();
     } else {
-      DrawVoiceGroups(static_cast<uint16_t>(GetNoteHeadBase()), stave_.currentStemsDown != 0);
+      DrawVoiceGroups(static_cast<uint16_t>(GetNoteHeadBase()), places_.currentStemsDown != 0);
     }
   }
   for (CVoiceGroup& group : places_.voiceGroups) group.Reset();

@@ -109,12 +109,12 @@ void StaffRenderer::Draw(int32_t zoom, const CVoicesArray& voices, Rect& rect, i
   places_.chordPositions.clear();
   drawType_ = stave_.IsTablature() ? 1 : 0;
   CTabInstrument* tab = stave_.tabInstrument;
-  stave_.tabMode = tab != nullptr ? (tab->flagGroup & 3) : 0;
+  places_.tabMode = tab != nullptr ? (tab->flagGroup & 3) : 0;
   // The percussion style of a tablature draws its own rows and flags; a staff of the same kit
   // is drum notation.
   if (tab != nullptr && tab->tabStyle == CTabInstrument::kOwnFlags && stave_.IsTablature()) {
     drawType_ = 1;
-    stave_.tabMode = 1;
+    places_.tabMode = 1;
   }
   lastDrawn_ = nullptr;
   if (key != nullptr) {
@@ -271,8 +271,8 @@ void StaffRenderer::ReportFailure(const Rect& rect) {
   const Rect frame{rect.left, stave_.area.top, rect.right, std::max(stave_.area.bottom, stave_.area.top + 1)};
   g_.DrawRectOutline(frame, 0x0000FF);
   g_.DrawThinLine(20, 0x0000FF, frame.left, frame.top, frame.right, frame.bottom);
-  if (!stave_.drawingErrorReported) {
-    stave_.drawingErrorReported = true;
+  if (!places_.drawingErrorReported) {
+    places_.drawingErrorReported = true;
     Prompts().ShowMessage(kStaffDrawingError, MessageKind::kError);
   }
 }
@@ -280,7 +280,7 @@ void StaffRenderer::ReportFailure(const Rect& rect) {
 void StaffRenderer::DrawVoice(const nChordArray& voice, int index, int32_t stemsDown, bool fullColour,
                               int32_t columnWidth) {
   drawing_ = {index, fullColour};
-  stave_.currentStemsDown = stemsDown;
+  places_.currentStemsDown = stemsDown;
   LayoutStave(voice, columnWidth);
   places_.voicePositions[static_cast<size_t>(index)] = places_.chordPositions;
 }

@@ -47,7 +47,7 @@ int32_t StaveContext::DrawGlyph(uint32_t code, int32_t x, int32_t y) {
 int StaveContext::GetNoteHeadBase() const {
   const int style = stave_.definition != nullptr ? stave_.definition->notesStyle : stave_.squareNotes;
   const int base = style == 1 ? 130 : style == 2 ? 80 : 100;
-  return stave_.currentStemsDown != 0 ? base + 10 : base;
+  return places_.currentStemsDown != 0 ? base + 10 : base;
 }
 
 COLORREF StaveContext::NoteColour() const {
@@ -60,7 +60,7 @@ COLORREF StaveContext::NoteColour() const {
 
 StaveContext::DeferredEvent StaveContext::Deferred(CMetaEvent& event, nChord& chord, const Rect& rect,
                                                     int32_t u) const {
-  return {&event, &chord, rect, u, highestY_, lowestY_, stave_.currentStemsDown, voice_, elementIndex_, drawing_.index};
+  return {&event, &chord, rect, u, highestY_, lowestY_, places_.currentStemsDown, voice_, elementIndex_, drawing_.index};
 }
 
 bool StaveContext::DeferLyric(CMetaEvent& event, nChord& chord, const Rect& rect, int32_t u) {

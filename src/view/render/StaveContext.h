@@ -219,7 +219,7 @@ class StaveContext {
   int32_t ChordBottom() const { return lowestY_; }
   // The length of the stems of the voice being drawn, and whether they point down.
   int32_t StemLength() const { return stemLength_; }
-  bool StemsDown() const { return stave_.currentStemsDown != 0; }
+  bool StemsDown() const { return places_.currentStemsDown != 0; }
   // An accidental was drawn for the chord's notes so far.
   bool AccidentalDrawn() const { return accidentalDrawn_; }
   // The left edge of the last accidental drawn beside its head (INT32_MAX when the last one

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/draw/DrawTypes.h"
 #include "view/render/layout/VoiceGroup.h"
 
 namespace vornel {
@@ -30,6 +31,21 @@ struct StavePlaces {
   bool linesAtFinalBar = false;
   std::vector<uint32_t> chordPositions;
   std::array<CVoiceGroup, 2> voiceGroups;
+  // Where the annotations above the stave stand (or, in one mode, below it): their base line
+  // and top, and a quarter of the stave font's average character width.
+  int32_t textBaseline = 0;
+  int32_t annotationTop = 0;
+  int32_t annotationUnit = 0;
+  // The x range of the chords between the markers, shaded on screen; both 0 for none.
+  int32_t highlightStart = 0;
+  int32_t highlightEnd = 0;
+  // A failure to draw the stave was shown: it is not shown again.
+  bool drawingErrorReported = false;
+  Rect headerRect;  // the clef zone, shaded when the view asks for it
+  // While a voice is drawn: its stems' direction and how its rhythm is written (0 on a staff;
+  // on a tablature the mode of its flags).
+  int32_t currentStemsDown = 0;
+  int32_t tabMode = 0;
   // A hairpin or pedal line that a voice of the system before leaves running: a copy of its
   // event and the chords of this system it still reaches over. Set before each drawing.
   struct RunningSpan {

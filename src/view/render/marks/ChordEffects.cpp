@@ -110,7 +110,7 @@ void DrawBrokenChord(StaveContext& stave, const nChord& chord, int32_t x) {
   const FontSpec previousFont = stave.SelectNotationFont(-40);
   CVoiceGroup group;
   const uint16_t glyphBase = static_cast<uint16_t>(stave.GetNoteHeadBase() -
-                                                    (stave.Stave().currentStemsDown != 0 ? 10 : 0) +
+                                                    (stave.Places().currentStemsDown != 0 ? 10 : 0) +
                                                     (stemsDown ? 10 : 0));
   const LineSegment segment = BuildPatternGroup(group, stave.Graphics(), pattern, stave.Spacing(), glyphBase,
                                                 valueCode, stemsDown, x, stave.Stave().StepToY(firstStep));
@@ -124,7 +124,7 @@ void DrawChordStrokes(StaveContext& stave, const nChord& chord, int32_t x) {
   const bool tab = stave.IsTablature();
   const int32_t gap = tab ? s / 2 : s;
   // Over the flags on a tablature, a spacing and a half over the chord on a staff.
-  int32_t y = tab ? stave.Stave().annotationTop - s / 2 : ChordExtent(stave).top - 3 * s / 2;
+  int32_t y = tab ? stave.Places().annotationTop - s / 2 : ChordExtent(stave).top - 3 * s / 2;
   for (int k = 0; k < count; ++k) {
     stave.Graphics().DrawThinLine(30, stave.NoteColour(), x - s / 2, y + s / 4, x + s / 2, y - s / 4);
     y -= gap;

@@ -149,18 +149,18 @@ int32_t ClearOfLetters(const std::vector<Rect>& letters, const Rect& ink, Point 
 int32_t GetUpperMarkY(StaveContext& stave, int32_t y) {
   const int32_t s = stave.Spacing();
   if (stave.IsTablature()) {
-    const int32_t base = stave.Stave().textBaseline;
-    return stave.Stave().tabMode == 2 ? base + 4 * s : base - 3 * s;
+    const int32_t base = stave.Places().textBaseline;
+    return stave.Places().tabMode == 2 ? base + 4 * s : base - 3 * s;
   }
-  const int32_t k = stave.Stave().currentStemsDown != 0 ? s : 4 * s;
+  const int32_t k = stave.Places().currentStemsDown != 0 ? s : 4 * s;
   return std::min(stave.Top(), y - k);
 }
 
 int32_t GetLowerMarkY(StaveContext& stave, int32_t y) {
   const int32_t s = stave.Spacing();
   const int32_t bottomLine = stave.Top() + std::max(stave.LineCount() - 1, 0) * s;
-  if (stave.IsTablature()) return stave.Stave().tabMode == 2 ? stave.Top() - s : bottomLine + 2 * s;
-  const int32_t k = stave.Stave().currentStemsDown != 0 ? 4 * s : s;
+  if (stave.IsTablature()) return stave.Places().tabMode == 2 ? stave.Top() - s : bottomLine + 2 * s;
+  const int32_t k = stave.Places().currentStemsDown != 0 ? 4 * s : s;
   const int32_t bottom = stave.Stave().area.bottom;
   return y + k >= bottom ? y + k + 2 * s : bottom;
 }
@@ -172,7 +172,7 @@ std::optional<OrnamentPlacement> PlaceOrnament(StaveContext& stave, int code, in
                 w,
                 withAccidental,
                 stave.IsTablature(),
-                stave.Stave().currentStemsDown != 0,
+                stave.Places().currentStemsDown != 0,
                 stave.Spacing(),
                 MulDiv(6, stave.Graphics().dc.LogPixelsX(), 254),
                 stave.IsTablature() ? h / 2 : stave.Spacing(),

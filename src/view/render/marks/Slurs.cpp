@@ -400,7 +400,7 @@ void DeferTabSlur(StaveContext& stave, uint32_t slur, int32_t w, Point start, bo
                   bool openEnd, int slant = 0) {
   const uint32_t type = SlurType(slur);
   const int32_t s = stave.Spacing();
-  const bool flagsUnder = stave.Stave().tabMode == 2;
+  const bool flagsUnder = stave.Places().tabMode == 2;
   DeferredSlur deferred;
   deferred.tablature = true;
   deferred.openStart = openStart;
@@ -642,7 +642,7 @@ void DrawSlur(StaveContext& stave, nNotes& note, Point head) {
   const bool tab = stave.IsTablature();
   const int32_t s = stave.Spacing();
   const int32_t w = HeadWidth(stave);
-  const bool stemsDown = stave.Stave().currentStemsDown != 0;
+  const bool stemsDown = stave.Places().currentStemsDown != 0;
   const int32_t x = head.x;
   const int32_t y = head.y;
   const uint32_t shape = SlurShape(slur);
@@ -704,14 +704,14 @@ void DrawSlurCurve(StaveContext& stave, uint32_t slur, int32_t w, const nNotes& 
   const bool tab = stave.IsTablature();
   // Under a tablature whose rhythm flags hang below it, arcs that would bend down among the
   // flags are turned over above the letters.
-  const bool flagsUnder = tab && stave.Stave().tabMode == 2;
+  const bool flagsUnder = tab && stave.Places().tabMode == 2;
   const int32_t s = stave.Spacing();
   const nChordArray* voice = stave.Voice();
   const int index = static_cast<int>(stave.ElementIndex());
 
   if (type == kTie) {
     // The side flag is set for stems down and turns the arc over: ties sit opposite the stems.
-    bool flag = stave.Stave().currentStemsDown != 0;
+    bool flag = stave.Places().currentStemsDown != 0;
     if ((slur & 0x80) != 0) flag = !flag;
     if ((note.flags & 0x80) != 0) flag = !flag;
     const bool below = flag == flagsUnder;
@@ -728,7 +728,7 @@ void DrawSlurCurve(StaveContext& stave, uint32_t slur, int32_t w, const nNotes& 
     // clear of the stems, which stand left of heads with stems down and right of those with stems
     // up: under the heads it starts right of the first stem and ends before the second; over
     // them it starts right of the first stem and ends over the second head.
-    if (!tab && below == (stave.Stave().currentStemsDown != 0)) {
+    if (!tab && below == (stave.Places().currentStemsDown != 0)) {
       const int32_t gap = std::max(s / 4, 1);
       if (below) {
         begin += w / 2;

@@ -157,7 +157,7 @@ int32_t HighestInkOver(const EventDrawing& d) {
   StaveContext& stave = d.stave;
   int32_t highest = stave.Top();
   // The rhythm flags over a tablature (in mode 2 they hang below it).
-  if (stave.IsTablature() && stave.Stave().tabMode != 2) highest = std::min(highest, stave.Stave().annotationTop);
+  if (stave.IsTablature() && stave.Places().tabMode != 2) highest = std::min(highest, stave.Places().annotationTop);
   if (stave.ChordTop() != INT32_MAX) {
     const bool stemsUp = !stave.IsTablature() && !stave.StemsDown() && (d.chord.rhythm & 7) >= 2;
     highest = std::min(highest, stave.ChordTop() - stave.Spacing() - (stemsUp ? stave.StemLength() : 0));

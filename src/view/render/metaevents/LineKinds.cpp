@@ -388,7 +388,7 @@ void DrawEnding(EventDrawing& d) {
     if (const auto music = d.stave.MusicInkBetween(frame.left, frame.right)) {
       if (frame.bottom > music->top - gap) frame.Offset(0, music->top - gap - frame.bottom);
     }
-  } else if (e.kind == CMetaEvent::kEnding && d.stave.Stave().tabMode == 2) {
+  } else if (e.kind == CMetaEvent::kEnding && d.stave.Places().tabMode == 2) {
     // Over a tablature whose flags hang below it (a guitar's), nothing stands between the
     // lines and the ending: its hook and number stand just above the lines and above what its
     // bars show over them (bends, their heights), moved from there by the user's drag.
@@ -411,7 +411,7 @@ void DrawEnding(EventDrawing& d) {
     // drawn before it, and texts drawn after it keep clear of it.
     const bool over = frame.top + frame.bottom < d.stave.Top() + d.BottomLine();
     const bool tablature = d.stave.IsTablature();
-    const bool amongFlags = tablature && d.stave.Stave().tabMode != 2;
+    const bool amongFlags = tablature && d.stave.Places().tabMode != 2;
     const int32_t gap = std::max(d.Spacing() / 4, 1);
     int32_t floor = tablature ? HighestInkOver(d) - gap : HighestInkOver(d) + d.Spacing() / 2;
     // The glyph fills a square twice the frame's height on its bottom.

@@ -167,7 +167,7 @@ void DrawTabLowFingerMark(StaveContext& stave, const nNotes& note, int code, int
   }
   // Codes 12-15 name the finger: outside the grid modes it is written as a label right of the
   // letter, from half a line above its base line (the label's top).
-  const int mode = stave.Stave().tabMode;
+  const int mode = stave.Places().tabMode;
   if (mode == 1 || mode == 2) return;
   if (const char letter = StaveContext::GetFingerLetter(code, false)) {
     const int32_t gap = std::max(s / 8, 1);

@@ -65,12 +65,12 @@ bool InBarOfRests(const StaveContext& stave) {
 bool ChordFlagShown(const StaveContext& stave, const nChord& chord) {
   const uint16_t mark = chord.ChordMark();
   // Mode 3 hides every flag.
-  if (mark == nChord::kFlagHiddenMark || stave.Stave().tabMode == 3) return false;
+  if (mark == nChord::kFlagHiddenMark || stave.Places().tabMode == 3) return false;
   const int code = chord.rhythm & 7;
   // Modern tablature leaves a bar in which the track is silent empty rather than flag each
   // of its rests.
   if (chord.notes.empty() && SpacedAsEngraved(stave.Stave()) && InBarOfRests(stave)) return false;
-  return chord.notes.empty() || stave.Stave().tabMode != 0 || mark == nChord::kFlagShownMark ||
+  return chord.notes.empty() || stave.Places().tabMode != 0 || mark == nChord::kFlagShownMark ||
          code != stave.Marks().lastFlag;
 }
 
@@ -82,7 +82,7 @@ void DrawRhythmFlag(StaveContext& stave, const nChord& chord, int32_t x, uint16_
   CTabInstrument* tab = stave.Stave().tabInstrument;
   if (tab == nullptr) return;
   const InkSourceScope ink(stave.Graphics().dc, InkSource::kRhythmFlag);
-  const int mode = stave.Stave().tabMode;
+  const int mode = stave.Places().tabMode;
   const int code = rhythm & 7;
   const bool rest = chord.notes.empty();
   if (chord.ChordMark() == nChord::kRhythmMark && stave.Stave().hideFlags != 0) return;
@@ -91,7 +91,7 @@ void DrawRhythmFlag(StaveContext& stave, const nChord& chord, int32_t x, uint16_
   DeviceContext& dc = stave.Graphics().dc;
   GraphicUtil& g = stave.Graphics();
   const int32_t s = stave.Spacing();
-  const int32_t base = stave.Stave().textBaseline;
+  const int32_t base = stave.Places().textBaseline;
   int32_t y = base;
   uint32_t glyph = 0;
   if (rest && tab->restsOnTab != 0) {
@@ -114,7 +114,7 @@ void DrawRhythmFlag(StaveContext& stave, const nChord& chord, int32_t x, uint16_
 
   // The tuplet's digit above the flag, where no bracket over the run shows it.
   if (tuplet != 2 && mode != 3 && (tab->flagGroup & 0x80) == 0 && !TupletTracker::Bracketed(code)) {
-    Point at{x, stave.Stave().annotationTop};
+    Point at{x, stave.Places().annotationTop};
     if (mode == 2) {
       at.y += (code > 1 ? 4 : 3) * s;
       at.x -= s / 3;

@@ -83,7 +83,7 @@ std::optional<Rect> FlagInk(StaveContext& stave, const nChord& chord, int32_t x)
   const uint32_t glyph = tab->RhythmSignGlyph(chord.rhythm & 7);
   DeviceContext& dc = stave.MeasuringDevice();
   if (!(dc.GetFont() == *face)) dc.SelectFont(*face);
-  const Rect ink = InkAt(dc, GlyphText(glyph), {x, stave.Stave().textBaseline}, TA_CENTER | TA_BASELINE);
+  const Rect ink = InkAt(dc, GlyphText(glyph), {x, stave.Places().textBaseline}, TA_CENTER | TA_BASELINE);
   if (ink.IsEmpty()) return std::nullopt;
   return ink;
 }

@@ -105,7 +105,7 @@ void DrawTabNoteAt(StaveContext& stave, nNotes& note, Point& position, uint16_t 
     }
   }
   // Beam and grid modes gather the chord's letters into the group that draws the flags.
-  if (stave.Stave().tabMode != 0) {
+  if (stave.Places().tabMode != 0) {
     CNoteGroup& column = stave.Places().voiceGroups[0].AddNoteHead(
         (note.status & 1) == 0, static_cast<uint8_t>(rhythm & 0xF7), fingers, x, y - size.cy,
         static_cast<int32_t>(stave.ElementIndex()));
