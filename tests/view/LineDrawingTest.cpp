@@ -30,8 +30,8 @@ class FakeRenderer : public StaveRenderer {
     stave.area = {rect.left, rect.top, rect.right, rect.top + 40};
     stave.lineSpacing = 6;
     calls.push_back("stave " + std::to_string(rect.top) + " zoom " + std::to_string(zoom) + " code " +
-                    std::to_string(stave.positionCode) + " columns " + std::to_string(stave.columnCount) +
-                    (stave.highlighted ? " lit" : "") + " voices " + std::to_string(voices.size()) + " name " +
+                    std::to_string(LastPlacesOf(stave).positionCode) + " columns " +
+                    std::to_string(stave.columnCount) + " voices " + std::to_string(voices.size()) + " name " +
                     std::to_string(nameWidth) + " width " + std::to_string(columnWidth) + (key ? " key" : ""));
   }
   int32_t DrawTuningLabels(DeviceContext&, const CTabInstrument&, int32_t x, int32_t y) override {
@@ -63,10 +63,10 @@ TEST(InstrumentLine, LayoutHandsEachStaveItsPlace) {
   EXPECT_EQ(rect.bottom, 1080);
   EXPECT_EQ(LastPlacesOf(line).rect, (Rect{200, 1000, 900, 1080}));
   const std::vector<std::string> expected = {
-      "stave 1000 zoom 150 code 4624 columns 12 lit voices 2 name 50 width 20 key",
+      "stave 1000 zoom 150 code 4624 columns 12 voices 2 name 50 width 20 key",
       // Centred on the lines the tablature draws.
       "labels 150,1015",
-      "stave 1040 zoom 150 code 4625 columns 12 lit voices 2 name 50 width 20 key",
+      "stave 1040 zoom 150 code 4625 columns 12 voices 2 name 50 width 20 key",
       // At the start of the staff lines (left less the name width), left of the tuning labels.
       "join 116 1000-1064 15",
       // The name ends 4 mm left of the start of the staff lines, or a mm left of the brace

@@ -24,6 +24,7 @@
 #include "platform/draw/RecordingDevice.h"
 #include "view/draw/DrawContext.h"
 #include "view/render/DrawingStaveRenderer.h"
+#include "view/render/layout/DrawnLayout.h"
 
 namespace vornel::testing {
 
@@ -74,7 +75,7 @@ struct LineFixture {
   CClef& Stave() { return *line->staves.at(0); }
 
   void DrawOn(DeviceContext& dc, int32_t columnWidth, Rect rect, int32_t indent, int32_t zoom = 100) {
-    Stave().currentVoice = line->selectedVoice != 0 ? 1 : 0;
+    PlacesOf(Stave()).currentVoice = line->selectedVoice != 0 ? 1 : 0;
     std::optional<DrawContext> page;
     if (FixturePage::Current() != nullptr) page.emplace(dc, *FixturePage::Current());
     DrawingStaveRenderer renderer;

@@ -687,7 +687,7 @@ TEST(StaffRenderer, BarNumbersEveryFifthBarOnTheFirstStaveOnly) {
     StaffLine staff;
     staff.definition.AddStave();  // two staves: this is the first or the second
     staff.line = std::make_unique<CInstrument>(staff.definition);
-    staff.Stave().positionCode = 16 + stave;
+    PlacesOf(staff.Stave()).positionCode = 16 + stave;
     for (const uint32_t number : {10u, 12u}) {
       staff.Voice(0).push_back(Chord(3, {72}));
       staff.Voice(0).push_back(Bar(1, number));
@@ -829,7 +829,7 @@ TEST(StaffRenderer, AFailingStaveIsReportedOnceAndRestored) {
   testing::ScriptedPrompts prompts;
   ScopedPrompts installed(prompts);
   StaffLine staff;
-  staff.Stave().positionCode = 5;  // past the definition's one stave
+  PlacesOf(staff.Stave()).positionCode = 5;  // past the definition's one stave
   staff.Stave().clefId = CClef::kFClef;
   staff.Stave().stepOffset = 3;
   staff.Voice(0).push_back(Chord(4, {72}));
@@ -843,7 +843,7 @@ TEST(StaffRenderer, AFailingStaveIsReportedOnceAndRestored) {
   // What was shown is kept by the stave, not by the process: another failing stave still
   // reports its own failure.
   StaffLine other;
-  other.Stave().positionCode = 5;
+  PlacesOf(other.Stave()).positionCode = 5;
   other.Voice(0).push_back(Chord(4, {72}));
   other.Draw("failing");
   EXPECT_EQ(prompts.messages.size(), 2u);

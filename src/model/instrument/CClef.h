@@ -86,9 +86,7 @@ class CClef : public Persistent {
   int32_t columnWidth = 0;
   int32_t columnCount = 0;   // columns laid out; also the line's column count handed down
   int32_t rowCount = 0;      // rows the cursor may take
-  int32_t positionCode = 0;  // where the stave stands in its line, system and page (StavePosition.h)
   bool tablatureLayout = false;
-  bool highlighted = false;
 
   // --- the cursor
   int32_t cursorColumn = 0;  // element index of the selected voice under the cursor
@@ -100,7 +98,6 @@ class CClef : public Persistent {
   int32_t letterRise = 0;       // a tablature letter's middle above its base line; 0 unmeasured
   bool active = false;          // set by the view for the stave being edited; cleared by drawing
   bool markHeader = false;      // the view asks for the header zone to be shaded
-  int32_t currentVoice = 0;     // the line's selected voice, set before drawing
   // A clef change recorded on a definition's stave: the clef the next lines start with.
   int32_t recordedClef = -1;    // -1 none
   int32_t recordedStepOffset = 0;

@@ -1,6 +1,6 @@
 #pragma once
 // Where a stave stands, packed into one word: within its instrument line, the line within its
-// system, and the system on its page. Drawing hands the word to each stave (CClef::positionCode);
+// system, and the system on its page. Drawing hands the word to each stave (in its places in the layout);
 // a clef change names the stave it belongs to by the same bits, and the ink kept for a system's
 // measuring is found by them.
 //

@@ -134,11 +134,9 @@ void AddVoiceToolCommands(CommandTable& t, CBriotabView& view) {
   t.Add(cmd::kChangeActiveVoice,
         [&view](const CommandEvent&) {
           CInstrument& line = *view.ActiveLine();
-          CClef& stave = *view.ActiveStave();
-          if (stave.enabledVoices == CClef::kBothVoices) {
-            line.selectedVoice = line.selectedVoice != 0 ? 0 : 1;
-            stave.currentVoice = line.selectedVoice;
-          }
+          const CClef& stave = *view.ActiveStave();
+          // The drawing that follows hands the selected voice to the stave.
+          if (stave.enabledVoices == CClef::kBothVoices) line.selectedVoice = line.selectedVoice != 0 ? 0 : 1;
           view.Window().Invalidate();
         },
         [&view] { return InNotation(view); },

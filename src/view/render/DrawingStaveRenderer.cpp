@@ -10,6 +10,7 @@
 #include "view/draw/StaveInkTops.h"
 #include "view/render/StaffRenderer.h"
 #include "view/render/TuningLabels.h"
+#include "view/render/layout/DrawnLayout.h"
 #include "view/render/pages/TrackTextDrawing.h"
 
 namespace vornel {
@@ -41,7 +42,7 @@ void DrawingStaveRenderer::DrawStave(DeviceContext& dc, CClef& stave, int32_t zo
 std::optional<double> DrawingStaveRenderer::StaveInkTop(DeviceContext& dc, CClef& stave, int32_t zoom,
                                                         const CVoicesArray& voices, const Rect& rect,
                                                         int32_t nameWidth, const CKey* key, int32_t columnWidth) {
-  return InkTopAt(dc, static_cast<uint32_t>(stave.positionCode), rect.top, [&](DeviceContext& probe) {
+  return InkTopAt(dc, PlacesOf(stave).positionCode, rect.top, [&](DeviceContext& probe) {
     DrawStave(probe, stave, zoom, voices, rect, nameWidth, key, columnWidth);
   });
 }

@@ -141,7 +141,7 @@ void StaffRenderer::DrawBarLine(nChord& barToLocate, int32_t x) {
   }
 
   // Every fifth bar number above the first stave of an instrument.
-  if (!last && stave_position::FirstOfSystem(static_cast<uint32_t>(stave_.positionCode)) && settings_ != nullptr && settings_->barNumbers &&
+  if (!last && stave_position::FirstOfSystem(places_.positionCode) && settings_ != nullptr && settings_->barNumbers &&
       bar.number != 0 && bar.number % 5 == 0 && special != 0x0C) {
     const InkSourceScope number(g_.dc, InkSource::kBarNumber);
     DrawBarNumber(g_.dc, stave_.zoom, Spacing(), bar.number, x, Top());
@@ -156,7 +156,7 @@ void StaffRenderer::DrawBarLine(nChord& barToLocate, int32_t x) {
   }
 
   if (special != 0) {
-    const bool shownInFull = stave_.enabledVoices != 2 || drawing_.index == stave_.currentVoice;
+    const bool shownInFull = stave_.enabledVoices != 2 || drawing_.index == places_.currentVoice;
     if (shownInFull) {
       if (special == 0x04) DrawMetaEventMarkers(*this, barToLocate, x);
       if (special == 0x08) {

@@ -183,7 +183,7 @@ void StaffRenderer::DrawClefAndKey() {
   if (drawType_ != 0) return;
   const CInstrumentDlg* d = stave_.definition;
   if (d != nullptr) {
-    const size_t index = static_cast<size_t>(stave_position::StaveIndex(static_cast<uint32_t>(stave_.positionCode)));
+    const size_t index = static_cast<size_t>(stave_position::StaveIndex(places_.positionCode));
     // A stave past the definition's list raises std::out_of_range: no clef is drawn.
     const CClef* own = d->staves.at(index);
     if (own != nullptr && own->recordedClef >= 0) {
@@ -247,7 +247,7 @@ void StaffRenderer::DrawClefChange(const nChord& chord, int32_t x) {
   x += MulDiv(SaneStoredLength(event->location.notationCx), settings_ != nullptr ? settings_->zoom : 100, 100);
   if (event->value == 0) return;
   if ((chord.rhythm & stave_position::kStaveAndLineBits) !=
-      (static_cast<uint32_t>(stave_.positionCode) & stave_position::kStaveAndLineBits)) {
+      (places_.positionCode & stave_position::kStaveAndLineBits)) {
     return;
   }
 
@@ -279,7 +279,7 @@ void StaffRenderer::DrawClefChange(const nChord& chord, int32_t x) {
   // nothing.
   CInstrumentDlg* d = stave_.definition;
   if (d != nullptr && (settings_ == nullptr || !settings_->probe)) {
-    const uint32_t index = stave_position::StaveIndex(static_cast<uint32_t>(stave_.positionCode));
+    const uint32_t index = stave_position::StaveIndex(places_.positionCode);
     if (CClef* own = d->staves.at(index)) {
       own->recordedClef = clef;
       own->recordedStepOffset = event->cx;

@@ -90,7 +90,7 @@ void StaffRenderer::DrawSpecialEvent(nChord& chord, int32_t x) {
         chord.status = 0;
         return;
       }
-      if (stave_.enabledVoices == 2 && drawing_.index != stave_.currentVoice) return;
+      if (stave_.enabledVoices == 2 && drawing_.index != places_.currentVoice) return;
       const InkSourceScope ink(g_.dc, InkSource::kTimeSignature);
       DrawTimeSignature(*this, *signature, {x, Top(), x + stave_.columnWidth, bottomLine});
       if (CMetaEvent* caption = chord.metaEvents.Find(CMetaEvent::kCaption)) DrawMetaEvent(*this, *caption, chord, x);
@@ -254,7 +254,7 @@ void StaffRenderer::DrawChord(nChord& chord, int32_t x, size_t index) {
 void StaffRenderer::DrawChordMetaEvents(nChord& chord, int32_t x) {
   // Of a keyboard pair the upper staff draws the events of the voice both draw.
   if (stave_.hideMetaEvents != 0 || hand_ == Hand::kLower) return;
-  if (stave_.enabledVoices == 2 && stave_position::StaveIndex(static_cast<uint32_t>(stave_.positionCode)) != 0) return;
+  if (stave_.enabledVoices == 2 && stave_position::StaveIndex(places_.positionCode) != 0) return;
   DrawAllMetaEvents(*this, chord, x);
 }
 

@@ -149,14 +149,14 @@ void StaffRenderer::Draw(int32_t zoom, const CVoicesArray& voices, Rect& rect, i
     }
     if (shown == 1 || shown == 2 || shown == 3) {
       laidOut = rect;
-      const bool full = !(shown == 2 && stave_.currentVoice == 0);
+      const bool full = !(shown == 2 && places_.currentVoice == 0);
       DrawVoice(*voices.at(1), 1, stave_.stemDirection, full, columnWidth);
       laidOut.bottom = stave_.area.bottom;
     }
     if (shown == 0 || shown == 2 || shown == 3) {
       stave_.clefId = savedClef;
       stave_.stepOffset = savedOffset;
-      const bool full = !(shown == 2 && stave_.currentVoice != 0);
+      const bool full = !(shown == 2 && places_.currentVoice != 0);
       DrawVoice(*voices.at(0), 0, 0, full, columnWidth);
       laidOut.bottom = stave_.area.bottom;
     }

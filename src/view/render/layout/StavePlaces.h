@@ -17,6 +17,10 @@ namespace vornel {
 class CMetaEvent;
 
 struct StavePlaces {
+  // Handed down by the line before the stave is drawn: where it stands in its line, system and
+  // page (stave_position), and the line's selected voice (0 or 1).
+  uint32_t positionCode = 0;
+  int32_t currentVoice = 0;
   std::array<std::vector<uint32_t>, 2> voicePositions;  // each voice's column x at its last pass
   // Where the system puts each voice's events, from the stave's left, so that what sounds
   // together stands one above the other on all its lines; empty: the stave's own columns.

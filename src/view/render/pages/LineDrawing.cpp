@@ -40,7 +40,6 @@ int DrawInstrumentLine(CInstrument& line, DeviceContext& dc, Rect& rect, int32_t
   const bool fullSize = (flags & CInstrument::kFullSize) != 0;
   const std::optional<int32_t> applicationZoom = renderer.ApplicationZoom(dc);
   const int32_t zoom = applicationZoom && !dc.IsPrinting() && !fullSize ? *applicationZoom : 100;
-  const bool highlight = renderer.HighlightingOn() && !dc.IsPrinting() && !fullSize;
   const CKey* key = line.definition != nullptr ? &line.definition->key : nullptr;
 
   const int32_t count = static_cast<int32_t>(line.staves.size());
@@ -53,10 +52,10 @@ int DrawInstrumentLine(CInstrument& line, DeviceContext& dc, Rect& rect, int32_t
   for (int32_t i = 0; i < count; ++i) {
     CClef* stave = line.staves.at(static_cast<size_t>(i));
     if (stave == nullptr) continue;
-    stave->highlighted = highlight;
-    stave->positionCode = static_cast<int32_t>(stave_position::OfStave(static_cast<uint32_t>(code), i, count));
+    StavePlaces& placed = PlacesOf(*stave);
+    placed.positionCode = stave_position::OfStave(static_cast<uint32_t>(code), i, count);
+    placed.currentVoice = line.selectedVoice != 0 ? 1 : 0;
     stave->columnCount = line.columnCount;
-    stave->currentVoice = line.selectedVoice != 0 ? 1 : 0;
     if (lowestInk) {
       // Where the stave's ink would begin drawn at the top of `rect`.
       const std::optional<double> inkTop =
