@@ -1,8 +1,8 @@
 #pragma once
 // Where a stave stands, packed into one word: within its instrument line, the line within its
-// system, and the system on its page. Drawing hands the word to each stave (in its places in the layout);
-// a clef change names the stave it belongs to by the same bits, and the ink kept for a system's
-// measuring is found by them.
+// system, and the system on its page. Drawing hands the word to each stave (in its places in
+// the view's layout); a clef change names the stave it belongs to by the same bits, and the ink
+// kept for a system's measuring is found by them.
 //
 //   bits  0-3   the stave's index in its line        bits  4-7   the line's staves - 1
 //   bits  8-13  the line's index in its system       bits 14-19  the system's lines - 1
