@@ -8,6 +8,7 @@
 #include "layout/dialogs/MetaEventEditors.h"
 #include "model/events/CMetaEvent.h"
 #include "model/events/MetaEventEditor.h"
+#include "model/score/SectionEditor.h"
 #include "view/core/MSJSuperView.h"
 
 namespace vornel {
@@ -337,5 +338,36 @@ TEST(ScoreViewMouse, DoubleClickOnAnEventOpensItsEditorWithTheStoredValues) {
   EXPECT_EQ(followed, (std::vector<const CMetaEvent*>{link}));
 }
 
+// A double click on the name of the first system's instrument opens the editor of the name,
+// found where the window drew the line; one on the staves opens nothing.
+TEST(ScoreViewMouse, DoubleClickOnTheInstrumentNameEditsIt) {
+  ViewRig rig(ViewDocument(1, 4, 4));
+  struct NameEditor : SectionEditor {
+    std::vector<const CInstrumentDlg*> edited;
+    bool EditTrackFont(CInstrumentDlg& definition) override {
+      edited.push_back(&definition);
+      return false;
+    }
+    bool EditSystemOptions(CStaveArray&) override { return false; }
+  } editor;
+  const ScopedSectionEditor scope(editor);
+  CStaveArray& system = *rig.Section().System(0);
+  system.nameInstruments = 1;
+  rig.Draw();
+  const CInstrument& line = *system.Line(0);
+  const Rect drawn = rig.view.Layout().LineRect(line);
+  const int32_t nameWidth = rig.view.Layout().LastPlaces(system).nameWidth;
+  ASSERT_GT(nameWidth, 0);
+  ASSERT_GT(drawn.Height(), 0);
+  const auto doubleClick = [&](Point logical) {
+    const Point p = rig.view.LogicalToClient(logical);
+    rig.view.OnLButtonDblClk(Left(p));
+    rig.view.OnLButtonUp(Left(p));
+  };
+  doubleClick({drawn.left + drawn.Width() / 2, drawn.top + drawn.Height() / 2});
+  EXPECT_TRUE(editor.edited.empty());
+  doubleClick({drawn.left - nameWidth / 2, drawn.top + drawn.Height() / 2});
+  EXPECT_EQ(editor.edited, std::vector<const CInstrumentDlg*>{line.definition});
+}
 }  // namespace
 }  // namespace vornel
