@@ -1,9 +1,10 @@
 #pragma once
 // One stave of an instrument: a tablature stave or a staff of notation with its clef. An
 // instrument definition keeps its stave definitions as CClef objects; every instrument line
-// holds its own copies of them. Besides the stored settings a stave carries what the stave
-// renderer leaves while it lays a line out (its area, line spacing and columns, read back by
-// hit testing), its cursor, the key in force and the note groups of both voices.
+// holds its own copies of them. Besides the stored settings a stave carries the frame the
+// stave renderer lays it out in (its area, line spacing and columns, which the cursor, the
+// caret and hit testing read back), its cursor and the clef and key in force. What else its
+// drawing works out is the view's (StavePlaces in the view's layout).
 
 #include <tinyxml2.h>
 
@@ -92,7 +93,7 @@ class CClef : public Persistent {
   int32_t cursorColumn = 0;  // element index of the selected voice under the cursor
   int32_t cursorRow = 0;
 
-  // --- more of the last layout: what annotations, meta-events and the view read back
+  // --- more of the frame, what the view asks of the drawing, and the clef changes recorded
   int32_t zoom = 100;
   int32_t lineThickness = 0;
   int32_t letterRise = 0;       // a tablature letter's middle above its base line; 0 unmeasured
