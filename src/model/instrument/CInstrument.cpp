@@ -48,7 +48,6 @@ CInstrument::~CInstrument() { DeleteAllChords(); }
 
 void CInstrument::DeleteAllChords() { voices_.DeleteAllChords(); }
 
-
 void CInstrument::AttachDefinition(CInstrumentDlg& d) {
   definition = &d;
   for (const auto& definitionStave : d.staves.items()) {

@@ -2,10 +2,10 @@
 // lines of every system, and the edits that reach an instrument's music in every system.
 
 #include <algorithm>
+#include <memory>
 #include <stdexcept>
 
 #include "model/score/CSystemArray.h"
-#include "model/Scaling.h"
 #include "model/score/SectionEditor.h"
 #include "platform/UserPrompts.h"
 
@@ -28,14 +28,6 @@ bool SamePitches(const nTuning& a, const nTuning& b) {
     if (a.courses[i].pitch != b.courses[i].pitch) return false;
   }
   return true;
-}
-
-void RemoveStave(CInstrument& line, size_t k) {
-  line.staves.erase(k);
-}
-
-void AddStaveCopy(CInstrument& line, const CClef& definitionStave) {
-  line.staves.push_back(std::make_unique<CClef>(definitionStave));
 }
 
 }  // namespace
@@ -181,8 +173,8 @@ void CSystemArray::ApplyInstrumentDefinition(CInstrumentDlg& definition, size_t 
   const size_t count = definition.staves.size();
   for (const auto& system : systems.items()) {
     CInstrument& line = *system->Line(instrument);
-    while (line.staves.size() > count) RemoveStave(line, line.staves.size() - 1);
-    for (size_t k = line.staves.size(); k < count; ++k) AddStaveCopy(line, *definition.staves.at(k));
+    while (line.staves.size() > count) line.staves.erase(line.staves.size() - 1);
+    for (size_t k = line.staves.size(); k < count; ++k) line.staves.push_back(std::make_unique<CClef>(*definition.staves.at(k)));
   }
   definition.LinkStaves();
   for (size_t k = 0; k < count; ++k) ApplyStaveDefinition(*definition.staves.at(k), instrument, k);
@@ -218,7 +210,7 @@ int CSystemArray::AddStaveToActiveInstrument() {
   const size_t i = ActiveInstrumentIndex();
   CClef* stave = definitions.at(i)->AddStave();
   if (stave == nullptr) return 0;
-  for (const auto& system : systems.items()) AddStaveCopy(*system->Line(i), *stave);
+  for (const auto& system : systems.items()) system->Line(i)->staves.push_back(std::make_unique<CClef>(*stave));
   return 1;
 }
 
@@ -230,7 +222,7 @@ int CSystemArray::RemoveActiveStave() {
   active.staves.at(k);  // checked
   for (const auto& system : systems.items()) {
     CInstrument& line = *system->Line(i);
-    if (k < line.staves.size()) RemoveStave(line, k);
+    if (k < line.staves.size()) line.staves.erase(k);
     line.activeStave = 0;
   }
   CInstrumentDlg& definition = *definitions.at(i);

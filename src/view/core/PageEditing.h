@@ -13,8 +13,6 @@ namespace vornel {
 class CBriotabDoc;
 class CSystemArray;
 class DrawnLayout;
-class DrawnEvents;
-class DrawnLayout;
 
 // The active system's line, stave, chord column and row under the point become the cursor's
 // (a point right of the last column moves only the row). True when the cursor moved.

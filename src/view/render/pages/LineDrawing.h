@@ -1,8 +1,8 @@
 #pragma once
 // An instrument line laid out and drawn: its staves stacked from the top of a rectangle, each
 // below the ink of those above it, through the installed stave renderer, then the tuning's
-// labels, the brace joining the staves and the instrument's name. The line keeps where it was
-// drawn (its rectangle, name width, column width and the left of its labels) for hit testing.
+// labels, the brace joining the staves and the instrument's name. Where the line was drawn (its
+// rectangle and the left of its labels) goes to the active layout's LinePlaces.
 
 #include <cstdint>
 

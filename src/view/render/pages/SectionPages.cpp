@@ -228,11 +228,12 @@ int DrawPageSlots(DeviceContext& dc, CPageDlg& page, int32_t pageIndex, const st
     room = RoomOnPage(p.reach, minimumGap, false);
     // The space below the staves that the ink leaves empty counts toward the gap.
     const int64_t spareInGap = int64_t{p.band} + p.reach.Total() + p.after - p.Room(minimumGap);
-    y = int64_t{SystemAreaOf(system).bottom} + p.reach.below + p.after + gap - spareInGap;
+    const int32_t systemBottom = SystemAreaOf(system).bottom;
+    y = int64_t{systemBottom} + p.reach.below + p.after + gap - spareInGap;
     if (p.headings) DrawSectionHeadings(section, dc, page, p.reach.above);
     if (p.last) DrawEndText(section, system, dc, page, p.reach.below);
     Rect sectionPage = printable;
-    sectionPage.bottom = SystemAreaOf(system).bottom;
+    sectionPage.bottom = systemBottom;
     section.pageRect = sectionPage;
   }
   dc.SetInkGroup(0);

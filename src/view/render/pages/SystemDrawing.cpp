@@ -107,13 +107,19 @@ struct SystemRoom {
   bool sharedColumns = false;  // the lines' voices stand on the columns the system lays out
 };
 
+// Ends the system's drawn area at `bottom`.
+void EndSystemAreaAt(const CStaveArray& system, int32_t bottom) {
+  Rect area = SystemAreaOf(system);
+  area.bottom = bottom;
+  PlacesOf(system).area = area;
+}
+
 // A hidden system is only measured; on screen it shows the frame of its options.
 void MeasureHiddenSystem(CStaveArray& system, DeviceContext& dc, const Rect& room, int32_t pageZoom) {
   MeasureSystemLines(system, &dc, room.left, room.top, room.right, room.bottom);
   if (dc.IsPrinting() && dc.AttributeLogPixelsY() != dc.LogPixelsY()) {
-    Rect area = SystemAreaOf(system);
-    area.bottom = Sum(area.top, MulDiv(area.Height(), dc.AttributeLogPixelsY(), dc.LogPixelsY()));
-    PlacesOf(system).area = area;
+    const Rect area = SystemAreaOf(system);
+    EndSystemAreaAt(system, Sum(area.top, MulDiv(area.Height(), dc.AttributeLogPixelsY(), dc.LogPixelsY())));
   }
   if (dc.IsPrinting()) return;
   PlacesOf(system).optionsArea = SystemAreaOf(system);
@@ -255,9 +261,7 @@ std::vector<DrawnLine> DrawLines(CStaveArray& system, DeviceContext& dc, const S
     const DrawnLine placed = PlacedLine(*line);
     if (placed.staves > 0) drawnLines.push_back(placed);
   }
-  Rect area = SystemAreaOf(system);
-  area.bottom = rect.top;
-  PlacesOf(system).area = area;
+  EndSystemAreaAt(system, rect.top);
   return drawnLines;
 }
 
