@@ -35,6 +35,7 @@ namespace vornel {
 class ArchiveReader;
 class ArchiveWriter;
 class DrawnColumns;
+class DrawnFrames;
 
 // What the views repaint when the document tells them of a change.
 enum UpdateHint : int {
@@ -293,22 +294,24 @@ class CBriotabDoc {
     size_t count = 0;
   };
   // The chords whose columns the selection (page coordinates) covers; the cursor chord alone
-  // when it covers none, the columns where `drawn` put them (on the grid without it). No voice
-  // without an active line.
-  ChordRun GetSelectedChords(const Rect& selection, const DrawnColumns* drawn = nullptr) const;
+  // when it covers none, the columns where `drawn` put them (on the grid of the stave's frame
+  // without it). No voice without an active line. The editing of a selection below and the
+  // entry of frets take the frames the view drew the staves in.
+  ChordRun GetSelectedChords(const Rect& selection, const DrawnFrames& frames,
+                             const DrawnColumns* drawn = nullptr) const;
   int InsertChordAtCursor(std::unique_ptr<nChord> chord);
   int InsertRest(uint8_t value, uint8_t kind);
-  nChord* InputFret(char key, uint16_t rhythmWord, bool clear);
+  nChord* InputFret(char key, uint16_t rhythmWord, bool clear, const DrawnFrames& frames);
   // A fret typed past the last chord of the active line's selected voice: entered as InputFret
   // enters it, then the active system is cut into bars of the meter, so that the new chord
   // opens a bar of its own once the bar before it is full, and the bars after it are numbered
   // on. The cursor stays on the chord.
-  nChord* InputFretAtEnd(char key, uint16_t rhythmWord, bool clear);
+  nChord* InputFretAtEnd(char key, uint16_t rhythmWord, bool clear, const DrawnFrames& frames);
   nChord* InputPianoNote(int pitch, uint16_t rhythmWord);
   nChord* ApplyBourdon(char letter, int bourdon, uint16_t rhythmWord);
   int InsertAlfabetoChord(char letter, uint16_t rhythmWord, bool keepEvent);
   int InsertForcedBarline(uint16_t code);
-  int CutSelection(const Rect& selection);
+  int CutSelection(const Rect& selection, const DrawnFrames& frames);
   // Inserts copies of the clipboard's chords at the cursor; the cursor ends after the voice.
   void PasteChords(const nChordArray& clipboard);
   void ReflowActiveSystem(bool align);
@@ -319,10 +322,10 @@ class CBriotabDoc {
   // A section's music laid out again in systems of the columns that fit across the paper
   // (`CDocumentSettings::GetCursorStepsPerPage`), its blank systems after the first dropped.
   void ReflowSectionSystems(CSystemArray& section) const;
-  void ApplyFlagToSelection(const Rect& selection, int value, int kind);
-  void DotSelection(const Rect& selection);
-  void ClearRests(const Rect& selection);
-  void ScaleFlagValues(bool halve, const Rect& selection);
+  void ApplyFlagToSelection(const Rect& selection, const DrawnFrames& frames, int value, int kind);
+  void DotSelection(const Rect& selection, const DrawnFrames& frames);
+  void ClearRests(const Rect& selection, const DrawnFrames& frames);
+  void ScaleFlagValues(bool halve, const Rect& selection, const DrawnFrames& frames);
   void OnChordAttributeCommand(int id);
   void OnMarkerEvent(int id);
   int InsertMetaEvent(uint8_t kind);
@@ -330,9 +333,9 @@ class CBriotabDoc {
   int InsertSpecialEventAtCursor(uint8_t subtype);
   int SplitChordAtCursor();
   int ToggleBarNumberValue();
-  int MoveNotesToAdjacentString(int direction, const Rect& selection);
-  int TransposeSelection(bool intervals, const Rect& selection);
-  int TransformSelection(const Rect& selection, nChordArray& clipboard);
+  int MoveNotesToAdjacentString(int direction, const Rect& selection, const DrawnFrames& frames);
+  int TransposeSelection(bool intervals, const Rect& selection, const DrawnFrames& frames);
+  int TransformSelection(const Rect& selection, const DrawnFrames& frames, nChordArray& clipboard);
   int RecalculateIntervals();
   int ToggleInstrumentOption();
   void RemoveBeamFormatting();

@@ -12,6 +12,7 @@
 #include "document/CBriotabDoc.h"
 #include "model/instrument/CClef.h"
 #include "model/instrument/DrawnColumns.h"
+#include "model/instrument/DrawnFrames.h"
 #include "model/instrument/CInstrumentDlg.h"
 #include "model/instrument/CInstrument.h"
 #include "model/events/CMetaEvent.h"
@@ -64,20 +65,22 @@ void ToggleStyle(nChord& c, uint16_t value) {
 
 }  // namespace
 
-CBriotabDoc::ChordRun CBriotabDoc::GetSelectedChords(const Rect& selection, const DrawnColumns* drawn) const {
+CBriotabDoc::ChordRun CBriotabDoc::GetSelectedChords(const Rect& selection, const DrawnFrames& frames,
+                                                     const DrawnColumns* drawn) const {
   ChordRun run;
   CInstrument* line = GetActiveInstrument();
   if (line == nullptr) return run;
   run.voice = &line->GetSelectedVoice();
   const CClef* stave = line->GetCurrentStave();
-  const int64_t w = stave->columnWidth;
+  const StaveFrame& frame = frames.FrameOf(*stave);
+  const int64_t w = frame.columnWidth;
   if (!selection.IsEmpty() && w > 0 && selection.right > selection.left) {
     // The column under the left edge (a third of a column in) and the columns to the one under
     // the right edge (a third of a column back), where the drawing put them.
     const int32_t voiceIndex = line->selectedVoice != 0 ? 1 : 0;
     const auto columnAt = [&](int64_t x) {
       const int64_t placed = drawn != nullptr ? drawn->ColumnAt(*stave, voiceIndex, *run.voice, x) : -1;
-      return placed >= 0 ? placed : std::max<int64_t>((x - stave->area.left) / w, 0);
+      return placed >= 0 ? placed : std::max<int64_t>((x - frame.area.left) / w, 0);
     };
     const int64_t first = columnAt(int64_t{selection.left} + w / 3);
     const int64_t count = columnAt(int64_t{selection.right} - w / 3) - first + 1;
@@ -172,23 +175,23 @@ int CBriotabDoc::InsertRest(uint8_t value, uint8_t kind) {
   return 1;
 }
 
-nChord* CBriotabDoc::InputFret(char key, uint16_t rhythmWord, bool clear) {
+nChord* CBriotabDoc::InputFret(char key, uint16_t rhythmWord, bool clear, const DrawnFrames& frames) {
   CInstrument* line = GetActiveInstrument();
   if (line == nullptr) return nullptr;
   SaveActivePageSnapshot();
-  nChord* chord = line->InputKeyAtCursor(key, rhythmWord, clear);
+  nChord* chord = line->InputKeyAtCursor(key, rhythmWord, clear, frames);
   // A strip about the caret; the view repaints the whole system when the note moved its
   // columns.
   if (chord != nullptr) NotifyChanged(kHintRepaintLine);
   return chord;
 }
 
-nChord* CBriotabDoc::InputFretAtEnd(char key, uint16_t rhythmWord, bool clear) {
+nChord* CBriotabDoc::InputFretAtEnd(char key, uint16_t rhythmWord, bool clear, const DrawnFrames& frames) {
   CInstrument* line = GetActiveInstrument();
   if (line == nullptr) return nullptr;
   SaveActivePageSnapshot(true);
   const size_t before = line->GetSelectedVoice().size();
-  nChord* chord = line->InputKeyAtCursor(key, rhythmWord, clear);
+  nChord* chord = line->InputKeyAtCursor(key, rhythmWord, clear, frames);
   if (chord == nullptr) return nullptr;
   const size_t entered = line->GetSelectedVoice().size();
   int hint = RebarActive(*this);
@@ -206,7 +209,9 @@ nChord* CBriotabDoc::InputFretAtEnd(char key, uint16_t rhythmWord, bool clear) {
       break;
     }
   }
-  stave->columnCount = std::max(stave->columnCount, static_cast<int32_t>(std::min<size_t>(voice.size(), INT32_MAX)));
+  const StaveFrame& frame = frames.FrameOf(*stave);
+  stave->RaiseCursorColumns(
+      frame, std::max(stave->CursorColumns(frame), static_cast<int32_t>(std::min<size_t>(voice.size(), INT32_MAX))));
   NotifyChanged(hint);
   return chord;
 }
@@ -280,8 +285,8 @@ int CBriotabDoc::InsertForcedBarline(uint16_t code) {
   return 1;
 }
 
-int CBriotabDoc::CutSelection(const Rect& selection) {
-  const ChordRun run = GetSelectedChords(selection);
+int CBriotabDoc::CutSelection(const Rect& selection, const DrawnFrames& frames) {
+  const ChordRun run = GetSelectedChords(selection, frames);
   if (run.voice == nullptr || run.count == 0) return 0;
   SaveSnapshot();
   run.voice->RemoveEvents(run.first, run.count, true);
@@ -303,24 +308,24 @@ void CBriotabDoc::PasteChords(const nChordArray& clipboard) {
   SetModifiedFlag(true);
 }
 
-void CBriotabDoc::ApplyFlagToSelection(const Rect& selection, int value, int kind) {
-  const ChordRun run = GetSelectedChords(selection);
+void CBriotabDoc::ApplyFlagToSelection(const Rect& selection, const DrawnFrames& frames, int value, int kind) {
+  const ChordRun run = GetSelectedChords(selection, frames);
   if (run.voice == nullptr || run.count == 0) return;
   SaveSnapshot();
   run.voice->SetRhythm(run.first, run.count, value, kind);
   NotifyChanged(RebarKeepingBarsFull(*this));
 }
 
-void CBriotabDoc::DotSelection(const Rect& selection) {
-  const ChordRun run = GetSelectedChords(selection);
+void CBriotabDoc::DotSelection(const Rect& selection, const DrawnFrames& frames) {
+  const ChordRun run = GetSelectedChords(selection, frames);
   if (run.voice == nullptr || run.count == 0) return;
   SaveSnapshot();
   run.voice->DotPairs(run.first, run.count, true);
   NotifyChanged(RebarKeepingBarsFull(*this));
 }
 
-void CBriotabDoc::ClearRests(const Rect& selection) {
-  const ChordRun run = GetSelectedChords(selection);
+void CBriotabDoc::ClearRests(const Rect& selection, const DrawnFrames& frames) {
+  const ChordRun run = GetSelectedChords(selection, frames);
   if (run.voice == nullptr || run.count == 0) return;
   SaveSnapshot();
   run.voice->RemoveEmptyChords(run.first, run.count);
@@ -328,9 +333,9 @@ void CBriotabDoc::ClearRests(const Rect& selection) {
   NotifyChanged(kHintRepaintAll);
 }
 
-void CBriotabDoc::ScaleFlagValues(bool halve, const Rect& selection) {
+void CBriotabDoc::ScaleFlagValues(bool halve, const Rect& selection, const DrawnFrames& frames) {
   if (!selection.IsEmpty()) {
-    const ChordRun run = GetSelectedChords(selection);
+    const ChordRun run = GetSelectedChords(selection, frames);
     if (run.voice == nullptr || run.count == 0) return;
     SaveSnapshot();
     run.voice->ScaleRhythm(run.first, run.count, halve);
@@ -603,10 +608,10 @@ int CBriotabDoc::ToggleBarNumberValue() {
   return 1;
 }
 
-int CBriotabDoc::MoveNotesToAdjacentString(int direction, const Rect& selection) {
+int CBriotabDoc::MoveNotesToAdjacentString(int direction, const Rect& selection, const DrawnFrames& frames) {
   CInstrument* line = GetActiveInstrument();
   if (line == nullptr || !line->GetCurrentStave()->IsTablature() || line->definition == nullptr) return 0;
-  const ChordRun run = GetSelectedChords(selection);
+  const ChordRun run = GetSelectedChords(selection, frames);
   if (run.count == 0) return 0;
   SaveSnapshot();
   if (run.voice->MoveNotesToAdjacentString(run.first, run.count, direction, line->definition->tabInstrument) == 0) {
@@ -616,10 +621,10 @@ int CBriotabDoc::MoveNotesToAdjacentString(int direction, const Rect& selection)
   return 1;
 }
 
-int CBriotabDoc::TransposeSelection(bool intervals, const Rect& selection) {
+int CBriotabDoc::TransposeSelection(bool intervals, const Rect& selection, const DrawnFrames& frames) {
   CInstrument* line = GetActiveInstrument();
   if (line == nullptr || line->definition == nullptr) return 0;
-  const ChordRun run = GetSelectedChords(selection);
+  const ChordRun run = GetSelectedChords(selection, frames);
   if (run.count == 0) return 0;
   const std::optional<TransposeChoice> choice = EntryFormsInForce().Transpose();
   if (!choice) return 0;
@@ -635,10 +640,10 @@ int CBriotabDoc::TransposeSelection(bool intervals, const Rect& selection) {
   return 1;
 }
 
-int CBriotabDoc::TransformSelection(const Rect& selection, nChordArray& clipboard) {
+int CBriotabDoc::TransformSelection(const Rect& selection, const DrawnFrames& frames, nChordArray& clipboard) {
   CInstrument* line = GetActiveInstrument();
   if (line == nullptr || line->definition == nullptr) return 0;
-  const ChordRun run = GetSelectedChords(selection);
+  const ChordRun run = GetSelectedChords(selection, frames);
   if (run.count == 0) return 0;
   clipboard.CopyRange(*run.voice, run.first, run.count);
   const std::optional<std::vector<ChordOperation>> stages = EntryFormsInForce().Transformations(static_cast<int>(run.count));

@@ -3,16 +3,20 @@
 // apart from y = 200, two spaces below.
 
 #include "model/instrument/CClef.h"
+#include "model/instrument/StaveFrame.h"
 
 namespace vornel::testing {
 
-inline CClef LaidOutStaff() {
+struct LaidOutStaff {
   CClef stave;
-  stave.type = CClef::kStaff;
-  stave.clefId = CClef::kGClef;
-  stave.spaceBelow = 2;
-  stave.SetFrameGeometry({100, 200, 500, 800}, 10, 1, 40, 254, 100);
-  return stave;
-}
+  StaveFrame frame;
+
+  LaidOutStaff() {
+    stave.type = CClef::kStaff;
+    stave.clefId = CClef::kGClef;
+    stave.spaceBelow = 2;
+    stave.SetFrameGeometry(frame, {100, 200, 500, 800}, 10, 1, 40, 254, 100);
+  }
+};
 
 }  // namespace vornel::testing

@@ -22,8 +22,10 @@ using testing::LaidOutStaff;
 // The caret and clicks follow the columns where the drawing put them: here the third element
 // (after a bar line's half column) and those after it stand 20 pixels right of the grid.
 TEST(DrawnLayout, DrawnColumnsMoveTheCaretAndClicks) {
-  CClef stave = LaidOutStaff();  // columns of 40 from x = 100
+  LaidOutStaff laidOut;  // columns of 40 from x = 100
+  const CClef& stave = laidOut.stave;
   DrawnLayout layout;
+  layout.Places(stave).frame = laidOut.frame;
   nChordArray voice;
   for (int i = 0; i < 4; ++i) voice.push_back(std::make_unique<nChord>(i == 1 ? nChord::kBarLine : nChord::kChord));
   layout.Places(stave).voicePositions[1] = {100, 140, 200, 240, 500};
@@ -59,7 +61,8 @@ TEST(DrawnLayout, DrawnColumnsMoveTheCaretAndClicks) {
 // alive.
 TEST(DrawnLayout, PlacesBelongToOneStaveAndGoWithIt) {
   DrawnLayout layout;
-  CClef stave = LaidOutStaff();
+  const LaidOutStaff laidOut;
+  const CClef& stave = laidOut.stave;
   layout.Places(stave).linesEnd = 120;
   const CClef copy(stave);
   EXPECT_EQ(layout.LastPlaces(copy).linesEnd, -1);
@@ -80,7 +83,8 @@ TEST(DrawnLayout, PlacesBelongToOneStaveAndGoWithIt) {
 // Drawing writes the layout bound on its thread, else the thread's own; a binding ends with
 // its scope, the one before it active again.
 TEST(DrawnLayout, DrawingWritesTheBoundLayout) {
-  const CClef stave = LaidOutStaff();
+  const LaidOutStaff laidOut;
+  const CClef& stave = laidOut.stave;
   DrawnLayout outer;
   DrawnLayout inner;
   PlacesOf(stave).gridEnd = 1;

@@ -25,13 +25,13 @@ class FakeRenderer : public StaveRenderer {
   std::vector<std::string> calls;
   std::optional<int32_t> ApplicationZoom(const DeviceContext&) const override { return 150; }
   bool HighlightingOn() const override { return true; }
-  void DrawStave(DeviceContext&, CClef& stave, int32_t zoom, const CVoicesArray& voices, const Rect& rect,
-                 int32_t nameWidth, const CKey* key, int32_t columnWidth) override {
-    stave.area = {rect.left, rect.top, rect.right, rect.top + 40};
-    stave.lineSpacing = 6;
+  void DrawStave(DeviceContext&, CClef& stave, StaveFrame& frame, int32_t zoom, const CVoicesArray& voices,
+                 const Rect& rect, int32_t nameWidth, const CKey* key, int32_t columnWidth) override {
+    frame.area = {rect.left, rect.top, rect.right, rect.top + 40};
+    frame.lineSpacing = 6;
     calls.push_back("stave " + std::to_string(rect.top) + " zoom " + std::to_string(zoom) + " code " +
                     std::to_string(LastPlacesOf(stave).positionCode) + " columns " +
-                    std::to_string(stave.columnCount) + " voices " + std::to_string(voices.size()) + " name " +
+                    std::to_string(frame.columnCount) + " voices " + std::to_string(voices.size()) + " name " +
                     std::to_string(nameWidth) + " width " + std::to_string(columnWidth) + (key ? " key" : ""));
   }
   int32_t DrawTuningLabels(DeviceContext&, const CTabInstrument&, int32_t x, int32_t y) override {
@@ -137,10 +137,10 @@ TEST(System, MeasuringRendererLaysOutFrames) {
   // From the top line (one line thickness down) over 5 spaces of 50 units to the last line,
   // and 2 × 4 mm below.
   EXPECT_EQ(MeasureSystemLines(system, &dc, 0, 0, 1000, 1000), 1 + 5 * 50 + 2 * 40);
-  const CClef& stave = *system.Line(0)->staves.at(0);
-  EXPECT_TRUE(stave.tablatureLayout);
-  EXPECT_EQ(stave.lineSpacing, 50);
-  EXPECT_EQ(stave.rowCount, 6);
+  const StaveFrame& frame = LastFrameOf(*system.Line(0)->staves.at(0));
+  EXPECT_TRUE(frame.tablatureLayout);
+  EXPECT_EQ(frame.lineSpacing, 50);
+  EXPECT_EQ(frame.rowCount, 6);
   EXPECT_TRUE(dc.Log().empty());  // measuring draws nothing on the device
 }
 

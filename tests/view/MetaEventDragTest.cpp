@@ -41,7 +41,7 @@ Rect DrawnFromStave(testing::ViewRig& rig, const CMetaEvent& event, int view) {
   rig.Draw();
   Rect r = rig.view.Layout().DrawnRect(event, view);
   r.Normalize();
-  r.Offset(0, -rig.view.ActiveStave()->area.top);
+  r.Offset(0, -rig.Frame().area.top);
   return r;
 }
 

@@ -124,7 +124,7 @@ TEST(NoteEntryTest, PageCaretAndClicksAgreeWhereLettersStand) {
     dc.SetInkObserver(&ink);
     rig.view.OnPrepareDC(dc);
     rig.view.OnDraw(dc);
-    const int32_t s = rig.Stave().lineSpacing;
+    const int32_t s = rig.Frame().lineSpacing;
     ASSERT_GT(s, 8);
     ASSERT_EQ(ink.letters.size(), 5u);
     for (const auto& [letter, box] : ink.letters) {
@@ -629,7 +629,7 @@ TEST(NoteEntryTest, SelectionEditsAreOneUndoStep) {
     rig.Voice().insert(1, std::make_unique<nChord>(nChord::kChord, uint16_t{3}));
     rig.doc->SetModifiedFlag(false);
     const Rect line = rig.view.LineRect();
-    const int32_t w = rig.Stave().columnWidth;
+    const int32_t w = rig.Frame().columnWidth;
     ASSERT_GT(w, 11);
     rig.view.State().selection = {line.left, line.top, line.left + 10, line.bottom};
     EXPECT_EQ(rig.State(cmd::kCut).enabled, false);
@@ -687,8 +687,8 @@ TEST(NoteEntryTest, DynamicLegatoWithoutABandTakesTheOneDrawnFromTheCaret) {
     rig.Draw();
     const Point caret = *rig.view.CursorPoint();
     const Point caretClient = rig.view.LogicalToClient(caret);
-    const int32_t w = rig.Stave().columnWidth;
-    const int32_t half = rig.Stave().lineSpacing / 2;
+    const int32_t w = rig.Frame().columnWidth;
+    const int32_t half = rig.Frame().lineSpacing / 2;
     const int32_t column = rig.Stave().cursorColumn;
     rig.window.log.clear();
 
@@ -726,7 +726,7 @@ TEST(NoteEntryTest, DynamicLegatoWithoutABandTakesTheOneDrawnFromTheCaret) {
     EXPECT_EQ(rig.doc->undoStack.size(), steps + 1);
     EXPECT_EQ(legato->value & 0xFF, static_cast<uint32_t>(c.columns));
     const uint32_t lines = (legato->value >> 16) & 0xFF;  // on a tablature
-    const uint32_t first = static_cast<uint32_t>((caret.y - rig.Stave().area.top) / half);
+    const uint32_t first = static_cast<uint32_t>((caret.y - rig.Frame().area.top) / half);
     EXPECT_EQ(lines & 0x0F, first);
     // A band no higher than a line spacing is level: one line, flagged as such.
     const uint32_t last = first + (c.halfSpacings > 2 ? static_cast<uint32_t>(c.halfSpacings) : 0);
@@ -1259,12 +1259,12 @@ TEST(NoteEntryTest, RhythmCommandsOnASelectionKeepEveryBarFull) {
       if (voice.at(i) != nullptr && voice.at(i)->IsChord()) chords.push_back(i);
     }
     const CClef& stave = rig.Stave();
-    const int32_t w = stave.columnWidth;
+    const int32_t w = rig.Frame().columnWidth;
     const auto x = [&](size_t chord) { return static_cast<int32_t>(rig.view.Layout().ColumnX(stave, 0, voice, static_cast<int64_t>(chords[chord]))); };
     const Rect line = rig.view.LineRect();
     rig.view.State().selection = {x(c.first) - w / 4, line.top, x(c.last) + w / 2, line.bottom};
     rig.Stave().cursorColumn = static_cast<int32_t>(chords[c.first]);
-    const CBriotabDoc::ChordRun run = rig.doc->GetSelectedChords(rig.view.GetSelectionRect(), &rig.view.Layout());
+    const CBriotabDoc::ChordRun run = rig.doc->GetSelectedChords(rig.view.GetSelectionRect(), rig.view.Layout(), &rig.view.Layout());
     ASSERT_EQ(run.first, chords[c.first]);
     ASSERT_EQ(run.count, chords[c.last] - chords[c.first] + 1);
     const size_t steps = rig.doc->undoStack.size();

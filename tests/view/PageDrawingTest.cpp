@@ -262,7 +262,7 @@ TEST(SystemDrawing, LinesKeepClearOfTheInkAboveWhenScrolledOrClipped) {
     screen.SetViewportOrg(viewport.x, viewport.y);
     if (clip != nullptr) screen.IntersectClipRect(*clip);
     DrawSystem(*section.System(0), screen, page, 0, 100, 100, 700, 1000);
-    return section.System(0)->Line(1)->staves.at(0)->area.top;
+    return LastFrameOf(*section.System(0)->Line(1)->staves.at(0)).area.top;
   };
   // Low notes over high ones: the second line moves down to clear the ink above it.
   auto apart = stavesOfSecondLine(67, 67);
@@ -302,8 +302,8 @@ TEST(SystemDrawing, TheBracketIsSizedToTheStaves) {
     DrawSystem(system, dc, page, 0, 100, 100, 100 + 8 * dpi, 100 + 10 * dpi);
     dc.SetInkObserver(nullptr);
     const CClef& top = *system.Line(0)->staves.at(0);
-    const double space = top.lineSpacing;
-    const double staffStart = top.area.left;
+    const double space = LastFrameOf(top).lineSpacing;
+    const double staffStart = LastFrameOf(top).area.left;
     // The system's line runs from the top staff's top line to the bottom staff's bottom line.
     const double staffHeight = 4.0 * space;
     // The system's line: the rightmost item as tall as the staves left of them; the bracket is
@@ -347,8 +347,8 @@ TEST(SystemDrawing, IndentsAndColumns) {
   system.rightIndents = 2;
   DrawSystem(system, dc, page, 0, 100, 100, 700, 1000);
   const CClef& stave = *system.Line(0)->staves.at(0);
-  EXPECT_EQ(stave.area.right, 700 - 2 * Mm(50));
-  EXPECT_EQ(stave.columnWidth, Mm(100));
+  EXPECT_EQ(LastFrameOf(stave).area.right, 700 - 2 * Mm(50));
+  EXPECT_EQ(LastFrameOf(stave).columnWidth, Mm(100));
   // Forty chords do not fit at 10 mm: the columns, spaced by the durations as a staff's are,
   // narrow to share the width.
   auto wide = StaffSection(1, 1, 40);
@@ -357,15 +357,15 @@ TEST(SystemDrawing, IndentsAndColumns) {
   const CClef& narrowed = *crowded.Line(0)->staves.at(0);
   // Forty chords and nine bar lines before the last: the last chord still stands on the stave.
   ASSERT_EQ(crowded.GetMaxChordCount(), 49u);
-  EXPECT_LT(narrowed.columnWidth, Mm(100));
-  EXPECT_LT(LastPlacesOf(narrowed).chordPositions.at(48), static_cast<uint32_t>(narrowed.area.right));
+  EXPECT_LT(LastFrameOf(narrowed).columnWidth, Mm(100));
+  EXPECT_LT(LastPlacesOf(narrowed).chordPositions.at(48), static_cast<uint32_t>(LastFrameOf(narrowed).area.right));
   // A zoom and a column width of 0 divide nothing.
   page.zoom = 0;
   page.cursorWidth = 0;
   RecordingDevice screen(96, false);
   const DrawContext screenContext = scope.On(screen);
   DrawSystem(*wide->System(0), screen, page, 0, 100, 100, 700, 1000);
-  EXPECT_GE(wide->System(0)->Line(0)->staves.at(0)->columnWidth, 1);
+  EXPECT_GE(LastFrameOf(*wide->System(0)->Line(0)->staves.at(0)).columnWidth, 1);
 }
 
 TEST(SystemDrawing, InstrumentNames) {
@@ -617,7 +617,8 @@ TEST(SectionPages, HitTesting) {
   CStaveArray& second = *section->System(1);
   const CClef& stave = *second.Line(1)->staves.at(0);
   // A point on the third column of the second line's stave, where the drawing put it.
-  const Point inside{static_cast<int32_t>(LastPlacesOf(stave).chordPositions.at(2)) + 2, stave.area.top + stave.lineSpacing};
+  const Point inside{static_cast<int32_t>(LastPlacesOf(stave).chordPositions.at(2)) + 2,
+                     LastFrameOf(stave).area.top + LastFrameOf(stave).lineSpacing};
   EXPECT_EQ(HitTestSystem(*section, 0, 3, inside, ActiveLayout()), &second);
   EXPECT_EQ(section->activeSystem, 1);
   EXPECT_EQ(second.activeInstrument, 1);
@@ -731,9 +732,9 @@ TEST(SectionPages, HeadingLinesBreakAtEveryLineEnd) {
 // Every stave drawn adds a footnote, as a footnote event does: through the drawing's context.
 class FootnotingRenderer : public DrawingStaveRenderer {
  public:
-  void DrawStave(DeviceContext& dc, CClef& stave, int32_t zoom, const CVoicesArray& voices, const Rect& rect,
-                 int32_t nameWidth, const CKey* key, int32_t columnWidth) override {
-    DrawingStaveRenderer::DrawStave(dc, stave, zoom, voices, rect, nameWidth, key, columnWidth);
+  void DrawStave(DeviceContext& dc, CClef& stave, StaveFrame& frame, int32_t zoom, const CVoicesArray& voices,
+                 const Rect& rect, int32_t nameWidth, const CKey* key, int32_t columnWidth) override {
+    DrawingStaveRenderer::DrawStave(dc, stave, frame, zoom, voices, rect, nameWidth, key, columnWidth);
     const PageDrawSettings* settings = PageSettingsOf(dc);
     settings->footnotes->text += std::to_string(settings->footnotes->next++) + ". played twice\n";
   }
@@ -825,7 +826,7 @@ TEST(SectionPages, ASystemTallerThanThePageIsDrawnSmaller) {
   page.pageRect = {0, 0, 794, 20000};
   ASSERT_EQ(DrawSystems(*section, dc, page, 0, 0, 1, false), 1);
   const InkSpan full = InkOf(*section, 0, dc, page);
-  const int32_t fullSpacing = section->System(0)->Line(0)->staves.at(0)->lineSpacing;
+  const int32_t fullSpacing = LastFrameOf(*section->System(0)->Line(0)->staves.at(0)).lineSpacing;
   const int32_t fullRight = SystemAreaOf(*section->System(0)).right;
 
   page.pageRect.bottom = static_cast<int32_t>((full.bottom - full.top) / 2);
@@ -839,7 +840,7 @@ TEST(SectionPages, ASystemTallerThanThePageIsDrawnSmaller) {
   EXPECT_LE(ink.Bottom(), page.printableRect.bottom);
   // No smaller than it needs: it takes more than half of the page.
   EXPECT_GT(ink.Bottom() - ink.Top(), page.printableRect.Height() / 2);
-  const int32_t spacing = section->System(0)->Line(0)->staves.at(0)->lineSpacing;
+  const int32_t spacing = LastFrameOf(*section->System(0)->Line(0)->staves.at(0)).lineSpacing;
   EXPECT_LT(spacing, fullSpacing);
   EXPECT_GE(spacing, fullSpacing / 3);
   EXPECT_EQ(SystemAreaOf(*section->System(0)).right, fullRight);
@@ -897,8 +898,8 @@ TEST(SectionPages, APageOfOneSystemKeepsItAtTheTopAtItsSize) {
       ASSERT_EQ(DrawSystems(*section, dc, page, 0, 0, 8, true), 1);
       const Rect area = SystemAreaOf(*section->System(0));
       EXPECT_EQ(area.Height(), normal.Height());
-      EXPECT_EQ(section->System(0)->Line(0)->staves.at(0)->lineSpacing,
-                plain->System(0)->Line(0)->staves.at(0)->lineSpacing);
+      EXPECT_EQ(LastFrameOf(*section->System(0)->Line(0)->staves.at(0)).lineSpacing,
+                LastFrameOf(*plain->System(0)->Line(0)->staves.at(0)).lineSpacing);
       // At the top, below at most a third of the page of headings.
       EXPECT_LE(area.top, normal.top + page.printableRect.Height() / 3);
       EXPECT_LT(area.bottom, page.printableRect.top + page.printableRect.Height() / 2);
@@ -941,7 +942,7 @@ TEST(SystemDrawing, MusicThatEndsWithoutABarLineGetsAFinalBarLine) {
     ASSERT_FALSE(bars.Boxes().empty());
     const CClef& stave = *system.Line(0)->staves.at(0);
     ASSERT_GE(LastPlacesOf(stave).linesEnd, 0);
-    const int32_t linesRight = stave.area.left + LastPlacesOf(stave).linesEnd;
+    const int32_t linesRight = LastFrameOf(stave).area.left + LastPlacesOf(stave).linesEnd;
     EXPECT_LT(linesRight, page.printableRect.right - page.printableRect.Width() / 4);
     const Rect& thick = bars.Boxes().back();
     EXPECT_NEAR(thick.right, linesRight, 2);
@@ -950,8 +951,9 @@ TEST(SystemDrawing, MusicThatEndsWithoutABarLineGetsAFinalBarLine) {
     EXPECT_GT(thick.left, static_cast<int32_t>(xs[entries - 1]));
     // From the first stave's top line to the last stave's bottom line.
     const CClef& lowest = *system.Line(c.lines - 1)->staves.at(0);
-    EXPECT_LE(thick.top, stave.area.top + 1);
-    EXPECT_GE(thick.bottom, lowest.area.top + (lowest.DrawnLineCount() - 1) * lowest.lineSpacing);
+    EXPECT_LE(thick.top, LastFrameOf(stave).area.top + 1);
+    EXPECT_GE(thick.bottom,
+              LastFrameOf(lowest).area.top + (lowest.DrawnLineCount() - 1) * LastFrameOf(lowest).lineSpacing);
   }
 }
 

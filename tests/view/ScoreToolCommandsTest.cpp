@@ -546,7 +546,7 @@ TEST(ScoreToolCommands, EditingIdsActAsTheirKeys) {
   DispatchTool(rig, cmd::kCursorStepBack);  // "Cursor step back"
   EXPECT_EQ(stave.cursorColumn, 0);
   DispatchTool(rig, cmd::kEndOfPiece);  // "End of piece"
-  EXPECT_EQ(stave.cursorColumn, stave.columnCount);
+  EXPECT_EQ(stave.cursorColumn, stave.CursorColumns(rig.Frame()));
 
   // Longer and shorter note values; the shorter one steps on when the cursor auto-advances.
   view::ScoreViewState& state = rig.view.State();

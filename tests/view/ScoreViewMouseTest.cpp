@@ -29,7 +29,7 @@ int32_t ColumnX(ViewRig& rig, size_t column) {
 TEST(ScoreViewMouse, SelectionSnapsToChordColumns) {
   ViewRig rig(ViewDocument(1, 4, 4));
   const Rect line = rig.view.LineRect();
-  const int32_t w = rig.Stave().columnWidth;
+  const int32_t w = rig.Frame().columnWidth;
   const int32_t L = line.left;
   ASSERT_GT(w, 6);
   ASSERT_GT(line.Height(), 0);
@@ -66,7 +66,7 @@ TEST(ScoreViewMouse, SelectionSnapsToChordColumns) {
 TEST(ScoreViewMouse, RubberBandBecomesTheSelection) {
   ViewRig rig(ViewDocument(1, 4, 4));
   const Rect line = rig.view.LineRect();
-  const int32_t w = rig.Stave().columnWidth;
+  const int32_t w = rig.Frame().columnWidth;
   const Point from{ColumnX(rig, 1) + 2, line.top - 5};
   const Point to{ColumnX(rig, 4) + 2, line.bottom + 5};
   rig.view.OnLButtonDown(Left(from));
@@ -100,7 +100,7 @@ TEST(ScoreViewMouse, TheSelectionFollowsTheZoom) {
     rig.Draw();
     const auto columns = [&](int from, int to) {
       const Rect line = rig.view.LineRect();
-      const int32_t w = rig.Stave().columnWidth;
+      const int32_t w = rig.Frame().columnWidth;
       return Rect{ColumnX(rig, static_cast<size_t>(from)) - w / 3, line.top - 12,
                   ColumnX(rig, static_cast<size_t>(to)) + w / 3, line.bottom + 12};
     };
@@ -114,7 +114,7 @@ TEST(ScoreViewMouse, TheSelectionFollowsTheZoom) {
       rig.view.SetZoomKeepingPosition(c.zoom);
     }
     const std::string drawn = rig.Draw();
-    ASSERT_NE(rig.Stave().columnWidth, 0) << c.name;
+    ASSERT_NE(rig.Frame().columnWidth, 0) << c.name;
     EXPECT_EQ(rig.view.State().selection, columns(1, 4)) << c.name;
     EXPECT_NE(rig.view.State().selection, before) << c.name;
     // The frame is drawn where it now stands.
@@ -189,7 +189,8 @@ TEST(ScoreViewMouse, ContextMenus) {
   // palette's menu opens at the point.
   rig.view.State().selection = {};
   const CClef& stave = *rig.Section().System(2)->Line(0)->staves.at(0);
-  const Point on{stave.area.left + 30, stave.area.top + 2};
+  const StaveFrame& frame = rig.view.Layout().FrameOf(stave);
+  const Point on{frame.area.left + 30, frame.area.top + 2};
   rig.window.Forget();
   rig.view.OnContextMenu(on);
   EXPECT_EQ(rig.Section().activeSystem, 2);

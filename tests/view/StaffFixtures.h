@@ -73,13 +73,16 @@ struct LineFixture {
   std::unique_ptr<CInstrument> line;
 
   CClef& Stave() { return *line->staves.at(0); }
+  // The frame the last drawing laid the stave out in.
+  const StaveFrame& Frame() { return LastFrameOf(Stave()); }
 
   void DrawOn(DeviceContext& dc, int32_t columnWidth, Rect rect, int32_t indent, int32_t zoom = 100) {
     PlacesOf(Stave()).currentVoice = line->selectedVoice != 0 ? 1 : 0;
     std::optional<DrawContext> page;
     if (FixturePage::Current() != nullptr) page.emplace(dc, *FixturePage::Current());
     DrawingStaveRenderer renderer;
-    renderer.DrawStave(dc, Stave(), zoom, line->Voices(), rect, indent, &definition.key, columnWidth);
+    renderer.DrawStave(dc, Stave(), PlacesOf(Stave()).frame, zoom, line->Voices(), rect, indent, &definition.key,
+                       columnWidth);
   }
 
   // The ink drawn over other ink when the stave is drawn as DrawLog draws it, with the

@@ -84,11 +84,11 @@ TEST(StaffRenderer, StepToYFollowsTheClefsReferenceStep) {
   for (const Case c : {Case{0, 38}, {1, 45}, {2, 33}, {3, 39}, {4, 42}, {7, 17}}) {
     stave.clefId = c.clef;
     stave.stepOffset = 0;
-    EXPECT_EQ(stave.StepToY(c.topLineStep), kTop) << c.clef;
-    EXPECT_EQ(stave.StepToY(c.topLineStep - 8), kTop + 4 * kSpacing) << c.clef;  // bottom line
-    EXPECT_EQ(stave.StepToY(c.topLineStep + 1), kTop - kSpacing / 2) << c.clef;
+    EXPECT_EQ(stave.StepToY(staff.Frame(), c.topLineStep), kTop) << c.clef;
+    EXPECT_EQ(stave.StepToY(staff.Frame(), c.topLineStep - 8), kTop + 4 * kSpacing) << c.clef;  // bottom line
+    EXPECT_EQ(stave.StepToY(staff.Frame(), c.topLineStep + 1), kTop - kSpacing / 2) << c.clef;
     stave.stepOffset = 2;  // the notes move up a line
-    EXPECT_EQ(stave.StepToY(c.topLineStep), kTop - kSpacing) << c.clef;
+    EXPECT_EQ(stave.StepToY(staff.Frame(), c.topLineStep), kTop - kSpacing) << c.clef;
   }
 }
 
@@ -337,7 +337,7 @@ TEST(StaffRenderer, ABeamStandsBetweenTheStaffAndItsNotes) {
     staff.DrawOn(dc, 40, {100, 100, 700, 300}, 60);
     ASSERT_LT(ink.top, ink.bottom) << name;
     // The middle line stands two spacings under the top line (at 101 for the fixture, 10 apart).
-    const double middle = staff.Stave().area.top + 2.0 * staff.Stave().lineSpacing;
+    const double middle = staff.Frame().area.top + 2.0 * staff.Frame().lineSpacing;
     // The beam's edge toward the notes stands at the middle line or beyond it (a pixel's
     // rounding either way).
     if (pitches.front() < 60) {
@@ -523,7 +523,8 @@ std::string DrawGrandStaffClearOf(testing::LineFixture& fixture, const std::stri
     const auto draw = [&](DeviceContext& dc) {
       DrawingStaveRenderer renderer;
       Rect rect{100, 100, 700, 300};
-      renderer.DrawStave(dc, *fixture.line->staves.at(staff), 200, fixture.line->Voices(), rect, 60,
+      CClef& stave = *fixture.line->staves.at(staff);
+      renderer.DrawStave(dc, stave, PlacesOf(stave).frame, 200, fixture.line->Voices(), rect, 60,
                          &fixture.definition.key, 40);
     };
     RecordingDevice dc(96, true);
@@ -855,7 +856,8 @@ TEST(StaffRenderer, FewerThanTwoVoicesIsAnInvalidArgument) {
   one.push_back(&staff.Voice(0));
   RecordingDevice dc;
   DrawingStaveRenderer renderer;
-  EXPECT_THROW(renderer.DrawStave(dc, staff.Stave(), 100, one, {0, 0, 100, 100}, 10, nullptr, 10),
+  EXPECT_THROW(renderer.DrawStave(dc, staff.Stave(), PlacesOf(staff.Stave()).frame, 100, one, {0, 0, 100, 100}, 10,
+                                  nullptr, 10),
                std::invalid_argument);
   EXPECT_TRUE(dc.Log().empty());
 }
@@ -867,17 +869,17 @@ TEST(StaffRenderer, AnUnknownVoiceChoiceShowsTheFirstVoice) {
   const std::string log = staff.Draw("unknown_voices");
   EXPECT_NE(log.find("TextOut 100 116 \"g\""), std::string::npos) << log;
   // The last line and 4 mm below, at zoom 200: 101 + 4 × 10 + 30.
-  EXPECT_EQ(staff.Stave().area, (Rect{100, 101, 700, 101 + 40 + 30}));
+  EXPECT_EQ(staff.Frame().area, (Rect{100, 101, 700, 101 + 40 + 30}));
 }
 
 TEST(StaffRenderer, ZeroColumnWidthAndTinyZoomStayFinite) {
   StaffLine staff;
   for (int i = 0; i < 5; ++i) staff.Voice(0).push_back(Chord(4, {84}, static_cast<uint8_t>(i)));
   staff.Draw("zero_columns", 0, true, 600, 1);
-  EXPECT_GE(staff.Stave().columnCount, 1);
+  EXPECT_GE(staff.Frame().columnCount, 1);
   RecordingDevice dc(1);
   staff.DrawOn(dc, 0, {0, 0, 10, 10}, 0, 1);
-  EXPECT_EQ(staff.Stave().lineSpacing, 0);
+  EXPECT_EQ(staff.Frame().lineSpacing, 0);
 }
 
 }  // namespace
@@ -898,7 +900,8 @@ TEST(StaffRenderer, DrawingAndMeasuringRenderersAgreeOnGeometry) {
   std::vector<std::tuple<Rect, int32_t, int32_t, int32_t>> drawn;
   const auto collect = [&](std::vector<std::tuple<Rect, int32_t, int32_t, int32_t>>& out) {
     for (const auto& stave : system.Line(0)->staves.items()) {
-      out.emplace_back(stave->area, stave->lineSpacing, stave->columnWidth, stave->rowCount);
+      const StaveFrame& frame = LastFrameOf(*stave);
+      out.emplace_back(frame.area, frame.lineSpacing, frame.columnWidth, frame.rowCount);
     }
   };
   for (const int32_t dpi : {96, 300}) {
@@ -934,9 +937,9 @@ TEST(StaffRenderer, TablatureFrame) {
   const std::string log = staff.Draw("tablature_frame", 40, true, 600, 100);
   testing::ExpectGoldenLog("staff_tablature_frame", log);
   // 30 tenths of a millimetre at 96 dpi: 11 pixels; lines from the top moved down by 1.
-  EXPECT_EQ(staff.Stave().lineSpacing, 11);
-  EXPECT_EQ(staff.Stave().rowCount, staff.definition.tabInstrument.tuning.lines);
-  EXPECT_EQ(staff.Stave().area.top, 101);
+  EXPECT_EQ(staff.Frame().lineSpacing, 11);
+  EXPECT_EQ(staff.Frame().rowCount, staff.definition.tabInstrument.tuning.lines);
+  EXPECT_EQ(staff.Frame().area.top, 101);
 }
 
 TEST(TabFonts, FlagsFontAndDeviceSpacing) {

@@ -226,9 +226,9 @@ TEST(SystemGrid, ATimeSignatureTakesTheRoomItDraws) {
   section->NumberBars(0);
   const std::vector<InkCollisions::Collision> collisions = DrawnCollisions(system);
   const std::vector<uint32_t>& places = GridPlaces(system, 0);
-  const int32_t column = system.Line(0)->staves.at(0)->columnWidth;
-  EXPECT_LT(int64_t{places[1]} - places[0], column);
-  EXPECT_GT(int64_t{places[1]} - places[0], 3 * system.Line(0)->staves.at(0)->lineSpacing);
+  const StaveFrame& frame = LastFrameOf(*system.Line(0)->staves.at(0));
+  EXPECT_LT(int64_t{places[1]} - places[0], frame.columnWidth);
+  EXPECT_GT(int64_t{places[1]} - places[0], 3 * frame.lineSpacing);
   for (const InkCollisions::Collision& c : collisions) {
     EXPECT_NE(c.first.source, InkSource::kTimeSignature);
     EXPECT_NE(c.second.source, InkSource::kTimeSignature);

@@ -202,7 +202,7 @@ TEST(TabRenderer, AFullLineNarrowsItsColumnsAndItsStaffFollows) {
   std::vector<std::vector<int32_t>> columns;
   for (const auto& stave : tab.line->staves.items()) {
     DrawingStaveRenderer renderer;
-    renderer.DrawStave(dc, *stave, 100, tab.line->Voices(), rect, 60, &tab.definition.key, 20);
+    renderer.DrawStave(dc, *stave, PlacesOf(*stave).frame, 100, tab.line->Voices(), rect, 60, &tab.definition.key, 20);
     columns.push_back(Columns(*stave));
   }
   EXPECT_EQ(columns[0], columns[1]);
@@ -298,7 +298,7 @@ TEST(TabRenderer, BourdonsUnderATablatureKeepClearOfTheStaffBelow) {
       const ScopedStaveRenderer frames(measuring);
       Rect rect{100, 100, 700, 600};
       DrawInstrumentLine(*tab.line, dc, rect, 0, 60, 40, 0);
-      stacked = tab.line->staves.at(1)->area.top;
+      stacked = LastFrameOf(*tab.line->staves.at(1)).area.top;
     }
     InkCollisions ink;
     dc.SetInkObserver(&ink);
@@ -330,10 +330,10 @@ TEST(TabRenderer, BourdonsUnderATablatureKeepClearOfTheStaffBelow) {
     const CClef& staff = *tab.line->staves.at(1);
     if (c.moved) {
       // A millimetre (3.8 pixels) between the lowest bourdon and the staff's highest ink.
-      EXPECT_GT(staff.area.top, stacked);
+      EXPECT_GT(LastFrameOf(staff).area.top, stacked);
       EXPECT_GE(staffTop, bourdons + 3.7);
     } else {
-      EXPECT_EQ(staff.area.top, stacked);
+      EXPECT_EQ(LastFrameOf(staff).area.top, stacked);
     }
   }
   testing::ExpectGoldenLog("tab_over_staff", log);

@@ -130,6 +130,8 @@ struct ViewRig {
   }
   CSystemArray& Section() { return *doc->GetActiveSection(); }
   CClef& Stave() { return *view.ActiveStave(); }
+  // The frame the view's drawing laid the active stave out in.
+  const StaveFrame& Frame() { return view.Layout().FrameOf(Stave()); }
 
   ScriptedPrompts prompts;
   RecordingFramePanes panes;

@@ -87,16 +87,9 @@ void CClef::SetDefaults() {
 }
 
 void CClef::ClearDrawingState() {
-  area = {};
-  leftMargin = 0;
-  lineSpacing = 0;
-  columnWidth = 0;
-  columnCount = 0;
-  rowCount = 0;
-  tablatureLayout = false;
+  enteredColumns = 0;
+  enteredOverColumns = 0;
   stepOffset = 0;
-  lineThickness = 0;
-  letterRise = 0;
 }
 
 int CClef::ReferenceStep(int32_t clef) {
@@ -122,10 +115,11 @@ void CClef::CopySettingsFrom(const CClef& s) {
   transposition = s.transposition;
   definition = s.definition;
   tabInstrument = s.tabInstrument;
-  area = {};
 }
 
-int32_t CClef::Height() const { return ScaleTruncated(static_cast<int64_t>(area.bottom) - area.top, 1, 1); }
+int32_t CClef::Height(const StaveFrame& frame) {
+  return ScaleTruncated(static_cast<int64_t>(frame.area.bottom) - frame.area.top, 1, 1);
+}
 
 int CClef::KeySignatureShift(int32_t clef) {
   static constexpr int kShifts[] = {0, 0, -2, -1, 3};
@@ -139,34 +133,34 @@ int32_t CClef::DrawnLineCount() const {
 
 int32_t CClef::CursorLineCount() const { return IsTablature() ? std::max(DrawnLineCount(), 1) : 17; }
 
-Size CClef::GetStaffSize(int32_t dpiY) const {
+Size CClef::GetStaffSize(const StaveFrame& frame, int32_t dpiY) const {
   const int64_t below = std::min<uint32_t>(spaceBelow, 15);
-  const int64_t height = int64_t{DrawnLineCount()} * lineSpacing +
-                         below * MulDiv(MulDiv(40, dpiY, 254), zoom, 100);
-  return {ScaleTruncated(int64_t{area.right} - area.left, 1, 1), ScaleTruncated(height, 1, 1)};
+  const int64_t height = int64_t{DrawnLineCount()} * frame.lineSpacing +
+                         below * MulDiv(MulDiv(40, dpiY, 254), frame.zoom, 100);
+  return {ScaleTruncated(int64_t{frame.area.right} - frame.area.left, 1, 1), ScaleTruncated(height, 1, 1)};
 }
 
-void CClef::SetFrameGeometry(const Rect& rect, int32_t spacing, int32_t thickness, int32_t columnWidthIn,
-                             int32_t dpiY, int32_t zoomPercent) {
-  zoom = zoomPercent;
-  lineSpacing = spacing;
-  lineThickness = thickness;
-  columnWidth = columnWidthIn;
-  tablatureLayout = IsTablature();
-  area.left = rect.left;
-  area.right = rect.right;
-  area.top = ScaleTruncated(int64_t{rect.top} + thickness, 1, 1);
-  const int32_t staffHeight = GetStaffSize(dpiY).cy;
-  area.bottom = ScaleTruncated(int64_t{area.top} + staffHeight - spacing, 1, 1);
+void CClef::SetFrameGeometry(StaveFrame& frame, const Rect& rect, int32_t spacing, int32_t thickness,
+                             int32_t columnWidthIn, int32_t dpiY, int32_t zoomPercent) const {
+  frame.zoom = zoomPercent;
+  frame.lineSpacing = spacing;
+  frame.lineThickness = thickness;
+  frame.columnWidth = columnWidthIn;
+  frame.tablatureLayout = IsTablature();
+  frame.area.left = rect.left;
+  frame.area.right = rect.right;
+  frame.area.top = ScaleTruncated(int64_t{rect.top} + thickness, 1, 1);
+  const int32_t staffHeight = GetStaffSize(frame, dpiY).cy;
+  frame.area.bottom = ScaleTruncated(int64_t{frame.area.top} + staffHeight - spacing, 1, 1);
   // A zero column width (a tiny zoom, a missing font) counts as one pixel.
-  columnCount = ScaleTruncated((int64_t{rect.right} - rect.left) / std::max(columnWidthIn, 1) + 1, 1, 1);
-  rowCount = CursorLineCount();
+  frame.columnCount = ScaleTruncated((int64_t{rect.right} - rect.left) / std::max(columnWidthIn, 1) + 1, 1, 1);
+  frame.rowCount = CursorLineCount();
 }
 
-int32_t CClef::StepToY(int step) const {
+int32_t CClef::StepToY(const StaveFrame& frame, int step) const {
   const int64_t r = ReferenceStep(clefId);
-  const int64_t value = int64_t{area.top} + 8 * int64_t{lineSpacing} -
-                        ((int64_t{stepOffset} - r - 1 + step) * lineSpacing) / 2;
+  const int64_t value = int64_t{frame.area.top} + 8 * int64_t{frame.lineSpacing} -
+                        ((int64_t{stepOffset} - r - 1 + step) * frame.lineSpacing) / 2;
   return ScaleTruncated(value, 1, 1);
 }
 
@@ -183,17 +177,17 @@ CClef::StepRange CClef::GetStepRange() const {
   return range;
 }
 
-Point CClef::GetCursorPoint() const {
+Point CClef::GetCursorPoint(const StaveFrame& frame) const {
   Point p;
-  p.x = ScaleTruncated(int64_t{cursorColumn} * columnWidth + area.left, 1, 1);
+  p.x = ScaleTruncated(int64_t{cursorColumn} * frame.columnWidth + frame.area.left, 1, 1);
   if (IsTablature()) {
     // Beside the letters of its row, at their middle; the bass courses are all written in the
     // row under a tablature's last line.
     p.x -= 4;
-    p.y = RowLetterMiddle(std::min(cursorRow, DrawnLineCount()));
+    p.y = RowLetterMiddle(frame, std::min(cursorRow, DrawnLineCount()));
     return p;
   }
-  p.y = ScaleTruncated(int64_t{cursorRow} * (lineSpacing / 2) + area.top, 1, 1);
+  p.y = ScaleTruncated(int64_t{cursorRow} * (frame.lineSpacing / 2) + frame.area.top, 1, 1);
   return p;
 }
 
@@ -202,49 +196,62 @@ int CClef::CourseCount() const {
                                   : 0;
 }
 
-int32_t CClef::CourseLineY(int course) const {
+int32_t CClef::CourseLineY(const StaveFrame& frame, int course) const {
   const int count = CourseCount();
   const bool upsideDown = tabInstrument != nullptr && (tabInstrument->tabStyle & 7) == CTabInstrument::kSpanish;
   if (course >= 0 && course < count) {
     const int line = upsideDown ? count - course - 1 : course;
-    return ScaleTruncated(int64_t{area.top} + int64_t{line} * lineSpacing - lineThickness / 2, 1, 1);
+    return ScaleTruncated(int64_t{frame.area.top} + int64_t{line} * frame.lineSpacing - frame.lineThickness / 2, 1, 1);
   }
-  return ScaleTruncated(upsideDown ? int64_t{area.top} - lineSpacing / 3 : int64_t{area.top} + int64_t{count} * lineSpacing,
+  return ScaleTruncated(upsideDown ? int64_t{frame.area.top} - frame.lineSpacing / 3
+                                   : int64_t{frame.area.top} + int64_t{count} * frame.lineSpacing,
                         1, 1);
 }
 
-int32_t CClef::LetterBaselineDrop() const {
+int32_t CClef::LetterBaselineDrop(const StaveFrame& frame) const {
   // Without a tablature instrument, as a new definition's letters: a third of a spacing low.
-  return tabInstrument != nullptr ? tabInstrument->LetterBaselineDrop(lineSpacing) : MulDiv(lineSpacing, 5, 15);
+  return tabInstrument != nullptr ? tabInstrument->LetterBaselineDrop(frame.lineSpacing)
+                                  : MulDiv(frame.lineSpacing, 5, 15);
 }
 
-int32_t CClef::LetterBaseline(int course) const {
-  return ScaleTruncated(int64_t{CourseLineY(course)} + LetterBaselineDrop(), 1, 1);
+int32_t CClef::LetterBaseline(const StaveFrame& frame, int course) const {
+  return ScaleTruncated(int64_t{CourseLineY(frame, course)} + LetterBaselineDrop(frame), 1, 1);
 }
 
-int32_t CClef::RowLetterBaseline(int row) const {
-  return ScaleTruncated(int64_t{area.top} + int64_t{row} * lineSpacing - lineThickness / 2 + LetterBaselineDrop(), 1, 1);
+int32_t CClef::RowLetterBaseline(const StaveFrame& frame, int row) const {
+  return ScaleTruncated(int64_t{frame.area.top} + int64_t{row} * frame.lineSpacing - frame.lineThickness / 2 +
+                            LetterBaselineDrop(frame),
+                        1, 1);
 }
 
-int32_t CClef::RowLetterMiddle(int row) const {
-  return ScaleTruncated(int64_t{RowLetterBaseline(row)} - LetterRise(), 1, 1);
+int32_t CClef::RowLetterMiddle(const StaveFrame& frame, int row) const {
+  return ScaleTruncated(int64_t{RowLetterBaseline(frame, row)} - frame.LetterRise(), 1, 1);
 }
 
-int CClef::RowAtY(int32_t y) const {
-  const int64_t spacing = std::max(lineSpacing, 1);
-  const int64_t offset = int64_t{y} - RowLetterMiddle(0) + spacing / 2;
+int CClef::RowAtY(const StaveFrame& frame, int32_t y) const {
+  const int64_t spacing = std::max(frame.lineSpacing, 1);
+  const int64_t offset = int64_t{y} - RowLetterMiddle(frame, 0) + spacing / 2;
   return offset >= 0 ? static_cast<int>(std::min<int64_t>(offset / spacing, INT32_MAX)) : -1;
 }
 
-int CClef::MoveCursor(int code, int lowestLine) {
+int32_t CClef::CursorColumns(const StaveFrame& frame) const {
+  return enteredOverColumns == frame.columnCount ? std::max(frame.columnCount, enteredColumns) : frame.columnCount;
+}
+
+void CClef::RaiseCursorColumns(const StaveFrame& frame, int32_t columns) {
+  enteredColumns = columns;
+  enteredOverColumns = frame.columnCount;
+}
+
+int CClef::MoveCursor(int code, int lowestLine, int32_t columns) {
   switch (code) {
     case 0:
     case 7:
-      if (cursorColumn + 1 > columnCount) return 0;
+      if (cursorColumn + 1 > columns) return 0;
       ++cursorColumn;
       return 1;
     case 3:
-      cursorColumn = columnCount;
+      cursorColumn = columns;
       return 1;
     case 4:
       cursorColumn = 0;

@@ -1,10 +1,9 @@
 #pragma once
 // One stave of an instrument: a tablature stave or a staff of notation with its clef. An
 // instrument definition keeps its stave definitions as CClef objects; every instrument line
-// holds its own copies of them. Besides the stored settings a stave carries the frame the
-// stave renderer lays it out in (its area, line spacing and columns, which the cursor, the
-// caret and hit testing read back), its cursor and the clef and key in force. What else its
-// drawing works out is the view's (StavePlaces in the view's layout).
+// holds its own copies of them. Besides the stored settings a stave carries its cursor and the
+// clef and key in force. What its drawing works out is the view's (StavePlaces in the view's
+// layout), the frame it lays the stave out in included: the geometry below takes that frame.
 
 #include <tinyxml2.h>
 
@@ -19,6 +18,7 @@
 #include "platform/BuildBudget.h"
 #include "model/instrument/CKey.h"
 #include "model/instrument/CPedal.h"
+#include "model/instrument/StaveFrame.h"
 #include "model/instrument/StavePosition.h"
 #include "model/LayoutKey.h"
 #include "model/text/dfLogFont.h"
@@ -80,23 +80,15 @@ class CClef : public Persistent {
   CInstrumentDlg* definition = nullptr;
   CTabInstrument* tabInstrument = nullptr;
 
-  // --- what the renderer leaves at the last layout of the line
-  Rect area;                 // left, top, right and bottom of the stave
-  int32_t leftMargin = 0;    // the header left of the columns
-  int32_t lineSpacing = 0;
-  int32_t columnWidth = 0;
-  int32_t columnCount = 0;   // columns laid out; also the line's column count handed down
-  int32_t rowCount = 0;      // rows the cursor may take
-  bool tablatureLayout = false;
-
   // --- the cursor
   int32_t cursorColumn = 0;  // element index of the selected voice under the cursor
   int32_t cursorRow = 0;
+  // The columns the cursor may reach, raised by entry past those the last drawing laid out,
+  // and the drawn count they were raised from: a drawing since lays out its own (CursorColumns).
+  int32_t enteredColumns = 0;
+  int32_t enteredOverColumns = 0;
 
-  // --- more of the frame, what the view asks of the drawing, and the clef changes recorded
-  int32_t zoom = 100;
-  int32_t lineThickness = 0;
-  int32_t letterRise = 0;       // a tablature letter's middle above its base line; 0 unmeasured
+  // --- what the view asks of the drawing, and the clef changes recorded
   bool active = false;          // set by the view for the stave being edited; cleared by drawing
   bool markHeader = false;      // the view asks for the header zone to be shaded
   // A clef change recorded on a definition's stave: the clef the next lines start with.
@@ -121,8 +113,7 @@ class CClef : public Persistent {
   static std::span<const XmlGroup<CClef>> XmlGroups();
 
   void SetDefaults();
-  // Every stored setting, the kept settings, the layout values and the owner pointers; the
-  // drawn area is cleared.
+  // Every stored setting, the kept settings and the owner pointers.
   void CopySettingsFrom(const CClef& definitionStave);
 
   bool IsTablature() const { return type != kStaff; }
@@ -134,24 +125,24 @@ class CClef : public Persistent {
   // The pitch that divides stems up from stems down: the position pitch (low 8 bits) plus 6
   // for clefs 0-2 and plus 7 for clef 3.
   int GetStemDividingPitch() const;
-  // The stave's height at its last layout.
-  int32_t Height() const;
+  // The stave's height in `frame`.
+  static int32_t Height(const StaveFrame& frame);
 
-  // --- geometry of the stave frame (device pixels of the last layout)
+  // --- geometry of the stave in the frame of a layout (its device pixels)
   // Steps the key signature of a clef is drawn higher (0, 0, -2, -1, +3 for clefs 0-4).
   static int KeySignatureShift(int32_t clef);
   // Lines drawn: 5 on a staff, the tablature's lines otherwise.
   int32_t DrawnLineCount() const;
   // The rows the cursor may take: 17 on a staff, the courses on a tablature.
   int32_t CursorLineCount() const;
-  // Lays the frame out at the top of `rect`: the top moves down by the line thickness, the
+  // Lays `frame` out at the top of `rect`: the top moves down by the line thickness, the
   // bottom is the last line plus the space below; the columns and cursor rows follow.
-  void SetFrameGeometry(const Rect& rect, int32_t spacing, int32_t thickness, int32_t columnWidthIn,
-                        int32_t dpiY, int32_t zoomPercent);
+  void SetFrameGeometry(StaveFrame& frame, const Rect& rect, int32_t spacing, int32_t thickness,
+                        int32_t columnWidthIn, int32_t dpiY, int32_t zoomPercent) const;
   // Width and height: the lines and 4 mm for each unit of space below.
-  Size GetStaffSize(int32_t dpiY) const;
+  Size GetStaffSize(const StaveFrame& frame, int32_t dpiY) const;
   // The y of a diatonic step (octave * 7 + letter, C = 0) under the current clef and offset.
-  int32_t StepToY(int step) const;
+  int32_t StepToY(const StaveFrame& frame, int step) const;
   int GetCursorStep() const;
   int GetCursorStepAt(int32_t clef, int32_t offset) const;
   struct StepRange {
@@ -159,34 +150,37 @@ class CClef : public Persistent {
     int high = 0;
   };
   StepRange GetStepRange() const;
-  Point GetCursorPoint() const;
+  Point GetCursorPoint(const StaveFrame& frame) const;
 
-  // --- where a tablature's letters stand (device pixels of the last layout). Rows are the
+  // --- where a tablature's letters stand (device pixels of the frame's layout). Rows are the
   // lines counted from the top; a course's row is its line, the first course on the bottom
   // line in the Spanish style. The page, the marks, the caret and clicks all ask here.
   // The courses on the lines.
   int CourseCount() const;
   // The y of a course's line; courses past the lines stand one line below them (a third of a
   // spacing above the top in the Spanish style).
-  int32_t CourseLineY(int course) const;
+  int32_t CourseLineY(const StaveFrame& frame, int course) const;
   // How far below its line a letter's base line stands (CTabInstrument::LetterBaselineDrop).
-  int32_t LetterBaselineDrop() const;
+  int32_t LetterBaselineDrop(const StaveFrame& frame) const;
   // The base line of a course's letters: its line moved by the letters' offsets.
-  int32_t LetterBaseline(int course) const;
-  // How far above its base line a letter's middle stands (as measured, else a third of a
-  // spacing).
-  int32_t LetterRise() const { return letterRise > 0 ? letterRise : lineSpacing / 3; }
+  int32_t LetterBaseline(const StaveFrame& frame, int course) const;
   // The base line of the letters of a row.
-  int32_t RowLetterBaseline(int row) const;
+  int32_t RowLetterBaseline(const StaveFrame& frame, int row) const;
   // The middle of the letters of a row: where the caret stands, and what a click nearest it
   // finds.
-  int32_t RowLetterMiddle(int row) const;
+  int32_t RowLetterMiddle(const StaveFrame& frame, int row) const;
   // The row whose letters' middle is nearest `y` (rows a spacing apart, the first from half a
   // spacing above its middle); -1 above it.
-  int RowAtY(int32_t y) const;
+  int RowAtY(const StaveFrame& frame, int32_t y) const;
+  // The columns the cursor may reach: those `frame` laid out, or more where entry went past
+  // them since.
+  int32_t CursorColumns(const StaveFrame& frame) const;
+  // Lets the cursor reach `columns` until the stave is next laid out in other columns than
+  // `frame`'s.
+  void RaiseCursorColumns(const StaveFrame& frame, int32_t columns);
   // Moves the cursor by a direction code (0/7 next column, 3 last, 4 first, 5 previous,
-  // 6 up, 8 down); 1 when it moved.
-  int MoveCursor(int code, int lowestLine);
+  // 6 up, 8 down) within `columns` (see CursorColumns); 1 when it moved.
+  int MoveCursor(int code, int lowestLine, int32_t columns);
 
   std::string_view ClassName() const override { return kClassName; }
   void Store(ArchiveWriter& ar) const override;

@@ -7,6 +7,7 @@
 
 #include "model/instrument/CInstrumentDlg.h"
 #include "model/instrument/DrawnColumns.h"
+#include "model/instrument/DrawnFrames.h"
 #include "model/instrument/StavePosition.h"
 #include "model/events/CMetaEvent.h"
 #include "model/voice/nChord.h"
@@ -62,49 +63,51 @@ void CInstrument::AttachDefinition(CInstrumentDlg& d) {
 // ---------------------------------------------------------------------------------------------
 // Hit testing and layout
 
-int CInstrument::StaveAt(int32_t x, int32_t y) const {
+int CInstrument::StaveAt(int32_t x, int32_t y, const DrawnFrames& frames) const {
   const Point point{x, y};
   for (size_t i = staves.size(); i-- > 0;) {
     const CClef* stave = staves.at(i);
     if (stave == nullptr) continue;
-    const int32_t top = AddLengths(stave->area.top, -static_cast<int64_t>(stave->lineSpacing));
+    const StaveFrame& frame = frames.FrameOf(*stave);
+    const int32_t top = AddLengths(frame.area.top, -static_cast<int64_t>(frame.lineSpacing));
     // A tablature with bass courses writes them in the row under its last line.
-    const int64_t bassRow = HasBassCourses(*stave) ? MultiplyLength(3, stave->lineSpacing) / 2 : 0;
-    const Rect widened{AddLengths(stave->area.left, -static_cast<int64_t>(stave->leftMargin)), top, stave->area.right,
-                       AddLengths(top, MultiplyLength(6, stave->lineSpacing) + bassRow)};
+    const int64_t bassRow = HasBassCourses(*stave) ? MultiplyLength(3, frame.lineSpacing) / 2 : 0;
+    const Rect widened{AddLengths(frame.area.left, -static_cast<int64_t>(frame.leftMargin)), top, frame.area.right,
+                       AddLengths(top, MultiplyLength(6, frame.lineSpacing) + bassRow)};
     if (widened.Contains(point)) return static_cast<int>(i);
   }
   return -1;
 }
 
-int CInstrument::HitTestStave(int32_t x, int32_t y, const DrawnColumns* drawn) {
-  if (const int hit = StaveAt(x, y); hit >= 0) activeStave = hit;
+int CInstrument::HitTestStave(int32_t x, int32_t y, const DrawnFrames& frames, const DrawnColumns* drawn) {
+  if (const int hit = StaveAt(x, y, frames); hit >= 0) activeStave = hit;
   if (activeStave < 0 || static_cast<size_t>(activeStave) >= staves.size()) return 1;
   CClef* stave = GetCurrentStave();
   if (stave == nullptr) return 1;
+  const StaveFrame& frame = frames.FrameOf(*stave);
   // A stave that was never laid out has no columns to divide by.
-  if (stave->columnWidth > 0) {
+  if (frame.columnWidth > 0) {
     int64_t column = drawn != nullptr ? drawn->ColumnAt(*stave, selectedVoice != 0 ? 1 : 0, GetSelectedVoice(), x) : -1;
     if (column < 0) {
       // The grid's columns, each centred on its place as the letters are.
-      const int64_t offset = static_cast<int64_t>(x) - stave->area.left + stave->columnWidth / 2;
-      if (offset >= 0) column = offset / stave->columnWidth;
+      const int64_t offset = static_cast<int64_t>(x) - frame.area.left + frame.columnWidth / 2;
+      if (offset >= 0) column = offset / frame.columnWidth;
     }
-    if (column >= 0 && column < stave->columnCount) stave->cursorColumn = static_cast<int32_t>(column);
+    if (column >= 0 && column < stave->CursorColumns(frame)) stave->cursorColumn = static_cast<int32_t>(column);
   }
   // The row nearest the click: on a tablature the row whose letters' middle is nearest (as the
   // letters are drawn), on a staff the nearest step, note heads standing centred on theirs.
   int64_t row = -1;
-  if (stave->tablatureLayout) {
-    row = stave->RowAtY(y);
+  if (frame.tablatureLayout) {
+    row = stave->RowAtY(frame, y);
   } else {
-    const int64_t step = std::max<int64_t>(stave->lineSpacing / 2, 1);
-    const int64_t offset = static_cast<int64_t>(y) - stave->area.top + step / 2;
+    const int64_t step = std::max<int64_t>(frame.lineSpacing / 2, 1);
+    const int64_t offset = static_cast<int64_t>(y) - frame.area.top + step / 2;
     row = offset >= 0 ? offset / step : -1;
   }
-  if (row >= 0 && row < stave->rowCount) {
+  if (row >= 0 && row < frame.rowCount) {
     stave->cursorRow = static_cast<int32_t>(row);
-  } else if (row >= stave->rowCount && HasBassCourses(*stave)) {
+  } else if (row >= frame.rowCount && HasBassCourses(*stave)) {
     // Under the lines: the bass course whose letter the chord there has, else the first.
     stave->cursorRow = BassCourseAtCursor();
   }
@@ -128,14 +131,14 @@ int32_t CInstrument::BassCourseAtCursor() {
   return first;
 }
 
-bool CInstrument::MoveCursorToNextNote() {
+bool CInstrument::MoveCursorToNextNote(const DrawnFrames& frames) {
   if (activeStave < 0 || static_cast<size_t>(activeStave) >= staves.size()) return false;
   CClef* stave = GetCurrentStave();
   if (stave == nullptr) return false;
   const nChordArray& voice = GetSelectedVoice();
   while (true) {
     if (stave->cursorColumn < 0 || static_cast<size_t>(stave->cursorColumn) >= voice.size()) return false;
-    if (stave->MoveCursor(7, 0) == 0) return false;
+    if (stave->MoveCursor(7, 0, stave->CursorColumns(frames.FrameOf(*stave))) == 0) return false;
     const size_t column = static_cast<size_t>(stave->cursorColumn);
     const nChord* e = column < voice.size() ? voice.at(column) : nullptr;
     if (e != nullptr && e->IsChord() && !e->notes.empty()) return true;

@@ -26,6 +26,7 @@ class XmlSink;
 
 class CInstrumentDlg;
 class DrawnColumns;
+class DrawnFrames;
 class nNotes;
 
 class CInstrument : public Persistent {
@@ -91,20 +92,21 @@ class CInstrument : public Persistent {
 
   // The stave at the active index (std::out_of_range outside the list).
   CClef* GetCurrentStave() const { return staves.at(static_cast<size_t>(activeStave)); }
-  // The index of the stave under (x, y); -1 when there is none.
-  int StaveAt(int32_t x, int32_t y) const;
+  // The index of the stave under (x, y) in the frames it was drawn in; -1 when there is none.
+  int StaveAt(int32_t x, int32_t y, const DrawnFrames& frames) const;
   // Makes the stave under (x, y) active and moves its cursor there; returns 1. On a tablature
   // with bass courses, a click under the lines takes the bass course written there. The column
-  // is the one `drawn` put nearest x; on the grid of column widths without it.
-  int HitTestStave(int32_t x, int32_t y, const DrawnColumns* drawn = nullptr);
+  // is the one `drawn` put nearest x; on the grid of column widths of the stave's frame without
+  // it.
+  int HitTestStave(int32_t x, int32_t y, const DrawnFrames& frames, const DrawnColumns* drawn = nullptr);
   // The line's tablature writes bass courses under its lines.
   bool HasBassCourses(const CClef& stave) const;
   // The bass course of the chord at the cursor (its first bass note's), else the first bass
   // course: the row the cursor takes under the lines.
   int32_t BassCourseAtCursor();
   // Moves the active stave's cursor forward onto the next chord that holds notes; false, the
-  // cursor left at the last place it could reach, when none follows.
-  bool MoveCursorToNextNote();
+  // cursor left at the last place it could reach (the columns of its frame), when none follows.
+  bool MoveCursorToNextNote(const DrawnFrames& frames);
   // --- the cursor of the active stave and note entry there (CInstrumentCursor.cpp). The
   // cursor's column is an element index of the selected voice; its row a course on a
   // tablature (after the upside-down style's mapping) or a staff position.
@@ -132,8 +134,10 @@ class CInstrument : public Persistent {
   void MoveCursorToPreviousChord();
   // Tab's walk from bar line to bar line; false when it ran into the start or the end.
   bool MoveCursorToAdjacentBar(bool backward);
-  // A typed fret or note name at the cursor; the chord, or null when nothing was entered.
-  nChord* InputKeyAtCursor(char key, uint16_t rhythmWord, bool clear);
+  // A typed fret or note name at the cursor; the chord, or null when nothing was entered. A
+  // chord entered at the last column the cursor may reach (in the stave's frame in `frames`)
+  // lets it reach one more.
+  nChord* InputKeyAtCursor(char key, uint16_t rhythmWord, bool clear, const DrawnFrames& frames);
   // A MIDI pitch at the cursor (piano keyboard, rhythm preview); null when no course plays it.
   nChord* InputPitch(int pitch, uint16_t rhythmWord);
   // A fret on bourdon `bourdon` (0-7; 8 only clears the bourdons).

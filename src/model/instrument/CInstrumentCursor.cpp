@@ -13,6 +13,7 @@
 #include "model/instrument/CKey.h"
 #include "model/events/CMetaEvent.h"
 #include "model/instrument/CTabInstrument.h"
+#include "model/instrument/DrawnFrames.h"
 #include "model/voice/EntryForms.h"
 #include "model/events/MetaEventEditor.h"
 #include "model/voice/nNotes.h"
@@ -199,7 +200,7 @@ bool CInstrument::MoveCursorToAdjacentBar(bool backward) {
   return !ran;
 }
 
-nChord* CInstrument::InputKeyAtCursor(char key, uint16_t rhythmWord, bool clear) {
+nChord* CInstrument::InputKeyAtCursor(char key, uint16_t rhythmWord, bool clear, const DrawnFrames& frames) {
   if ((key == '+' || key == '-') && MoveCursorNoteToAdjacentString(key) != 0) return GetCursorChord();
   const bool digit = key >= '0' && key <= '9';
   if (!digit && !(key >= 'a' && key <= 'z')) return nullptr;
@@ -266,7 +267,10 @@ nChord* CInstrument::InputKeyAtCursor(char key, uint16_t rhythmWord, bool clear)
     }
   }
   chord->rhythm = static_cast<uint16_t>((chord->rhythm & kDotBit) | rhythmWord);
-  if (stave->cursorColumn == stave->columnCount) ++stave->columnCount;
+  const StaveFrame& frame = frames.FrameOf(*stave);
+  if (const int32_t columns = stave->CursorColumns(frame); stave->cursorColumn == columns) {
+    stave->RaiseCursorColumns(frame, columns + 1);
+  }
   return chord;
 }
 

@@ -169,7 +169,8 @@ int CStaveArray::LineAt(int32_t x, int32_t y, const DrawnLines& drawn) const {
     grip.left -= kLineGrip;
     for (const auto& stave : line.staves.items()) {
       if (stave == nullptr || !line.HasBassCourses(*stave)) continue;
-      const int64_t bassRow = int64_t{stave->area.top} + int64_t{stave->DrawnLineCount() + 1} * stave->lineSpacing;
+      const StaveFrame& frame = drawn.FrameOf(*stave);
+      const int64_t bassRow = int64_t{frame.area.top} + int64_t{stave->DrawnLineCount() + 1} * frame.lineSpacing;
       grip.bottom = static_cast<int32_t>(std::clamp<int64_t>(bassRow, grip.bottom, INT32_MAX));
     }
     return grip;
@@ -192,7 +193,7 @@ int CStaveArray::HitTestLine(int32_t x, int32_t y, const DrawnLines& placed, con
   const int line = LineAt(x, y, placed);
   if (line < 0) return 0;
   activeInstrument = line;
-  return lines.at(static_cast<size_t>(line))->HitTestStave(x, y, drawn);
+  return lines.at(static_cast<size_t>(line))->HitTestStave(x, y, placed, drawn);
 }
 
 

@@ -1,7 +1,9 @@
 #pragma once
 // Where the last drawing put a system and its lines, as the view that drew it knows them. The
-// system's hit test asks here which line a point falls on; the places are the view's.
+// system's hit test asks here which line a point falls on, and its staves' frames (DrawnFrames)
+// where on a stave; the places are the view's.
 
+#include "model/instrument/DrawnFrames.h"
 #include "platform/draw/DrawTypes.h"
 
 namespace vornel {
@@ -9,7 +11,7 @@ namespace vornel {
 class CInstrument;
 class CStaveArray;
 
-class DrawnLines {
+class DrawnLines : public DrawnFrames {
  public:
   virtual ~DrawnLines() = default;
   // Where the system's staves were drawn; where its stored form says, for one never drawn.

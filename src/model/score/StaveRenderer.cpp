@@ -49,8 +49,9 @@ int32_t MeasureTablatureSpacing(const DeviceContext& dc, CTabInstrument& tab, in
   return MulDiv(device, SaneZoom(zoom), 100);
 }
 
-void MeasuringStaveRenderer::DrawStave(DeviceContext& dc, CClef& stave, int32_t zoom, const CVoicesArray&,
-                                       const Rect& rect, int32_t nameWidth, const CKey*, int32_t columnWidth) {
+void MeasuringStaveRenderer::DrawStave(DeviceContext& dc, CClef& stave, StaveFrame& frame, int32_t zoom,
+                                       const CVoicesArray&, const Rect& rect, int32_t nameWidth, const CKey*,
+                                       int32_t columnWidth) {
   zoom = SaneZoom(zoom);
   int32_t spacing = 0;
   int32_t thickness = 1;
@@ -62,8 +63,8 @@ void MeasuringStaveRenderer::DrawStave(DeviceContext& dc, CClef& stave, int32_t 
     thickness = spacing / 8;
   }
   spacing = std::clamp(spacing, 0, kMaxSpacing);
-  stave.leftMargin = nameWidth;
-  stave.SetFrameGeometry(rect, spacing, thickness, columnWidth, dc.LogPixelsY(), zoom);
+  frame.leftMargin = nameWidth;
+  stave.SetFrameGeometry(frame, rect, spacing, thickness, columnWidth, dc.LogPixelsY(), zoom);
 }
 
 StaveRenderer& StaveRenderers() { return Installed().Get(); }

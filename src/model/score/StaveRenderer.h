@@ -19,6 +19,7 @@ class CNotationFont;
 class CTabInstrument;
 class CTrackText;
 class CVoicesArray;
+struct StaveFrame;
 
 class StaveRenderer {
  public:
@@ -29,11 +30,11 @@ class StaveRenderer {
   // The application's highlighting option.
   virtual bool HighlightingOn() const { return false; }
 
-  // Lays out and draws one stave at the top of `rect` and leaves in it its area (whose
+  // Lays out and draws one stave at the top of `rect` and leaves in `frame` its area (whose
   // height the line adds up), line spacing, column width, numbers of columns and rows, left
   // margin and tablature flag.
-  virtual void DrawStave(DeviceContext& dc, CClef& stave, int32_t zoom, const CVoicesArray& voices, const Rect& rect,
-                         int32_t nameWidth, const CKey* key, int32_t columnWidth) = 0;
+  virtual void DrawStave(DeviceContext& dc, CClef& stave, StaveFrame& frame, int32_t zoom, const CVoicesArray& voices,
+                         const Rect& rect, int32_t nameWidth, const CKey* key, int32_t columnWidth) = 0;
   // Where the ink of the stave would begin laid out at the top of `rect` (as DrawStave would
   // draw it there), without drawing it or changing anything the drawings after it read;
   // nothing when it draws no ink.
@@ -61,8 +62,8 @@ int32_t MeasureTablatureSpacing(const DeviceContext& dc, CTabInstrument& tab, in
 // thicken them belong to the drawing). Draws nothing.
 class MeasuringStaveRenderer : public StaveRenderer {
  public:
-  void DrawStave(DeviceContext& dc, CClef& stave, int32_t zoom, const CVoicesArray& voices, const Rect& rect,
-                 int32_t nameWidth, const CKey* key, int32_t columnWidth) override;
+  void DrawStave(DeviceContext& dc, CClef& stave, StaveFrame& frame, int32_t zoom, const CVoicesArray& voices,
+                 const Rect& rect, int32_t nameWidth, const CKey* key, int32_t columnWidth) override;
   int32_t DrawTuningLabels(DeviceContext&, const CTabInstrument&, int32_t, int32_t) override { return 0; }
   void DrawStaveJoin(DeviceContext&, int32_t, int32_t, int32_t, int32_t) override {}
   void DrawName(DeviceContext&, const CTrackText&, int32_t, int32_t, int32_t) override {}

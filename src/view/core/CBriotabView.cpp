@@ -200,7 +200,7 @@ Size CBriotabView::UpdatePageMetrics() {
 void CBriotabView::FollowZoomWithSelection(int32_t zoom) {
   if (selectionZoom_ != 0 && zoom != selectionZoom_ && !state_.selection.IsEmpty() && !selectionColumns_) {
     const CClef* stave = ActiveStave();
-    if (stave != nullptr && stave->columnWidth > 0) {
+    if (stave != nullptr && layout_.FrameOf(*stave).columnWidth > 0) {
       selectionColumns_ = {ColumnOfX(state_.selection.left), ColumnOfX(state_.selection.right)};
     } else {
       ClearSelection();
@@ -509,18 +509,19 @@ void CBriotabView::RecreateCaret() {
 
 namespace {
 
-int32_t CaretWidth(const CClef& stave) { return std::max(6, stave.columnWidth * 3 / 5); }
+int32_t CaretWidth(const StaveFrame& frame) { return std::max(6, frame.columnWidth * 3 / 5); }
 
 // The caret stands at its column as drawn, which need not be on the grid of column widths, and
 // inside its stave: the columns past a voice that reaches the stave's right end (a closing bar
 // line drawn there) are counted on from it, and the caret stops at the end.
 Point CaretPoint(const DrawnLayout& layout, const CInstrument& line, const CClef& stave) {
-  const int32_t width = CaretWidth(stave);
-  Point p = stave.GetCursorPoint();
+  const StaveFrame& frame = layout.FrameOf(stave);
+  const int32_t width = CaretWidth(frame);
+  Point p = stave.GetCursorPoint(frame);
   const int32_t index = line.selectedVoice != 0 ? 1 : 0;
   const nChordArray& voice = index != 0 ? line.secondVoice : line.firstVoice;
   p.x = ScaleTruncated(int64_t{p.x} + layout.ColumnShift(stave, index, voice, stave.cursorColumn), 1, 1);
-  if (stave.area.right - width > stave.area.left) p.x = std::min(p.x, stave.area.right - width);
+  if (frame.area.right - width > frame.area.left) p.x = std::min(p.x, frame.area.right - width);
   return p;
 }
 
@@ -535,8 +536,8 @@ void CBriotabView::UpdateCaret() {
     line->selectedVoice = stave->enabledVoices & 1;
   }
   const Point p = CaretPoint(layout_, *line, *stave);
-  const int32_t width = CaretWidth(*stave);
-  const int32_t height = std::max(6, stave->lineSpacing);
+  const int32_t width = CaretWidth(layout_.FrameOf(*stave));
+  const int32_t height = std::max(6, layout_.FrameOf(*stave).lineSpacing);
   const Rect rect{p.x, p.y - height / 2, p.x + width, p.y + height / 2};
 
   if (!state_.playing) {
@@ -776,7 +777,8 @@ Rect CBriotabView::LineRect() const {
   const CClef* stave = ActiveStave();
   if (stave == nullptr) return {};
   const int32_t lines = std::max(stave->DrawnLineCount(), 1);
-  return {stave->area.left, stave->area.top, stave->area.right, stave->area.top + (lines - 1) * stave->lineSpacing};
+  const StaveFrame& frame = layout_.FrameOf(*stave);
+  return {frame.area.left, frame.area.top, frame.area.right, frame.area.top + (lines - 1) * frame.lineSpacing};
 }
 
 std::optional<Point> CBriotabView::CursorPoint() const {

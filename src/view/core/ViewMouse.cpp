@@ -72,7 +72,7 @@ std::optional<StaffSpot> StaffAt(const CSystemArray& section, int pageIndex, Poi
     if (system == nullptr || system->hidden != 0) continue;
     const int line = system->LineAt(point.x, point.y, layout);
     if (line < 0) continue;
-    const int stave = system->lines.at(static_cast<size_t>(line))->StaveAt(point.x, point.y);
+    const int stave = system->lines.at(static_cast<size_t>(line))->StaveAt(point.x, point.y, layout);
     if (stave < 0) return std::nullopt;
     return StaffSpot{static_cast<int>(s), line, stave};
   }
@@ -354,7 +354,8 @@ namespace {
 int64_t ColumnAtOrLeftOf(const DrawnLayout& layout, const CClef& stave, int32_t voiceIndex, const nChordArray& voice,
                          int64_t x) {
   const int64_t nearest = layout.ColumnAt(stave, voiceIndex, voice, x);
-  if (nearest < 0) return voice.empty() || stave.columnWidth <= 0 ? 0 : (x - stave.area.left) / stave.columnWidth;
+  const StaveFrame& frame = layout.FrameOf(stave);
+  if (nearest < 0) return voice.empty() || frame.columnWidth <= 0 ? 0 : (x - frame.area.left) / frame.columnWidth;
   return nearest > 0 && layout.ColumnX(stave, voiceIndex, voice, nearest) > x ? nearest - 1 : nearest;
 }
 
@@ -363,7 +364,7 @@ int64_t ColumnAtOrLeftOf(const DrawnLayout& layout, const CClef& stave, int32_t 
 Rect CBriotabView::GetSelectionRect() {
   const Rect line = LineRect();
   const CClef* stave = ActiveStave();
-  const int64_t w = stave != nullptr ? stave->columnWidth : 0;
+  const int64_t w = stave != nullptr ? layout_.FrameOf(*stave).columnWidth : 0;
   const Rect& selection = state_.selection;
   if (w <= 0 || selection.Width() < w / 2) {
     state_.selection = {};
@@ -390,7 +391,7 @@ Rect CBriotabView::GetSelectionRect() {
 double CBriotabView::ColumnOfX(int32_t x) const {
   const CClef* stave = ActiveStave();
   CInstrument* active = ActiveLine();
-  if (stave == nullptr || active == nullptr || stave->columnWidth <= 0) return 0;
+  if (stave == nullptr || active == nullptr || layout_.FrameOf(*stave).columnWidth <= 0) return 0;
   const int32_t voiceIndex = active->selectedVoice != 0 ? 1 : 0;
   const nChordArray& voice = active->GetSelectedVoice();
   const int64_t column = ColumnAtOrLeftOf(layout_, *stave, voiceIndex, voice, x);

@@ -70,7 +70,8 @@ int CBriotabView::GoToSystem(int index) {
     if (ScrollPages() != scrollPages_) UpdateScrollSizes();
     ScrollTo({0, 0});
     // A stave never laid out has no place yet: the page is drawn now to give it one.
-    if (const CClef* stave = ActiveStave(); stave != nullptr && stave->area.bottom == stave->area.top) {
+    if (const CClef* stave = ActiveStave();
+        stave != nullptr && layout_.FrameOf(*stave).area.bottom == layout_.FrameOf(*stave).area.top) {
       Window().Invalidate();
       Window().UpdateNow();
     }
@@ -127,14 +128,14 @@ bool NarrowerThanFilled(const CStaveArray& system, const DeviceContext& dc, cons
     for (const auto& stave : line->staves.items()) {
       if (stave == nullptr) continue;
       engraved = engraved || SpacedAsEngraved(*stave);
-      if (drawn == nullptr && stave->area.Width() > 0) drawn = stave.get();
+      if (drawn == nullptr && LastFrameOf(*stave).area.Width() > 0) drawn = stave.get();
     }
   }
   if (drawn == nullptr) return true;
   const int32_t pageTenths = static_cast<int32_t>(std::min<uint32_t>(page.ColumnWidth(), 100000));
   const int32_t zoom = page.zoom > 0 ? std::min(page.zoom, 100000) : 100;
   const int32_t least = MulDiv(MulDiv(LeastColumnTenths(voices >= 2 && engraved, pageTenths), dc.LogPixelsX(), 254), zoom, 100);
-  return drawn->columnWidth < least;
+  return LastFrameOf(*drawn).columnWidth < least;
 }
 
 }  // namespace
@@ -208,8 +209,9 @@ void CBriotabView::EnsureCursorVisible() {
   }
   if (const CStaveArray* system = section->ActiveSystem(); system != nullptr && system->hidden != 0) return;
   const Rect client = LogicalClientRect();
-  if (!client.Contains({0, stave->area.top}) || !client.Contains({0, stave->area.bottom})) {
-    ScrollTo({0, stave->area.top - kStaveMargin});
+  const StaveFrame& frame = layout_.FrameOf(*stave);
+  if (!client.Contains({0, frame.area.top}) || !client.Contains({0, frame.area.bottom})) {
+    ScrollTo({0, frame.area.top - kStaveMargin});
   }
   state_.scrollToCursorPending = false;
   UpdateCaret();
@@ -229,7 +231,7 @@ void CBriotabView::ResetCursor() {
   CClef* stave = ActiveStave();
   if (stave == nullptr) {
     Prompts().Beep(BeepKind::kExclamation);
-  } else if (stave->MoveCursor(4, stave->IsTablature() ? 0 : -12) != 0) {
+  } else if (stave->MoveCursor(4, stave->IsTablature() ? 0 : -12, stave->CursorColumns(layout_.FrameOf(*stave))) != 0) {
     UpdateCaret();
     ScrollCursorIntoView();
   }
@@ -316,7 +318,7 @@ int CBriotabView::GoToBar(int bar, int sectionNumber) {
   section->activeSystem = static_cast<int32_t>(system);
   if (CInstrument* line = ActiveLine()) {
     CursorToBar(*section, *line, bar);
-    if (!state_.following && line->MoveCursorToNextNote()) UpdateCaret();
+    if (!state_.following && line->MoveCursorToNextNote(layout_)) UpdateCaret();
   }
   state_.following = false;
   ScrollCursorIntoView();

@@ -98,7 +98,7 @@ bool CBriotabView::OnPlayerNotify(const MidiOutStream* sender, const PlayerRepor
     }
     case PlayerReport::Kind::kNoteStep:
       if (!state_.following) {
-        if (CInstrument* line = ActiveLine(); line != nullptr && line->MoveCursorToNextNote()) UpdateCaret();
+        if (CInstrument* line = ActiveLine(); line != nullptr && line->MoveCursorToNextNote(layout_)) UpdateCaret();
       }
       state_.following = false;
       ScrollCursorIntoView();
@@ -114,7 +114,7 @@ void CBriotabView::ComputePlaybackRect() {
   const CStaveArray* system = section->ActiveSystem();
   if (system == nullptr) return;
   Rect r = layout_.SystemArea(*system);
-  if (const CClef* stave = ActiveStave()) r.left = stave->area.left;
+  if (const CClef* stave = ActiveStave()) r.left = layout_.FrameOf(*stave).area.left;
   r.Normalize();
   state_.playbackRect = r;
 }

@@ -96,7 +96,7 @@ bool AttributeChecked(const nChord& c, int id) {
 }  // namespace
 
 void NoteEntry::Copy() {
-  const CBriotabDoc::ChordRun run = Doc().GetSelectedChords(view_.GetSelectionRect(), &view_.Layout());
+  const CBriotabDoc::ChordRun run = Doc().GetSelectedChords(view_.GetSelectionRect(), view_.Layout(), &view_.Layout());
   if (run.voice == nullptr) return;
   nChordArray copies;
   copies.CopyRange(*run.voice, run.first, run.count);
@@ -240,13 +240,14 @@ void NoteEntry::AddEventCommands(CommandTable& t) {
             Prompts().Beep(BeepKind::kExclamation);
             return;
           }
-          const int32_t spacing = std::max(stave->lineSpacing, 1);
+          const StaveFrame& frame = view_.Layout().FrameOf(*stave);
+          const int32_t spacing = std::max(frame.lineSpacing, 1);
           const int32_t half = std::max(spacing / 2, 1);
           const int32_t h = std::abs(height) > spacing ? height : 0;
-          const int32_t columns = std::clamp(width / std::max(stave->columnWidth, 1), 0, 255);
+          const int32_t columns = std::clamp(width / std::max(frame.columnWidth, 1), 0, 255);
           const std::optional<Point> caret = view_.CursorPoint();
-          const int32_t top = caret ? caret->y : stave->area.top;
-          const int32_t first = std::clamp((top - stave->area.top) / half, 0, 15);
+          const int32_t top = caret ? caret->y : frame.area.top;
+          const int32_t first = std::clamp((top - frame.area.top) / half, 0, 15);
           const int32_t last = std::clamp(first + h / half, 0, 15);
           Edit(kHintRepaintAll, [&] {
             CMetaEvent* legato = c->metaEvents.Find(CMetaEvent::kLegato);
@@ -284,24 +285,24 @@ void NoteEntry::AddSelectionCommands(CommandTable& t) {
   t.Add(cmd::kCut,
         [this](const CommandEvent&) {
           Copy();
-          Doc().CutSelection(view_.GetSelectionRect());
+          Doc().CutSelection(view_.GetSelectionRect(), view_.Layout());
         },
         [this, hasLine] { return hasLine() && State().selection.Width() >= kLeastCutWidth; });
   t.Add(cmd::kPaste, [this](const CommandEvent&) { Doc().PasteChords(ChordClipboards().Get()); },
         [hasLine] { return hasLine() && ChordClipboards().Count() > 0; });
   t.Add(
-      cmd::kMoveNotesUp, [this](const CommandEvent&) { Doc().MoveNotesToAdjacentString(-1, view_.GetSelectionRect()); },
+      cmd::kMoveNotesUp, [this](const CommandEvent&) { Doc().MoveNotesToAdjacentString(-1, view_.GetSelectionRect(), view_.Layout()); },
       hasLine);
   t.Add(
       cmd::kMoveNotesDown,
-      [this](const CommandEvent&) { Doc().MoveNotesToAdjacentString(1, view_.GetSelectionRect()); }, hasLine);
+      [this](const CommandEvent&) { Doc().MoveNotesToAdjacentString(1, view_.GetSelectionRect(), view_.Layout()); }, hasLine);
   const auto canTranspose = [hasLine] { return hasLine() && EntryFormsInForce().Has(EntryForm::kTranspose); };
   t.Add(
       cmd::kTransposeSelectionIntervals,
-      [this](const CommandEvent&) { Doc().TransposeSelection(true, view_.GetSelectionRect()); }, canTranspose);
+      [this](const CommandEvent&) { Doc().TransposeSelection(true, view_.GetSelectionRect(), view_.Layout()); }, canTranspose);
   t.Add(
       cmd::kTransposeSelectionHalfSteps,
-      [this](const CommandEvent&) { Doc().TransposeSelection(false, view_.GetSelectionRect()); }, canTranspose);
+      [this](const CommandEvent&) { Doc().TransposeSelection(false, view_.GetSelectionRect(), view_.Layout()); }, canTranspose);
   t.Add(cmd::kCloneSelection,
         [this](const CommandEvent&) {
           Copy();
@@ -312,7 +313,7 @@ void NoteEntry::AddSelectionCommands(CommandTable& t) {
   t.Add(cmd::kTransformSelection,
         [this](const CommandEvent&) {
           nChordArray clipboard = ChordClipboards().Get();
-          Doc().TransformSelection(view_.GetSelectionRect(), clipboard);
+          Doc().TransformSelection(view_.GetSelectionRect(), view_.Layout(), clipboard);
           ChordClipboards().Put(clipboard);
         },
         [hasSelection] { return hasSelection() && EntryFormsInForce().Has(EntryForm::kTransformations); });
@@ -322,7 +323,7 @@ void NoteEntry::AddSelectionCommands(CommandTable& t) {
             Prompts().ShowMessage(kSelectRangeFirst);
             return;
           }
-          Doc().ClearRests(view_.GetSelectionRect());
+          Doc().ClearRests(view_.GetSelectionRect(), view_.Layout());
         },
         hasLine);
   t.Add(cmd::kCopyRhythm,

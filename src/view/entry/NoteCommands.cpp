@@ -82,21 +82,21 @@ void NoteEntry::AddNoteCommands(CommandTable& t) {
       [this](const CommandEvent& e) {
         State().noteValue = static_cast<uint8_t>(e.id - kNoteValuesFirst);
         view_.ShowNoteValue();
-        Doc().ApplyFlagToSelection(view_.GetSelectionRect(), State().noteValue, State().flagKind);
+        Doc().ApplyFlagToSelection(view_.GetSelectionRect(), view_.Layout(), State().noteValue, State().flagKind);
         view_.Window().TakeFocus();
       },
       hasLine, [this](int id) { return id - kNoteValuesFirst == State().noteValue; });
-  t.Add(cmd::kDoubleFlags, [this](const CommandEvent&) { Doc().ScaleFlagValues(false, view_.GetSelectionRect()); },
+  t.Add(cmd::kDoubleFlags, [this](const CommandEvent&) { Doc().ScaleFlagValues(false, view_.GetSelectionRect(), view_.Layout()); },
         [hasLine] { return hasLine(0); });
-  t.Add(cmd::kHalveFlags, [this](const CommandEvent&) { Doc().ScaleFlagValues(true, view_.GetSelectionRect()); },
+  t.Add(cmd::kHalveFlags, [this](const CommandEvent&) { Doc().ScaleFlagValues(true, view_.GetSelectionRect(), view_.Layout()); },
         [hasLine] { return hasLine(0); });
-  t.Add(cmd::kDot, [this](const CommandEvent&) { Doc().DotSelection(view_.GetSelectionRect()); },
+  t.Add(cmd::kDot, [this](const CommandEvent&) { Doc().DotSelection(view_.GetSelectionRect(), view_.Layout()); },
         [hasLine] { return hasLine(0); }, [this] { return State().dotState != 0; });
   t.AddRange(
       cmd::kFlagKinds, cmd::kFlagKindsLast,
       [this](const CommandEvent& e) {
         State().flagKind = static_cast<uint8_t>(e.id - cmd::kFlagKinds);
-        Doc().ApplyFlagToSelection(view_.GetSelectionRect(), -1, State().flagKind);
+        Doc().ApplyFlagToSelection(view_.GetSelectionRect(), view_.Layout(), -1, State().flagKind);
       },
       hasLine, [this](int id) {
         // The chord under the cursor shows its value and group.
@@ -108,7 +108,7 @@ void NoteEntry::AddNoteCommands(CommandTable& t) {
         return id - cmd::kFlagKinds == State().flagKind;
       });
   t.Add(cmd::kApplyFlagKind, [this](const CommandEvent&) {
-    Doc().ApplyFlagToSelection(view_.GetSelectionRect(), -1, State().flagKind);
+    Doc().ApplyFlagToSelection(view_.GetSelectionRect(), view_.Layout(), -1, State().flagKind);
   }, [hasLine] { return hasLine(0); });
   t.Add(cmd::kRest,
         [this](const CommandEvent&) {
@@ -130,7 +130,7 @@ void NoteEntry::AddNoteCommands(CommandTable& t) {
         CInstrument* line = Line();
         if (e.id == cmd::kRightHandIndex && !view_.State().selection.IsEmpty()) {
           const Rect selection = view_.GetSelectionRect();
-          const CBriotabDoc::ChordRun run = Doc().GetSelectedChords(selection, &view_.Layout());
+          const CBriotabDoc::ChordRun run = Doc().GetSelectedChords(selection, view_.Layout(), &view_.Layout());
           if (run.count > 0) {
             Doc().SaveSnapshot();
             // Single notes off their own beat get the right-hand dot.

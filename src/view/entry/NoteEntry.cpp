@@ -67,7 +67,7 @@ void NoteEntry::StepCursorOn() {
     Prompts().Beep(BeepKind::kExclamation);
     return;
   }
-  if (stave->MoveCursor(7, 0) != 0) AfterCursorMove();
+  if (stave->MoveCursor(7, 0, stave->CursorColumns(view_.Layout().FrameOf(*stave))) != 0) AfterCursorMove();
 }
 
 void NoteEntry::ContinueWideBar() {
@@ -122,8 +122,8 @@ void NoteEntry::InputKeyCode(char code) {
   }
   // A letter past the last chord makes a new chord, in a new bar once the bar before is full.
   const bool pastEnd = PastLastChord();
-  nChord* chord = pastEnd ? Doc().InputFretAtEnd(code, state.RhythmByte(), state.overwriteMode)
-                          : Doc().InputFret(code, state.RhythmByte(), state.overwriteMode);
+  nChord* chord = pastEnd ? Doc().InputFretAtEnd(code, state.RhythmByte(), state.overwriteMode, view_.Layout())
+                          : Doc().InputFret(code, state.RhythmByte(), state.overwriteMode, view_.Layout());
   if (chord == nullptr) return;
   chord->rhythm = static_cast<uint16_t>((chord->rhythm & ~0xF0) | (state.flagKind << 4));
   nChord* atCursor = CursorChord();
@@ -188,9 +188,11 @@ void NoteEntry::CarryTypedBarDown(const nChord& chord) {
   if (next == nullptr) return;
   next->cursorRow = row;
   const nChordArray& moved = Line()->GetSelectedVoice();
-  next->columnCount = std::max(next->columnCount, static_cast<int32_t>(std::min<size_t>(moved.size(), INT32_MAX)));
+  const StaveFrame& frame = view_.Layout().FrameOf(*next);
+  next->RaiseCursorColumns(
+      frame, std::max(next->CursorColumns(frame), static_cast<int32_t>(std::min<size_t>(moved.size(), INT32_MAX))));
   const int64_t at = indexOf(moved, chord);
-  if (at >= 0) next->cursorColumn = static_cast<int32_t>(std::clamp<int64_t>(at + offset, 0, next->columnCount));
+  if (at >= 0) next->cursorColumn = static_cast<int32_t>(std::clamp<int64_t>(at + offset, 0, next->CursorColumns(frame)));
   view_.UpdateCaret();
   view_.ScrollCursorIntoView();
   view_.Window().Invalidate();
@@ -210,7 +212,10 @@ void NoteEntry::InputPianoKey(int pitch) {
   view_.EchoChord(*chord);
   if (CursorChord() != chord) {
     StepCursorOn();
-    if (CClef* stave = Stave()) ++stave->columnCount;
+    if (CClef* stave = Stave()) {
+      const StaveFrame& frame = view_.Layout().FrameOf(*stave);
+      stave->RaiseCursorColumns(frame, stave->CursorColumns(frame) + 1);
+    }
   }
   if (State().autoAdvance) HandleEditKey(KeyEvent{keys::kSpace});
 }
@@ -276,11 +281,11 @@ bool NoteEntry::OnKeyDownChecked(const KeyEvent& key) {
     if (line->GetCursorNote() != nullptr) return true;
     const uint16_t firstRhythm = chord->rhythm;
     if (chord->IsBarLine()) {
-      stave->MoveCursor(7, 0);
+      stave->MoveCursor(7, 0, stave->CursorColumns(view_.Layout().FrameOf(*stave)));
       chord = line->GetCursorChord(true);
     }
     Doc().SaveSnapshot();
-    nChord* entered = line->InputKeyAtCursor('a', firstRhythm & ~0x08, false);
+    nChord* entered = line->InputKeyAtCursor('a', firstRhythm & ~0x08, false, view_.Layout());
     if (entered != nullptr) Doc().NotifyChanged(kHintRepaintLine);
     (void)chord;
     return true;
@@ -355,14 +360,16 @@ bool NoteEntry::HandleEditKey(const KeyEvent& key) {
         view_.Commands().Execute(
             CommandEvent{code == keys::kUp ? cmd::kMoveNotesUp : cmd::kMoveNotesDown, std::nullopt, {}});
       }
-      moved = stave->MoveCursor(code - 32, stave->IsTablature() ? 0 : -12) != 0;
+      moved = stave->MoveCursor(code - 32, stave->IsTablature() ? 0 : -12,
+                                 stave->CursorColumns(view_.Layout().FrameOf(*stave))) != 0;
       break;
     case keys::kSpace:
     case keys::kEnd:
     case keys::kHome:
     case keys::kLeft:
     case keys::kRight:
-      moved = stave->MoveCursor(code - 32, stave->IsTablature() ? 0 : -12) != 0;
+      moved = stave->MoveCursor(code - 32, stave->IsTablature() ? 0 : -12,
+                                 stave->CursorColumns(view_.Layout().FrameOf(*stave))) != 0;
       break;
     case keys::kInsert:
       Doc().InsertChordAtCursor(nullptr);

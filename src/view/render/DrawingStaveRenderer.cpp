@@ -30,20 +30,23 @@ std::optional<int32_t> DrawingStaveRenderer::ApplicationZoom(const DeviceContext
   return settings->zoom;
 }
 
-void DrawingStaveRenderer::DrawStave(DeviceContext& dc, CClef& stave, int32_t zoom, const CVoicesArray& voices,
-                                     const Rect& rect, int32_t nameWidth, const CKey* key, int32_t columnWidth) {
+void DrawingStaveRenderer::DrawStave(DeviceContext& dc, CClef& stave, StaveFrame& frame, int32_t zoom,
+                                     const CVoicesArray& voices, const Rect& rect, int32_t nameWidth, const CKey* key,
+                                     int32_t columnWidth) {
   ++stavesLaidOut_;
   GraphicUtil g(dc, zoom);
   StaffRenderer renderer(stave, g);
   Rect area = rect;
   renderer.Draw(zoom, voices, area, nameWidth, key, columnWidth);
+  // The drawing lays the frame out in the stave's places; the caller's may be another copy.
+  frame = renderer.Places().frame;
 }
 
 std::optional<double> DrawingStaveRenderer::StaveInkTop(DeviceContext& dc, CClef& stave, int32_t zoom,
                                                         const CVoicesArray& voices, const Rect& rect,
                                                         int32_t nameWidth, const CKey* key, int32_t columnWidth) {
   return InkTopAt(dc, PlacesOf(stave).positionCode, rect.top, [&](DeviceContext& probe) {
-    DrawStave(probe, stave, zoom, voices, rect, nameWidth, key, columnWidth);
+    DrawStave(probe, stave, PlacesOf(stave).frame, zoom, voices, rect, nameWidth, key, columnWidth);
   });
 }
 

@@ -13,8 +13,8 @@ class DrawingStaveRenderer : public StaveRenderer {
  public:
   // The zoom of the page being drawn on `dc`.
   std::optional<int32_t> ApplicationZoom(const DeviceContext& dc) const override;
-  void DrawStave(DeviceContext& dc, CClef& stave, int32_t zoom, const CVoicesArray& voices, const Rect& rect,
-                 int32_t nameWidth, const CKey* key, int32_t columnWidth) override;
+  void DrawStave(DeviceContext& dc, CClef& stave, StaveFrame& frame, int32_t zoom, const CVoicesArray& voices,
+                 const Rect& rect, int32_t nameWidth, const CKey* key, int32_t columnWidth) override;
   // As kept for the system being drawn, or probed (view/draw/StaveInkTops.h).
   std::optional<double> StaveInkTop(DeviceContext& dc, CClef& stave, int32_t zoom, const CVoicesArray& voices,
                                     const Rect& rect, int32_t nameWidth, const CKey* key, int32_t columnWidth) override;

@@ -63,7 +63,7 @@ void DrawSingleGraceNote(StaveContext& stave, int step, int valueCode, const CKe
                          int32_t x) {
   DeviceContext& dc = stave.Graphics().dc;
   const char accidental = stave.Stave().key.GetAccidentalChar(step, graceKey.StepToPitch(step));
-  const int32_t y = stave.Stave().StepToY(step);
+  const int32_t y = stave.Stave().StepToY(stave.Frame(), step);
   const int32_t base = stave.GetNoteHeadBase() - (stave.Places().currentStemsDown != 0 ? 10 : 0);
   const uint32_t glyph = static_cast<uint32_t>(base + std::clamp(valueCode, 0, 7) + (stemsDown ? 10 : 0));
   dc.TextOut(x, y, GlyphText(glyph));
@@ -151,7 +151,7 @@ Rect DrawStaffGraceNotes(StaveContext& stave, const CMusicPattern& pattern, cons
   const CKey graceKey = GraceKey(stave.Stave().key, flags);
   const int32_t s = stave.Spacing();
   const int firstStep = NoteStep(stave, note) + pattern.steps.front();
-  const int32_t firstY = stave.Stave().StepToY(firstStep);
+  const int32_t firstY = stave.Stave().StepToY(stave.Frame(), firstStep);
   const FontSpec previous = stave.SelectNotationFont(kGraceSize);
   const int32_t headBase = stave.GetNoteHeadBase() - (stave.Places().currentStemsDown != 0 ? 10 : 0);
   const uint16_t glyphBase = static_cast<uint16_t>(headBase + (stemsDown ? 10 : 0));
@@ -162,7 +162,7 @@ Rect DrawStaffGraceNotes(StaveContext& stave, const CMusicPattern& pattern, cons
     segment = LineSegment(x - 2 * w, firstY, x, firstY);
   } else {
     CVoiceGroup group;
-    const int32_t noteY = stave.Stave().StepToY(NoteStep(stave, note));
+    const int32_t noteY = stave.Stave().StepToY(stave.Frame(), NoteStep(stave, note));
     segment = BuildPatternGroup(group, g, pattern, s, glyphBase, valueCode, stemsDown, x, noteY);
     for (const auto& e : group.items()) {
       if (e == nullptr || !e->HasNotes()) continue;

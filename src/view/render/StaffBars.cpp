@@ -121,9 +121,9 @@ void StaffRenderer::DrawBarLine(nChord& barToLocate, int32_t x) {
   const uint16_t special = status & 0x0C;
   const bool last = voice_ != nullptr && elementIndex_ + 1 == voice_->size();
   const int32_t linesRight = LinesRight();
-  const int32_t width = linesRight - stave_.area.left;
+  const int32_t width = linesRight - frame_.area.left;
   bool final = false;
-  if (last && special == 0 && x > stave_.area.left + width * 6 / 7) {
+  if (last && special == 0 && x > frame_.area.left + width * 6 / 7) {
     final = true;
     if (OnScreen() && settings_ != nullptr && settings_->showMarkers) {
       const InkSourceScope mark(g_.dc, InkSource::kScreenMark);
@@ -144,11 +144,11 @@ void StaffRenderer::DrawBarLine(nChord& barToLocate, int32_t x) {
   if (!last && stave_position::FirstOfSystem(places_.positionCode) && settings_ != nullptr && settings_->barNumbers &&
       bar.number != 0 && bar.number % 5 == 0 && special != 0x0C) {
     const InkSourceScope number(g_.dc, InkSource::kBarNumber);
-    DrawBarNumber(g_.dc, stave_.zoom, Spacing(), bar.number, x, Top());
+    DrawBarNumber(g_.dc, frame_.zoom, Spacing(), bar.number, x, Top());
   }
 
   if (lineStart && IsTablature()) {
-    x = stave_.area.left - indent_;
+    x = frame_.area.left - indent_;
     // A percussion stave opens with its sign: what its first bar line shows comes after it.
     if (stave_.tabInstrument != nullptr && stave_.tabInstrument->tabStyle == CTabInstrument::kOwnFlags) {
       x += 2 * Spacing();

@@ -78,9 +78,9 @@ void StaffRenderer::DrawRunningSpans(const std::vector<StaffInk>& ink, int shown
     highestY_ = INT32_MAX;
     lowestY_ = INT32_MIN;
     const auto& xs = places_.chordPositions;
-    const int32_t x = xs.empty() ? stave_.area.left : static_cast<int32_t>(xs.front()) - Spacing();
+    const int32_t x = xs.empty() ? frame_.area.left : static_cast<int32_t>(xs.front()) - Spacing();
     resumingSpan_ = true;
-    DrawLyricEvent(*this, event, kNoChord, {x, Top(), x + stave_.columnWidth, Top() + (LineCount() - 1) * Spacing()},
+    DrawLyricEvent(*this, event, kNoChord, {x, Top(), x + frame_.columnWidth, Top() + (LineCount() - 1) * Spacing()},
                    Spacing());
     resumingSpan_ = false;
   }

@@ -69,13 +69,13 @@ void StaffRenderer::SetColumnMetrics(int32_t columnWidth) {
     spacing = space % 2 != 0 ? space - 1 : space;
     thickness = space / 8;
   } else if (stave_.tabInstrument != nullptr) {
-    spacing = MeasureTablatureSpacing(g_.dc, *stave_.tabInstrument, stave_.zoom);
+    spacing = MeasureTablatureSpacing(g_.dc, *stave_.tabInstrument, frame_.zoom);
     thickness = settings_ != nullptr ? g_.HundredthMmToDeviceY(5 * settings_->staffLineThickness) : 1;
     // Where the letters' middle stands: the caret and clicks find the rows there.
-    stave_.letterRise = MeasureLetterRise(*stave_.tabInstrument, MeasuringDevice(), stave_.zoom);
+    frame_.letterRise = MeasureLetterRise(*stave_.tabInstrument, MeasuringDevice(), frame_.zoom);
   }
   spacing = std::clamp(spacing, 0, 100000);
-  stave_.SetFrameGeometry(page_, spacing, thickness, columnWidth, g_.dc.LogPixelsY(), stave_.zoom);
+  stave_.SetFrameGeometry(frame_, page_, spacing, thickness, columnWidth, g_.dc.LogPixelsY(), frame_.zoom);
 }
 
 int32_t StaffRenderer::ComputeTextBaseline() const {
@@ -116,12 +116,12 @@ void StaffRenderer::DrawStaffFrame(Rect& rect, int32_t columnWidth) {
   lineCount_ = stave_.DrawnLineCount();
   SetColumnMetrics(columnWidth);
   const int32_t spacing = Spacing();
-  const int32_t thickness = stave_.lineThickness;
+  const int32_t thickness = frame_.lineThickness;
   const COLORREF lineColour = settings_ != nullptr ? settings_->staffLineColour : 0;
   places_.textBaseline = ComputeTextBaseline();
 
   const int32_t top = Top();
-  const int32_t left = stave_.area.left;
+  const int32_t left = frame_.area.left;
   const int32_t right = LinesRight();
   if (lineCount_ > 0) {
     const InkSourceScope lines(dc, InkSource::kStaffLine);
@@ -143,7 +143,7 @@ void StaffRenderer::DrawStaffFrame(Rect& rect, int32_t columnWidth) {
     }
     dc.SelectPen(old);
   }
-  rect.bottom = stave_.area.bottom;
+  rect.bottom = frame_.area.bottom;
 
   const int32_t bottomLine = top + std::max(lineCount_ - 1, 0) * spacing;
   if (stave_.definition != nullptr && stave_.definition->closeSystems != 0 && lineCount_ > 0) {
@@ -194,7 +194,7 @@ void StaffRenderer::DrawClefAndKey() {
   const int32_t spacing = Spacing();
   const int32_t clef = stave_.clefId;
   const uint32_t glyph = 0x21 + static_cast<uint32_t>(clef) + 4 * (stave_.oldStyle != 0 ? 1 : 0);
-  const int32_t x = stave_.area.left - indent_ + spacing / 2;
+  const int32_t x = frame_.area.left - indent_ + spacing / 2;
   int32_t y = Top() + (lineCount_ - 1) * spacing - stave_.stepOffset * spacing / 2;
   if (OnScreen() && g_.dc.GetCharWidth(U' ') != spacing) {
     if (clef == 2) y += 3;
@@ -242,7 +242,7 @@ void StaffRenderer::DrawClefChange(const nChord& chord, int32_t x) {
   CMetaEvent* event = chord.metaEvents.Find(CMetaEvent::kClef);
   if (event == nullptr) return;
   const int32_t spacing = Spacing();
-  const int32_t column = stave_.columnWidth;
+  const int32_t column = frame_.columnWidth;
   x += chord.IsSpecialEvent() ? -(column / 2) : spacing / 2;
   x += MulDiv(SaneStoredLength(event->location.notationCx), settings_ != nullptr ? settings_->zoom : 100, 100);
   if (event->value == 0) return;
@@ -258,7 +258,7 @@ void StaffRenderer::DrawClefChange(const nChord& chord, int32_t x) {
   stave_.stepOffset = step;
   bool clefDrawn = false;
   if (notationFont_) {
-    notationFont_->SelectScaledFont(g_.dc, -20, stave_.zoom);
+    notationFont_->SelectScaledFont(g_.dc, -20, frame_.zoom);
     const int32_t eighth = static_cast<int32_t>(std::lround(spacing * 0.125));
     const int32_t spaceWidth = g_.dc.GetCharWidth(U' ');
     int32_t y = Top();
@@ -272,7 +272,7 @@ void StaffRenderer::DrawClefChange(const nChord& chord, int32_t x) {
       DrawGlyph(0x21 + static_cast<uint32_t>(clef) + 4 * (stave_.oldStyle != 0 ? 1 : 0), x, y);
       clefDrawn = true;
     }
-    notationFont_->SelectScaledFont(g_.dc, 0, stave_.zoom);
+    notationFont_->SelectScaledFont(g_.dc, 0, frame_.zoom);
   }
   ActiveLayout().PlaceEvent(*event, EventLocation::kNotation, {x, Top(), x + 4 * spacing, Top() + 4 * spacing});
   // The clef the change leaves is recorded for the systems after this one; a probe records

@@ -98,7 +98,7 @@ void StaffRenderer::MeasureNotationGlyphs() {
     stemLength_ = noteheadWidth_ * 10 / 4;
   } else if (tab != nullptr) {
     // Without its flags font the stave measures with the font it has.
-    flagsFont_ = CreateFlagsFont(*stave_.tabInstrument, dc, stave_.zoom);
+    flagsFont_ = CreateFlagsFont(*stave_.tabInstrument, dc, frame_.zoom);
     const auto& flags = flagsFont_;
     if (!flags) Prompts().ShowMessage(kNotationFontError, MessageKind::kError);
     const FontSpec previous = flags ? dc.SelectFont(*flags) : dc.GetFont();
@@ -123,8 +123,8 @@ void StaffRenderer::LowerFlagsUnderLetters() {
   DeviceContext& dc = g_.dc;
   const int32_t s = Spacing();
   const int32_t lines = std::clamp(tab.tuning.lines, 1, static_cast<int32_t>(nTuning::kMaxCourses));
-  const int32_t letterBase = stave_.RowLetterBaseline(lines - 1);
-  const int32_t letters = LowestBourdonInk(*this, tab, voice_, letterBase + LetterInkDepth(tab, dc, stave_.zoom));
+  const int32_t letterBase = stave_.RowLetterBaseline(frame_, lines - 1);
+  const int32_t letters = LowestBourdonInk(*this, tab, voice_, letterBase + LetterInkDepth(tab, dc, frame_.zoom));
   const int32_t clear = letters + std::max(s / 4, 1);
   const int32_t beamTop = places_.textBaseline - stemLength_ - s / 4;
   if (beamTop < clear) stemLength_ = std::max(stemLength_ - (clear - beamTop), stemLength_ * 2 / 3);

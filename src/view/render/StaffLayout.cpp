@@ -83,7 +83,7 @@ void StaffRenderer::ComputeColumnRoom(const CVoicesArray& voices, int32_t column
   for (const nChordArray* voice : voices) {
     if (voice != nullptr) shown.push_back(voice);
   }
-  columns_ = LayTabColumnRoom(g_.dc, *d, stave_.zoom, shown, columnWidth, d->showBarlines != 0,
+  columns_ = LayTabColumnRoom(g_.dc, *d, frame_.zoom, shown, columnWidth, d->showBarlines != 0,
                                page_.left, page_.right);
 }
 
@@ -104,7 +104,7 @@ void StaffRenderer::ComputeHighlight(const nChordArray& voice) {
   for (const auto& e : voice) {
     if (e == nullptr || !e->IsChord()) continue;
     const auto first = static_cast<int64_t>(e->delta);
-    if (first >= highlightFirst_ && first < highlightLast_) places_.highlightStart = stave_.area.left;
+    if (first >= highlightFirst_ && first < highlightLast_) places_.highlightStart = frame_.area.left;
     break;
   }
 }
@@ -123,7 +123,7 @@ void StaffRenderer::FitShiftsIntoGridSlack() {
   // stave's end, shared out as it was, so that no chord or bar line runs past the lines.
   if (columns_.shifts.empty()) return;
   const int64_t total = *std::max_element(columns_.shifts.begin(), columns_.shifts.end());
-  const int64_t slack = std::max<int64_t>(int64_t{stave_.area.right} - stave_.area.left - places_.gridEnd, 0);
+  const int64_t slack = std::max<int64_t>(int64_t{frame_.area.right} - frame_.area.left - places_.gridEnd, 0);
   if (total <= slack) return;
   for (int32_t& shift : columns_.shifts) shift = static_cast<int32_t>(int64_t{shift} * slack / total);
 }
@@ -139,7 +139,7 @@ void StaffRenderer::ComputeColumns(const nChordArray& voice, int32_t columnWidth
   std::vector<uint32_t>& xs = places_.chordPositions;
   xs.clear();
   xs.reserve(voice.size() + 1);
-  int64_t base = stave_.area.left;
+  int64_t base = frame_.area.left;
   uint32_t tick = 0;
   bool foundStart = places_.highlightStart != 0;
   bool foundEnd = false;
@@ -147,7 +147,7 @@ void StaffRenderer::ComputeColumns(const nChordArray& voice, int32_t columnWidth
     const nChord* e = voice.at(i);
     int64_t x = 0;
     if (onGrid_) {
-      x = int64_t{stave_.area.left} + grid[i] + (i < columns_.shifts.size() ? columns_.shifts[i] : 0);
+      x = int64_t{frame_.area.left} + grid[i] + (i < columns_.shifts.size() ? columns_.shifts[i] : 0);
     } else if (proportional_) {
       x = base + static_cast<int64_t>(std::trunc(tick * pixelsPerTick_));
     } else {
@@ -176,10 +176,10 @@ void StaffRenderer::ComputeColumns(const nChordArray& voice, int32_t columnWidth
     }
     xs.push_back(static_cast<uint32_t>(std::clamp<int64_t>(x, 0, INT32_MAX)));
   }
-  xs.push_back(static_cast<uint32_t>(std::max(stave_.area.right, 0)));
+  xs.push_back(static_cast<uint32_t>(std::max(frame_.area.right, 0)));
   if (foundStart != foundEnd || (places_.highlightStart != 0 && !foundEnd)) {
-    if (places_.highlightStart == 0) places_.highlightStart = stave_.area.left;
-    if (places_.highlightEnd == 0) places_.highlightEnd = stave_.area.right;
+    if (places_.highlightStart == 0) places_.highlightStart = frame_.area.left;
+    if (places_.highlightEnd == 0) places_.highlightEnd = frame_.area.right;
   }
 }
 
@@ -191,13 +191,13 @@ void StaffRenderer::EndLinesAtFinalBar(const nChordArray& voice, int32_t columnW
   // Music that ends without a bar line ends where a bar line after its last chord would
   // stand: the system draws the final bar line there.
   const int32_t step = columns_.columnWidth > 0 ? columns_.columnWidth : columnWidth;
-  int64_t at = int64_t{xs[last - 1]} - stave_.area.left + (voice.at(last - 1)->IsBarLine() ? 0 : step);
+  int64_t at = int64_t{xs[last - 1]} - frame_.area.left + (voice.at(last - 1)->IsBarLine() ? 0 : step);
   // On the stave the caret stands on, the music keeps a column after it for the caret to type
   // on in: the final bar line stands after that column (and does not move as the caret does).
   if (OnScreen() && settings_ != nullptr && settings_->caretStave == &stave_) at += step;
   // A final bar line near the right edge is drawn at the edge, where the lines end anyway;
   // another voice of the stave may end further right.
-  const int64_t width = int64_t{stave_.area.right} - stave_.area.left;
+  const int64_t width = int64_t{frame_.area.right} - frame_.area.left;
   if (at > 0 && at <= width * 6 / 7) {
     places_.linesEnd = std::max(places_.linesEnd, static_cast<int32_t>(at));
   }
@@ -209,8 +209,8 @@ void StaffRenderer::LayoutStave(const nChordArray& voice, int32_t columnWidth) {
   places_.highlightEnd = 0;
   SelectStaveFont();
   // The frame decides the spacing and the stave's left edge; the columns follow it.
-  stave_.area.left = page_.left;
-  stave_.area.right = page_.right;
+  frame_.area.left = page_.left;
+  frame_.area.right = page_.right;
   const nChordArray& columns = columnsOf_ != nullptr ? *columnsOf_ : voice;
   ComputeHighlight(columns);
   ComputeColumns(columns, columnWidth);
@@ -228,19 +228,19 @@ void StaffRenderer::LayoutStave(const nChordArray& voice, int32_t columnWidth) {
   // One row for the bourdons of both voices, measured once the stave's geometry is known.
   if (IsTablature() && !bourdonDrop_ && voices_ != nullptr) bourdonDrop_ = MeasureBourdonDrop(*this, *voices_);
   previousStep_ = -1000;
-  previousColumn_ = {stave_.area.left, stave_.area.top};
+  previousColumn_ = {frame_.area.left, frame_.area.top};
   transposition_ = stave_.transposition + keyTransposition_;
   tuplets_.Clear();
   // Under a tablature whose flags hang below it, brackets stand half a spacing under the flags
   // (the tracker puts them two spacings beyond the bottom it is given).
   const bool flagsUnder = IsTablature() && places_.tabMode == 2;
   const int32_t bottom =
-      flagsUnder ? places_.textBaseline - 3 * Spacing() / 2 : stave_.area.top + (lineCount_ - 1) * Spacing();
-  tuplets_.SetPlacement(stave_.area.top, bottom, Spacing(),
+      flagsUnder ? places_.textBaseline - 3 * Spacing() / 2 : frame_.area.top + (lineCount_ - 1) * Spacing();
+  tuplets_.SetPlacement(frame_.area.top, bottom, Spacing(),
                         flagsUnder || places_.currentStemsDown != 0);
-  xBase_ = stave_.area.left;
+  xBase_ = frame_.area.left;
   const bool markers = OnScreen() && settings_ != nullptr && settings_->showMarkers;
-  const int32_t bottomLine = stave_.area.top + (lineCount_ - 1) * Spacing();
+  const int32_t bottomLine = frame_.area.top + (lineCount_ - 1) * Spacing();
   for (size_t i = 0; i < voice.size(); ++i) {
     elementIndex_ = i;
     nChord* e = voice.at(i);
@@ -277,7 +277,7 @@ void StaffRenderer::LayoutStave(const nChordArray& voice, int32_t columnWidth) {
     tuplets_.Clear();
   }
   g_.dc.SetTextColor(0);
-  stave_.columnCount = static_cast<int32_t>(voice.size()) + 1;
+  frame_.columnCount = static_cast<int32_t>(voice.size()) + 1;
   places_.annotationUnit = g_.dc.GetTextMetrics().tmAveCharWidth / 4;
   RestoreFont();
 }

@@ -65,7 +65,7 @@ void StaffRenderer::DrawElement(nChord& element, int32_t x, size_t index) {
   }
   const uint16_t mark = element.ChordMark();
   if (element.IsChord()) {
-    x += ColumnShift(element, stave_.columnWidth);
+    x += ColumnShift(element, frame_.columnWidth);
     if (mark == kLeftBracketMark || mark == kBothBracketsMark) DrawBracketMark(x, true);
     if (mark == kRightBracketMark || mark == kBothBracketsMark) DrawBracketMark(x, false);
   }
@@ -92,7 +92,7 @@ void StaffRenderer::DrawSpecialEvent(nChord& chord, int32_t x) {
       }
       if (stave_.enabledVoices == 2 && drawing_.index != places_.currentVoice) return;
       const InkSourceScope ink(g_.dc, InkSource::kTimeSignature);
-      DrawTimeSignature(*this, *signature, {x, Top(), x + stave_.columnWidth, bottomLine});
+      DrawTimeSignature(*this, *signature, {x, Top(), x + frame_.columnWidth, bottomLine});
       if (CMetaEvent* caption = chord.metaEvents.Find(CMetaEvent::kCaption)) DrawMetaEvent(*this, *caption, chord, x);
       return;
     }
@@ -220,7 +220,7 @@ void StaffRenderer::DrawChord(nChord& chord, int32_t x, size_t index) {
       if (auto page = PageFont(g_.dc, kSmallFont)) font = *page;
       Rect box{x, Top() - 2 * Spacing(), x + 2 * Spacing(), Top()};
       const InkSourceScope ink(g_.dc, InkSource::kFingering);
-      DrawFontText(FormatInt(shiftFret), font, g_.dc, TA_CENTER | TA_BASELINE, stave_.zoom * 1.5f, 0, 0,
+      DrawFontText(FormatInt(shiftFret), font, g_.dc, TA_CENTER | TA_BASELINE, frame_.zoom * 1.5f, 0, 0,
                    box.CenterPoint().x, box.bottom);
     }
   }
@@ -260,7 +260,7 @@ void StaffRenderer::DrawChordMetaEvents(nChord& chord, int32_t x) {
 
 void StaffRenderer::DrawBracketMark(int32_t x, bool left) {
   const InkSourceScope ink(g_.dc, InkSource::kChordEffect);
-  const int32_t half = stave_.columnWidth / 2;
+  const int32_t half = frame_.columnWidth / 2;
   int32_t bx = left ? x - half : x + half;
   if (!IsTablature()) bx += 3;
   const int32_t height = lineCount_ * Spacing();
@@ -315,7 +315,7 @@ void StaffRenderer::DrawNote(nNotes& note, Point& position, uint16_t rhythm, siz
   std::optional<FontSpec> smallPrevious;
   if (small && notationFont_) {
     FontSpec previous;
-    notationFont_->SelectScaledFont(dc, -20, stave_.zoom, &previous);
+    notationFont_->SelectScaledFont(dc, -20, frame_.zoom, &previous);
     smallPrevious = previous;
     if (!stemsDown) x += spacing / 4;
   }
@@ -351,7 +351,7 @@ void StaffRenderer::DrawNote(nNotes& note, Point& position, uint16_t rhythm, siz
   if (code == 0 || code == 1) x -= w / 4;
 
   if ((note.status & 0x2) != 0) step += 7;
-  const int32_t y = stave_.StepToY(step);
+  const int32_t y = stave_.StepToY(frame_, step);
   {
     const InkSourceScope ink(dc, InkSource::kNoteHead);
     DrawGlyph(head, x, y);
@@ -554,7 +554,7 @@ std::optional<int32_t> StaffRenderer::WholeBarRestCentre(int32_t x) const {
   if (before > 0 && before - 1 < xs.size()) {
     left = static_cast<int32_t>(xs[before - 1]);
     if (voice_->at(before - 1)->metaEvents.Find(CMetaEvent::kTimeSignature) != nullptr) {
-      left += 3 * stave_.columnWidth / 2;
+      left += 3 * frame_.columnWidth / 2;
     }
   }
   // The last bar of a line ends where its lines end.
@@ -719,14 +719,14 @@ void StaffRenderer::DrawHighFingerMark(int code, const DeferredFingering& mark, 
     const std::string text(1, kFingers[code - 1]);
     dfLogFont font;
     if (auto page = PageFont(dc, kBarNumberFont)) font = *page;
-    const FontSpec previous = CreateScaledFont(font, static_cast<float>(stave_.zoom), dc);
+    const FontSpec previous = CreateScaledFont(font, static_cast<float>(frame_.zoom), dc);
     const int32_t h = dc.GetTextMetrics().tmHeight;
     dc.SelectFont(previous);
     // Half its height over the head, centred on it.
     const int32_t x = mark.head.IsEmpty() ? mark.at.x : mark.head.CenterPoint().x;
     const int32_t y = mark.at.y - (mark.withAccidental ? spacing + h : h / 2);
     const auto draw = [&](DeviceContext& target, Point at) {
-      DrawFontText(text, font, target, TA_CENTER | TA_BASELINE, static_cast<float>(stave_.zoom), 0, 0, at.x, at.y);
+      DrawFontText(text, font, target, TA_CENTER | TA_BASELINE, static_cast<float>(frame_.zoom), 0, 0, at.x, at.y);
     };
     const Rect rule = MeasuredInk(dc, [&](DeviceContext& measuring) { draw(measuring, {x, y}); });
     const Point move = PlaceStaffMark(rule, {mark.head, MarkGap(spacing), true}, ink);

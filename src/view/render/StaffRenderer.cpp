@@ -102,10 +102,10 @@ void StaffRenderer::Draw(int32_t zoom, const CVoicesArray& voices, Rect& rect, i
   if (voices.size() < 2 || voices.at(0) == nullptr || voices.at(1) == nullptr) {
     throw std::invalid_argument("a stave is drawn from two voices");
   }
-  stave_.zoom = SaneZoom(zoom);
+  frame_.zoom = SaneZoom(zoom);
   page_ = rect;
   indent_ = indent;
-  stave_.leftMargin = indent;
+  frame_.leftMargin = indent;
   places_.chordPositions.clear();
   drawType_ = stave_.IsTablature() ? 1 : 0;
   CTabInstrument* tab = stave_.tabInstrument;
@@ -144,21 +144,21 @@ void StaffRenderer::Draw(int32_t zoom, const CVoicesArray& voices, Rect& rect, i
   try {
     if (hand_ != Hand::kAll) {
       DrawKeyboardHand(*voices.at(0), columnWidth);
-      laidOut.bottom = stave_.area.bottom;
+      laidOut.bottom = frame_.area.bottom;
       shown = -1;
     }
     if (shown == 1 || shown == 2 || shown == 3) {
       laidOut = rect;
       const bool full = !(shown == 2 && places_.currentVoice == 0);
       DrawVoice(*voices.at(1), 1, stave_.stemDirection, full, columnWidth);
-      laidOut.bottom = stave_.area.bottom;
+      laidOut.bottom = frame_.area.bottom;
     }
     if (shown == 0 || shown == 2 || shown == 3) {
       stave_.clefId = savedClef;
       stave_.stepOffset = savedOffset;
       const bool full = !(shown == 2 && places_.currentVoice != 0);
       DrawVoice(*voices.at(0), 0, 0, full, columnWidth);
-      laidOut.bottom = stave_.area.bottom;
+      laidOut.bottom = frame_.area.bottom;
     }
     DrawSystemEndRepeat();
     deferSlurs_ = false;
@@ -194,7 +194,7 @@ void StaffRenderer::Draw(int32_t zoom, const CVoicesArray& voices, Rect& rect, i
   directions_.clear();
   musicInk_ = nullptr;
   lyricFloor_ = INT32_MIN;
-  rect.bottom = stave_.area.bottom != 0 ? stave_.area.bottom : laidOut.bottom;
+  rect.bottom = frame_.area.bottom != 0 ? frame_.area.bottom : laidOut.bottom;
   stave_.clefId = savedClef;
   stave_.stepOffset = savedOffset;
   for (CVoiceGroup& group : places_.voiceGroups) group.Reset();
@@ -268,7 +268,7 @@ nChord& StaffRenderer::EventsAt(nChord& drawn, size_t index) const {
 void StaffRenderer::ReportFailure(const Rect& rect) {
   // A crossed frame stands where the notes would be; the message comes once per stave, never on
   // every repaint. The stave keeps that it was shown, so no drawing depends on another.
-  const Rect frame{rect.left, stave_.area.top, rect.right, std::max(stave_.area.bottom, stave_.area.top + 1)};
+  const Rect frame{rect.left, frame_.area.top, rect.right, std::max(frame_.area.bottom, frame_.area.top + 1)};
   g_.DrawRectOutline(frame, 0x0000FF);
   g_.DrawThinLine(20, 0x0000FF, frame.left, frame.top, frame.right, frame.bottom);
   if (!places_.drawingErrorReported) {
@@ -294,10 +294,10 @@ void StaffRenderer::SelectStaveFont() {
     notationFont_.reset();
     fontRecord_.emplace(stave_.definition != nullptr ? stave_.definition->notationFont : CNotationFont());
     notationFont_.emplace(*fontRecord_);
-    notationFont_->CreateScaledFont(stave_.zoom, g_.dc);
-    notationFont_->SelectScaledFont(g_.dc, 0, stave_.zoom, &previous);
+    notationFont_->CreateScaledFont(frame_.zoom, g_.dc);
+    notationFont_->SelectScaledFont(g_.dc, 0, frame_.zoom, &previous);
   } else if (stave_.tabInstrument != nullptr) {
-    previous = SelectTabFont(*stave_.tabInstrument, g_.dc, true, stave_.zoom);
+    previous = SelectTabFont(*stave_.tabInstrument, g_.dc, true, frame_.zoom);
   } else {
     previous = g_.dc.GetFont();
   }

@@ -32,7 +32,7 @@ int32_t ColumnShift(const nChord& e, int32_t columnWidth) {
 }
 
 StaveContext::StaveContext(CClef& stave, GraphicUtil& g)
-    : stave_(stave), places_(PlacesOf(stave)), g_(g), settings_(PageSettingsOf(g.dc)) {}
+    : stave_(stave), places_(PlacesOf(stave)), frame_(places_.frame), g_(g), settings_(PageSettingsOf(g.dc)) {}
 
 StaveContext::~StaveContext() = default;
 
@@ -97,10 +97,10 @@ FontSpec StaveContext::SelectNotationFont(int32_t extra) {
   if (!notationFont_) {
     fontRecord_.emplace(stave_.definition != nullptr ? stave_.definition->notationFont : CNotationFont());
     notationFont_.emplace(*fontRecord_);
-    notationFont_->CreateScaledFont(stave_.zoom, g_.dc);
+    notationFont_->CreateScaledFont(frame_.zoom, g_.dc);
   }
   FontSpec previous;
-  notationFont_->SelectScaledFont(g_.dc, extra, stave_.zoom, &previous);
+  notationFont_->SelectScaledFont(g_.dc, extra, frame_.zoom, &previous);
   return previous;
 }
 
@@ -111,8 +111,8 @@ COLORREF StaveContext::GraceColour() const {
 
 int32_t StaveContext::LinesRight() const {
   const int32_t end = places_.linesEnd;
-  if (end < 0) return stave_.area.right;
-  return static_cast<int32_t>(std::clamp<int64_t>(int64_t{stave_.area.left} + end, stave_.area.left, stave_.area.right));
+  if (end < 0) return frame_.area.right;
+  return static_cast<int32_t>(std::clamp<int64_t>(int64_t{frame_.area.left} + end, frame_.area.left, frame_.area.right));
 }
 
 bool StaveContext::DeferOrnament(const DeferredOrnament& ornament) {
@@ -178,7 +178,7 @@ std::optional<FontSpec> StaveContext::SelectFlagsFont() {
 
 const std::optional<FontSpec>& StaveContext::FlagsFont() {
   if (!flagsFont_ && stave_.tabInstrument != nullptr) {
-    flagsFont_ = CreateFlagsFont(*stave_.tabInstrument, g_.dc, stave_.zoom);
+    flagsFont_ = CreateFlagsFont(*stave_.tabInstrument, g_.dc, frame_.zoom);
   }
   return flagsFont_;
 }
@@ -190,13 +190,13 @@ DeviceContext& StaveContext::MeasuringDevice() {
 
 int32_t StaveContext::GetPrevColumnX() const {
   const auto& xs = places_.chordPositions;
-  if (elementIndex_ == 0 || xs.empty()) return stave_.area.left;
+  if (elementIndex_ == 0 || xs.empty()) return frame_.area.left;
   return static_cast<int32_t>(xs[std::min(elementIndex_ - 1, xs.size() - 1)]);
 }
 
 int32_t StaveContext::GetNextColumnX() const {
   const auto& xs = places_.chordPositions;
-  if (xs.empty()) return stave_.area.right;
+  if (xs.empty()) return frame_.area.right;
   return static_cast<int32_t>(xs[std::min(elementIndex_ + 1, xs.size() - 1)]);
 }
 
@@ -230,8 +230,8 @@ int32_t StaveContext::GetColumnXPast(int n) const {
 
 int32_t StaveContext::ColumnXAt(int64_t index) const {
   const auto& xs = places_.chordPositions;
-  if (index <= 0) return stave_.area.left;
-  if (xs.empty() || index >= static_cast<int64_t>(xs.size()) - 1) return stave_.area.right;
+  if (index <= 0) return frame_.area.left;
+  if (xs.empty() || index >= static_cast<int64_t>(xs.size()) - 1) return frame_.area.right;
   // The columns where the elements were drawn, bars' room and shifts included.
   return static_cast<int32_t>(xs[static_cast<size_t>(index)]);
 }
@@ -249,8 +249,8 @@ bool StaveContext::ReachesPastLine(int n) const {
 int32_t StaveContext::ElementColumnX(int n) const {
   const auto& xs = places_.chordPositions;
   const int64_t index = static_cast<int64_t>(elementIndex_) + std::max(n, 0);
-  if (index >= static_cast<int64_t>(xs.size())) return stave_.area.right;
-  return std::min(static_cast<int32_t>(xs[static_cast<size_t>(index)]), stave_.area.right);
+  if (index >= static_cast<int64_t>(xs.size())) return frame_.area.right;
+  return std::min(static_cast<int32_t>(xs[static_cast<size_t>(index)]), frame_.area.right);
 }
 
 int32_t StaveContext::GetHalfStep() const { return IsTablature() ? Spacing() / 2 : Spacing(); }

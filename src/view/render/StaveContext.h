@@ -136,16 +136,17 @@ class StaveContext {
   // Colour mode of the page: off draws notes and marks black.
   bool ColourOn() const { return settings_ != nullptr && settings_->colourOn; }
 
-  // ---- The stave, and its places in the view's layout (where its columns and note groups
-  // stand), which later drawing, the caret and hit testing read back
+  // ---- The stave, and its places in the view's layout (the frame it is laid out in, where its
+  // columns and note groups stand), which later drawing, the caret and hit testing read back
   CClef& Stave() { return stave_; }
   const CClef& Stave() const { return stave_; }
   StavePlaces& Places() { return places_; }
   const StavePlaces& Places() const { return places_; }
+  const StaveFrame& Frame() const { return places_.frame; }
   const CInstrumentDlg* Definition() const { return stave_.definition; }
-  int32_t Zoom() const { return stave_.zoom; }
-  int32_t Spacing() const { return stave_.lineSpacing; }
-  int32_t Top() const { return stave_.area.top; }
+  int32_t Zoom() const { return frame_.zoom; }
+  int32_t Spacing() const { return frame_.lineSpacing; }
+  int32_t Top() const { return frame_.area.top; }
   int32_t LineCount() const { return lineCount_; }
   bool IsTablature() const { return drawType_ != 0; }
   // Half a staff step: half a spacing on a tablature, a spacing on a staff.
@@ -298,6 +299,7 @@ class StaveContext {
 
   CClef& stave_;
   StavePlaces& places_;
+  StaveFrame& frame_;  // the frame in places_
   GraphicUtil& g_;
   const PageDrawSettings* settings_ = nullptr;
   // Fonts

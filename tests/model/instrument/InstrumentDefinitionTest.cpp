@@ -248,13 +248,13 @@ TEST(StaveObject, CopyTakesTheSettingsNotTheDrawingState) {
   EXPECT_EQ(definition.spaceBelow, 1u);
   definition.clefId = 2;
   definition.clefRaise = -2;
-  definition.lineSpacing = 12;
-  definition.area = {1, 2, 3, 4};
+  const StaveFrame neverDrawn;
+  definition.RaiseCursorColumns(neverDrawn, 12);
   const CClef copy(definition);
   EXPECT_EQ(copy, definition);
   EXPECT_EQ(copy.clefRaise, -2);
   EXPECT_EQ(copy.definition, &owner);
-  EXPECT_EQ(copy.area, Rect{});
+  EXPECT_EQ(copy.CursorColumns(neverDrawn), 0);
 }
 
 // The bottom line's pitch of each clef, spelt in the definition's key, and the pitch that

@@ -12,6 +12,7 @@
 #include "platform/archive/ArchiveReader.h"
 #include "platform/archive/ArchiveWriter.h"
 #include "platform/draw/RecordingDevice.h"
+#include "support/KeptFrames.h"
 #include "support/XmlText.h"
 
 namespace vornel {
@@ -88,19 +89,20 @@ TEST(InstrumentLine, XmlKeepsBothVoicesAndTheActiveStave) {
   testing::ExpectXmlReadRefused<CInstrument>("<line/>", "Mismatch error on tag: <line> should be <instrument>");
 }
 
-// A line of two staves as the renderer left them.
-void LayOut(CInstrument& line) {
+// A line of two staves and the frames the renderer laid them out in.
+void LayOut(CInstrument& line, testing::KeptFrames& frames) {
   line.staves.clear();
   for (int k = 0; k < 2; ++k) {
     auto stave = std::make_unique<CClef>();
     stave->type = k == 0 ? 1 : 0;
-    stave->tablatureLayout = k == 0;
-    stave->area = k == 0 ? Rect{100, 100, 500, 160} : Rect{100, 200, 500, 240};
-    stave->lineSpacing = k == 0 ? 10 : 8;
-    stave->leftMargin = 30;
-    stave->columnWidth = 20;
-    stave->columnCount = 10;
-    stave->rowCount = 9;
+    StaveFrame& frame = frames.Of(*stave);
+    frame.tablatureLayout = k == 0;
+    frame.area = k == 0 ? Rect{100, 100, 500, 160} : Rect{100, 200, 500, 240};
+    frame.lineSpacing = k == 0 ? 10 : 8;
+    frame.leftMargin = 30;
+    frame.columnWidth = 20;
+    frame.columnCount = 10;
+    frame.rowCount = 9;
     line.staves.push_back(std::move(stave));
   }
 }
@@ -126,23 +128,25 @@ TEST(InstrumentLine, HitTestingStaves) {
   };
   for (const Case& c : cases) {
     CInstrument line;
-    LayOut(line);
+    testing::KeptFrames frames;
+    LayOut(line, frames);
     line.activeStave = 1;
     for (const auto& s : line.staves.items()) {
       s->cursorColumn = 7;
       s->cursorRow = 7;
     }
-    EXPECT_EQ(line.HitTestStave(c.x, c.y), 1);
+    EXPECT_EQ(line.HitTestStave(c.x, c.y, frames), 1);
     EXPECT_EQ(line.activeStave, c.active) << c.x << "," << c.y;
     EXPECT_EQ(line.GetCurrentStave()->cursorColumn, c.column) << c.x << "," << c.y;
     EXPECT_EQ(line.GetCurrentStave()->cursorRow, c.row) << c.x << "," << c.y;
   }
   // A stave that was never laid out has no column width to divide by.
+  const testing::KeptFrames neverDrawn;
   CInstrument blank;
   blank.staves.push_back(std::make_unique<CClef>());
-  EXPECT_EQ(blank.HitTestStave(10, 10), 1);
+  EXPECT_EQ(blank.HitTestStave(10, 10, neverDrawn), 1);
   CInstrument none;
-  EXPECT_EQ(none.HitTestStave(10, 10), 1);
+  EXPECT_EQ(none.HitTestStave(10, 10, neverDrawn), 1);
 }
 
 // ---------------------------------------------------------------------------------------------

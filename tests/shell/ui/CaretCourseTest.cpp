@@ -57,13 +57,14 @@ TEST_F(CaretCourse, AClickOnABassLetterPutsTheCaretOnItsCourseAndTheStatusBarSay
   auto& canvas = dynamic_cast<view::ScoreCanvas&>(*frame.ActiveChild()->Canvas());
   view::CBriotabView& view = canvas.View();
   const CClef& stave = *view.ActiveStave();
+  const auto placed = [&] { return view.Layout().FrameOf(stave); };
   // Painted once, the page laid out: the stave knows its place.
-  for (int i = 0; i < 100 && stave.lineSpacing == 0; ++i) {
+  for (int i = 0; i < 100 && placed().lineSpacing == 0; ++i) {
     canvas.Refresh();
     testing::Expose(canvas);
     wxMilliSleep(20);
   }
-  ASSERT_GT(stave.lineSpacing, 0);
+  ASSERT_GT(placed().lineSpacing, 0);
   ASSERT_TRUE(stave.IsTablature());
   ASSERT_EQ(stave.DrawnLineCount(), 6);
   ASSERT_EQ(stave.cursorColumn, 0);
@@ -72,7 +73,7 @@ TEST_F(CaretCourse, AClickOnABassLetterPutsTheCaretOnItsCourseAndTheStatusBarSay
 
   // The bass letter stands in the row under the sixth line, in the chord's column.
   const Point caret = *view.CursorPoint();
-  const Point letter{caret.x + stave.columnWidth / 4, stave.area.top + 6 * stave.lineSpacing};
+  const Point letter{caret.x + placed().columnWidth / 4, placed().area.top + 6 * placed().lineSpacing};
   const Point at = view.LogicalToClient(letter);
   wxMilliSleep(600);
   testing::ClickAt(canvas, wxPoint(at.x, at.y));
@@ -80,7 +81,7 @@ TEST_F(CaretCourse, AClickOnABassLetterPutsTheCaretOnItsCourseAndTheStatusBarSay
   const CSystemArray& section = *frame.ActiveChild()->Document().GetActiveSection();
   const CStaveArray& system = *section.systems.at(static_cast<size_t>(section.activeSystem));
   EXPECT_EQ(stave.cursorRow, 7) << "the click under the staff left the caret's course; letter y " << letter.y
-                                << " stave top " << stave.area.top << " spacing " << stave.lineSpacing << " system "
+                                << " stave top " << placed().area.top << " spacing " << placed().lineSpacing << " system "
                                 << canvas.View().Layout().SystemArea(system).top << "-"
                                 << canvas.View().Layout().SystemArea(system).bottom << " line "
                                 << canvas.View().Layout().LineRect(*system.lines.at(0)).top << "-"
@@ -89,7 +90,7 @@ TEST_F(CaretCourse, AClickOnABassLetterPutsTheCaretOnItsCourseAndTheStatusBarSay
   EXPECT_NE(CaretText(frame).find("course 8"), std::string::npos) << CaretText(frame);
 
   // A click on the staff's third line takes the caret back there.
-  const Point third = view.LogicalToClient(Point{letter.x, stave.area.top + 2 * stave.lineSpacing});
+  const Point third = view.LogicalToClient(Point{letter.x, placed().area.top + 2 * placed().lineSpacing});
   wxMilliSleep(600);
   testing::ClickAt(canvas, wxPoint(third.x, third.y));
   EXPECT_EQ(stave.cursorRow, 2);

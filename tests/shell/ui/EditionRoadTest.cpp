@@ -125,9 +125,10 @@ void SelectColumns(view::ScoreCanvas& canvas, int64_t first, int64_t last) {
   const CClef& stave = *view.ActiveStave();
   const nChordArray& voice = view.ActiveSection()->ActiveLine()->Voice(0);
   const auto x = [&](int64_t column) { return static_cast<int32_t>(view.Layout().ColumnX(stave, 0, voice, column)); };
-  const int32_t w = stave.columnWidth;
-  const Point from = view.LogicalToClient(Point{x(first) - w / 3, stave.area.top + 2});
-  const Point to = view.LogicalToClient(Point{x(last) + w / 2, stave.area.bottom - 2});
+  const StaveFrame& frame = view.Layout().FrameOf(stave);
+  const int32_t w = frame.columnWidth;
+  const Point from = view.LogicalToClient(Point{x(first) - w / 3, frame.area.top + 2});
+  const Point to = view.LogicalToClient(Point{x(last) + w / 2, frame.area.bottom - 2});
   testing::DragFromTo(canvas, wxPoint(from.x, from.y), wxPoint(to.x, to.y));
 }
 
@@ -236,7 +237,7 @@ TEST_F(EditionRoad, TheLayoutKeysLayBarsIntoSystems) {
   // The systems of the first page, drawn as the typing went, do not squeeze their chords.
   ASSERT_TRUE(testing::Repainted(canvas));
   for (size_t s = 0; s < 4; ++s) {
-    EXPECT_GE(testing::ColumnWidth(section, s), testing::LeastColumnPixels(canvas.View())) << "system " << s + 1;
+    EXPECT_GE(testing::ColumnWidth(canvas.View(), section, s), testing::LeastColumnPixels(canvas.View())) << "system " << s + 1;
   }
 }
 

@@ -85,9 +85,12 @@ inline view::ScoreCanvas& ActiveScore(CMainFrame& frame) {
   return *canvas;
 }
 
-// The width of the columns the first stave of system `system` was drawn with, in pixels.
-inline int32_t ColumnWidth(const CSystemArray& section, size_t system) {
-  return section.systems.at(system)->Line(0)->GetCurrentStave()->columnWidth;
+// The width of the columns the first stave of system `system` was drawn with, in pixels: as the
+// window drew it, else as laying out the pages measured it.
+inline int32_t ColumnWidth(const view::CBriotabView& view, const CSystemArray& section, size_t system) {
+  const CClef& stave = *section.systems.at(system)->Line(0)->GetCurrentStave();
+  const int32_t drawn = view.Layout().FrameOf(stave).columnWidth;
+  return drawn > 0 ? drawn : LastFrameOf(stave).columnWidth;
 }
 
 // The narrowest column the editor fills a system of tablature at, in pixels of the window:

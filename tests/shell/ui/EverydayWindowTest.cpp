@@ -310,7 +310,7 @@ TEST_F(EverydayWindow, TheDynamicLegatoOfThePaletteTakesTheBandDrawnFromTheCaret
   EXPECT_EQ(canvas.ScreenToClient(wxGetMousePosition()), wxPoint(caret.x, caret.y));
   EXPECT_EQ(chord.metaEvents.Find(CMetaEvent::kLegato), nullptr);
 
-  const int32_t w = stave.columnWidth;
+  const int32_t w = view.Layout().FrameOf(stave).columnWidth;
   wxUIActionSimulator input;
   for (int step = 1; step <= 3; ++step) {
     input.MouseMove(canvas.ClientToScreen(wxPoint(caret.x + step * w + w / 3, caret.y)));

@@ -49,15 +49,16 @@ TEST(StaffMenuWindow, ARightClickOnAStaveOpensItsMenuWithThatStaveActive) {
   const CInstrument& line = *section.systems.at(1)->lines.at(0);
   ASSERT_EQ(line.staves.size(), 2u);
   const CClef& second = *line.staves.at(1);
-  const Point logical{second.area.left + second.area.Width() / 3, second.area.top + second.lineSpacing};
+  const StaveFrame& placed = canvas.View().Layout().FrameOf(second);
+  const Point logical{placed.area.left + placed.area.Width() / 3, placed.area.top + placed.lineSpacing};
   // The stave brought into the window, as a user scrolls to it.
   canvas.View().ScrollTo({0, std::max(logical.y - 200, 0)});
   ASSERT_TRUE(testing::Repainted(canvas));
   const Point client = canvas.View().LogicalToClient(logical);
   ASSERT_TRUE(canvas.GetClientRect().Contains(wxPoint(client.x, client.y)))
       << client.x << "," << client.y << " of " << canvas.GetClientSize().x << "x" << canvas.GetClientSize().y
-      << "; stave " << second.area.left << "," << second.area.top << "-" << second.area.right << ","
-      << second.area.bottom << "; system " << canvas.View().Layout().SystemArea(*section.systems.at(1)).top;
+      << "; stave " << placed.area.left << "," << placed.area.top << "-" << placed.area.right << ","
+      << placed.area.bottom << "; system " << canvas.View().Layout().SystemArea(*section.systems.at(1)).top;
 
   // The palette's buttons, as its menu lists them.
   std::vector<std::string> expected;

@@ -152,9 +152,10 @@ TEST_F(StatusValues, AMarkedBarSaysWhyWhileTheCaretIsInIt) {
   view::CBriotabView& view = canvas.View();
   const CClef& stave = *view.ActiveStave();
   const nChordArray& voice = view.ActiveSection()->ActiveLine()->Voice(0);
-  ASSERT_GT(stave.columnWidth, 0);
+  const StaveFrame& placed = view.Layout().FrameOf(stave);
+  ASSERT_GT(placed.columnWidth, 0);
   const Point chord = view.LogicalToClient(
-      Point{static_cast<int32_t>(view.Layout().ColumnX(stave, 0, voice, 0)) + stave.columnWidth / 4, stave.area.top + 1});
+      Point{static_cast<int32_t>(view.Layout().ColumnX(stave, 0, voice, 0)) + placed.columnWidth / 4, placed.area.top + 1});
   testing::ClickAt(canvas, wxPoint(chord.x, chord.y));
   ASSERT_EQ(stave.cursorColumn, 0);
   const std::string reason = frame.GetStatusBar()->GetStatusText(view::kMessageSlot).utf8_string();

@@ -146,7 +146,7 @@ TEST_F(TypingOn, TheAutomaticAdvanceTypesIntoNewChordsAtTheCaret) {
   // The first system, above the window after the layout keys, scrolled into sight.
   PressVerticalScrollBar(canvas, 3);
   ASSERT_TRUE(testing::Repainted(canvas));
-  const Rect first = section.systems.at(0)->Line(0)->GetCurrentStave()->area;
+  const Rect first = view.Layout().FrameOf(*section.systems.at(0)->Line(0)->GetCurrentStave()).area;
   const Point inside = view.LogicalToClient(Point{(first.left + first.right) / 2, (first.top + first.bottom) / 2});
   testing::ClickAt(canvas, wxPoint(inside.x, inside.y));
   ASSERT_EQ(section.activeSystem, 0);
@@ -184,7 +184,7 @@ TEST_F(TypingOn, F12LaysTheBarsIntoSystemsThatFit) {
     if (voice.empty()) continue;
     ++holding;
     if (section.PageOfSystem(s) == 0) {
-      EXPECT_GE(testing::ColumnWidth(section, s), testing::LeastColumnPixels(view)) << "system " << s + 1;
+      EXPECT_GE(testing::ColumnWidth(view, section, s), testing::LeastColumnPixels(view)) << "system " << s + 1;
     }
   }
   EXPECT_GT(holding, 1u);
@@ -266,8 +266,9 @@ void AddRhythmPattern(CMainFrame& frame, int bars) {
 void ClickSystemCourse(view::ScoreCanvas& canvas, size_t system, int course) {
   view::CBriotabView& view = canvas.View();
   const CClef& stave = *view.ActiveSection()->systems.at(system)->Line(0)->GetCurrentStave();
-  const Point at = view.LogicalToClient(Point{stave.area.right - stave.columnWidth / 2,
-                                              stave.area.top + (course - 1) * stave.lineSpacing});
+  const StaveFrame& frame = view.Layout().FrameOf(stave);
+  const Point at = view.LogicalToClient(Point{frame.area.right - frame.columnWidth / 2,
+                                              frame.area.top + (course - 1) * frame.lineSpacing});
   testing::ClickAt(canvas, wxPoint(at.x, at.y));
 }
 
@@ -340,7 +341,7 @@ TEST_F(TypingOn, LettersPastAFullSystemMakeFullBarsOnTheCaretsCourse) {
     for (const ChordRecord& chord : bar) EXPECT_EQ(chord.notes, (std::vector<std::pair<int, int>>{{2, pitch}}));
   }
   // The systems typed into space their chords no closer than the pattern's full systems.
-  for (size_t s = 1; s <= typedSystems; ++s) EXPECT_GE(testing::ColumnWidth(section, s), testing::ColumnWidth(section, typedSystems + 1)) << "system " << s + 1;
+  for (size_t s = 1; s <= typedSystems; ++s) EXPECT_GE(testing::ColumnWidth(view, section, s), testing::ColumnWidth(view, section, typedSystems + 1)) << "system " << s + 1;
   EXPECT_EQ(view.ActiveStave()->cursorRow, 2);
   EXPECT_NE(frame.GetStatusBar()->GetStatusText(view::kCaretSlot).utf8_string().find("course 3"), std::string::npos);
 
@@ -375,7 +376,7 @@ TEST_F(TypingOn, F12LaysOutTheSystemItIsGivenAndNoOther) {
   ASSERT_EQ(after[2].size(), 2u);
   for (const BarRecord& bar : after[2]) EXPECT_EQ(BarTicks(bar), nChord::kWholeTicks);
   for (size_t s = 2; s < before.size(); ++s) EXPECT_EQ(after[s + 1], before[s]) << "system " << s + 1;
-  EXPECT_GE(testing::ColumnWidth(section, 2), testing::ColumnWidth(section, 3));
+  EXPECT_GE(testing::ColumnWidth(view, section, 2), testing::ColumnWidth(view, section, 3));
   EXPECT_EQ(view.State().pageIndex, 0);
   EXPECT_EQ(frame.GetStatusBar()->GetStatusText(view::kSectionSlot), "1 [p. 1]");
 

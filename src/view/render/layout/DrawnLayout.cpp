@@ -22,7 +22,7 @@ void Widen(int32_t& low, int32_t& high) {
   }
 }
 
-int64_t GridX(const CClef& stave, int64_t column) { return int64_t{stave.area.left} + column * stave.columnWidth; }
+int64_t GridX(const StaveFrame& frame, int64_t column) { return int64_t{frame.area.left} + column * frame.columnWidth; }
 
 }  // namespace
 
@@ -75,7 +75,7 @@ EventRect DrawnLayout::DrawnRect(const CMetaEvent& event, int view) const {
 const std::vector<uint32_t>* DrawnLayout::VoicePlaces(const CClef& stave, int32_t voiceIndex,
                                                       const nChordArray& voice) const {
   const StavePlaces& places = LastPlaces(stave);
-  if (stave.columnWidth <= 0 || voice.empty() || voiceIndex < 0 ||
+  if (places.frame.columnWidth <= 0 || voice.empty() || voiceIndex < 0 ||
       static_cast<size_t>(voiceIndex) >= places.voicePositions.size()) {
     return nullptr;
   }
@@ -88,11 +88,11 @@ int64_t DrawnLayout::ColumnShift(const CClef& stave, int32_t voiceIndex, const n
   const std::vector<uint32_t>* xs = VoicePlaces(stave, voiceIndex, voice);
   if (xs == nullptr) return 0;
   const int64_t at = std::clamp<int64_t>(column, 0, static_cast<int64_t>(voice.size()) - 1);
-  return int64_t{(*xs)[static_cast<size_t>(at)]} - GridX(stave, at);
+  return int64_t{(*xs)[static_cast<size_t>(at)]} - GridX(FrameOf(stave), at);
 }
 
 int64_t DrawnLayout::ColumnX(const CClef& stave, int32_t voiceIndex, const nChordArray& voice, int64_t column) const {
-  return GridX(stave, column) + ColumnShift(stave, voiceIndex, voice, column);
+  return GridX(FrameOf(stave), column) + ColumnShift(stave, voiceIndex, voice, column);
 }
 
 int64_t DrawnLayout::ColumnAt(const CClef& stave, int32_t voiceIndex, const nChordArray& voice, int64_t x) const {
@@ -102,7 +102,7 @@ int64_t DrawnLayout::ColumnAt(const CClef& stave, int32_t voiceIndex, const nCho
   const size_t last = voice.size() - 1;
   // A column's letters stand centred on its place: a column takes the points nearer its place
   // than its neighbours', so that a click on either half of a letter is on the letter's column.
-  const int64_t width = stave.columnWidth;
+  const int64_t width = FrameOf(stave).columnWidth;
   const int64_t firstGap = last > 0 ? int64_t{xs[1]} - int64_t{xs[0]} : width;
   if (x < int64_t{xs[0]} - std::max<int64_t>(firstGap, 0) / 2) return -1;
   size_t column = 0;

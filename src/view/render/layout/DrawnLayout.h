@@ -105,6 +105,7 @@ class DrawnLayout : public DrawnColumns, public DrawnEvents, public DrawnLines {
   StavePlaces& Places(const CClef& stave);
   // What the last drawing left; empty places for a stave never drawn. Never makes them.
   const StavePlaces& LastPlaces(const CClef& stave) const;
+  const StaveFrame& FrameOf(const CClef& stave) const override { return LastPlaces(stave).frame; }
 
   // How far column `column` of `voice` stands right of its place on the grid; columns past
   // the voice's end keep the shift of its last element.
@@ -157,6 +158,9 @@ DrawnLayout& ActiveLayout();
 inline StavePlaces& PlacesOf(const CClef& stave) { return ActiveLayout().Places(stave); }
 // The places the active layout's last drawing of `stave` left; empty when never drawn.
 inline const StavePlaces& LastPlacesOf(const CClef& stave) { return ActiveLayout().LastPlaces(stave); }
+// The frame the active layout's last drawing of `stave` laid it out in; the default when never
+// drawn.
+inline const StaveFrame& LastFrameOf(const CClef& stave) { return ActiveLayout().FrameOf(stave); }
 inline SystemPlaces& PlacesOf(const CStaveArray& system) { return ActiveLayout().Places(system); }
 inline const SystemPlaces& LastPlacesOf(const CStaveArray& system) { return ActiveLayout().LastPlaces(system); }
 inline Rect SystemAreaOf(const CStaveArray& system) { return ActiveLayout().SystemArea(system); }

@@ -1,7 +1,8 @@
 #pragma once
-// Where drawing put a stave's columns and note groups, and what the system passes from one
-// stave to the same line of the next (spans and slurs running on, bar lines shared): the view's
-// layout of a stave, filled by drawing it and read by the caret, a click and the next system.
+// The frame drawing laid a stave out in, where it put its columns and note groups, and what the
+// system passes from one stave to the same line of the next (spans and slurs running on, bar
+// lines shared): the view's layout of a stave, filled by drawing it and read by the caret, a
+// click and the next system.
 
 #include <array>
 #include <cstddef>
@@ -9,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "model/instrument/StaveFrame.h"
 #include "platform/draw/DrawTypes.h"
 #include "view/render/layout/VoiceGroup.h"
 
@@ -17,6 +19,9 @@ namespace vornel {
 class CMetaEvent;
 
 struct StavePlaces {
+  // The stave's area, line spacing and columns as drawing laid it out; the cursor, the caret
+  // and hit testing read them back.
+  StaveFrame frame;
   // Handed down by the line before the stave is drawn: where it stands in its line, system and
   // page (stave_position), and the line's selected voice (0 or 1).
   uint32_t positionCode = 0;

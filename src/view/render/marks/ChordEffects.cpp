@@ -113,7 +113,7 @@ void DrawBrokenChord(StaveContext& stave, const nChord& chord, int32_t x) {
                                                     (stave.Places().currentStemsDown != 0 ? 10 : 0) +
                                                     (stemsDown ? 10 : 0));
   const LineSegment segment = BuildPatternGroup(group, stave.Graphics(), pattern, stave.Spacing(), glyphBase,
-                                                valueCode, stemsDown, x, stave.Stave().StepToY(firstStep));
+                                                valueCode, stemsDown, x, stave.Stave().StepToY(stave.Frame(), firstStep));
   DrawGraceDecoration(stave, 0, segment);
   stave.Graphics().dc.SelectFont(previousFont);
 }
@@ -169,7 +169,7 @@ void DrawChordEffect(StaveContext& stave, const nChord& chord, int32_t x) {
       DrawChordStrokes(stave, chord, x);
       return;
     case 3: {
-      const int32_t half = stave.Stave().columnWidth / 2;
+      const int32_t half = stave.Frame().columnWidth / 2;
       g.DrawCurveBetween(-2 * s, 1, x - half, e.top - s / 2, x + half, e.top - s / 2, 0xC80000);
       return;
     }

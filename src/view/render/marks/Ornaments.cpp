@@ -161,7 +161,7 @@ int32_t GetLowerMarkY(StaveContext& stave, int32_t y) {
   const int32_t bottomLine = stave.Top() + std::max(stave.LineCount() - 1, 0) * s;
   if (stave.IsTablature()) return stave.Places().tabMode == 2 ? stave.Top() - s : bottomLine + 2 * s;
   const int32_t k = stave.Places().currentStemsDown != 0 ? 4 * s : s;
-  const int32_t bottom = stave.Stave().area.bottom;
+  const int32_t bottom = stave.Frame().area.bottom;
   return y + k >= bottom ? y + k + 2 * s : bottom;
 }
 
@@ -176,7 +176,7 @@ std::optional<OrnamentPlacement> PlaceOrnament(StaveContext& stave, int code, in
                 stave.Spacing(),
                 MulDiv(6, stave.Graphics().dc.LogPixelsX(), 254),
                 stave.IsTablature() ? h / 2 : stave.Spacing(),
-                stave.Stave().columnWidth,
+                stave.Frame().columnWidth,
                 note};
   if (!placer.Place(code)) return std::nullopt;
   // A letter's x is its middle: what a staff aligns on a head's edge is centred over it.
@@ -208,7 +208,7 @@ void DrawNoteOrnament(StaveContext& stave, const nNotes& note, int32_t x, int32_
   int32_t w = width;
   if (w == 0) {
     w = dc.GetTextExtent("tr").cx;
-    if (2 * w < stave.Stave().columnWidth) w = w * 3 / 2;
+    if (2 * w < stave.Frame().columnWidth) w = w * 3 / 2;
   }
   if (tab && TabStyle(stave) == CTabInstrument::kSpanish) w = -w;
 

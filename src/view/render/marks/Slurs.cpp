@@ -450,7 +450,7 @@ void DrawTabSlurCurve(StaveContext& stave, uint32_t slur, int32_t w, const nNote
   int after = index + 1;
   const nChord* target = voice != nullptr ? voice->NextNthChord(n, after) : nullptr;
   if (target != nullptr) {
-    const int32_t endX = ColumnX(stave, after - 1).value_or(x + stave.Stave().columnWidth * n);
+    const int32_t endX = ColumnX(stave, after - 1).value_or(x + stave.Frame().columnWidth * n);
     // A slide rises or falls to the note it reaches.
     const nNotes* reached = target->notes.NoteOnCourse(static_cast<uint8_t>(endCourse));
     const int slant = reached == nullptr || reached->pitch == note.pitch ? 0 : reached->pitch > note.pitch ? 1 : -1;
@@ -462,7 +462,7 @@ void DrawTabSlurCurve(StaveContext& stave, uint32_t slur, int32_t w, const nNote
   for (size_t i = static_cast<size_t>(index) + 1; voice != nullptr && i < voice->size(); ++i) {
     if (voice->at(i) != nullptr && voice->at(i)->IsChord()) ++here;
   }
-  const int32_t endX = std::min(x + stave.Stave().columnWidth * n, OpenEndRight(stave));
+  const int32_t endX = std::min(x + stave.Frame().columnWidth * n, OpenEndRight(stave));
   const double f = stave.ReachesPastLine(n) ? (here + 0.5) / n : 1.0;
   DeferTabSlur(stave, slur, w, {x, y}, false, {std::max(endX, x), BaselineBetween(stave, note.string, endCourse, f)},
                true);
@@ -508,7 +508,7 @@ void DrawHeldNumberLine(StaveContext& stave, const nNotes& note, const nNotes* t
   const int32_t from = x + FretNumberWidth(stave, note) / 2 + gap;
   // As far as its span reaches, or to the next number on its string where that comes first.
   const int index = static_cast<int>(stave.ElementIndex());
-  int32_t to = x + stave.Stave().columnWidth * static_cast<int32_t>(span) - s;
+  int32_t to = x + stave.Frame().columnWidth * static_cast<int32_t>(span) - s;
   if (const std::optional<int32_t> column = ColumnX(stave, index + static_cast<int>(span))) to = *column - s / 2;
   if (target != nullptr && found <= index + static_cast<int>(span)) {
     if (const std::optional<int32_t> column = ColumnX(stave, found)) to = *column - FretNumberWidth(stave, *target) / 2 - gap;
@@ -620,7 +620,7 @@ void DeferRunningTabSlur(StaveContext& stave, uint32_t slur, int course, int cho
   // A little before the letter it reaches, never from the line that opens the staff: it goes
   // on from the system before, not from the bar line.
   const int32_t s = std::max(stave.Spacing(), 1);
-  const int32_t linesLeft = stave.Stave().area.left - stave.Indent();
+  const int32_t linesLeft = stave.Frame().area.left - stave.Indent();
   Point start{linesLeft + s, BaselineBetween(stave, course, endCourse, (passed + 0.5) / n)};
   int after = 0;
   const nChord* target = voice.NextNthChord(chords, after);
@@ -773,7 +773,7 @@ void DrawSlurCurve(StaveContext& stave, uint32_t slur, int32_t w, const nNotes& 
   const int32_t u = s / 2;
   Point from{x + w / 3, y + w / 2};
   const int n = static_cast<int>(slur & 7) + 1;
-  int32_t endX = x + stave.Stave().columnWidth * n;
+  int32_t endX = x + stave.Frame().columnWidth * n;
   const nChord* target = nullptr;
   if (voice != nullptr) {
     int after = index + 1;
@@ -791,7 +791,7 @@ void DrawSlurCurve(StaveContext& stave, uint32_t slur, int32_t w, const nNotes& 
     from.y += s / 5;
   }
   // A slur to a chord of the next system ends where its staff ends.
-  endX = std::min(endX, stave.Stave().area.right);
+  endX = std::min(endX, stave.Frame().area.right);
   Point to{endX, from.y - u * SlurOffset(slur)};
   GraphicUtil& g = stave.Graphics();
   const COLORREF colour = SlurColour(stave);
@@ -829,15 +829,15 @@ void DrawStringLegato(StaveContext& stave, nNotes& note, int32_t x, int32_t y) {
   // A line without a span of its own reaches the next note on its string (drawing never writes
   // the span into the note).
   if (span == 0) span = target != nullptr ? static_cast<uint32_t>(std::min(found - index, 5)) : 2;
-  const int32_t column = stave.Stave().columnWidth;
+  const int32_t column = stave.Frame().columnWidth;
   Point from{x + (tab ? s : 2 * s), y};
-  Point to{std::min(x + column * static_cast<int32_t>(span) - s, stave.Stave().area.right), y};
+  Point to{std::min(x + column * static_cast<int32_t>(span) - s, stave.Frame().area.right), y};
   if (!tab) {
     if (target != nullptr) {
       uint16_t name = 0;
       char accidental = 0;
       const int step = stave.Stave().key.SpellPitch(target->pitch, name, accidental, false);
-      to.y = stave.Stave().StepToY(step) - s / 4;
+      to.y = stave.Stave().StepToY(stave.Frame(), step) - s / 4;
     }
     from.y -= s / 4;
   } else {

@@ -116,8 +116,8 @@ Point PlaceTextClear(EventDrawing& d, size_t fontIndex, std::string_view text, u
   Rect box{left, at.y - dragged - above, left + width, at.y - dragged - above + height};
   // A text near the end of a line (a last syllable, a closing word) ends where the line ends
   // rather than running past the closing bar line and the paper's margin.
-  const int32_t lineStart = stave.Stave().area.left - stave.Indent();
-  const int32_t back = std::max(std::min(stave.Stave().area.right - box.right, 0), std::min(lineStart - box.left, 0));
+  const int32_t lineStart = stave.Frame().area.left - stave.Indent();
+  const int32_t back = std::max(std::min(stave.Frame().area.right - box.right, 0), std::min(lineStart - box.left, 0));
   box.Offset(back, 0);
 
   // What the chord and the stave draw above and under the lines.

@@ -195,7 +195,7 @@ Rect DrawTimeSignatureIn(StaveContext& stave, CMetaEvent& event, const nChord& c
   DeviceContext& dc = g.dc;
   const bool tab = stave.IsTablature();
   const int view = tab ? EventLocation::kTablature : EventLocation::kNotation;
-  EventDrawing d{stave, event, chord, box, stave.Stave().columnWidth, stave.Spacing()};
+  EventDrawing d{stave, event, chord, box, stave.Frame().columnWidth, stave.Spacing()};
   const uint32_t value = event.value;
   const bool shown = (value & 1) != 0;
   if (!shown && dc.IsPrinting()) return {};

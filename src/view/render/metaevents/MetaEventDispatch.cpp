@@ -139,7 +139,7 @@ void DrawMetaEventKind(EventDrawing& d) {
       // A caption on the bar that opens a line (a section's marker) starts clear of the
       // system's bracket, whose hook curls over the start of the lines.
       Point at = GetTextPosition(d);
-      const int32_t lineStart = d.stave.Stave().area.left - d.stave.Indent();
+      const int32_t lineStart = d.stave.Frame().area.left - d.stave.Indent();
       if (d.rect.left <= lineStart + d.Spacing()) at.x = std::max(at.x, lineStart + d.G().HundredthMmToDeviceX(kBracketHookReach));
       DrawTextItem(d, kFontCaptions, event.text, TA_BASELINE | TA_LEFT, style, at);
       break;
@@ -210,7 +210,7 @@ int32_t BottomLine(StaveContext& stave) {
 
 // A chord's events stand in its column over the stave's lines.
 Rect ColumnRect(StaveContext& stave, int32_t x) {
-  return {x, stave.Top(), x + stave.Stave().columnWidth, BottomLine(stave)};
+  return {x, stave.Top(), x + stave.Frame().columnWidth, BottomLine(stave)};
 }
 
 // What stands over or under a staff for a span of its notes: words, dynamics and hairpins.
@@ -219,12 +219,12 @@ bool IsDirection(uint8_t kind) {
 }
 
 void DrawEventIn(StaveContext& stave, CMetaEvent& event, const nChord& chord, const Rect& rect, int32_t u) {
-  EventDrawing d{stave, event, chord, rect, stave.Stave().columnWidth, u};
+  EventDrawing d{stave, event, chord, rect, stave.Frame().columnWidth, u};
   DrawMetaEventKind(d);
 }
 
 void DrawBarSignature(StaveContext& stave, CMetaEvent& signature, nChord& bar, int32_t x) {
-  const int32_t column = stave.Stave().columnWidth;
+  const int32_t column = stave.Frame().columnWidth;
   const InkSourceScope ink(stave.Graphics().dc, InkSource::kTimeSignature);
   DrawTimeSignatureIn(stave, signature, bar, {x + column / 2, stave.Top(), x + column + column / 2, BottomLine(stave)});
 }
@@ -297,7 +297,7 @@ void DrawSymbolEvent(StaveContext& stave, const nChord& chord, const nNotes& not
   const bool tab = stave.IsTablature();
   const uint32_t code = static_cast<uint32_t>(tab ? event->cx : event->cy) & 0xFFFF;
   if (code == 0) return;
-  EventDrawing d{stave, *event, chord, box, stave.Stave().columnWidth, stave.Spacing()};
+  EventDrawing d{stave, *event, chord, box, stave.Frame().columnWidth, stave.Spacing()};
   const InkSourceScope ink(stave.Graphics().dc, InkSource::kOrnament);
   const Point offset = d.Offset();
   const int32_t side = std::max(box.Width(), 1) * (tab ? 3 : 4);

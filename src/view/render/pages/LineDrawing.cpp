@@ -45,6 +45,7 @@ int DrawInstrumentLine(CInstrument& line, DeviceContext& dc, Rect& rect, int32_t
   const int32_t count = static_cast<int32_t>(line.staves.size());
   int32_t labelWidth = 0;
   CClef* last = nullptr;
+  const StaveFrame* lastFrame = nullptr;
   // Each stave stands below the ink of the staves above it: the bourdons under a tablature,
   // the low notes of a staff and the texts under them never reach into the next stave.
   const int32_t staveGap = MulDiv(MulDiv(kStaveGapTenths, dc.LogPixelsY(), 254), zoom, 100);
@@ -55,7 +56,7 @@ int DrawInstrumentLine(CInstrument& line, DeviceContext& dc, Rect& rect, int32_t
     StavePlaces& placed = PlacesOf(*stave);
     placed.positionCode = stave_position::OfStave(static_cast<uint32_t>(code), i, count);
     placed.currentVoice = line.selectedVoice != 0 ? 1 : 0;
-    stave->columnCount = line.columnCount;
+    placed.frame.columnCount = line.columnCount;
     if (lowestInk) {
       // Where the stave's ink would begin drawn at the top of `rect`.
       const std::optional<double> inkTop =
@@ -67,7 +68,7 @@ int DrawInstrumentLine(CInstrument& line, DeviceContext& dc, Rect& rect, int32_t
     InkObserver* const outer = dc.SetInkObserver(&staveInk);
     {
       const InkStaveScope inkStave(dc);
-      renderer.DrawStave(dc, *stave, zoom, line.Voices(), rect, nameWidth, key, columnWidth);
+      renderer.DrawStave(dc, *stave, placed.frame, zoom, line.Voices(), rect, nameWidth, key, columnWidth);
     }
     dc.SetInkObserver(outer);
     // Ink is reported in device pixels: a scrolled window's viewport moves it.
@@ -77,21 +78,22 @@ int DrawInstrumentLine(CInstrument& line, DeviceContext& dc, Rect& rect, int32_t
     }
     if ((flags & CInstrument::kDrawTuning) != 0 && stave->IsTablature() && line.definition != nullptr) {
       // Centred on the lines the stave draws (a bass of four strings draws four).
-      const int32_t tabHeight = MultiplyLength(stave->lineSpacing, std::max(stave->DrawnLineCount() - 1, 0));
+      const int32_t tabHeight = MultiplyLength(placed.frame.lineSpacing, std::max(stave->DrawnLineCount() - 1, 0));
       const int32_t labelsRight = AddLengths(rect.left, -int64_t{nameWidth});
       labelWidth = renderer.DrawTuningLabels(dc, line.definition->tabInstrument, labelsRight,
-                                             AddLengths(stave->area.top, tabHeight / 2));
+                                             AddLengths(placed.frame.area.top, tabHeight / 2));
       tuningLabelsLeft = std::min(tuningLabelsLeft, AddLengths(labelsRight, -int64_t{labelWidth}));
     }
-    rect.top = AddLengths(rect.top, stave->Height());
+    rect.top = AddLengths(rect.top, CClef::Height(placed.frame));
     last = stave;
+    lastFrame = &placed.frame;
   }
-  const int32_t bottom = last != nullptr ? AddLengths(last->area.top, last->Height()) : rect.top;
+  const int32_t bottom = last != nullptr ? AddLengths(lastFrame->area.top, CClef::Height(*lastFrame)) : rect.top;
   rect.bottom = bottom;
   lineRect.bottom = bottom;
   PlacesOf(line) = {lineRect, tuningLabelsLeft};
   const int32_t lastLine =
-      last != nullptr ? AddLengths(last->area.top, MultiplyLength(std::max(last->lines - 1, 0), last->lineSpacing))
+      last != nullptr ? AddLengths(lastFrame->area.top, MultiplyLength(std::max(last->lines - 1, 0), lastFrame->lineSpacing))
                       : lineRect.top;
 
   // Where what the name keeps clear of starts: the staves' lines, or the brace joining them.

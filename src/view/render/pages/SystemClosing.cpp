@@ -54,7 +54,7 @@ int32_t StavesLinesRight(const CStaveArray& system, int32_t right) {
       if (stave == nullptr) continue;
       const int32_t end = LastPlacesOf(*stave).linesEnd;
       if (end < 0) return right;
-      farthest = std::max(farthest, int64_t{stave->area.left} + end);
+      farthest = std::max(farthest, int64_t{LastFrameOf(*stave).area.left} + end);
     }
   }
   return farthest == INT64_MIN ? right : static_cast<int32_t>(std::min<int64_t>(farthest, right));

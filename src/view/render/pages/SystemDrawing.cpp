@@ -212,9 +212,10 @@ DrawnLine PlacedLine(const CInstrument& line) {
     if (stave == nullptr) continue;
     if (placed.staves++ == 0) {
       placed.top = LastPlacesOf(line).rect.top;
-      placed.spacing = stave->lineSpacing;
+      placed.spacing = LastFrameOf(*stave).lineSpacing;
     }
-    placed.bottom = Sum(stave->area.top, int64_t{std::max(stave->DrawnLineCount() - 1, 0)} * stave->lineSpacing);
+    const StaveFrame& frame = LastFrameOf(*stave);
+    placed.bottom = Sum(frame.area.top, int64_t{std::max(stave->DrawnLineCount() - 1, 0)} * frame.lineSpacing);
     placed.barGoesOn = placed.barGoesOn || LastPlacesOf(*stave).barGoesOn;
     // Its staves close it with the repeat whose bar line opens the next system.
     placed.closed = placed.closed || LastPlacesOf(*stave).closesRepeat;
@@ -287,10 +288,11 @@ void DrawFirstBarNumber(const CStaveArray& system, DeviceContext& dc, const CCle
   if (system.barSequenceRestart != 0 || system.firstBar <= 1 || (filter && system.firstBar % 5 != 0)) return;
   const InkSourceScope ink(dc, InkSource::kBarNumber);
   int32_t left = linesLeft;
+  const StaveFrame& frame = LastFrameOf(firstStave);
   const auto draw = [&](DeviceContext& target, int32_t y) {
-    DrawBarNumber(target, firstStave.zoom, firstStave.lineSpacing, system.firstBar, left, y);
+    DrawBarNumber(target, frame.zoom, frame.lineSpacing, system.firstBar, left, y);
   };
-  int32_t y = firstStave.area.top;
+  int32_t y = frame.area.top;
   Rect number = MeasuredInk(dc, [&](DeviceContext& measuring) { draw(measuring, y); });
   // The number is drawn centred on its place: it starts where the lines start.
   if (!number.IsEmpty()) {
@@ -298,7 +300,7 @@ void DrawFirstBarNumber(const CStaveArray& system, DeviceContext& dc, const CCle
     left = Sum(left, shift);
     number.Offset(shift, 0);
   }
-  const int32_t gap = std::max(firstStave.lineSpacing / 8, 1);
+  const int32_t gap = std::max(frame.lineSpacing / 8, 1);
   for (size_t pass = 0; pass < nearStart.size() && !number.IsEmpty(); ++pass) {
     const auto hit = std::find_if(nearStart.begin(), nearStart.end(), [&](const Rect& box) {
       return box.left < number.right + gap && number.left < box.right + gap && box.top < number.bottom + gap &&

@@ -13,6 +13,7 @@
 #include "model/score/SharedStaveBreaks.h"
 #include "model/score/SystemSlots.h"
 #include "platform/draw/MulDiv.h"
+#include "view/render/layout/DrawnLayout.h"
 #include "view/render/pages/SectionPages.h"
 #include "view/render/pages/SystemMeasuring.h"
 #include "view/render/pages/SystemGrid.h"
@@ -66,7 +67,7 @@ int32_t StaveWidth(CSystemArray& section, size_t s, DeviceContext& dc, CPageDlg&
   for (const auto& line : system.lines.items()) {
     if (!LineShown(line.get())) continue;
     for (const auto& stave : line->staves.items()) {
-      if (stave != nullptr && stave->area.Width() > 0) return stave->area.Width();
+      if (stave != nullptr && LastFrameOf(*stave).area.Width() > 0) return LastFrameOf(*stave).area.Width();
     }
   }
   return printable.Width();

@@ -58,7 +58,7 @@ Point UnderItsLetter(StaveContext& stave, const nNotes& note, uint32_t glyph, Po
   // A dot on a course line is lost in it: it stands in the space under the line, a clear gap
   // from it (the line's ink reaches past its nominal thickness).
   const int32_t s = stave.Spacing();
-  const int32_t thickness = std::max(stave.Stave().lineThickness, 1);
+  const int32_t thickness = std::max(stave.Frame().lineThickness, 1);
   const int32_t clear = std::max(s / 6, hug + 2);
   for (int32_t k = 0; k < stave.LineCount(); ++k) {
     const int32_t y = stave.Top() + k * s;

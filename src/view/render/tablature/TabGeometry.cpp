@@ -38,9 +38,9 @@ bool WritesFretNumbers(const StaveContext& stave) {
   return style == CTabInstrument::kItalian || style == CTabInstrument::kSpanish;
 }
 
-int32_t GetCourseY(const StaveContext& stave, int course) { return stave.Stave().CourseLineY(course); }
+int32_t GetCourseY(const StaveContext& stave, int course) { return stave.Stave().CourseLineY(stave.Frame(), course); }
 
-int32_t GetLetterBaseline(const StaveContext& stave, int course) { return stave.Stave().LetterBaseline(course); }
+int32_t GetLetterBaseline(const StaveContext& stave, int course) { return stave.Stave().LetterBaseline(stave.Frame(), course); }
 
 COLORREF GetTabNoteColor(const StaveContext& stave, const nNotes& note) {
   const CTabInstrument* tab = Tab(stave);

@@ -62,7 +62,7 @@ MarkSurroundings Gather(StaveContext& stave, const nChord& chord, int32_t x) {
     if (voice == nullptr || at >= voice->size() || at >= xs.size()) continue;
     const nChord* e = voice->at(at);
     if (e == nullptr) continue;
-    const int32_t ex = static_cast<int32_t>(xs[at]) + ColumnShift(*e, stave.Stave().columnWidth);
+    const int32_t ex = static_cast<int32_t>(xs[at]) + ColumnShift(*e, stave.Frame().columnWidth);
     if (e->IsBarLine()) {
       s.other.push_back({ex - 1, top, ex + 1, bottom});
     } else if (e->IsChord()) {
@@ -138,7 +138,7 @@ void BoxOnCourseLine(StaveContext& stave, const Rect& ink, bool always) {
   const CTabInstrument* tab = stave.Stave().tabInstrument;
   if (tab == nullptr || (!always && (tab->drawOpaque & 1) == 0) || ink.IsEmpty()) return;
   const int32_t s = stave.Spacing();
-  const int32_t thickness = std::max(stave.Stave().lineThickness, 1);
+  const int32_t thickness = std::max(stave.Frame().lineThickness, 1);
   const int32_t margin = std::max(s / 16, 1);
   Rect box = ink;
   box.Inflate(margin, margin);
@@ -180,7 +180,7 @@ Point PlaceClearOfInk(StaveContext& stave, const nNotes& note, Point origin, con
   const MarkSurroundings& around = Surroundings(stave, *chord);
   const int32_t gap = LetterGap(stave);
   // Slurs and marks well behind the chord are done with.
-  const int32_t behind = marks.chordX - 2 * std::max(stave.Stave().columnWidth, stave.Spacing());
+  const int32_t behind = marks.chordX - 2 * std::max(stave.Frame().columnWidth, stave.Spacing());
   std::erase_if(marks.slurs, [&](const Rect& r) { return r.right < behind; });
   std::erase_if(marks.chordMarks, [&](const Rect& r) { return r.right < behind; });
 

@@ -65,7 +65,7 @@ void DrawTabNoteAt(StaveContext& stave, nNotes& note, Point& position, uint16_t 
     // A percussion stave has no bourdon signs: its courses past the lines take rows of their own
     // below them, a spacing apart, so that two instruments struck together stay two marks.
     if (TabStyle(stave) == CTabInstrument::kOwnFlags && note.string >= TabCourseCount(stave)) {
-      y = stave.Top() + note.string * s - stave.Stave().lineThickness / 2;
+      y = stave.Top() + note.string * s - stave.Frame().lineThickness / 2;
     }
     if (chord != nullptr && chord->IsGhost() && WritesFretNumbers(stave)) {
       // Among fret numbers a dead note is a cross as tall as a number, in its box on the line.
@@ -167,7 +167,7 @@ void DrawLetterBoxes(StaveContext& stave, const nChord& chord, int32_t x) {
   const Brush oldBrush = dc.SelectBrush(Brush::Solid(0xFFFFFF));
   for (const PlacedLetter& letter : letters) {
     if (!onLines(letter)) continue;
-    const int32_t middle = letter.at.y - stave.Stave().LetterRise();
+    const int32_t middle = letter.at.y - stave.Frame().LetterRise();
     Rect box{letter.at.x - a / 2, middle - a / 2, letter.at.x - a / 2 + a, middle - a / 2 + a};
     Rect ink = letter.ink;
     ink.Inflate(margin, margin);
