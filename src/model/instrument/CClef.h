@@ -93,12 +93,10 @@ class CClef : public Persistent {
   int32_t cursorColumn = 0;  // element index of the selected voice under the cursor
   int32_t cursorRow = 0;
 
-  // --- more of the frame, what the view asks of the drawing, and the clef changes recorded
+  // --- more of the frame, and the clef changes recorded
   int32_t zoom = 100;
   int32_t lineThickness = 0;
   int32_t letterRise = 0;       // a tablature letter's middle above its base line; 0 unmeasured
-  bool active = false;          // set by the view for the stave being edited; cleared by drawing
-  bool markHeader = false;      // the view asks for the header zone to be shaded
   // A clef change recorded on a definition's stave: the clef the next lines start with.
   int32_t recordedClef = -1;    // -1 none
   int32_t recordedStepOffset = 0;
