@@ -88,9 +88,7 @@ class CClef : public Persistent {
   int32_t enteredColumns = 0;
   int32_t enteredOverColumns = 0;
 
-  // --- what the view asks of the drawing, and the clef changes recorded
-  bool active = false;          // set by the view for the stave being edited; cleared by drawing
-  bool markHeader = false;      // the view asks for the header zone to be shaded
+  // --- the clef changes recorded
   // A clef change recorded on a definition's stave: the clef the next lines start with.
   int32_t recordedClef = -1;    // -1 none
   int32_t recordedStepOffset = 0;

@@ -96,8 +96,8 @@ int32_t StaffRenderer::ComputeTextBaseline() const {
 }
 
 void StaffRenderer::DrawHeaderBackground(Rect rect) {
-  if (!stave_.markHeader) return;
-  g_.dc.FillSolidRect(rect, stave_.active ? 0xF5F5FF : 0xF4F4F4);
+  if (!places_.markHeader || !OnScreen()) return;
+  g_.dc.FillSolidRect(rect, places_.active ? 0xF5F5FF : 0xF4F4F4);
   places_.headerRect = rect;
 }
 

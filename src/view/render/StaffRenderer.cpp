@@ -198,7 +198,7 @@ void StaffRenderer::Draw(int32_t zoom, const CVoicesArray& voices, Rect& rect, i
   stave_.clefId = savedClef;
   stave_.stepOffset = savedOffset;
   for (CVoiceGroup& group : places_.voiceGroups) group.Reset();
-  stave_.active = false;
+  places_.active = false;
   voices_ = nullptr;
   hand_ = Hand::kAll;
   rhythmOnStaves_ = false;

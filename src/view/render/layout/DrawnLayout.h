@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <unordered_map>
 
 #include "model/LayoutKey.h"
@@ -87,6 +88,9 @@ struct LinePlaces {
   Rect rect;  // from the top of its first stave to the bottom of its last, from the columns' left
   // Where the tuning's labels beside its lines begin, left of them; INT32_MAX without labels.
   int32_t tuningLabelsLeft = INT32_MAX;
+  // The instrument's name broken into lines that fit the room its system gives names; none:
+  // written as its definition has it.
+  std::optional<std::string> wrappedName;
 };
 
 // Where a meta-event was drawn in each view (none: not drawn there).

@@ -50,7 +50,11 @@ struct StavePlaces {
   int32_t highlightEnd = 0;
   // A failure to draw the stave was shown: it is not shown again.
   bool drawingErrorReported = false;
-  Rect headerRect;  // the clef zone, shaded when the view asks for it
+  // The view asks for the clef zone to be shaded on screen, in its own colour for the stave
+  // being edited (`active`, set for one drawing of the page and cleared by it).
+  bool markHeader = false;
+  bool active = false;
+  Rect headerRect;  // the clef zone, as shaded
   // While a voice is drawn: its stems' direction and how its rhythm is written (0 on a staff;
   // on a tablature the mode of its flags).
   int32_t currentStemsDown = 0;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "layout/dialogs/StaffPreview.h"
 #include "model/Scaling.h"
@@ -91,7 +92,9 @@ int DrawInstrumentLine(CInstrument& line, DeviceContext& dc, Rect& rect, int32_t
   const int32_t bottom = last != nullptr ? AddLengths(lastFrame->area.top, CClef::Height(*lastFrame)) : rect.top;
   rect.bottom = bottom;
   lineRect.bottom = bottom;
-  PlacesOf(line) = {lineRect, tuningLabelsLeft};
+  LinePlaces& places = PlacesOf(line);
+  places.rect = lineRect;
+  places.tuningLabelsLeft = tuningLabelsLeft;
   const int32_t lastLine =
       last != nullptr ? AddLengths(lastFrame->area.top, MultiplyLength(std::max(last->lines - 1, 0), lastFrame->lineSpacing))
                       : lineRect.top;
@@ -126,15 +129,22 @@ int DrawInstrumentLine(CInstrument& line, DeviceContext& dc, Rect& rect, int32_t
                                                joinLeft - gap.cx / 4),
                             INT32_MIN, INT32_MAX));
     const int32_t y = static_cast<int32_t>((int64_t{lineRect.top} + lastLine) / 2);
-    if ((flags & CInstrument::kShortName) != 0 && !line.definition->shortName.empty()) {
-      CTrackText shortened = line.definition->nameText;
-      shortened.text = line.definition->shortName;
-      renderer.DrawName(dc, shortened, zoom, x, y);
-    } else {
-      renderer.DrawName(dc, line.definition->nameText, zoom, x, y);
-    }
+    renderer.DrawName(dc, ShownName(line, (flags & CInstrument::kShortName) != 0), zoom, x, y);
   }
   return 1;
+}
+
+const std::string& DefinitionName(const CInstrumentDlg& definition, bool shortened) {
+  return shortened && !definition.shortName.empty() ? definition.shortName : definition.nameText.text;
+}
+
+CTrackText ShownName(const CInstrument& line, bool shortened) {
+  const CInstrumentDlg* d = line.definition;
+  if (d == nullptr) return {};
+  CTrackText text = d->nameText;
+  const std::optional<std::string>& wrapped = LastPlacesOf(line).wrappedName;
+  text.text = wrapped ? *wrapped : DefinitionName(*d, shortened);
+  return text;
 }
 
 int32_t MeasureSystemLines(CStaveArray& system, DeviceContext* dc, int32_t left, int32_t top, int32_t right,

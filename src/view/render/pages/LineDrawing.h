@@ -5,13 +5,16 @@
 // rectangle and the left of its labels) goes to the active layout's LinePlaces.
 
 #include <cstdint>
+#include <string>
 
 #include "platform/draw/DeviceContext.h"
 
 namespace vornel {
 
 class CInstrument;
+class CInstrumentDlg;
 class CStaveArray;
+class CTrackText;
 class StaffPreview;
 
 // Lays out and draws the line's staves from the top of `rect`; `rect` comes back with its top
@@ -19,6 +22,13 @@ class StaffPreview;
 // (StavePosition.h); `flags` the CInstrument::kDraw... flags.
 int DrawInstrumentLine(CInstrument& line, DeviceContext& dc, Rect& rect, int32_t code, int32_t nameWidth,
                        int32_t columnWidth, uint32_t flags);
+
+// The name a definition gives its lines: the shortened one after the first system where it has
+// one.
+const std::string& DefinitionName(const CInstrumentDlg& definition, bool shortened);
+// The name a line writes: its definition's, as its system last broke it into lines to fit the
+// room for names (LinePlaces::wrappedName).
+CTrackText ShownName(const CInstrument& line, bool shortened);
 
 // Lays out every line of a visible instrument of `system` on a measuring device like `dc` (the
 // screen's when null), from the top of the rectangle; the system's area ends at the total

@@ -249,7 +249,7 @@ std::vector<PageSlot> SystemSlots(CSystemArray& section, const DeviceContext& dc
                                   bool headings) {
   if (!dc.IsPrinting()) {
     try {
-      section.ActiveLine()->GetCurrentStave()->active = true;
+      PlacesOf(*section.ActiveLine()->GetCurrentStave()).active = true;
     } catch (const std::out_of_range&) {
       // No active stave to mark.
     }

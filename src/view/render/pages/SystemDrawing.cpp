@@ -339,10 +339,9 @@ void DrawSystemContent(CStaveArray& system, DeviceContext& dc, CPageDlg& page, u
   // shortened after it.
   const bool names = (system.nameInstruments & 1) != 0;
   const bool shortNames = (system.positionWord & 0xFFFF) != 0;
-  std::optional<NameWrapOverride> wrappedNames;
   if (names && system.hidden == 0) {
     const int32_t nameZoom = dc.IsPrinting() ? 100 : appZoom;
-    wrappedNames.emplace(system, dc, nameZoom, shortNames, int64_t{right} - left);
+    PlaceWrappedNames(system, dc, nameZoom, shortNames, int64_t{right} - left);
     left = Sum(left, NamesRoom(system, dc, nameZoom, shortNames, int64_t{right} - left));
   }
   const int32_t leftEdge = left;

@@ -2,41 +2,51 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "model/instrument/CInstrument.h"
 #include "model/instrument/CInstrumentDlg.h"
 #include "model/score/CStaveArray.h"
 #include "model/score/StaveRenderer.h"
 #include "view/render/DrawingStaveRenderer.h"
+#include "view/render/layout/DrawnLayout.h"
+#include "view/render/pages/LineDrawing.h"
 #include "view/render/pages/SystemGrid.h"
 #include "view/render/pages/TrackTextDrawing.h"
 
 namespace vornel {
 
-NameWrapOverride::NameWrapOverride(const CStaveArray& system, DeviceContext& dc, int32_t zoom, bool shortened, int64_t width) {
+void PlaceWrappedNames(const CStaveArray& system, DeviceContext& dc, int32_t zoom, bool shortened, int64_t width) {
   Size gap{CInstrument::kNameGapHundredths, CInstrument::kNameGapHundredths};
   dc.HimetricToDevice(gap);
   const int64_t room = width / 4 - gap.cx;
-  if (room <= 0) return;
-  const std::unique_ptr<DeviceContext> measuring = CreateMeasuringDevice(&dc);
+  const std::unique_ptr<DeviceContext> measuring = room > 0 ? CreateMeasuringDevice(&dc) : nullptr;
+  // Lines of one definition write one name: it is broken once.
+  std::vector<std::pair<const CInstrumentDlg*, std::optional<std::string>>> broken;
   for (const auto& line : system.lines.items()) {
-    if (!LineShown(line.get()) || line->definition == nullptr) continue;
-    CInstrumentDlg& d = *line->definition;
-    std::string* field = shortened && !d.shortName.empty() ? &d.shortName : &d.nameText.text;
-    if (std::any_of(saved_.begin(), saved_.end(), [field](const auto& s) { return s.first == field; })) continue;
+    if (line == nullptr) continue;
+    std::optional<std::string>& placed = PlacesOf(*line).wrappedName;
+    placed.reset();
+    if (measuring == nullptr || !LineShown(line.get()) || line->definition == nullptr) continue;
+    const CInstrumentDlg& d = *line->definition;
+    const auto done = std::find_if(broken.begin(), broken.end(), [&d](const auto& b) { return b.first == &d; });
+    if (done != broken.end()) {
+      placed = done->second;
+      continue;
+    }
+    const std::string& field = DefinitionName(d, shortened);
     CTrackText text = d.nameText;
-    text.text = *field;
+    text.text = field;
     text.lastZoom = zoom;
-    if (InstrumentNameSize(*measuring, text, zoom).cx <= room) continue;
-    std::string wrapped = WrapToWidth(text, *measuring, static_cast<int32_t>(room));
-    if (wrapped == *field) continue;
-    saved_.emplace_back(field, std::move(*field));
-    *field = std::move(wrapped);
+    if (InstrumentNameSize(*measuring, text, zoom).cx > room) {
+      std::string wrapped = WrapToWidth(text, *measuring, static_cast<int32_t>(room));
+      if (wrapped != field) placed = std::move(wrapped);
+    }
+    broken.emplace_back(&d, placed);
   }
-}
-
-NameWrapOverride::~NameWrapOverride() {
-  for (auto& [field, text] : saved_) *field = std::move(text);
 }
 
 int32_t NamesRoom(const CStaveArray& system, DeviceContext& dc, int32_t zoom, bool shortened, int64_t width) {
@@ -44,14 +54,7 @@ int32_t NamesRoom(const CStaveArray& system, DeviceContext& dc, int32_t zoom, bo
   int32_t widest = 0;
   for (const auto& line : system.lines.items()) {
     if (!LineShown(line.get()) || line->definition == nullptr) continue;
-    const CInstrumentDlg& d = *line->definition;
-    if (shortened && !d.shortName.empty()) {
-      CTrackText text = d.nameText;
-      text.text = d.shortName;
-      widest = std::max(widest, InstrumentNameSize(*measuring, text, zoom).cx);
-    } else {
-      widest = std::max(widest, InstrumentNameSize(*measuring, d.nameText, zoom).cx);
-    }
+    widest = std::max(widest, InstrumentNameSize(*measuring, ShownName(*line, shortened), zoom).cx);
   }
   if (widest <= 0) return 0;
   Size gap{CInstrument::kNameGapHundredths, CInstrument::kNameGapHundredths};

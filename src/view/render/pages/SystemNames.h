@@ -3,9 +3,6 @@
 // than that room broken into lines that fit it while the system is drawn.
 
 #include <cstdint>
-#include <string>
-#include <utility>
-#include <vector>
 
 #include "platform/draw/DeviceContext.h"
 
@@ -13,23 +10,14 @@ namespace vornel {
 
 class CStaveArray;
 
-// While a system is drawn, the instruments' names wider than the room the names may take (a
+// Before a system is drawn, the instruments' names wider than the room the names may take (a
 // quarter of the system's width, less the gap before the staves) are broken at spaces into
-// lines that fit it: written whole they would run past the page's left edge.
-class NameWrapOverride {
- public:
-  NameWrapOverride(const CStaveArray& system, DeviceContext& dc, int32_t zoom, bool shortened, int64_t width);
-  ~NameWrapOverride();
-  NameWrapOverride(const NameWrapOverride&) = delete;
-  NameWrapOverride& operator=(const NameWrapOverride&) = delete;
-
- private:
-  std::vector<std::pair<std::string*, std::string>> saved_;
-};
+// lines that fit it: written whole they would run past the page's left edge. Each shown line
+// keeps its name as broken in its places in the active layout (LinePlaces::wrappedName).
+void PlaceWrappedNames(const CStaveArray& system, DeviceContext& dc, int32_t zoom, bool shortened, int64_t width);
 
 // The room the instruments' names take before the staves: the widest name the system writes
-// (shortened after the first system where a definition has a shortened one) and the gap between
-// the names and the staves, at most a quarter of the system's width.
+// and the gap between the names and the staves, at most a quarter of the system's width.
 int32_t NamesRoom(const CStaveArray& system, DeviceContext& dc, int32_t zoom, bool shortened, int64_t width);
 
 }  // namespace vornel
