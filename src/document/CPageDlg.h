@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "document/PageSequencing.h"
+#include "model/LayoutKey.h"
 #include "model/text/CRTFPreface.h"
 #include "model/text/CTrackText.h"
 #include "model/text/FontStack.h"
@@ -73,16 +74,12 @@ class CPageDlg {
   // Members in the order of the record's description.
   int32_t coloredSyntax = 1;         // colour mode: coloured notes and flags
   int32_t showMarginFrame = 1;       // screen only
-  Rect pageFrameRect;          // computed by the page drawing
   CRTFPreface preface;               // the comments block printed with the preliminaries; not stored
   PageSequencing pageSequence;       // the printed document's pages; not stored
   int32_t zoom = 100;                // set by the view
   CTrackText systemNameText{"system-name"};
-  Point screenOffset;          // where the page sits on screen
-  Rect viewClientRect;         // set by the view
   Size screenDpi{96, 96};      // the screen the view last drew on; printing scales offsets from it; not stored
   FontStack fonts;                   // the sixteen document fonts
-  Rect pageRect;               // the paper, as the drawing last measured it
   Rect printingArea;           // the stored form's paper of the last printer: kept as read
   uint32_t cursorWidth = 100;        // the chord column width at 100 %
   uint32_t topMargin = 250;
@@ -114,10 +111,9 @@ class CPageDlg {
   int32_t centerLyrics = 0;
   uint32_t stafflineColor = 0;       // 0x00BBGGRR
   uint32_t barlineColor = 0;
-  CTrackText pageNumberText{"page-numbering"};  // holds the last page number drawn
+  CTrackText pageNumberText{"page-numbering"};  // the page numbers' text and flags, as their dialog edits them
   int32_t proportionalSpacing = 0;   // time-proportional layout; 0 = off
   int32_t keptProportionalSpacing = 1;  // what switching it on again restores; not stored
-  Rect printableRect;          // computed by the page drawing
   int32_t paperFormat = 1;           // the printer's paper size code, or kPaperOfLocale
   uint8_t coloredVoices = 0;
   int32_t printComments = 0;
@@ -125,6 +121,10 @@ class CPageDlg {
   int32_t barNumberHeight = 0;       // 0 to 7
   int32_t commentsAtEnd = 0;
   int32_t outlineBarNumbers = 0;
+
+  // What a view's layout knows these settings by: where a view shows the page and the
+  // rectangles drawing works out of the margins are its own (PagePlaces).
+  LayoutKey layoutKey;
 
   // Settings the score drawing reads that no file stores.
   int32_t namesIndent = 0;           // millimetres before the instrument names
@@ -172,8 +172,6 @@ class CPageDlg {
   int32_t StaffLineThicknessFactor() const { return tablineThickness; }
   bool ColorMode() const { return coloredSyntax != 0; }
   bool TimeProportional() const { return proportionalSpacing != 0; }
-  int32_t PrintableTop() const { return printableRect.top; }
-  int32_t PrintableBottom() const { return printableRect.bottom; }
   // The paper in tenths of a millimetre: the size of the paper code in force (A4 for a code
   // the table lacks), turned in landscape.
   Size PaperSizeTenths() const;

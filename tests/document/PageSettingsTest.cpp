@@ -296,7 +296,6 @@ TEST(PageSettingsRecord, TruncatedRecordIsAnArchiveError) {
 TEST(PageSettingsXml, WritesTheLayoutElementInItsOrder) {
   CPageDlg page = SamplePage();
   page.printingArea = {0, 0, 2100, 2970};
-  page.pageRect = {0, 0, 816, 1056};  // the paper as last drawn: not saved
   tinyxml2::XMLDocument doc;
   tinyxml2::XMLElement* layout = page.WriteXml(doc);
   std::vector<std::string> names;

@@ -20,6 +20,7 @@
 #include "view/draw/DrawContext.h"
 #include "view/draw/PageDrawSettings.h"
 #include "view/render/DrawingStaveRenderer.h"
+#include "view/render/layout/DrawnLayout.h"
 #include "view/render/pages/ClefRecords.h"
 #include "view/render/pages/SectionPages.h"
 
@@ -33,7 +34,7 @@ constexpr size_t kPerPage = 3;
 struct Pages {
   Pages() : section(NotatedSection("Clefs", 12)) {
     section->stavesPerPage = static_cast<int32_t>(kPerPage);
-    page.pageRect = {0, 0, 794, 1123};
+    PlacesOf(page).pageRect = {0, 0, 794, 1123};
     AddClefChange(1, 2);
     AddClefChange(4, 3);
   }

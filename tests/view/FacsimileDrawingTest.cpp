@@ -15,6 +15,7 @@
 #include "platform/draw/RecordingDevice.h"
 #include "support/Bytes.h"
 #include "support/ScriptedPrompts.h"
+#include "view/render/layout/DrawnLayout.h"
 #include "view/render/pages/FacsimileDrawing.h"
 #include "view/render/pages/TrackTextDrawing.h"
 
@@ -51,7 +52,7 @@ TEST(FacsimileDrawing, FitsTheImageAndItsCaption) {
   // One too large for the page fills its width less four times the page's left edge, in
   // proportion.
   dc.ClearLog();
-  page.printableRect.left = 20;
+  PlacesOf(page).printableRect.left = 20;
   dc.SetExtent({600, 800});
   DrawFacsimile(list, 2, dc, page, Exists);
   EXPECT_NE(dc.Log().find("StretchBlt 40 205 560 595 480x360"), std::string::npos) << dc.Log();
@@ -101,7 +102,7 @@ TEST(FacsimileDrawing, ALargeScanIsReadReducedToThePrintedSize) {
   CFacsimileListDlg list;
   list.AddImage(path);
   CPageDlg page;
-  page.printableRect.left = 20;
+  PlacesOf(page).printableRect.left = 20;
   RecordingDevice dc(150, true);
   dc.SetExtent({1240, 1754});
   DrawFacsimile(list, 0, dc, page, Exists);

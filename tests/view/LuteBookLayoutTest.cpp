@@ -19,6 +19,7 @@
 #include "platform/draw/RecordingDevice.h"
 #include "view/draw/DrawContext.h"
 #include "view/render/DrawingStaveRenderer.h"
+#include "view/render/layout/DrawnLayout.h"
 #include "view/render/pages/SectionPages.h"
 
 namespace vornel {
@@ -56,7 +57,7 @@ LutePageInk DrawLuteBook(LuteBook& book, CPageDlg& page) {
   const DrawContext context(dc, book.settings);
   page.topMargin = 0;
   page.bottomMargin = 0;
-  page.pageRect = {0, 0, 794, 100000};
+  PlacesOf(page).pageRect = {0, 0, 794, 100000};
   LutePageInk ink;
   dc.SetInkObserver(&ink);
   CSystemArray& section = book.Section();
@@ -174,8 +175,8 @@ TEST(LuteBookLayout, ABarLongerThanASystemGoesOnInTheNext) {
   ASSERT_EQ(ink.Of(InkSource::kTabLetter).size(), 120u);
   for (const InkSource source : {InkSource::kTabLetter, InkSource::kRhythmFlag}) {
     for (const InkItem& item : ink.Of(source)) {
-      EXPECT_GE(item.left, page.printableRect.left);
-      EXPECT_LE(item.right, page.printableRect.right);
+      EXPECT_GE(item.left, PlacesOf(page).printableRect.left);
+      EXPECT_LE(item.right, PlacesOf(page).printableRect.right);
     }
   }
   // Letters of one system never stand on each other.

@@ -88,7 +88,7 @@ TEST(MetaEventDrag, AnEventDraggedOnASystemDrawnSmallerFollowsThePointer) {
   testing::ViewRig rig(FourChords(false));
   CPageDlg& page = rig.doc->settings.pageSettings;
   // A page hardly taller than its margins: the system must shrink to fit it.
-  page.pageRect.bottom = page.pageRect.top + 240;
+  page.bottomMargin = static_cast<uint32_t>(page.PaperSizeTenths().cy) - page.topMargin - 236;
   page.proportionalSpacing = 0;  // as the press leaves it
   nChord& chord = *rig.view.ActiveLine()->firstVoice.at(1);
   CMetaEvent& event = *chord.metaEvents.push_back(std::make_unique<CMetaEvent>(CMetaEvent::kCaption, "Text", 2u, 0, 0));

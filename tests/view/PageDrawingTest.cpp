@@ -61,23 +61,23 @@ TEST(PageFrame, MarginsOnScreenAndOnPaper) {
   for (const bool printing : {true, false}) {
     for (const int32_t number : {0, 1}) {
       RecordingDevice dc(96, printing);
-      page.pageRect = {0, 0, 794, 1123};
-      page.viewClientRect = {0, 0, 1000, 1400};
+      PlacesOf(page).pageRect = {0, 0, 794, 1123};
+      PlacesOf(page).viewClientRect = {0, 0, 1000, 1400};
       const Rect printable = DrawPageFrame(page, dc, number);
       log += std::string(printing ? "paper" : "screen") + " page " + std::to_string(number) + ": printable " +
-             RectText(printable) + ", frame " + RectText(page.pageFrameRect) + "\n" + dc.Log();
+             RectText(printable) + ", frame " + RectText(PlacesOf(page).pageFrameRect) + "\n" + dc.Log();
       // An even page's printable area starts 30 mm from the paper's left edge, an odd one's
       // 10 mm.
-      const int32_t left = printable.left - (printing ? 0 : page.screenOffset.x);
+      const int32_t left = printable.left - (printing ? 0 : PlacesOf(page).screenOffset.x);
       EXPECT_EQ(left, number == 0 ? Mm(300) : Mm(100));
     }
   }
   // A screen page wider than 100000 units is taken for one never set; the margin frame is off.
   RecordingDevice dc(96, false);
-  page.pageRect = {0, 0, 200000, 1123};
+  PlacesOf(page).pageRect = {0, 0, 200000, 1123};
   page.showMarginFrame = 0;
   DrawPageFrame(page, dc, 0);
-  EXPECT_EQ(RectText(page.pageRect), "0 0 2100 2800");
+  EXPECT_EQ(RectText(PlacesOf(page).pageRect), "0 0 2100 2800");
   log += "page wider than 100000, no margin frame\n" + dc.Log();
   testing::ExpectGoldenLog("page_frames", log);
 }
@@ -91,8 +91,8 @@ TEST(PageFrame, PaperTakesTheTextureWhileOneIsGiven) {
   CPageDlg page;
   const auto draw = [&page](bool printing) {
     RecordingDevice dc(96, printing);
-    page.pageRect = {0, 0, 200, 120};
-    page.viewClientRect = {0, 0, 400, 300};
+    PlacesOf(page).pageRect = {0, 0, 200, 120};
+    PlacesOf(page).viewClientRect = {0, 0, 400, 300};
     DrawPageFrame(page, dc, 0);
     return dc.Log();
   };
@@ -108,7 +108,7 @@ TEST(PageFrame, PaperTakesTheTextureWhileOneIsGiven) {
 
 TEST(PageFrame, PageNumbers) {
   CPageDlg page;
-  page.pageRect = {0, 0, 794, 1123};
+  PlacesOf(page).pageRect = {0, 0, 794, 1123};
   RecordingDevice dc(96, true);
   ComputePageFrame(page, dc, 0);
   std::string log;
@@ -145,20 +145,20 @@ TEST(PageFrame, PageNumbers) {
 
 TEST(PageFrame, TitlePageAndItsFrames) {
   CPageDlg page;
-  page.pageRect = {0, 0, 794, 1123};
-  page.viewClientRect = {0, 0, 1000, 1400};
+  PlacesOf(page).pageRect = {0, 0, 794, 1123};
+  PlacesOf(page).viewClientRect = {0, 0, 1000, 1400};
   CTitlePage titlePage;
   std::string log;
   for (const bool printing : {true, false}) {
     RecordingDevice dc(96, printing);
     const Rect frame = PrepareTitlePage(page, dc);
     log += std::string(printing ? "paper" : "screen") + ": page " + RectText(frame) + ", printable " +
-           RectText(page.printableRect) + "\n" + dc.Log();
+           RectText(PlacesOf(page).printableRect) + "\n" + dc.Log();
   }
   for (int32_t style = 1; style <= 3; ++style) {
     RecordingDevice dc(96, true);
     titlePage.frameStyle = style;
-    DrawTitlePageContent(titlePage, dc, page.pageRect, 100);
+    DrawTitlePageContent(titlePage, dc, PlacesOf(page).pageRect, 100);
     log += "frame style " + std::to_string(style) + "\n" + dc.Log();
   }
   // The innermost of three frames: 15 + 2.5 + 1.25 mm inside the page.
@@ -547,7 +547,7 @@ struct InkSpan {
   int64_t bottom;
 };
 InkSpan InkOf(CSystemArray& section, size_t s, DeviceContext& dc, CPageDlg& page) {
-  const SystemReach reach = MeasureSystem(section, s, dc, page, 0, page.printableRect);
+  const SystemReach reach = MeasureSystem(section, s, dc, page, 0, PlacesOf(page).printableRect);
   const Rect area = SystemAreaOf(*section.System(s));
   return {int64_t{area.top} - reach.above, int64_t{area.bottom} + reach.below - reach.spare};
 }
@@ -562,41 +562,41 @@ TEST(SectionPages, SpreadingFourSystems) {
   page.bottomMargin = 0;
   RecordingDevice dc(96, true);
   const DrawContext context = scope.On(dc);
-  page.pageRect = {0, 0, 794, 20000};
+  PlacesOf(page).pageRect = {0, 0, 794, 20000};
   DrawSystems(*section, dc, page, 0, 0, 1, false);
   const InkSpan one = InkOf(*section, 0, dc, page);
   const int64_t room = one.bottom - one.top;
   ASSERT_GT(room, SystemAreaOf(*section->System(0)).Height());  // flags stand over the staves
   // Nearly full: no room for a fifth system.
-  page.pageRect.bottom = static_cast<int32_t>(4 * room + 4 * Mm(40) + room / 2);
+  PlacesOf(page).pageRect.bottom = static_cast<int32_t>(4 * room + 4 * Mm(40) + room / 2);
   DrawSystems(*section, dc, page, 0, 0, 4, false);
   // The first system's ink at the top, the last one's at the foot, equal room between.
   const int64_t gap = InkOf(*section, 1, dc, page).top - InkOf(*section, 0, dc, page).bottom;
-  EXPECT_EQ(InkOf(*section, 0, dc, page).top, page.printableRect.top);
-  EXPECT_NEAR(static_cast<double>(InkOf(*section, 3, dc, page).bottom), page.printableRect.bottom, 3);
+  EXPECT_EQ(InkOf(*section, 0, dc, page).top, PlacesOf(page).printableRect.top);
+  EXPECT_NEAR(static_cast<double>(InkOf(*section, 3, dc, page).bottom), PlacesOf(page).printableRect.bottom, 3);
   for (size_t s = 1; s < 4; ++s) {
     EXPECT_NEAR(static_cast<double>(InkOf(*section, s, dc, page).top - InkOf(*section, s - 1, dc, page).bottom),
                 static_cast<double>(gap), 1)
         << s;
   }
-  EXPECT_EQ(section->pageRect.bottom, SystemAreaOf(*section->System(3)).bottom);
+  EXPECT_EQ(LastPlacesOf(*section).pageRect.bottom, SystemAreaOf(*section->System(3)).bottom);
   // A section's last page of two systems at four per page is spread as a full page: it starts
   // at the top, its systems as far apart as on a full page.
   EXPECT_EQ(DrawSystems(*section, dc, page, 1, 2, 4, false), 2);
-  EXPECT_EQ(InkOf(*section, 2, dc, page).top, page.printableRect.top);
+  EXPECT_EQ(InkOf(*section, 2, dc, page).top, PlacesOf(page).printableRect.top);
   EXPECT_NEAR(static_cast<double>(InkOf(*section, 3, dc, page).top - InkOf(*section, 2, dc, page).bottom),
               static_cast<double>(gap), 3);
   // A page with room for more: its systems at the top, 4 mm between one's ink and the next's.
-  page.pageRect.bottom = static_cast<int32_t>(10 * room);
+  PlacesOf(page).pageRect.bottom = static_cast<int32_t>(10 * room);
   EXPECT_EQ(DrawSystems(*section, dc, page, 0, 0, 4, false), 4);
-  EXPECT_EQ(InkOf(*section, 0, dc, page).top, page.printableRect.top);
+  EXPECT_EQ(InkOf(*section, 0, dc, page).top, PlacesOf(page).printableRect.top);
   for (size_t s = 1; s < 4; ++s) {
     EXPECT_EQ(InkOf(*section, s, dc, page).top - InkOf(*section, s - 1, dc, page).bottom, Mm(40)) << s;
   }
   // Systems taller than the page, or not spread: 4 mm between one's ink and the next's.
   for (const bool spread : {true, false}) {
     page.verticalJustification = spread ? 1 : 0;
-    page.pageRect.bottom = static_cast<int32_t>(2 * room);
+    PlacesOf(page).pageRect.bottom = static_cast<int32_t>(2 * room);
     EXPECT_EQ(DrawSystems(*section, dc, page, 0, 0, 4, false), 4);
     for (size_t s = 1; s < 4; ++s) {
       EXPECT_EQ(InkOf(*section, s, dc, page).top - InkOf(*section, s - 1, dc, page).bottom, Mm(40)) << spread << s;
@@ -610,7 +610,7 @@ TEST(SectionPages, HitTesting) {
   PageScope scope;
   auto section = StaffSection(2, 3, 8);
   CPageDlg page;
-  page.pageRect = {0, 0, 794, 1123};
+  PlacesOf(page).pageRect = {0, 0, 794, 1123};
   RecordingDevice dc(96, false);
   const DrawContext context = scope.On(dc);
   DrawSystems(*section, dc, page, 0, 0, 3, false);
@@ -637,7 +637,7 @@ TEST(SectionPages, HeadingsEndTextAndFootnotes) {
   section->Author().text = "Francesco";
   section->EndText().text = "Finis";
   CPageDlg page;
-  page.pageRect = {0, 0, 794, 1123};
+  PlacesOf(page).pageRect = {0, 0, 794, 1123};
   PageFootnotes footnotes{2, "1. left from the page before\n"};
   scope.settings.footnotes = &footnotes;
   RecordingDevice dc(96, true);
@@ -649,7 +649,7 @@ TEST(SectionPages, HeadingsEndTextAndFootnotes) {
   DrawSystems(*section, dc, page, 0, 0, 2, true);
   const std::string log = dc.Log();
   // Under the band, the first system's ink starts.
-  EXPECT_EQ(InkOf(*section, 0, dc, page).top, page.printableRect.top + HeadingBand(*section, dc, page));
+  EXPECT_EQ(InkOf(*section, 0, dc, page).top, PlacesOf(page).printableRect.top + HeadingBand(*section, dc, page));
   EXPECT_NE(log.find("\"Fantasia\""), std::string::npos);
   EXPECT_NE(log.find("\"Finis\""), std::string::npos);
   // The page's footnotes start again; printing never moves the texts.
@@ -671,7 +671,7 @@ TEST(SectionPages, BlankSlotTakesTheStavesAlone) {
   auto first = StaffSection(1, 1, 4);
   auto second = StaffSection(1, 1, 4);
   CPageDlg page;
-  page.pageRect = {0, 0, 794, 1123};
+  PlacesOf(page).pageRect = {0, 0, 794, 1123};
   RecordingDevice dc(96, true);
   const DrawContext context = scope.On(dc);
   dc.SetExtent({794, 1123});
@@ -689,7 +689,7 @@ TEST(SectionPages, BlankSlotTakesTheStavesAlone) {
   EXPECT_GT(endText, 0);
   // Over an end text the system keeps the space below its staves that its music leaves empty:
   // without one, that space counts toward the gap to the next system.
-  const SystemReach reach = MeasureSystem(*first, 0, dc, page, 0, page.printableRect);
+  const SystemReach reach = MeasureSystem(*first, 0, dc, page, 0, PlacesOf(page).printableRect);
   EXPECT_EQ(distance("Fantasia", "Finis"),
             plain + endText + std::min<int32_t>(reach.spare, GapBetweenSystems(dc, page)));
 }
@@ -699,8 +699,8 @@ TEST(SectionPages, BlankSlotTakesTheStavesAlone) {
 TEST(SectionPages, HeadingLinesBreakAtEveryLineEnd) {
   PageScope scope;
   CPageDlg page;
-  page.pageRect = {0, 0, 794, 1123};
-  page.printableRect = {38, 38, 756, 1085};
+  PlacesOf(page).pageRect = {0, 0, 794, 1123};
+  PlacesOf(page).printableRect = {38, 38, 756, 1085};
   RecordingDevice dc(96, true);
   const DrawContext context = scope.On(dc);
   dc.SetExtent({794, 1123});
@@ -742,7 +742,7 @@ class FootnotingRenderer : public DrawingStaveRenderer {
 
 TEST(SectionPages, FootnotesAtTheFootOfTheirPage) {
   CPageDlg page;
-  page.pageRect = {0, 0, 794, 1123};
+  PlacesOf(page).pageRect = {0, 0, 794, 1123};
   PageFootnotes footnotes;
   PageDrawSettings settings;
   settings.footnotes = &footnotes;
@@ -757,11 +757,11 @@ TEST(SectionPages, FootnotesAtTheFootOfTheirPage) {
   const std::string log = dc.Log();
   EXPECT_EQ(footnotes.text, "1. played twice\n2. played twice\n");
   const size_t at = log.rfind("DrawText \"1. played twice\\u{A}2. played twice\\u{A}\" " +
-                             std::to_string(page.printableRect.left));
+                             std::to_string(PlacesOf(page).printableRect.left));
   ASSERT_NE(at, std::string::npos) << log;
   // Drawn in the footnote font with its last line on the printable bottom.
   const std::string line = log.substr(at, log.find('\n', at) - at);
-  EXPECT_NE(line.find(" " + std::to_string(page.printableRect.bottom) + " 0x900"), std::string::npos) << line;
+  EXPECT_NE(line.find(" " + std::to_string(PlacesOf(page).printableRect.bottom) + " 0x900"), std::string::npos) << line;
 }
 
 TEST(SectionPages, SystemsPerPage) {
@@ -823,30 +823,30 @@ TEST(SectionPages, ASystemTallerThanThePageIsDrawnSmaller) {
   page.bottomMargin = 0;
   RecordingDevice dc(96, true);
   const DrawContext context = scope.On(dc);
-  page.pageRect = {0, 0, 794, 20000};
+  PlacesOf(page).pageRect = {0, 0, 794, 20000};
   ASSERT_EQ(DrawSystems(*section, dc, page, 0, 0, 1, false), 1);
   const InkSpan full = InkOf(*section, 0, dc, page);
   const int32_t fullSpacing = LastFrameOf(*section->System(0)->Line(0)->staves.at(0)).lineSpacing;
   const int32_t fullRight = SystemAreaOf(*section->System(0)).right;
 
-  page.pageRect.bottom = static_cast<int32_t>((full.bottom - full.top) / 2);
+  PlacesOf(page).pageRect.bottom = static_cast<int32_t>((full.bottom - full.top) / 2);
   InkExtent ink;
   dc.SetInkObserver(&ink);
   dc.ClearLog();
   ASSERT_EQ(DrawSystems(*section, dc, page, 0, 0, 1, false), 1);
   dc.SetInkObserver(nullptr);
   ASSERT_FALSE(ink.Empty());
-  EXPECT_GE(ink.Top(), page.printableRect.top);
-  EXPECT_LE(ink.Bottom(), page.printableRect.bottom);
+  EXPECT_GE(ink.Top(), PlacesOf(page).printableRect.top);
+  EXPECT_LE(ink.Bottom(), PlacesOf(page).printableRect.bottom);
   // No smaller than it needs: it takes more than half of the page.
-  EXPECT_GT(ink.Bottom() - ink.Top(), page.printableRect.Height() / 2);
+  EXPECT_GT(ink.Bottom() - ink.Top(), PlacesOf(page).printableRect.Height() / 2);
   const int32_t spacing = LastFrameOf(*section->System(0)->Line(0)->staves.at(0)).lineSpacing;
   EXPECT_LT(spacing, fullSpacing);
   EXPECT_GE(spacing, fullSpacing / 3);
   EXPECT_EQ(SystemAreaOf(*section->System(0)).right, fullRight);
   EXPECT_NE(dc.Log().find("LineTo"), std::string::npos);  // drawn on the page's device
 
-  page.pageRect.bottom = 5;
+  PlacesOf(page).pageRect.bottom = 5;
   EXPECT_EQ(DrawSystems(*section, dc, page, 0, 0, 1, false), 1);
 }
 
@@ -889,7 +889,7 @@ TEST(SectionPages, APageOfOneSystemKeepsItAtTheTopAtItsSize) {
       page.verticalJustification = spread;
       RecordingDevice dc(96, true);
       const DrawContext context = scope.On(dc);
-      page.pageRect = {0, 0, 794, 1123};
+      PlacesOf(page).pageRect = {0, 0, 794, 1123};
       auto plain = StaffSection(1, 1, 4);
       ASSERT_EQ(DrawSystems(*plain, dc, page, 0, 0, 8, true), 1);
       const Rect normal = SystemAreaOf(*plain->System(0));
@@ -901,8 +901,8 @@ TEST(SectionPages, APageOfOneSystemKeepsItAtTheTopAtItsSize) {
       EXPECT_EQ(LastFrameOf(*section->System(0)->Line(0)->staves.at(0)).lineSpacing,
                 LastFrameOf(*plain->System(0)->Line(0)->staves.at(0)).lineSpacing);
       // At the top, below at most a third of the page of headings.
-      EXPECT_LE(area.top, normal.top + page.printableRect.Height() / 3);
-      EXPECT_LT(area.bottom, page.printableRect.top + page.printableRect.Height() / 2);
+      EXPECT_LE(area.top, normal.top + PlacesOf(page).printableRect.Height() / 3);
+      EXPECT_LT(area.bottom, PlacesOf(page).printableRect.top + PlacesOf(page).printableRect.Height() / 2);
     }
   }
 }
@@ -923,7 +923,7 @@ TEST(SystemDrawing, MusicThatEndsWithoutABarLineGetsAFinalBarLine) {
     CPageDlg page;
     RecordingDevice dc(96, true);
     const DrawContext context = scope.On(dc);
-    page.pageRect = {0, 0, 794, 1123};
+    PlacesOf(page).pageRect = {0, 0, 794, 1123};
     auto section = StaffSection(c.lines, 1, c.chords);
     section->NewSystem(CSystemArray::kAppend);
     section->NewSystem(CSystemArray::kAppend);
@@ -943,7 +943,7 @@ TEST(SystemDrawing, MusicThatEndsWithoutABarLineGetsAFinalBarLine) {
     const CClef& stave = *system.Line(0)->staves.at(0);
     ASSERT_GE(LastPlacesOf(stave).linesEnd, 0);
     const int32_t linesRight = LastFrameOf(stave).area.left + LastPlacesOf(stave).linesEnd;
-    EXPECT_LT(linesRight, page.printableRect.right - page.printableRect.Width() / 4);
+    EXPECT_LT(linesRight, PlacesOf(page).printableRect.right - PlacesOf(page).printableRect.Width() / 4);
     const Rect& thick = bars.Boxes().back();
     EXPECT_NEAR(thick.right, linesRight, 2);
     // After the last chord, a column on.

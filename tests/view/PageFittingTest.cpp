@@ -18,6 +18,7 @@
 #include "view/draw/DrawContext.h"
 #include "view/draw/PageDrawSettings.h"
 #include "view/render/DrawingStaveRenderer.h"
+#include "view/render/layout/DrawnLayout.h"
 #include "view/render/pages/PageFitting.h"
 #include "view/render/pages/SectionPages.h"
 
@@ -44,7 +45,7 @@ TEST(PageFitting, PageByPageGivesThePagesOfTheWholeSection) {
   RecordingDevice dc(96, false);
   const DrawContext context(dc, settings);
   CPageDlg page;
-  page.pageRect = {0, 0, 794, 1123};
+  PlacesOf(page).pageRect = {0, 0, 794, 1123};
   const Rect printable{40, 40, 760, 700};
   auto whole = UnevenSection();
   FitSystemsOfSection(*whole, dc, page, printable);

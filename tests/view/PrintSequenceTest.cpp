@@ -18,6 +18,7 @@
 #include "view/render/pages/DocumentPages.h"
 #include "view/render/pages/DocumentSettingsDrawing.h"
 #include "view/render/pages/PrintDate.h"
+#include "view/render/layout/DrawnLayout.h"
 #include "view/render/pages/RunOnPages.h"
 #include "view/render/pages/SectionPages.h"
 #include "view/render/pages/TitlePagePrinting.h"
@@ -131,8 +132,8 @@ TEST(PrintSequence, RunOnLayoutTable) {
     EXPECT_EQ(RunOnPages(*doc), c.pages);
     EXPECT_EQ(static_cast<size_t>(pages), doc->printPageStarts.size());
     for (size_t k = 0; k < c.firstPages.size(); ++k) {
-      EXPECT_EQ(doc->sections.at(k)->firstPrintPage, c.firstPages[k]) << k;
-      EXPECT_EQ(doc->sections.at(k)->firstPrintSlot, c.firstSlots[k]) << k;
+      EXPECT_EQ(LastPlacesOf(*doc->sections.at(k)).firstPrintPage, c.firstPages[k]) << k;
+      EXPECT_EQ(LastPlacesOf(*doc->sections.at(k)).firstPrintSlot, c.firstSlots[k]) << k;
       EXPECT_EQ(doc->pageTable.at(k), c.firstPages[k]) << k;
     }
     // Every entry is a music page, and each page knows the section that starts on it or
@@ -200,7 +201,7 @@ TEST(PrintSequence, SectionsOnPagesOfTheirOwn) {
   EXPECT_EQ(BuildPrintPages(*doc, 1), 4);
   EXPECT_EQ(Slots(*doc), "aaaaa...bb.");
   EXPECT_EQ(Entries(doc->settings.pageSettings.pageSequence), "6:0:0 6:0:4 6:1:0 5:1:0 ");
-  EXPECT_EQ(doc->sections.at(1)->firstPrintPage, 2);
+  EXPECT_EQ(LastPlacesOf(*doc->sections.at(1)).firstPrintPage, 2);
   EXPECT_EQ((doc->sectionPageCounts), (std::vector<std::pair<int32_t, int32_t>>{{4, 2}, {3, 1}}));
   EXPECT_EQ(doc->pageTable, (std::vector<int32_t>{0, 2}));
 }

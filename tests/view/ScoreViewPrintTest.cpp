@@ -66,6 +66,29 @@ TEST(ScoreViewPrint, TheRunPutsEverythingBack) {
   EXPECT_FALSE(rig.view.Printing());
 }
 
+// A printed page, to the printer or to a PDF file, is drawn into a layout of the print's own:
+// the paper, frame and printable rectangle of the window's page, and the section's page its
+// clicks are tested against, stay as the window's paint left them.
+TEST(ScoreViewPrint, APrintedPageLeavesTheWindowsPageAsItWasPainted) {
+  ViewRig rig(ViewDocument(1, 8, 4));
+  const CPageDlg& page = rig.doc->settings.pageSettings;
+  view::ViewPrintJob job(rig.view, false);
+  rig.Draw();
+  const DrawnLayout& shown = rig.view.Layout();
+  const PagePlaces painted = shown.LastPlaces(page);
+  const Rect paintedSection = shown.LastPlaces(rig.Section()).pageRect;
+  ASSERT_FALSE(painted.printableRect.IsEmpty());
+  ASSERT_FALSE(paintedSection.IsEmpty());
+  const std::string printed = PrintedPage(job, 0);
+  EXPECT_NE(printed.find("Section 1"), std::string::npos);
+  const PagePlaces after = shown.LastPlaces(page);
+  EXPECT_EQ(after.pageRect, painted.pageRect);
+  EXPECT_EQ(after.pageFrameRect, painted.pageFrameRect);
+  EXPECT_EQ(after.printableRect, painted.printableRect);
+  EXPECT_EQ(after.screenOffset, painted.screenOffset);
+  EXPECT_EQ(shown.LastPlaces(rig.Section()).pageRect, paintedSection);
+}
+
 TEST(ScoreViewPrint, PreviewOpensOnTheActiveSectionAndClosesOntoTheSectionShown) {
   ViewRig rig(ThreeSections());
   ASSERT_EQ(rig.doc->SetActiveSection(2), 1);

@@ -35,8 +35,9 @@ TEST(ScoreView, PageMetricsOfThePaperAndOfTheLinearPage) {
     rig.doc->settings.linearMode = c.linear ? 1 : 0;
     rig.view.UpdateScrollSizes();
     EXPECT_EQ(rig.view.State().pageRect, (Rect{0, 0, c.page.cx, c.page.cy})) << c.zoom << " " << c.linear;
-    EXPECT_EQ(rig.doc->settings.pageSettings.pageRect, rig.view.State().pageRect);
-    EXPECT_EQ(rig.doc->settings.pageSettings.viewClientRect, (Rect{0, 0, 1000, 1300}));
+    const PagePlaces& shown = rig.view.Layout().LastPlaces(rig.doc->settings.pageSettings);
+    EXPECT_EQ(shown.pageRect, rig.view.State().pageRect);
+    EXPECT_EQ(shown.viewClientRect, (Rect{0, 0, 1000, 1300}));
     // The scrollable size leaves 100 pixels round the page.
     EXPECT_EQ(rig.window.total, (Size{c.page.cx + 100, c.page.cy + 100}));
   }

@@ -48,7 +48,7 @@ DrawnSystems DrawEach(CSystemArray& section, CPageDlg& page) {
   RecordingDevice dc(kDpi, true, PangoTextEngine::Shared());
   dc.SetRecording(false);
   const DrawContext context(dc, settings);
-  page.pageRect = PaperRect(page, dc);
+  PlacesOf(page).pageRect = PaperRect(page, dc);
   InkCollisions ink;
   dc.SetInkObserver(&ink);
   DrawnSystems drawn;

@@ -89,7 +89,7 @@ TEST(SystemReaches, EditedPagesAreDrawnAsAFirstDrawingDrawsThem) {
   for (const Case& c : cases) {
     auto section = NotatedSection("Reaches", 4);
     CPageDlg page;
-    page.pageRect = {0, 0, 794, 1123};
+    PlacesOf(page).pageRect = {0, 0, 794, 1123};
     page.verticalJustification = 0;
     const std::string before = DrawnPage(*section, page, scope);
     c.edit(*section, page);
@@ -106,7 +106,7 @@ TEST(SystemReaches, ATallerSystemRefitsThePage) {
   auto section = NotatedSection("Reaches", 4);
   section->stavesPerPage = 4;
   CPageDlg page;
-  page.pageRect = {0, 0, 794, 1123};
+  PlacesOf(page).pageRect = {0, 0, 794, 1123};
   page.verticalJustification = 0;
   RecordingDevice dc(96, true);
   const DrawContext context(dc, scope.settings);
@@ -161,7 +161,7 @@ TEST(SystemReaches, APlaceOnThePageChangesNothingDrawn) {
   AddClefChange(*section->System(1));
   AddHighNotes(*section->System(2));
   CPageDlg page;
-  page.pageRect = {0, 0, 794, 1123};
+  PlacesOf(page).pageRect = {0, 0, 794, 1123};
   const Rect printable{40, 40, 760, 1080};
   for (size_t s = 0; s < section->systems.size(); ++s) {
     std::string first;

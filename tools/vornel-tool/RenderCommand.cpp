@@ -41,6 +41,7 @@
 #include "platform/text/NumberText.h"
 #include "view/core/DocumentPdf.h"
 #include "view/render/DrawingStaveRenderer.h"
+#include "view/render/layout/DrawnLayout.h"
 #include "view/render/pages/DocumentPages.h"
 #include "view/render/pages/SectionPages.h"
 
@@ -237,10 +238,10 @@ int Render(const CommandArguments& args) {
     const Rect paper = PaperRect(page, like);
     size = {paper.Width(), paper.Height()};
   } else {
-    page.pageRect = PaperRect(page, like);
+    PlacesOf(page).pageRect = PaperRect(page, like);
     const int32_t margin = MulDiv(100, dpi, 254);
-    size = {page.pageRect.Width() + 2 * margin, page.pageRect.Height() + 3 * margin};
-    page.viewClientRect = {0, 0, size.cx, size.cy};
+    size = {PlacesOf(page).pageRect.Width() + 2 * margin, PlacesOf(page).pageRect.Height() + 3 * margin};
+    PlacesOf(page).viewClientRect = {0, 0, size.cx, size.cy};
   }
 
   const int32_t pageCount = BuildPrintPages(*doc, 1);

@@ -103,4 +103,11 @@ int32_t Print(CRTFPreface& block, DeviceContext& dc, const RtfPage& page) {
   return pages.Count();
 }
 
+int32_t PrintPage(const CRTFPreface& block, DeviceContext& dc, const RtfPage& page, int32_t pageNumber) {
+  if (block.text.empty()) return 0;
+  const RtfPages pages(block.text, page, dc.GetTextEngine());
+  pages.DrawPage(dc, pageNumber);
+  return pages.Count();
+}
+
 }  // namespace vornel

@@ -73,5 +73,8 @@ int32_t CountPages(CRTFPreface& block, const RtfPage& page, TextEngine& engine =
 // Measures as CountPages with the engine of `dc`, then prints the print info's current page
 // of the block on `dc`; returns the page count.
 int32_t Print(CRTFPreface& block, DeviceContext& dc, const RtfPage& page);
+// Prints page `pageNumber` (from 1) of the block on `dc`, leaving the block as it is; returns
+// the page count.
+int32_t PrintPage(const CRTFPreface& block, DeviceContext& dc, const RtfPage& page, int32_t pageNumber);
 
 }  // namespace vornel

@@ -23,6 +23,7 @@
 #include <string_view>
 #include <vector>
 
+#include "model/LayoutKey.h"
 #include "model/score/StaveBreakPlaces.h"
 #include "model/text/CFacsimileListDlg.h"
 #include "model/instrument/CInstrumentDlg.h"
@@ -87,11 +88,9 @@ class CSystemArray : public Persistent {
   int32_t repeats = 1;
   CRTFPreface rtfComments;
   std::array<int32_t, 2> newSystemValues = {4, 4};  // copied into every new system
-  Rect pageRect;          // device rectangle of the page drawn last
-  // Run-time: where the printed sequence puts the section, and the next system whose clef
-  // changes the definitions have not recorded (the drawing replays those before it).
-  int32_t firstPrintPage = 0;
-  int32_t firstPrintSlot = 0;
+  LayoutKey layoutKey;    // what a view's layout knows the section by
+  // Run-time: the next system whose clef changes the definitions have not recorded (the
+  // drawing replays those before it).
   size_t clefsRecordedThrough = 0;
   // Run-time: what the definitions had recorded (each stave's clef and step offset) before
   // some systems, by the system's index, so that a drawing going back to one of them replays

@@ -178,7 +178,7 @@ Size CBriotabView::UpdatePageMetrics() {
   CPageDlg& page = doc_.settings.pageSettings;
   const Size client = Window().ClientSize();
   const Size dpi = Window().Resolution();
-  page.viewClientRect = {0, 0, client.cx, client.cy};
+  layout_.Places(page).viewClientRect = {0, 0, client.cx, client.cy};
   const int32_t zoom = SaneZoom(page.zoom);
   const Size paper = page.PaperSizeTenths();
   int32_t width = MulDiv(MulDiv(paper.cx, zoom, 100), dpi.cx, 254);
@@ -190,7 +190,7 @@ Size CBriotabView::UpdatePageMetrics() {
   RecordScreenDpi(page, dpi);
   FollowZoomWithSelection(zoom);
   state_.pageRect = {0, 0, width, height};
-  page.pageRect = state_.pageRect;
+  layout_.Places(page).pageRect = state_.pageRect;
   return {width, height};
 }
 
@@ -264,7 +264,9 @@ void CBriotabView::FollowScroll() {
 
 void CBriotabView::OnDraw(DeviceContext& dc) {
   if (doc_.sections.empty()) return;
-  const LayoutBinding bound(layout_);
+  // A print draws into a layout of its own: the window's page, its frame and what it hit-tests
+  // stay as its last paint left them.
+  const LayoutBinding bound(dc.IsPrinting() ? printLayout_ : layout_);
   if (!dc.IsPrinting() && std::exchange(followActiveSystem_, false)) ResetPageIndexToActiveSystem();
   if (!dc.IsPrinting()) DrawNeighbourPages(dc);
   DrawPage(doc_, dc, state_.pageIndex);
@@ -331,11 +333,20 @@ void CBriotabView::InvalidateIfSystemsMoved() {
   if (known) Window().Invalidate();
 }
 
+void CBriotabView::LendPage() const {
+  const CPageDlg& page = doc_.settings.pageSettings;
+  const PagePlaces& own = layout_.LastPlaces(page);
+  PagePlaces& active = PlacesOf(page);
+  active.viewClientRect = own.viewClientRect;
+  active.pageRect = own.pageRect;
+}
+
 std::vector<SlotPlace> CBriotabView::MeasureShownPage() {
   // A device like the window's: the systems the drawing measured are recalled, not measured
   // again.
   RecordingDevice like(Window().Resolution().cy, false, PangoTextEngine::Shared());
   like.SetRecording(false);
+  LendPage();
   return MeasureScreenPage(doc_, like, state_.pageIndex);
 }
 
@@ -592,6 +603,7 @@ bool CBriotabView::ContinueLayout(size_t budget) {
   RecordingDevice like(Window().Resolution().cy, false, PangoTextEngine::Shared());
   like.SetRecording(false);
   const size_t lastPage = static_cast<size_t>(std::max(LastPageIndex(), 0));
+  LendPage();
   const bool done = ContinuePageLayout(doc_, like, budget);
   // The last page may be another now: the page count the window shows, and the scroll range,
   // follow.

@@ -277,6 +277,9 @@ class CBriotabView : public MSJSuperView, private DocumentObserver {
   // What the systems of the page shown take, measured as its drawing measures them (see
   // drawnPlaces_).
   std::vector<SlotPlace> MeasureShownPage();
+  // Gives the active layout the window and the paper this view shows, so that what is
+  // measured for it outside its paint, on a device like the window's, stands on its page.
+  void LendPage() const;
   void FollowZoomWithSelection(int32_t zoom);
   void RefitSelection();
   // A place on the active line as a column of its selected voice (a fraction of the way to the
@@ -352,6 +355,7 @@ class CBriotabView : public MSJSuperView, private DocumentObserver {
     friend bool operator==(const DrawnPage&, const DrawnPage&) = default;
   };
   DrawnLayout layout_;
+  DrawnLayout printLayout_;  // what printing and exporting through this view draw
   std::vector<Rect> drawnSystems_;
   DrawnPage drawnPage_;
   // What the systems of the page shown took at the last drawing: an edit that changes it

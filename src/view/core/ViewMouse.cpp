@@ -63,7 +63,7 @@ int32_t ReducedDpiOfActiveSystem(const DrawnLayout& layout, const CSystemArray* 
 // The system, line and stave under a point (logical) of a page, without changing what is active;
 // nothing when no stave of the page's systems is there.
 std::optional<StaffSpot> StaffAt(const CSystemArray& section, int pageIndex, Point point, const DrawnLayout& layout) {
-  if (!section.pageRect.Contains(point)) return std::nullopt;
+  if (!layout.LastPlaces(section).pageRect.Contains(point)) return std::nullopt;
   const size_t page = static_cast<size_t>(std::max(pageIndex, 0));
   const size_t first = section.FirstSystemOfPage(page);
   const size_t count = section.SystemsOnPage(page);

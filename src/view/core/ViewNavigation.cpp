@@ -159,6 +159,7 @@ bool CBriotabView::SystemOverflows(size_t system, bool relaid) {
     }
   }
   PlacesOf(drawn).columnsNarrowed = false;
+  LendPage();
   DrawPage(doc_, like, static_cast<int32_t>(section->PageOfSystem(system)));
   return LastPlacesOf(drawn).columnsNarrowed && NarrowerThanFilled(drawn, like, doc_.settings.pageSettings);
 }

@@ -43,6 +43,8 @@ int32_t CBriotabView::OnBeginPrinting(bool preview, int32_t& firstPage) {
   printing_ = true;
   savedProportional_ = page.proportionalSpacing;
   page.proportionalSpacing = page.proportionalSpacingDialog;
+  // The printed pages are measured into the layout the print draws into (OnDraw).
+  const LayoutBinding bound(printLayout_);
   const int32_t pages = BuildPrintPages(doc_, 1);
   firstPage = 0;
   if (preview && ActiveSection() != nullptr) {

@@ -6,6 +6,8 @@
 #include "document/CBriotabDoc.h"
 #include "platform/ServiceSlots.h"
 #include "platform/commands/CommandCatalogue.h"
+#include "platform/draw/MulDiv.h"
+#include "platform/draw/PageArithmetic.h"
 #include "view/FramePanes.h"
 
 namespace vornel {
@@ -25,6 +27,15 @@ bool Missing() {
 
 // Every view redraws its pages.
 constexpr int kRedrawHint = 0;
+
+// The document's paper as the score view shows it: at the page zoom and the resolution of the
+// screen it last drew on.
+Rect ShownPaper(const CPageDlg& page) {
+  const Size paper = page.PaperSizeTenths();
+  const int32_t zoom = SaneZoom(page.zoom);
+  return {0, 0, MulDiv(MulDiv(paper.cx, zoom, 100), page.screenDpi.cx, 254),
+          MulDiv(MulDiv(paper.cy, zoom, 100), page.screenDpi.cx, 254)};
+}
 
 }  // namespace
 
@@ -70,9 +81,9 @@ void RegisterSettingsCommands(CommandTable& table, CBriotabDoc& doc) {
   });
   table.Add(cmd::kTitlePageSettings, [&doc](const CommandEvent&) {
     // Texts placed for the first time are centred on the page's frame as last drawn; a title
-    // page never drawn yet has the document's paper for its frame.
+    // page never drawn yet has the document's paper for its frame, as the score view shows it.
     CTitlePage& titlePage = doc.settings.titlePage;
-    if (titlePage.frameRect.IsEmpty()) titlePage.frameRect = doc.settings.pageSettings.pageRect;
+    if (titlePage.frameRect.IsEmpty()) titlePage.frameRect = ShownPaper(doc.settings.pageSettings);
     const int32_t previous = titlePage.printTitlepage;
     if (!CurrentSettingsDialogs().EditTitlePage(titlePage)) return;
     doc.settings.TitlePagePrintChanged(previous);

@@ -29,35 +29,6 @@ constexpr int32_t kRoomBeside = 200;
 constexpr int32_t kRoomBelow = 100;
 constexpr size_t kFrameStyles = 4;
 
-// The page settings' screen rectangles, which the score view keeps for its own page.
-class KeptScreenRects {
- public:
-  explicit KeptScreenRects(CPageDlg& page)
-      : page_(page),
-        pageRect_(page.pageRect),
-        client_(page.viewClientRect),
-        printable_(page.printableRect),
-        frame_(page.pageFrameRect),
-        offset_(page.screenOffset) {}
-  ~KeptScreenRects() {
-    page_.pageRect = pageRect_;
-    page_.viewClientRect = client_;
-    page_.printableRect = printable_;
-    page_.pageFrameRect = frame_;
-    page_.screenOffset = offset_;
-  }
-  KeptScreenRects(const KeptScreenRects&) = delete;
-  KeptScreenRects& operator=(const KeptScreenRects&) = delete;
-
- private:
-  CPageDlg& page_;
-  Rect pageRect_;
-  Rect client_;
-  Rect printable_;
-  Rect frame_;
-  Point offset_;
-};
-
 }  // namespace
 
 CTitlePageView::CTitlePageView(CBriotabDoc& doc, ViewWindow& window) : MSJSuperView(window), doc_(doc) {
@@ -96,9 +67,10 @@ void CTitlePageView::OnUpdate(const CBriotabDoc&, int hint, const CStaveArray*) 
 
 void CTitlePageView::OnDraw(DeviceContext& dc) {
   CDocumentSettings& settings = doc_.settings;
-  const KeptScreenRects kept(settings.pageSettings);
+  // Where this view shows the page is its own: the score view keeps its page where it was.
+  const LayoutBinding bound(layout_);
   const Size client = Window().ClientSize();
-  settings.pageSettings.viewClientRect = {0, 0, client.cx, client.cy};
+  layout_.Places(settings.pageSettings).viewClientRect = {0, 0, client.cx, client.cy};
   if (!dc.IsPrinting()) {
     const Size dpi = Window().Resolution();
     RecordScreenDpi(settings.pageSettings, dpi);
@@ -273,6 +245,7 @@ void CTitlePageView::CenterAllElements() {
   const Size dpi = Window().Resolution();
   RecordingDevice measuring(dpi.cx, false, PangoTextEngine::Shared());
   measuring.SetRecording(false);
+  const LayoutBinding bound(layout_);
   CenterTitleTexts(doc_.settings, measuring);
   doc_.NotifyChanged(kHintRepaintAll);
 }

@@ -26,6 +26,7 @@
 #include "view/commands/CommandTable.h"
 #include "view/core/MSJSuperView.h"
 #include "view/core/ViewWindow.h"
+#include "view/render/layout/DrawnLayout.h"
 
 namespace vornel {
 class CTrackText;
@@ -119,6 +120,8 @@ class CTitlePageView : public MSJSuperView, private DocumentObserver {
   CBriotabDoc& doc_;
   CommandTable commands_;
   Rect lastDrawing_;
+  // Where this view's drawing put the page.
+  DrawnLayout layout_;
   std::vector<Element> elements_;
   std::optional<Drag> drag_;
   long lastFrameItem_ = 0;

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include "document/CPageDlg.h"
 #include "model/events/CMetaEvent.h"
 #include "model/instrument/CClef.h"
 #include "model/instrument/CInstrument.h"
 #include "model/score/CStaveArray.h"
+#include "model/score/CSystemArray.h"
 #include "model/voice/nChordArray.h"
 
 namespace vornel {
@@ -47,6 +49,22 @@ LinePlaces& DrawnLayout::Places(const CInstrument& line) { return lines_.Make(li
 const LinePlaces& DrawnLayout::LastPlaces(const CInstrument& line) const {
   static const LinePlaces kNeverDrawn;
   const LinePlaces* places = lines_.Find(line.layoutKey);
+  return places != nullptr ? *places : kNeverDrawn;
+}
+
+PagePlaces& DrawnLayout::Places(const CPageDlg& page) { return pages_.Make(page.layoutKey); }
+
+const PagePlaces& DrawnLayout::LastPlaces(const CPageDlg& page) const {
+  static const PagePlaces kNeverDrawn;
+  const PagePlaces* places = pages_.Find(page.layoutKey);
+  return places != nullptr ? *places : kNeverDrawn;
+}
+
+SectionPlaces& DrawnLayout::Places(const CSystemArray& section) { return sections_.Make(section.layoutKey); }
+
+const SectionPlaces& DrawnLayout::LastPlaces(const CSystemArray& section) const {
+  static const SectionPlaces kNeverDrawn;
+  const SectionPlaces* places = sections_.Find(section.layoutKey);
   return places != nullptr ? *places : kNeverDrawn;
 }
 

@@ -28,7 +28,9 @@ namespace vornel {
 class CClef;
 class CInstrument;
 class CMetaEvent;
+class CPageDlg;
 class CStaveArray;
+class CSystemArray;
 class nChordArray;
 
 // What a layout keeps of one kind of object, by the objects' layout keys. It holds a weak
@@ -93,6 +95,29 @@ struct LinePlaces {
   std::optional<std::string> wrappedName;
 };
 
+// Where a view shows the page of a page settings and what drawing a page worked out of its
+// margins, in device units of the last drawing. The view gives its client area and the paper
+// it shows; printing and measuring give the paper of their device; each page drawn sets the
+// rest.
+struct PagePlaces {
+  Rect viewClientRect;  // the window's client area, set by the view
+  Rect pageRect;        // the paper, as the drawing last measured it
+  Rect pageFrameRect;   // the paper's frame: inset on paper, moved to where the page stands on screen
+  Rect printableRect;   // inside the margins
+  Point screenOffset;   // where the page stands on screen
+};
+
+// What the drawing of a section's page leaves.
+struct SectionPlaces {
+  // The printable rectangle of the page drawn last, down to the staves of its last system
+  // drawn: a point outside it is on none of the section's systems.
+  Rect pageRect;
+  // Where the printed sequence built last puts the section: its first page among the music
+  // pages and its first slot.
+  int32_t firstPrintPage = 0;
+  int32_t firstPrintSlot = 0;
+};
+
 // Where a meta-event was drawn in each view (none: not drawn there).
 struct EventPlaces {
   std::optional<EventRect> notation;
@@ -131,6 +156,13 @@ class DrawnLayout : public DrawnColumns, public DrawnEvents, public DrawnLines {
   const LinePlaces& LastPlaces(const CInstrument& line) const;
   Rect LineRect(const CInstrument& line) const override { return LastPlaces(line).rect; }
 
+  // The places of a page settings' page and of a section, made empty when they have none;
+  // what the last drawing left.
+  PagePlaces& Places(const CPageDlg& page);
+  const PagePlaces& LastPlaces(const CPageDlg& page) const;
+  SectionPlaces& Places(const CSystemArray& section);
+  const SectionPlaces& LastPlaces(const CSystemArray& section) const;
+
   // Keeps where `event` was drawn in `view` (EventLocation::kNotation or kTablature), corners
   // in any order; a thin extent is widened by 5 on each side so that the event can still be hit.
   void PlaceEvent(const CMetaEvent& event, int view, const Rect& covered);
@@ -143,6 +175,8 @@ class DrawnLayout : public DrawnColumns, public DrawnEvents, public DrawnLines {
     systems_.Clear();
     lines_.Clear();
     events_.Clear();
+    pages_.Clear();
+    sections_.Clear();
   }
 
  private:
@@ -154,6 +188,8 @@ class DrawnLayout : public DrawnColumns, public DrawnEvents, public DrawnLines {
   LayoutTable<SystemPlaces> systems_;
   LayoutTable<LinePlaces> lines_;
   LayoutTable<EventPlaces> events_;
+  LayoutTable<PagePlaces> pages_;
+  LayoutTable<SectionPlaces> sections_;
 };
 
 // The layout drawing on this thread writes: the bound one, else the thread's own.
@@ -170,6 +206,10 @@ inline const SystemPlaces& LastPlacesOf(const CStaveArray& system) { return Acti
 inline Rect SystemAreaOf(const CStaveArray& system) { return ActiveLayout().SystemArea(system); }
 inline LinePlaces& PlacesOf(const CInstrument& line) { return ActiveLayout().Places(line); }
 inline const LinePlaces& LastPlacesOf(const CInstrument& line) { return ActiveLayout().LastPlaces(line); }
+inline PagePlaces& PlacesOf(const CPageDlg& page) { return ActiveLayout().Places(page); }
+inline const PagePlaces& LastPlacesOf(const CPageDlg& page) { return ActiveLayout().LastPlaces(page); }
+inline SectionPlaces& PlacesOf(const CSystemArray& section) { return ActiveLayout().Places(section); }
+inline const SectionPlaces& LastPlacesOf(const CSystemArray& section) { return ActiveLayout().LastPlaces(section); }
 // Where the active layout's drawing put `event` in `view`.
 inline EventRect DrawnRectOf(const CMetaEvent& event, int view) { return ActiveLayout().DrawnRect(event, view); }
 

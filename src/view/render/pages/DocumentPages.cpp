@@ -21,6 +21,7 @@
 #include "view/draw/DrawContext.h"
 #include "view/facsimile/FacsimileCommands.h"
 #include "view/render/PictureText.h"
+#include "view/render/layout/DrawnLayout.h"
 #include "view/render/pages/ClefRecords.h"
 #include "view/render/pages/DocumentSettingsDrawing.h"
 #include "view/render/pages/PageFitting.h"
@@ -91,12 +92,12 @@ class PrintMeasuring {
   explicit PrintMeasuring(CBriotabDoc& doc)
       : page_(doc.settings.pageSettings), measuring_(kMeasuringDpi, true, PangoTextEngine::Shared()),
         settings_(Settings(doc, &footnotes_)), context_(measuring_, settings_, &PicturesOf(doc)),
-        savedPaper_(page_.pageRect) {
+        savedPaper_(LastPlacesOf(page_).pageRect) {
     measuring_.SetRecording(false);
-    page_.pageRect = PaperRect(page_, measuring_);
+    PlacesOf(page_).pageRect = PaperRect(page_, measuring_);
     printable_ = ComputePageFrame(page_, measuring_, 0);
   }
-  ~PrintMeasuring() { page_.pageRect = savedPaper_; }
+  ~PrintMeasuring() { PlacesOf(page_).pageRect = savedPaper_; }
   PrintMeasuring(const PrintMeasuring&) = delete;
   PrintMeasuring& operator=(const PrintMeasuring&) = delete;
   DeviceContext& Device() { return measuring_; }
@@ -198,7 +199,7 @@ void DrawMusicPage(CBriotabDoc& doc, DeviceContext& dc, int32_t pageIndex, const
   const std::vector<PageSlot> slots = MusicPageSlots(doc, entry, perPage);
   DrawPageSlots(dc, page, pageIndex, slots, perPage);
   const std::string* piece = PieceNamedOnPage(doc, slots);
-  DrawPageHeader(doc.settings, dc, entry.position - page.pageSequence.base, page.printableRect, piece);
+  DrawPageHeader(doc.settings, dc, entry.position - page.pageSequence.base, LastPlacesOf(page).printableRect, piece);
 }
 
 void DrawSequencePage(CBriotabDoc& doc, DeviceContext& dc, int32_t pageIndex) {
@@ -218,16 +219,14 @@ void DrawSequencePage(CBriotabDoc& doc, DeviceContext& dc, int32_t pageIndex) {
       DrawPrintStatement(doc.settings, dc, entry, ContentsEntries(doc), ResolverOf(doc));
       break;
     case PageSequencing::kCommentsPage:
-      page.preface.printInfo.currentPage = entry.index + 1;
-      Print(page.preface, dc, paper);
+      PrintPage(page.preface, dc, paper, entry.index + 1);
       break;
     case PageSequencing::kSectionPreface: {
       CSystemArray& s = section();
       CRTFPreface plain;
       CRTFPreface& block = s.rtfComments.text.empty() ? plain : s.rtfComments;
       if (&block == &plain) plain.text = SectionPrefaceText(s);
-      block.printInfo.currentPage = entry.index + 1;
-      Print(block, dc, paper);
+      PrintPage(block, dc, paper, entry.index + 1);
       break;
     }
     case PageSequencing::kEndTextPage: {
@@ -301,8 +300,8 @@ int32_t BuildPrintPages(CBriotabDoc& doc, int printing) {
     for (size_t k = 0; k < doc.sections.size(); ++k) {
       CSystemArray* section = doc.sections.at(k);
       if (section == nullptr) continue;
-      section->firstPrintPage = pagesSoFar;
-      section->firstPrintSlot = 0;
+      PlacesOf(*section).firstPrintPage = pagesSoFar;
+      PlacesOf(*section).firstPrintSlot = 0;
       const int32_t perPage = section->SystemsOnAPage();
       for (size_t s = 0; s < section->systems.size(); ++s) {
         doc.printSystems.push_back({static_cast<int32_t>(k), static_cast<int32_t>(s)});
@@ -326,9 +325,9 @@ int32_t BuildPrintPages(CBriotabDoc& doc, int printing) {
     for (size_t k = 0; k < doc.sections.size() && k < layout.firstPages.size(); ++k) {
       CSystemArray* section = doc.sections.at(k);
       if (section == nullptr) continue;
-      section->firstPrintPage = layout.firstPages[k];
-      section->firstPrintSlot = layout.firstSlots[k];
-      doc.pageTable.push_back(section->firstPrintPage);
+      PlacesOf(*section).firstPrintPage = layout.firstPages[k];
+      PlacesOf(*section).firstPrintSlot = layout.firstSlots[k];
+      doc.pageTable.push_back(layout.firstPages[k]);
     }
     const int32_t pages = static_cast<int32_t>(std::min<size_t>(layout.PageCount(), INT32_MAX));
     sequence.AddPages(PageSequencing::kMusicPage, 0, pages, most);
@@ -360,7 +359,7 @@ class PageDrawing {
   PageDrawing(CBriotabDoc& doc, DeviceContext& dc)
       : settings_(Settings(doc, dc, &footnotes_)), context_(dc, settings_, &PicturesOf(doc)) {
     CPageDlg& page = doc.settings.pageSettings;
-    if (dc.IsPrinting() || page.pageRect.IsEmpty()) page.pageRect = PaperRect(page, dc);
+    if (dc.IsPrinting() || LastPlacesOf(page).pageRect.IsEmpty()) PlacesOf(page).pageRect = PaperRect(page, dc);
   }
 
  private:
@@ -436,7 +435,7 @@ void DrawPage(CBriotabDoc& doc, DeviceContext& dc, int32_t pageIndex) {
       const size_t at = static_cast<size_t>(std::max(pageIndex, 0));
       DrawSystems(section, dc, page, pageIndex, section.FirstSystemOfPage(at), SlotsOfPage(section, at), pageIndex == 0);
       DrawPageNumber(page, dc, pageIndex + 1);
-      DrawPageText(page, dc, section.pageRect);
+      DrawPageText(page, dc, LastPlacesOf(section).pageRect);
       return;
     }
     DrawSequencePage(doc, dc, pageIndex);
@@ -451,13 +450,8 @@ Rect DrawTitlePageView(CBriotabDoc& doc, DeviceContext& dc) {
   PageDrawSettings settings = DrawSettingsOf(page, printing ? 100 : ScreenZoom(page), !printing);
   settings.resolveImagePath = ResolverOf(doc);
   const DrawContext context(dc, settings, &PicturesOf(doc));
-  page.pageRect = PaperRect(page, dc);
+  PlacesOf(page).pageRect = PaperRect(page, dc);
   return DrawTitlePage(doc.settings, dc);
-}
-
-Size GetPageSize(const CBriotabDoc& doc) {
-  const Rect& r = doc.GetActiveSection()->pageRect;
-  return {r.Width(), r.Height()};
 }
 
 void FitImportedSection(CBriotabDoc& doc, CSystemArray& section) {
@@ -483,10 +477,10 @@ std::vector<const CSystemArray*> SectionsOf(const CBriotabDoc& doc) {
 
 void RecomputeSystemsPerPage(CBriotabDoc& doc, DeviceContext& dc) {
   CPageDlg& page = doc.settings.pageSettings;
-  const Rect saved = page.pageRect;
-  page.pageRect = PaperRect(page, dc);
+  const Rect saved = LastPlacesOf(page).pageRect;
+  PlacesOf(page).pageRect = PaperRect(page, dc);
   const Rect printable = ComputePageFrame(page, dc, 0);
-  page.pageRect = saved;
+  PlacesOf(page).pageRect = saved;
   ComputeSystemsPerPage(*doc.GetActiveSection(), dc, page, printable);
 }
 

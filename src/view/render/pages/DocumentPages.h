@@ -60,9 +60,6 @@ bool ContinuePageLayout(CBriotabDoc& doc, DeviceContext& dc, size_t budget);
 // Returns the frame moved to the left edge 0 (the bounds the title texts are centred in).
 Rect DrawTitlePageView(CBriotabDoc& doc, DeviceContext& dc);
 
-// The size of the active section's page.
-Size GetPageSize(const CBriotabDoc& doc);
-
 // After an import: the section holds in each system the bars that fit it (FillSystemsByWidth)
 // and keeps as its systems per page as many as fit a page (ComputeSystemsPerPage), both
 // measured as the document's pages are printed.

@@ -13,6 +13,7 @@
 #include "model/text/CFacsimileListDlg.h"
 #include "platform/UserPrompts.h"
 #include "platform/text/FormatText.h"
+#include "view/render/layout/DrawnLayout.h"
 #include "view/render/pages/TrackTextDrawing.h"
 
 namespace vornel {
@@ -55,14 +56,14 @@ void DrawFacsimile(const CFacsimileListDlg& list, size_t index, DeviceContext& d
   if (width <= 0 || height <= 0) return;
 
   FacsimileDevice device;
-  device.horzRes = dc.GetDeviceCaps(HORZRES) > 0 ? dc.GetDeviceCaps(HORZRES) : page.pageRect.Width();
-  device.vertRes = dc.GetDeviceCaps(VERTRES) > 0 ? dc.GetDeviceCaps(VERTRES) : page.pageRect.Height();
+  device.horzRes = dc.GetDeviceCaps(HORZRES) > 0 ? dc.GetDeviceCaps(HORZRES) : LastPlacesOf(page).pageRect.Width();
+  device.vertRes = dc.GetDeviceCaps(VERTRES) > 0 ? dc.GetDeviceCaps(VERTRES) : LastPlacesOf(page).pageRect.Height();
   device.logPixelsX = dc.AttributeLogPixelsX();
   device.logPixelsY = dc.AttributeLogPixelsY();
   const Size screen = RecordedScreenDpi(dc);
   device.screenDpiX = screen.cx;
   device.screenDpiY = screen.cy;
-  device.pageLeft = page.printableRect.left;
+  device.pageLeft = LastPlacesOf(page).printableRect.left;
   const auto layout = LayoutFacsimile(width, height, device);
   if (!layout) return;
   if (large) {

@@ -9,6 +9,7 @@
 #include "platform/text/FormatText.h"
 #include "view/draw/FontDrawing.h"
 #include "view/draw/GraphicUtil.h"
+#include "view/render/layout/DrawnLayout.h"
 
 namespace vornel {
 
@@ -37,9 +38,9 @@ Rect PaperRect(const CPageDlg& page, const DeviceContext& dc) {
 namespace {
 
 // Where the page stands in the view: centred across, a third of the room above it.
-Point ScreenOffset(const CPageDlg& page, int32_t yFallback, bool centreVertically) {
-  const int32_t x = (page.viewClientRect.right - page.pageRect.right) / 2;
-  const int32_t y = centreVertically ? (page.viewClientRect.bottom - page.pageRect.bottom) / 3 : yFallback;
+Point ScreenOffset(const PagePlaces& places, int32_t yFallback, bool centreVertically) {
+  const int32_t x = (places.viewClientRect.right - places.pageRect.right) / 2;
+  const int32_t y = centreVertically ? (places.viewClientRect.bottom - places.pageRect.bottom) / 3 : yFallback;
   return {x >= 1 ? x : 0, centreVertically ? (y >= 1 ? y : yFallback) : yFallback};
 }
 
@@ -52,25 +53,25 @@ void PaintTexture(DeviceContext& dc, const Rect& rect) {
   }
 }
 
-Rect FrameRectangles(CPageDlg& page, const DeviceContext& dc, int32_t pageNumber) {
+Rect FrameRectangles(const CPageDlg& page, PagePlaces& places, const DeviceContext& dc, int32_t pageNumber) {
   const int32_t top = PageLength(page, dc, static_cast<int32_t>(page.topMargin));
   const int32_t left = PageLength(page, dc, static_cast<int32_t>(page.leftMargin));
   const int32_t right = PageLength(page, dc, static_cast<int32_t>(page.rightMargin));
   const int32_t bottom = PageLength(page, dc, static_cast<int32_t>(page.bottomMargin));
-  if (!dc.IsPrinting() && page.pageRect.Width() > kWidestScreenPage) page.pageRect = kFallbackScreenPage;
-  const Rect& paper = page.pageRect;
+  if (!dc.IsPrinting() && places.pageRect.Width() > kWidestScreenPage) places.pageRect = kFallbackScreenPage;
+  const Rect& paper = places.pageRect;
   Rect printable;
   const bool swapped = page.alternateMargins != 0 && pageNumber % 2 != 0;
   printable.left = paper.left + (swapped ? right : left);
   printable.right = paper.right - (swapped ? left : right);
   printable.top = top;
   printable.bottom = paper.bottom - bottom;
-  page.pageFrameRect = paper;
+  places.pageFrameRect = paper;
   if (dc.IsPrinting()) {
     const int32_t inset = MulDiv(100, dc.LogPixelsX(), 254);
-    page.pageFrameRect.Deflate(inset, inset);
+    places.pageFrameRect.Deflate(inset, inset);
   }
-  page.printableRect = printable;
+  places.printableRect = printable;
   return printable;
 }
 
@@ -82,28 +83,30 @@ int32_t PageLength(const CPageDlg& page, const DeviceContext& dc, int32_t tenths
   return MulDiv(MulDiv(tenths, dc.LogPixelsX(), 254), ScreenZoom(page, dc), 100);
 }
 
-Rect ComputePageFrame(CPageDlg& page, const DeviceContext& dc, int32_t pageNumber) {
-  Rect printable = FrameRectangles(page, dc, pageNumber);
+Rect ComputePageFrame(const CPageDlg& page, const DeviceContext& dc, int32_t pageNumber) {
+  PagePlaces& places = PlacesOf(page);
+  Rect printable = FrameRectangles(page, places, dc, pageNumber);
   if (!dc.IsPrinting()) {
-    const Point offset = ScreenOffset(page, 25, true);
+    const Point offset = ScreenOffset(places, 25, true);
     printable.Offset(offset.x, offset.y);
-    page.pageFrameRect.Offset(offset.x, offset.y);
-    page.printableRect = printable;
-    page.screenOffset = offset;
+    places.pageFrameRect.Offset(offset.x, offset.y);
+    places.printableRect = printable;
+    places.screenOffset = offset;
   }
   return printable;
 }
 
-Rect DrawPageFrame(CPageDlg& page, DeviceContext& dc, int32_t pageNumber) {
+Rect DrawPageFrame(const CPageDlg& page, DeviceContext& dc, int32_t pageNumber) {
   const Rect printable = ComputePageFrame(page, dc, pageNumber);
   if (dc.IsPrinting()) return printable;
   const InkSourceScope ink(dc, InkSource::kScreenMark);
-  Rect paper = page.pageFrameRect;
+  const Rect& frame = LastPlacesOf(page).pageFrameRect;
+  Rect paper = frame;
   const int32_t grow = MulDiv(50, dc.LogPixelsX(), 254);
   paper.Inflate(grow, grow);
   PaintTexture(dc, paper);
   dc.Draw3dRect(paper, RGB(200, 180, 80), RGB(100, 70, 50));
-  dc.Draw3dRect(page.pageFrameRect, RGB(250, 230, 230), RGB(240, 220, 220));
+  dc.Draw3dRect(frame, RGB(250, 230, 230), RGB(240, 220, 220));
   if (page.showMarginFrame != 0) {
     const Pen old = dc.SelectPen(Pen::Create(PS_DOT, 1, RGB(150, 200, 150)));
     const Brush oldBrush = dc.SelectBrush(Brush::Null());
@@ -114,19 +117,20 @@ Rect DrawPageFrame(CPageDlg& page, DeviceContext& dc, int32_t pageNumber) {
   return printable;
 }
 
-Rect PrepareTitlePage(CPageDlg& page, DeviceContext& dc) {
-  Rect printable = page.pageRect;
+Rect PrepareTitlePage(const CPageDlg& page, DeviceContext& dc) {
+  PagePlaces& places = PlacesOf(page);
+  Rect printable = places.pageRect;
   printable.Deflate(PageLength(page, dc, 200), 0);
   printable.top = PageLength(page, dc, 250);
-  printable.bottom = page.pageRect.bottom - PageLength(page, dc, 250);
-  page.printableRect = printable;
-  if (dc.IsPrinting()) return page.pageRect;
+  printable.bottom = places.pageRect.bottom - PageLength(page, dc, 250);
+  places.printableRect = printable;
+  if (dc.IsPrinting()) return places.pageRect;
   const InkSourceScope ink(dc, InkSource::kScreenMark);
-  const Point offset = ScreenOffset(page, 12, false);
-  page.screenOffset = offset;
-  Rect paper = page.pageRect;
+  const Point offset = ScreenOffset(places, 12, false);
+  places.screenOffset = offset;
+  Rect paper = places.pageRect;
   paper.Offset(offset.x, offset.y);
-  page.printableRect.Offset(offset.x, offset.y);
+  places.printableRect.Offset(offset.x, offset.y);
   PaintTexture(dc, paper);
   dc.Draw3dRect(paper, RGB(240, 240, 240), RGB(240, 240, 240));
   return paper;
@@ -140,12 +144,12 @@ std::string PageNumberText(const CPageDlg& page, int32_t n) {
                     page.pageText.substr(percent + 1).c_str());
 }
 
-void DrawPageNumber(CPageDlg& page, DeviceContext& dc, int32_t n, const std::optional<std::string>& text) {
+void DrawPageNumber(const CPageDlg& page, DeviceContext& dc, int32_t n, const std::optional<std::string>& text) {
   if (page.noPageNumbers != 0) return;
   if (n == 1 && page.skipFirstPageNumber != 0) return;
   const std::string shown = text ? *text : PageNumberText(page, n);
   if (shown.empty()) return;
-  const Rect& f = page.pageFrameRect;
+  const Rect& f = LastPlacesOf(page).pageFrameRect;
   const bool odd = n % 2 != 0;
   int32_t x = f.right;
   int32_t y = f.top;
@@ -196,7 +200,7 @@ void DrawPageNumber(CPageDlg& page, DeviceContext& dc, int32_t n, const std::opt
                y);
 }
 
-void DrawPageText(CPageDlg& page, DeviceContext& dc, const Rect& rect) {
+void DrawPageText(const CPageDlg& page, DeviceContext& dc, const Rect& rect) {
   if (page.pageText.empty()) return;
   dfLogFont font = page.DocumentFont(kFontFootnotes);
   DrawFontText(page.pageText, font, dc, TA_BOTTOM | TA_CENTER, static_cast<float>(ScreenZoom(page, dc)), 0, 16,

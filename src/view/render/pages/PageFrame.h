@@ -27,16 +27,17 @@ int32_t PageLength(const CPageDlg& page, const DeviceContext& dc, int32_t tenths
 Rect PaperRect(const CPageDlg& page, const DeviceContext& dc);
 
 // Computes the page frame and printable rectangles of page `pageNumber` (from 0; odd pages
-// swap the margins when they alternate) into the page settings, paints the paper on screen,
-// and returns the printable rectangle. The page rectangle (the paper) is set by the caller.
-Rect DrawPageFrame(CPageDlg& page, DeviceContext& dc, int32_t pageNumber);
+// swap the margins when they alternate) into the page's places in the active layout, paints
+// the paper on screen, and returns the printable rectangle. The page rectangle (the paper)
+// is set there by the caller.
+Rect DrawPageFrame(const CPageDlg& page, DeviceContext& dc, int32_t pageNumber);
 // The same rectangles without painting anything.
-Rect ComputePageFrame(CPageDlg& page, const DeviceContext& dc, int32_t pageNumber);
+Rect ComputePageFrame(const CPageDlg& page, const DeviceContext& dc, int32_t pageNumber);
 
 // The page rectangle of a title page: the paper as it is when printing; on screen centred in
 // the view with its texture and outline. The printable rectangle becomes the page less 20 mm
 // at the sides and 25 mm at top and bottom.
-Rect PrepareTitlePage(CPageDlg& page, DeviceContext& dc);
+Rect PrepareTitlePage(const CPageDlg& page, DeviceContext& dc);
 
 // The page-number text of page `n` (from 1): the page text and the number with the page
 // offset, the number standing at the text's first '%' when it has one.
@@ -44,9 +45,9 @@ std::string PageNumberText(const CPageDlg& page, int32_t n);
 // Draws page `n`'s number at its placement on the page frame, in the page-number font at the
 // page zoom; `text` replaces the page-number text (it then carries its number itself).
 // Nothing without page numbers, and on page 1 when the first is skipped.
-void DrawPageNumber(CPageDlg& page, DeviceContext& dc, int32_t n, const std::optional<std::string>& text = {});
+void DrawPageNumber(const CPageDlg& page, DeviceContext& dc, int32_t n, const std::optional<std::string>& text = {});
 
 // The page settings' page text in the footnote font, centred at the top inside `rect`.
-void DrawPageText(CPageDlg& page, DeviceContext& dc, const Rect& rect);
+void DrawPageText(const CPageDlg& page, DeviceContext& dc, const Rect& rect);
 
 }  // namespace vornel

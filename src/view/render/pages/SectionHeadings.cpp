@@ -57,7 +57,7 @@ Point HeadingOffsets(const CTrackText& text, const HeadingText& heading, const D
                      int32_t anchorX) {
   if (text.x != 0) return {text.x, text.y};
   const int32_t zoom = DrawZoom(page, dc);
-  const Rect& printable = page.printableRect;
+  const Rect& printable = LastPlacesOf(page).printableRect;
   Point offsets;
   if (heading.atRight) {
     offsets.x = ToOffset(Sum(printable.right, -int64_t{anchorX}), dc, zoom, false) - kRightInset;
@@ -84,7 +84,7 @@ std::vector<LaidOutHeading> LayOutHeadings(CSystemArray& section, DeviceContext&
                                            int32_t anchorX) {
   std::vector<LaidOutHeading> laidOut;
   const int32_t zoom = DrawZoom(page, dc);
-  const Rect& printable = page.printableRect;
+  const Rect& printable = LastPlacesOf(page).printableRect;
   const int64_t left = int64_t{printable.left} - anchorX;
   const int64_t right = int64_t{printable.right} - anchorX;
   const int32_t apart = MulDiv(MulDiv(kHeadingsApartTenths, dc.LogPixelsY(), 254), zoom, 100);
@@ -150,7 +150,7 @@ void DrawEndText(CSystemArray& section, const CStaveArray& last, DeviceContext& 
     offsets = {ToOffset(Sum(area.right, -int64_t{area.left}), dc, zoom, false) - kRightInset, 0};
   }
   // Within the printable width: broken into lines and moved left as it needs.
-  const Rect& printable = page.printableRect;
+  const Rect& printable = LastPlacesOf(page).printableRect;
   CTrackText measured = text;
   measured.lastZoom = zoom;
   measured.origin = {};
@@ -175,7 +175,7 @@ int32_t EndTextBand(CSystemArray& section, DeviceContext& dc, const CPageDlg& pa
   const int32_t zoom = DrawZoom(page, dc);
   measured.lastZoom = zoom;
   measured.origin = {};
-  measured.text = WrapToWidth(measured, dc, page.printableRect.Width());
+  measured.text = WrapToWidth(measured, dc, LastPlacesOf(page).printableRect.Width());
   const int64_t bottom = int64_t{std::max(TrackTextPosition(measured, dc, zoom).y, 0)} + CalcTextRect(measured, dc).Height();
   return ScaleTruncated(bottom, 1, 1);
 }
@@ -204,7 +204,7 @@ void DrawSectionHeadings(CSystemArray& section, DeviceContext& dc, CPageDlg& pag
 void PlaceHeadingsAcross(CSystemArray& section, DeviceContext& dc, CPageDlg& page, const std::array<int, 3>& modes) {
   if (section.systems.empty() || section.systems.at(0) == nullptr) return;
   const Rect first = SystemAreaOf(*section.systems.at(0));
-  const Rect printable = page.printableRect;
+  const Rect printable = LastPlacesOf(page).printableRect;
   const int32_t zoom = DrawZoom(page, dc);
   constexpr std::array<CSystemArray::TextIndex, 3> kPlaced = {CSystemArray::kTitle, CSystemArray::kAuthor,
                                                               CSystemArray::kComments};

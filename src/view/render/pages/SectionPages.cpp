@@ -234,7 +234,7 @@ int DrawPageSlots(DeviceContext& dc, CPageDlg& page, int32_t pageIndex, const st
     if (p.last) DrawEndText(section, system, dc, page, p.reach.below);
     Rect sectionPage = printable;
     sectionPage.bottom = systemBottom;
-    section.pageRect = sectionPage;
+    PlacesOf(section).pageRect = sectionPage;
   }
   dc.SetInkGroup(0);
   DrawFootnotes(dc, page, printable);
@@ -279,12 +279,17 @@ std::vector<SlotPlace> MeasureSystems(CSystemArray& section, DeviceContext& dc, 
 }
 
 void PlaceSectionHeadings(CSystemArray& section, DeviceContext& dc, CPageDlg& page, const std::array<int, 3>& modes) {
-  if (DrawSystems(section, dc, page, 0, 0, 1, false) == 0) return;
+  // Laid out on the paper of `dc`; the paper the active layout shows stays as it was.
+  const Rect shown = LastPlacesOf(page).pageRect;
+  PlacesOf(page).pageRect = PaperRect(page, dc);
+  const int drawn = DrawSystems(section, dc, page, 0, 0, 1, false);
+  PlacesOf(page).pageRect = shown;
+  if (drawn == 0) return;
   PlaceHeadingsAcross(section, dc, page, modes);
 }
 
 CStaveArray* HitTestSystem(CSystemArray& section, size_t first, size_t count, Point point, const DrawnLayout& layout) {
-  if (!section.pageRect.Contains(point)) return nullptr;
+  if (!layout.LastPlaces(section).pageRect.Contains(point)) return nullptr;
   for (size_t s = first; s - first < count; ++s) {
     if (s >= section.systems.size()) return nullptr;
     CStaveArray* system = section.systems.at(s);

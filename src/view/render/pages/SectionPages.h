@@ -67,8 +67,8 @@ std::vector<SlotPlace> MeasureSystems(CSystemArray& section, DeviceContext& dc, 
 int DrawSystems(CSystemArray& section, DeviceContext& dc, CPageDlg& page, int32_t pageIndex, size_t first,
                 size_t count, bool headings);
 
-// The section's first system laid out on `dc`, then its title, author and comments placed
-// across the printable width of its first page (PlaceHeadingsAcross).
+// The section's first system laid out on `dc` (on the paper of `dc`), then its title, author
+// and comments placed across the printable width of its first page (PlaceHeadingsAcross).
 void PlaceSectionHeadings(CSystemArray& section, DeviceContext& dc, CPageDlg& page, const std::array<int, 3>& modes);
 
 // The system whose lines take the point, among `count` from `first`, where `layout` drew them;

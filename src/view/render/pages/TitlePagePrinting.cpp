@@ -14,6 +14,7 @@
 #include "view/draw/FontDrawing.h"
 #include "view/draw/GraphicUtil.h"
 #include "view/render/PictureText.h"
+#include "view/render/layout/DrawnLayout.h"
 #include "view/render/pages/PageFrame.h"
 #include "view/render/pages/PrintDate.h"
 #include "view/render/pages/TrackTextDrawing.h"
@@ -40,15 +41,14 @@ int32_t CountBlockPages(CRTFPreface& block, const CPageDlg& page) {
 }
 
 void PrintBlockPage(CRTFPreface& block, DeviceContext& dc, int32_t index, const CPageDlg& page) {
-  block.printInfo.currentPage = index + 1;
-  Print(block, dc, RtfPage::FromPageSettings(page));
+  PrintPage(block, dc, RtfPage::FromPageSettings(page), index + 1);
 }
 
 Size DeviceArea(const DeviceContext& dc, const CPageDlg& page) {
   const int32_t width = dc.GetDeviceCaps(HORZRES);
   const int32_t height = dc.GetDeviceCaps(VERTRES);
   if (width > 0 && height > 0) return {width, height};
-  return {page.pageRect.Width(), page.pageRect.Height()};
+  return {LastPlacesOf(page).pageRect.Width(), LastPlacesOf(page).pageRect.Height()};
 }
 
 // The page text of a contents entry: -1 without page numbers, else its page (0: not found).
@@ -90,7 +90,7 @@ int32_t ContentsLinesPerPage(const CTitlePage& titlePage) { return titlePage.max
 int32_t BuildPreliminaryPages(CTitlePage& titlePage, PageSequencing& sequence, CPageDlg& page,
                               const std::vector<std::string>& entries) {
   if (titlePage.printTitlepage != 0) sequence.AddEntry(PageSequencing::kTitlePage, 0, 0);
-  titlePage.frameRect = page.pageRect;
+  titlePage.frameRect = LastPlacesOf(page).pageRect;
   if (titlePage.printContents != 0) {
     int32_t pages = 0;
     if (titlePage.useRtf == 0) {
