@@ -1,6 +1,7 @@
 #pragma once
 // The view's layout of what it draws: where each stave's columns and note groups stood at its
-// last drawing, what one system passed on to the next, and where each meta-event was drawn.
+// last drawing, what one system passed on to the next, where each meta-event was drawn and
+// where each text stood on screen.
 // Drawing fills it; the caret, a click, a selection and a drag read it. The score's objects
 // hold none of it: each is known by its layout key, and what the layout keeps for objects that
 // are gone is dropped as it grows.
@@ -19,7 +20,9 @@
 #include "model/LayoutKey.h"
 #include "model/events/DrawnEvents.h"
 #include "model/instrument/DrawnColumns.h"
+#include "model/SizePair.h"
 #include "model/score/DrawnLines.h"
+#include "model/text/DrawnTexts.h"
 #include "view/render/layout/StavePlaces.h"
 
 namespace vornel {
@@ -28,6 +31,7 @@ class CClef;
 class CInstrument;
 class CMetaEvent;
 class CStaveArray;
+class CTrackText;
 class nChordArray;
 
 // What a layout keeps of one kind of object, by the objects' layout keys. It holds a weak
@@ -95,7 +99,16 @@ struct EventPlaces {
   std::optional<EventRect> tablature;
 };
 
-class DrawnLayout : public DrawnColumns, public DrawnEvents, public DrawnLines {
+// Where a text was last drawn on screen (drawing on paper leaves it): what a click, a drag and
+// the tracker find it by.
+struct TextPlaces {
+  Rect drawnRect;          // on the device; empty: not drawn
+  SizePair size;           // the drawn width and height
+  Point origin;            // where the anchor its position counts from stood
+  int32_t lastZoom = 100;  // the zoom it was drawn at
+};
+
+class DrawnLayout : public DrawnColumns, public DrawnEvents, public DrawnLines, public DrawnTexts {
  public:
   DrawnLayout() = default;
   DrawnLayout(const DrawnLayout&) = delete;
@@ -131,6 +144,13 @@ class DrawnLayout : public DrawnColumns, public DrawnEvents, public DrawnLines {
   void PlaceEvent(const CMetaEvent& event, int view, const Rect& covered);
   EventRect DrawnRect(const CMetaEvent& event, int view) const override;
 
+  // The text's places, made when it has none: what drawing it on screen writes.
+  TextPlaces& Places(const CTrackText& text);
+  // What its last drawing on screen left; null for a text never drawn there.
+  const TextPlaces* FindPlaces(const CTrackText& text) const;
+  Rect DrawnRect(const CTrackText& text) const override;
+  int32_t LastZoom(const CTrackText& text) const override;
+
   // Staves the layout keeps places of (those gone included until it next drops them).
   size_t Size() const { return staves_.Size(); }
   void Clear() {
@@ -138,6 +158,7 @@ class DrawnLayout : public DrawnColumns, public DrawnEvents, public DrawnLines {
     systems_.Clear();
     lines_.Clear();
     events_.Clear();
+    texts_.Clear();
   }
 
  private:
@@ -149,6 +170,7 @@ class DrawnLayout : public DrawnColumns, public DrawnEvents, public DrawnLines {
   LayoutTable<SystemPlaces> systems_;
   LayoutTable<LinePlaces> lines_;
   LayoutTable<EventPlaces> events_;
+  LayoutTable<TextPlaces> texts_;
 };
 
 // The layout drawing on this thread writes: the bound one, else the thread's own.
@@ -164,6 +186,10 @@ inline LinePlaces& PlacesOf(const CInstrument& line) { return ActiveLayout().Pla
 inline const LinePlaces& LastPlacesOf(const CInstrument& line) { return ActiveLayout().LastPlaces(line); }
 // Where the active layout's drawing put `event` in `view`.
 inline EventRect DrawnRectOf(const CMetaEvent& event, int view) { return ActiveLayout().DrawnRect(event, view); }
+
+inline TextPlaces& PlacesOf(const CTrackText& text) { return ActiveLayout().Places(text); }
+// Where the active layout's drawing put `text` (see DrawnTexts::DrawnRect).
+inline Rect DrawnRectOf(const CTrackText& text) { return ActiveLayout().DrawnRect(text); }
 
 // Makes `layout` the active one on this thread while it lives, then the one before again.
 class LayoutBinding {

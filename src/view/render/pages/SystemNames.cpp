@@ -26,9 +26,8 @@ NameWrapOverride::NameWrapOverride(const CStaveArray& system, DeviceContext& dc,
     if (std::any_of(saved_.begin(), saved_.end(), [field](const auto& s) { return s.first == field; })) continue;
     CTrackText text = d.nameText;
     text.text = *field;
-    text.lastZoom = zoom;
     if (InstrumentNameSize(*measuring, text, zoom).cx <= room) continue;
-    std::string wrapped = WrapToWidth(text, *measuring, static_cast<int32_t>(room));
+    std::string wrapped = WrapToWidth(text, *measuring, static_cast<int32_t>(room), zoom);
     if (wrapped == *field) continue;
     saved_.emplace_back(field, std::move(*field));
     *field = std::move(wrapped);
