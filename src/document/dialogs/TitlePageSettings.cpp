@@ -11,8 +11,9 @@ namespace {
 
 // A title, author or publisher written for the first time into a text never placed stands
 // where the title page puts such a text (CTitlePage::FirstPlace). The page's frame as last
-// shown gives the size, at the zoom it was shown at; before it was shown, an A4 page at the screen's 96 pixels an inch. A
-// centred text keeps its left edge in x and centres its lines within its own width.
+// shown gives the size, at the zoom the view that showed it drew the text at (`drawn`); before
+// it was shown, an A4 page at the screen's 96 pixels an inch. A centred text keeps its left
+// edge in x and centres its lines within its own width.
 void PlaceNewText(CTitlePage& page, CTitlePage::TextIndex index, const std::string& text,
                   const CTitlePageDlg::TextWidth& textWidth, const DrawnTexts* drawn) {
   CTrackText& track = page.Text(index);

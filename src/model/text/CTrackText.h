@@ -94,7 +94,8 @@ class CTrackText : public Persistent {
   void SetPlacement(const Rect& deviceRect, int32_t pixelsPerInchX, int32_t pixelsPerInchY);
   // Lays the text out in a box at a zoom: the box is normalised, the span becomes its right
   // and bottom, x follows `mode` from the measured width, and a given top replaces y. A text
-  // with content then records the anchor and zoom and takes its device rectangle as its position.
+  // with content then records the anchor and zoom and takes its device rectangle as its
+  // position.
   void PlaceInBox(Rect box, int mode, std::optional<int32_t> top, SizePair measured, Point anchor,
                   int32_t zoomPercent, int32_t pixelsPerInchX, int32_t pixelsPerInchY);
   // After a drag: the new top-left corner (logical units) becomes the position; the device
