@@ -57,7 +57,7 @@ std::unique_ptr<CVornelTabDoc> TitlePage() {
   titlePage.formattedTitle.text =
       "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Times New Roman;}}\\pard\\qc\\i\\fs28 Seaven Teares figured in "
       "seaven passionate Pavans\\i0\\par\\fs20 set forth for the Lute, Viols, or Violons, in five parts\\par}";
-  titlePage.formattedTitle.SetDefaultRect(150, 780, 500, 100);
+  titlePage.formattedTitle.SetDefaultRect({}, 150, 780, 500, 100);
   titlePage.picture.path = Picture();
   titlePage.picture.x = 100;
   titlePage.picture.y = 250;

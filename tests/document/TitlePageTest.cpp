@@ -200,7 +200,7 @@ TEST(TitlePageXml, WritesThePreliminariesInTheirOrderAndReadsThemBack) {
   EXPECT_STREQ(read.ReadXml(parsed.FirstChildElement())->Name(), "associations");
   EXPECT_EQ(read.secondFont, CTitlePage().secondFont);
   EXPECT_EQ(read.Text(CTitlePage::kTitle).text, "Pièces de luth");
-  EXPECT_EQ(read.formattedTitle.drawnRect, (Rect{200, 200, 600, 300}));
+  EXPECT_EQ(read.formattedTitle.storedRect, (Rect{200, 200, 600, 300}));
   EXPECT_EQ(read.imageList.captions.at(0), "{\\rtf1 f. 1r}");
   tinyxml2::XMLDocument again;
   again.InsertEndChild(read.WriteXml(again));

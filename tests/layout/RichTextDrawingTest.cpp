@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -299,11 +300,10 @@ TEST(RichTrackText, DrawnOnTheTitlePageWithItsTracker) {
   placement.origin = Point{10, 20};
   placement.zoom = 50;
   RecordingDevice dc(96);
-  DrawOnTitlePage(title, dc, placement);
-  // Placed at x, y at the zoom plus the origin, its width kept and its height measured.
+  // Placed at x, y at the zoom plus the origin, its width kept and its height measured; where
+  // it stands on the device is the caller's to keep.
+  EXPECT_EQ(DrawOnTitlePage(title, dc, placement), title.storedRect);
   EXPECT_EQ(title.storedRect, (Rect{60, 40, 360, 56}));
-  EXPECT_EQ(title.drawnRect, title.storedRect);
-  EXPECT_EQ(title.size.cx, 300);
   EXPECT_EQ(LinesStartingWith(dc.Log(), "TextOut").size(), 1u);
   // The dotted tracker with its eight handles outside.
   EXPECT_EQ(LinesStartingWith(dc.Log(), "Rectangle 60 40 360 56").size(), 1u);
@@ -312,7 +312,7 @@ TEST(RichTrackText, DrawnOnTheTitlePageWithItsTracker) {
   // On paper the screen rectangle is scaled to the printer; no tracker.
   RecordingDevice printer(192, true);
   title.origin = Point{10, 20};
-  DrawOnTitlePage(title, printer, placement);
+  EXPECT_EQ(DrawOnTitlePage(title, printer, placement), std::nullopt);
   EXPECT_EQ(LinesStartingWith(printer.Log(), "FillSolidRect").size(), 0u);
   EXPECT_EQ(LinesStartingWith(printer.Log(), "IntersectClipRect").at(0), "IntersectClipRect 110 60 710 92");
 
@@ -332,10 +332,10 @@ TEST(RichTrackText, DrawnScaledOnASystem) {
   placement.origin = Point{5, 5};
   placement.selected = true;
   RecordingDevice dc(96);
-  DrawScaled(box, dc, placement);
+  const std::optional<Rect> drawn = DrawScaled(box, dc, placement, box.UndrawnRect());
   // A text never drawn gets the default rectangle at its position.
   EXPECT_EQ(box.storedRect, (Rect{30, 50, 430, 150}));
-  EXPECT_EQ(box.lastZoom, 100);
+  EXPECT_EQ(drawn, box.storedRect);
   EXPECT_EQ(LinesStartingWith(dc.Log(), "TextOut").size(), 1u);
   EXPECT_EQ(LinesStartingWith(dc.Log(), "FillSolidRect").size(), 8u);
   // Moved by its offset from the origin.
@@ -343,7 +343,7 @@ TEST(RichTrackText, DrawnScaledOnASystem) {
   box.dy = 10;
   placement.selected = false;
   RecordingDevice moved(96);
-  DrawScaled(box, moved, placement);
+  DrawScaled(box, moved, placement, *drawn);
   EXPECT_EQ(box.storedRect, (Rect{25, 15, 425, 115}));
   EXPECT_TRUE(LinesStartingWith(moved.Log(), "FillSolidRect").empty());
 }

@@ -75,7 +75,7 @@ TEST(DrawContext, PrintedOffsetsScaleFromTheScreenTheDocumentsViewRecorded) {
   text.y = 48;
   RecordingDevice printer(300, true);
   // Without a context, or before a view recorded one, the screen counts as 96 dpi.
-  EXPECT_EQ(TrackTextPosition(text, printer, 100), (Point{375, 150}));
+  EXPECT_EQ(TrackTextPosition(text, {}, printer, 100), (Point{375, 150}));
 
   struct Case {
     Size recorded;
@@ -92,7 +92,7 @@ TEST(DrawContext, PrintedOffsetsScaleFromTheScreenTheDocumentsViewRecorded) {
     RecordScreenDpi(page, c.recorded);
     const PageDrawSettings settings = DrawSettingsOf(page, 100, false);
     const DrawContext context(printer, settings);
-    EXPECT_EQ(TrackTextPosition(text, printer, 100), c.printed) << c.recorded.cx << "x" << c.recorded.cy;
+    EXPECT_EQ(TrackTextPosition(text, {}, printer, 100), c.printed) << c.recorded.cx << "x" << c.recorded.cy;
   }
 
   // Two documents whose views drew on different screens print side by side, each from its own.
@@ -105,8 +105,8 @@ TEST(DrawContext, PrintedOffsetsScaleFromTheScreenTheDocumentsViewRecorded) {
   RecordingDevice otherPrinter(300, true);
   const DrawContext first(printer, wideSettings);
   const DrawContext second(otherPrinter, narrowSettings);
-  EXPECT_EQ(TrackTextPosition(text, printer, 100), (Point{250, 100}));
-  EXPECT_EQ(TrackTextPosition(text, otherPrinter, 100), (Point{500, 200}));
+  EXPECT_EQ(TrackTextPosition(text, {}, printer, 100), (Point{250, 100}));
+  EXPECT_EQ(TrackTextPosition(text, {}, otherPrinter, 100), (Point{500, 200}));
 }
 
 }  // namespace

@@ -99,7 +99,7 @@ inline std::unique_ptr<CVornelTabDoc> EditionDocument(const EditionOptions& o) {
   CRTFTrackText& formatted = settings.titlePage.formattedTitle;
   formatted.text = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Times New Roman;}}\\pard\\qc\\i\\fs28 Seaven Teares "
                    "figured in seaven passionate Pavans\\i0\\par\\fs20 set forth for the Lute\\par}";
-  formatted.SetDefaultRect(0, 520, 400, 160);
+  formatted.SetDefaultRect({}, 0, 520, 400, 160);
   // Centred across the page as the title-page view lays them out (zoom-100 screen pixels).
   RecordingDevice screen(96, false, PangoTextEngine::Shared());
   CenterTitleTexts(settings, screen);

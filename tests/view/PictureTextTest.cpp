@@ -15,6 +15,7 @@
 #include "support/ScriptedPrompts.h"
 #include "view/draw/DrawContext.h"
 #include "view/render/PictureText.h"
+#include "view/render/layout/DrawnLayout.h"
 #include "view/render/pages/DocumentPages.h"
 
 namespace vornel {
@@ -47,7 +48,7 @@ TEST(PictureText, ACorpusPictureAtHalfAndDoubleSize) {
     RecordingDevice dc(96, false);
     const Rect r = DrawPicture(dc, picture, c.zoom, {10, 20});
     EXPECT_EQ(BitmapDestination(dc.Log()), c.destination) << c.size << " " << c.zoom;
-    EXPECT_EQ(r, picture.drawnRect);
+    EXPECT_EQ(r, DrawnRectOf(picture));
   }
 }
 

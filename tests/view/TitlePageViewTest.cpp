@@ -23,6 +23,7 @@
 #include "platform/draw/TextFaces.h"
 #include "support/ScriptedRichTextEditor.h"
 #include "view/render/PictureText.h"
+#include "view/render/pages/DocumentSettingsDrawing.h"
 #include "view/settings/SettingsCommands.h"
 #include "view/titlepage/CTitlePageView.h"
 #include "view/titlepage/TitlePageCommands.h"
@@ -50,7 +51,7 @@ std::unique_ptr<CVornelTabDoc> TitlePageDocument() {
   title.y = 200;
   CRTFTrackText& formatted = settings.titlePage.formattedTitle;
   formatted.text = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Times New Roman;}}\\pard\\qc\\i Seaven Teares\\par}";
-  formatted.SetDefaultRect(200, 600, 300, 120);
+  formatted.SetDefaultRect({}, 200, 600, 300, 120);
   return doc;
 }
 
@@ -132,6 +133,33 @@ TEST(TitlePageView, ADraggedTextKeepsItsPlaceAfterSaveAndReopen) {
       EXPECT_EQ(element->rect, moved[i]) << i << extension;
     }
     fs::remove(path);
+  }
+}
+
+// Printing the title page between two paints, on a printer's resolution and from its paper's
+// corner, leaves where the window drew each text: a drag then moves the text from where the
+// window shows it.
+TEST(TitlePageView, APrintBetweenPaintsLeavesWhereADragStarts) {
+  Rig rig(TitlePageDocument());
+  CDocumentSettings& settings = rig.doc->settings;
+  settings.titlePage.printTitlepage = 1;
+  settings.pageSettings.zoom = 150;
+  rig.view.UpdateScrollSizes();
+  rig.Draw();
+  for (const Draggable& d : kDraggables) {
+    const std::optional<Element> element = rig.Find(d.kind, d.index);
+    ASSERT_TRUE(element) << static_cast<int>(d.kind);
+    RecordingDevice printer(300, true, PangoTextEngine::Shared());
+    DrawTitlePage(settings, printer);
+    ASSERT_NE(printer.Log().find("Lachrimae"), std::string::npos) << printer.Log();
+    const Point from = rig.Middle(*element);
+    EXPECT_TRUE(rig.Drag(from, {from.x + 37, from.y - 23}));
+    rig.Draw();
+    ASSERT_TRUE(rig.Find(d.kind, d.index));
+    // Kept at zoom 100, the offset comes back within a pixel at 150.
+    const Rect moved = rig.Find(d.kind, d.index)->rect;
+    EXPECT_NEAR(moved.left, element->rect.left + 37, 1) << static_cast<int>(d.kind);
+    EXPECT_NEAR(moved.top, element->rect.top - 23, 1) << static_cast<int>(d.kind);
   }
 }
 

@@ -10,6 +10,7 @@
 
 #include "document/CTitlePage.h"
 #include "document/dialogs/FacsimileListEditing.h"
+#include "model/text/DrawnTexts.h"
 
 namespace vornel {
 
@@ -48,8 +49,9 @@ struct CTitlePageDlg {
   using TextWidth = std::function<int32_t(const CTrackText&)>;
   // OK: every field into the title page (the picture taken from the path, to be loaded when
   // next drawn). A title, author or publisher written into a text never placed is centred
-  // across the page by its width. False, with nothing stored, when a field is out of range.
-  bool Store(CTitlePage& page, const TextWidth& width) const;
+  // across the page by its width, on the page as `drawn` (the view that shows the title page)
+  // last drew it. False, with nothing stored, when a field is out of range.
+  bool Store(CTitlePage& page, const TextWidth& width, const DrawnTexts* drawn = nullptr) const;
   // "CLEAR": no picture, full size.
   void ClearImage();
   // The three boxes that only mean something with a table of contents.

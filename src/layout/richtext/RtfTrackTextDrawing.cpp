@@ -48,15 +48,16 @@ void DrawTracker(DeviceContext& dc, const Rect& rect, int32_t style, int32_t han
   dc.RestoreDC(saved);
 }
 
-void DrawScaled(CRTFTrackText& text, DeviceContext& dc, const RichTextPlacement& placement) {
-  if (!Drawable(text)) return;
+std::optional<Rect> DrawScaled(CRTFTrackText& text, DeviceContext& dc, const RichTextPlacement& placement,
+                               const Rect& lastDrawn) {
+  if (!Drawable(text)) return std::nullopt;
   const bool printing = dc.IsPrinting();
-  text.lastZoom = placement.zoom;
   const Point origin = printing ? Point{} : placement.origin;
-  if (text.drawnRect.top == text.drawnRect.bottom) {
-    text.SetDefaultRect(text.x, text.y, placement.defaultWidth, placement.defaultHeight);
+  Rect rect = lastDrawn;
+  if (rect.top == rect.bottom) {
+    text.SetDefaultRect(rect, text.x, text.y, placement.defaultWidth, placement.defaultHeight);
+    rect = text.storedRect;
   }
-  Rect rect = text.drawnRect;
   rect.Normalize();
   if (text.dx != 0) {
     const int32_t dx = placement.zoom != 100 ? MulDiv(text.dx, placement.zoom, 100) : text.dx;
@@ -68,18 +69,15 @@ void DrawScaled(CRTFTrackText& text, DeviceContext& dc, const RichTextPlacement&
   rect.bottom = rect.top + stored.Height();
   if (printing) rect = ToPrinter(rect, dc, placement);
   rect.Normalize();
-  if (!printing) {
-    text.drawnRect = rect;
-    text.storedRect = rect;
-  }
+  if (!printing) text.storedRect = rect;
   CRichDrawText(text.text).Draw(dc, rect, printing ? 100 : placement.zoom);
-  if (printing) return;
+  if (printing) return std::nullopt;
   if (placement.selected) DrawTracker(dc, rect, text.trackerStyle, text.handleSize);
-  text.drawnRect = ToDevice(dc, rect);
+  return ToDevice(dc, rect);
 }
 
-void DrawOnTitlePage(CRTFTrackText& text, DeviceContext& dc, const RichTextPlacement& placement) {
-  if (!Drawable(text)) return;
+std::optional<Rect> DrawOnTitlePage(CRTFTrackText& text, DeviceContext& dc, const RichTextPlacement& placement) {
+  if (!Drawable(text)) return std::nullopt;
   const bool printing = dc.IsPrinting();
   Rect stored = text.storedRect;
   stored.Normalize();
@@ -98,12 +96,10 @@ void DrawOnTitlePage(CRTFTrackText& text, DeviceContext& dc, const RichTextPlace
   const CRichDrawText rich(text.text);
   if (rect.Height() == 0) rich.MeasureHeight(dc, rect);
   rich.Draw(dc, rect, printing ? 100 : placement.zoom);
-  text.size = {rect.Width(), rect.Height()};
-  if (printing) return;
-  text.lastZoom = placement.zoom;
+  if (printing) return std::nullopt;
   text.storedRect = rect;
   DrawTracker(dc, rect, text.trackerStyle, text.handleSize);
-  text.drawnRect = ToDevice(dc, rect);
+  return ToDevice(dc, rect);
 }
 
 }  // namespace vornel

@@ -15,20 +15,16 @@ bool CRTFTrackText::operator==(const CRTFTrackText& o) const {
   return CTrackText::operator==(o) && storedRect == o.storedRect && handleSize == o.handleSize;
 }
 
-void CRTFTrackText::SetDefaultRect(int32_t left, int32_t top, int32_t width, int32_t height) {
-  drawnRect.left = left;
-  drawnRect.top = top;
-  drawnRect.right = left + width;
-  if (drawnRect.bottom == 0) drawnRect.bottom = top + height / 2;
-  storedRect = drawnRect;
+void CRTFTrackText::SetDefaultRect(const Rect& drawn, int32_t left, int32_t top, int32_t width, int32_t height) {
+  storedRect = {left, top, left + width, drawn.bottom == 0 ? top + height / 2 : drawn.bottom};
   x = left;
   y = top;
 }
 
-void CRTFTrackText::CenterBetween(int32_t left, int32_t right) {
+int32_t CRTFTrackText::CenterBetween(int32_t left, int32_t right, int32_t drawnZoom) {
   // The stored rectangle is where the last drawing put the text, in the drawing's own units,
-  // as `left` and `right` are; the drawn one is the same on the device, and x its left edge
-  // from the origin at zoom 100. All three move across alike; nothing moves up or down.
+  // as `left` and `right` are, and x its left edge from the origin at zoom 100. Both move
+  // across alike; nothing moves up or down.
   Rect placed = storedRect;
   placed.Normalize();
   const int64_t shift = int64_t{left} + (int64_t{right} - left) / 2 - placed.Width() / 2 - placed.left;
@@ -37,10 +33,9 @@ void CRTFTrackText::CenterBetween(int32_t left, int32_t right) {
   };
   storedRect.left = moved(storedRect.left);
   storedRect.right = moved(storedRect.right);
-  drawnRect.left = moved(drawnRect.left);
-  drawnRect.right = moved(drawnRect.right);
-  const int32_t zoom = lastZoom > 0 ? lastZoom : 100;
+  const int32_t zoom = drawnZoom > 0 ? drawnZoom : 100;
   x = static_cast<int32_t>(std::clamp<int64_t>(int64_t{x} + shift * 100 / zoom, INT32_MIN, INT32_MAX));
+  return static_cast<int32_t>(std::clamp<int64_t>(shift, INT32_MIN, INT32_MAX));
 }
 
 bool CRTFTrackText::EditRtf() {
@@ -69,7 +64,6 @@ void CRTFTrackText::Load(ArchiveReader& ar) {
   storedRect.bottom = ar.ReadI32();
   origin.x = ar.ReadI32();
   origin.y = ar.ReadI32();
-  drawnRect = storedRect;
 }
 
 tinyxml2::XMLElement* CRTFTrackText::WriteXml(tinyxml2::XMLDocument& doc, std::string_view name) const {
@@ -99,7 +93,6 @@ const tinyxml2::XMLElement* CRTFTrackText::ReadXml(const tinyxml2::XMLElement* e
     origin.x = ReadIntAttribute(tracker, "offet-cx");
     origin.y = ReadIntAttribute(tracker, "offet-cy");
   }
-  drawnRect = storedRect;
   return element->NextSiblingElement();
 }
 

@@ -26,12 +26,16 @@ class CRTFTrackText : public CTrackText {
 
   std::unique_ptr<CTrackText> Clone() const override { return std::make_unique<CRTFTrackText>(*this); }
 
-  // The drawn rectangle at (x, y), `width` wide; its bottom at y + height / 2 only when it
-  // had none. The stored rectangle follows, and (x, y) becomes the position.
-  void SetDefaultRect(int32_t left, int32_t top, int32_t width, int32_t height);
-  // Moves the text across so that its rectangle as last drawn is centred between two x
-  // positions of that drawing; its height on the page stays.
-  void CenterBetween(int32_t left, int32_t right);
+  // Where a text never drawn stands: its stored rectangle.
+  Rect UndrawnRect() const override { return storedRect; }
+  // The stored rectangle becomes `drawn` (where the text was last drawn) moved to (x, y),
+  // `width` wide, its bottom at y + height / 2 only when `drawn` had none; (x, y) becomes the
+  // position.
+  void SetDefaultRect(const Rect& drawn, int32_t left, int32_t top, int32_t width, int32_t height);
+  // Moves the text across so that its rectangle as last drawn (at `drawnZoom`) is centred
+  // between two x positions of that drawing; its height on the page stays. Returns how far it
+  // moved, in the drawing's units, for the view to move where it drew the text.
+  int32_t CenterBetween(int32_t left, int32_t right, int32_t drawnZoom);
   // Opens the rich-text editor on the RTF; on OK keeps the result (an empty text when the
   // user cleared it) and returns true. Drawing belongs to the layout area
   // (layout/richtext/RtfTrackTextDrawing.h).

@@ -56,9 +56,9 @@ const tinyxml2::XMLElement* CTextStack::ReadFontsXml(const tinyxml2::XMLElement*
 void CTextStack::CalcTextRects(int32_t left, int32_t top, int32_t right, int32_t bottom, const Measure& measure) {
   for (const auto& text : items()) {
     if (!text || text->flags == 0 || text->IsPicture()) continue;
-    text->size = measure(*text);
+    const SizePair size = measure(*text);
     text->span = {std::max(left, right), std::max(top, bottom)};
-    text->x = left + (right - left) / 2 - text->size.cx / 2;
+    text->x = left + (right - left) / 2 - size.cx / 2;
   }
 }
 

@@ -30,10 +30,9 @@ std::unique_ptr<CTrackText> CTrackText::CreateByClassName(std::string_view name)
 }
 
 bool CTrackText::operator==(const CTrackText& o) const {
-  return alignment == o.alignment && font == o.font && size == o.size && text == o.text && span == o.span &&
+  return alignment == o.alignment && font == o.font && text == o.text && span == o.span &&
          descriptor == o.descriptor && zoom == o.zoom && flags == o.flags && dx == o.dx && dy == o.dy &&
-         origin == o.origin && x == o.x && y == o.y && drawnRect == o.drawnRect && trackerStyle == o.trackerStyle &&
-         lastZoom == o.lastZoom;
+         origin == o.origin && x == o.x && y == o.y && trackerStyle == o.trackerStyle;
 }
 
 void CTrackText::CopyFrom(const CTrackText& other) {
@@ -68,14 +67,14 @@ void CTrackText::SetPlacement(const Rect& deviceRect, int32_t pixelsPerInchX, in
   y = ScaleTruncated(offsetY, 100, z);
   if (pixelsPerInchX > 0) dx = ScaleTruncated(offsetX, 254, pixelsPerInchX);
   if (pixelsPerInchY > 0) dy = ScaleTruncated(offsetY, 254, pixelsPerInchY);
-  drawnRect = deviceRect;
 }
 
 void CTrackText::PlaceInBox(Rect box, int mode, std::optional<int32_t> top, SizePair measured,
                             Point anchor, int32_t zoomPercent, int32_t pixelsPerInchX,
                             int32_t pixelsPerInchY) {
   box.Normalize();
-  if (!IsPicture()) size = measured;
+  // A picture is never measured as text: it is placed as having no extent.
+  const SizePair size = IsPicture() ? SizePair{} : measured;
   span = {box.right, box.bottom};
   switch (mode) {
     case kPlaceRight:
@@ -135,7 +134,6 @@ void CTrackText::Load(ArchiveReader& ar) {
   dy = SaneStoredLength(ar.ReadI32());
   // Texts of older files carry no flags and are shown.
   flags = ar.VersionAtLeast("7.4") ? ar.ReadU32() : kVisible;
-  drawnRect = {};
 }
 
 tinyxml2::XMLElement* CTrackText::WriteXml(tinyxml2::XMLDocument& doc) const {

@@ -3,7 +3,8 @@
 // titles, headings, captions, the page-number text and the texts of pictures. Its position is
 // kept at zoom 100 relative to an anchor (the page or frame origin), with an offset in tenths
 // of a millimetre; measuring and drawing belong to the drawing layer, the arithmetic that
-// turns device rectangles into stored positions is here.
+// turns device rectangles into stored positions is here. Where a view last drew the text is the
+// view's: it knows the text by its layout key (model/text/DrawnTexts.h).
 
 #include <tinyxml2.h>
 
@@ -14,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "model/LayoutKey.h"
 #include "platform/draw/DrawTypes.h"
 #include "model/text/dfLogFont.h"
 #include "platform/archive/Persistent.h"
@@ -44,7 +46,6 @@ class CTrackText : public Persistent {
 
   uint32_t alignment = kAlignLeft;
   dfLogFont font;
-  SizePair size;            // last drawn width and height, device units
   std::string text;         // lines separated by line feeds
   SizePair span;            // right and bottom limits used when centring
   std::string descriptor;   // role name such as "tp-title"
@@ -52,12 +53,13 @@ class CTrackText : public Persistent {
   uint32_t flags = kVisible;
   int32_t dx = 0;           // offset from the anchor, tenths of a millimetre
   int32_t dy = 0;
-  Point origin;       // device position of the anchor at the last layout
+  // Device position of the anchor the position was computed from: a rich text keeps it in its
+  // files; a drag and PlaceInBox set it.
+  Point origin;
   int32_t x = 0;            // position at zoom 100 relative to the origin
   int32_t y = 0;
-  Rect drawnRect;     // the tracker's rectangle: where the text was last drawn
   int32_t trackerStyle = kTrackerSolid;
-  int32_t lastZoom = 100;   // zoom of the last drawing
+  LayoutKey layoutKey;      // what a view's layout knows the text by
 
   CTrackText();
   explicit CTrackText(std::string_view descriptorName);
@@ -66,7 +68,7 @@ class CTrackText : public Persistent {
   CTrackText(CTrackText&&) = default;
   CTrackText& operator=(CTrackText&&) = default;
 
-  // Every field alike, the places of the last drawing included.
+  // Every field alike.
   bool operator==(const CTrackText& other) const;
 
   virtual std::unique_ptr<CTrackText> Clone() const { return std::make_unique<CTrackText>(*this); }
@@ -77,6 +79,9 @@ class CTrackText : public Persistent {
   void SetText(std::string_view newText) { text = std::string(newText); }
   // Pictures are placed like texts but never measured as text.
   virtual bool IsPicture() const { return false; }
+  // Where a view that never drew the text finds it: nowhere, but for a rich text that keeps
+  // its rectangle.
+  virtual Rect UndrawnRect() const { return {}; }
 
   // Takes the text, font, alignment, flags, offsets, span, origin, position and zoom.
   void CopyFrom(const CTrackText& other);
@@ -89,7 +94,8 @@ class CTrackText : public Persistent {
   void SetPlacement(const Rect& deviceRect, int32_t pixelsPerInchX, int32_t pixelsPerInchY);
   // Lays the text out in a box at a zoom: the box is normalised, the span becomes its right
   // and bottom, x follows `mode` from the measured width, and a given top replaces y. A text
-  // with content then records the anchor and zoom and stores its device rectangle.
+  // with content then records the anchor and zoom and takes its device rectangle as its
+  // position.
   void PlaceInBox(Rect box, int mode, std::optional<int32_t> top, SizePair measured, Point anchor,
                   int32_t zoomPercent, int32_t pixelsPerInchX, int32_t pixelsPerInchY);
   // After a drag: the new top-left corner (logical units) becomes the position; the device
@@ -101,8 +107,7 @@ class CTrackText : public Persistent {
   std::string_view ClassName() const override { return kClassName; }
   // Font, text, position, alignment, offsets and flags.
   void Store(ArchiveWriter& ar) const override;
-  // The flags only from version "7.4" on (older texts are visible); the drawn rectangle is
-  // cleared.
+  // The flags only from version "7.4" on (older texts are visible).
   void Load(ArchiveReader& ar) override;
 
   // "track-text" with the text as its content.

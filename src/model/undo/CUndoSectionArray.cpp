@@ -13,16 +13,14 @@ namespace vornel {
 
 namespace {
 
-// Where a text was last laid out and drawn (its zoom, size and origin), which no record keeps;
-// the copy's texts otherwise hold what the original's hold.
+// What placing a text left in it (its span, zoom and anchor) and its tracker's style, which no
+// record keeps; the copy's texts otherwise hold what the original's hold. Where a view drew the
+// text is the view's, and a copy is drawn anew.
 void CopyTextLayout(const CTrackText& from, CTrackText& to) {
-  to.size = from.size;
   to.span = from.span;
   to.zoom = from.zoom;
   to.origin = from.origin;
-  to.drawnRect = from.drawnRect;
   to.trackerStyle = from.trackerStyle;
-  to.lastZoom = from.lastZoom;
 }
 
 // What bar cutting, numbering and the last layout computed for a system and its lines, taken

@@ -77,11 +77,13 @@ int DoubleClickSystem(CSystemArray& section, int32_t pageIndex, Point point, con
     CStaveArray* system = section.systems.at(s);
     if (system == nullptr) continue;
     const SystemCaption& caption = system->Caption();
-    if (!caption.captionText.drawnRect.IsEmpty() && caption.captionText.drawnRect.Contains(point)) {
+    const Rect captionText = layout.DrawnRect(caption.captionText);
+    if (!captionText.IsEmpty() && captionText.Contains(point)) {
       section.activeSystem = static_cast<int32_t>(s);
       return 1;
     }
-    if (!caption.rtfBox.drawnRect.IsEmpty() && caption.rtfBox.drawnRect.Contains(point)) {
+    const Rect rtfBox = layout.DrawnRect(caption.rtfBox);
+    if (!rtfBox.IsEmpty() && rtfBox.Contains(point)) {
       std::string rtf = caption.rtfBox.text;
       if (EditRichText(rtf) && rtf != caption.rtfBox.text) system->EditCaption().rtfBox.text = std::move(rtf);
       return 0;
@@ -119,7 +121,9 @@ bool EditTrackTextAt(CBriotabDoc& doc, Point point, const DrawnLayout& layout) {
   CSystemArray& section = *doc.GetActiveSection();
   for (size_t i = 0; i < section.texts.size(); ++i) {
     CTrackText* text = section.texts.at(i);
-    if (text == nullptr || text->drawnRect.IsEmpty() || !text->drawnRect.Contains(point)) continue;
+    if (text == nullptr) continue;
+    const Rect drawn = layout.DrawnRect(*text);
+    if (drawn.IsEmpty() || !drawn.Contains(point)) continue;
     SectionEditors().EditTrackText(*text);
     doc.ApplySectionFonts(0);
     doc.ApplySectionFonts(1);

@@ -72,9 +72,7 @@ void DrawingStaveRenderer::DrawStaveJoin(DeviceContext& dc, int32_t x, int32_t t
 
 Size InstrumentNameSize(DeviceContext& dc, const CTrackText& name, int32_t zoom) {
   if (name.text.empty() || name.flags == 0) return {};
-  CTrackText drawn = name;
-  drawn.lastZoom = zoom;
-  const Rect r = CalcTextRect(drawn, dc);
+  const Rect r = CalcTextRect(name, dc, zoom);
   return {r.Width(), r.Height()};
 }
 

@@ -19,6 +19,7 @@
 #include "view/draw/DrawContext.h"
 #include "view/draw/FontDrawing.h"
 #include "view/draw/GraphicUtil.h"
+#include "view/render/layout/DrawnLayout.h"
 
 namespace vornel {
 
@@ -192,7 +193,7 @@ Rect DrawPictureAt(DeviceContext& dc, DIBornament& picture, int32_t zoom, Point 
     image = DrawPlaceholder(dc, picture, PlaceholderBox(dc.LogPixelsX(), dc.LogPixelsY(), picture, z, at));
   }
   const Rect covered = withCaption ? UnionRect(image, DrawCaption(dc, picture, z, image)) : image;
-  picture.drawnRect = covered;
+  if (!dc.IsPrinting()) PlacesOf(picture).drawnRect = covered;
   return covered;
 }
 

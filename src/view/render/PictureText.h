@@ -54,7 +54,8 @@ bool LoadImageFile(PictureCache& pictures, DIBornament& picture, const std::stri
 bool BrowseImage(PictureCache& pictures, DIBornament& picture);
 
 // Draws the picture with its offsets from `anchor` at `zoom` percent; returns what it
-// covered, empty (and nothing drawn) for a picture without a path.
+// covered, empty (and nothing drawn) for a picture without a path. On screen the active layout
+// keeps what it covered as where the picture was drawn.
 Rect DrawPicture(DeviceContext& dc, DIBornament& picture, int32_t zoom, Point anchor);
 // The same with the picture's top left at `at`, whatever its offsets; the caption only when
 // asked for.

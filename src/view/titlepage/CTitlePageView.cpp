@@ -15,6 +15,7 @@
 #include "platform/text/FormatText.h"
 #include "view/FramePanes.h"
 #include "view/render/PictureText.h"
+#include "view/render/layout/DrawnLayout.h"
 #include "view/render/pages/DocumentPages.h"
 #include "view/render/pages/DocumentSettingsDrawing.h"
 #include "view/render/pages/TrackTextDrawing.h"
@@ -75,10 +76,13 @@ void CTitlePageView::OnDraw(DeviceContext& dc) {
     const Size dpi = Window().Resolution();
     RecordScreenDpi(settings.pageSettings, dpi);
   }
-  // A text left out of this drawing is not there to be clicked.
-  for (CTextStack* stack : {&settings.texts, &settings.titlePage.texts}) {
-    for (const auto& text : stack->items()) {
-      if (text != nullptr) text->drawnRect = {};
+  // A text left out of this drawing is not there to be clicked. The view binds no layout of
+  // its own: the title page's places are kept in this thread's, which drawing on paper leaves.
+  if (!dc.IsPrinting()) {
+    for (CTextStack* stack : {&settings.texts, &settings.titlePage.texts}) {
+      for (const auto& text : stack->items()) {
+        if (text != nullptr) PlacesOf(*text).drawnRect = {};
+      }
     }
   }
   lastDrawing_ = DrawTitlePageView(doc_, dc);
@@ -92,19 +96,19 @@ void CTitlePageView::CollectElements() {
   elements_.clear();
   const CDocumentSettings& settings = doc_.settings;
   const CTitlePage& titlePage = settings.titlePage;
+  const DrawnLayout& layout = ActiveLayout();
   for (size_t i = 0; i < settings.texts.size(); ++i) {
     const CTrackText* text = settings.texts.at(i);
-    if (text != nullptr && !text->drawnRect.IsEmpty()) {
-      elements_.push_back({Element::Kind::kDocumentText, i, text->drawnRect});
-    }
+    if (text == nullptr) continue;
+    const Rect drawn = layout.DrawnRect(*text);
+    if (!drawn.IsEmpty()) elements_.push_back({Element::Kind::kDocumentText, i, drawn});
   }
   for (const CTitlePage::TextIndex index : {CTitlePage::kTitle, CTitlePage::kAuthor, CTitlePage::kPublisher}) {
-    const CTrackText& text = titlePage.Text(index);
-    if (!text.drawnRect.IsEmpty()) elements_.push_back({Element::Kind::kTitlePageText, index, text.drawnRect});
+    const Rect drawn = layout.DrawnRect(titlePage.Text(index));
+    if (!drawn.IsEmpty()) elements_.push_back({Element::Kind::kTitlePageText, index, drawn});
   }
-  if (!titlePage.picture.drawnRect.IsEmpty()) {
-    elements_.push_back({Element::Kind::kPicture, 0, titlePage.picture.drawnRect});
-  }
+  const Rect picture = layout.DrawnRect(titlePage.picture);
+  if (!picture.IsEmpty()) elements_.push_back({Element::Kind::kPicture, 0, picture});
   const CRTFTrackText& formatted = titlePage.formattedTitle;
   if (!formatted.text.empty() && (formatted.flags & CTrackText::kVisible) != 0) {
     Rect rect = formatted.storedRect;
@@ -194,14 +198,17 @@ void CTitlePageView::DrawOverlays(DeviceContext& dc) const {
 void CTitlePageView::MoveElement(const Element& element, Point offset) {
   CTrackText* text = TextOf(element);
   if (text == nullptr) return;
-  // Where the text's anchor stands now, and there moved by the offset, back at zoom 100.
-  const int32_t zoom = SaneZoom(text->lastZoom);
+  // Where the text's anchor stands now, as the last drawing put it, and there moved by the
+  // offset, back at zoom 100.
+  const TextPlaces* drawn = ActiveLayout().FindPlaces(*text);
+  const int32_t zoom = SaneZoom(drawn != nullptr ? drawn->lastZoom : 100);
   text->zoom = zoom;
+  if (drawn != nullptr) text->origin = drawn->origin;
   const Point anchor{text->origin.x + MulDiv(text->x, zoom, 100), text->origin.y + MulDiv(text->y, zoom, 100)};
   text->MoveTo({anchor.x + offset.x, anchor.y + offset.y});
   const Size dpi = Window().Resolution();
   text->ConvertPendingOffsets(dpi.cx, dpi.cy);
-  text->drawnRect.Offset(offset.x, offset.y);
+  if (drawn != nullptr) PlacesOf(*text).drawnRect.Offset(offset.x, offset.y);
   if (element.kind == Element::Kind::kFormattedTitle) {
     // Printing places the rich text by its kept rectangle.
     doc_.settings.titlePage.formattedTitle.storedRect.Offset(offset.x, offset.y);

@@ -88,14 +88,12 @@ TEST(TrackTextRecord, FlagsFromSevenFourOnOlderTextsAreVisible) {
     ArchiveReader r(bytes, c.version);
     CTrackText t;
     t.flags = 0;
-    t.drawnRect = {1, 2, 3, 4};
     t.Load(r);
     EXPECT_TRUE(r.AtEnd()) << c.version;
     EXPECT_EQ(t.flags, c.hasFlags ? 9u : 1u) << c.version;
     EXPECT_EQ(t.text, "Hi");
     EXPECT_EQ(t.y, -10);
     EXPECT_EQ(t.dy, 25);
-    EXPECT_EQ(t.drawnRect, Rect{});
   }
 }
 
@@ -216,7 +214,6 @@ TEST(TrackTextPlacement, DeviceRectangleBecomesPositionAndOffsets) {
   EXPECT_EQ(t.y, 150);
   EXPECT_EQ(t.dx, 254);
   EXPECT_EQ(t.dy, 254);
-  EXPECT_EQ(t.drawnRect, (Rect{400, 350, 500, 380}));
 
   // A zoom and a resolution of 0 from a file never divide by zero.
   t.zoom = 0;
@@ -239,7 +236,6 @@ TEST(TrackTextPlacement, PlaceInBoxAlignsTheMeasuredText) {
     EXPECT_EQ(t.x, c.x) << c.mode;
     EXPECT_EQ(t.y, 30);
     EXPECT_EQ(t.span, (SizePair{500, 40}));
-    EXPECT_EQ(t.drawnRect, (Rect{c.x, 30, c.x + 120, 50}));
     EXPECT_EQ(t.dx, c.x);  // 254 pixels per inch: one pixel per tenth of a millimetre
   }
   CTrackText empty;
@@ -278,7 +274,7 @@ CRTFTrackText SampleRichText() {
   return t;
 }
 
-TEST(RichTrackTextRecord, AddsTheRectangleAndTheOriginAndRestoresTheDrawnRectangle) {
+TEST(RichTrackTextRecord, AddsTheRectangleAndTheOrigin) {
   const CRTFTrackText fresh;
   EXPECT_EQ(fresh.descriptor, "rich-text");
   EXPECT_EQ(fresh.trackerStyle, CTrackText::kTrackerDottedResize);
@@ -291,7 +287,9 @@ TEST(RichTrackTextRecord, AddsTheRectangleAndTheOriginAndRestoresTheDrawnRectang
   CRTFTrackText read;
   read.Load(r);
   EXPECT_TRUE(r.AtEnd());
-  EXPECT_EQ(read.drawnRect, (Rect{10, 20, 410, 220}));
+  EXPECT_EQ(read.storedRect, (Rect{10, 20, 410, 220}));
+  // A view that never drew it finds it at its stored rectangle.
+  EXPECT_EQ(read.UndrawnRect(), read.storedRect);
   EXPECT_EQ(read.origin, (Point{3, 4}));
 
   const auto shortBytes = HexBytes(kDefaultFontRecord + kSampleTextFields + kSampleFlags + " 0A 00");
@@ -313,31 +311,25 @@ TEST(RichTrackTextXml, NamedElementWithTheTextPartAndTheTracker) {
   EXPECT_STREQ(read.ReadXml(parsed.FirstChildElement())->Name(), "after");
   EXPECT_EQ(read.text, "Hi");
   EXPECT_EQ(read.storedRect, (Rect{10, 20, 410, 220}));
-  EXPECT_EQ(read.drawnRect, read.storedRect);
   EXPECT_EQ(read.origin, (Point{3, 4}));
 }
 
 TEST(RichTrackText, DefaultRectangleAndCentring) {
   CRTFTrackText t;
-  t.SetDefaultRect(200, 200, 400, 200);
-  EXPECT_EQ(t.drawnRect, (Rect{200, 200, 600, 300}));
-  EXPECT_EQ(t.storedRect, t.drawnRect);
+  t.SetDefaultRect({}, 200, 200, 400, 200);
+  EXPECT_EQ(t.storedRect, (Rect{200, 200, 600, 300}));
   EXPECT_EQ(t.x, 200);
-  t.drawnRect.bottom = 900;  // a rectangle with a bottom keeps it
-  t.SetDefaultRect(0, 0, 10, 10);
-  EXPECT_EQ(t.drawnRect, (Rect{0, 0, 10, 900}));
+  t.SetDefaultRect({5, 5, 5, 900}, 0, 0, 10, 10);  // a rectangle drawn with a bottom keeps it
+  EXPECT_EQ(t.storedRect, (Rect{0, 0, 10, 900}));
 
   // Centred, the text moves across from where it was last drawn: the rectangle stored by that
-  // drawing, the device's rectangle with it, and x at zoom 100 by the zoom it was drawn at; it
-  // keeps its height.
+  // drawing, and x at zoom 100 by the zoom it was drawn at; it keeps its height. The view
+  // moves where it drew the text by the shift returned.
   t.storedRect = {100, 300, 200, 350};
-  t.drawnRect = {90, 280, 190, 330};  // on a window scrolled by (10, 20)
   t.x = 50;
   t.y = 150;
-  t.lastZoom = 200;
-  t.CenterBetween(1000, 2000);
+  EXPECT_EQ(t.CenterBetween(1000, 2000, 200), 1350);
   EXPECT_EQ(t.storedRect, (Rect{1450, 300, 1550, 350}));
-  EXPECT_EQ(t.drawnRect, (Rect{1440, 280, 1540, 330}));
   EXPECT_EQ(t.x, 50 + 1350 / 2);
   EXPECT_EQ(t.y, 150);
 }

@@ -21,6 +21,7 @@
 #include "shell/ui/RibbonInput.h"
 #include "support/Bytes.h"
 #include "support/ScriptedPrompts.h"
+#include "view/render/layout/DrawnLayout.h"
 
 namespace vornel {
 namespace {
@@ -85,10 +86,11 @@ TEST_F(TitlePageKeys, CenterAllKeepsEveryElementOnThePaperAndApart) {
   const std::vector<CTrackText*> texts = {&settings.Text(CDocumentSettings::kTitle),
                                           &settings.Text(CDocumentSettings::kAuthor),
                                           &titlePage.Text(CTitlePage::kTitle), &titlePage.Text(CTitlePage::kAuthor)};
+  // The title page view keeps where it drew in this thread's layout.
   std::vector<int32_t> heights;
   for (const CTrackText* text : texts) {
-    ASSERT_FALSE(text->drawnRect.IsEmpty()) << text->text;
-    heights.push_back(text->drawnRect.top);
+    ASSERT_FALSE(DrawnRectOf(*text).IsEmpty()) << text->text;
+    heights.push_back(DrawnRectOf(*text).top);
   }
 
   ClickRibbonButton(frame, cmd::kCenterTitleElements);
@@ -96,14 +98,14 @@ TEST_F(TitlePageKeys, CenterAllKeepsEveryElementOnThePaperAndApart) {
   const Rect paper = titlePage.frameRect;
   const int32_t middle = (paper.left + paper.right) / 2;
   for (size_t i = 0; i < texts.size(); ++i) {
-    const Rect& drawn = texts[i]->drawnRect;
+    const Rect drawn = DrawnRectOf(*texts[i]);
     SCOPED_TRACE(texts[i]->text);
     EXPECT_NEAR((drawn.left + drawn.right) / 2, middle, 2);
     EXPECT_NEAR(drawn.top, heights[i], 1);
     EXPECT_GE(drawn.top, paper.top);
     EXPECT_LE(drawn.bottom, paper.bottom);
     for (size_t j = 0; j < i; ++j) {
-      const Rect& other = texts[j]->drawnRect;
+      const Rect other = DrawnRectOf(*texts[j]);
       EXPECT_FALSE(drawn.left < other.right && other.left < drawn.right && drawn.top < other.bottom &&
                    other.top < drawn.bottom)
           << "over " << texts[j]->text;

@@ -8,6 +8,7 @@
 #include "model/instrument/CInstrument.h"
 #include "model/score/CStaveArray.h"
 #include "model/score/CSystemArray.h"
+#include "model/text/CTrackText.h"
 #include "model/voice/nChordArray.h"
 
 namespace vornel {
@@ -88,6 +89,20 @@ EventRect DrawnLayout::DrawnRect(const CMetaEvent& event, int view) const {
     if (drawn.has_value()) return *drawn;
   }
   return event.location.Stored(view);
+}
+
+TextPlaces& DrawnLayout::Places(const CTrackText& text) { return texts_.Make(text.layoutKey); }
+
+const TextPlaces* DrawnLayout::FindPlaces(const CTrackText& text) const { return texts_.Find(text.layoutKey); }
+
+Rect DrawnLayout::DrawnRect(const CTrackText& text) const {
+  const TextPlaces* places = FindPlaces(text);
+  return places != nullptr ? places->drawnRect : text.UndrawnRect();
+}
+
+int32_t DrawnLayout::LastZoom(const CTrackText& text) const {
+  const TextPlaces* places = FindPlaces(text);
+  return places != nullptr ? places->lastZoom : 100;
 }
 
 const std::vector<uint32_t>* DrawnLayout::VoicePlaces(const CClef& stave, int32_t voiceIndex,

@@ -1,6 +1,7 @@
 #pragma once
 // The view's layout of what it draws: where each stave's columns and note groups stood at its
-// last drawing, what one system passed on to the next, and where each meta-event was drawn.
+// last drawing, what one system passed on to the next, where each meta-event was drawn and
+// where each text stood on screen.
 // Drawing fills it; the caret, a click, a selection and a drag read it. The score's objects
 // hold none of it: each is known by its layout key, and what the layout keeps for objects that
 // are gone is dropped as it grows.
@@ -20,7 +21,9 @@
 #include "model/LayoutKey.h"
 #include "model/events/DrawnEvents.h"
 #include "model/instrument/DrawnColumns.h"
+#include "model/SizePair.h"
 #include "model/score/DrawnLines.h"
+#include "model/text/DrawnTexts.h"
 #include "view/render/layout/StavePlaces.h"
 
 namespace vornel {
@@ -31,6 +34,7 @@ class CMetaEvent;
 class CPageDlg;
 class CStaveArray;
 class CSystemArray;
+class CTrackText;
 class nChordArray;
 
 // What a layout keeps of one kind of object, by the objects' layout keys. It holds a weak
@@ -124,7 +128,16 @@ struct EventPlaces {
   std::optional<EventRect> tablature;
 };
 
-class DrawnLayout : public DrawnColumns, public DrawnEvents, public DrawnLines {
+// Where a text was last drawn on screen (drawing on paper leaves it): what a click, a drag and
+// the tracker find it by.
+struct TextPlaces {
+  Rect drawnRect;          // on the device; empty: not drawn
+  SizePair size;           // the drawn width and height
+  Point origin;            // where the anchor its position counts from stood
+  int32_t lastZoom = 100;  // the zoom it was drawn at
+};
+
+class DrawnLayout : public DrawnColumns, public DrawnEvents, public DrawnLines, public DrawnTexts {
  public:
   DrawnLayout() = default;
   DrawnLayout(const DrawnLayout&) = delete;
@@ -168,6 +181,13 @@ class DrawnLayout : public DrawnColumns, public DrawnEvents, public DrawnLines {
   void PlaceEvent(const CMetaEvent& event, int view, const Rect& covered);
   EventRect DrawnRect(const CMetaEvent& event, int view) const override;
 
+  // The text's places, made when it has none: what drawing it on screen writes.
+  TextPlaces& Places(const CTrackText& text);
+  // What its last drawing on screen left; null for a text never drawn there.
+  const TextPlaces* FindPlaces(const CTrackText& text) const;
+  Rect DrawnRect(const CTrackText& text) const override;
+  int32_t LastZoom(const CTrackText& text) const override;
+
   // Staves the layout keeps places of (those gone included until it next drops them).
   size_t Size() const { return staves_.Size(); }
   void Clear() {
@@ -177,6 +197,7 @@ class DrawnLayout : public DrawnColumns, public DrawnEvents, public DrawnLines {
     events_.Clear();
     pages_.Clear();
     sections_.Clear();
+    texts_.Clear();
   }
 
  private:
@@ -190,6 +211,7 @@ class DrawnLayout : public DrawnColumns, public DrawnEvents, public DrawnLines {
   LayoutTable<EventPlaces> events_;
   LayoutTable<PagePlaces> pages_;
   LayoutTable<SectionPlaces> sections_;
+  LayoutTable<TextPlaces> texts_;
 };
 
 // The layout drawing on this thread writes: the bound one, else the thread's own.
@@ -212,6 +234,10 @@ inline SectionPlaces& PlacesOf(const CSystemArray& section) { return ActiveLayou
 inline const SectionPlaces& LastPlacesOf(const CSystemArray& section) { return ActiveLayout().LastPlaces(section); }
 // Where the active layout's drawing put `event` in `view`.
 inline EventRect DrawnRectOf(const CMetaEvent& event, int view) { return ActiveLayout().DrawnRect(event, view); }
+
+inline TextPlaces& PlacesOf(const CTrackText& text) { return ActiveLayout().Places(text); }
+// Where the active layout's drawing put `text` (see DrawnTexts::DrawnRect).
+inline Rect DrawnRectOf(const CTrackText& text) { return ActiveLayout().DrawnRect(text); }
 
 // Makes `layout` the active one on this thread while it lives, then the one before again.
 class LayoutBinding {

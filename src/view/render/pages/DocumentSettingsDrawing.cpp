@@ -9,6 +9,7 @@
 #include "model/score/CSystemArray.h"
 #include "platform/archive/VersionText.h"
 #include "platform/draw/MulDiv.h"
+#include "platform/draw/PageArithmetic.h"
 #include "platform/text/FormatText.h"
 #include "platform/text/TextEdits.h"
 #include "view/draw/FontDrawing.h"
@@ -58,12 +59,11 @@ Rect DrawDocumentTexts(CTextStack& texts, DeviceContext& dc, int32_t zoom, const
       next.y += kTextStep;
     }
     CTrackText measured = *text;
-    measured.lastZoom = zoom;
-    measured.origin = frame.TopLeft();
     measured.x = offsets.x;
     measured.y = offsets.y;
-    const int64_t room = int64_t{frame.right} - inset - TrackTextPosition(measured, dc, zoom).x;
-    const std::string lines = WrapToWidth(measured, dc, static_cast<int32_t>(std::clamp<int64_t>(room, 1, INT32_MAX)));
+    const int64_t room = int64_t{frame.right} - inset - TrackTextPosition(measured, frame.TopLeft(), dc, zoom).x;
+    const std::string lines =
+        WrapToWidth(measured, dc, static_cast<int32_t>(std::clamp<int64_t>(room, 1, INT32_MAX)), zoom);
     drawn = UnionRect(drawn, DrawTextAtOffsets(*text, dc, zoom, frame.TopLeft(), offsets, &lines));
   }
   return drawn;
@@ -111,15 +111,18 @@ namespace {
 // was drawn at (a text never placed at the place the page gave it), its offsets kept from the
 // frame's corner at zoom 100 as the drawing reads them.
 void CenterPlainText(CTrackText& text, DeviceContext& dc, int32_t zoom, int32_t middle) {
-  if (text.text.empty() || text.flags == 0 || text.drawnRect.IsEmpty()) return;
+  const TextPlaces* places = ActiveLayout().FindPlaces(text);
+  if (text.text.empty() || text.flags == 0 || places == nullptr || places->drawnRect.IsEmpty()) return;
+  const Rect drawn = places->drawnRect;
+  const Point anchor = places->origin;
   // Where the text stands from no offsets: the drawn rectangle is that moved by its offsets.
   CTrackText unmoved = text;
   unmoved.x = 0;
   unmoved.y = 0;
-  const Rect at = DrawAt(unmoved, dc, zoom, text.origin.x, text.origin.y);
+  const Rect at = DrawAt(unmoved, dc, zoom, anchor.x, anchor.y);
   const int32_t z = std::max(zoom, 1);
-  text.x = MulDiv(middle - text.drawnRect.Width() / 2 - at.left, 100, z);
-  text.y = MulDiv(text.drawnRect.top - at.top, 100, z);
+  text.x = MulDiv(middle - drawn.Width() / 2 - at.left, 100, z);
+  text.y = MulDiv(drawn.top - at.top, 100, z);
 }
 
 }  // namespace
@@ -142,7 +145,14 @@ void CenterTitleTexts(CDocumentSettings& settings, DeviceContext& dc) {
   for (const CTitlePage::TextIndex index : {CTitlePage::kTitle, CTitlePage::kAuthor, CTitlePage::kPublisher}) {
     CenterPlainText(titlePage.Text(index), dc, zoom, middle);
   }
-  titlePage.formattedTitle.CenterBetween(frame.left, frame.right);
+  CRTFTrackText& formatted = titlePage.formattedTitle;
+  const int32_t shift = formatted.CenterBetween(frame.left, frame.right, ActiveLayout().LastZoom(formatted));
+  if (ActiveLayout().FindPlaces(formatted) != nullptr) {
+    // Where the view drew the title moves with it until the view draws it again.
+    Rect& moved = PlacesOf(formatted).drawnRect;
+    moved.left = Sum(moved.left, shift);
+    moved.right = Sum(moved.right, shift);
+  }
   DIBornament& picture = titlePage.picture;
   const int32_t width = PictureExtent(dc, picture, zoom).cx;
   if (width > 0) picture.x = MulDiv(frame.Width() / 2 - width / 2, 100, std::max(zoom, 1));

@@ -95,14 +95,12 @@ std::vector<LaidOutHeading> LayOutHeadings(CSystemArray& section, DeviceContext&
     h.text = text;
     h.offsets = HeadingOffsets(*text, heading, dc, page, anchorX);
     CTrackText measured = *text;
-    measured.lastZoom = zoom;
-    measured.origin = {};
     measured.x = h.offsets.x;
     measured.y = h.offsets.y;
-    h.lines = WrapToWidth(measured, dc, printable.Width());
+    h.lines = WrapToWidth(measured, dc, printable.Width(), zoom);
     measured.text = h.lines;
-    const Rect size = CalcTextRect(measured, dc);
-    const Point at = TrackTextPosition(measured, dc, zoom);
+    const Rect size = CalcTextRect(measured, dc, zoom);
+    const Point at = TrackTextPosition(measured, {}, dc, zoom);
     const bool centred = (text->flags & CTrackText::kCentered) != 0;
     const int32_t boxLeft = centred ? at.x - size.Width() / 2 : at.x;
     const Rect placedAt{boxLeft, at.y, Sum(boxLeft, size.Width()), Sum(at.y, size.Height())};
@@ -152,14 +150,12 @@ void DrawEndText(CSystemArray& section, const CStaveArray& last, DeviceContext& 
   // Within the printable width: broken into lines and moved left as it needs.
   const Rect& printable = LastPlacesOf(page).printableRect;
   CTrackText measured = text;
-  measured.lastZoom = zoom;
-  measured.origin = {};
   measured.x = offsets.x;
   measured.y = offsets.y;
-  const std::string lines = WrapToWidth(measured, dc, printable.Width());
+  const std::string lines = WrapToWidth(measured, dc, printable.Width(), zoom);
   measured.text = lines;
-  const int64_t width = CalcTextRect(measured, dc).Width();
-  const int64_t at = int64_t{area.left} + TrackTextPosition(measured, dc, zoom).x;
+  const int64_t width = CalcTextRect(measured, dc, zoom).Width();
+  const int64_t at = int64_t{area.left} + TrackTextPosition(measured, {}, dc, zoom).x;
   const int64_t centredShift = (text.flags & CTrackText::kCentered) != 0 ? width / 2 : 0;
   int64_t shift = 0;
   if (at - centredShift + width > printable.right) shift = printable.right - (at - centredShift + width);
@@ -173,10 +169,9 @@ int32_t EndTextBand(CSystemArray& section, DeviceContext& dc, const CPageDlg& pa
   if (!EndTextOnThePage(section, dc, page)) return 0;
   CTrackText measured = section.EndText();
   const int32_t zoom = DrawZoom(page, dc);
-  measured.lastZoom = zoom;
-  measured.origin = {};
-  measured.text = WrapToWidth(measured, dc, LastPlacesOf(page).printableRect.Width());
-  const int64_t bottom = int64_t{std::max(TrackTextPosition(measured, dc, zoom).y, 0)} + CalcTextRect(measured, dc).Height();
+  measured.text = WrapToWidth(measured, dc, LastPlacesOf(page).printableRect.Width(), zoom);
+  const int64_t bottom =
+      int64_t{std::max(TrackTextPosition(measured, {}, dc, zoom).y, 0)} + CalcTextRect(measured, dc, zoom).Height();
   return ScaleTruncated(bottom, 1, 1);
 }
 
@@ -211,9 +206,7 @@ void PlaceHeadingsAcross(CSystemArray& section, DeviceContext& dc, CPageDlg& pag
   for (size_t i = 0; i < kPlaced.size(); ++i) {
     CTrackText* text = section.texts.at(kPlaced[i]);
     if (text == nullptr || !Drawable(*text)) continue;
-    CTrackText measured = *text;
-    measured.lastZoom = zoom;
-    const int32_t width = CalcTextRect(measured, dc).Width();
+    const int32_t width = CalcTextRect(*text, dc, zoom).Width();
     int64_t x = printable.left;
     if (modes[i] == CTrackText::kPlaceRight) x = int64_t{printable.right} - width;
     if (modes[i] == CTrackText::kPlaceCenter) x = printable.left + (int64_t{printable.Width()} - width) / 2;

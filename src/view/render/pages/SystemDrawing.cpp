@@ -198,7 +198,14 @@ void DrawPictureAndRichText(CStaveArray& system, DeviceContext& dc, int32_t page
     placementOfText.screenDpiX = screen.cx;
     placementOfText.screenDpiY = screen.cy;
     placementOfText.selected = StaveRenderers().HighlightingOn() && !dc.IsPrinting();
-    DrawScaled(caption->rtfBox, dc, placementOfText);
+    CRTFTrackText& box = caption->rtfBox;
+    if (const std::optional<Rect> drawn = DrawScaled(box, dc, placementOfText, DrawnRectOf(box))) {
+      TextPlaces& places = PlacesOf(box);
+      places.drawnRect = *drawn;
+      places.size = {drawn->Width(), drawn->Height()};
+      places.origin = placementOfText.origin;
+      places.lastZoom = pageZoom;
+    }
   }
 }
 

@@ -40,9 +40,8 @@ void PlaceWrappedNames(const CStaveArray& system, DeviceContext& dc, int32_t zoo
     const std::string& field = DefinitionName(d, shortened);
     CTrackText text = d.nameText;
     text.text = field;
-    text.lastZoom = zoom;
     if (InstrumentNameSize(*measuring, text, zoom).cx > room) {
-      std::string wrapped = WrapToWidth(text, *measuring, static_cast<int32_t>(room));
+      std::string wrapped = WrapToWidth(text, *measuring, static_cast<int32_t>(room), zoom);
       if (wrapped != field) placed = std::move(wrapped);
     }
     broken.emplace_back(&d, placed);

@@ -1,6 +1,7 @@
 #include "view/render/pages/TitlePagePrinting.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "document/CPageDlg.h"
 #include "document/CTitlePage.h"
@@ -132,11 +133,8 @@ Point DrawTitlePageContent(CTitlePage& titlePage, DeviceContext& dc, const Rect&
   // The picture stands at its position from the title page's origin, as a text does; its
   // caption belongs to the pictures of systems.
   DIBornament& picture = titlePage.picture;
-  picture.drawnRect = {};
-  if (!picture.path.empty()) {
-    picture.origin = origin;
-    DrawPictureAt(dc, picture, zoom, TrackTextPosition(picture, dc, zoom), false);
-  }
+  if (!dc.IsPrinting()) PlacesOf(picture).drawnRect = {};
+  if (!picture.path.empty()) DrawPictureAt(dc, picture, zoom, TrackTextPosition(picture, origin, dc, zoom), false);
   Rect drawn = drawnBefore;
   const int32_t pageWidth = DeviceToTextOffset(frame.Width(), dc, zoom, false);
   const int32_t pageHeight = DeviceToTextOffset(frame.Height(), dc, zoom, true);
@@ -158,7 +156,8 @@ Point DrawTitlePageContent(CTitlePage& titlePage, DeviceContext& dc, const Rect&
     // Never placed: below the plain texts, which it would otherwise overprint.
     if (formatted.storedRect.left == formatted.storedRect.right) {
       const int32_t below = drawn.IsEmpty() ? 0 : DeviceToTextOffset(drawn.bottom - origin.y, dc, zoom, true) + kFormattedTitleGap;
-      formatted.SetDefaultRect(kFormattedTitleDefault.x, std::max(kFormattedTitleDefault.y, below), 400, 200);
+      formatted.SetDefaultRect(DrawnRectOf(formatted), kFormattedTitleDefault.x,
+                               std::max(kFormattedTitleDefault.y, below), 400, 200);
     }
     RichTextPlacement placement;
     placement.origin = origin;
@@ -166,7 +165,13 @@ Point DrawTitlePageContent(CTitlePage& titlePage, DeviceContext& dc, const Rect&
     const Size screen = RecordedScreenDpi(dc);
     placement.screenDpiX = screen.cx;
     placement.screenDpiY = screen.cy;
-    DrawOnTitlePage(formatted, dc, placement);
+    if (const std::optional<Rect> drawn = DrawOnTitlePage(formatted, dc, placement)) {
+      TextPlaces& places = PlacesOf(formatted);
+      places.drawnRect = *drawn;
+      places.size = {drawn->Width(), drawn->Height()};
+      places.origin = origin;
+      places.lastZoom = zoom;
+    }
   }
   return origin;
 }

@@ -13,6 +13,7 @@
 #include "platform/draw/TextFaces.h"
 #include "view/draw/DrawContext.h"
 #include "view/draw/FontDrawing.h"
+#include "view/render/layout/DrawnLayout.h"
 
 namespace vornel {
 
@@ -34,41 +35,48 @@ int32_t DeviceToTextOffset(int32_t device, const DeviceContext& dc, int32_t zoom
   return MulDiv(device, 100, SaneZoom(zoom));
 }
 
-Point TrackTextPosition(const CTrackText& text, const DeviceContext& dc, int32_t zoom) {
+Point TrackTextPosition(const CTrackText& text, Point anchor, const DeviceContext& dc, int32_t zoom) {
   if (dc.IsPrinting()) {
     const Size screen = RecordedScreenDpi(dc);
-    return {Sum(text.origin.x, MulDiv(text.x, dc.LogPixelsX(), screen.cx)),
-            Sum(text.origin.y, MulDiv(text.y, dc.LogPixelsY(), screen.cy))};
+    return {Sum(anchor.x, MulDiv(text.x, dc.LogPixelsX(), screen.cx)),
+            Sum(anchor.y, MulDiv(text.y, dc.LogPixelsY(), screen.cy))};
   }
   const int32_t z = SaneZoom(zoom);
-  return {Sum(text.origin.x, MulDiv(text.x, z, 100)), Sum(text.origin.y, MulDiv(text.y, z, 100))};
+  return {Sum(anchor.x, MulDiv(text.x, z, 100)), Sum(anchor.y, MulDiv(text.y, z, 100))};
 }
 
-Rect DrawScaled(CTrackText& text, DeviceContext& dc, int32_t zoom) {
-  if (text.text.empty() || text.flags == 0) return {};
-  text.ConvertPendingOffsets(dc.LogPixelsX(), dc.LogPixelsY());
+namespace {
+
+// Draws `shown` from `anchor`: the text itself, or a copy of it at other offsets or in other
+// lines. On screen the active layout keeps where it stood as the places of `text`.
+Rect DrawShown(CTrackText& shown, const CTrackText& text, DeviceContext& dc, int32_t zoom, Point anchor) {
+  if (shown.text.empty() || shown.flags == 0) return {};
+  shown.ConvertPendingOffsets(dc.LogPixelsX(), dc.LogPixelsY());
   const int32_t z = SaneZoom(zoom);
-  text.lastZoom = z;
-  const Point at = TrackTextPosition(text, dc, z);
-  text.alignment = (text.flags & CTrackText::kCentered) != 0 ? CTrackText::kAlignCenter : CTrackText::kAlignLeft;
-  const Rect drawn = DrawFontText(text.text, text.font, dc, text.alignment, static_cast<float>(dc.IsPrinting() ? 100 : z),
-                                  0, text.flags, at.x, at.y);
+  const Point at = TrackTextPosition(shown, anchor, dc, z);
+  shown.alignment = (shown.flags & CTrackText::kCentered) != 0 ? CTrackText::kAlignCenter : CTrackText::kAlignLeft;
+  const Rect drawn = DrawFontText(shown.text, shown.font, dc, shown.alignment,
+                                  static_cast<float>(dc.IsPrinting() ? 100 : z), 0, shown.flags, at.x, at.y);
   if (!dc.IsPrinting()) {
-    text.drawnRect = drawn;
-    text.size = {drawn.Width(), drawn.Height()};
+    TextPlaces& places = PlacesOf(text);
+    places.drawnRect = drawn;
+    places.size = {drawn.Width(), drawn.Height()};
+    places.origin = anchor;
+    places.lastZoom = z;
   }
   return drawn;
 }
 
+}  // namespace
+
 Rect DrawAt(CTrackText& text, DeviceContext& dc, int32_t zoom, int32_t x, int32_t y) {
-  text.origin = {x, y};
-  return DrawScaled(text, dc, zoom);
+  return DrawShown(text, text, dc, zoom, {x, y});
 }
 
-Rect CalcTextRect(const CTrackText& text, DeviceContext& dc) {
+Rect CalcTextRect(const CTrackText& text, DeviceContext& dc, int32_t zoom) {
   if (text.text.empty()) return {};
   dfLogFont font = text.font;
-  const FontSpec previous = CreateScaledFont(font, static_cast<float>(SaneZoom(text.lastZoom)), dc);
+  const FontSpec previous = CreateScaledFont(font, static_cast<float>(SaneZoom(zoom)), dc);
   Rect rect;
   dc.DrawText(text.text, rect, DT_CALCRECT | DT_NOPREFIX);
   dc.SelectFont(previous);
@@ -78,9 +86,7 @@ Rect CalcTextRect(const CTrackText& text, DeviceContext& dc) {
 int32_t TextWidthAt100(const CTrackText& text, int32_t dpi) {
   RecordingDevice measuring(dpi > 0 ? dpi : 96, false, PangoTextEngine::Shared());
   measuring.SetRecording(false);
-  CTrackText at100 = text;
-  at100.lastZoom = 100;
-  return CalcTextRect(at100, measuring).Width();
+  return CalcTextRect(text, measuring, 100).Width();
 }
 
 Rect DrawTextAtOffsets(CTrackText& text, DeviceContext& dc, int32_t zoom, Point anchor, Point offsets,
@@ -92,14 +98,7 @@ Rect DrawTextAtOffsets(CTrackText& text, DeviceContext& dc, int32_t zoom, Point 
   placed.x = offsets.x;
   placed.y = offsets.y;
   if (lines != nullptr) placed.text = *lines;
-  const Rect drawn = DrawAt(placed, dc, zoom, anchor.x, anchor.y);
-  if (!dc.IsPrinting()) {
-    text.origin = placed.origin;
-    text.lastZoom = placed.lastZoom;
-    text.drawnRect = placed.drawnRect;
-    text.size = placed.size;
-  }
-  return drawn;
+  return DrawShown(placed, text, dc, zoom, anchor);
 }
 
 void DrawAt(CTextStack& texts, DeviceContext& dc, int32_t zoom, Point origin) {
@@ -109,10 +108,10 @@ void DrawAt(CTextStack& texts, DeviceContext& dc, int32_t zoom, Point origin) {
   }
 }
 
-std::string WrapToWidth(const CTrackText& text, DeviceContext& dc, int32_t width) {
+std::string WrapToWidth(const CTrackText& text, DeviceContext& dc, int32_t width, int32_t zoom) {
   if (text.text.find('@') != std::string::npos || width <= 0) return text.text;
   dfLogFont font = text.font;
-  const FontSpec previous = CreateScaledFont(font, static_cast<float>(SaneZoom(text.lastZoom)), dc);
+  const FontSpec previous = CreateScaledFont(font, static_cast<float>(SaneZoom(zoom)), dc);
   std::string wrapped;
   size_t start = 0;
   while (start <= text.text.size()) {

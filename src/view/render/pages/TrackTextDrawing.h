@@ -24,28 +24,27 @@ void RecordScreenDpi(CPageDlg& page, Size dpi);
 
 // A distance on `dc` as a text's position counts it (screen pixels at zoom 100).
 int32_t DeviceToTextOffset(int32_t device, const DeviceContext& dc, int32_t zoom, bool vertical);
-// Where a text stands on `dc`: its origin plus its position scaled for the device.
-Point TrackTextPosition(const CTrackText& text, const DeviceContext& dc, int32_t zoom);
+// Where a text stands on `dc`: `anchor` plus its position scaled for the device.
+Point TrackTextPosition(const CTrackText& text, Point anchor, const DeviceContext& dc, int32_t zoom);
 
-// Draws a visible text with content at its position from its origin, in its font at `zoom`
-// (100 on paper), centred when its flag says so, framed or shaded by its flags. Offsets left
-// pending by a drag are converted first. On screen the drawn rectangle is kept. Returns the
-// rectangle drawn (empty when nothing was).
-Rect DrawScaled(CTrackText& text, DeviceContext& dc, int32_t zoom);
-// The same with the origin moved to (x, y) first.
+// Draws a visible text with content at its position from (x, y), in its font at `zoom` (100 on
+// paper), centred when its flag says so, framed or shaded by its flags. Offsets left pending
+// by a drag are converted first. On screen the active layout keeps where it was drawn, its
+// size, its anchor and the zoom (TextPlaces). Returns the rectangle drawn (empty when nothing
+// was).
 Rect DrawAt(CTrackText& text, DeviceContext& dc, int32_t zoom, int32_t x, int32_t y);
-// The rectangle the text takes in its font at its last zoom, from (0, 0).
-Rect CalcTextRect(const CTrackText& text, DeviceContext& dc);
+// The rectangle the text takes in its font at `zoom`, from (0, 0).
+Rect CalcTextRect(const CTrackText& text, DeviceContext& dc, int32_t zoom);
 // The width the text takes in its font at zoom 100 on a screen of `dpi` pixels an inch: the
 // unit its position is kept in.
 int32_t TextWidthAt100(const CTrackText& text, int32_t dpi);
-// The text broken at spaces into lines no wider than `width` in its font at its last zoom; a
-// line without a space that is still wider stays whole, and a justified block ('@') is left as
-// it is.
-std::string WrapToWidth(const CTrackText& text, DeviceContext& dc, int32_t width);
+// The text broken at spaces into lines no wider than `width` in its font at `zoom`; a line
+// without a space that is still wider stays whole, and a justified block ('@') is left as it
+// is.
+std::string WrapToWidth(const CTrackText& text, DeviceContext& dc, int32_t width, int32_t zoom);
 // Draws a text at offsets that may not be its own (its position's units), in lines that may be
-// broken otherwise than its own (`lines`, when given), from `anchor`; on screen the text learns
-// where it was drawn.
+// broken otherwise than its own (`lines`, when given), from `anchor`; on screen the active
+// layout keeps where the text was drawn.
 Rect DrawTextAtOffsets(CTrackText& text, DeviceContext& dc, int32_t zoom, Point anchor, Point offsets,
                        const std::string* lines = nullptr);
 // Draws every visible text of the stack with content at its position from `origin`.

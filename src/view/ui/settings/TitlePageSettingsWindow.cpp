@@ -9,6 +9,7 @@
 #include "platform/UserPrompts.h"
 #include "layout/ui/dialogs/ImagePreview.h"
 #include "platform/ui/WxText.h"
+#include "view/render/layout/DrawnLayout.h"
 #include "view/render/pages/TrackTextDrawing.h"
 
 namespace vornel {
@@ -136,7 +137,8 @@ bool TitlePageSettingsDialog::TransferDataFromWindow() {
   ReadControls();
   // Positions are kept at zoom 100 in pixels of the screen the title page is shown on.
   const int32_t dpi = GetDPI().x;
-  return fields_.Store(page_, [dpi](const CTrackText& text) { return TextWidthAt100(text, dpi); });
+  // The title page view draws with no layout of its own bound: its places are this thread's.
+  return fields_.Store(page_, [dpi](const CTrackText& text) { return TextWidthAt100(text, dpi); }, &ActiveLayout());
 }
 
 void TitlePageSettingsDialog::ClearImage() {
