@@ -6,19 +6,26 @@
 
 #include <cstdint>
 
+#include "model/instrument/CKey.h"
 #include "platform/draw/DeviceContext.h"
 
 namespace vornel {
 
 class CInstrument;
+class CInstrumentDlg;
 class CStaveArray;
 class StaffPreview;
 
 // Lays out and draws the line's staves from the top of `rect`; `rect` comes back with its top
 // and bottom at the line's bottom. Returns 1. `code` is the line's position word
-// (StavePosition.h); `flags` the CInstrument::kDraw... flags.
+// (StavePosition.h); `flags` the CInstrument::kDraw... flags. The staves are drawn in `key`
+// (a system's, LineKey); without one in their definition's own.
 int DrawInstrumentLine(CInstrument& line, DeviceContext& dc, Rect& rect, int32_t code, int32_t nameWidth,
-                       int32_t columnWidth, uint32_t flags);
+                       int32_t columnWidth, uint32_t flags, const CKey* key = nullptr);
+
+// The key a line of `system` is drawn in: the system's, with the transposition of the line's
+// definition `definition`.
+CKey LineKey(const CStaveArray& system, const CInstrumentDlg& definition);
 
 // Lays out every line of a visible instrument of `system` on a measuring device like `dc` (the
 // screen's when null), from the top of the rectangle; the system's area ends at the total
