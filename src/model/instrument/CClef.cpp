@@ -94,7 +94,6 @@ void CClef::ClearDrawingState() {
   columnCount = 0;
   rowCount = 0;
   tablatureLayout = false;
-  stepOffset = 0;
   lineThickness = 0;
   letterRise = 0;
 }
@@ -105,7 +104,7 @@ int CClef::ReferenceStep(int32_t clef) {
 }
 
 int CClef::GetPositionPitch() const {
-  const int step = (ReferenceStep(clefId) - stepOffset + 9) & 0xFF;
+  const int step = (ReferenceStep(clefId) + 9) & 0xFF;
   return definition != nullptr ? definition->key.StepToPitch(step) : CKey().StepToPitch(step);
 }
 
@@ -163,14 +162,14 @@ void CClef::SetFrameGeometry(const Rect& rect, int32_t spacing, int32_t thicknes
   rowCount = CursorLineCount();
 }
 
-int32_t CClef::StepToY(int step) const {
-  const int64_t r = ReferenceStep(clefId);
+int32_t CClef::StepToY(int step, int32_t clef, int32_t offset) const {
+  const int64_t r = ReferenceStep(clef);
   const int64_t value = int64_t{area.top} + 8 * int64_t{lineSpacing} -
-                        ((int64_t{stepOffset} - r - 1 + step) * lineSpacing) / 2;
+                        ((int64_t{offset} - r - 1 + step) * lineSpacing) / 2;
   return ScaleTruncated(value, 1, 1);
 }
 
-int CClef::GetCursorStep() const { return ReferenceStep(clefId) - cursorRow - stepOffset + 17; }
+int CClef::GetCursorStep() const { return GetCursorStepAt(clefId, 0); }
 
 int CClef::GetCursorStepAt(int32_t clef, int32_t offset) const {
   return ReferenceStep(clef) - cursorRow - offset + 17;
@@ -178,7 +177,7 @@ int CClef::GetCursorStepAt(int32_t clef, int32_t offset) const {
 
 CClef::StepRange CClef::GetStepRange() const {
   StepRange range;
-  range.low = ReferenceStep(clefId) - stepOffset;
+  range.low = ReferenceStep(clefId);
   range.high = range.low + CursorLineCount() + 12;
   return range;
 }

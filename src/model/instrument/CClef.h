@@ -3,8 +3,9 @@
 // instrument definition keeps its stave definitions as CClef objects; every instrument line
 // holds its own copies of them. Besides the stored settings a stave carries the frame the
 // stave renderer lays it out in (its area, line spacing and columns, which the cursor, the
-// caret and hit testing read back), its cursor and the clef and key in force. What else its
-// drawing works out is the view's (StavePlaces in the view's layout).
+// caret and hit testing read back) and its cursor. What else its drawing works out (the clef
+// and key in force while it is drawn among them) is the view's (StaffRenderer, StavePlaces in
+// the view's layout).
 
 #include <tinyxml2.h>
 
@@ -93,19 +94,12 @@ class CClef : public Persistent {
   int32_t cursorColumn = 0;  // element index of the selected voice under the cursor
   int32_t cursorRow = 0;
 
-  // --- more of the frame, what the view asks of the drawing, and the clef changes recorded
+  // --- more of the frame and what the view asks of the drawing
   int32_t zoom = 100;
   int32_t lineThickness = 0;
   int32_t letterRise = 0;       // a tablature letter's middle above its base line; 0 unmeasured
   bool active = false;          // set by the view for the stave being edited; cleared by drawing
   bool markHeader = false;      // the view asks for the header zone to be shaded
-  // A clef change recorded on a definition's stave: the clef the next lines start with.
-  int32_t recordedClef = -1;    // -1 none
-  int32_t recordedStepOffset = 0;
-
-  // --- drawing state of the renderer
-  CKey key;  // the key signature in force on the stave
-  int32_t stepOffset = 0;  // half-spaces the notes move by; clef changes set it while drawing
 
   CClef();
   // A new stave of a definition: the defaults, pointing back to it.
@@ -128,8 +122,7 @@ class CClef : public Persistent {
   bool IsTablature() const { return type != kStaff; }
   // The diatonic step of the clef's reference line (21, 28, 16, 22, 25 for clefs 0-4, else 0).
   static int ReferenceStep(int32_t clef);
-  // The pitch of the stave's bottom line: the step of the clef and step offset spelt in the
-  // definition's key.
+  // The pitch of the stave's bottom line: the step of its clef spelt in the definition's key.
   int GetPositionPitch() const;
   // The pitch that divides stems up from stems down: the position pitch (low 8 bits) plus 6
   // for clefs 0-2 and plus 7 for clef 3.
@@ -150,10 +143,13 @@ class CClef : public Persistent {
                         int32_t dpiY, int32_t zoomPercent);
   // Width and height: the lines and 4 mm for each unit of space below.
   Size GetStaffSize(int32_t dpiY) const;
-  // The y of a diatonic step (octave * 7 + letter, C = 0) under the current clef and offset.
-  int32_t StepToY(int step) const;
+  // The y of a diatonic step (octave * 7 + letter, C = 0) under clef `clef` with its notes moved
+  // `offset` half-spaces (a clef change's line).
+  int32_t StepToY(int step, int32_t clef, int32_t offset) const;
+  // The step under the cursor's row, under the stave's clef or under `clef` at `offset`.
   int GetCursorStep() const;
   int GetCursorStepAt(int32_t clef, int32_t offset) const;
+  // The steps the cursor's note may move between under the stave's clef.
   struct StepRange {
     int low = 0;
     int high = 0;

@@ -600,18 +600,25 @@ bool CBriotabView::ContinueLayout(size_t budget) {
 }
 
 void CBriotabView::ForgetChangedClefRecords(int hint) {
-  // An edit at the cursor changed the active system alone; anything else may have changed
-  // any system.
-  if (hint == kHintRepaintSystem || hint == kHintRepaintLine || hint == kHintRepaintStrip ||
-      hint == kHintRepaintNumbering) {
-    if (CSystemArray* section = ActiveSection(); section != nullptr && section->activeSystem >= 0) {
-      ForgetClefRecordsAfter(*section, static_cast<size_t>(section->activeSystem));
-      return;
+  const auto forget = [&] {
+    // An edit at the cursor changed the active system alone; anything else may have changed
+    // any system.
+    if (hint == kHintRepaintSystem || hint == kHintRepaintLine || hint == kHintRepaintStrip ||
+        hint == kHintRepaintNumbering) {
+      if (CSystemArray* section = ActiveSection(); section != nullptr && section->activeSystem >= 0) {
+        ForgetClefRecordsAfter(*section, static_cast<size_t>(section->activeSystem));
+        return;
+      }
     }
-  }
-  for (const auto& section : doc_.sections.items()) {
-    if (section != nullptr) ForgetClefRecords(*section);
-  }
+    for (const auto& section : doc_.sections.items()) {
+      if (section != nullptr) ForgetClefRecords(*section);
+    }
+  };
+  // What the window's paints recorded, in its layout, and what its measuring between paints
+  // (the pages laid out on, a system that may overflow) recorded, in the layout of the thread.
+  forget();
+  const LayoutBinding bound(layout_);
+  forget();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "model/instrument/CClef.h"
 #include "model/instrument/CInstrument.h"
 #include "model/score/CStaveArray.h"
+#include "model/score/CSystemArray.h"
 #include "model/voice/nChordArray.h"
 
 namespace vornel {
@@ -49,6 +50,15 @@ const LinePlaces& DrawnLayout::LastPlaces(const CInstrument& line) const {
   const LinePlaces* places = lines_.Find(line.layoutKey);
   return places != nullptr ? *places : kNeverDrawn;
 }
+
+RecordedClef& DrawnLayout::Recorded(const CClef& definitionStave) { return clefs_.Make(definitionStave.layoutKey); }
+
+RecordedClef DrawnLayout::LastRecorded(const CClef& definitionStave) const {
+  const RecordedClef* recorded = clefs_.Find(definitionStave.layoutKey);
+  return recorded != nullptr ? *recorded : RecordedClef{};
+}
+
+SectionPlaces& DrawnLayout::Places(const CSystemArray& section) { return sections_.Make(section.layoutKey); }
 
 Rect DrawnLayout::SystemArea(const CStaveArray& system) const {
   const SystemPlaces* places = systems_.Find(system.layoutKey);

@@ -1,6 +1,7 @@
 #pragma once
 // The view's layout of what it draws: where each stave's columns and note groups stood at its
-// last drawing, what one system passed on to the next, and where each meta-event was drawn.
+// last drawing, what one system passed on to the next, the clefs its clef changes recorded for
+// the systems after them, and where each meta-event was drawn.
 // Drawing fills it; the caret, a click, a selection and a drag read it. The score's objects
 // hold none of it: each is known by its layout key, and what the layout keeps for objects that
 // are gone is dropped as it grows.
@@ -12,9 +13,12 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "model/LayoutKey.h"
 #include "model/events/DrawnEvents.h"
@@ -28,6 +32,7 @@ class CClef;
 class CInstrument;
 class CMetaEvent;
 class CStaveArray;
+class CSystemArray;
 class nChordArray;
 
 // What a layout keeps of one kind of object, by the objects' layout keys. It holds a weak
@@ -89,6 +94,24 @@ struct LinePlaces {
   int32_t tuningLabelsLeft = INT32_MAX;
 };
 
+// The clef a clef change records on its definition's stave, which the same stave of the systems
+// after it starts with: the clef and its step offset; clef -1 when none is recorded.
+struct RecordedClef {
+  int32_t clef = -1;
+  int32_t stepOffset = 0;
+};
+
+// How far the clefs recorded on a section's definitions reach (view/render/pages/ClefRecords.h).
+struct SectionPlaces {
+  // The first system whose clef changes the records do not hold yet (those before it are
+  // replayed first by a drawing that starts there).
+  size_t clefsRecordedThrough = 0;
+  // What the definitions' staves had recorded (each one's clef and step offset, in the order of
+  // the definitions and their staves) before some systems, by the system's index, so that a
+  // drawing going back to one of them replays nothing before it.
+  std::map<size_t, std::vector<std::pair<int32_t, int32_t>>> clefCheckpoints;
+};
+
 // Where a meta-event was drawn in each view (none: not drawn there).
 struct EventPlaces {
   std::optional<EventRect> notation;
@@ -126,6 +149,13 @@ class DrawnLayout : public DrawnColumns, public DrawnEvents, public DrawnLines {
   const LinePlaces& LastPlaces(const CInstrument& line) const;
   Rect LineRect(const CInstrument& line) const override { return LastPlaces(line).rect; }
 
+  // The clef recorded on a definition's stave, made when it has none; what it last recorded
+  // (none for a stave that never recorded one).
+  RecordedClef& Recorded(const CClef& definitionStave);
+  RecordedClef LastRecorded(const CClef& definitionStave) const;
+  // The section's places, made empty when it has none.
+  SectionPlaces& Places(const CSystemArray& section);
+
   // Keeps where `event` was drawn in `view` (EventLocation::kNotation or kTablature), corners
   // in any order; a thin extent is widened by 5 on each side so that the event can still be hit.
   void PlaceEvent(const CMetaEvent& event, int view, const Rect& covered);
@@ -138,6 +168,8 @@ class DrawnLayout : public DrawnColumns, public DrawnEvents, public DrawnLines {
     systems_.Clear();
     lines_.Clear();
     events_.Clear();
+    clefs_.Clear();
+    sections_.Clear();
   }
 
  private:
@@ -149,6 +181,8 @@ class DrawnLayout : public DrawnColumns, public DrawnEvents, public DrawnLines {
   LayoutTable<SystemPlaces> systems_;
   LayoutTable<LinePlaces> lines_;
   LayoutTable<EventPlaces> events_;
+  LayoutTable<RecordedClef> clefs_;
+  LayoutTable<SectionPlaces> sections_;
 };
 
 // The layout drawing on this thread writes: the bound one, else the thread's own.
@@ -162,6 +196,9 @@ inline const SystemPlaces& LastPlacesOf(const CStaveArray& system) { return Acti
 inline Rect SystemAreaOf(const CStaveArray& system) { return ActiveLayout().SystemArea(system); }
 inline LinePlaces& PlacesOf(const CInstrument& line) { return ActiveLayout().Places(line); }
 inline const LinePlaces& LastPlacesOf(const CInstrument& line) { return ActiveLayout().LastPlaces(line); }
+inline SectionPlaces& PlacesOf(const CSystemArray& section) { return ActiveLayout().Places(section); }
+// The clef the active layout's drawing recorded on a definition's stave, made when none was.
+inline RecordedClef& RecordedClefOf(const CClef& definitionStave) { return ActiveLayout().Recorded(definitionStave); }
 // Where the active layout's drawing put `event` in `view`.
 inline EventRect DrawnRectOf(const CMetaEvent& event, int view) { return ActiveLayout().DrawnRect(event, view); }
 
