@@ -3,9 +3,9 @@
 // instrument definition keeps its stave definitions as CClef objects; every instrument line
 // holds its own copies of them. Besides the stored settings a stave carries the frame the
 // stave renderer lays it out in (its area, line spacing and columns, which the cursor, the
-// caret and hit testing read back) and its cursor. What else its drawing works out (the clef
-// and key in force while it is drawn among them) is the view's (StaffRenderer, StavePlaces in
-// the view's layout).
+// caret and hit testing read back) and its cursor. What else its drawing works out, the clef
+// and key in force as it is drawn included, is the view's (the stave renderer's own state,
+// StavePlaces in the view's layout).
 
 #include <tinyxml2.h>
 
