@@ -103,6 +103,39 @@ TEST(ClefRecords, AnEditForgetsWhatWasRecordedPastIt) {
   }
 }
 
+// The window, a print and an export each keep the clefs their own drawing recorded: a print
+// drawn between two paints of the window leaves the clefs the window starts a later page with
+// as the window recorded them.
+TEST(ClefRecords, APrintBetweenPaintsLeavesTheWindowsRecords) {
+  Pages pages;
+  DrawnLayout window;
+  DrawnLayout print;
+  const CSystemArray& section = *pages.section;
+  std::string expected;
+  RecordedClefState windowClefs;
+  size_t windowThrough = 0;
+  {
+    const LayoutBinding bound(window);
+    expected = pages.DrawFirst(3);
+    // The third page: the records reach past the changes to the F clef (system 1) and to the
+    // C clef (system 4).
+    pages.Draw(2);
+    windowClefs = ReadRecordedClefs(section);
+    windowThrough = PlacesOf(section).clefsRecordedThrough;
+  }
+  ASSERT_EQ(windowClefs, (RecordedClefState{{3, 0}}));
+  {
+    const LayoutBinding bound(print);
+    pages.DrawFirst(0);
+    EXPECT_EQ(ReadRecordedClefs(section), (RecordedClefState{{2, 0}}));
+    EXPECT_EQ(PlacesOf(section).clefsRecordedThrough, kPerPage);
+  }
+  const LayoutBinding bound(window);
+  EXPECT_EQ(ReadRecordedClefs(section), windowClefs);
+  EXPECT_EQ(PlacesOf(section).clefsRecordedThrough, windowThrough);
+  EXPECT_EQ(pages.Draw(3), expected);
+}
+
 // The view tells the drawing what an edit at the cursor changed: a page after it starts with
 // the clefs the edit left.
 TEST(ClefRecords, TheViewForgetsWhatAnEditAtTheCursorChanged) {
@@ -118,7 +151,9 @@ TEST(ClefRecords, TheViewForgetsWhatAnEditAtTheCursorChanged) {
   doc.NotifyChanged(kHintRepaintSystem);
   rig.view.GoToSystem(10);
   const std::string drawn = rig.Draw();
-  ForgetClefRecords(*rig.doc->GetActiveSection());
+  // The view forgets every record it keeps, as after a change of anything: the page is drawn
+  // as a first drawing draws it.
+  rig.view.ForgetChangedClefRecords(kHintRepaintAll);
   EXPECT_EQ(drawn, rig.Draw());
 }
 

@@ -82,13 +82,11 @@ TEST(StaffRenderer, StepToYFollowsTheClefsReferenceStep) {
     int topLineStep;
   };
   for (const Case c : {Case{0, 38}, {1, 45}, {2, 33}, {3, 39}, {4, 42}, {7, 17}}) {
-    stave.clefId = c.clef;
-    stave.stepOffset = 0;
-    EXPECT_EQ(stave.StepToY(staff.Frame(), c.topLineStep), kTop) << c.clef;
-    EXPECT_EQ(stave.StepToY(staff.Frame(), c.topLineStep - 8), kTop + 4 * kSpacing) << c.clef;  // bottom line
-    EXPECT_EQ(stave.StepToY(staff.Frame(), c.topLineStep + 1), kTop - kSpacing / 2) << c.clef;
-    stave.stepOffset = 2;  // the notes move up a line
-    EXPECT_EQ(stave.StepToY(staff.Frame(), c.topLineStep), kTop - kSpacing) << c.clef;
+    EXPECT_EQ(stave.StepToY(staff.Frame(), c.topLineStep, c.clef, 0), kTop) << c.clef;
+    EXPECT_EQ(stave.StepToY(staff.Frame(), c.topLineStep - 8, c.clef, 0), kTop + 4 * kSpacing) << c.clef;  // bottom line
+    EXPECT_EQ(stave.StepToY(staff.Frame(), c.topLineStep + 1, c.clef, 0), kTop - kSpacing / 2) << c.clef;
+    // An offset of 2 moves the notes up a line.
+    EXPECT_EQ(stave.StepToY(staff.Frame(), c.topLineStep, c.clef, 2), kTop - kSpacing) << c.clef;
   }
 }
 
@@ -101,8 +99,10 @@ TEST(StaffRenderer, KeySignatures) {
     staff.definition.key.bemol = 0;
     staff.definition.key.transpose = 1;
     cases.Add("one sharp transposed a semitone up", staff);
-    EXPECT_EQ(staff.Stave().key.alterations, 4u);
-    EXPECT_EQ(staff.Stave().key.bemol, 1);
+    EXPECT_EQ(KeyAsDrawn(staff.definition.key).alterations, 4u);
+    EXPECT_EQ(KeyAsDrawn(staff.definition.key).bemol, 1);
+    // The drawing moves its own key, not the definition's.
+    EXPECT_EQ(staff.definition.key.transpose, 1);
   }
   for (const auto& [count, flats, transpose, expected, expectedFlats] :
        {std::tuple{0u, false, 1, 5u, true}, {0u, false, 6, 6u, false}, {7u, false, 0, 7u, false},
@@ -112,9 +112,10 @@ TEST(StaffRenderer, KeySignatures) {
     staff.definition.key.bemol = flats ? 1 : 0;
     staff.definition.key.transpose = transpose;
     staff.Draw("transposed_key");
-    EXPECT_EQ(staff.Stave().key.alterations, expected) << count << " " << transpose;
+    const CKey drawn = KeyAsDrawn(staff.definition.key);
+    EXPECT_EQ(drawn.alterations, expected) << count << " " << transpose;
     if (expected != 0) {
-      EXPECT_EQ(staff.Stave().key.bemol != 0, expectedFlats) << count << " " << transpose;
+      EXPECT_EQ(drawn.bemol != 0, expectedFlats) << count << " " << transpose;
     }
   }
   {
@@ -126,7 +127,8 @@ TEST(StaffRenderer, KeySignatures) {
     staff.Voice(0).push_back(ClefChange(1, 0, 8));
     staff.Voice(0).push_back(Chord(3, {74}));
     cases.Add("three flats cancelled inside the line", staff);
-    EXPECT_EQ(staff.Stave().key.alterations, 0u);
+    // The change cancels the key in force while the line is drawn; the definition keeps its own.
+    EXPECT_EQ(staff.definition.key.alterations, 3u);
   }
   testing::ExpectGoldenLog("staff_keys", cases.log);
 }
@@ -140,10 +142,10 @@ TEST(StaffRenderer, ClefChangeInsideTheLine) {
   staff.Voice(0).push_back(ClefChange(2, 0, 0));  // to the F clef: old style draws 0x27
   staff.Voice(0).push_back(Chord(3, {43}));
   cases.Add("G clef to old F clef", staff);
-  // The line starts in the G clef; the clef drawn after the change records itself on the
-  // definition's stave for the next lines, and the stave itself is back to its own clef.
+  // The line starts in the G clef; the clef drawn after the change is recorded on the
+  // definition's stave, in the layout, for the next lines, and the stave keeps its own clef.
   EXPECT_EQ(cases.log.find("TextOut 45 141 \"&\""), cases.log.find("TextOut"));
-  EXPECT_EQ(staff.definition.staves.at(0)->recordedClef, 2);
+  EXPECT_EQ(ActiveLayout().LastRecorded(*staff.definition.staves.at(0)).clef, 2);
   EXPECT_EQ(staff.Stave().clefId, CClef::kGClef);
   // Half a column before the event's column (140), and per the formula
   // 101 - 7 + MulDiv(40 + 4, 10, 10) - MulDiv(1, 9, 4) = 136 with the smaller font's space of 10.
@@ -832,14 +834,12 @@ TEST(StaffRenderer, AFailingStaveIsReportedOnceAndRestored) {
   StaffLine staff;
   PlacesOf(staff.Stave()).positionCode = 5;  // past the definition's one stave
   staff.Stave().clefId = CClef::kFClef;
-  staff.Stave().stepOffset = 3;
   staff.Voice(0).push_back(Chord(4, {72}));
   staff.Draw("failing");
   staff.Draw("failing");
   ASSERT_EQ(prompts.messages.size(), 1u);
   EXPECT_EQ(prompts.messages[0], kStaffDrawingError);
   EXPECT_EQ(staff.Stave().clefId, CClef::kFClef);
-  EXPECT_EQ(staff.Stave().stepOffset, 3);
   EXPECT_TRUE(LastPlacesOf(staff.Stave()).voiceGroups[0].empty());
   // What was shown is kept by the stave, not by the process: another failing stave still
   // reports its own failure.

@@ -89,7 +89,6 @@ void CClef::SetDefaults() {
 void CClef::ClearDrawingState() {
   enteredColumns = 0;
   enteredOverColumns = 0;
-  stepOffset = 0;
 }
 
 int CClef::ReferenceStep(int32_t clef) {
@@ -98,7 +97,7 @@ int CClef::ReferenceStep(int32_t clef) {
 }
 
 int CClef::GetPositionPitch() const {
-  const int step = (ReferenceStep(clefId) - stepOffset + 9) & 0xFF;
+  const int step = (ReferenceStep(clefId) + 9) & 0xFF;
   return definition != nullptr ? definition->key.StepToPitch(step) : CKey().StepToPitch(step);
 }
 
@@ -157,14 +156,14 @@ void CClef::SetFrameGeometry(StaveFrame& frame, const Rect& rect, int32_t spacin
   frame.rowCount = CursorLineCount();
 }
 
-int32_t CClef::StepToY(const StaveFrame& frame, int step) const {
-  const int64_t r = ReferenceStep(clefId);
+int32_t CClef::StepToY(const StaveFrame& frame, int step, int32_t clef, int32_t offset) const {
+  const int64_t r = ReferenceStep(clef);
   const int64_t value = int64_t{frame.area.top} + 8 * int64_t{frame.lineSpacing} -
-                        ((int64_t{stepOffset} - r - 1 + step) * frame.lineSpacing) / 2;
+                        ((int64_t{offset} - r - 1 + step) * frame.lineSpacing) / 2;
   return ScaleTruncated(value, 1, 1);
 }
 
-int CClef::GetCursorStep() const { return ReferenceStep(clefId) - cursorRow - stepOffset + 17; }
+int CClef::GetCursorStep() const { return GetCursorStepAt(clefId, 0); }
 
 int CClef::GetCursorStepAt(int32_t clef, int32_t offset) const {
   return ReferenceStep(clef) - cursorRow - offset + 17;
@@ -172,7 +171,7 @@ int CClef::GetCursorStepAt(int32_t clef, int32_t offset) const {
 
 CClef::StepRange CClef::GetStepRange() const {
   StepRange range;
-  range.low = ReferenceStep(clefId) - stepOffset;
+  range.low = ReferenceStep(clefId);
   range.high = range.low + CursorLineCount() + 12;
   return range;
 }

@@ -1,9 +1,10 @@
 #pragma once
 // One stave of an instrument: a tablature stave or a staff of notation with its clef. An
 // instrument definition keeps its stave definitions as CClef objects; every instrument line
-// holds its own copies of them. Besides the stored settings a stave carries its cursor and the
-// clef and key in force. What its drawing works out is the view's (StavePlaces in the view's
-// layout), the frame it lays the stave out in included: the geometry below takes that frame.
+// holds its own copies of them. Besides the stored settings a stave carries its cursor. What
+// its drawing works out is the view's: the frame it lays the stave out in (StavePlaces in the
+// view's layout; the geometry below takes that frame) and the clef and key in force as it is
+// drawn (the stave renderer's own state).
 
 #include <tinyxml2.h>
 
@@ -88,15 +89,6 @@ class CClef : public Persistent {
   int32_t enteredColumns = 0;
   int32_t enteredOverColumns = 0;
 
-  // --- the clef changes recorded
-  // A clef change recorded on a definition's stave: the clef the next lines start with.
-  int32_t recordedClef = -1;    // -1 none
-  int32_t recordedStepOffset = 0;
-
-  // --- drawing state of the renderer
-  CKey key;  // the key signature in force on the stave
-  int32_t stepOffset = 0;  // half-spaces the notes move by; clef changes set it while drawing
-
   CClef();
   // A new stave of a definition: the defaults, pointing back to it.
   explicit CClef(CInstrumentDlg* owner);
@@ -117,8 +109,7 @@ class CClef : public Persistent {
   bool IsTablature() const { return type != kStaff; }
   // The diatonic step of the clef's reference line (21, 28, 16, 22, 25 for clefs 0-4, else 0).
   static int ReferenceStep(int32_t clef);
-  // The pitch of the stave's bottom line: the step of the clef and step offset spelt in the
-  // definition's key.
+  // The pitch of the stave's bottom line: the step of its clef spelt in the definition's key.
   int GetPositionPitch() const;
   // The pitch that divides stems up from stems down: the position pitch (low 8 bits) plus 6
   // for clefs 0-2 and plus 7 for clef 3.
@@ -139,10 +130,13 @@ class CClef : public Persistent {
                         int32_t columnWidthIn, int32_t dpiY, int32_t zoomPercent) const;
   // Width and height: the lines and 4 mm for each unit of space below.
   Size GetStaffSize(const StaveFrame& frame, int32_t dpiY) const;
-  // The y of a diatonic step (octave * 7 + letter, C = 0) under the current clef and offset.
-  int32_t StepToY(const StaveFrame& frame, int step) const;
+  // The y of a diatonic step (octave * 7 + letter, C = 0) under clef `clef` with its notes moved
+  // `offset` half-spaces (a clef change's line).
+  int32_t StepToY(const StaveFrame& frame, int step, int32_t clef, int32_t offset) const;
+  // The step under the cursor's row, under the stave's clef or under `clef` at `offset`.
   int GetCursorStep() const;
   int GetCursorStepAt(int32_t clef, int32_t offset) const;
+  // The steps the cursor's note may move between under the stave's clef.
   struct StepRange {
     int low = 0;
     int high = 0;

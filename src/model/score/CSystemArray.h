@@ -15,7 +15,6 @@
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <span>
@@ -88,14 +87,9 @@ class CSystemArray : public Persistent {
   int32_t repeats = 1;
   CRTFPreface rtfComments;
   std::array<int32_t, 2> newSystemValues = {4, 4};  // copied into every new system
-  LayoutKey layoutKey;    // what a view's layout knows the section by
-  // Run-time: the next system whose clef changes the definitions have not recorded (the
-  // drawing replays those before it).
-  size_t clefsRecordedThrough = 0;
-  // Run-time: what the definitions had recorded (each stave's clef and step offset) before
-  // some systems, by the system's index, so that a drawing going back to one of them replays
-  // nothing before it.
-  std::map<size_t, std::vector<std::pair<int32_t, int32_t>>> clefCheckpoints;
+  // What a view's layout knows the section by: the page it was drawn on and the clefs its
+  // drawing records for the systems after a clef change are the view's.
+  LayoutKey layoutKey;
   // Run-time: the first system of each page as the last layout broke the section into pages,
   // every page holding as many as fit on each of them, never more than `stavesPerPage` (empty
   // when it was not worked out: every page then holds `stavesPerPage`).
@@ -304,9 +298,6 @@ class CSystemArray : public Persistent {
   // Every definition's notation face that `installed` does not know gives way to
   // "VN_Quintelle"; each notation font then takes its own size at width 0.
   void CheckNotationFonts(const std::function<bool(std::string_view face)>& installed);
-  // Forgets what drawing marked on the stave definitions (the clefs the next systems start
-  // with): before the section is drawn from its start.
-  void ResetStaveMarks();
   // After an import: each definition's gathered first voice goes to its line in the systems
   // (to the first system, as one run, when it holds no stave breaks) and the line's first
   // stave takes the definition's first stave; the same for a second voice that is not empty,

@@ -326,13 +326,6 @@ void CSystemArray::CheckNotationFonts(const std::function<bool(std::string_view 
   }
 }
 
-void CSystemArray::ResetStaveMarks() {
-  for (const auto& definition : definitions.items()) {
-    if (definition != nullptr) definition->ForgetRecordedClefs();
-  }
-  clefsRecordedThrough = 0;
-}
-
 void CSystemArray::DistributeInstrumentVoices() {
   for (size_t d = 0; d < definitions.size(); ++d) {
     CInstrumentDlg& definition = *definitions.at(d);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "model/instrument/CClef.h"
 #include "model/voice/nChordArray.h"
 
 namespace vornel {
@@ -165,17 +164,6 @@ CMetaEvent* nChordArray::FindPrecedingClefChange(int index) const {
     if (IsClefChange(e)) return e->metaEvents.Find(CMetaEvent::kClef);
   }
   return nullptr;
-}
-
-void nChordArray::ApplyClefChanges(CClef& stave) const {
-  for (const Handle& e : events_) {
-    if (e == nullptr || !IsClefChange(e.get())) continue;
-    const CMetaEvent* clef = e->metaEvents.Find(CMetaEvent::kClef);
-    if (clef == nullptr) continue;
-    stave.key.alterations = static_cast<uint32_t>(clef->cy) & 7u;
-    stave.key.bemol = (clef->cy & 0x10) == 0 ? 1 : 0;
-    stave.stepOffset = clef->cx;
-  }
 }
 
 nNotes* nChordArray::FindNextNoteOnString(uint8_t course, int& index) const {

@@ -613,18 +613,30 @@ bool CBriotabView::ContinueLayout(size_t budget) {
 }
 
 void CBriotabView::ForgetChangedClefRecords(int hint) {
-  // An edit at the cursor changed the active system alone; anything else may have changed
-  // any system.
-  if (hint == kHintRepaintSystem || hint == kHintRepaintLine || hint == kHintRepaintStrip ||
-      hint == kHintRepaintNumbering) {
-    if (CSystemArray* section = ActiveSection(); section != nullptr && section->activeSystem >= 0) {
-      ForgetClefRecordsAfter(*section, static_cast<size_t>(section->activeSystem));
-      return;
+  const auto forget = [&] {
+    // An edit at the cursor changed the active system alone; anything else may have changed
+    // any system.
+    if (hint == kHintRepaintSystem || hint == kHintRepaintLine || hint == kHintRepaintStrip ||
+        hint == kHintRepaintNumbering) {
+      if (CSystemArray* section = ActiveSection(); section != nullptr && section->activeSystem >= 0) {
+        ForgetClefRecordsAfter(*section, static_cast<size_t>(section->activeSystem));
+        return;
+      }
     }
+    for (const auto& section : doc_.sections.items()) {
+      if (section != nullptr) ForgetClefRecords(*section);
+    }
+  };
+  // What the window's paints recorded, in its layout, what its measuring between paints (the
+  // pages laid out on, a system that may overflow) recorded, in the layout of the thread, and
+  // what printing and exporting recorded, in theirs.
+  forget();
+  {
+    const LayoutBinding bound(layout_);
+    forget();
   }
-  for (const auto& section : doc_.sections.items()) {
-    if (section != nullptr) ForgetClefRecords(*section);
-  }
+  const LayoutBinding bound(printLayout_);
+  forget();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -27,7 +27,7 @@ constexpr int32_t kGraceSize = -40;
 int NoteStep(StaveContext& stave, const nNotes& note) {
   uint16_t name = 0;
   char accidental = 0;
-  return stave.Stave().key.SpellPitch(note.pitch + stave.Stave().transposition, name, accidental, false);
+  return stave.Key().SpellPitch(note.pitch + stave.Stave().transposition, name, accidental, false);
 }
 
 }  // namespace
@@ -62,8 +62,8 @@ void DrawLedgerLine(StaveContext& stave, int32_t width, int32_t x, int32_t y) {
 void DrawSingleGraceNote(StaveContext& stave, int step, int valueCode, const CKey& graceKey, bool stemsDown,
                          int32_t x) {
   DeviceContext& dc = stave.Graphics().dc;
-  const char accidental = stave.Stave().key.GetAccidentalChar(step, graceKey.StepToPitch(step));
-  const int32_t y = stave.Stave().StepToY(stave.Frame(), step);
+  const char accidental = stave.Key().GetAccidentalChar(step, graceKey.StepToPitch(step));
+  const int32_t y = stave.StepToY(step);
   const int32_t base = stave.GetNoteHeadBase() - (stave.Places().currentStemsDown != 0 ? 10 : 0);
   const uint32_t glyph = static_cast<uint32_t>(base + std::clamp(valueCode, 0, 7) + (stemsDown ? 10 : 0));
   dc.TextOut(x, y, GlyphText(glyph));
@@ -78,7 +78,7 @@ void DrawSingleGraceNote(StaveContext& stave, int step, int valueCode, const CKe
 void DrawGraceAccidentals(StaveContext& stave, const CMusicPattern& pattern, const CVoiceGroup& group, int startStep,
                           const CKey& graceKey, bool stemsDown) {
   DeviceContext& dc = stave.Graphics().dc;
-  const CKey& key = stave.Stave().key;
+  const CKey& key = stave.Key();
   const int32_t s = stave.Spacing();
   const unsigned previous = dc.SetTextAlign(TA_RIGHT | TA_BASELINE);
   int step = startStep;
@@ -148,10 +148,10 @@ Rect DrawStaffGraceNotes(StaveContext& stave, const CMusicPattern& pattern, cons
   DeviceContext& dc = g.dc;
   const int valueCode = GraceValueCode(flags);
   const bool stemsDown = (flags & grace::kStemsDown) != 0;
-  const CKey graceKey = GraceKey(stave.Stave().key, flags);
+  const CKey graceKey = GraceKey(stave.Key(), flags);
   const int32_t s = stave.Spacing();
   const int firstStep = NoteStep(stave, note) + pattern.steps.front();
-  const int32_t firstY = stave.Stave().StepToY(stave.Frame(), firstStep);
+  const int32_t firstY = stave.StepToY(firstStep);
   const FontSpec previous = stave.SelectNotationFont(kGraceSize);
   const int32_t headBase = stave.GetNoteHeadBase() - (stave.Places().currentStemsDown != 0 ? 10 : 0);
   const uint16_t glyphBase = static_cast<uint16_t>(headBase + (stemsDown ? 10 : 0));
@@ -162,7 +162,7 @@ Rect DrawStaffGraceNotes(StaveContext& stave, const CMusicPattern& pattern, cons
     segment = LineSegment(x - 2 * w, firstY, x, firstY);
   } else {
     CVoiceGroup group;
-    const int32_t noteY = stave.Stave().StepToY(stave.Frame(), NoteStep(stave, note));
+    const int32_t noteY = stave.StepToY(NoteStep(stave, note));
     segment = BuildPatternGroup(group, g, pattern, s, glyphBase, valueCode, stemsDown, x, noteY);
     for (const auto& e : group.items()) {
       if (e == nullptr || !e->HasNotes()) continue;
@@ -251,7 +251,7 @@ Rect DrawTabGraceNotes(StaveContext& stave, const CMusicPattern& pattern, const 
   const int32_t s = stave.Spacing();
   int32_t y = GetLetterBaseline(stave, note.string);
   const int b = GraceStartOffset(flags);
-  const CKey graceKey = GraceKey(stave.Stave().key, flags);
+  const CKey graceKey = GraceKey(stave.Key(), flags);
   DeviceContext& dc = stave.Graphics().dc;
   dfLogFont letters = tab->tabFont;
   const FontSpec previous = CreateScaledFont(letters, static_cast<float>(stave.Zoom()), dc);

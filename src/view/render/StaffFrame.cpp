@@ -107,10 +107,9 @@ void StaffRenderer::DrawStaffFrame(Rect& rect, int32_t columnWidth) {
   dc.SetBkMode(TRANSPARENT);
 
   // The system's key, moved by its transposition, as the notes are.
-  CKey& key = stave_.key;
-  if (key.transpose != 0) {
-    keyTransposition_ = key.transpose;
-    key = KeyAsDrawn(key);
+  if (key_.transpose != 0) {
+    keyTransposition_ = key_.transpose;
+    key_ = KeyAsDrawn(key_);
   }
 
   lineCount_ = stave_.DrawnLineCount();
@@ -186,16 +185,19 @@ void StaffRenderer::DrawClefAndKey() {
     const size_t index = static_cast<size_t>(stave_position::StaveIndex(places_.positionCode));
     // A stave past the definition's list raises std::out_of_range: no clef is drawn.
     const CClef* own = d->staves.at(index);
-    if (own != nullptr && own->recordedClef >= 0) {
-      stave_.clefId = own->recordedClef;
-      stave_.stepOffset = own->recordedStepOffset;
+    // The clef a change in a system before left on the definition's stave, as this drawing's
+    // layout recorded it.
+    const RecordedClef recorded = own != nullptr ? ActiveLayout().LastRecorded(*own) : RecordedClef{};
+    if (recorded.clef >= 0) {
+      clef_ = recorded.clef;
+      stepOffset_ = recorded.stepOffset;
     }
   }
   const int32_t spacing = Spacing();
-  const int32_t clef = stave_.clefId;
+  const int32_t clef = clef_;
   const uint32_t glyph = 0x21 + static_cast<uint32_t>(clef) + 4 * (stave_.oldStyle != 0 ? 1 : 0);
   const int32_t x = frame_.area.left - indent_ + spacing / 2;
-  int32_t y = Top() + (lineCount_ - 1) * spacing - stave_.stepOffset * spacing / 2;
+  int32_t y = Top() + (lineCount_ - 1) * spacing - stepOffset_ * spacing / 2;
   if (OnScreen() && g_.dc.GetCharWidth(U' ') != spacing) {
     if (clef == 2) y += 3;
     if (clef == 3) y += 2;
@@ -220,7 +222,7 @@ void StaffRenderer::DrawKeySignature(int32_t x, bool afterClef) {
   if (drawType_ != 0 || DrumStaff()) return;
   static constexpr int kSharpSteps[] = {10, 7, 11, 8, 5, 9, 6};
   static constexpr int kFlatSteps[] = {6, 9, 5, 8, 4, 7, 3};
-  const CKey& key = stave_.key;
+  const CKey& key = key_;
   const uint32_t count = std::min<uint32_t>(key.alterations, 7);
   if (count == 0) return;
   const bool flats = key.bemol != 0;
@@ -228,10 +230,10 @@ void StaffRenderer::DrawKeySignature(int32_t x, bool afterClef) {
   const uint32_t glyph = cancelKey_ ? 0x98 : flats ? 0x97 : 0x96;
   const int* steps = flats ? kFlatSteps : kSharpSteps;
   if (afterClef) x += g_.dc.GetCharWidth(0x21) * 3 / 2;
-  const int shift = CClef::KeySignatureShift(stave_.clefId);
+  const int shift = CClef::KeySignatureShift(clef_);
   const int32_t spacing = Spacing();
   for (uint32_t k = 0; k < count; ++k) {
-    const int32_t y = Top() - (stave_.stepOffset + steps[k] + shift) * spacing / 2 + 5 * spacing;
+    const int32_t y = Top() - (stepOffset_ + steps[k] + shift) * spacing / 2 + 5 * spacing;
     DrawGlyph(glyph, x, y);
     x += g_.dc.GetCharWidth(glyph);
   }
@@ -252,10 +254,10 @@ void StaffRenderer::DrawClefChange(const nChord& chord, int32_t x) {
   }
 
   const int32_t clef = static_cast<int32_t>(event->value & 0xFF);
-  stave_.clefId = clef;
+  clef_ = clef;
   // The clef's line as stored: a step offset, kept within reach of the staff.
   const int32_t step = std::clamp(event->cx, -100, 100);
-  stave_.stepOffset = step;
+  stepOffset_ = step;
   bool clefDrawn = false;
   if (notationFont_) {
     notationFont_->SelectScaledFont(g_.dc, -20, frame_.zoom);
@@ -275,17 +277,14 @@ void StaffRenderer::DrawClefChange(const nChord& chord, int32_t x) {
     notationFont_->SelectScaledFont(g_.dc, 0, frame_.zoom);
   }
   ActiveLayout().PlaceEvent(*event, EventLocation::kNotation, {x, Top(), x + 4 * spacing, Top() + 4 * spacing});
-  // The clef the change leaves is recorded for the systems after this one; a probe records
-  // nothing.
-  CInstrumentDlg* d = stave_.definition;
+  // The clef the change leaves is recorded on the definition's stave, in the layout, for the
+  // systems after this one; a probe records nothing.
+  const CInstrumentDlg* d = stave_.definition;
   if (d != nullptr && (settings_ == nullptr || !settings_->probe)) {
     const uint32_t index = stave_position::StaveIndex(places_.positionCode);
-    if (CClef* own = d->staves.at(index)) {
-      own->recordedClef = clef;
-      own->recordedStepOffset = event->cx;
-    }
+    if (const CClef* own = d->staves.at(index)) RecordedClefOf(*own) = {clef, event->cx};
   }
-  stave_.clefId = static_cast<int32_t>(event->value & 0x0F);
+  clef_ = static_cast<int32_t>(event->value & 0x0F);
 
   if (event->cy != 0) {
     const uint32_t count = static_cast<uint32_t>(event->cy) & 7;
@@ -296,10 +295,10 @@ void StaffRenderer::DrawClefChange(const nChord& chord, int32_t x) {
       cancelKey_ = true;
       DrawKeySignature(keyX, clefDrawn);
       cancelKey_ = false;
-      stave_.key.alterations = 0;
+      key_.alterations = 0;
     } else {
-      stave_.key.alterations = count;
-      stave_.key.bemol = flats ? 1 : 0;
+      key_.alterations = count;
+      key_.bemol = flats ? 1 : 0;
       DrawKeySignature(keyX, clefDrawn);
     }
   }

@@ -283,8 +283,8 @@ int StaffRenderer::NoteStep(const nNotes& note, int pitch, uint16_t& name, char&
     return CKey().SpellPitch(DrumPlaceOf(note.pitch).pitch, name, accidental, false);
   }
   // A writer's spelling stands where the note is drawn at its own pitch.
-  const int step = note.WrittenSpelling(stave_.key, pitch, name, accidental);
-  return step >= 0 ? step : stave_.key.SpellPitch(pitch, name, accidental, (note.status & 0x4) != 0);
+  const int step = note.WrittenSpelling(key_, pitch, name, accidental);
+  return step >= 0 ? step : key_.SpellPitch(pitch, name, accidental, (note.status & 0x4) != 0);
 }
 
 void StaffRenderer::DrawNote(nNotes& note, Point& position, uint16_t rhythm, size_t noteIndex) {
@@ -351,7 +351,7 @@ void StaffRenderer::DrawNote(nNotes& note, Point& position, uint16_t rhythm, siz
   if (code == 0 || code == 1) x -= w / 4;
 
   if ((note.status & 0x2) != 0) step += 7;
-  const int32_t y = stave_.StepToY(frame_, step);
+  const int32_t y = StepToY(step);
   {
     const InkSourceScope ink(dc, InkSource::kNoteHead);
     DrawGlyph(head, x, y);

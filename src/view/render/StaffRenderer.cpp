@@ -118,7 +118,7 @@ void StaffRenderer::Draw(int32_t zoom, const CVoicesArray& voices, Rect& rect, i
   }
   lastDrawn_ = nullptr;
   if (key != nullptr) {
-    stave_.key = *key;
+    key_ = *key;
     keyTransposition_ = 0;
   }
   ComputeTimeLayout(voices, rect, columnWidth);
@@ -126,8 +126,10 @@ void StaffRenderer::Draw(int32_t zoom, const CVoicesArray& voices, Rect& rect, i
   voices_ = &voices;
   bourdonDrop_.reset();
 
-  const int32_t savedClef = stave_.clefId;
-  const int32_t savedOffset = stave_.stepOffset;
+  // Each voice starts in the stave's own clef.
+  const int32_t ownClef = stave_.clefId;
+  clef_ = ownClef;
+  stepOffset_ = 0;
   // A stored value outside the four choices shows the first voice.
   int shown = stave_.enabledVoices >= 0 && stave_.enabledVoices <= 3 ? stave_.enabledVoices : 0;
   Rect laidOut = rect;
@@ -154,8 +156,8 @@ void StaffRenderer::Draw(int32_t zoom, const CVoicesArray& voices, Rect& rect, i
       laidOut.bottom = frame_.area.bottom;
     }
     if (shown == 0 || shown == 2 || shown == 3) {
-      stave_.clefId = savedClef;
-      stave_.stepOffset = savedOffset;
+      clef_ = ownClef;
+      stepOffset_ = 0;
       const bool full = !(shown == 2 && places_.currentVoice != 0);
       DrawVoice(*voices.at(0), 0, 0, full, columnWidth);
       laidOut.bottom = frame_.area.bottom;
@@ -195,8 +197,6 @@ void StaffRenderer::Draw(int32_t zoom, const CVoicesArray& voices, Rect& rect, i
   musicInk_ = nullptr;
   lyricFloor_ = INT32_MIN;
   rect.bottom = frame_.area.bottom != 0 ? frame_.area.bottom : laidOut.bottom;
-  stave_.clefId = savedClef;
-  stave_.stepOffset = savedOffset;
   for (CVoiceGroup& group : places_.voiceGroups) group.Reset();
   places_.active = false;
   voices_ = nullptr;
@@ -215,7 +215,7 @@ StaffRenderer::Hand StaffRenderer::KeyboardHand(const CVoicesArray& voices, int 
 }
 
 int StaffRenderer::MiddleLinePitch() const {
-  switch (stave_.clefId) {
+  switch (clef_) {
     case CClef::kG8Clef: return 59;
     case CClef::kFClef: return 50;
     case CClef::kCClef: return 60;
@@ -225,7 +225,7 @@ int StaffRenderer::MiddleLinePitch() const {
 
 void StaffRenderer::DrawKeyboardHand(const nChordArray& lute, int32_t columnWidth) {
   // The written-out voices live until the stave's waiting marks are drawn.
-  keyboard_ = TranscribeHand(lute, hand_ == Hand::kLower, MiddleLinePitch(), stave_.key);
+  keyboard_ = TranscribeHand(lute, hand_ == Hand::kLower, MiddleLinePitch(), key_);
   columnsOf_ = &lute;
   eventsOf_ = nullptr;
   // The held voice first: the moving voice's columns are the ones the stave keeps.

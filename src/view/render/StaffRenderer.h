@@ -61,7 +61,8 @@ class StaffRenderer : public StaveContext {
   // Draws the stave at the top of `rect` (whose bottom comes back as the stave's) with room
   // `indent` left of it for the clef and key. Fewer than two voices raise
   // std::invalid_argument before anything is drawn; any failure while a voice is drawn is
-  // reported once and leaves a marker, and the stave's clef, offset and groups as they were.
+  // reported once and leaves a marker, and the stave's groups as they were. The clef and key
+  // in force start as the stave's clef and `key` (the line's) and follow its clef changes.
   void Draw(int32_t zoom, const CVoicesArray& voices, Rect& rect, int32_t indent, const CKey* key,
             int32_t columnWidth);
   void LayoutStave(const nChordArray& voice, int32_t columnWidth);

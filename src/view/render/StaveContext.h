@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "model/instrument/CClef.h"
+#include "model/instrument/CKey.h"
 #include "platform/draw/DeviceContext.h"
 #include "view/draw/DrawContext.h"
 #include "view/draw/GraphicUtil.h"
@@ -161,6 +162,15 @@ class StaveContext {
   // A tablature whose rhythm the staves under it write out as a keyboard score draws no rhythm
   // signs of its own.
   bool RhythmOnStaves() const { return rhythmOnStaves_; }
+
+  // ---- The clef and key in force at the element being drawn: the stave's clef and the line's
+  // key at its start, then what its clef changes leave
+  int32_t ClefInForce() const { return clef_; }
+  // Half-spaces the notes move by (a clef change's line).
+  int32_t StepOffset() const { return stepOffset_; }
+  const CKey& Key() const { return key_; }
+  // The y of a diatonic step (octave * 7 + letter, C = 0) under the clef in force.
+  int32_t StepToY(int step) const { return stave_.StepToY(frame_, step, clef_, stepOffset_); }
 
   // ---- Fonts and glyphs
   // One glyph of the stave's font at (x, y); returns the width of a space in that font.
@@ -316,6 +326,11 @@ class StaveContext {
   // The voice being drawn stands on the columns its system shares among its lines.
   bool onGrid_ = false;
   bool rhythmOnStaves_ = false;
+  // The clef in force (the stave's own until a drawing moves it on), its step offset and the
+  // key in force
+  int32_t clef_ = stave_.clefId;
+  int32_t stepOffset_ = 0;
+  CKey key_;
   // The voice and the element being drawn
   const nChordArray* voice_ = nullptr;
   VoiceDrawing drawing_;

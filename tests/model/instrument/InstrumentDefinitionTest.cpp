@@ -262,23 +262,21 @@ TEST(StaveObject, CopyTakesTheSettingsNotTheDrawingState) {
 TEST(StaveObject, PositionAndStemDividingPitches) {
   struct Case {
     int32_t clef;
-    int32_t stepOffset;
     uint32_t flats;
     int position;
     int dividing;
   };
   const Case cases[] = {
-      {0, 0, 0, 52, 58}, {1, 0, 0, 64, 70}, {2, 0, 0, 43, 49}, {3, 0, 0, 53, 60},
-      {4, 0, 0, 59, 59}, {7, 0, 0, 16, 16}, {1, 0, 2, 63, 69}, {1, 2, 0, 60, 66},
+      {0, 0, 52, 58}, {1, 0, 64, 70}, {2, 0, 43, 49}, {3, 0, 53, 60},
+      {4, 0, 59, 59}, {7, 0, 16, 16}, {1, 2, 63, 69},
   };
   for (const Case& c : cases) {
     CInstrumentDlg owner;
     owner.key.alterations = c.flats;
     CClef stave(&owner);
     stave.clefId = c.clef;
-    stave.stepOffset = c.stepOffset;
-    EXPECT_EQ(stave.GetPositionPitch(), c.position) << c.clef << "/" << c.stepOffset << "/" << c.flats;
-    EXPECT_EQ(stave.GetStemDividingPitch(), c.dividing) << c.clef << "/" << c.stepOffset << "/" << c.flats;
+    EXPECT_EQ(stave.GetPositionPitch(), c.position) << c.clef << "/" << c.flats;
+    EXPECT_EQ(stave.GetStemDividingPitch(), c.dividing) << c.clef << "/" << c.flats;
   }
 }
 

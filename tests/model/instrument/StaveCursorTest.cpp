@@ -48,13 +48,12 @@ TEST(StaveCursor, StepsUnderTheCursorAndTheirRange) {
   EXPECT_EQ(stave.GetCursorStep(), 28 + 17);  // row 0 is the top line's step
   stave.cursorRow = 8;
   EXPECT_EQ(stave.GetCursorStep(), 28 + 9);   // row 8 the bottom line's
-  stave.stepOffset = 2;
-  EXPECT_EQ(stave.GetCursorStep(), 35);
+  EXPECT_EQ(stave.GetCursorStepAt(CClef::kGClef, 2), 35);  // a clef change's line moves it
   EXPECT_EQ(stave.GetCursorStepAt(CClef::kFClef, 0), 16 + 9);
   EXPECT_EQ(stave.GetCursorStepAt(9, 0), 9);  // clefs past 4 have reference 0
   const CClef::StepRange range = stave.GetStepRange();
-  EXPECT_EQ(range.low, 26);
-  EXPECT_EQ(range.high, 26 + 17 + 12);
+  EXPECT_EQ(range.low, 28);
+  EXPECT_EQ(range.high, 28 + 17 + 12);
 }
 
 TEST(StaveCursor, StaffSizeAndFrame) {

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "model/score/StaveBreakPlaces.h"
-#include "model/instrument/CClef.h"
 #include "model/instrument/CKey.h"
 #include "model/score/CVoicesArray.h"
 #include "model/events/MetaEventEditor.h"
@@ -648,11 +647,6 @@ TEST(VoiceWalk, BarsAndChordsByIndex) {
   voice[4]->metaEvents.SetMetaEvent(CMetaEvent::kClef, "", 2, 1, 0x13);
   EXPECT_EQ(voice.FindPrecedingClefChange(6), voice[4]->metaEvents[0]);
   EXPECT_EQ(voice.FindPrecedingClefChange(3), nullptr);
-  CClef stave;
-  voice.ApplyClefChanges(stave);
-  EXPECT_EQ(stave.key.alterations, 3u);  // three sharps
-  EXPECT_EQ(stave.key.bemol, 0);
-  EXPECT_EQ(stave.stepOffset, 1);
   index = -1;
   EXPECT_EQ(voice.FindNextNoteOnString(0, index), voice[0]->notes[0]);
   EXPECT_EQ(voice.FindNextNoteOnString(0, index), voice[6]->notes[0]);

@@ -61,6 +61,13 @@ const PagePlaces& DrawnLayout::LastPlaces(const CPageDlg& page) const {
   return places != nullptr ? *places : kNeverDrawn;
 }
 
+RecordedClef& DrawnLayout::Recorded(const CClef& definitionStave) { return clefs_.Make(definitionStave.layoutKey); }
+
+RecordedClef DrawnLayout::LastRecorded(const CClef& definitionStave) const {
+  const RecordedClef* recorded = clefs_.Find(definitionStave.layoutKey);
+  return recorded != nullptr ? *recorded : RecordedClef{};
+}
+
 SectionPlaces& DrawnLayout::Places(const CSystemArray& section) { return sections_.Make(section.layoutKey); }
 
 const SectionPlaces& DrawnLayout::LastPlaces(const CSystemArray& section) const {

@@ -1,7 +1,7 @@
 #pragma once
 // The view's layout of what it draws: where each stave's columns and note groups stood at its
-// last drawing, what one system passed on to the next, where each meta-event was drawn and
-// where each text stood on screen.
+// last drawing, what one system passed on to the next, the clefs its clef changes recorded for
+// the systems after them, where each meta-event was drawn and where each text stood on screen.
 // Drawing fills it; the caret, a click, a selection and a drag read it. The score's objects
 // hold none of it: each is known by its layout key, and what the layout keeps for objects that
 // are gone is dropped as it grows.
@@ -13,10 +13,13 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "model/LayoutKey.h"
 #include "model/events/DrawnEvents.h"
@@ -111,7 +114,15 @@ struct PagePlaces {
   Point screenOffset;   // where the page stands on screen
 };
 
-// What the drawing of a section's page leaves.
+// The clef a clef change records on its definition's stave, which the same stave of the systems
+// after it starts with: the clef and its step offset; clef -1 when none is recorded.
+struct RecordedClef {
+  int32_t clef = -1;
+  int32_t stepOffset = 0;
+};
+
+// What the drawing of a section's pages leaves, and how far the clefs recorded on its
+// definitions reach (view/render/pages/ClefRecords.h).
 struct SectionPlaces {
   // The printable rectangle of the page drawn last, down to the staves of its last system
   // drawn: a point outside it is on none of the section's systems.
@@ -120,6 +131,13 @@ struct SectionPlaces {
   // pages and its first slot.
   int32_t firstPrintPage = 0;
   int32_t firstPrintSlot = 0;
+  // The first system whose clef changes the records do not hold yet (those before it are
+  // replayed first by a drawing that starts there).
+  size_t clefsRecordedThrough = 0;
+  // What the definitions' staves had recorded (each one's clef and step offset, in the order of
+  // the definitions and their staves) before some systems, by the system's index, so that a
+  // drawing going back to one of them replays nothing before it.
+  std::map<size_t, std::vector<std::pair<int32_t, int32_t>>> clefCheckpoints;
 };
 
 // Where a meta-event was drawn in each view (none: not drawn there).
@@ -175,6 +193,10 @@ class DrawnLayout : public DrawnColumns, public DrawnEvents, public DrawnLines, 
   const PagePlaces& LastPlaces(const CPageDlg& page) const;
   SectionPlaces& Places(const CSystemArray& section);
   const SectionPlaces& LastPlaces(const CSystemArray& section) const;
+  // The clef recorded on a definition's stave, made when it has none; what it last recorded
+  // (none for a stave that never recorded one).
+  RecordedClef& Recorded(const CClef& definitionStave);
+  RecordedClef LastRecorded(const CClef& definitionStave) const;
 
   // Keeps where `event` was drawn in `view` (EventLocation::kNotation or kTablature), corners
   // in any order; a thin extent is widened by 5 on each side so that the event can still be hit.
@@ -198,6 +220,7 @@ class DrawnLayout : public DrawnColumns, public DrawnEvents, public DrawnLines, 
     pages_.Clear();
     sections_.Clear();
     texts_.Clear();
+    clefs_.Clear();
   }
 
  private:
@@ -212,6 +235,7 @@ class DrawnLayout : public DrawnColumns, public DrawnEvents, public DrawnLines, 
   LayoutTable<PagePlaces> pages_;
   LayoutTable<SectionPlaces> sections_;
   LayoutTable<TextPlaces> texts_;
+  LayoutTable<RecordedClef> clefs_;
 };
 
 // The layout drawing on this thread writes: the bound one, else the thread's own.
@@ -232,6 +256,8 @@ inline PagePlaces& PlacesOf(const CPageDlg& page) { return ActiveLayout().Places
 inline const PagePlaces& LastPlacesOf(const CPageDlg& page) { return ActiveLayout().LastPlaces(page); }
 inline SectionPlaces& PlacesOf(const CSystemArray& section) { return ActiveLayout().Places(section); }
 inline const SectionPlaces& LastPlacesOf(const CSystemArray& section) { return ActiveLayout().LastPlaces(section); }
+// The clef the active layout's drawing recorded on a definition's stave, made when none was.
+inline RecordedClef& RecordedClefOf(const CClef& definitionStave) { return ActiveLayout().Recorded(definitionStave); }
 // Where the active layout's drawing put `event` in `view`.
 inline EventRect DrawnRectOf(const CMetaEvent& event, int view) { return ActiveLayout().DrawnRect(event, view); }
 

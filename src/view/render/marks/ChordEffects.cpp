@@ -98,7 +98,7 @@ void DrawBrokenChord(StaveContext& stave, const nChord& chord, int32_t x) {
     if (note == nullptr) continue;
     uint16_t name = 0;
     char accidental = 0;
-    const int step = stave.Stave().key.SpellPitch(note->pitch, name, accidental, false);
+    const int step = stave.Key().SpellPitch(note->pitch, name, accidental, false);
     if (pattern.steps.empty()) firstStep = step;
     pattern.steps.push_back(static_cast<int16_t>(pattern.steps.empty() ? 0 : step - previous));
     previous = step;
@@ -113,7 +113,7 @@ void DrawBrokenChord(StaveContext& stave, const nChord& chord, int32_t x) {
                                                     (stave.Places().currentStemsDown != 0 ? 10 : 0) +
                                                     (stemsDown ? 10 : 0));
   const LineSegment segment = BuildPatternGroup(group, stave.Graphics(), pattern, stave.Spacing(), glyphBase,
-                                                valueCode, stemsDown, x, stave.Stave().StepToY(stave.Frame(), firstStep));
+                                                valueCode, stemsDown, x, stave.StepToY(firstStep));
   DrawGraceDecoration(stave, 0, segment);
   stave.Graphics().dc.SelectFont(previousFont);
 }

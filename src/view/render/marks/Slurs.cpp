@@ -836,8 +836,8 @@ void DrawStringLegato(StaveContext& stave, nNotes& note, int32_t x, int32_t y) {
     if (target != nullptr) {
       uint16_t name = 0;
       char accidental = 0;
-      const int step = stave.Stave().key.SpellPitch(target->pitch, name, accidental, false);
-      to.y = stave.Stave().StepToY(stave.Frame(), step) - s / 4;
+      const int step = stave.Key().SpellPitch(target->pitch, name, accidental, false);
+      to.y = stave.StepToY(step) - s / 4;
     }
     from.y -= s / 4;
   } else {

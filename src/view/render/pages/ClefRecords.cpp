@@ -12,6 +12,7 @@
 #include "model/score/CSystemArray.h"
 #include "platform/draw/DeviceContext.h"
 #include "view/draw/MeasuringDrawing.h"
+#include "view/render/layout/DrawnLayout.h"
 #include "view/render/pages/SystemDrawing.h"
 
 namespace vornel {
@@ -38,62 +39,77 @@ bool HoldsClefChange(const CStaveArray& system) {
 }  // namespace
 
 RecordedClefState ReadRecordedClefs(const CSystemArray& section) {
+  const DrawnLayout& layout = ActiveLayout();
   RecordedClefState state;
   for (const auto& definition : section.definitions.items()) {
     if (definition == nullptr) continue;
     for (const auto& stave : definition->staves.items()) {
-      if (stave != nullptr) state.emplace_back(stave->recordedClef, stave->recordedStepOffset);
+      if (stave == nullptr) continue;
+      const RecordedClef recorded = layout.LastRecorded(*stave);
+      state.emplace_back(recorded.clef, recorded.stepOffset);
     }
   }
   return state;
 }
 
-bool WriteRecordedClefs(CSystemArray& section, const RecordedClefState& state) {
+bool WriteRecordedClefs(const CSystemArray& section, const RecordedClefState& state) {
   if (ReadRecordedClefs(section).size() != state.size()) return false;
   size_t i = 0;
   for (const auto& definition : section.definitions.items()) {
     if (definition == nullptr) continue;
     for (const auto& stave : definition->staves.items()) {
       if (stave == nullptr) continue;
-      stave->recordedClef = state[i].first;
-      stave->recordedStepOffset = state[i].second;
+      RecordedClefOf(*stave) = {state[i].first, state[i].second};
       ++i;
     }
   }
   return true;
 }
 
-void ForgetClefRecords(CSystemArray& section) {
-  section.ResetStaveMarks();
-  section.clefCheckpoints.clear();
+void ResetRecordedClefs(const CSystemArray& section) {
+  DrawnLayout& layout = ActiveLayout();
+  for (const auto& definition : section.definitions.items()) {
+    if (definition == nullptr) continue;
+    for (const auto& stave : definition->staves.items()) {
+      // The clef alone: a stave's step offset stays as it was recorded.
+      if (stave != nullptr && layout.LastRecorded(*stave).clef != -1) layout.Recorded(*stave).clef = -1;
+    }
+  }
+  PlacesOf(section).clefsRecordedThrough = 0;
 }
 
-void ForgetClefRecordsAfter(CSystemArray& section, size_t system) {
-  auto& kept = section.clefCheckpoints;
+void ForgetClefRecords(const CSystemArray& section) {
+  ResetRecordedClefs(section);
+  PlacesOf(section).clefCheckpoints.clear();
+}
+
+void ForgetClefRecordsAfter(const CSystemArray& section, size_t system) {
+  auto& kept = PlacesOf(section).clefCheckpoints;
   kept.erase(kept.upper_bound(system), kept.end());
-  if (section.clefsRecordedThrough > system) section.ResetStaveMarks();
+  if (PlacesOf(section).clefsRecordedThrough > system) ResetRecordedClefs(section);
 }
 
-void KeepClefCheckpoint(CSystemArray& section, size_t system) {
-  auto& kept = section.clefCheckpoints;
+void KeepClefCheckpoint(const CSystemArray& section, size_t system) {
+  auto& kept = PlacesOf(section).clefCheckpoints;
   if (kept.size() >= kMostCheckpoints && kept.find(system) == kept.end()) kept.clear();
   kept.insert_or_assign(system, ReadRecordedClefs(section));
 }
 
 void SyncRecordedClefs(CSystemArray& section, size_t system, DeviceContext& dc, CPageDlg& page, const Rect& printable) {
-  if (section.clefsRecordedThrough == system) return;
-  // The nearest state known at or before the system: a checkpoint, when the definitions'
-  // own records are past the system or further from it.
-  const auto& kept = section.clefCheckpoints;
+  SectionPlaces& records = PlacesOf(section);
+  if (records.clefsRecordedThrough == system) return;
+  // The nearest state known at or before the system: a checkpoint, when the staves' own
+  // records are past the system or further from it.
+  const auto& kept = records.clefCheckpoints;
   if (auto after = kept.upper_bound(system); after != kept.begin()) {
     const auto& [at, state] = *std::prev(after);
-    const size_t through = section.clefsRecordedThrough;
-    if ((through > system || at > through) && WriteRecordedClefs(section, state)) section.clefsRecordedThrough = at;
+    const size_t through = records.clefsRecordedThrough;
+    if ((through > system || at > through) && WriteRecordedClefs(section, state)) records.clefsRecordedThrough = at;
   }
-  if (section.clefsRecordedThrough > system) section.ResetStaveMarks();
-  if (section.clefsRecordedThrough == system) return;
+  if (records.clefsRecordedThrough > system) ResetRecordedClefs(section);
+  if (records.clefsRecordedThrough == system) return;
   std::optional<MeasuringDrawing> measuring;
-  for (size_t s = section.clefsRecordedThrough; s < system; ++s) {
+  for (size_t s = records.clefsRecordedThrough; s < system; ++s) {
     CStaveArray* earlier = section.systems.at(s);
     if (earlier == nullptr || earlier->hidden != 0 || !HoldsClefChange(*earlier)) continue;
     if (!measuring) measuring.emplace(dc, MeasuringDrawing::Kind::kLayout);
@@ -101,7 +117,7 @@ void SyncRecordedClefs(CSystemArray& section, size_t system, DeviceContext& dc, 
     DrawSystem(*earlier, measuring->Device(), page, 0, printable.left, printable.top, printable.right,
                printable.bottom);
   }
-  section.clefsRecordedThrough = system;
+  records.clefsRecordedThrough = system;
   KeepClefCheckpoint(section, system);
 }
 

@@ -34,14 +34,14 @@ constexpr int32_t kStaveGapTenths = 10;
 }  // namespace
 
 int DrawInstrumentLine(CInstrument& line, DeviceContext& dc, Rect& rect, int32_t code, int32_t nameWidth,
-                       int32_t columnWidth, uint32_t flags) {
+                       int32_t columnWidth, uint32_t flags, const CKey* key) {
   StaveRenderer& renderer = StaveRenderers();
   Rect lineRect = rect;
   int32_t tuningLabelsLeft = INT32_MAX;
   const bool fullSize = (flags & CInstrument::kFullSize) != 0;
   const std::optional<int32_t> applicationZoom = renderer.ApplicationZoom(dc);
   const int32_t zoom = applicationZoom && !dc.IsPrinting() && !fullSize ? *applicationZoom : 100;
-  const CKey* key = line.definition != nullptr ? &line.definition->key : nullptr;
+  if (key == nullptr && line.definition != nullptr) key = &line.definition->key;
 
   const int32_t count = static_cast<int32_t>(line.staves.size());
   int32_t labelWidth = 0;
@@ -145,6 +145,13 @@ CTrackText ShownName(const CInstrument& line, bool shortened) {
   const std::optional<std::string>& wrapped = LastPlacesOf(line).wrappedName;
   text.text = wrapped ? *wrapped : DefinitionName(*d, shortened);
   return text;
+}
+
+CKey LineKey(const CStaveArray& system, const CInstrumentDlg& definition) {
+  CKey key = system.key;
+  key.transpose = definition.key.transpose;
+  key.transposePitch = definition.key.transposePitch;
+  return key;
 }
 
 int32_t MeasureSystemLines(CStaveArray& system, DeviceContext* dc, int32_t left, int32_t top, int32_t right,

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "model/instrument/CKey.h"
 #include "platform/draw/DeviceContext.h"
 
 namespace vornel {
@@ -19,9 +20,14 @@ class StaffPreview;
 
 // Lays out and draws the line's staves from the top of `rect`; `rect` comes back with its top
 // and bottom at the line's bottom. Returns 1. `code` is the line's position word
-// (StavePosition.h); `flags` the CInstrument::kDraw... flags.
+// (StavePosition.h); `flags` the CInstrument::kDraw... flags. The staves are drawn in `key`
+// (a system's, LineKey); without one in their definition's own.
 int DrawInstrumentLine(CInstrument& line, DeviceContext& dc, Rect& rect, int32_t code, int32_t nameWidth,
-                       int32_t columnWidth, uint32_t flags);
+                       int32_t columnWidth, uint32_t flags, const CKey* key = nullptr);
+
+// The key a line of `system` is drawn in: the system's, with the transposition of the line's
+// definition `definition`.
+CKey LineKey(const CStaveArray& system, const CInstrumentDlg& definition);
 
 // The name a definition gives its lines: the shortened one after the first system where it has
 // one.

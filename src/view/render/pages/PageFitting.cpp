@@ -6,6 +6,7 @@
 #include "document/CPageDlg.h"
 #include "model/instrument/CInstrumentDlg.h"
 #include "model/score/CSystemArray.h"
+#include "view/render/layout/DrawnLayout.h"
 #include "view/render/pages/ClefRecords.h"
 #include "view/render/pages/SectionHeadings.h"
 #include "view/render/pages/SystemMeasuring.h"
@@ -52,7 +53,7 @@ void FitSystemsThroughPage(CSystemArray& section, DeviceContext& dc, CPageDlg& p
   size_t measured = 0;
   bool stopped = false;
   for (; s < count; ++s) {
-    if (s % kClefCheckpointEvery == 0) section.clefCheckpoints.insert_or_assign(s, clefs);
+    if (s % kClefCheckpointEvery == 0) PlacesOf(section).clefCheckpoints.insert_or_assign(s, clefs);
     const int64_t room = MeasureSystemRoom(section, s, dc, page, printable, context, clefs);
     ++measured;
     // As KeepFittingPageStarts breaks the pages.
@@ -73,11 +74,8 @@ void FitSystemsThroughPage(CSystemArray& section, DeviceContext& dc, CPageDlg& p
   } else {
     section.firstEstimatedPage = SIZE_MAX;
   }
-  // The definitions forget the clefs, as before any drawing; the checkpoints keep them.
-  for (const auto& definition : section.definitions.items()) {
-    if (definition != nullptr) definition->ForgetRecordedClefs();
-  }
-  section.clefsRecordedThrough = 0;
+  // The staves forget the clefs, as before any drawing; the checkpoints keep them.
+  ResetRecordedClefs(section);
 }
 
 void KeepFittingPageStarts(CSystemArray& section, const std::vector<int64_t>& rooms, int64_t height, int64_t gap,

@@ -146,7 +146,7 @@ std::vector<Placed> MeasureSlots(DeviceContext& dc, CPageDlg& page, const Rect& 
     ++systems;
   }
   if (firstSection != nullptr && WriteRecordedClefs(*firstSection, firstClefs)) {
-    firstSection->clefsRecordedThrough = firstSystem;
+    PlacesOf(*firstSection).clefsRecordedThrough = firstSystem;
   }
   return placed;
 }
@@ -223,7 +223,7 @@ int DrawPageSlots(DeviceContext& dc, CPageDlg& page, int32_t pageIndex, const st
     DrawSystem(system, reduced ? *reduced : dc, page, p.placement, printable.left, ScaleTruncated(y, 1, 1),
                printable.right, printable.bottom, p.musicEnd, &staves);
     reduced.reset();
-    section.clefsRecordedThrough = slot.system + 1;
+    PlacesOf(section).clefsRecordedThrough = slot.system + 1;
     ++drawn;
     room = RoomOnPage(p.reach, minimumGap, false);
     // The space below the staves that the ink leaves empty counts toward the gap.

@@ -43,34 +43,6 @@ constexpr int32_t kLineGapTenths = 20;
 constexpr int32_t kBarNumberReachTenths = 100;
 int32_t Tenths(const DeviceContext& dc, int32_t tenths) { return MulDiv(tenths, dc.LogPixelsX(), 254); }
 
-// The system's key stands in for each definition's key while its lines are drawn; a
-// definition keeps its own transposition.
-class SystemKeyOverride {
- public:
-  explicit SystemKeyOverride(const CStaveArray& system) {
-    for (const auto& line : system.lines.items()) {
-      if (line == nullptr || line->definition == nullptr) continue;
-      CInstrumentDlg* d = line->definition;
-      if (std::find_if(saved_.begin(), saved_.end(), [d](const auto& s) { return s.first == d; }) != saved_.end()) {
-        continue;
-      }
-      saved_.emplace_back(d, d->key);
-      CKey merged = system.key;
-      merged.transpose = d->key.transpose;
-      merged.transposePitch = d->key.transposePitch;
-      d->key = merged;
-    }
-  }
-  ~SystemKeyOverride() {
-    for (auto& [definition, key] : saved_) definition->key = key;
-  }
-  SystemKeyOverride(const SystemKeyOverride&) = delete;
-  SystemKeyOverride& operator=(const SystemKeyOverride&) = delete;
-
- private:
-  std::vector<std::pair<CInstrumentDlg*, CKey>> saved_;
-};
-
 // The width the staves' layout gives the system's chords, in half columns: a column per chord
 // of its longest voice and the room the staff layout adds after bar lines and special events.
 int64_t HalfColumns(const CStaveArray& system) {
@@ -248,20 +220,25 @@ std::vector<DrawnLine> DrawLines(CStaveArray& system, DeviceContext& dc, const S
     if (!LineShown(line)) continue;
     const int32_t code = static_cast<int32_t>(stave_position::OfLine(i, count, placement));
     line->columnCount = static_cast<int32_t>(columns);
+    // The line's staves are drawn in the system's key; its definition keeps its own.
+    std::optional<CKey> key;
+    if (line->definition != nullptr) key = LineKey(system, *line->definition);
     rect.bottom = room.bottom;
     if (drawn) {
       // Where the line's ink would begin drawn at the top of `rect` (laying out moves a copy).
       const std::optional<double> inkTop =
           InkTopAt(dc, stave_position::WholeLine(static_cast<uint32_t>(code)), rect.top, [&](DeviceContext& probe) {
             Rect measured = rect;
-            DrawInstrumentLine(*line, probe, measured, code, PlacesOf(system).nameWidth, room.columnWidth, flags);
+            DrawInstrumentLine(*line, probe, measured, code, PlacesOf(system).nameWidth, room.columnWidth, flags,
+                               key ? &*key : nullptr);
           });
       const double gap = inkTop.value_or(rect.top) - (lowestInk + lineGap);
       if (gap < 0) rect.top = Sum(rect.top, static_cast<int64_t>(std::ceil(-gap)));
     }
     InkExtent lineInk(outer);
     dc.SetInkObserver(&lineInk);
-    DrawInstrumentLine(*line, dc, rect, code, PlacesOf(system).nameWidth, room.columnWidth, flags);
+    DrawInstrumentLine(*line, dc, rect, code, PlacesOf(system).nameWidth, room.columnWidth, flags,
+                       key ? &*key : nullptr);
     dc.SetInkObserver(outer);
     // Ink is reported in device pixels: a scrolled window's viewport moves it.
     if (!lineInk.Empty()) lowestInk = std::max(lowestInk, lineInk.Bottom() - dc.GetViewportOrg().y);
@@ -372,7 +349,6 @@ void DrawSystemContent(CStaveArray& system, DeviceContext& dc, CPageDlg& page, u
   LayOutColumns(system, dc, appZoom, sectionEnd, room);
   DrawPictureAndRichText(system, dc, pageZoom);
 
-  const SystemKeyOverride keys(system);
   const uint32_t flags = (names ? CInstrument::kDrawName : 0u) | (system.printTuning != 0 ? CInstrument::kDrawTuning : 0u) |
                          (shortNames ? CInstrument::kShortName : 0u);
   // What the lines and the lines closing them draw near the system's start, which its first bar

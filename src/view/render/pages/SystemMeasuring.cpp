@@ -32,8 +32,8 @@ constexpr int32_t kSystemGapTenths = 40;
 
 std::atomic<size_t> systemsMeasured{0};
 
-// The clef changes the definitions recorded, kept while a system is measured and put back
-// after, so that the system is then drawn with the clefs it starts with.
+// The clef changes the definitions' staves recorded, kept while a system is measured and put
+// back after, so that the system is then drawn with the clefs it starts with.
 class RecordedClefs {
  public:
   explicit RecordedClefs(CSystemArray& section) : section_(section), saved_(ReadRecordedClefs(section)) {}
@@ -124,7 +124,7 @@ MeasuredReach RecalledReach(CSystemArray& section, size_t s, DeviceContext& dc, 
                           const Rect& printable, const ReachContext& context, RecordedClefState& clefs) {
   CStaveArray& system = *section.systems.at(s);
   if (WriteRecordedClefs(section, clefs)) {
-    section.clefsRecordedThrough = s;
+    PlacesOf(section).clefsRecordedThrough = s;
   } else {
     SyncRecordedClefs(section, s, dc, page, printable);
     clefs = ReadRecordedClefs(section);
@@ -202,19 +202,16 @@ std::vector<int64_t> MeasureSystemRooms(CSystemArray& section, DeviceContext& dc
                                         const Rect& printable) {
   std::vector<int64_t> rooms;
   // Drawn one after the other from the first, so that each starts with the clefs the one
-  // before it left; the definitions then forget them, as before any drawing.
+  // before it left; the staves then forget them, as before any drawing.
   ForgetClefRecords(section);
   const ReachContext context = ReachContextOf(section, page, dc, printable);
   RecordedClefState clefs = ReadRecordedClefs(section);
   for (size_t s = 0; s < section.systems.size(); ++s) {
     // Every so many systems the clefs they start with are kept, for drawings that start there.
-    if (s % kClefCheckpointEvery == 0) section.clefCheckpoints.insert_or_assign(s, clefs);
+    if (s % kClefCheckpointEvery == 0) PlacesOf(section).clefCheckpoints.insert_or_assign(s, clefs);
     rooms.push_back(MeasureSystemRoom(section, s, dc, page, printable, context, clefs));
   }
-  for (const auto& definition : section.definitions.items()) {
-    if (definition != nullptr) definition->ForgetRecordedClefs();
-  }
-  section.clefsRecordedThrough = 0;
+  ResetRecordedClefs(section);
   return rooms;
 }
 
