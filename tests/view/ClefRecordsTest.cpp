@@ -34,7 +34,6 @@ constexpr size_t kPerPage = 3;
 struct Pages {
   Pages() : section(NotatedSection("Clefs", 12)) {
     section->stavesPerPage = static_cast<int32_t>(kPerPage);
-    PlacesOf(page).pageRect = {0, 0, 794, 1123};
     AddClefChange(1, 2);
     AddClefChange(4, 3);
   }
@@ -47,6 +46,8 @@ struct Pages {
   std::string Draw(size_t pageIndex) {
     RecordingDevice dc(96, false);
     const DrawContext context(dc, settings);
+    // The paper, as a view gives it to the layout it draws in.
+    PlacesOf(page).pageRect = {0, 0, 794, 1123};
     DrawSystems(*section, dc, page, static_cast<int32_t>(pageIndex), pageIndex * kPerPage, kPerPage, pageIndex == 0);
     return dc.Log();
   }

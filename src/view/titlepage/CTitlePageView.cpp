@@ -76,8 +76,8 @@ void CTitlePageView::OnDraw(DeviceContext& dc) {
     const Size dpi = Window().Resolution();
     RecordScreenDpi(settings.pageSettings, dpi);
   }
-  // A text left out of this drawing is not there to be clicked. The view binds no layout of
-  // its own: the title page's places are kept in this thread's, which drawing on paper leaves.
+  // A text left out of this drawing is not there to be clicked. Its places are this view's,
+  // which drawing on paper leaves.
   if (!dc.IsPrinting()) {
     for (CTextStack* stack : {&settings.texts, &settings.titlePage.texts}) {
       for (const auto& text : stack->items()) {
@@ -96,7 +96,7 @@ void CTitlePageView::CollectElements() {
   elements_.clear();
   const CDocumentSettings& settings = doc_.settings;
   const CTitlePage& titlePage = settings.titlePage;
-  const DrawnLayout& layout = ActiveLayout();
+  const DrawnLayout& layout = layout_;
   for (size_t i = 0; i < settings.texts.size(); ++i) {
     const CTrackText* text = settings.texts.at(i);
     if (text == nullptr) continue;
@@ -200,7 +200,7 @@ void CTitlePageView::MoveElement(const Element& element, Point offset) {
   if (text == nullptr) return;
   // Where the text's anchor stands now, as the last drawing put it, and there moved by the
   // offset, back at zoom 100.
-  const TextPlaces* drawn = ActiveLayout().FindPlaces(*text);
+  const TextPlaces* drawn = layout_.FindPlaces(*text);
   const int32_t zoom = SaneZoom(drawn != nullptr ? drawn->lastZoom : 100);
   text->zoom = zoom;
   if (drawn != nullptr) text->origin = drawn->origin;
@@ -208,7 +208,7 @@ void CTitlePageView::MoveElement(const Element& element, Point offset) {
   text->MoveTo({anchor.x + offset.x, anchor.y + offset.y});
   const Size dpi = Window().Resolution();
   text->ConvertPendingOffsets(dpi.cx, dpi.cy);
-  if (drawn != nullptr) PlacesOf(*text).drawnRect.Offset(offset.x, offset.y);
+  if (drawn != nullptr) layout_.Places(*text).drawnRect.Offset(offset.x, offset.y);
   if (element.kind == Element::Kind::kFormattedTitle) {
     // Printing places the rich text by its kept rectangle.
     doc_.settings.titlePage.formattedTitle.storedRect.Offset(offset.x, offset.y);

@@ -93,6 +93,9 @@ class CTitlePageView : public MSJSuperView, private DocumentObserver {
   // was opened; OK changes the document.
   bool OnLButtonDblClk(const MouseEvent& event);
 
+  // Where this view last drew the page and its texts.
+  const DrawnLayout& Layout() const { return layout_; }
+
   // --- the commands
   // Centres the title-page texts, the formatted title and the picture between the bounds of
   // the last drawing.
@@ -120,7 +123,7 @@ class CTitlePageView : public MSJSuperView, private DocumentObserver {
   CBriotabDoc& doc_;
   CommandTable commands_;
   Rect lastDrawing_;
-  // Where this view's drawing put the page.
+  // Where this view's drawing put the page and its texts.
   DrawnLayout layout_;
   std::vector<Element> elements_;
   std::optional<Drag> drag_;

@@ -22,6 +22,8 @@
 #include "support/Bytes.h"
 #include "support/ScriptedPrompts.h"
 #include "view/render/layout/DrawnLayout.h"
+#include "view/titlepage/CTitlePageView.h"
+#include "view/ui/titlepage/TitlePageCanvas.h"
 
 namespace vornel {
 namespace {
@@ -86,11 +88,14 @@ TEST_F(TitlePageKeys, CenterAllKeepsEveryElementOnThePaperAndApart) {
   const std::vector<CTrackText*> texts = {&settings.Text(CDocumentSettings::kTitle),
                                           &settings.Text(CDocumentSettings::kAuthor),
                                           &titlePage.Text(CTitlePage::kTitle), &titlePage.Text(CTitlePage::kAuthor)};
-  // The title page view keeps where it drew in this thread's layout.
+  // The title page view keeps where it drew in its own layout.
+  auto* titleCanvas = dynamic_cast<view::TitlePageCanvas*>(&canvas);
+  ASSERT_NE(titleCanvas, nullptr);
+  const DrawnLayout& layout = titleCanvas->View().Layout();
   std::vector<int32_t> heights;
   for (const CTrackText* text : texts) {
-    ASSERT_FALSE(DrawnRectOf(*text).IsEmpty()) << text->text;
-    heights.push_back(DrawnRectOf(*text).top);
+    ASSERT_FALSE(layout.DrawnRect(*text).IsEmpty()) << text->text;
+    heights.push_back(layout.DrawnRect(*text).top);
   }
 
   ClickRibbonButton(frame, cmd::kCenterTitleElements);
@@ -98,14 +103,14 @@ TEST_F(TitlePageKeys, CenterAllKeepsEveryElementOnThePaperAndApart) {
   const Rect paper = titlePage.frameRect;
   const int32_t middle = (paper.left + paper.right) / 2;
   for (size_t i = 0; i < texts.size(); ++i) {
-    const Rect drawn = DrawnRectOf(*texts[i]);
+    const Rect drawn = layout.DrawnRect(*texts[i]);
     SCOPED_TRACE(texts[i]->text);
     EXPECT_NEAR((drawn.left + drawn.right) / 2, middle, 2);
     EXPECT_NEAR(drawn.top, heights[i], 1);
     EXPECT_GE(drawn.top, paper.top);
     EXPECT_LE(drawn.bottom, paper.bottom);
     for (size_t j = 0; j < i; ++j) {
-      const Rect other = DrawnRectOf(*texts[j]);
+      const Rect other = layout.DrawnRect(*texts[j]);
       EXPECT_FALSE(drawn.left < other.right && other.left < drawn.right && drawn.top < other.bottom &&
                    other.top < drawn.bottom)
           << "over " << texts[j]->text;

@@ -137,7 +137,8 @@ bool TitlePageSettingsDialog::TransferDataFromWindow() {
   ReadControls();
   // Positions are kept at zoom 100 in pixels of the screen the title page is shown on.
   const int32_t dpi = GetDPI().x;
-  // The title page view draws with no layout of its own bound: its places are this thread's.
+  // A text placed here for the first time was never drawn: the zoom it stands at is the one
+  // this thread's layout gives a text it never drew.
   return fields_.Store(page_, [dpi](const CTrackText& text) { return TextWidthAt100(text, dpi); }, &ActiveLayout());
 }
 
