@@ -25,7 +25,7 @@ class FakeRenderer : public StaveRenderer {
   std::vector<std::string> calls;
   std::optional<int32_t> ApplicationZoom(const DeviceContext&) const override { return 150; }
   bool HighlightingOn() const override { return true; }
-  void DrawStave(DeviceContext&, CClef& stave, StaveFrame& frame, int32_t zoom, const CVoicesArray& voices,
+  void DrawStave(DeviceContext&, const CClef& stave, StaveFrame& frame, int32_t zoom, const CVoicesArray& voices,
                  const Rect& rect, int32_t nameWidth, const CKey* key, int32_t columnWidth) override {
     frame.area = {rect.left, rect.top, rect.right, rect.top + 40};
     frame.lineSpacing = 6;
@@ -53,7 +53,7 @@ TEST(InstrumentLine, LayoutHandsEachStaveItsPlace) {
   definition.ApplyNotationPreset(7);  // tablature and a staff
   definition.nameText.text = "Lute";
   CInstrument line(definition);
-  line.columnCount = 12;
+  PlacesOf(line).columnCount = 12;
   FakeRenderer renderer;
   ScopedStaveRenderer installed(renderer);
   RecordingDevice dc(254);  // 100 device units to a millimetre... of a tenth: 1 mm is 10 units

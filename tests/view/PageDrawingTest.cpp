@@ -732,7 +732,7 @@ TEST(SectionPages, HeadingLinesBreakAtEveryLineEnd) {
 // Every stave drawn adds a footnote, as a footnote event does: through the drawing's context.
 class FootnotingRenderer : public DrawingStaveRenderer {
  public:
-  void DrawStave(DeviceContext& dc, CClef& stave, StaveFrame& frame, int32_t zoom, const CVoicesArray& voices,
+  void DrawStave(DeviceContext& dc, const CClef& stave, StaveFrame& frame, int32_t zoom, const CVoicesArray& voices,
                  const Rect& rect, int32_t nameWidth, const CKey* key, int32_t columnWidth) override {
     DrawingStaveRenderer::DrawStave(dc, stave, frame, zoom, voices, rect, nameWidth, key, columnWidth);
     const PageDrawSettings* settings = PageSettingsOf(dc);

@@ -55,7 +55,6 @@ Rect StaffPreview::PaintBackground(DeviceContext& dc, Size size) {
   dc.FillSolidRect({0, 0, size.cx, size.cy}, kBackground);
   const int32_t count = static_cast<int32_t>(ElementCount());
   columnWidth_ = std::max<int32_t>((size.cx - 60) / (count + 1), 1);
-  line_->columnCount = count;
   return {80, size.cy / 3, size.cx - 20, size.cy};
 }
 

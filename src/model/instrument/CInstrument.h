@@ -57,7 +57,6 @@ class CInstrument : public Persistent {
   nChordArray secondVoice;
   CInstrumentDlg* definition = nullptr;  // not owned
   nNotes* lastEnteredNote = nullptr;     // not owned
-  int32_t columnCount = 1;               // chord columns of the system, set before drawing
   int32_t selectedVoice = 0;             // 0 the first voice, anything else the second
   uint32_t barPosition = 0;  // ticks into its last bar that re-barring left the first voice
   // What a view's layout knows the line by (where it was drawn, its tuning labels).

@@ -49,7 +49,7 @@ int32_t MeasureTablatureSpacing(const DeviceContext& dc, CTabInstrument& tab, in
   return MulDiv(device, SaneZoom(zoom), 100);
 }
 
-void MeasuringStaveRenderer::DrawStave(DeviceContext& dc, CClef& stave, StaveFrame& frame, int32_t zoom,
+void MeasuringStaveRenderer::DrawStave(DeviceContext& dc, const CClef& stave, StaveFrame& frame, int32_t zoom,
                                        const CVoicesArray&, const Rect& rect, int32_t nameWidth, const CKey*,
                                        int32_t columnWidth) {
   zoom = SaneZoom(zoom);

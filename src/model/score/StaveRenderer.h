@@ -33,12 +33,12 @@ class StaveRenderer {
   // Lays out and draws one stave at the top of `rect` and leaves in `frame` its area (whose
   // height the line adds up), line spacing, column width, numbers of columns and rows, left
   // margin and tablature flag.
-  virtual void DrawStave(DeviceContext& dc, CClef& stave, StaveFrame& frame, int32_t zoom, const CVoicesArray& voices,
+  virtual void DrawStave(DeviceContext& dc, const CClef& stave, StaveFrame& frame, int32_t zoom, const CVoicesArray& voices,
                          const Rect& rect, int32_t nameWidth, const CKey* key, int32_t columnWidth) = 0;
   // Where the ink of the stave would begin laid out at the top of `rect` (as DrawStave would
   // draw it there), without drawing it or changing anything the drawings after it read;
   // nothing when it draws no ink.
-  virtual std::optional<double> StaveInkTop(DeviceContext& /*dc*/, CClef& /*stave*/, int32_t /*zoom*/,
+  virtual std::optional<double> StaveInkTop(DeviceContext& /*dc*/, const CClef& /*stave*/, int32_t /*zoom*/,
                                             const CVoicesArray& /*voices*/, const Rect& /*rect*/,
                                             int32_t /*nameWidth*/, const CKey* /*key*/, int32_t /*columnWidth*/) {
     return std::nullopt;
@@ -62,7 +62,7 @@ int32_t MeasureTablatureSpacing(const DeviceContext& dc, CTabInstrument& tab, in
 // thicken them belong to the drawing). Draws nothing.
 class MeasuringStaveRenderer : public StaveRenderer {
  public:
-  void DrawStave(DeviceContext& dc, CClef& stave, StaveFrame& frame, int32_t zoom, const CVoicesArray& voices,
+  void DrawStave(DeviceContext& dc, const CClef& stave, StaveFrame& frame, int32_t zoom, const CVoicesArray& voices,
                  const Rect& rect, int32_t nameWidth, const CKey* key, int32_t columnWidth) override;
   int32_t DrawTuningLabels(DeviceContext&, const CTabInstrument&, int32_t, int32_t) override { return 0; }
   void DrawStaveJoin(DeviceContext&, int32_t, int32_t, int32_t, int32_t) override {}

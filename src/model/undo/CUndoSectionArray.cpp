@@ -46,7 +46,6 @@ void CopySystemComputedState(const CStaveArray& original, CStaveArray& system) {
     line.selectedVoice = originalLine.selectedVoice;
     line.rhythmPattern = originalLine.rhythmPattern;
     line.lastPitch = originalLine.lastPitch;
-    line.columnCount = originalLine.columnCount;
     line.firstVoice.CopyComputedState(originalLine.firstVoice);
     line.secondVoice.CopyComputedState(originalLine.secondVoice);
   }

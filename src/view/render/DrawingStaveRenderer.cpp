@@ -30,7 +30,7 @@ std::optional<int32_t> DrawingStaveRenderer::ApplicationZoom(const DeviceContext
   return settings->zoom;
 }
 
-void DrawingStaveRenderer::DrawStave(DeviceContext& dc, CClef& stave, StaveFrame& frame, int32_t zoom,
+void DrawingStaveRenderer::DrawStave(DeviceContext& dc, const CClef& stave, StaveFrame& frame, int32_t zoom,
                                      const CVoicesArray& voices, const Rect& rect, int32_t nameWidth, const CKey* key,
                                      int32_t columnWidth) {
   ++stavesLaidOut_;
@@ -42,7 +42,7 @@ void DrawingStaveRenderer::DrawStave(DeviceContext& dc, CClef& stave, StaveFrame
   frame = renderer.Places().frame;
 }
 
-std::optional<double> DrawingStaveRenderer::StaveInkTop(DeviceContext& dc, CClef& stave, int32_t zoom,
+std::optional<double> DrawingStaveRenderer::StaveInkTop(DeviceContext& dc, const CClef& stave, int32_t zoom,
                                                         const CVoicesArray& voices, const Rect& rect,
                                                         int32_t nameWidth, const CKey* key, int32_t columnWidth) {
   return InkTopAt(dc, PlacesOf(stave).positionCode, rect.top, [&](DeviceContext& probe) {

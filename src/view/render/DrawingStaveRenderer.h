@@ -13,10 +13,10 @@ class DrawingStaveRenderer : public StaveRenderer {
  public:
   // The zoom of the page being drawn on `dc`.
   std::optional<int32_t> ApplicationZoom(const DeviceContext& dc) const override;
-  void DrawStave(DeviceContext& dc, CClef& stave, StaveFrame& frame, int32_t zoom, const CVoicesArray& voices,
+  void DrawStave(DeviceContext& dc, const CClef& stave, StaveFrame& frame, int32_t zoom, const CVoicesArray& voices,
                  const Rect& rect, int32_t nameWidth, const CKey* key, int32_t columnWidth) override;
   // As kept for the system being drawn, or probed (view/draw/StaveInkTops.h).
-  std::optional<double> StaveInkTop(DeviceContext& dc, CClef& stave, int32_t zoom, const CVoicesArray& voices,
+  std::optional<double> StaveInkTop(DeviceContext& dc, const CClef& stave, int32_t zoom, const CVoicesArray& voices,
                                     const Rect& rect, int32_t nameWidth, const CKey* key, int32_t columnWidth) override;
   int32_t DrawTuningLabels(DeviceContext& dc, const CTabInstrument& tab, int32_t x, int32_t centreY) override;
   void DrawStaveJoin(DeviceContext& dc, int32_t x, int32_t top, int32_t bottom, int32_t braceWidth) override;

@@ -90,7 +90,7 @@ class StaveMusicInk : public InkObserver {
 
 }  // namespace
 
-StaffRenderer::StaffRenderer(CClef& stave, GraphicUtil& g) : StaveContext(stave, g) {}
+StaffRenderer::StaffRenderer(const CClef& stave, GraphicUtil& g) : StaveContext(stave, g) {}
 
 StaffRenderer::~StaffRenderer() = default;
 

@@ -54,7 +54,7 @@ inline constexpr const char* kStaffDrawingError = "Error drawing staff...";
 
 class StaffRenderer : public StaveContext {
  public:
-  StaffRenderer(CClef& stave, GraphicUtil& g);
+  StaffRenderer(const CClef& stave, GraphicUtil& g);
   ~StaffRenderer() override;
 
   // ---- Entry and layout

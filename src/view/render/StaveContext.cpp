@@ -31,7 +31,7 @@ int32_t ColumnShift(const nChord& e, int32_t columnWidth) {
   return 0;
 }
 
-StaveContext::StaveContext(CClef& stave, GraphicUtil& g)
+StaveContext::StaveContext(const CClef& stave, GraphicUtil& g)
     : stave_(stave), places_(PlacesOf(stave)), frame_(places_.frame), g_(g), settings_(PageSettingsOf(g.dc)) {}
 
 StaveContext::~StaveContext() = default;

@@ -124,7 +124,7 @@ struct DeferredOrnament {
 
 class StaveContext {
  public:
-  StaveContext(CClef& stave, GraphicUtil& g);
+  StaveContext(const CClef& stave, GraphicUtil& g);
   virtual ~StaveContext();
   StaveContext(const StaveContext&) = delete;
   StaveContext& operator=(const StaveContext&) = delete;
@@ -139,7 +139,6 @@ class StaveContext {
 
   // ---- The stave, and its places in the view's layout (the frame it is laid out in, where its
   // columns and note groups stand), which later drawing, the caret and hit testing read back
-  CClef& Stave() { return stave_; }
   const CClef& Stave() const { return stave_; }
   StavePlaces& Places() { return places_; }
   const StavePlaces& Places() const { return places_; }
@@ -307,7 +306,7 @@ class StaveContext {
   };
   DeferredEvent Deferred(CMetaEvent& event, nChord& chord, const Rect& rect, int32_t u) const;
 
-  CClef& stave_;
+  const CClef& stave_;
   StavePlaces& places_;
   StaveFrame& frame_;  // the frame in places_
   GraphicUtil& g_;

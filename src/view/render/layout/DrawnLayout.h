@@ -94,6 +94,7 @@ struct SystemPlaces {
 
 // What the drawing of an instrument line leaves.
 struct LinePlaces {
+  int32_t columnCount = 1;  // the chord columns of its system, handed to its staves
   Rect rect;  // from the top of its first stave to the bottom of its last, from the columns' left
   // Where the tuning's labels beside its lines begin, left of them; INT32_MAX without labels.
   int32_t tuningLabelsLeft = INT32_MAX;

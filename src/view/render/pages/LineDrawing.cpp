@@ -33,7 +33,7 @@ constexpr int32_t kStaveGapTenths = 10;
 
 }  // namespace
 
-int DrawInstrumentLine(CInstrument& line, DeviceContext& dc, Rect& rect, int32_t code, int32_t nameWidth,
+int DrawInstrumentLine(const CInstrument& line, DeviceContext& dc, Rect& rect, int32_t code, int32_t nameWidth,
                        int32_t columnWidth, uint32_t flags, const CKey* key) {
   StaveRenderer& renderer = StaveRenderers();
   Rect lineRect = rect;
@@ -57,7 +57,7 @@ int DrawInstrumentLine(CInstrument& line, DeviceContext& dc, Rect& rect, int32_t
     StavePlaces& placed = PlacesOf(*stave);
     placed.positionCode = stave_position::OfStave(static_cast<uint32_t>(code), i, count);
     placed.currentVoice = line.selectedVoice != 0 ? 1 : 0;
-    placed.frame.columnCount = line.columnCount;
+    placed.frame.columnCount = LastPlacesOf(line).columnCount;
     if (lowestInk) {
       // Where the stave's ink would begin drawn at the top of `rect`.
       const std::optional<double> inkTop =
@@ -154,7 +154,7 @@ CKey LineKey(const CStaveArray& system, const CInstrumentDlg& definition) {
   return key;
 }
 
-int32_t MeasureSystemLines(CStaveArray& system, DeviceContext* dc, int32_t left, int32_t top, int32_t right,
+int32_t MeasureSystemLines(const CStaveArray& system, DeviceContext* dc, int32_t left, int32_t top, int32_t right,
                            int32_t bottom) {
   Rect area{left, top, right, bottom};
   const std::unique_ptr<DeviceContext> measuring = CreateMeasuringDevice(dc);
@@ -176,6 +176,8 @@ void PaintStaffPreview(StaffPreview& preview, DeviceContext& dc, Size size) {
   const Rect client{0, 0, size.cx, size.cy};
   dc.SelectClipRect(&client);
   Rect rect = preview.PaintBackground(dc, size);
+  // A column for each element of the pattern.
+  PlacesOf(preview.Line()).columnCount = static_cast<int32_t>(std::min<size_t>(preview.ElementCount(), INT32_MAX));
   DrawInstrumentLine(preview.Line(), dc, rect, 0, StaffPreview::kNameWidth, preview.ColumnWidth(),
                      CInstrument::kFullSize);
   dc.SelectClipRect(nullptr);

@@ -22,7 +22,7 @@ class StaffPreview;
 // and bottom at the line's bottom. Returns 1. `code` is the line's position word
 // (StavePosition.h); `flags` the CInstrument::kDraw... flags. The staves are drawn in `key`
 // (a system's, LineKey); without one in their definition's own.
-int DrawInstrumentLine(CInstrument& line, DeviceContext& dc, Rect& rect, int32_t code, int32_t nameWidth,
+int DrawInstrumentLine(const CInstrument& line, DeviceContext& dc, Rect& rect, int32_t code, int32_t nameWidth,
                        int32_t columnWidth, uint32_t flags, const CKey* key = nullptr);
 
 // The key a line of `system` is drawn in: the system's, with the transposition of the line's
@@ -39,7 +39,7 @@ CTrackText ShownName(const CInstrument& line, bool shortened);
 // Lays out every line of a visible instrument of `system` on a measuring device like `dc` (the
 // screen's when null), from the top of the rectangle; the system's area ends at the total
 // height, which is returned.
-int32_t MeasureSystemLines(CStaveArray& system, DeviceContext* dc, int32_t left, int32_t top, int32_t right,
+int32_t MeasureSystemLines(const CStaveArray& system, DeviceContext* dc, int32_t left, int32_t top, int32_t right,
                            int32_t bottom);
 
 // The small staff of the rhythm pattern and instrument template dialogs on a client area of

@@ -219,7 +219,7 @@ std::vector<DrawnLine> DrawLines(CStaveArray& system, DeviceContext& dc, const S
     CInstrument* line = system.lines.at(static_cast<size_t>(i));
     if (!LineShown(line)) continue;
     const int32_t code = static_cast<int32_t>(stave_position::OfLine(i, count, placement));
-    line->columnCount = static_cast<int32_t>(columns);
+    PlacesOf(*line).columnCount = static_cast<int32_t>(columns);
     // The line's staves are drawn in the system's key; its definition keeps its own.
     std::optional<CKey> key;
     if (line->definition != nullptr) key = LineKey(system, *line->definition);
