@@ -209,9 +209,7 @@ nChord* CBriotabDoc::InputFretAtEnd(char key, uint16_t rhythmWord, bool clear, c
       break;
     }
   }
-  const StaveFrame& frame = frames.FrameOf(*stave);
-  stave->RaiseCursorColumns(
-      frame, std::max(stave->CursorColumns(frame), static_cast<int32_t>(std::min<size_t>(voice.size(), INT32_MAX))));
+  stave->RaiseCursorColumns(frames.FrameOf(*stave), static_cast<int32_t>(std::min<size_t>(voice.size(), INT32_MAX)));
   NotifyChanged(hint);
   return chord;
 }

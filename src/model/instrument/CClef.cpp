@@ -238,7 +238,7 @@ int32_t CClef::CursorColumns(const StaveFrame& frame) const {
 }
 
 void CClef::RaiseCursorColumns(const StaveFrame& frame, int32_t columns) {
-  enteredColumns = columns;
+  enteredColumns = std::max(CursorColumns(frame), columns);
   enteredOverColumns = frame.columnCount;
 }
 

@@ -167,8 +167,8 @@ class CClef : public Persistent {
   // The columns the cursor may reach: those `frame` laid out, or more where entry went past
   // them since.
   int32_t CursorColumns(const StaveFrame& frame) const;
-  // Lets the cursor reach `columns` until the stave is next laid out in other columns than
-  // `frame`'s.
+  // Lets the cursor reach at least `columns` until the stave is next laid out in other columns
+  // than `frame`'s.
   void RaiseCursorColumns(const StaveFrame& frame, int32_t columns);
   // Moves the cursor by a direction code (0/7 next column, 3 last, 4 first, 5 previous,
   // 6 up, 8 down) within `columns` (see CursorColumns); 1 when it moved.

@@ -189,8 +189,7 @@ void NoteEntry::CarryTypedBarDown(const nChord& chord) {
   next->cursorRow = row;
   const nChordArray& moved = Line()->GetSelectedVoice();
   const StaveFrame& frame = view_.Layout().FrameOf(*next);
-  next->RaiseCursorColumns(
-      frame, std::max(next->CursorColumns(frame), static_cast<int32_t>(std::min<size_t>(moved.size(), INT32_MAX))));
+  next->RaiseCursorColumns(frame, static_cast<int32_t>(std::min<size_t>(moved.size(), INT32_MAX)));
   const int64_t at = indexOf(moved, chord);
   if (at >= 0) next->cursorColumn = static_cast<int32_t>(std::clamp<int64_t>(at + offset, 0, next->CursorColumns(frame)));
   view_.UpdateCaret();

@@ -31,50 +31,29 @@ int64_t GridX(const StaveFrame& frame, int64_t column) { return int64_t{frame.ar
 
 StavePlaces& DrawnLayout::Places(const CClef& stave) { return staves_.Make(stave.layoutKey); }
 
-const StavePlaces& DrawnLayout::LastPlaces(const CClef& stave) const {
-  static const StavePlaces kNeverDrawn;
-  const StavePlaces* places = staves_.Find(stave.layoutKey);
-  return places != nullptr ? *places : kNeverDrawn;
-}
+const StavePlaces& DrawnLayout::LastPlaces(const CClef& stave) const { return staves_.Last(stave.layoutKey); }
 
 SystemPlaces& DrawnLayout::Places(const CStaveArray& system) { return systems_.Make(system.layoutKey); }
 
-const SystemPlaces& DrawnLayout::LastPlaces(const CStaveArray& system) const {
-  static const SystemPlaces kNeverDrawn;
-  const SystemPlaces* places = systems_.Find(system.layoutKey);
-  return places != nullptr ? *places : kNeverDrawn;
-}
+const SystemPlaces& DrawnLayout::LastPlaces(const CStaveArray& system) const { return systems_.Last(system.layoutKey); }
 
 LinePlaces& DrawnLayout::Places(const CInstrument& line) { return lines_.Make(line.layoutKey); }
 
-const LinePlaces& DrawnLayout::LastPlaces(const CInstrument& line) const {
-  static const LinePlaces kNeverDrawn;
-  const LinePlaces* places = lines_.Find(line.layoutKey);
-  return places != nullptr ? *places : kNeverDrawn;
-}
+const LinePlaces& DrawnLayout::LastPlaces(const CInstrument& line) const { return lines_.Last(line.layoutKey); }
 
 PagePlaces& DrawnLayout::Places(const CPageDlg& page) { return pages_.Make(page.layoutKey); }
 
-const PagePlaces& DrawnLayout::LastPlaces(const CPageDlg& page) const {
-  static const PagePlaces kNeverDrawn;
-  const PagePlaces* places = pages_.Find(page.layoutKey);
-  return places != nullptr ? *places : kNeverDrawn;
-}
+const PagePlaces& DrawnLayout::LastPlaces(const CPageDlg& page) const { return pages_.Last(page.layoutKey); }
 
 RecordedClef& DrawnLayout::Recorded(const CClef& definitionStave) { return clefs_.Make(definitionStave.layoutKey); }
 
 RecordedClef DrawnLayout::LastRecorded(const CClef& definitionStave) const {
-  const RecordedClef* recorded = clefs_.Find(definitionStave.layoutKey);
-  return recorded != nullptr ? *recorded : RecordedClef{};
+  return clefs_.Last(definitionStave.layoutKey);
 }
 
 SectionPlaces& DrawnLayout::Places(const CSystemArray& section) { return sections_.Make(section.layoutKey); }
 
-const SectionPlaces& DrawnLayout::LastPlaces(const CSystemArray& section) const {
-  static const SectionPlaces kNeverDrawn;
-  const SectionPlaces* places = sections_.Find(section.layoutKey);
-  return places != nullptr ? *places : kNeverDrawn;
-}
+const SectionPlaces& DrawnLayout::LastPlaces(const CSystemArray& section) const { return sections_.Last(section.layoutKey); }
 
 Rect DrawnLayout::SystemArea(const CStaveArray& system) const {
   const SystemPlaces* places = systems_.Find(system.layoutKey);

@@ -63,6 +63,12 @@ class LayoutTable {
     const auto found = entries_.find(key.Address());
     return found != entries_.end() ? &found->second.places : nullptr;
   }
+  // The key's places, or empty places for an object the layout never drew.
+  const Places& Last(const LayoutKey& key) const {
+    static const Places kNeverDrawn;
+    const Places* places = Find(key);
+    return places != nullptr ? *places : kNeverDrawn;
+  }
   size_t Size() const { return entries_.size(); }
   void Clear() {
     entries_.clear();

@@ -398,9 +398,7 @@ int32_t SystemStartWidth(DeviceContext& dc, const CStaveArray& system, int32_t z
   uint32_t drawn = system.key.alterations;
   for (const auto& line : system.lines.items()) {
     if (line == nullptr || line->definition == nullptr) continue;
-    CKey key = system.key;
-    key.transpose = line->definition->key.transpose;
-    drawn = std::max(drawn, KeyAsDrawn(key).alterations);
+    drawn = std::max(drawn, KeyAsDrawn(LineKey(system, *line->definition)).alterations);
   }
   const int64_t alterations = std::min<uint32_t>(drawn, 7);
   return ScaleTruncated(2 * clef + (alterations + 1) * space, 1, 1);
