@@ -4,7 +4,7 @@
 
 namespace vornel {
 
-PageDrawSettings DrawSettingsOf(CPageDlg& page, int32_t zoom, bool onScreen) {
+PageDrawSettings DrawSettingsOf(const CPageDlg& page, int32_t zoom, bool onScreen) {
   PageDrawSettings s;
   s.zoom = zoom;
   s.screenDpiX = page.screenDpi.cx;

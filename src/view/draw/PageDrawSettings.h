@@ -24,7 +24,7 @@ struct PageFootnotes {
 
 // What the page drawing reads of a document's page settings at `zoom`; colours, markers and
 // event frames only `onScreen` (view/draw/DrawSettingsOf.cpp).
-PageDrawSettings DrawSettingsOf(CPageDlg& page, int32_t zoom, bool onScreen);
+PageDrawSettings DrawSettingsOf(const CPageDlg& page, int32_t zoom, bool onScreen);
 
 struct PageDrawSettings {
   int zoom = 100;

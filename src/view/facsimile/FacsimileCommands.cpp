@@ -78,7 +78,7 @@ void UpdateFacsimilePane(const CBriotabDoc& doc) {
   Panes().ShowFacsimiles(names);
 }
 
-bool ResolveFacsimile(CBriotabDoc& doc, std::string& name, bool printing) {
+bool ResolveFacsimile(const CBriotabDoc& doc, std::string& name, bool printing) {
   if (!name.starts_with("http")) return doc.ResolveFacsimilePath(name);
   if (!IsImagePath(name)) {
     if (!printing) Programs().OpenWithDefault(name);
@@ -90,7 +90,7 @@ bool ResolveFacsimile(CBriotabDoc& doc, std::string& name, bool printing) {
   return true;
 }
 
-bool ResolvePageImage(CBriotabDoc& doc, std::string& name) { return ResolveFacsimile(doc, name, true); }
+bool ResolvePageImage(const CBriotabDoc& doc, std::string& name) { return ResolveFacsimile(doc, name, true); }
 
 void ShowFacsimileFile(CBriotabDoc& doc, const std::string& name) {
   // Only a lower-case ".pdf" goes to the desktop's program; ".PDF" takes the image route.

@@ -157,6 +157,11 @@ PictureCache& PicturesOf(CBriotabDoc& doc) {
   return held->pictures;
 }
 
+PictureCache* MadePicturesOf(const CBriotabDoc& doc) {
+  auto* held = dynamic_cast<DocumentPictures*>(doc.drawingCache.get());
+  return held != nullptr ? &held->pictures : nullptr;
+}
+
 bool LoadImageFile(PictureCache& pictures, DIBornament& picture, const std::string& path) {
   picture.path = path;
   // A new choice is always read from its file.

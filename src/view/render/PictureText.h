@@ -43,6 +43,8 @@ class PictureCache {
 
 // The picture cache of a document, made on first use and gone with the document.
 PictureCache& PicturesOf(CBriotabDoc& doc);
+// The picture cache of a document once it was made (by PicturesOf); null before.
+PictureCache* MadePicturesOf(const CBriotabDoc& doc);
 
 // The message when a picture cannot be printed.
 inline constexpr const char* kPrintImageError = "Error printing image!!";

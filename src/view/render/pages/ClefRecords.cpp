@@ -95,7 +95,7 @@ void KeepClefCheckpoint(const CSystemArray& section, size_t system) {
   kept.insert_or_assign(system, ReadRecordedClefs(section));
 }
 
-void SyncRecordedClefs(CSystemArray& section, size_t system, DeviceContext& dc, CPageDlg& page, const Rect& printable) {
+void SyncRecordedClefs(const CSystemArray& section, size_t system, DeviceContext& dc, const CPageDlg& page, const Rect& printable) {
   SectionPlaces& records = PlacesOf(section);
   if (records.clefsRecordedThrough == system) return;
   // The nearest state known at or before the system: a checkpoint, when the staves' own
@@ -110,7 +110,7 @@ void SyncRecordedClefs(CSystemArray& section, size_t system, DeviceContext& dc, 
   if (records.clefsRecordedThrough == system) return;
   std::optional<MeasuringDrawing> measuring;
   for (size_t s = records.clefsRecordedThrough; s < system; ++s) {
-    CStaveArray* earlier = section.systems.at(s);
+    const CStaveArray* earlier = section.systems.at(s);
     if (earlier == nullptr || earlier->hidden != 0 || !HoldsClefChange(*earlier)) continue;
     if (!measuring) measuring.emplace(dc, MeasuringDrawing::Kind::kLayout);
     PrepareSystemVoices(*earlier, section);

@@ -37,7 +37,7 @@ constexpr size_t kClefCheckpointEvery = 16;
 
 // The records hold what was recorded before system `system` (the page's footnotes are not
 // those systems'); that state is kept as a checkpoint.
-void SyncRecordedClefs(CSystemArray& section, size_t system, DeviceContext& dc, CPageDlg& page, const Rect& printable);
+void SyncRecordedClefs(const CSystemArray& section, size_t system, DeviceContext& dc, const CPageDlg& page, const Rect& printable);
 
 // Nothing recorded: the definitions' staves forget their clefs and the checkpoints go.
 void ForgetClefRecords(const CSystemArray& section);

@@ -44,7 +44,7 @@ int32_t ScreenZoom(const CPageDlg& page) { return page.zoom > 0 ? std::min(page.
 constexpr int32_t kMeasuringDpi = 600;
 
 // Web pictures are drawn from the cache of downloaded images (fetched once when missing).
-FacsimileResolver ResolverOf(CBriotabDoc& doc) {
+FacsimileResolver ResolverOf(const CBriotabDoc& doc) {
   return [&doc](std::string& path) { return view::ResolvePageImage(doc, path); };
 }
 
@@ -56,7 +56,7 @@ void ForgetClefRecords(CBriotabDoc& doc) {
 }
 
 // A music page of the sections that run on: the slots of the page as the run laid them out.
-std::vector<PageSlot> RunOnSlots(CBriotabDoc& doc, int32_t musicPage, bool headings) {
+std::vector<PageSlot> RunOnSlots(const CBriotabDoc& doc, int32_t musicPage, bool headings) {
   std::vector<PageSlot> slots;
   const std::vector<size_t>& starts = doc.printPageStarts;
   if (musicPage < 0 || static_cast<size_t>(musicPage) >= starts.size()) return slots;
@@ -76,7 +76,7 @@ std::vector<PageSlot> RunOnSlots(CBriotabDoc& doc, int32_t musicPage, bool headi
 }
 
 // A music page of a section on pages of its own.
-std::vector<PageSlot> SectionSlots(CSystemArray& section, int32_t first, int32_t count, bool headings) {
+std::vector<PageSlot> SectionSlots(const CSystemArray& section, int32_t first, int32_t count, bool headings) {
   std::vector<PageSlot> slots;
   for (int64_t s = std::max(first, 0); s < int64_t{first} + count && s < static_cast<int64_t>(section.systems.size());
        ++s) {
@@ -178,7 +178,7 @@ const std::string* PieceNamedOnPage(const CBriotabDoc& doc, const std::vector<Pa
 // The slots of a music page of the sequence and the systems of a full page it is placed as: a
 // music page of a section on pages of its own counts the systems of a full page; one of the
 // run holds what the run put on it.
-std::vector<PageSlot> MusicPageSlots(CBriotabDoc& doc, const PageSequencing::stPageSequence& entry, int32_t& perPage) {
+std::vector<PageSlot> MusicPageSlots(const CBriotabDoc& doc, const PageSequencing::stPageSequence& entry, int32_t& perPage) {
   const CPageDlg& page = doc.settings.pageSettings;
   const bool headings = page.skipTitles == 0;
   std::vector<PageSlot> slots;
@@ -193,8 +193,9 @@ std::vector<PageSlot> MusicPageSlots(CBriotabDoc& doc, const PageSequencing::stP
   return slots;
 }
 
-void DrawMusicPage(CBriotabDoc& doc, DeviceContext& dc, int32_t pageIndex, const PageSequencing::stPageSequence& entry) {
-  CPageDlg& page = doc.settings.pageSettings;
+void DrawMusicPage(const CBriotabDoc& doc, DeviceContext& dc, int32_t pageIndex,
+                   const PageSequencing::stPageSequence& entry) {
+  const CPageDlg& page = doc.settings.pageSettings;
   int32_t perPage = 1;
   const std::vector<PageSlot> slots = MusicPageSlots(doc, entry, perPage);
   DrawPageSlots(dc, page, pageIndex, slots, perPage);
@@ -202,10 +203,10 @@ void DrawMusicPage(CBriotabDoc& doc, DeviceContext& dc, int32_t pageIndex, const
   DrawPageHeader(doc.settings, dc, entry.position - page.pageSequence.base, LastPlacesOf(page).printableRect, piece);
 }
 
-void DrawSequencePage(CBriotabDoc& doc, DeviceContext& dc, int32_t pageIndex) {
-  CPageDlg& page = doc.settings.pageSettings;
+void DrawSequencePage(const CBriotabDoc& doc, DeviceContext& dc, int32_t pageIndex) {
+  const CPageDlg& page = doc.settings.pageSettings;
   const PageSequencing::stPageSequence& entry = page.pageSequence.at(static_cast<size_t>(pageIndex + doc.sequenceOffset));
-  const auto section = [&doc, &entry]() -> CSystemArray& { return *doc.sections.at(static_cast<size_t>(entry.block)); };
+  const auto section = [&doc, &entry]() -> const CSystemArray& { return *doc.sections.at(static_cast<size_t>(entry.block)); };
   const RtfPage paper = RtfPage::FromPageSettings(page);
   switch (entry.kind) {
     case PageSequencing::kBlankPage:
@@ -222,9 +223,9 @@ void DrawSequencePage(CBriotabDoc& doc, DeviceContext& dc, int32_t pageIndex) {
       PrintPage(page.preface, dc, paper, entry.index + 1);
       break;
     case PageSequencing::kSectionPreface: {
-      CSystemArray& s = section();
+      const CSystemArray& s = section();
       CRTFPreface plain;
-      CRTFPreface& block = s.rtfComments.text.empty() ? plain : s.rtfComments;
+      const CRTFPreface& block = s.rtfComments.text.empty() ? plain : s.rtfComments;
       if (&block == &plain) plain.text = SectionPrefaceText(s);
       PrintPage(block, dc, paper, entry.index + 1);
       break;
@@ -341,7 +342,7 @@ int32_t BuildPrintPages(CBriotabDoc& doc, int printing) {
   return static_cast<int32_t>(sequence.size());
 }
 
-std::vector<PageSlot> PrintedPageSlots(CBriotabDoc& doc, int32_t pageIndex) {
+std::vector<PageSlot> PrintedPageSlots(const CBriotabDoc& doc, int32_t pageIndex) {
   const PageSequencing& sequence = doc.settings.pageSettings.pageSequence;
   const size_t at = static_cast<size_t>(std::max(pageIndex, 0)) + static_cast<size_t>(std::max(doc.sequenceOffset, 0));
   if (pageIndex < 0 || at >= sequence.size()) return {};
@@ -356,15 +357,15 @@ namespace {
 // What drawing a page of `doc` on `dc` hands the renderers, for as long as it lives.
 class PageDrawing {
  public:
-  PageDrawing(CBriotabDoc& doc, DeviceContext& dc)
-      : settings_(Settings(doc, dc, &footnotes_)), context_(dc, settings_, &PicturesOf(doc)) {
-    CPageDlg& page = doc.settings.pageSettings;
+  PageDrawing(const CBriotabDoc& doc, DeviceContext& dc)
+      : settings_(Settings(doc, dc, &footnotes_)), context_(dc, settings_, MadePicturesOf(doc)) {
+    const CPageDlg& page = doc.settings.pageSettings;
     if (dc.IsPrinting() || LastPlacesOf(page).pageRect.IsEmpty()) PlacesOf(page).pageRect = PaperRect(page, dc);
   }
 
  private:
-  static PageDrawSettings Settings(CBriotabDoc& doc, const DeviceContext& dc, PageFootnotes* footnotes) {
-    CPageDlg& page = doc.settings.pageSettings;
+  static PageDrawSettings Settings(const CBriotabDoc& doc, const DeviceContext& dc, PageFootnotes* footnotes) {
+    const CPageDlg& page = doc.settings.pageSettings;
     PageDrawSettings settings = DrawSettingsOf(page, dc.IsPrinting() ? 100 : ScreenZoom(page), !dc.IsPrinting());
     settings.resolveImagePath = ResolverOf(doc);
     settings.footnotes = footnotes;
@@ -422,16 +423,28 @@ std::vector<SlotPlace> MeasureScreenPage(CBriotabDoc& doc, DeviceContext& dc, in
   }
 }
 
-void DrawPage(CBriotabDoc& doc, DeviceContext& dc, int32_t pageIndex) {
-  CPageDlg& page = doc.settings.pageSettings;
+bool LayOutPage(CBriotabDoc& doc, DeviceContext& dc, int32_t pageIndex) {
+  PicturesOf(doc);
+  if (doc.sections.empty() || (dc.IsPrinting() && doc.settings.pageSettings.printAllSections != 0)) return true;
+  const PageDrawing drawing(doc, dc);
+  try {
+    // The systems up to the page are measured first; those after it may wait.
+    if (!PagesLaidOut(*doc.GetActiveSection())) FitActiveSection(doc, dc, pageIndex, SIZE_MAX);
+    return true;
+  } catch (const std::exception&) {
+    Prompts().ShowMessage(kPrintingError, MessageKind::kError);
+    return false;
+  }
+}
+
+void DrawLaidOutPage(const CBriotabDoc& doc, DeviceContext& dc, int32_t pageIndex) {
+  const CPageDlg& page = doc.settings.pageSettings;
   const bool printing = dc.IsPrinting();
   const PageDrawing drawing(doc, dc);
   const InkSourceScope ink(dc, InkSource::kPageText);
   try {
     if (!printing || page.printAllSections == 0) {
-      CSystemArray& section = *doc.GetActiveSection();
-      // The systems up to the page are measured first; those after it may wait.
-      if (!PagesLaidOut(section)) FitActiveSection(doc, dc, pageIndex, SIZE_MAX);
+      const CSystemArray& section = *doc.GetActiveSection();
       const size_t at = static_cast<size_t>(std::max(pageIndex, 0));
       DrawSystems(section, dc, page, pageIndex, section.FirstSystemOfPage(at), SlotsOfPage(section, at), pageIndex == 0);
       DrawPageNumber(page, dc, pageIndex + 1);
@@ -442,6 +455,10 @@ void DrawPage(CBriotabDoc& doc, DeviceContext& dc, int32_t pageIndex) {
   } catch (const std::exception&) {
     Prompts().ShowMessage(kPrintingError, MessageKind::kError);
   }
+}
+
+void DrawPage(CBriotabDoc& doc, DeviceContext& dc, int32_t pageIndex) {
+  if (LayOutPage(doc, dc, pageIndex)) DrawLaidOutPage(doc, dc, pageIndex);
 }
 
 Rect DrawTitlePageView(CBriotabDoc& doc, DeviceContext& dc) {

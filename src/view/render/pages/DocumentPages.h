@@ -39,13 +39,20 @@ int32_t BuildPrintPages(CBriotabDoc& doc, int printing);
 // The systems printed page `pageIndex` of the sequence holds (BuildPrintPages with 1), each
 // with whether its section's headings stand above it; an empty slot for a blank slot between
 // pieces. Nothing for a page that is not a music page.
-std::vector<PageSlot> PrintedPageSlots(CBriotabDoc& doc, int32_t pageIndex);
+std::vector<PageSlot> PrintedPageSlots(const CBriotabDoc& doc, int32_t pageIndex);
 
 // Draws page `pageIndex`: on screen, or printing the active section alone, a page of the
 // active section; printing every section, the sequence's page. A failure on a printed page is
 // reported as kPrintingError. On screen the active section is measured only as far as the
 // page (see PageFitting.h).
 void DrawPage(CBriotabDoc& doc, DeviceContext& dc, int32_t pageIndex);
+// DrawPage in its two passes. The layout pass measures, on screen or printing the active
+// section alone, the active section's systems through page `pageIndex` where its pages are not
+// yet known (the page breaks it finds are the section's), and makes the document's picture
+// cache; false, after kPrintingError, when that failed. The drawing then draws the page from a
+// document it cannot change.
+bool LayOutPage(CBriotabDoc& doc, DeviceContext& dc, int32_t pageIndex);
+void DrawLaidOutPage(const CBriotabDoc& doc, DeviceContext& dc, int32_t pageIndex);
 // On screen: what the systems of page `pageIndex` of the active section take, as DrawPage
 // would measure them (a system measured before with the same content is recalled), without
 // drawing; empty while the section's pages are not all measured. An edit that leaves these

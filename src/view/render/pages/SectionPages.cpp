@@ -68,7 +68,7 @@ void GiveWayToTheMusic(SystemReach& reach, int32_t& band, int32_t& after, int64_
 // What each slot takes: the band of its section's headings, the ink over its staves, the
 // system, the ink under its staves and the end text after a section's last system.
 struct Placed {
-  CStaveArray* system = nullptr;
+  const CStaveArray* system = nullptr;
   uint32_t placement = 0;
   bool headings = false;
   bool last = false;
@@ -84,7 +84,7 @@ struct Placed {
 // Measures what each slot takes (a system measured before with the same content and context
 // is recalled, not measured again), and leaves the definitions holding the clefs the first
 // system starts with.
-std::vector<Placed> MeasureSlots(DeviceContext& dc, CPageDlg& page, const Rect& printable,
+std::vector<Placed> MeasureSlots(DeviceContext& dc, const CPageDlg& page, const Rect& printable,
                                  const std::vector<PageSlot>& slots, int32_t full, int32_t minimumGap,
                                  int64_t& content, int32_t& systems) {
   const int32_t count = static_cast<int32_t>(slots.size());
@@ -96,7 +96,7 @@ std::vector<Placed> MeasureSlots(DeviceContext& dc, CPageDlg& page, const Rect& 
   RecordedClefState clefs;
   const CSystemArray* chained = nullptr;
   size_t next = 0;
-  CSystemArray* firstSection = nullptr;
+  const CSystemArray* firstSection = nullptr;
   size_t firstSystem = 0;
   RecordedClefState firstClefs;
   for (int32_t position = 0; position < count; ++position) {
@@ -106,7 +106,7 @@ std::vector<Placed> MeasureSlots(DeviceContext& dc, CPageDlg& page, const Rect& 
                    ? slot.section->systems.at(slot.system)
                    : nullptr;
     if (p.system == nullptr) continue;
-    CSystemArray& section = *slot.section;
+    const CSystemArray& section = *slot.section;
     p.headings = slot.headings && slot.system == 0;
     p.last = slot.system + 1 == section.systems.size();
     p.musicEnd = slot.system + 1 == PrintedSystemCount(section);
@@ -153,7 +153,7 @@ std::vector<Placed> MeasureSlots(DeviceContext& dc, CPageDlg& page, const Rect& 
 
 }  // namespace
 
-std::vector<SlotPlace> MeasurePageSlots(DeviceContext& dc, CPageDlg& page, const Rect& printable,
+std::vector<SlotPlace> MeasurePageSlots(DeviceContext& dc, const CPageDlg& page, const Rect& printable,
                                         const std::vector<PageSlot>& slots, int32_t slotsPerPage) {
   const int32_t full = std::max(slotsPerPage, static_cast<int32_t>(slots.size()));
   int64_t content = 0;
@@ -165,7 +165,7 @@ std::vector<SlotPlace> MeasurePageSlots(DeviceContext& dc, CPageDlg& page, const
   return places;
 }
 
-int DrawPageSlots(DeviceContext& dc, CPageDlg& page, int32_t pageIndex, const std::vector<PageSlot>& slots,
+int DrawPageSlots(DeviceContext& dc, const CPageDlg& page, int32_t pageIndex, const std::vector<PageSlot>& slots,
                   int32_t slotsPerPage) {
   // The page's footnotes start again.
   if (const PageDrawSettings* settings = PageSettingsOf(dc); settings != nullptr && settings->footnotes != nullptr) {
@@ -210,8 +210,8 @@ int DrawPageSlots(DeviceContext& dc, CPageDlg& page, int32_t pageIndex, const st
       y += room + gap;
       continue;
     }
-    CSystemArray& section = *slot.section;
-    CStaveArray& system = *p.system;
+    const CSystemArray& section = *slot.section;
+    const CStaveArray& system = *p.system;
     y += int64_t{p.band} + p.reach.above;
     SyncRecordedClefs(section, slot.system, dc, page, printable);
     PrepareSystemVoices(system, section);
@@ -245,7 +245,7 @@ namespace {
 
 // The slots of a page of `count` systems from `first`; on the screen the active stave is
 // marked as such.
-std::vector<PageSlot> SystemSlots(CSystemArray& section, const DeviceContext& dc, size_t first, size_t count,
+std::vector<PageSlot> SystemSlots(const CSystemArray& section, const DeviceContext& dc, size_t first, size_t count,
                                   bool headings) {
   if (!dc.IsPrinting()) {
     try {
@@ -263,14 +263,14 @@ std::vector<PageSlot> SystemSlots(CSystemArray& section, const DeviceContext& dc
 
 }  // namespace
 
-int DrawSystems(CSystemArray& section, DeviceContext& dc, CPageDlg& page, int32_t pageIndex, size_t first,
+int DrawSystems(const CSystemArray& section, DeviceContext& dc, const CPageDlg& page, int32_t pageIndex, size_t first,
                 size_t count, bool headings) {
   if (first >= section.systems.size()) return 0;
   return DrawPageSlots(dc, page, pageIndex, SystemSlots(section, dc, first, count, headings),
                        static_cast<int32_t>(std::min<size_t>(count, INT32_MAX)));
 }
 
-std::vector<SlotPlace> MeasureSystems(CSystemArray& section, DeviceContext& dc, CPageDlg& page, int32_t pageIndex,
+std::vector<SlotPlace> MeasureSystems(const CSystemArray& section, DeviceContext& dc, const CPageDlg& page, int32_t pageIndex,
                                       size_t first, size_t count, bool headings) {
   if (first >= section.systems.size()) return {};
   return MeasurePageSlots(dc, page, ComputePageFrame(page, dc, pageIndex),

@@ -25,7 +25,7 @@ class PageSequencing;
 
 // One slot of a page: a section's system, or an empty slot (no section).
 struct PageSlot {
-  CSystemArray* section = nullptr;
+  const CSystemArray* section = nullptr;
   size_t system = 0;
   bool headings = false;  // the section's headings stand above this system
 };
@@ -39,7 +39,7 @@ struct PageSlot {
 // Returns the systems drawn; each section drawn keeps the page's rectangle, its bottom at its
 // last system's. A page of fewer slots than `slotsPerPage` (the last of a section or of the
 // run) is spread and placed as a full page.
-int DrawPageSlots(DeviceContext& dc, CPageDlg& page, int32_t pageIndex, const std::vector<PageSlot>& slots,
+int DrawPageSlots(DeviceContext& dc, const CPageDlg& page, int32_t pageIndex, const std::vector<PageSlot>& slots,
                   int32_t slotsPerPage = 0);
 
 // What a slot's system takes on its page, as DrawPageSlots measures it before it places the
@@ -55,16 +55,16 @@ struct SlotPlace {
 };
 // What DrawPageSlots would place the slots by, measured without drawing, on the printable
 // rectangle of the page frame.
-std::vector<SlotPlace> MeasurePageSlots(DeviceContext& dc, CPageDlg& page, const Rect& printable,
+std::vector<SlotPlace> MeasurePageSlots(DeviceContext& dc, const CPageDlg& page, const Rect& printable,
                                         const std::vector<PageSlot>& slots, int32_t slotsPerPage = 0);
 // The same for the page of a section that DrawSystems draws with the same arguments.
-std::vector<SlotPlace> MeasureSystems(CSystemArray& section, DeviceContext& dc, CPageDlg& page, int32_t pageIndex,
+std::vector<SlotPlace> MeasureSystems(const CSystemArray& section, DeviceContext& dc, const CPageDlg& page, int32_t pageIndex,
                                       size_t first, size_t count, bool headings);
 
 // One page of a section: `count` systems from `first` (fewer at the section's end); with
 // `headings` the section's headings above its first system. Nothing (0) when `first` is past
 // the last system.
-int DrawSystems(CSystemArray& section, DeviceContext& dc, CPageDlg& page, int32_t pageIndex, size_t first,
+int DrawSystems(const CSystemArray& section, DeviceContext& dc, const CPageDlg& page, int32_t pageIndex, size_t first,
                 size_t count, bool headings);
 
 // The section's first system laid out on `dc` (on the paper of `dc`), then its title, author

@@ -60,7 +60,7 @@ int32_t StavesLinesRight(const CStaveArray& system, int32_t right) {
   return farthest == INT64_MIN ? right : static_cast<int32_t>(std::min<int64_t>(farthest, right));
 }
 
-void DrawClosingLines(CStaveArray& system, GraphicUtil& g, const CPageDlg& page, int32_t startWidth, int32_t left,
+void DrawClosingLines(const CStaveArray& system, GraphicUtil& g, const CPageDlg& page, int32_t startWidth, int32_t left,
                       int32_t right, const std::vector<DrawnLine>& lines, bool sectionEnd) {
   if (lines.empty()) return;
   DeviceContext& dc = g.dc;

@@ -37,7 +37,7 @@ int32_t StavesLinesRight(const CStaveArray& system, int32_t right);
 // marks a line that ends inside a bar, and a final bar line where the section's music ends
 // (`sectionEnd`). The bracket joins each run of two or more lines of one stave; a line of
 // several staves has its own brace.
-void DrawClosingLines(CStaveArray& system, GraphicUtil& g, const CPageDlg& page, int32_t startWidth, int32_t left,
+void DrawClosingLines(const CStaveArray& system, GraphicUtil& g, const CPageDlg& page, int32_t startWidth, int32_t left,
                       int32_t right, const std::vector<DrawnLine>& lines, bool sectionEnd);
 
 }  // namespace vornel

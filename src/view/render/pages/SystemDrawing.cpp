@@ -87,7 +87,7 @@ void EndSystemAreaAt(const CStaveArray& system, int32_t bottom) {
 }
 
 // A hidden system is only measured; on screen it shows the frame of its options.
-void MeasureHiddenSystem(CStaveArray& system, DeviceContext& dc, const Rect& room, int32_t pageZoom) {
+void MeasureHiddenSystem(const CStaveArray& system, DeviceContext& dc, const Rect& room, int32_t pageZoom) {
   MeasureSystemLines(system, &dc, room.left, room.top, room.right, room.bottom);
   if (dc.IsPrinting() && dc.AttributeLogPixelsY() != dc.LogPixelsY()) {
     const Rect area = SystemAreaOf(system);
@@ -107,7 +107,7 @@ void MeasureHiddenSystem(CStaveArray& system, DeviceContext& dc, const Rect& roo
 // it. The section's last system, when its music takes clearly less than its width, ends its
 // lines just after it (engraved music) or at its final bar line (tablature written a column
 // to a chord) rather than leaving its notes at the left of empty staves.
-void LayOutColumns(CStaveArray& system, DeviceContext& dc, int32_t appZoom, bool sectionEnd, SystemRoom& room) {
+void LayOutColumns(const CStaveArray& system, DeviceContext& dc, int32_t appZoom, bool sectionEnd, SystemRoom& room) {
   const int32_t left = room.left;
   const int32_t right = room.right;
   int32_t& columnWidth = room.columnWidth;
@@ -154,8 +154,8 @@ void LayOutColumns(CStaveArray& system, DeviceContext& dc, int32_t appZoom, bool
 
 // The system's picture at its area, with its own offsets, and its rich text over it from the
 // left of the names. Only a system's own block holds them; drawing keeps where it drew them.
-void DrawPictureAndRichText(CStaveArray& system, DeviceContext& dc, int32_t pageZoom) {
-  SystemCaption* const caption = system.OwnCaption();
+void DrawPictureAndRichText(const CStaveArray& system, DeviceContext& dc, int32_t pageZoom) {
+  const SystemCaption* const caption = system.OwnCaption();
   if (caption == nullptr) return;
   const InkSourceScope texts(dc, InkSource::kSystemText);
   if (!caption->captionPicture.path.empty()) {
@@ -205,7 +205,7 @@ DrawnLine PlacedLine(const CInstrument& line) {
 // The shown instrument lines one below the other from the room's top: each stands below the ink
 // of the lines above it (flags, letters of the bass courses, lyrics and texts of one line never
 // reach into the next). Returns where each stands; the system's area ends under the last.
-std::vector<DrawnLine> DrawLines(CStaveArray& system, DeviceContext& dc, const SystemRoom& room, uint32_t placement,
+std::vector<DrawnLine> DrawLines(const CStaveArray& system, DeviceContext& dc, const SystemRoom& room, uint32_t placement,
                                  uint32_t flags, int32_t pageZoom) {
   const int32_t count = static_cast<int32_t>(system.lines.size());
   const size_t columns = system.GetMaxChordCount();
@@ -300,8 +300,8 @@ void DrawFirstBarNumber(const CStaveArray& system, DeviceContext& dc, const CCle
 
 // The caption at its offset from the system's top left; one never placed stands left of the
 // system, a third of the way down it.
-void DrawSystemCaption(CStaveArray& system, DeviceContext& dc, int32_t appZoom, int32_t pageZoom) {
-  SystemCaption* const caption = system.OwnCaption();
+void DrawSystemCaption(const CStaveArray& system, DeviceContext& dc, int32_t appZoom, int32_t pageZoom) {
+  const SystemCaption* const caption = system.OwnCaption();
   if (caption == nullptr || caption->captionText.text.empty()) return;
   CTrackText& text = caption->captionText;
   const InkSourceScope ink(dc, InkSource::kSystemText);
@@ -311,7 +311,7 @@ void DrawSystemCaption(CStaveArray& system, DeviceContext& dc, int32_t appZoom, 
   DrawTextAtOffsets(text, dc, appZoom, area.TopLeft(), offsets);
 }
 
-void DrawSystemContent(CStaveArray& system, DeviceContext& dc, CPageDlg& page, uint32_t placement, int32_t left,
+void DrawSystemContent(const CStaveArray& system, DeviceContext& dc, const CPageDlg& page, uint32_t placement, int32_t left,
                        int32_t top, int32_t right, int32_t bottom, bool sectionEnd) {
   const bool onScreen = !dc.IsPrinting();
   const int32_t appZoom = SaneZoom(StaveRenderers().ApplicationZoom(dc).value_or(100));
@@ -404,7 +404,7 @@ int32_t SystemStartWidth(DeviceContext& dc, const CStaveArray& system, int32_t z
   return ScaleTruncated(2 * clef + (alterations + 1) * space, 1, 1);
 }
 
-void DrawSystem(CStaveArray& system, DeviceContext& dc, CPageDlg& page, uint32_t placement, int32_t left,
+void DrawSystem(const CStaveArray& system, DeviceContext& dc, const CPageDlg& page, uint32_t placement, int32_t left,
                 int32_t top, int32_t right, int32_t bottom, bool sectionEnd, StaveInkTops* staves) {
   if (right < 0) return;
   const InkSourceScope ink(dc, InkSource::kOther);

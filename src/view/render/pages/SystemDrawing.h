@@ -31,7 +31,7 @@ int32_t SystemStartWidth(DeviceContext& dc, const CStaveArray& system, int32_t z
 // width, and music that ends there without a bar line is closed by a final bar line.
 // `staves` (when given) holds where the system's staves and lines begin their ink, as found
 // for the same layout before, and takes what this drawing has to probe for.
-void DrawSystem(CStaveArray& system, DeviceContext& dc, CPageDlg& page, uint32_t placement, int32_t left,
+void DrawSystem(const CStaveArray& system, DeviceContext& dc, const CPageDlg& page, uint32_t placement, int32_t left,
                 int32_t top, int32_t right, int32_t bottom, bool sectionEnd = false, StaveInkTops* staves = nullptr);
 
 // What a system needs before it is drawn: the beam groups of its voices, in the section's

@@ -36,13 +36,13 @@ std::atomic<size_t> systemsMeasured{0};
 // back after, so that the system is then drawn with the clefs it starts with.
 class RecordedClefs {
  public:
-  explicit RecordedClefs(CSystemArray& section) : section_(section), saved_(ReadRecordedClefs(section)) {}
+  explicit RecordedClefs(const CSystemArray& section) : section_(section), saved_(ReadRecordedClefs(section)) {}
   ~RecordedClefs() { WriteRecordedClefs(section_, saved_); }
   RecordedClefs(const RecordedClefs&) = delete;
   RecordedClefs& operator=(const RecordedClefs&) = delete;
 
  private:
-  CSystemArray& section_;
+  const CSystemArray& section_;
   RecordedClefState saved_;
 };
 
@@ -68,7 +68,7 @@ class MusicInkExtent : public InkObserver {
 
 // Draws a system on `measuring` and gives what it covers; `staves` takes where its staves and
 // lines begin their ink.
-SystemReach MeasureOn(DeviceContext& measuring, CStaveArray& system, CPageDlg& page, uint32_t placement,
+SystemReach MeasureOn(DeviceContext& measuring, const CStaveArray& system, const CPageDlg& page, uint32_t placement,
                       const Rect& printable, StaveInkTops& staves) {
   // Measuring draws the system where it may never stand: the layout keeps the place and the
   // name width the system was last drawn with.
@@ -100,7 +100,8 @@ SystemReach MeasureOn(DeviceContext& measuring, CStaveArray& system, CPageDlg& p
 // Measures the system as MeasureSystem does, on a measuring drawing of its own (whose
 // footnotes are not the page's); the measurement takes the clefs the definitions recorded
 // through the system and where its staves begin their ink.
-MeasuredReach MeasureRecordingClefs(CSystemArray& section, CStaveArray& system, DeviceContext& dc, CPageDlg& page,
+MeasuredReach MeasureRecordingClefs(const CSystemArray& section, const CStaveArray& system, DeviceContext& dc,
+                                    const CPageDlg& page,
                                     uint32_t placement, const Rect& printable) {
   systemsMeasured.fetch_add(1, std::memory_order_relaxed);
   const RecordedClefs clefs(section);
@@ -120,9 +121,9 @@ int32_t GapBetweenSystems(const DeviceContext& dc, const CPageDlg& page) {
   return MulDiv(MulDiv(kSystemGapTenths, dc.LogPixelsY(), 254), DrawZoom(page, dc), 100);
 }
 
-MeasuredReach RecalledReach(CSystemArray& section, size_t s, DeviceContext& dc, CPageDlg& page, uint32_t placement,
+MeasuredReach RecalledReach(const CSystemArray& section, size_t s, DeviceContext& dc, const CPageDlg& page, uint32_t placement,
                           const Rect& printable, const ReachContext& context, RecordedClefState& clefs) {
-  CStaveArray& system = *section.systems.at(s);
+  const CStaveArray& system = *section.systems.at(s);
   if (WriteRecordedClefs(section, clefs)) {
     PlacesOf(section).clefsRecordedThrough = s;
   } else {
@@ -142,7 +143,7 @@ MeasuredReach RecalledReach(CSystemArray& section, size_t s, DeviceContext& dc, 
   return measured;
 }
 
-int32_t ReducedResolution(CSystemArray& section, size_t s, DeviceContext& dc, CPageDlg& page, uint32_t placement,
+int32_t ReducedResolution(const CSystemArray& section, size_t s, DeviceContext& dc, const CPageDlg& page, uint32_t placement,
                           const Rect& printable, int64_t room, MeasuredReach& measured) {
   if (measured.reach.MusicTotal() <= room) return 0;
   // Each resolution tried is measured once: the device's resolution is part of the key the
@@ -175,9 +176,9 @@ int32_t ReducedResolution(CSystemArray& section, size_t s, DeviceContext& dc, CP
   return static_cast<int32_t>(fits);
 }
 
-SystemReach MeasureSystem(CSystemArray& section, size_t s, DeviceContext& dc, CPageDlg& page, uint32_t placement,
+SystemReach MeasureSystem(const CSystemArray& section, size_t s, DeviceContext& dc, const CPageDlg& page, uint32_t placement,
                           const Rect& printable) {
-  CStaveArray* system = s < section.systems.size() ? section.systems.at(s) : nullptr;
+  const CStaveArray* system = s < section.systems.size() ? section.systems.at(s) : nullptr;
   if (system == nullptr) return {};
   return MeasureRecordingClefs(section, *system, dc, page, placement, printable).reach;
 }
@@ -186,7 +187,7 @@ int64_t RoomOnPage(const SystemReach& reach, int64_t gap, bool endText) {
   return reach.Total() - (endText ? 0 : std::clamp<int64_t>(reach.spare, 0, gap));
 }
 
-int64_t MeasureSystemRoom(CSystemArray& section, size_t s, DeviceContext& dc, CPageDlg& page, const Rect& printable,
+int64_t MeasureSystemRoom(const CSystemArray& section, size_t s, DeviceContext& dc, const CPageDlg& page, const Rect& printable,
                           const ReachContext& context, RecordedClefState& clefs) {
   const int32_t endText = s + 1 == section.systems.size() ? EndTextBand(section, dc, page) : 0;
   int64_t room = endText;
@@ -198,7 +199,7 @@ int64_t MeasureSystemRoom(CSystemArray& section, size_t s, DeviceContext& dc, CP
   return room;
 }
 
-std::vector<int64_t> MeasureSystemRooms(CSystemArray& section, DeviceContext& dc, CPageDlg& page,
+std::vector<int64_t> MeasureSystemRooms(const CSystemArray& section, DeviceContext& dc, const CPageDlg& page,
                                         const Rect& printable) {
   std::vector<int64_t> rooms;
   // Drawn one after the other from the first, so that each starts with the clefs the one

@@ -32,13 +32,13 @@ int64_t RoomOnPage(const SystemReach& reach, int64_t gap, bool endText);
 
 // System `s` of the section measured as it would be drawn at the top of `printable`, with the
 // clefs of the page left as they were.
-SystemReach MeasureSystem(CSystemArray& section, size_t s, DeviceContext& dc, CPageDlg& page, uint32_t placement,
+SystemReach MeasureSystem(const CSystemArray& section, size_t s, DeviceContext& dc, const CPageDlg& page, uint32_t placement,
                           const Rect& printable);
 
 // System `s` as measured by an earlier drawing with the same content, context and clefs, or
 // measured now. `clefs` holds what the definitions recorded before the system and is left
 // holding what they recorded after it; the definitions are left holding the clefs before it.
-MeasuredReach RecalledReach(CSystemArray& section, size_t s, DeviceContext& dc, CPageDlg& page, uint32_t placement,
+MeasuredReach RecalledReach(const CSystemArray& section, size_t s, DeviceContext& dc, const CPageDlg& page, uint32_t placement,
                             const Rect& printable, const ReachContext& context, RecordedClefState& clefs);
 
 // A system whose music would not fit in `room`, however alone on its page, is drawn at a lower
@@ -46,17 +46,17 @@ MeasuredReach RecalledReach(CSystemArray& section, size_t s, DeviceContext& dc, 
 // printable width. Gives the resolution it takes (0: the device's own), the highest at which
 // its music fits, and leaves in `measured` what the system covers at it. Never below a tenth
 // of the device's own.
-int32_t ReducedResolution(CSystemArray& section, size_t s, DeviceContext& dc, CPageDlg& page, uint32_t placement,
+int32_t ReducedResolution(const CSystemArray& section, size_t s, DeviceContext& dc, const CPageDlg& page, uint32_t placement,
                           const Rect& printable, int64_t room, MeasuredReach& measured);
 
 // The room system `s` takes on a page, as MeasureSystemRooms measures it (the first system
 // with the band of the headings, the last with its end text); `clefs` holds what the
 // definitions recorded before the system and is left holding what they recorded after it.
-int64_t MeasureSystemRoom(CSystemArray& section, size_t s, DeviceContext& dc, CPageDlg& page, const Rect& printable,
+int64_t MeasureSystemRoom(const CSystemArray& section, size_t s, DeviceContext& dc, const CPageDlg& page, const Rect& printable,
                           const ReachContext& context, RecordedClefState& clefs);
 // The room each system of the section takes on a page (the first with the headings' band, the
 // last with its end text), measured on a device like `dc`.
-std::vector<int64_t> MeasureSystemRooms(CSystemArray& section, DeviceContext& dc, CPageDlg& page,
+std::vector<int64_t> MeasureSystemRooms(const CSystemArray& section, DeviceContext& dc, const CPageDlg& page,
                                         const Rect& printable);
 
 }  // namespace vornel

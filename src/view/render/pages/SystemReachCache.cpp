@@ -98,7 +98,7 @@ ReachContext ReachContextOf(const CSystemArray& section, const CPageDlg& page, c
   return context;
 }
 
-uint64_t SystemFingerprint(const CSystemArray& section, CStaveArray& system) {
+uint64_t SystemFingerprint(const CSystemArray& section, const CStaveArray& system) {
   uint64_t hash = MixStored(kFnv1aOffset, system);
   // What the section works out for the system from the systems before it.
   hash = MixStored(hash, system.key);

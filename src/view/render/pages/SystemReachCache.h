@@ -62,7 +62,7 @@ ReachContext ReachContextOf(const CSystemArray& section, const CPageDlg& page, c
 // A 64-bit fingerprint of the system's stored content but its area (where it was drawn last),
 // of what the section numbered and keyed it with, and of which of the section's definitions
 // its lines use.
-uint64_t SystemFingerprint(const CSystemArray& section, CStaveArray& system);
+uint64_t SystemFingerprint(const CSystemArray& section, const CStaveArray& system);
 
 // Systems of the same content measured in the same context and with the same clefs reach as
 // far: a copy of a section (as an undo gives back) finds what the original's systems were
