@@ -17,7 +17,6 @@
 #include <vector>
 
 #include "platform/BuildBudget.h"
-#include "model/instrument/CKey.h"
 #include "model/instrument/CPedal.h"
 #include "model/instrument/StaveFrame.h"
 #include "model/instrument/StavePosition.h"
