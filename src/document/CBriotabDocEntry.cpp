@@ -407,13 +407,17 @@ void CBriotabDoc::OnChordAttributeCommand(int id) {
     case cmd::kChordBracketRight: ToggleMark(*c, 10); break;
     case cmd::kBracketChord: ToggleMark(*c, 11); break;
     case cmd::kBreakBeamGroup: ToggleStyle(*c, 0x20); break;
-    case cmd::kForceGroupTie:
+    case cmd::kForceGroupTie: {
+      // The chord's group as drawing works it out for the voice as it stands.
+      const CSystemArray& section = *GetActiveSection();
+      GetActiveInstrument()->GetSelectedVoice().UpdateBeamGroups(section.numerator, section.denominator);
       if (c->beamIndex == 0 && (c->rhythm & 7) >= 4) {
         ToggleStyle(*c, 0x30);
       } else {
         Prompts().Beep(BeepKind::kDefault);
       }
       break;
+    }
     case cmd::kAddTremolo: c->dy = 0x204; break;
     case cmd::kAddTremolo2: c->dy = 0x208; break;
     case cmd::kToggleGhostChord: ToggleMark(*c, nChord::kGhostMark); break;

@@ -23,10 +23,13 @@
 #include "platform/draw/TextFaces.h"
 #include "support/Bytes.h"
 #include "view/charts/ChordChartDlg.h"
+#include "view/draw/DrawContext.h"
 #include "view/draw/FontChooser.h"
+#include "view/draw/PageDrawSettings.h"
 #include "view/entry/ChordClipboard.h"
 #include "view/entry/KeyScript.h"
 #include "view/entry/NoteEntry.h"
+#include "view/render/pages/SystemDrawing.h"
 
 namespace vornel::testing {
 namespace {
@@ -470,6 +473,45 @@ TEST(NoteEntryTest, ForceGroupTieOnAQuarterBeeps) {
   rig.Run(cmd::kForceGroupTie);
   EXPECT_EQ(rig.Voice().at(0)->status & 0x70, 0);
   EXPECT_FALSE(rig.prompts.beeps.empty());
+}
+
+// Force group tie takes the chord's beam group from its voice as the last edit left it, whether
+// or not the voice was drawn since: once the first of four eighths is muted, the second starts
+// a group, and the command ties that group rather than beep.
+TEST(NoteEntryTest, ForceGroupTieReadsTheGroupsOfTheEditedVoice) {
+  for (const bool drawn : {false, true}) {
+    SCOPED_TRACE(drawn ? "drawn before the command" : "no drawing since the edit");
+    ScriptedPrompts prompts;
+    auto doc = EmptyDocument(false);
+    CSystemArray& section = *doc->GetActiveSection();
+    CInstrument& line = *doc->GetActiveInstrument();
+    for (int i = 0; i < 4; ++i) {
+      auto chord = std::make_unique<nChord>(nChord::kChord, uint16_t{4});
+      auto note = std::make_unique<nNotes>();
+      note->pitch = static_cast<uint8_t>(67 + i);
+      chord->notes.push_back(std::move(note));
+      line.firstVoice.push_back(std::move(chord));
+    }
+    line.firstVoice.RebarVoice(section.numerator, section.denominator);
+    ASSERT_EQ(line.firstVoice.at(1)->beamIndex, 1);
+    CClef& stave = *line.GetCurrentStave();
+    stave.cursorColumn = 0;
+    doc->OnChordAttributeCommand(cmd::kMuteChord);
+    if (drawn) {
+      DrawingStaveRenderer renderer;
+      const ScopedStaveRenderer installed(renderer);
+      const PageDrawSettings settings;
+      RecordingDevice dc(96, true);
+      const DrawContext context(dc, settings);
+      CPageDlg page;
+      PrepareSystemVoices(*section.System(0), section);
+      DrawSystem(*section.System(0), dc, page, 0, 100, 100, 700, 1000);
+    }
+    stave.cursorColumn = 1;
+    doc->OnChordAttributeCommand(cmd::kForceGroupTie);
+    EXPECT_EQ(line.firstVoice.at(1)->status & 0x70, 0x30);
+    EXPECT_TRUE(prompts.beeps.empty());
+  }
 }
 
 TEST(NoteEntryTest, SlurWordsOfTheNoteCommands) {

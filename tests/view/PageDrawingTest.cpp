@@ -519,6 +519,35 @@ TEST(SystemDrawing, SpansRunOnIntoTheNextSystem) {
   testing::ExpectGoldenLog("running_spans", log);
 }
 
+// Drawing works a system's beam groups out in its layout and leaves those the score's chords
+// hold as they were: a system whose chords hold groups that are wrong for every one of them is
+// drawn exactly as the same system whose chords hold the groups of their voice.
+TEST(SystemDrawing, BeamGroupsAreWorkedOutInTheLayout) {
+  PageScope scope;
+  CPageDlg page;
+  const auto drawn = [&](bool wrongGroups) {
+    auto section = StaffSection(1, 1, 8);
+    CStaveArray& system = *section->System(0);
+    nChordArray& voice = system.Line(0)->firstVoice;
+    std::vector<uint8_t> held;
+    for (const auto& e : voice) {
+      if (e->IsChord()) e->rhythm = 4;  // eighths: two to a group
+    }
+    voice.UpdateBeamGroups(section->numerator, section->denominator);
+    for (const auto& e : voice) {
+      if (wrongGroups && e->IsChord()) e->beamIndex = 7;
+      held.push_back(e->beamIndex);
+    }
+    RecordingDevice dc(96, true);
+    const DrawContext context = scope.On(dc);
+    PrepareSystemVoices(system, *section);
+    DrawSystem(system, dc, page, 0, 100, 100, 700, 1000);
+    for (size_t i = 0; i < voice.size(); ++i) EXPECT_EQ(voice.at(i)->beamIndex, held[i]) << i;
+    return dc.Log();
+  };
+  EXPECT_EQ(drawn(true), drawn(false));
+}
+
 TEST(SystemDrawing, BarNumberFilter) {
   PageScope scope;
   CPageDlg page;

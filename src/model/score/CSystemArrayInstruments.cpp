@@ -404,8 +404,14 @@ int CSystemArray::AnalyzeVoices() {
   }
   int highRange = 6;
   if (!SectionEditors().ParseVoices(split, highRange)) return 0;
+  // The stem marks follow the beam groups as drawing works them out for each system's voice.
+  const size_t voice = line.selectedVoice != 0 ? 1 : 0;
+  const size_t instrument = ActiveInstrumentIndex();
+  for (const auto& system : systems.items()) {
+    if (instrument < system->lines.size()) system->Line(instrument)->Voice(voice).UpdateBeamGroups(numerator, denominator);
+  }
   CInstrumentDlg& definition = *definitions.at(GatherActiveInstrumentVoices());
-  definition.gathered[line.selectedVoice != 0 ? 1 : 0].SplitByPitch(denominator, split, highRange);
+  definition.gathered[voice].SplitByPitch(denominator, split, highRange);
   definition.ReleaseGatheredVoices();
   return 1;
 }

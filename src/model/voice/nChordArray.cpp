@@ -170,8 +170,7 @@ void nChordArray::UpdateTickPositions(int32_t numerator, int32_t denominator) {
   }
 }
 
-uint8_t nChordArray::JoinBeatGroup(uint32_t tuplet, uint16_t code, const Meter& meter) {
-  BeatState& b = beat_;
+uint8_t nChordArray::JoinBeatGroup(BeatState& b, uint32_t tuplet, uint16_t code, const Meter& meter) {
   if (b.remainder != 0 && b.timeInGroup + 1 < b.groupLength && b.previousDuration + 1 < meter.beat &&
       tuplet == b.groupTuplet) {
     return ++b.groupIndex;
@@ -186,8 +185,7 @@ uint8_t nChordArray::JoinBeatGroup(uint32_t tuplet, uint16_t code, const Meter& 
   return 0;
 }
 
-void nChordArray::AdvanceBeat(uint32_t duration, const Meter& meter) {
-  BeatState& b = beat_;
+void nChordArray::AdvanceBeat(BeatState& b, uint32_t duration, const Meter& meter) {
   int64_t d = duration;
   if (b.groupTuplet > 2) {
     // A tuplet group that ends within its rounding ends on the group boundary.
@@ -201,33 +199,42 @@ void nChordArray::AdvanceBeat(uint32_t duration, const Meter& meter) {
   b.remainder = b.groupLength != 0 ? b.timeInBar % b.groupLength : b.timeInBar % meter.beat;
 }
 
-void nChordArray::UpdateBeamGroups(int32_t numerator, int32_t denominator) {
+std::vector<uint8_t> nChordArray::BeamGroups(int32_t numerator, int32_t denominator) const {
+  std::vector<uint8_t> groups(events_.size(), 0);
   Meter meter = MeterInForce(numerator, denominator);
-  beat_ = BeatState{};
-  for (const Handle& handle : events_) {
-    nChord* e = handle.get();
+  BeatState beat;
+  for (size_t i = 0; i < events_.size(); ++i) {
+    const nChord* e = events_[i].get();
     if (e == nullptr) continue;
-    const bool meterChange = e->IsMeterChange();
-    if (meterChange) {
-      beat_ = BeatState{};
+    if (e->IsMeterChange()) {
+      beat = BeatState{};
       if (const CMetaEvent* signature = e->metaEvents.Find(CMetaEvent::kTimeSignature)) {
         meter = Meter::From(signature->cx, signature->cy);
       }
     }
     if (e->IsBarLine()) {
-      beat_.timeInBar = 0;
-      beat_.timeInGroup = 0;
-      beat_.remainder = 0;
+      beat.timeInBar = 0;
+      beat.timeInGroup = 0;
+      beat.remainder = 0;
       continue;
     }
     if (!e->IsChord() || e->ChordMark() == nChord::kTimelessMark) continue;
     const uint16_t code = e->rhythm & 7;
-    e->beamIndex = JoinBeatGroup(e->GetTupletNumber(), code, meter);
-    if (beat_.timeInBar >= meter.barLength) beat_.timeInBar %= meter.barLength;
+    const uint8_t index = JoinBeatGroup(beat, e->GetTupletNumber(), code, meter);
+    if (beat.timeInBar >= meter.barLength) beat.timeInBar %= meter.barLength;
     const uint32_t d = e->GetDurationTicks();
-    if (code < meter.groupThreshold) e->beamIndex = 0;
-    AdvanceBeat(d, meter);
-    beat_.previousDuration = d;
+    groups[i] = code < meter.groupThreshold ? 0 : index;
+    AdvanceBeat(beat, d, meter);
+    beat.previousDuration = d;
+  }
+  return groups;
+}
+
+void nChordArray::UpdateBeamGroups(int32_t numerator, int32_t denominator) {
+  const std::vector<uint8_t> groups = BeamGroups(numerator, denominator);
+  for (size_t i = 0; i < events_.size(); ++i) {
+    nChord* e = events_[i].get();
+    if (e != nullptr && e->IsChord() && e->ChordMark() != nChord::kTimelessMark) e->beamIndex = groups[i];
   }
 }
 
@@ -356,7 +363,7 @@ uint32_t nChordArray::RebarVoice(int32_t numerator, int32_t denominator, uint32_
       }
       e->status &= static_cast<uint16_t>(~0x0Bu);
       const uint16_t code = e->rhythm & 7;
-      e->beamIndex = JoinBeatGroup(tuplet, code, meter);
+      e->beamIndex = JoinBeatGroup(beat_, tuplet, code, meter);
       // Every bar is cut where it fills, whatever bar line closes it: a source whose bars are
       // longer than its meter keeps them by the meters it stores.
       if (inBar >= meter.barLength) {
@@ -373,7 +380,7 @@ uint32_t nChordArray::RebarVoice(int32_t numerator, int32_t denominator, uint32_
       shortest_ = std::min(shortest_, d);
       longest_ = std::max(longest_, d);
       if (code < meter.groupThreshold) e->beamIndex = 0;
-      AdvanceBeat(d, meter);
+      AdvanceBeat(beat_, d, meter);
       beat_.previousDuration = d;
       if (beat_.remainder == 0) e->status |= 8;
       out.push_back(std::move(handle));

@@ -173,8 +173,11 @@ class nChordArray : public Persistent {
   // --- time
   // Start ticks (delta) of every event and, for chords, the bar they start in.
   void UpdateTickPositions(int32_t numerator, int32_t denominator);
-  // The beam indices of the chords (not stored) as cutting the bars finds them, without
-  // touching the bar lines: each bar line starts a bar.
+  // The beam index of each entry (0: it starts a group, or is no chord) as cutting the bars
+  // finds them, without touching the bar lines: each bar line starts a bar. The section's
+  // meter counts unless the voice carries one of its own.
+  std::vector<uint8_t> BeamGroups(int32_t numerator, int32_t denominator) const;
+  // Gives the chords the beam indices BeamGroups computes (what editing by beat groups reads).
   void UpdateBeamGroups(int32_t numerator, int32_t denominator);
   // Cuts the voice into bars: bar-cut times, beat groups, beam indices, plain bar lines
   // re-created where bars end. The first bar starts `startInBar` ticks into a bar (where the
@@ -447,8 +450,8 @@ class nChordArray : public Persistent {
   // Index of the first chord whose start (delta) is at least `tick`; the count when none.
   size_t IndexOfChordAtTick(uint32_t tick) const;
   Meter MeterInForce(int32_t numerator, int32_t denominator) const;
-  uint8_t JoinBeatGroup(uint32_t tuplet, uint16_t code, const Meter& meter);
-  void AdvanceBeat(uint32_t duration, const Meter& meter);
+  static uint8_t JoinBeatGroup(BeatState& beat, uint32_t tuplet, uint16_t code, const Meter& meter);
+  static void AdvanceBeat(BeatState& beat, uint32_t duration, const Meter& meter);
   // Appends to `out` the events that give `chord` the length `ticks` (see ExpandTicks);
   // `chordPos` receives the chord's place among them. Returns the ticks left over.
   static uint32_t ExpandInto(std::vector<Handle>& out, Handle chord, uint32_t ticks, size_t* chordPos = nullptr);

@@ -112,11 +112,11 @@ void StaffRenderer::DrawSpecialEvent(nChord& chord, int32_t x) {
   }
 }
 
-bool StaffRenderer::StartsNoteGroup(const nChord& chord) const {
+bool StaffRenderer::StartsNoteGroup(const nChord& chord, size_t index) const {
   const uint16_t groupMark = chord.status & 0x70;
   if (groupMark == 0x30) return false;
   const int code = chord.rhythm & 7;
-  return chord.beamIndex == 0 || (IsTablature() && places_.tabMode == 3 && code != lastRhythm_) ||
+  return BeamIndexOf(chord, index) == 0 || (IsTablature() && places_.tabMode == 3 && code != lastRhythm_) ||
          groupCount_ - 1 > 36 || groupMark == 0x20;
 }
 
@@ -131,7 +131,7 @@ void StaffRenderer::DrawChord(nChord& chord, int32_t x, size_t index) {
   size_t noteCount = 0;
   for (const auto& note : chord.notes) noteCount += note != nullptr ? 1 : 0;
   const int code = chord.rhythm & 7;
-  if (StartsNoteGroup(chord)) {
+  if (StartsNoteGroup(chord, index)) {
     FlushNoteGroup();
     groupCount_ = 1;
     chordsSinceFlush_ = 1;

@@ -281,7 +281,14 @@ void StaffRenderer::DrawVoice(const nChordArray& voice, int index, int32_t stems
                               int32_t columnWidth) {
   drawing_ = {index, fullColour};
   places_.currentStemsDown = stemsDown;
+  // A voice of the line takes the beam groups its system worked out; one the stave writes out
+  // itself (a keyboard hand) holds its own.
+  const size_t v = static_cast<size_t>(index & 1);
+  const std::vector<uint8_t>& groups = places_.beamGroups[v];
+  const bool lineVoice = voices_ != nullptr && v < voices_->size() && voices_->at(v) == &voice;
+  beamGroups_ = lineVoice && groups.size() == voice.size() ? &groups : nullptr;
   LayoutStave(voice, columnWidth);
+  beamGroups_ = nullptr;
   places_.voicePositions[static_cast<size_t>(index)] = places_.chordPositions;
 }
 

@@ -135,7 +135,7 @@ class StaffRenderer : public StaveContext {
   void ReportFailure(const Rect& rect);
   void DrawChord(nChord& chord, int32_t x, size_t index);
   void DrawSpecialEvent(nChord& chord, int32_t x);
-  bool StartsNoteGroup(const nChord& chord) const;
+  bool StartsNoteGroup(const nChord& chord, size_t index) const;
   int32_t PedalAlteration(int string) const;
   int32_t ThinBarWidth() const;
   int32_t ThickBarWidth() const;

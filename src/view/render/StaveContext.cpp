@@ -126,6 +126,14 @@ const nChord* StaveContext::PreviousElement() const {
   return voice_->at(elementIndex_ - 1);
 }
 
+uint8_t StaveContext::BeamIndexOf(const nChord& chord, size_t index) const {
+  if (beamGroups_ != nullptr && voice_ != nullptr && index < beamGroups_->size() && index < voice_->size() &&
+      voice_->at(index) == &chord) {
+    return (*beamGroups_)[index];
+  }
+  return chord.beamIndex;
+}
+
 std::string StaveContext::FingerCharacters(const nNotes& note) const {
   static constexpr char kFingers[] = {'1', '2', '3', '4', 'p', '0', '5'};
   std::string text;

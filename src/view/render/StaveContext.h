@@ -224,6 +224,10 @@ class StaveContext {
   const nChord* LastDrawn() const { return lastDrawn_; }
   // The element before the current one in the voice, or null.
   const nChord* PreviousElement() const;
+  // The beam index of `chord`, the element at `index` of the voice being drawn (0: it starts a
+  // group): what the system worked out for a voice of the line, else what the chord holds (a
+  // voice the stave writes out itself, or a line drawn outside a system).
+  uint8_t BeamIndexOf(const nChord& chord, size_t index) const;
   // The highest and lowest y the chord's notes reached (INT32_MAX and INT32_MIN without).
   int32_t ChordTop() const { return highestY_; }
   int32_t ChordBottom() const { return lowestY_; }
@@ -332,6 +336,8 @@ class StaveContext {
   CKey key_;
   // The voice and the element being drawn
   const nChordArray* voice_ = nullptr;
+  // The beam groups the system worked out for the voice being drawn; null: its chords' own.
+  const std::vector<uint8_t>* beamGroups_ = nullptr;
   VoiceDrawing drawing_;
   size_t elementIndex_ = 0;
   nChord* currentChord_ = nullptr;

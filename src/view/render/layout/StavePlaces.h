@@ -39,6 +39,10 @@ struct StavePlaces {
   // section's last system).
   bool linesAtFinalBar = false;
   std::vector<uint32_t> chordPositions;
+  // The beam index of each element of each of the line's voices (0: it starts a group), as
+  // the system worked them out from the section's time signature before it was drawn. A voice
+  // whose groups are not of its length is drawn with those its chords hold.
+  std::array<std::vector<uint8_t>, 2> beamGroups;
   std::array<CVoiceGroup, 2> voiceGroups;
   // Where the annotations above the stave stand (or, in one mode, below it): their base line
   // and top, and a quarter of the stave font's average character width.

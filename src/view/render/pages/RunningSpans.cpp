@@ -92,7 +92,7 @@ bool RepeatClosedInNext(const CInstrument& line, const CInstrument* next) {
 
 }  // namespace
 
-void CarryRunningSpans(CStaveArray& system, const CSystemArray& section) {
+void CarryRunningSpans(const CStaveArray& system, const CSystemArray& section) {
   const CStaveArray* before = nullptr;
   const CStaveArray* after = nullptr;
   for (size_t s = 0; s < section.systems.size(); ++s) {
@@ -101,7 +101,7 @@ void CarryRunningSpans(CStaveArray& system, const CSystemArray& section) {
     if (s + 1 < section.systems.size()) after = section.systems.at(s + 1);
   }
   for (size_t l = 0; l < system.lines.size(); ++l) {
-    CInstrument* line = system.lines.at(l);
+    const CInstrument* line = system.lines.at(l);
     if (line == nullptr) continue;
     std::vector<RunningSpan> spans;
     std::vector<RunningSlur> slurs;
@@ -119,7 +119,7 @@ void CarryRunningSpans(CStaveArray& system, const CSystemArray& section) {
     const bool closesRepeat = RepeatClosedInNext(*line, next);
     const bool repeatClosedBefore = previous != nullptr && RepeatClosedInNext(*previous, line);
     for (size_t k = 0; k < line->staves.size(); ++k) {
-      CClef* stave = line->staves.at(k);
+      const CClef* stave = line->staves.at(k);
       if (stave == nullptr) continue;
       const StavePlaces& last = LastPlacesOf(*stave);
       if (!spans.empty() || !slurs.empty() || goesOn || repeatClosedBefore || !last.runningSpans.empty() ||

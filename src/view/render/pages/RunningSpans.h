@@ -11,6 +11,6 @@ class CSystemArray;
 // Sets the running spans of every stave of `system` from the system before it in `section`
 // (none for the first system, or one the section does not hold), and whether the next system
 // takes up what runs past its end.
-void CarryRunningSpans(CStaveArray& system, const CSystemArray& section);
+void CarryRunningSpans(const CStaveArray& system, const CSystemArray& section);
 
 }  // namespace vornel

@@ -420,12 +420,16 @@ void DrawSystem(const CStaveArray& system, DeviceContext& dc, const CPageDlg& pa
   if (context != nullptr) context->staveInkTops = outer;
 }
 
-void PrepareSystemVoices(CStaveArray& system, const CSystemArray& section) {
+void PrepareSystemVoices(const CStaveArray& system, const CSystemArray& section) {
   CarryRunningSpans(system, section);
   for (const auto& line : system.lines.items()) {
     if (line == nullptr) continue;
-    for (nChordArray* voice : line->Voices()) {
-      if (voice != nullptr) voice->UpdateBeamGroups(section.numerator, section.denominator);
+    // Every stave of the line draws the line's voices.
+    for (size_t v = 0; v < 2; ++v) {
+      std::vector<uint8_t> groups = line->Voice(v).BeamGroups(section.numerator, section.denominator);
+      for (const auto& stave : line->staves.items()) {
+        if (stave != nullptr) PlacesOf(*stave).beamGroups[v] = groups;
+      }
     }
   }
 }

@@ -34,8 +34,9 @@ int32_t SystemStartWidth(DeviceContext& dc, const CStaveArray& system, int32_t z
 void DrawSystem(const CStaveArray& system, DeviceContext& dc, const CPageDlg& page, uint32_t placement, int32_t left,
                 int32_t top, int32_t right, int32_t bottom, bool sectionEnd = false, StaveInkTops* staves = nullptr);
 
-// What a system needs before it is drawn: the beam groups of its voices, in the section's
-// time signature, and the hairpins and pedal lines the system before leaves running.
-void PrepareSystemVoices(CStaveArray& system, const CSystemArray& section);
+// What a system needs before it is drawn, kept in the places of its staves: the beam groups of
+// its voices in the section's time signature, and the hairpins and pedal lines the system
+// before leaves running. The system itself is left as it is.
+void PrepareSystemVoices(const CStaveArray& system, const CSystemArray& section);
 
 }  // namespace vornel

@@ -21,13 +21,15 @@ constexpr uint16_t kJoinedFlagMark = 5;
 // In the beam modes a chord of a short value that shares a beam group with a neighbour gets
 // its stem and beams from the group pass, not a flag of its own.
 bool InBeamGroup(const StaveContext& stave, const nChord& chord) {
-  const auto joins = [](const nChord& c) { return c.IsChord() && c.beamIndex != 0 && (c.status & 0x70) != 0x20; };
-  if (joins(chord)) return true;
+  const auto joins = [&stave](const nChord& c, size_t index) {
+    return c.IsChord() && stave.BeamIndexOf(c, index) != 0 && (c.status & 0x70) != 0x20;
+  };
+  if (joins(chord, stave.ElementIndex())) return true;
   const nChordArray* voice = stave.Voice();
   const size_t next = stave.ElementIndex() + 1;
   if (voice == nullptr || next >= voice->size()) return false;
   const nChord* following = voice->at(next);
-  return following != nullptr && joins(*following);
+  return following != nullptr && joins(*following, next);
 }
 
 // The definition's flag colour in colour mode, the rhythm's own colour with coloured flags.
