@@ -300,10 +300,10 @@ void DrawFirstBarNumber(const CStaveArray& system, DeviceContext& dc, const CCle
 
 // The caption at its offset from the system's top left; one never placed stands left of the
 // system, a third of the way down it.
-void DrawSystemCaption(CStaveArray& system, DeviceContext& dc, int32_t appZoom, int32_t pageZoom) {
-  SystemCaption* const caption = system.OwnCaption();
+void DrawSystemCaption(const CStaveArray& system, DeviceContext& dc, int32_t appZoom, int32_t pageZoom) {
+  const SystemCaption* const caption = system.OwnCaption();
   if (caption == nullptr || caption->captionText.text.empty()) return;
-  CTrackText& text = caption->captionText;
+  const CTrackText& text = caption->captionText;
   const InkSourceScope ink(dc, InkSource::kSystemText);
   Point offsets{text.x, text.y};
   const Rect area = SystemAreaOf(system);
