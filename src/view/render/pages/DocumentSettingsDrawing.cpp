@@ -97,9 +97,9 @@ std::string PageHeaderText(const CDocumentSettings& settings, int32_t pageIndex,
   return header;
 }
 
-void DrawPageHeader(CDocumentSettings& settings, DeviceContext& dc, int32_t pageIndex, const Rect& printable,
+void DrawPageHeader(const CDocumentSettings& settings, DeviceContext& dc, int32_t pageIndex, const Rect& printable,
                     const std::string* piece) {
-  CPageDlg& page = settings.pageSettings;
+  const CPageDlg& page = settings.pageSettings;
   DrawPageText(page, dc, printable);
   const int32_t n = pageIndex + 1;
   DrawPageNumber(page, dc, n, PageHeaderText(settings, pageIndex + page.pageOffset, piece));
