@@ -13,6 +13,7 @@
 
 #include "document/DocumentEnvironment.h"
 #include "document/SaveTarget.h"
+#include "document/TextsAsRead.h"
 #include "document/XmlDocumentCheck.h"
 #include "document/XmlDocumentReader.h"
 #include "document/zip/ZipBundle.h"
@@ -337,6 +338,7 @@ bool CBriotabDoc::LoadBinary(std::span<const uint8_t> bytes, std::string_view pa
   settings = std::move(*loadedSettings);
   TakeSections(sections, loadedSections);
   EnsureSection(sections);
+  SettleTextsAsRead(settings, sections);
   xmlFlag = 0;
   binaryFileVersion_ = version;
   if (VersionBelow(version, "7.3")) ApplySystemsPerPageToSections();
@@ -540,6 +542,7 @@ bool CBriotabDoc::ReadXmlText(std::string_view text, std::string_view path) {
   settings = std::move(*loadedSettings);
   TakeSections(sections, loadedSections);
   EnsureSection(sections);
+  SettleTextsAsRead(settings, sections);
   xmlFlag = 1;
   binaryFileVersion_ = kCurrentFormatVersion;
   xmlMajor = static_cast<uint16_t>(version.major);

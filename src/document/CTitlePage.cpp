@@ -83,7 +83,7 @@ void CTitlePage::SetTitlePageFonts() {
     text.font.pointSize.cx = look.size;
     text.font.logFont.lfHeight = -look.size / 10;
     text.font.logFont.lfWeight = look.weight;
-    text.flags |= CTrackText::kCentered;
+    text.SetFlags(text.flags | CTrackText::kCentered);
   }
 }
 

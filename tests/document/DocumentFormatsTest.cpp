@@ -24,6 +24,60 @@ TEST(DocumentForms, EveryFieldBothFormsKeepSurvivesEachForm) {
   EXPECT_TRUE(prompts.messages.empty());
 }
 
+// Drawing takes a text's alignment from its centred flag: reading brings the stored alignment
+// of every text drawn as plain text in line with it, and leaves alone the texts never drawn so
+// (hidden, empty, an instrument's name), so that their saved bytes stay as they were.
+TEST(DocumentForms, ReadingAlignsThePlainTextsDrawnWithTheirCentredFlag) {
+  ScriptedPrompts prompts;
+  using Pick = CTrackText& (*)(CBriotabDoc&);
+  struct Case {
+    const char* name;
+    Pick pick;
+    uint32_t flags;
+    uint32_t alignment;  // as stored
+    uint32_t read;       // as read back
+  };
+  constexpr uint32_t kShown = CTrackText::kVisible;
+  constexpr uint32_t kCentred = CTrackText::kVisible | CTrackText::kCentered;
+  constexpr uint32_t kLeft = CTrackText::kAlignLeft;
+  constexpr uint32_t kCentre = CTrackText::kAlignCenter;
+  const Case cases[] = {
+      {"document title", [](CBriotabDoc& d) -> CTrackText& { return d.settings.Text(CDocumentSettings::kTitle); },
+       kCentred, kLeft, kCentre},
+      {"document author", [](CBriotabDoc& d) -> CTrackText& { return d.settings.Text(CDocumentSettings::kAuthor); },
+       kShown, kCentre, kLeft},
+      {"hidden source", [](CBriotabDoc& d) -> CTrackText& { return d.settings.Text(CDocumentSettings::kSource); },
+       0, kCentre, kCentre},
+      {"empty title-page author",
+       [](CBriotabDoc& d) -> CTrackText& { return d.settings.titlePage.Text(CTitlePage::kAuthor); }, kCentred, kLeft,
+       kLeft},
+      {"title-page title", [](CBriotabDoc& d) -> CTrackText& { return d.settings.titlePage.Text(CTitlePage::kTitle); },
+       kCentred, kLeft, kCentre},
+      {"section title", [](CBriotabDoc& d) -> CTrackText& { return d.sections.at(0)->Title(); }, kCentred, kLeft,
+       kCentre},
+      {"system caption",
+       [](CBriotabDoc& d) -> CTrackText& { return d.sections.at(0)->System(1)->EditCaption().captionText; }, kCentred,
+       kLeft, kCentre},
+      {"instrument name", [](CBriotabDoc& d) -> CTrackText& { return d.sections.at(0)->Definition(0)->nameText; },
+       kCentred, kLeft, kLeft},
+  };
+  auto doc = testing::RichDocument();
+  for (const Case& c : cases) {
+    CTrackText& text = c.pick(*doc);
+    text.flags = c.flags;
+    text.alignment = c.alignment;
+  }
+  for (const bool binary : {true, false}) {
+    const auto read = binary ? testing::ThroughBinary(*doc) : testing::ThroughXml(*doc);
+    for (const Case& c : cases) {
+      const CTrackText& text = c.pick(*read);
+      EXPECT_EQ(text.flags, c.flags) << c.name << (binary ? " binary" : " xml");
+      EXPECT_EQ(text.alignment, c.read) << c.name << (binary ? " binary" : " xml");
+    }
+  }
+  EXPECT_TRUE(prompts.messages.empty());
+}
+
 TEST(DocumentForms, BinaryToXmlToBinaryToXmlKeepsEverything) {
   ScriptedPrompts prompts;
   TempDir dir;

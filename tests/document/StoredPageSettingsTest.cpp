@@ -33,7 +33,7 @@ void SetPlacedText(CTrackText& t, std::string_view text, int32_t seed) {
   t.alignment = CTrackText::kAlignCenter;
   t.dx = -seed;
   t.dy = seed * 2;
-  t.flags = CTrackText::kVisible | CTrackText::kBorder | CTrackText::kShaded;
+  t.flags = CTrackText::kVisible | CTrackText::kBorder | CTrackText::kShaded | CTrackText::kCentered;
   SetPageFont(t.font, seed);
 }
 

@@ -163,6 +163,31 @@ TEST(TitlePageView, APrintBetweenPaintsLeavesWhereADragStarts) {
   }
 }
 
+// Offsets a drag left pending in device pixels (as a file may hold them) are the editing
+// screen's when the document is read: printing it first, at a printer's resolution, draws the
+// text where the window would and leaves the offsets as the screen gives them, in either form.
+TEST(TitlePageView, PendingOffsetsReadFromAFileAreTheScreensThoughPrintedFirst) {
+  testing::ScriptedPrompts prompts;
+  for (const bool binary : {true, false}) {
+    std::unique_ptr<CVornelTabDoc> written = TitlePageDocument();
+    written->settings.titlePage.printTitlepage = 1;
+    CTrackText& dragged = written->settings.titlePage.Text(CTitlePage::kTitle);
+    dragged.dx = 96;  // device pixels: an inch and half an inch at the screen's 96
+    dragged.dy = -48;
+    dragged.flags |= CTrackText::kPositionPending;
+    auto read = std::make_unique<CVornelTabDoc>();
+    ASSERT_TRUE(binary ? read->LoadBinary(written->StoreBinary()) : read->ReadXmlText(written->XmlText())) << binary;
+    RecordingDevice printer(300, true, PangoTextEngine::Shared());
+    DrawTitlePage(read->settings, printer);
+    ASSERT_NE(printer.Log().find("Lachrimae"), std::string::npos) << binary;
+    const CTrackText& title = read->settings.titlePage.Text(CTitlePage::kTitle);
+    EXPECT_EQ(title.dx, 254) << binary;
+    EXPECT_EQ(title.dy, -127) << binary;
+    EXPECT_EQ(title.flags & CTrackText::kPositionPending, 0u) << binary;
+    EXPECT_EQ(title.x, 150) << binary;
+  }
+}
+
 TEST(TitlePageView, WhatADragDoesNotMove) {
   auto doc = TitlePageDocument();
   doc->settings.titlePage.picture.path = "no-such-picture.png";

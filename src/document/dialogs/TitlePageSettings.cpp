@@ -25,7 +25,7 @@ void PlaceNewText(CTitlePage& page, CTitlePage::TextIndex index, const std::stri
   const bool shown = page.frameRect.Width() > 0 && page.frameRect.Height() > 0;
   const int64_t width = shown ? int64_t{page.frameRect.Width()} * 100 / zoom : 794;
   const int64_t height = shown ? int64_t{page.frameRect.Height()} * 100 / zoom : 1123;
-  track.flags |= CTrackText::kCentered;
+  track.SetFlags(track.flags | CTrackText::kCentered);
   const Point at = CTitlePage::FirstPlace(index, width, height, textWidth ? textWidth(track) : 0);
   track.x = at.x;
   track.y = at.y;

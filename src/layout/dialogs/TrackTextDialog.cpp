@@ -53,9 +53,9 @@ void CTrackTextDlg::To(CTrackText& track) const {
   track.y = y;
   track.font = font;
   track.font.microTuning = fontTuning;
-  track.flags = visible ? CTrackText::kVisible | (border ? CTrackText::kBorder : 0u) |
-                              (shaded ? CTrackText::kShaded : 0u) | (centered ? CTrackText::kCentered : 0u)
-                        : 0u;
+  track.SetFlags(visible ? CTrackText::kVisible | (border ? CTrackText::kBorder : 0u) |
+                               (shaded ? CTrackText::kShaded : 0u) | (centered ? CTrackText::kCentered : 0u)
+                         : 0u);
 }
 
 void CTrackTextDlg::FromEvent(const CMetaEvent& event, int view, const dfLogFont& documentFont) {

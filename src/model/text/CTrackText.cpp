@@ -35,6 +35,11 @@ bool CTrackText::operator==(const CTrackText& o) const {
          origin == o.origin && x == o.x && y == o.y && trackerStyle == o.trackerStyle;
 }
 
+void CTrackText::SetFlags(uint32_t newFlags) {
+  flags = newFlags;
+  alignment = AlignmentOf(newFlags);
+}
+
 void CTrackText::CopyFrom(const CTrackText& other) {
   text = other.text;
   font = other.font;
@@ -107,8 +112,9 @@ void CTrackText::MoveTo(Point corner) {
 
 void CTrackText::ConvertPendingOffsets(int32_t pixelsPerInchX, int32_t pixelsPerInchY) {
   if ((flags & kPositionPending) == 0) return;
-  if (pixelsPerInchX > 0) dx = ScaleTruncated(dx, 254, pixelsPerInchX);
-  if (pixelsPerInchY > 0) dy = ScaleTruncated(dy, 254, pixelsPerInchY);
+  // Kept within what a document reads back, so that a converted text saves as it reads.
+  if (pixelsPerInchX > 0) dx = SaneStoredLength(ScaleTruncated(dx, 254, pixelsPerInchX));
+  if (pixelsPerInchY > 0) dy = SaneStoredLength(ScaleTruncated(dy, 254, pixelsPerInchY));
   flags &= 0xFFFu;
 }
 

@@ -31,12 +31,16 @@ class CTrackText : public Persistent {
   static constexpr uint32_t kBorder = 0x2;
   static constexpr uint32_t kShaded = 0x4;
   static constexpr uint32_t kCentered = 0x8;
-  // dx and dy hold device offsets from the last drag until the next layout converts them.
+  // dx and dy hold device offsets from a drag until they are converted to tenths of a
+  // millimetre: at once by the drag, or as the document that holds them is read.
   static constexpr uint32_t kPositionPending = 0x1000;
 
-  // Text alignment handed to the text drawing: centred or left.
+  // Text alignment handed to the text drawing: centred or left, as the centred flag says.
   static constexpr uint32_t kAlignCenter = 6;
   static constexpr uint32_t kAlignLeft = 0;
+  static constexpr uint32_t AlignmentOf(uint32_t textFlags) {
+    return (textFlags & kCentered) != 0 ? kAlignCenter : kAlignLeft;
+  }
   // Tracker styles: solid line; dotted line with outside resize handles.
   static constexpr int32_t kTrackerSolid = 1;
   static constexpr int32_t kTrackerDottedResize = 18;
@@ -44,6 +48,8 @@ class CTrackText : public Persistent {
   // Placement modes of PlaceInBox.
   enum PlaceMode : int { kPlaceLeft = 0, kPlaceRight = 1, kPlaceCenter = 2 };
 
+  // Stored with the text; follows the centred flag wherever editing sets the flags, and is
+  // brought in line with it for the texts drawn as plain texts when a document is read.
   uint32_t alignment = kAlignLeft;
   dfLogFont font;
   std::string text;         // lines separated by line feeds
@@ -83,6 +89,9 @@ class CTrackText : public Persistent {
   // its rectangle.
   virtual Rect UndrawnRect() const { return {}; }
 
+  // Sets the flags, the alignment following the centred one.
+  void SetFlags(uint32_t newFlags);
+
   // Takes the text, font, alignment, flags, offsets, span, origin, position and zoom.
   void CopyFrom(const CTrackText& other);
   // Appends `addition` without its leading blanks, after " -- " when there is text already;
@@ -101,7 +110,8 @@ class CTrackText : public Persistent {
   // After a drag: the new top-left corner (logical units) becomes the position; the device
   // offsets wait in dx, dy until ConvertPendingOffsets.
   void MoveTo(Point corner);
-  // The next layout turns pending device offsets into tenths of a millimetre.
+  // Turns pending device offsets, measured at the given pixels per inch, into tenths of a
+  // millimetre and clears the pending flag.
   void ConvertPendingOffsets(int32_t pixelsPerInchX, int32_t pixelsPerInchY);
 
   std::string_view ClassName() const override { return kClassName; }

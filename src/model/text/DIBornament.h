@@ -31,7 +31,9 @@ class DIBornament : public CTrackText {
   std::string path;           // full path of the image file, kept as written
   uint32_t sizePercent = 100; // display scale
   uint32_t captionPlacement = 0;
-  uint32_t active = 0;        // while 0, drawing loads the file first
+  // Stored; the dialogs clear it when another file is chosen. Drawing neither reads nor
+  // writes it: its picture cache reads a file again whenever the file changed.
+  uint32_t active = 0;
   int32_t mode = kModeNew;    // not stored
 
   // Caption "Caption", offsets 50 and 50.

@@ -62,12 +62,12 @@ int32_t Scale(int32_t pixels, uint32_t sizePercent, int32_t dpi, int32_t zoom) {
 }
 
 // The caption below the picture (placement 1) or above it.
-Rect DrawCaption(DeviceContext& dc, DIBornament& picture, int32_t zoom, const Rect& image) {
+Rect DrawCaption(DeviceContext& dc, const DIBornament& picture, int32_t zoom, const Rect& image) {
   if (picture.text.empty() || (picture.flags & CTrackText::kVisible) == 0) return {};
   const bool below = picture.captionPlacement == DIBornament::kCaptionBelow;
-  Rect r = DrawFontText(picture.text, picture.font, dc, TA_LEFT | TA_TOP, static_cast<float>(zoom), below ? 0 : 1, 0,
-                        image.left, below ? image.bottom : image.top);
-  return r;
+  dfLogFont font = picture.font;
+  return DrawFontText(picture.text, font, dc, TA_LEFT | TA_TOP, static_cast<float>(zoom), below ? 0 : 1, 0,
+                      image.left, below ? image.bottom : image.top);
 }
 
 
@@ -177,7 +177,7 @@ bool BrowseImage(PictureCache& pictures, DIBornament& picture) {
   return true;
 }
 
-Rect DrawPicture(DeviceContext& dc, DIBornament& picture, int32_t zoom, Point anchor) {
+Rect DrawPicture(DeviceContext& dc, const DIBornament& picture, int32_t zoom, Point anchor) {
   if (picture.path.empty()) return {};
   const int32_t z = zoom < 1 ? 100 : zoom;
   const int32_t dx = MulDiv(MulDiv(SaneStoredLength(int64_t(picture.x) + picture.dx), dc.LogPixelsX(), 2540), z, 100);
@@ -186,7 +186,7 @@ Rect DrawPicture(DeviceContext& dc, DIBornament& picture, int32_t zoom, Point an
   return DrawPictureAt(dc, picture, zoom, {anchor.x + dx, anchor.y + dy});
 }
 
-Rect DrawPictureAt(DeviceContext& dc, DIBornament& picture, int32_t zoom, Point at, bool withCaption) {
+Rect DrawPictureAt(DeviceContext& dc, const DIBornament& picture, int32_t zoom, Point at, bool withCaption) {
   if (picture.path.empty()) return {};
   const int32_t z = zoom < 1 ? 100 : zoom;
   Rect image;
@@ -221,7 +221,7 @@ std::optional<Size> PicturePixels(PictureCache& pictures, const DIBornament& pic
   return Size{bitmap->GetWidth(), bitmap->GetHeight()};
 }
 
-Rect DrawPictureAtPosition(DeviceContext& dc, DIBornament& picture, int32_t zoom, Point at, const Rect& printRect) {
+Rect DrawPictureAtPosition(DeviceContext& dc, const DIBornament& picture, int32_t zoom, Point at, const Rect& printRect) {
   if (dc.IsPrinting() && !printRect.IsEmpty()) {
     PrintImage(dc, picture, printRect);
     return printRect;
@@ -229,10 +229,12 @@ Rect DrawPictureAtPosition(DeviceContext& dc, DIBornament& picture, int32_t zoom
   return DrawPicture(dc, picture, zoom, at);
 }
 
-bool PrintImage(DeviceContext& dc, DIBornament& picture, const Rect& rect) {
+bool PrintImage(DeviceContext& dc, const DIBornament& picture, const Rect& rect) {
   if (picture.path.empty()) {
-    if (!picture.text.empty()) DrawFontText(picture.text, picture.font, dc, TA_LEFT | TA_TOP, 100.0f, 0, 0, rect.left,
-                                            rect.top);
+    if (!picture.text.empty()) {
+      dfLogFont font = picture.font;
+      DrawFontText(picture.text, font, dc, TA_LEFT | TA_TOP, 100.0f, 0, 0, rect.left, rect.top);
+    }
     return true;
   }
   const auto bitmap = BitmapOf(dc, picture.path);

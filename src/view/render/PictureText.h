@@ -58,10 +58,10 @@ bool BrowseImage(PictureCache& pictures, DIBornament& picture);
 // Draws the picture with its offsets from `anchor` at `zoom` percent; returns what it
 // covered, empty (and nothing drawn) for a picture without a path. On screen the active layout
 // keeps what it covered as where the picture was drawn.
-Rect DrawPicture(DeviceContext& dc, DIBornament& picture, int32_t zoom, Point anchor);
+Rect DrawPicture(DeviceContext& dc, const DIBornament& picture, int32_t zoom, Point anchor);
 // The same with the picture's top left at `at`, whatever its offsets; the caption only when
 // asked for.
-Rect DrawPictureAt(DeviceContext& dc, DIBornament& picture, int32_t zoom, Point at, bool withCaption = true);
+Rect DrawPictureAt(DeviceContext& dc, const DIBornament& picture, int32_t zoom, Point at, bool withCaption = true);
 // The size the picture takes without its caption on `dc` at `zoom` (a missing file's
 // placeholder size); empty for a picture without a path.
 Size PictureExtent(const DeviceContext& dc, const DIBornament& picture, int32_t zoom);
@@ -69,9 +69,9 @@ Size PictureExtent(const DeviceContext& dc, const DIBornament& picture, int32_t 
 std::optional<Size> PicturePixels(PictureCache& pictures, const DIBornament& picture);
 // A system's picture at a point of its stave on screen, stretched into `printRect` when
 // printing.
-Rect DrawPictureAtPosition(DeviceContext& dc, DIBornament& picture, int32_t zoom, Point at, const Rect& printRect);
+Rect DrawPictureAtPosition(DeviceContext& dc, const DIBornament& picture, int32_t zoom, Point at, const Rect& printRect);
 // The picture stretched into `rect` (the caption only when it has no path); false, after
 // the message kPrintImageError, when the image cannot be drawn.
-bool PrintImage(DeviceContext& dc, DIBornament& picture, const Rect& rect);
+bool PrintImage(DeviceContext& dc, const DIBornament& picture, const Rect& rect);
 
 }  // namespace vornel

@@ -41,7 +41,7 @@ bool Shown(const CTrackText* text) { return text != nullptr && !text->IsPicture(
 // The document's texts (title, author, comments ...) on the title page, from the frame's top
 // left: a text never placed (at 0, 0) stands below the others, at their left, rather than at
 // the paper's corner; each is broken into lines that end inside the frame's margin.
-Rect DrawDocumentTexts(CTextStack& texts, DeviceContext& dc, int32_t zoom, const Rect& frame, int32_t inset) {
+Rect DrawDocumentTexts(const CTextStack& texts, DeviceContext& dc, int32_t zoom, const Rect& frame, int32_t inset) {
   Rect drawn;
   Point next = kFirstText;
   bool placed = false;
@@ -97,9 +97,9 @@ std::string PageHeaderText(const CDocumentSettings& settings, int32_t pageIndex,
   return header;
 }
 
-void DrawPageHeader(CDocumentSettings& settings, DeviceContext& dc, int32_t pageIndex, const Rect& printable,
+void DrawPageHeader(const CDocumentSettings& settings, DeviceContext& dc, int32_t pageIndex, const Rect& printable,
                     const std::string* piece) {
-  CPageDlg& page = settings.pageSettings;
+  const CPageDlg& page = settings.pageSettings;
   DrawPageText(page, dc, printable);
   const int32_t n = pageIndex + 1;
   DrawPageNumber(page, dc, n, PageHeaderText(settings, pageIndex + page.pageOffset, piece));

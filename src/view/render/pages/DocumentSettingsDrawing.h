@@ -26,7 +26,7 @@ Rect DrawTitlePage(CDocumentSettings& settings, DeviceContext& dc);
 // title is the document's, or `piece` when given.
 std::string PageHeaderText(const CDocumentSettings& settings, int32_t pageIndex, const std::string* piece = nullptr);
 // Draws the page text at the top of `printable` and the header as the page number.
-void DrawPageHeader(CDocumentSettings& settings, DeviceContext& dc, int32_t pageIndex, const Rect& printable,
+void DrawPageHeader(const CDocumentSettings& settings, DeviceContext& dc, int32_t pageIndex, const Rect& printable,
                     const std::string* piece = nullptr);
 
 // Centres the metadata and title-page texts, the formatted title and the picture across the

@@ -72,7 +72,7 @@ Point HeadingOffsets(const CTrackText& text, const HeadingText& heading, const D
 // it would pass the printable width), its offsets from the band's top left and its box there
 // (device units).
 struct LaidOutHeading {
-  CTrackText* text = nullptr;
+  const CTrackText* text = nullptr;
   std::string lines;
   Point offsets;
   Rect box;
@@ -80,7 +80,7 @@ struct LaidOutHeading {
 
 // The headings within the printable width, each below any heading drawn before it that it
 // would meet.
-std::vector<LaidOutHeading> LayOutHeadings(CSystemArray& section, DeviceContext& dc, const CPageDlg& page,
+std::vector<LaidOutHeading> LayOutHeadings(const CSystemArray& section, DeviceContext& dc, const CPageDlg& page,
                                            int32_t anchorX) {
   std::vector<LaidOutHeading> laidOut;
   const int32_t zoom = DrawZoom(page, dc);
@@ -89,7 +89,7 @@ std::vector<LaidOutHeading> LayOutHeadings(CSystemArray& section, DeviceContext&
   const int64_t right = int64_t{printable.right} - anchorX;
   const int32_t apart = MulDiv(MulDiv(kHeadingsApartTenths, dc.LogPixelsY(), 254), zoom, 100);
   for (const HeadingText& heading : kHeadings) {
-    CTrackText* text = section.texts.at(heading.text);
+    const CTrackText* text = section.texts.at(heading.text);
     if (text == nullptr || !Drawable(*text)) continue;
     LaidOutHeading h;
     h.text = text;
@@ -126,19 +126,20 @@ std::vector<LaidOutHeading> LayOutHeadings(CSystemArray& section, DeviceContext&
   return laidOut;
 }
 
-int32_t FirstSystemLeft(CSystemArray& section) {
+int32_t FirstSystemLeft(const CSystemArray& section) {
   return !section.systems.empty() && section.systems.at(0) != nullptr ? SystemAreaOf(*section.systems.at(0)).left : 0;
 }
 
 // The end text stands on the music's page unless the print gives it a page of its own.
-bool EndTextOnThePage(CSystemArray& section, const DeviceContext& dc, const CPageDlg& page) {
+bool EndTextOnThePage(const CSystemArray& section, const DeviceContext& dc, const CPageDlg& page) {
   return Drawable(section.EndText()) && !(dc.IsPrinting() && page.printEndTextPages != 0);
 }
 
 }  // namespace
 
-void DrawEndText(CSystemArray& section, const CStaveArray& last, DeviceContext& dc, CPageDlg& page, int32_t below) {
-  CTrackText& text = section.EndText();
+void DrawEndText(const CSystemArray& section, const CStaveArray& last, DeviceContext& dc, const CPageDlg& page,
+                 int32_t below) {
+  const CTrackText& text = section.EndText();
   if (!EndTextOnThePage(section, dc, page)) return;
   const Rect area = SystemAreaOf(last);
   const InkSourceScope ink(dc, InkSource::kHeading);
@@ -165,7 +166,7 @@ void DrawEndText(CSystemArray& section, const CStaveArray& last, DeviceContext& 
 }
 
 // The room the end text takes under the last system.
-int32_t EndTextBand(CSystemArray& section, DeviceContext& dc, const CPageDlg& page) {
+int32_t EndTextBand(const CSystemArray& section, DeviceContext& dc, const CPageDlg& page) {
   if (!EndTextOnThePage(section, dc, page)) return 0;
   CTrackText measured = section.EndText();
   const int32_t zoom = DrawZoom(page, dc);
@@ -175,7 +176,7 @@ int32_t EndTextBand(CSystemArray& section, DeviceContext& dc, const CPageDlg& pa
   return ScaleTruncated(bottom, 1, 1);
 }
 
-int32_t HeadingBand(CSystemArray& section, DeviceContext& dc, const CPageDlg& page) {
+int32_t HeadingBand(const CSystemArray& section, DeviceContext& dc, const CPageDlg& page) {
   const int32_t zoom = DrawZoom(page, dc);
   int64_t lowest = -1;
   for (const LaidOutHeading& h : LayOutHeadings(section, dc, page, FirstSystemLeft(section))) {
@@ -185,7 +186,7 @@ int32_t HeadingBand(CSystemArray& section, DeviceContext& dc, const CPageDlg& pa
   return ScaleTruncated(lowest + MulDiv(MulDiv(kHeadingGapTenths, dc.LogPixelsY(), 254), zoom, 100), 1, 1);
 }
 
-void DrawSectionHeadings(CSystemArray& section, DeviceContext& dc, CPageDlg& page, int32_t above) {
+void DrawSectionHeadings(const CSystemArray& section, DeviceContext& dc, const CPageDlg& page, int32_t above) {
   if (section.systems.empty() || section.systems.at(0) == nullptr) return;
   const Rect first = SystemAreaOf(*section.systems.at(0));
   const Point anchor{first.left, Sum(first.top, -(int64_t{HeadingBand(section, dc, page)} + above))};

@@ -18,11 +18,11 @@ class CStaveArray;
 class CSystemArray;
 
 // The height of the band the section's headings take above its first system.
-int32_t HeadingBand(CSystemArray& section, DeviceContext& dc, const CPageDlg& page);
+int32_t HeadingBand(const CSystemArray& section, DeviceContext& dc, const CPageDlg& page);
 // Draws the title, the comments and the author at their offsets from the top left of the band
 // above the first system (as last drawn). A section without systems has no headings.
 // `above` is the ink the first system draws over its staves: the band stands above it.
-void DrawSectionHeadings(CSystemArray& section, DeviceContext& dc, CPageDlg& page, int32_t above = 0);
+void DrawSectionHeadings(const CSystemArray& section, DeviceContext& dc, const CPageDlg& page, int32_t above = 0);
 // Places the title, the author and the comments across the printable width of the section's
 // first page, each by its mode (CTrackText::PlaceMode: left, right, centre), measured on `dc`,
 // on which the first system was laid out last. Their heights are kept; a text never placed
@@ -30,8 +30,9 @@ void DrawSectionHeadings(CSystemArray& section, DeviceContext& dc, CPageDlg& pag
 void PlaceHeadingsAcross(CSystemArray& section, DeviceContext& dc, CPageDlg& page, const std::array<int, 3>& modes);
 
 // The room the end text takes under the last system (none when it has a page of its own).
-int32_t EndTextBand(CSystemArray& section, DeviceContext& dc, const CPageDlg& page);
+int32_t EndTextBand(const CSystemArray& section, DeviceContext& dc, const CPageDlg& page);
 // The end text under `last`, the section's last system, `below` under its staves.
-void DrawEndText(CSystemArray& section, const CStaveArray& last, DeviceContext& dc, CPageDlg& page, int32_t below);
+void DrawEndText(const CSystemArray& section, const CStaveArray& last, DeviceContext& dc, const CPageDlg& page,
+                 int32_t below);
 
 }  // namespace vornel

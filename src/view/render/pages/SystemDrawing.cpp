@@ -303,7 +303,7 @@ void DrawFirstBarNumber(const CStaveArray& system, DeviceContext& dc, const CCle
 void DrawSystemCaption(const CStaveArray& system, DeviceContext& dc, int32_t appZoom, int32_t pageZoom) {
   const SystemCaption* const caption = system.OwnCaption();
   if (caption == nullptr || caption->captionText.text.empty()) return;
-  CTrackText& text = caption->captionText;
+  const CTrackText& text = caption->captionText;
   const InkSourceScope ink(dc, InkSource::kSystemText);
   Point offsets{text.x, text.y};
   const Rect area = SystemAreaOf(system);

@@ -132,14 +132,14 @@ Point DrawTitlePageContent(CTitlePage& titlePage, DeviceContext& dc, const Rect&
   }
   // The picture stands at its position from the title page's origin, as a text does; its
   // caption belongs to the pictures of systems.
-  DIBornament& picture = titlePage.picture;
+  const DIBornament& picture = titlePage.picture;
   if (!dc.IsPrinting()) PlacesOf(picture).drawnRect = {};
   if (!picture.path.empty()) DrawPictureAt(dc, picture, zoom, TrackTextPosition(picture, origin, dc, zoom), false);
   Rect drawn = drawnBefore;
   const int32_t pageWidth = DeviceToTextOffset(frame.Width(), dc, zoom, false);
   const int32_t pageHeight = DeviceToTextOffset(frame.Height(), dc, zoom, true);
   for (const CTitlePage::TextIndex index : {CTitlePage::kTitle, CTitlePage::kPublisher, CTitlePage::kAuthor}) {
-    CTrackText& text = titlePage.Text(index);
+    const CTrackText& text = titlePage.Text(index);
     if (text.text.empty() || text.flags == 0) continue;
     // A text never placed stands where the title page first puts it, not at the frame's corner.
     if (CTitlePage::NeverPlaced(text)) {

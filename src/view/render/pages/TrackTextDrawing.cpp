@@ -49,13 +49,13 @@ namespace {
 
 // Draws `shown` from `anchor`: the text itself, or a copy of it at other offsets or in other
 // lines. On screen the active layout keeps where it stood as the places of `text`.
-Rect DrawShown(CTrackText& shown, const CTrackText& text, DeviceContext& dc, int32_t zoom, Point anchor) {
+Rect DrawShown(const CTrackText& shown, const CTrackText& text, DeviceContext& dc, int32_t zoom, Point anchor) {
   if (shown.text.empty() || shown.flags == 0) return {};
-  shown.ConvertPendingOffsets(dc.LogPixelsX(), dc.LogPixelsY());
   const int32_t z = SaneZoom(zoom);
   const Point at = TrackTextPosition(shown, anchor, dc, z);
-  shown.alignment = (shown.flags & CTrackText::kCentered) != 0 ? CTrackText::kAlignCenter : CTrackText::kAlignLeft;
-  const Rect drawn = DrawFontText(shown.text, shown.font, dc, shown.alignment,
+  // The font is scaled on a copy: the text keeps its own.
+  dfLogFont font = shown.font;
+  const Rect drawn = DrawFontText(shown.text, font, dc, CTrackText::AlignmentOf(shown.flags),
                                   static_cast<float>(dc.IsPrinting() ? 100 : z), 0, shown.flags, at.x, at.y);
   if (!dc.IsPrinting()) {
     TextPlaces& places = PlacesOf(text);
@@ -69,7 +69,7 @@ Rect DrawShown(CTrackText& shown, const CTrackText& text, DeviceContext& dc, int
 
 }  // namespace
 
-Rect DrawAt(CTrackText& text, DeviceContext& dc, int32_t zoom, int32_t x, int32_t y) {
+Rect DrawAt(const CTrackText& text, DeviceContext& dc, int32_t zoom, int32_t x, int32_t y) {
   return DrawShown(text, text, dc, zoom, {x, y});
 }
 
@@ -89,7 +89,7 @@ int32_t TextWidthAt100(const CTrackText& text, int32_t dpi) {
   return CalcTextRect(text, measuring, 100).Width();
 }
 
-Rect DrawTextAtOffsets(CTrackText& text, DeviceContext& dc, int32_t zoom, Point anchor, Point offsets,
+Rect DrawTextAtOffsets(const CTrackText& text, DeviceContext& dc, int32_t zoom, Point anchor, Point offsets,
                        const std::string* lines) {
   if (text.x == offsets.x && text.y == offsets.y && (lines == nullptr || *lines == text.text)) {
     return DrawAt(text, dc, zoom, anchor.x, anchor.y);
@@ -101,7 +101,7 @@ Rect DrawTextAtOffsets(CTrackText& text, DeviceContext& dc, int32_t zoom, Point 
   return DrawShown(placed, text, dc, zoom, anchor);
 }
 
-void DrawAt(CTextStack& texts, DeviceContext& dc, int32_t zoom, Point origin) {
+void DrawAt(const CTextStack& texts, DeviceContext& dc, int32_t zoom, Point origin) {
   for (const auto& text : texts.items()) {
     if (text == nullptr || text->IsPicture() || text->flags == 0 || text->text.empty()) continue;
     DrawAt(*text, dc, zoom, origin.x, origin.y);

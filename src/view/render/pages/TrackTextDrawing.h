@@ -28,11 +28,10 @@ int32_t DeviceToTextOffset(int32_t device, const DeviceContext& dc, int32_t zoom
 Point TrackTextPosition(const CTrackText& text, Point anchor, const DeviceContext& dc, int32_t zoom);
 
 // Draws a visible text with content at its position from (x, y), in its font at `zoom` (100 on
-// paper), centred when its flag says so, framed or shaded by its flags. Offsets left pending
-// by a drag are converted first. On screen the active layout keeps where it was drawn, its
-// size, its anchor and the zoom (TextPlaces). Returns the rectangle drawn (empty when nothing
-// was).
-Rect DrawAt(CTrackText& text, DeviceContext& dc, int32_t zoom, int32_t x, int32_t y);
+// paper), centred when its flag says so, framed or shaded by its flags; the text itself is only
+// read. On screen the active layout keeps where it was drawn, its size, its anchor and the zoom
+// (TextPlaces). Returns the rectangle drawn (empty when nothing was).
+Rect DrawAt(const CTrackText& text, DeviceContext& dc, int32_t zoom, int32_t x, int32_t y);
 // The rectangle the text takes in its font at `zoom`, from (0, 0).
 Rect CalcTextRect(const CTrackText& text, DeviceContext& dc, int32_t zoom);
 // The width the text takes in its font at zoom 100 on a screen of `dpi` pixels an inch: the
@@ -45,9 +44,9 @@ std::string WrapToWidth(const CTrackText& text, DeviceContext& dc, int32_t width
 // Draws a text at offsets that may not be its own (its position's units), in lines that may be
 // broken otherwise than its own (`lines`, when given), from `anchor`; on screen the active
 // layout keeps where the text was drawn.
-Rect DrawTextAtOffsets(CTrackText& text, DeviceContext& dc, int32_t zoom, Point anchor, Point offsets,
+Rect DrawTextAtOffsets(const CTrackText& text, DeviceContext& dc, int32_t zoom, Point anchor, Point offsets,
                        const std::string* lines = nullptr);
 // Draws every visible text of the stack with content at its position from `origin`.
-void DrawAt(CTextStack& texts, DeviceContext& dc, int32_t zoom, Point origin);
+void DrawAt(const CTextStack& texts, DeviceContext& dc, int32_t zoom, Point origin);
 
 }  // namespace vornel
