@@ -274,7 +274,8 @@ TEST(TitlePageView, AddedPicturesFitTheFrameAndEverythingIsCentred) {
   Rig rig(TitlePageDocument());
   const view::CommandTable& commands = rig.view.Commands();
   const CTitlePage& titlePage = rig.doc->settings.titlePage;
-  ASSERT_EQ(titlePage.frameRect.Width(), 794);  // A4 at 96 pixels to the inch
+  // A4 at 96 pixels to the inch.
+  ASSERT_EQ(rig.view.Layout().LastPlaces(rig.doc->settings.pageSettings).titleFrame.Width(), 794);
   EXPECT_GT(std::abs(CentreOffset(rig, rig.Find(ElementKind::kTitlePageText, CTitlePage::kTitle)->rect)), 1);
 
   // No file chosen: nothing happens.
@@ -332,7 +333,7 @@ TEST(TitlePageView, TheFrameIsTheGalleryItemChosenLast) {
 
 struct NoDialogs : SettingsDialogs {
   int titlePage = 0;
-  bool EditTitlePage(CTitlePage& page) override {
+  bool EditTitlePage(CTitlePage& page, const Rect&) override {
     ++titlePage;
     page.frameStyle = 1;
     return true;

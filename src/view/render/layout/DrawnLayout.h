@@ -119,6 +119,9 @@ struct PagePlaces {
   Rect pageFrameRect;   // the paper's frame: inset on paper, moved to where the page stands on screen
   Rect printableRect;   // inside the margins
   Point screenOffset;   // where the page stands on screen
+  // The title page's frame as its last drawing here placed it, or the paper as the printed
+  // sequence last counted the preliminary pages; empty when neither happened in this layout.
+  Rect titleFrame;
 };
 
 // The clef a clef change records on its definition's stave, which the same stave of the systems

@@ -91,7 +91,7 @@ int32_t ContentsLinesPerPage(const CTitlePage& titlePage) { return titlePage.max
 int32_t BuildPreliminaryPages(CTitlePage& titlePage, PageSequencing& sequence, CPageDlg& page,
                               const std::vector<std::string>& entries) {
   if (titlePage.printTitlepage != 0) sequence.AddEntry(PageSequencing::kTitlePage, 0, 0);
-  titlePage.frameRect = LastPlacesOf(page).pageRect;
+  PlacesOf(page).titleFrame = LastPlacesOf(page).pageRect;
   if (titlePage.printContents != 0) {
     int32_t pages = 0;
     if (titlePage.useRtf == 0) {
@@ -114,11 +114,11 @@ int32_t BuildPreliminaryPages(CTitlePage& titlePage, PageSequencing& sequence, C
 
 int32_t TitleFrameInset(const DeviceContext& dc) { return MulDiv(kTitleFrameInsetTenths, dc.LogPixelsX(), 254); }
 
-Point DrawTitlePageContent(CTitlePage& titlePage, DeviceContext& dc, const Rect& frame, int32_t zoom,
-                           const Rect& drawnBefore) {
+Point DrawTitlePageContent(CTitlePage& titlePage, const CPageDlg& page, DeviceContext& dc, const Rect& frame,
+                           int32_t zoom, const Rect& drawnBefore) {
   const Point origin = frame.TopLeft();
   titlePage.origin = origin;
-  titlePage.frameRect = frame;
+  PlacesOf(page).titleFrame = frame;
   const int32_t inset = TitleFrameInset(dc);
   Rect box = frame;
   box.Deflate(inset, inset);
