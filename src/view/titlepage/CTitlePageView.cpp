@@ -18,6 +18,7 @@
 #include "view/render/layout/DrawnLayout.h"
 #include "view/render/pages/DocumentPages.h"
 #include "view/render/pages/DocumentSettingsDrawing.h"
+#include "view/render/pages/StoredRichTexts.h"
 #include "view/render/pages/TrackTextDrawing.h"
 #include "view/settings/SettingsCommands.h"
 #include "view/titlepage/TitlePageCommands.h"
@@ -92,6 +93,8 @@ void CTitlePageView::OnDraw(DeviceContext& dc) {
   }
   lastDrawing_ = DrawTitlePageView(doc_, dc);
   if (dc.IsPrinting()) return;
+  // Where the formatted title and the page stood is kept in their stored form, as shown.
+  StoreDrawnTitlePage(settings.titlePage, settings.pageSettings, layout_);
   CollectElements();
   // The status bar names the zoom the page is drawn at, as the zoom box does.
   Panes().SetStatusText(kZoomSlot, FormatText("%d%c", SaneZoom(settings.pageSettings.zoom), '%'));

@@ -18,6 +18,7 @@
 #include "view/render/pages/PageFrame.h"
 #include "view/render/pages/PrintDate.h"
 #include "view/render/pages/SectionPages.h"
+#include "view/render/pages/StoredRichTexts.h"
 #include "view/render/pages/TitlePagePrinting.h"
 #include "view/render/pages/TrackTextDrawing.h"
 
@@ -135,6 +136,8 @@ void CenterTitleTexts(CDocumentSettings& settings, DeviceContext& dc) {
   const PagePlaces kept = LastPlacesOf(page);
   PlacesOf(page).pageRect = PaperRect(page, dc);
   DrawTitlePage(settings, dc);
+  // The formatted title is centred from where this drawing put it, in its stored form.
+  StoreDrawnTitlePage(titlePage, page, ActiveLayout());
   const Rect frame = LastPlacesOf(page).titleFrame;
   PlacesOf(page) = kept;
   PlacesOf(page).titleFrame = frame;

@@ -32,7 +32,8 @@ int32_t TitleFrameInset(const DeviceContext& dc);
 // Draws the title page of the page settings `page` into `frame` at `zoom` (screen) and returns
 // the origin used; the frame is kept in the page's places of the active layout. A formatted
 // title never placed goes below what is drawn there already (`drawnBefore`, device units) and
-// the title page's own texts.
+// the title page's own texts. The formatted title is only read: on screen, what its stored
+// form keeps and the title page's origin wait in the layout (StoredRichTexts.h).
 Point DrawTitlePageContent(CTitlePage& titlePage, const CPageDlg& page, DeviceContext& dc, const Rect& frame,
                            int32_t zoom, const Rect& drawnBefore = {});
 
