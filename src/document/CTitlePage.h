@@ -40,7 +40,6 @@ class CTitlePage {
 
   int32_t pageNumbers = 0;       // the table of contents shows page numbers
   Point origin;            // of the last title-page drawing, device units
-  Rect frameRect;          // not stored
   CFacsimileListDlg imageList;   // printed as facsimile pages after the preliminaries
   int32_t columns = 0;           // 1: the table of contents in two columns
   int32_t maxLines = 100;        // contents entries per page

@@ -296,30 +296,35 @@ TEST(RichTrackText, DrawnOnTheTitlePageWithItsTracker) {
   title.x = 100;
   title.y = 40;
   title.storedRect = Rect{0, 0, 300, 0};
+  const CRTFTrackText before = title;
   RichTextPlacement placement;
   placement.origin = Point{10, 20};
   placement.zoom = 50;
   RecordingDevice dc(96);
-  // Placed at x, y at the zoom plus the origin, its width kept and its height measured; where
-  // it stands on the device is the caller's to keep.
-  EXPECT_EQ(DrawOnTitlePage(title, dc, placement), title.storedRect);
-  EXPECT_EQ(title.storedRect, (Rect{60, 40, 360, 56}));
+  // Placed at x, y at the zoom plus the origin, its width kept and its height measured; what
+  // the drawing worked out is the caller's to keep: the text is only read.
+  const std::optional<DrawnRichText> drawn = DrawOnTitlePage(title, dc, placement, KeptOf(title));
+  ASSERT_TRUE(drawn);
+  EXPECT_EQ(drawn->rect, (Rect{60, 40, 360, 56}));
+  EXPECT_EQ(drawn->device, drawn->rect);
+  EXPECT_EQ(title, before);
   EXPECT_EQ(LinesStartingWith(dc.Log(), "TextOut").size(), 1u);
   // The dotted tracker with its eight handles outside.
   EXPECT_EQ(LinesStartingWith(dc.Log(), "Rectangle 60 40 360 56").size(), 1u);
   EXPECT_EQ(LinesStartingWith(dc.Log(), "FillSolidRect").size(), 8u);
 
-  // On paper the screen rectangle is scaled to the printer; no tracker.
+  // On paper the kept rectangle, from the anchor it was drawn at, is scaled to the printer; no
+  // tracker.
   RecordingDevice printer(192, true);
-  title.origin = Point{10, 20};
-  EXPECT_EQ(DrawOnTitlePage(title, printer, placement), std::nullopt);
+  const RichTextKept kept{drawn->rect, {title.x, title.y}, Point{10, 20}};
+  EXPECT_EQ(DrawOnTitlePage(title, printer, placement, kept), std::nullopt);
   EXPECT_EQ(LinesStartingWith(printer.Log(), "FillSolidRect").size(), 0u);
   EXPECT_EQ(LinesStartingWith(printer.Log(), "IntersectClipRect").at(0), "IntersectClipRect 110 60 710 92");
 
   // Hidden or empty: nothing.
   title.flags = 0;
   RecordingDevice none(96);
-  DrawOnTitlePage(title, none, placement);
+  EXPECT_EQ(DrawOnTitlePage(title, none, placement, kept), std::nullopt);
   EXPECT_EQ(none.Log(), "");
 }
 
@@ -328,23 +333,29 @@ TEST(RichTrackText, DrawnScaledOnASystem) {
   box.text = "{\\rtf1 Couplet}";
   box.x = 30;
   box.y = 50;
+  const CRTFTrackText before = box;
   RichTextPlacement placement;
   placement.origin = Point{5, 5};
   placement.selected = true;
   RecordingDevice dc(96);
-  const std::optional<Rect> drawn = DrawScaled(box, dc, placement, box.UndrawnRect());
-  // A text never drawn gets the default rectangle at its position.
-  EXPECT_EQ(box.storedRect, (Rect{30, 50, 430, 150}));
-  EXPECT_EQ(drawn, box.storedRect);
+  const std::optional<DrawnRichText> drawn = DrawScaled(box, dc, placement, box.UndrawnRect(), KeptOf(box));
+  // A text never drawn gets the default rectangle at its position, which its stored form is
+  // left to take.
+  ASSERT_TRUE(drawn);
+  EXPECT_EQ(drawn->rect, (Rect{30, 50, 430, 150}));
+  EXPECT_EQ(drawn->device, drawn->rect);
+  EXPECT_EQ(box, before);
   EXPECT_EQ(LinesStartingWith(dc.Log(), "TextOut").size(), 1u);
   EXPECT_EQ(LinesStartingWith(dc.Log(), "FillSolidRect").size(), 8u);
-  // Moved by its offset from the origin.
+  // Moved by its offset from the origin, as tall as it is kept.
   box.dx = 20;
   box.dy = 10;
   placement.selected = false;
   RecordingDevice moved(96);
-  DrawScaled(box, moved, placement, *drawn);
-  EXPECT_EQ(box.storedRect, (Rect{25, 15, 425, 115}));
+  const std::optional<DrawnRichText> again =
+      DrawScaled(box, moved, placement, drawn->device, {drawn->rect, {box.x, box.y}, {}});
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->rect, (Rect{25, 15, 425, 115}));
   EXPECT_TRUE(LinesStartingWith(moved.Log(), "FillSolidRect").empty());
 }
 

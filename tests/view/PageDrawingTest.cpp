@@ -158,7 +158,7 @@ TEST(PageFrame, TitlePageAndItsFrames) {
   for (int32_t style = 1; style <= 3; ++style) {
     RecordingDevice dc(96, true);
     titlePage.frameStyle = style;
-    DrawTitlePageContent(titlePage, dc, PlacesOf(page).pageRect, 100);
+    DrawTitlePageContent(titlePage, page, dc, PlacesOf(page).pageRect, 100);
     log += "frame style " + std::to_string(style) + "\n" + dc.Log();
   }
   // The innermost of three frames: 15 + 2.5 + 1.25 mm inside the page.

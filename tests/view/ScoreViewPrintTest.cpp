@@ -89,6 +89,30 @@ TEST(ScoreViewPrint, APrintedPageLeavesTheWindowsPageAsItWasPainted) {
   EXPECT_EQ(shown.LastPlaces(rig.Section()).pageRect, paintedSection);
 }
 
+// A system's rich text keeps, in its stored form, where the window last painted it: the paint
+// stores it once it has drawn (a text never placed, the rectangle it first gets at its
+// position), and a print between two paints, which places it on the paper from there, stores
+// nothing.
+TEST(ScoreViewPrint, ARichTextKeepsWhereTheWindowPaintedItThroughAPrint) {
+  auto doc = ViewDocument(1, 8, 4);
+  CRTFTrackText& box = doc->sections.at(0)->System(0)->EditCaption().rtfBox;
+  box.text = "{\\rtf1 Couplet}";
+  box.x = 30;
+  box.y = 50;
+  ViewRig rig(std::move(doc));
+  EXPECT_EQ(box.storedRect, (Rect{30, 50, 430, 150}));
+  const CRTFTrackText painted = box;
+  {
+    view::ViewPrintJob job(rig.view, false);
+    // The screen's rectangle scaled from 96 to 300 pixels an inch.
+    EXPECT_NE(PrintedPage(job, 0).find("IntersectClipRect 94 156 1344 469"), std::string::npos);
+    EXPECT_EQ(box, painted);
+  }
+  EXPECT_EQ(box, painted);
+  rig.Draw();
+  EXPECT_EQ(box, painted);
+}
+
 TEST(ScoreViewPrint, PreviewOpensOnTheActiveSectionAndClosesOntoTheSectionShown) {
   ViewRig rig(ThreeSections());
   ASSERT_EQ(rig.doc->SetActiveSection(2), 1);

@@ -28,7 +28,7 @@ struct FakeDialogs : SettingsDialogs {
     opened.push_back(cmd::kViewDocumentSettings);
     return answer;
   }
-  bool EditTitlePage(CTitlePage&) override {
+  bool EditTitlePage(CTitlePage&, const Rect&) override {
     opened.push_back(cmd::kTitlePageSettings);
     return answer;
   }

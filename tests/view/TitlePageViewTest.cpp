@@ -21,6 +21,7 @@
 #include "platform/commands/CommandCatalogue.h"
 #include "platform/draw/CairoDevice.h"
 #include "platform/draw/TextFaces.h"
+#include "support/Bytes.h"
 #include "support/ScriptedRichTextEditor.h"
 #include "view/render/PictureText.h"
 #include "view/render/pages/DocumentSettingsDrawing.h"
@@ -149,9 +150,14 @@ TEST(TitlePageView, APrintBetweenPaintsLeavesWhereADragStarts) {
   for (const Draggable& d : kDraggables) {
     const std::optional<Element> element = rig.Find(d.kind, d.index);
     ASSERT_TRUE(element) << static_cast<int>(d.kind);
+    // The print leaves the formatted title and the page's origin as the paint stored them.
+    const CRTFTrackText formatted = settings.titlePage.formattedTitle;
+    const Point origin = settings.titlePage.origin;
     RecordingDevice printer(300, true, PangoTextEngine::Shared());
     DrawTitlePage(settings, printer);
     ASSERT_NE(printer.Log().find("Lachrimae"), std::string::npos) << printer.Log();
+    EXPECT_EQ(settings.titlePage.formattedTitle, formatted);
+    EXPECT_EQ(settings.titlePage.origin, origin);
     const Point from = rig.Middle(*element);
     EXPECT_TRUE(rig.Drag(from, {from.x + 37, from.y - 23}));
     rig.Draw();
@@ -185,6 +191,41 @@ TEST(TitlePageView, PendingOffsetsReadFromAFileAreTheScreensThoughPrintedFirst) 
     EXPECT_EQ(title.dy, -127) << binary;
     EXPECT_EQ(title.flags & CTrackText::kPositionPending, 0u) << binary;
     EXPECT_EQ(title.x, 150) << binary;
+  }
+}
+
+// A formatted title never placed and printed before the window shows it stays unplaced. Shown,
+// it stands below the plain texts, and its stored form keeps where the window drew it, from
+// the page's corner: saved, reopened and shown again, the document saves the same bytes.
+TEST(TitlePageView, AFormattedTitleShownThenSavedKeepsItsBytes) {
+  testing::TempDir dir;
+  auto doc = TitlePageDocument();
+  doc->settings.titlePage.printTitlepage = 1;
+  CRTFTrackText& formatted = doc->settings.titlePage.formattedTitle;
+  formatted.storedRect = {};
+  formatted.x = 0;
+  formatted.y = 0;
+  const CRTFTrackText unplaced = formatted;
+  RecordingDevice printer(300, true, PangoTextEngine::Shared());
+  DrawTitlePage(doc->settings, printer);
+  EXPECT_EQ(formatted, unplaced);
+
+  Rig rig(std::move(doc));
+  const TextPlaces* places = rig.view.Layout().FindPlaces(formatted);
+  ASSERT_NE(places, nullptr);
+  EXPECT_GT(formatted.y, 420);  // below the author
+  EXPECT_EQ(formatted.storedRect, places->drawnRect);
+  EXPECT_EQ(formatted.origin, places->origin);
+  EXPECT_EQ(rig.doc->settings.titlePage.origin, places->origin);
+  for (const char* extension : {".btxml", ".btb"}) {
+    const std::string first = dir.File(std::string("first") + extension);
+    const std::string second = dir.File(std::string("second") + extension);
+    ASSERT_TRUE(SaveDocumentFile(*rig.doc, first));
+    OpenedDocument reopened = OpenDocumentFile(first);
+    ASSERT_NE(reopened.document, nullptr) << reopened.message;
+    Rig again(std::move(reopened.document));
+    ASSERT_TRUE(SaveDocumentFile(*again.doc, second));
+    EXPECT_EQ(testing::ReadText(second), testing::ReadText(first)) << extension;
   }
 }
 
@@ -299,7 +340,8 @@ TEST(TitlePageView, AddedPicturesFitTheFrameAndEverythingIsCentred) {
   Rig rig(TitlePageDocument());
   const view::CommandTable& commands = rig.view.Commands();
   const CTitlePage& titlePage = rig.doc->settings.titlePage;
-  ASSERT_EQ(titlePage.frameRect.Width(), 794);  // A4 at 96 pixels to the inch
+  // A4 at 96 pixels to the inch.
+  ASSERT_EQ(rig.view.Layout().LastPlaces(rig.doc->settings.pageSettings).titleFrame.Width(), 794);
   EXPECT_GT(std::abs(CentreOffset(rig, rig.Find(ElementKind::kTitlePageText, CTitlePage::kTitle)->rect)), 1);
 
   // No file chosen: nothing happens.
@@ -357,7 +399,7 @@ TEST(TitlePageView, TheFrameIsTheGalleryItemChosenLast) {
 
 struct NoDialogs : SettingsDialogs {
   int titlePage = 0;
-  bool EditTitlePage(CTitlePage& page) override {
+  bool EditTitlePage(CTitlePage& page, const Rect&) override {
     ++titlePage;
     page.frameStyle = 1;
     return true;

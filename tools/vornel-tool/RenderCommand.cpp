@@ -44,6 +44,7 @@
 #include "view/render/layout/DrawnLayout.h"
 #include "view/render/pages/DocumentPages.h"
 #include "view/render/pages/SectionPages.h"
+#include "view/render/pages/StoredRichTexts.h"
 
 namespace vornel::tool {
 
@@ -244,6 +245,13 @@ int Render(const CommandArguments& args) {
     PlacesOf(page).viewClientRect = {0, 0, size.cx, size.cy};
   }
 
+  // On screen the page is drawn as the window paints it: its rich texts then keep where they
+  // were drawn, as the window's do.
+  const auto drawPage = [&doc, printing](DeviceContext& device, int32_t p) {
+    DrawPage(*doc, device, p);
+    if (!printing) StoreDrawnRichTexts(*doc, ActiveLayout());
+  };
+
   const int32_t pageCount = BuildPrintPages(*doc, 1);
   struct PrintEnd {
     CVornelTabDoc& doc;
@@ -277,7 +285,7 @@ int Render(const CommandArguments& args) {
     size_t total = 0;
     for (int32_t p = first; p <= last; ++p) {
       ink.Clear();
-      DrawPage(*doc, device, p);
+      drawPage(device, p);
       const auto found = ink.Find(tolerance, size.cx, size.cy);
       if (found.empty()) continue;
       std::printf("page %d\n", p + 1);
@@ -299,7 +307,7 @@ int Render(const CommandArguments& args) {
       std::string log;
       for (int32_t p = first; p <= last; ++p) {
         device.ClearLog();
-        DrawPage(*doc, device, p);
+        drawPage(device, p);
         log += "page " + std::to_string(p + 1) + "\n" + device.Log();
       }
       written = WriteFileAtomically(pending.Add(o.out), log, &error);
@@ -312,7 +320,7 @@ int Render(const CommandArguments& args) {
       if (!printing) device->SetInfo(DocumentPdfInfo(*doc));
       for (int32_t p = first; p <= last; ++p) {
         if (p != first) device->NextPage();
-        DrawPage(*doc, *device, p);
+        drawPage(*device, p);
       }
       written = device->Finish(pending.Add(o.out), &error);
       break;
@@ -320,7 +328,7 @@ int Render(const CommandArguments& args) {
     case Output::kPng: {
       for (int32_t p = first; p <= last && written; ++p) {
         ImageDevice device(size.cx, size.cy, dpi, 0xFFFFFF, printing);
-        DrawPage(*doc, device, p);
+        drawPage(device, p);
         failedTarget = PngName(o.out, static_cast<size_t>(p - first), count);
         written = device.WritePng(pending.Add(failedTarget), &error);
       }

@@ -11,20 +11,20 @@ namespace {
 
 // A title, author or publisher written for the first time into a text never placed stands
 // where the title page puts such a text (CTitlePage::FirstPlace). The page's frame as last
-// shown gives the size, at the zoom the view that showed it drew the text at (`drawn`); before
-// it was shown, an A4 page at the screen's 96 pixels an inch. A centred text keeps its left
-// edge in x and centres its lines within its own width.
+// shown (`frame`) gives the size, at the zoom the view that showed it drew the text at
+// (`drawn`); before it was shown, an A4 page at the screen's 96 pixels an inch. A centred text
+// keeps its left edge in x and centres its lines within its own width.
 void PlaceNewText(CTitlePage& page, CTitlePage::TextIndex index, const std::string& text,
-                  const CTitlePageDlg::TextWidth& textWidth, const DrawnTexts* drawn) {
+                  const CTitlePageDlg::TextWidth& textWidth, const DrawnTexts* drawn, const Rect& frame) {
   CTrackText& track = page.Text(index);
   const bool unplaced = track.text.empty() && CTitlePage::NeverPlaced(track);
   track.text = text;
   if (!unplaced || text.empty()) return;
   const int32_t lastZoom = drawn != nullptr ? drawn->LastZoom(track) : 100;
   const int32_t zoom = lastZoom > 0 ? lastZoom : 100;
-  const bool shown = page.frameRect.Width() > 0 && page.frameRect.Height() > 0;
-  const int64_t width = shown ? int64_t{page.frameRect.Width()} * 100 / zoom : 794;
-  const int64_t height = shown ? int64_t{page.frameRect.Height()} * 100 / zoom : 1123;
+  const bool shown = frame.Width() > 0 && frame.Height() > 0;
+  const int64_t width = shown ? int64_t{frame.Width()} * 100 / zoom : 794;
+  const int64_t height = shown ? int64_t{frame.Height()} * 100 / zoom : 1123;
   track.SetFlags(track.flags | CTrackText::kCentered);
   const Point at = CTitlePage::FirstPlace(index, width, height, textWidth ? textWidth(track) : 0);
   track.x = at.x;
@@ -60,7 +60,8 @@ std::string CTitlePageDlg::Validate() const {
                            {"Maximum items per page", maxItems, kMinItems, kMaxItems}});
 }
 
-bool CTitlePageDlg::Store(CTitlePage& page, const TextWidth& width, const DrawnTexts* drawn) const {
+bool CTitlePageDlg::Store(CTitlePage& page, const TextWidth& width, const DrawnTexts* drawn,
+                          const Rect& shownFrame) const {
   const std::string message = Validate();
   if (!message.empty()) {
     Prompts().ShowMessage(message, MessageKind::kWarning);
@@ -72,9 +73,9 @@ bool CTitlePageDlg::Store(CTitlePage& page, const TextWidth& width, const DrawnT
   page.dateStamp = dateStamp;
   page.sectionPosition = sectionPositions;
   page.pageNumbers = pageNumbers;
-  PlaceNewText(page, CTitlePage::kTitle, title, width, drawn);
-  PlaceNewText(page, CTitlePage::kAuthor, author, width, drawn);
-  PlaceNewText(page, CTitlePage::kPublisher, publisher, width, drawn);
+  PlaceNewText(page, CTitlePage::kTitle, title, width, drawn, shownFrame);
+  PlaceNewText(page, CTitlePage::kAuthor, author, width, drawn, shownFrame);
+  PlaceNewText(page, CTitlePage::kPublisher, publisher, width, drawn, shownFrame);
   page.Text(CTitlePage::kContentsHeader).text = contentsHeader;
   page.columns = twoColumns;
   page.maxLines = maxItems;

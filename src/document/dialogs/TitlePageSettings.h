@@ -50,8 +50,10 @@ struct CTitlePageDlg {
   // OK: every field into the title page (the picture taken from the path, to be loaded when
   // next drawn). A title, author or publisher written into a text never placed is centred
   // across the page by its width, on the page as `drawn` (the view that shows the title page)
-  // last drew it. False, with nothing stored, when a field is out of range.
-  bool Store(CTitlePage& page, const TextWidth& width, const DrawnTexts* drawn = nullptr) const;
+  // last drew it, in its frame as last shown (`shownFrame`; empty: never shown). False, with
+  // nothing stored, when a field is out of range.
+  bool Store(CTitlePage& page, const TextWidth& width, const DrawnTexts* drawn = nullptr,
+             const Rect& shownFrame = {}) const;
   // "CLEAR": no picture, full size.
   void ClearImage();
   // The three boxes that only mean something with a table of contents.

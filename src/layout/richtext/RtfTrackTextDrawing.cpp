@@ -48,15 +48,17 @@ void DrawTracker(DeviceContext& dc, const Rect& rect, int32_t style, int32_t han
   dc.RestoreDC(saved);
 }
 
-std::optional<Rect> DrawScaled(CRTFTrackText& text, DeviceContext& dc, const RichTextPlacement& placement,
-                               const Rect& lastDrawn) {
+std::optional<DrawnRichText> DrawScaled(const CRTFTrackText& text, DeviceContext& dc, const RichTextPlacement& placement,
+                                        const Rect& lastDrawn, const RichTextKept& kept) {
   if (!Drawable(text)) return std::nullopt;
   const bool printing = dc.IsPrinting();
   const Point origin = printing ? Point{} : placement.origin;
   Rect rect = lastDrawn;
+  Rect stored = kept.rect;
   if (rect.top == rect.bottom) {
-    text.SetDefaultRect(rect, text.x, text.y, placement.defaultWidth, placement.defaultHeight);
-    rect = text.storedRect;
+    stored = CRTFTrackText::DefaultRect(rect, kept.position.x, kept.position.y, placement.defaultWidth,
+                                        placement.defaultHeight);
+    rect = stored;
   }
   rect.Normalize();
   if (text.dx != 0) {
@@ -64,32 +66,31 @@ std::optional<Rect> DrawScaled(CRTFTrackText& text, DeviceContext& dc, const Ric
     const int32_t dy = placement.zoom != 100 ? MulDiv(text.dy, placement.zoom, 100) : text.dy;
     rect.Offset(origin.x + dx - rect.left, origin.y + dy - rect.top);
   }
-  Rect stored = text.storedRect;
   stored.Normalize();
   rect.bottom = rect.top + stored.Height();
   if (printing) rect = ToPrinter(rect, dc, placement);
   rect.Normalize();
-  if (!printing) text.storedRect = rect;
   CRichDrawText(text.text).Draw(dc, rect, printing ? 100 : placement.zoom);
   if (printing) return std::nullopt;
   if (placement.selected) DrawTracker(dc, rect, text.trackerStyle, text.handleSize);
-  return ToDevice(dc, rect);
+  return DrawnRichText{rect, ToDevice(dc, rect)};
 }
 
-std::optional<Rect> DrawOnTitlePage(CRTFTrackText& text, DeviceContext& dc, const RichTextPlacement& placement) {
+std::optional<DrawnRichText> DrawOnTitlePage(const CRTFTrackText& text, DeviceContext& dc,
+                                             const RichTextPlacement& placement, const RichTextKept& kept) {
   if (!Drawable(text)) return std::nullopt;
   const bool printing = dc.IsPrinting();
-  Rect stored = text.storedRect;
+  Rect stored = kept.rect;
   stored.Normalize();
   Rect rect;
   if (printing) {
     Rect fromAnchor = stored;
-    fromAnchor.Offset(-text.origin.x, -text.origin.y);
+    fromAnchor.Offset(-kept.origin.x, -kept.origin.y);
     rect = ToPrinter(fromAnchor, dc, placement);
     rect.Offset(placement.origin.x, placement.origin.y);
   } else {
-    rect.left = MulDiv(text.x, placement.zoom, 100) + placement.origin.x;
-    rect.top = MulDiv(text.y, placement.zoom, 100) + placement.origin.y;
+    rect.left = MulDiv(kept.position.x, placement.zoom, 100) + placement.origin.x;
+    rect.top = MulDiv(kept.position.y, placement.zoom, 100) + placement.origin.y;
     rect.right = rect.left + stored.Width();
     rect.bottom = rect.top + stored.Height();
   }
@@ -97,9 +98,8 @@ std::optional<Rect> DrawOnTitlePage(CRTFTrackText& text, DeviceContext& dc, cons
   if (rect.Height() == 0) rich.MeasureHeight(dc, rect);
   rich.Draw(dc, rect, printing ? 100 : placement.zoom);
   if (printing) return std::nullopt;
-  text.storedRect = rect;
   DrawTracker(dc, rect, text.trackerStyle, text.handleSize);
-  return ToDevice(dc, rect);
+  return DrawnRichText{rect, ToDevice(dc, rect)};
 }
 
 }  // namespace vornel

@@ -16,7 +16,7 @@ bool CRTFTrackText::operator==(const CRTFTrackText& o) const {
 }
 
 void CRTFTrackText::SetDefaultRect(const Rect& drawn, int32_t left, int32_t top, int32_t width, int32_t height) {
-  storedRect = {left, top, left + width, drawn.bottom == 0 ? top + height / 2 : drawn.bottom};
+  storedRect = DefaultRect(drawn, left, top, width, height);
   x = left;
   y = top;
 }

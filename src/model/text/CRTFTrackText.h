@@ -32,6 +32,10 @@ class CRTFTrackText : public CTrackText {
   // `width` wide, its bottom at y + height / 2 only when `drawn` had none; (x, y) becomes the
   // position.
   void SetDefaultRect(const Rect& drawn, int32_t left, int32_t top, int32_t width, int32_t height);
+  // The rectangle SetDefaultRect stores, for a drawing that keeps it apart from the text.
+  static Rect DefaultRect(const Rect& drawn, int32_t left, int32_t top, int32_t width, int32_t height) {
+    return {left, top, left + width, drawn.bottom == 0 ? top + height / 2 : drawn.bottom};
+  }
   // Moves the text across so that its rectangle as last drawn (at `drawnZoom`) is centred
   // between two x positions of that drawing; its height on the page stays. Returns how far it
   // moved, in the drawing's units, for the view to move where it drew the text.

@@ -36,6 +36,7 @@
 #include "view/render/pages/ClefRecords.h"
 #include "view/render/pages/DocumentPages.h"
 #include "view/render/pages/PageFitting.h"
+#include "view/render/pages/StoredRichTexts.h"
 #include "view/render/pages/TrackTextDrawing.h"
 
 namespace vornel::view {
@@ -286,6 +287,8 @@ void CBriotabView::OnDraw(DeviceContext& dc) {
     sectionsListed_ = true;
     doc_.UpdateSectionList();
   }
+  // The rich texts keep where this paint put them in their stored form.
+  StoreDrawnRichTexts(doc_, layout_);
 }
 
 // The pages above and below the page shown that reach into the window, drawn where they stand

@@ -28,21 +28,12 @@ bool Missing() {
 // Every view redraws its pages.
 constexpr int kRedrawHint = 0;
 
-// The document's paper as the score view shows it: at the page zoom and the resolution of the
-// screen it last drew on.
-Rect ShownPaper(const CPageDlg& page) {
-  const Size paper = page.PaperSizeTenths();
-  const int32_t zoom = SaneZoom(page.zoom);
-  return {0, 0, MulDiv(MulDiv(paper.cx, zoom, 100), page.screenDpi.cx, 254),
-          MulDiv(MulDiv(paper.cy, zoom, 100), page.screenDpi.cx, 254)};
-}
-
 }  // namespace
 
 bool SettingsDialogs::EditPageSettings(CPageDlg&) { return Missing(); }
 bool SettingsDialogs::EditDocumentFonts(CPageDlg&) { return Missing(); }
 bool SettingsDialogs::EditDocumentInformation(CDocumentSettings&) { return Missing(); }
-bool SettingsDialogs::EditTitlePage(CTitlePage&) { return Missing(); }
+bool SettingsDialogs::EditTitlePage(CTitlePage&, const Rect&) { return Missing(); }
 bool SettingsDialogs::ChangeCourseTuning(const nTuning&, CBourdonTuningDlg&) { return Missing(); }
 
 SettingsDialogs& CurrentSettingsDialogs() { return g_dialogs.Get(); }
@@ -79,16 +70,25 @@ void RegisterSettingsCommands(CommandTable& table, CBriotabDoc& doc) {
     doc.NotifyChanged(kRedrawHint);
     Panes().RefreshProperties();
   });
-  table.Add(cmd::kTitlePageSettings, [&doc](const CommandEvent&) {
-    // Texts placed for the first time are centred on the page's frame as last drawn; a title
-    // page never drawn yet has the document's paper for its frame, as the score view shows it.
-    CTitlePage& titlePage = doc.settings.titlePage;
-    if (titlePage.frameRect.IsEmpty()) titlePage.frameRect = ShownPaper(doc.settings.pageSettings);
-    const int32_t previous = titlePage.printTitlepage;
-    if (!CurrentSettingsDialogs().EditTitlePage(titlePage)) return;
-    doc.settings.TitlePagePrintChanged(previous);
-    doc.NotifyChanged(kRedrawHint);
-  });
+  // The title page view gives the frame it drew; from elsewhere the title page stands on the
+  // paper as the score view shows it.
+  table.Add(cmd::kTitlePageSettings, [&doc](const CommandEvent&) { EditTitlePageSettings(doc, {}); });
+}
+
+Rect ShownPaper(const CPageDlg& page) {
+  const Size paper = page.PaperSizeTenths();
+  const int32_t zoom = SaneZoom(page.zoom);
+  return {0, 0, MulDiv(MulDiv(paper.cx, zoom, 100), page.screenDpi.cx, 254),
+          MulDiv(MulDiv(paper.cy, zoom, 100), page.screenDpi.cx, 254)};
+}
+
+void EditTitlePageSettings(CBriotabDoc& doc, const Rect& shownFrame) {
+  CTitlePage& titlePage = doc.settings.titlePage;
+  const int32_t previous = titlePage.printTitlepage;
+  const Rect frame = shownFrame.IsEmpty() ? ShownPaper(doc.settings.pageSettings) : shownFrame;
+  if (!CurrentSettingsDialogs().EditTitlePage(titlePage, frame)) return;
+  doc.settings.TitlePagePrintChanged(previous);
+  doc.NotifyChanged(kRedrawHint);
 }
 
 }  // namespace view

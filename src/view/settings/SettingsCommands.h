@@ -7,6 +7,7 @@
 // the book settings the properties window too); the settings dialogs change no section, so
 // they take no undo snapshot.
 
+#include "platform/draw/DrawTypes.h"
 #include "view/commands/CommandTable.h"
 
 namespace vornel {
@@ -24,7 +25,9 @@ class SettingsDialogs {
   virtual bool EditPageSettings(CPageDlg& page);
   virtual bool EditDocumentFonts(CPageDlg& page);
   virtual bool EditDocumentInformation(CDocumentSettings& settings);
-  virtual bool EditTitlePage(CTitlePage& page);
+  // Texts placed for the first time are centred on `shownFrame`, the title page's frame as a
+  // view last drew it.
+  virtual bool EditTitlePage(CTitlePage& page, const Rect& shownFrame);
   // "Modify string tuning" on the courses of a tuning.
   virtual bool ChangeCourseTuning(const nTuning& tuning, CBourdonTuningDlg& choice);
 };
@@ -46,6 +49,14 @@ namespace view {
 
 // `doc` must outlive the table's use of these entries.
 void RegisterSettingsCommands(CommandTable& table, CBriotabDoc& doc);
+
+// The document's paper as the score view shows it: at the page zoom and the resolution of the
+// screen it last drew on.
+Rect ShownPaper(const CPageDlg& page);
+// "Title page settings": texts placed for the first time are centred on `shownFrame`, the title
+// page's frame as the view that shows it last drew it; on the paper as the score view shows it
+// when that view never drew it (an empty frame). OK marks the document changed and redraws.
+void EditTitlePageSettings(CBriotabDoc& doc, const Rect& shownFrame);
 
 }  // namespace view
 

@@ -18,7 +18,9 @@
 #include "view/render/layout/DrawnLayout.h"
 #include "view/render/pages/DocumentPages.h"
 #include "view/render/pages/DocumentSettingsDrawing.h"
+#include "view/render/pages/StoredRichTexts.h"
 #include "view/render/pages/TrackTextDrawing.h"
+#include "view/settings/SettingsCommands.h"
 #include "view/titlepage/TitlePageCommands.h"
 
 namespace vornel::view {
@@ -43,6 +45,10 @@ void CTitlePageView::AddCommands() {
   commands_.Add(cmd::kCenterTitleElements, [this](const CommandEvent&) { CenterAllElements(); });
   commands_.Add(cmd::kAddTitlePageImage, [this](const CommandEvent&) { AddTitlePageImage(); });
   commands_.Add(cmd::kTitlePageFrame, [this](const CommandEvent& event) { SetFrameStyle(event.value); });
+  // New texts are centred on the frame this view drew.
+  commands_.Add(cmd::kTitlePageSettings, [this](const CommandEvent&) {
+    EditTitlePageSettings(doc_, layout_.LastPlaces(doc_.settings.pageSettings).titleFrame);
+  });
   AddTitlePageTextCommands(commands_, doc_);
 }
 
@@ -87,6 +93,8 @@ void CTitlePageView::OnDraw(DeviceContext& dc) {
   }
   lastDrawing_ = DrawTitlePageView(doc_, dc);
   if (dc.IsPrinting()) return;
+  // Where the formatted title and the page stood is kept in their stored form, as shown.
+  StoreDrawnTitlePage(settings.titlePage, settings.pageSettings, layout_);
   CollectElements();
   // The status bar names the zoom the page is drawn at, as the zoom box does.
   Panes().SetStatusText(kZoomSlot, FormatText("%d%c", SaneZoom(settings.pageSettings.zoom), '%'));
@@ -261,7 +269,7 @@ bool CTitlePageView::AddTitlePageImage() {
   DIBornament& picture = doc_.settings.titlePage.picture;
   if (!BrowseImage(PicturesOf(doc_), picture)) return false;
   picture.mode = DIBornament::kModeLoaded;
-  const int32_t frameWidth = doc_.settings.titlePage.frameRect.Width();
+  const int32_t frameWidth = layout_.LastPlaces(doc_.settings.pageSettings).titleFrame.Width();
   if (const std::optional<Size> pixels = PicturePixels(PicturesOf(doc_), picture); pixels && frameWidth > 0) {
     // Wider than 90 % of the frame: scaled down to that.
     if (static_cast<int64_t>(pixels->cx) * 10 > static_cast<int64_t>(frameWidth) * 9) {

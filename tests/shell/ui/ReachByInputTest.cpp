@@ -404,7 +404,7 @@ TEST_F(ReachByInput, TheTitlePageViewDrawsTitleAndAuthorCentredWhereTheirSetting
   }
   ASSERT_TRUE(title && author) << "title and author are not drawn";
   // The paper as the view drew it.
-  const Rect paper = titlePage.frameRect;
+  const Rect paper = shown.Layout().LastPlaces(frame.ActiveChild()->Document().settings.pageSettings).titleFrame;
   const int32_t middle = (paper.left + paper.right) / 2;
   for (const Rect* text : {&*title, &*author}) {
     EXPECT_GT(text->top, page.top + page.Height() / 5) << "drawn at the page's top";

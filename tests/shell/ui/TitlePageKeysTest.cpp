@@ -100,7 +100,7 @@ TEST_F(TitlePageKeys, CenterAllKeepsEveryElementOnThePaperAndApart) {
 
   ClickRibbonButton(frame, cmd::kCenterTitleElements);
   ASSERT_TRUE(testing::Repainted(canvas));
-  const Rect paper = titlePage.frameRect;
+  const Rect paper = layout.LastPlaces(settings.pageSettings).titleFrame;
   const int32_t middle = (paper.left + paper.right) / 2;
   for (size_t i = 0; i < texts.size(); ++i) {
     const Rect drawn = layout.DrawnRect(*texts[i]);

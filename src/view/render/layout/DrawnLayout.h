@@ -119,6 +119,12 @@ struct PagePlaces {
   Rect pageFrameRect;   // the paper's frame: inset on paper, moved to where the page stands on screen
   Rect printableRect;   // inside the margins
   Point screenOffset;   // where the page stands on screen
+  // The title page's frame as its last drawing here placed it, or the paper as the printed
+  // sequence last counted the preliminary pages; empty when neither happened in this layout.
+  Rect titleFrame;
+  // The frame's corner when the title page was drawn on screen, held until the view stores it
+  // as the title page's origin (view/render/pages/StoredRichTexts.h).
+  std::optional<Point> unstoredTitleOrigin;
 };
 
 // The clef a clef change records on its definition's stave, which the same stave of the systems
@@ -153,6 +159,16 @@ struct EventPlaces {
   std::optional<EventRect> tablature;
 };
 
+// What drawing a rich text on screen worked out that the text's stored form keeps, held until
+// the view writes it there after its paint (view/render/pages/StoredRichTexts.h): the
+// rectangle it stood in, in the drawing's own units; on the title page the anchor its position
+// counts from and the position a formatted title never placed was given.
+struct UnstoredRichText {
+  std::optional<Rect> rect;
+  std::optional<Point> origin;
+  std::optional<Point> position;
+};
+
 // Where a text was last drawn on screen (drawing on paper leaves it): what a click, a drag and
 // the tracker find it by.
 struct TextPlaces {
@@ -160,6 +176,7 @@ struct TextPlaces {
   SizePair size;           // the drawn width and height
   Point origin;            // where the anchor its position counts from stood
   int32_t lastZoom = 100;  // the zoom it was drawn at
+  UnstoredRichText unstored;
 };
 
 class DrawnLayout : public DrawnColumns, public DrawnEvents, public DrawnLines, public DrawnTexts {

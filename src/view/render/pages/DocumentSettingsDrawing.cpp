@@ -18,6 +18,7 @@
 #include "view/render/pages/PageFrame.h"
 #include "view/render/pages/PrintDate.h"
 #include "view/render/pages/SectionPages.h"
+#include "view/render/pages/StoredRichTexts.h"
 #include "view/render/pages/TitlePagePrinting.h"
 #include "view/render/pages/TrackTextDrawing.h"
 
@@ -82,7 +83,7 @@ Rect DrawTitlePage(CDocumentSettings& settings, DeviceContext& dc) {
   if ((titlePage.printTitlepage & CTitlePage::kExcludeMetadataBit) == 0) {
     texts = DrawDocumentTexts(settings.texts, dc, zoom, frame, TitleFrameInset(dc));
   }
-  DrawTitlePageContent(titlePage, dc, frame, zoom, texts);
+  DrawTitlePageContent(titlePage, page, dc, frame, zoom, texts);
   frame.Offset(-frame.left, 0);
   return frame;
 }
@@ -135,9 +136,12 @@ void CenterTitleTexts(CDocumentSettings& settings, DeviceContext& dc) {
   const PagePlaces kept = LastPlacesOf(page);
   PlacesOf(page).pageRect = PaperRect(page, dc);
   DrawTitlePage(settings, dc);
+  // The formatted title is centred from where this drawing put it, in its stored form.
+  StoreDrawnTitlePage(titlePage, page, ActiveLayout());
+  const Rect frame = LastPlacesOf(page).titleFrame;
   PlacesOf(page) = kept;
+  PlacesOf(page).titleFrame = frame;
   const int32_t zoom = DrawZoom(page, dc);
-  const Rect frame = titlePage.frameRect;
   const int32_t middle = frame.left + frame.Width() / 2;
   for (const auto& text : settings.texts.items()) {
     if (text != nullptr && !text->IsPicture()) CenterPlainText(*text, dc, zoom, middle);

@@ -28,6 +28,7 @@
 #include "view/render/layout/DrawnLayout.h"
 #include "view/render/pages/LineDrawing.h"
 #include "view/render/pages/RunningSpans.h"
+#include "view/render/pages/StoredRichTexts.h"
 #include "view/render/pages/SystemClosing.h"
 #include "view/render/pages/SystemGrid.h"
 #include "view/render/pages/SystemNames.h"
@@ -170,13 +171,17 @@ void DrawPictureAndRichText(const CStaveArray& system, DeviceContext& dc, int32_
     placementOfText.screenDpiX = screen.cx;
     placementOfText.screenDpiY = screen.cy;
     placementOfText.selected = StaveRenderers().HighlightingOn() && !dc.IsPrinting();
-    CRTFTrackText& box = caption->rtfBox;
-    if (const std::optional<Rect> drawn = DrawScaled(box, dc, placementOfText, DrawnRectOf(box))) {
+    // The text is only read; the rectangle its stored form keeps waits in the layout for the
+    // view to store it.
+    const CRTFTrackText& box = caption->rtfBox;
+    if (const std::optional<DrawnRichText> drawn =
+            DrawScaled(box, dc, placementOfText, DrawnRectOf(box), KeptInLayout(box))) {
       TextPlaces& places = PlacesOf(box);
-      places.drawnRect = *drawn;
-      places.size = {drawn->Width(), drawn->Height()};
+      places.drawnRect = drawn->device;
+      places.size = {drawn->device.Width(), drawn->device.Height()};
       places.origin = placementOfText.origin;
       places.lastZoom = pageZoom;
+      places.unstored.rect = drawn->rect;
     }
   }
 }

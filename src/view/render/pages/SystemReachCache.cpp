@@ -13,6 +13,7 @@
 #include "platform/text/Fnv1a.h"
 #include "view/draw/DrawContext.h"
 #include "view/draw/PageDrawSettings.h"
+#include "view/render/pages/StoredRichTexts.h"
 #include "view/render/pages/TrackTextDrawing.h"
 
 namespace vornel {
@@ -25,6 +26,38 @@ uint64_t MixStored(uint64_t hash, const Stored& stored) {
   writer.SetExactCopy(true);
   stored.Store(writer);
   return Fnv1a(hash, writer.Bytes());
+}
+
+std::vector<uint8_t> StoredBytes(const CRTFTrackText& text) {
+  ArchiveWriter writer;
+  writer.SetExactCopy(true);
+  text.Store(writer);
+  return writer.TakeBytes();
+}
+
+// The system's stored content as its drawing reads it: its rich text's rectangle is the one a
+// drawing on screen worked out and the view has not stored yet (KeptInLayout), so that a
+// measurement made with one rectangle is not taken for one with another, as when the text
+// has stored it.
+uint64_t MixStoredAsDrawn(uint64_t hash, const CStaveArray& system) {
+  ArchiveWriter writer;
+  writer.SetExactCopy(true);
+  system.Store(writer);
+  std::vector<uint8_t> bytes = writer.TakeBytes();
+  const SystemCaption* caption = system.OwnCaption();
+  if (caption != nullptr && !caption->rtfBox.text.empty()) {
+    const CRTFTrackText& box = caption->rtfBox;
+    const Rect kept = KeptInLayout(box).rect;
+    if (kept != box.storedRect) {
+      CRTFTrackText asDrawn = box;
+      asDrawn.storedRect = kept;
+      const std::vector<uint8_t> stored = StoredBytes(box);
+      const std::vector<uint8_t> drawn = StoredBytes(asDrawn);
+      const auto found = std::search(bytes.begin(), bytes.end(), stored.begin(), stored.end());
+      if (found != bytes.end() && drawn.size() == stored.size()) std::copy(drawn.begin(), drawn.end(), found);
+    }
+  }
+  return Fnv1a(hash, bytes);
 }
 
 // Enough for every system of a long document at a few placements and zooms; past it the
@@ -99,7 +132,7 @@ ReachContext ReachContextOf(const CSystemArray& section, const CPageDlg& page, c
 }
 
 uint64_t SystemFingerprint(const CSystemArray& section, const CStaveArray& system) {
-  uint64_t hash = MixStored(kFnv1aOffset, system);
+  uint64_t hash = MixStoredAsDrawn(kFnv1aOffset, system);
   // What the section works out for the system from the systems before it.
   hash = MixStored(hash, system.key);
   hash = Fnv1aValue(hash, system.firstBar);

@@ -60,8 +60,8 @@ ReachContext ReachContextOf(const CSystemArray& section, const CPageDlg& page, c
                             const Rect& printable);
 
 // A 64-bit fingerprint of the system's stored content but its area (where it was drawn last),
-// of what the section numbered and keyed it with, and of which of the section's definitions
-// its lines use.
+// its rich text's rectangle as the active layout's drawing reads it, of what the section
+// numbered and keyed it with, and of which of the section's definitions its lines use.
 uint64_t SystemFingerprint(const CSystemArray& section, const CStaveArray& system);
 
 // Systems of the same content measured in the same context and with the same clefs reach as

@@ -18,6 +18,7 @@
 #include "view/render/layout/DrawnLayout.h"
 #include "view/render/pages/PageFrame.h"
 #include "view/render/pages/PrintDate.h"
+#include "view/render/pages/StoredRichTexts.h"
 #include "view/render/pages/TrackTextDrawing.h"
 
 namespace vornel {
@@ -91,7 +92,7 @@ int32_t ContentsLinesPerPage(const CTitlePage& titlePage) { return titlePage.max
 int32_t BuildPreliminaryPages(CTitlePage& titlePage, PageSequencing& sequence, CPageDlg& page,
                               const std::vector<std::string>& entries) {
   if (titlePage.printTitlepage != 0) sequence.AddEntry(PageSequencing::kTitlePage, 0, 0);
-  titlePage.frameRect = LastPlacesOf(page).pageRect;
+  PlacesOf(page).titleFrame = LastPlacesOf(page).pageRect;
   if (titlePage.printContents != 0) {
     int32_t pages = 0;
     if (titlePage.useRtf == 0) {
@@ -114,11 +115,14 @@ int32_t BuildPreliminaryPages(CTitlePage& titlePage, PageSequencing& sequence, C
 
 int32_t TitleFrameInset(const DeviceContext& dc) { return MulDiv(kTitleFrameInsetTenths, dc.LogPixelsX(), 254); }
 
-Point DrawTitlePageContent(CTitlePage& titlePage, DeviceContext& dc, const Rect& frame, int32_t zoom,
-                           const Rect& drawnBefore) {
+Point DrawTitlePageContent(CTitlePage& titlePage, const CPageDlg& page, DeviceContext& dc, const Rect& frame,
+                           int32_t zoom, const Rect& drawnBefore) {
   const Point origin = frame.TopLeft();
-  titlePage.origin = origin;
-  titlePage.frameRect = frame;
+  // The frame is the layout's; its corner, the title page's origin in its stored form, waits
+  // there for the view to store it.
+  PagePlaces& pagePlaces = PlacesOf(page);
+  pagePlaces.titleFrame = frame;
+  if (!dc.IsPrinting()) pagePlaces.unstoredTitleOrigin = origin;
   const int32_t inset = TitleFrameInset(dc);
   Rect box = frame;
   box.Deflate(inset, inset);
@@ -150,14 +154,18 @@ Point DrawTitlePageContent(CTitlePage& titlePage, DeviceContext& dc, const Rect&
     }
     drawn = UnionRect(drawn, DrawAt(text, dc, zoom, origin.x, origin.y));
   }
-  CRTFTrackText& formatted = titlePage.formattedTitle;
+  // The formatted title is only read: what the drawing on screen works out of it (its anchor,
+  // its rectangle, and its place when it had none) waits in the layout for the view to store.
+  const CRTFTrackText& formatted = titlePage.formattedTitle;
   if (!formatted.text.empty() && formatted.flags != 0) {
-    if (!dc.IsPrinting()) formatted.origin = origin;
+    RichTextKept kept = KeptInLayout(formatted);
+    std::optional<Point> firstPlace;
     // Never placed: below the plain texts, which it would otherwise overprint.
-    if (formatted.storedRect.left == formatted.storedRect.right) {
+    if (kept.rect.left == kept.rect.right) {
       const int32_t below = drawn.IsEmpty() ? 0 : DeviceToTextOffset(drawn.bottom - origin.y, dc, zoom, true) + kFormattedTitleGap;
-      formatted.SetDefaultRect(DrawnRectOf(formatted), kFormattedTitleDefault.x,
-                               std::max(kFormattedTitleDefault.y, below), 400, 200);
+      firstPlace = Point{kFormattedTitleDefault.x, std::max(kFormattedTitleDefault.y, below)};
+      kept.rect = CRTFTrackText::DefaultRect(DrawnRectOf(formatted), firstPlace->x, firstPlace->y, 400, 200);
+      kept.position = *firstPlace;
     }
     RichTextPlacement placement;
     placement.origin = origin;
@@ -165,12 +173,21 @@ Point DrawTitlePageContent(CTitlePage& titlePage, DeviceContext& dc, const Rect&
     const Size screen = RecordedScreenDpi(dc);
     placement.screenDpiX = screen.cx;
     placement.screenDpiY = screen.cy;
-    if (const std::optional<Rect> drawn = DrawOnTitlePage(formatted, dc, placement)) {
+    const std::optional<DrawnRichText> drawnTitle = DrawOnTitlePage(formatted, dc, placement, kept);
+    if (!dc.IsPrinting()) {
       TextPlaces& places = PlacesOf(formatted);
-      places.drawnRect = *drawn;
-      places.size = {drawn->Width(), drawn->Height()};
-      places.origin = origin;
-      places.lastZoom = zoom;
+      places.unstored.origin = origin;
+      if (firstPlace) {
+        places.unstored.position = *firstPlace;
+        places.unstored.rect = kept.rect;
+      }
+      if (drawnTitle) {
+        places.drawnRect = drawnTitle->device;
+        places.size = {drawnTitle->device.Width(), drawnTitle->device.Height()};
+        places.origin = origin;
+        places.lastZoom = zoom;
+        places.unstored.rect = drawnTitle->rect;
+      }
     }
   }
   return origin;

@@ -23,17 +23,19 @@ int32_t ContentsLinesPerPage(const CTitlePage& titlePage);
 
 // Appends the title page, the contents pages, the preface pages and one page per image file
 // (those only when the page settings print facsimiles); notes the image count in the
-// sequence and returns its size.
+// sequence and returns its size. The title page's frame in the active layout becomes the paper.
 int32_t BuildPreliminaryPages(CTitlePage& titlePage, PageSequencing& sequence, CPageDlg& page,
                               const std::vector<std::string>& entries);
 
 // The margin of the title page's frame inside the paper, in the device's pixels.
 int32_t TitleFrameInset(const DeviceContext& dc);
-// Draws the title page into `frame` at `zoom` (screen) and returns the origin used. A formatted
+// Draws the title page of the page settings `page` into `frame` at `zoom` (screen) and returns
+// the origin used; the frame is kept in the page's places of the active layout. A formatted
 // title never placed goes below what is drawn there already (`drawnBefore`, device units) and
-// the title page's own texts.
-Point DrawTitlePageContent(CTitlePage& titlePage, DeviceContext& dc, const Rect& frame, int32_t zoom,
-                           const Rect& drawnBefore = {});
+// the title page's own texts. The formatted title is only read: on screen, what its stored
+// form keeps and the title page's origin wait in the layout (StoredRichTexts.h).
+Point DrawTitlePageContent(CTitlePage& titlePage, const CPageDlg& page, DeviceContext& dc, const Rect& frame,
+                           int32_t zoom, const Rect& drawnBefore = {});
 
 // Prints one preliminary page by its entry's kind: a preface page, a contents page or a
 // facsimile page.

@@ -375,7 +375,10 @@ DocumentInformationDialog::DocumentInformationDialog(wxWindow* parent, CDocument
   titlePage->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
     RunGuarded([&] {
       const int32_t previous = settings_.titlePage.printTitlepage;
-      if (ShowTitlePageSettings(this, settings_.titlePage)) settings_.TitlePagePrintChanged(previous);
+      // Opened from here, the title page stands on the paper as the score view shows it.
+      if (ShowTitlePageSettings(this, settings_.titlePage, view::ShownPaper(settings_.pageSettings))) {
+        settings_.TitlePagePrintChanged(previous);
+      }
     });
   });
   image->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
@@ -440,7 +443,9 @@ bool WxSettingsDialogs::EditDocumentInformation(CDocumentSettings& settings) {
   return ShowDocumentInformation(parent_, settings);
 }
 
-bool WxSettingsDialogs::EditTitlePage(CTitlePage& page) { return ShowTitlePageSettings(parent_, page); }
+bool WxSettingsDialogs::EditTitlePage(CTitlePage& page, const Rect& shownFrame) {
+  return ShowTitlePageSettings(parent_, page, shownFrame);
+}
 
 bool WxSettingsDialogs::ChangeCourseTuning(const nTuning& tuning, CBourdonTuningDlg& choice) {
   CourseTuningDialog dialog(parent_, tuning, choice);

@@ -119,7 +119,7 @@ class WxSettingsDialogs : public SettingsDialogs {
   bool EditPageSettings(CPageDlg& page) override;
   bool EditDocumentFonts(CPageDlg& page) override;
   bool EditDocumentInformation(CDocumentSettings& settings) override;
-  bool EditTitlePage(CTitlePage& page) override;
+  bool EditTitlePage(CTitlePage& page, const Rect& shownFrame) override;
   bool ChangeCourseTuning(const nTuning& tuning, CBourdonTuningDlg& choice) override;
 
  private:

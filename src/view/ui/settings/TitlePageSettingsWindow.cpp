@@ -14,8 +14,8 @@
 
 namespace vornel {
 
-TitlePageSettingsDialog::TitlePageSettingsDialog(wxWindow* parent, CTitlePage& page)
-    : TexturedDialog(parent, wxID_ANY, "Title page & print settings"), page_(page) {
+TitlePageSettingsDialog::TitlePageSettingsDialog(wxWindow* parent, CTitlePage& page, const Rect& shownFrame)
+    : TexturedDialog(parent, wxID_ANY, "Title page & print settings"), page_(page), shownFrame_(shownFrame) {
   CTitlePageDlg& f = fields_;
   auto* top = new wxBoxSizer(wxVERTICAL);
 
@@ -139,7 +139,8 @@ bool TitlePageSettingsDialog::TransferDataFromWindow() {
   const int32_t dpi = GetDPI().x;
   // A text placed here for the first time was never drawn: the zoom it stands at is the one
   // this thread's layout gives a text it never drew.
-  return fields_.Store(page_, [dpi](const CTrackText& text) { return TextWidthAt100(text, dpi); }, &ActiveLayout());
+  return fields_.Store(page_, [dpi](const CTrackText& text) { return TextWidthAt100(text, dpi); }, &ActiveLayout(),
+                       shownFrame_);
 }
 
 void TitlePageSettingsDialog::ClearImage() {
@@ -152,8 +153,8 @@ void TitlePageSettingsDialog::UpdateControls() {
   for (wxCheckBox* box : contentsOptions_) box->Enable(printContents_->GetValue());
 }
 
-bool ShowTitlePageSettings(wxWindow* parent, CTitlePage& page) {
-  TitlePageSettingsDialog dialog(parent, page);
+bool ShowTitlePageSettings(wxWindow* parent, CTitlePage& page, const Rect& shownFrame) {
+  TitlePageSettingsDialog dialog(parent, page, shownFrame);
   return dialog.ShowModal() == wxID_OK;
 }
 

@@ -20,7 +20,9 @@ namespace vornel {
 
 class TitlePageSettingsDialog : public TexturedDialog {
  public:
-  TitlePageSettingsDialog(wxWindow* parent, CTitlePage& page);
+  // Texts placed for the first time are centred on `shownFrame`, the title page's frame as last
+  // shown (empty: never shown).
+  TitlePageSettingsDialog(wxWindow* parent, CTitlePage& page, const Rect& shownFrame = {});
   bool TransferDataToWindow() override;
   // False, with the title page unchanged, while a field is out of range.
   bool TransferDataFromWindow() override;
@@ -37,6 +39,7 @@ class TitlePageSettingsDialog : public TexturedDialog {
  private:
   void ReadControls();
   CTitlePage& page_;
+  Rect shownFrame_;
   CTitlePageDlg fields_;
   DialogFields bound_;
   wxTextCtrl* imagePath_;
@@ -48,6 +51,6 @@ class TitlePageSettingsDialog : public TexturedDialog {
   std::array<wxCheckBox*, 3> contentsOptions_{};
 };
 
-bool ShowTitlePageSettings(wxWindow* parent, CTitlePage& page);
+bool ShowTitlePageSettings(wxWindow* parent, CTitlePage& page, const Rect& shownFrame);
 
 }  // namespace vornel
