@@ -91,6 +91,7 @@ void CTitlePageView::OnDraw(DeviceContext& dc) {
       }
     }
   }
+  PicturesOf(doc_);
   lastDrawing_ = DrawTitlePageView(doc_, dc);
   if (dc.IsPrinting()) return;
   // Where the formatted title and the page stood is kept in their stored form, as shown.

@@ -409,11 +409,11 @@ bool ContinuePageLayout(CBriotabDoc& doc, DeviceContext& dc, size_t budget) {
   }
 }
 
-std::vector<SlotPlace> MeasureScreenPage(CBriotabDoc& doc, DeviceContext& dc, int32_t pageIndex) {
+std::vector<SlotPlace> MeasureScreenPage(const CBriotabDoc& doc, DeviceContext& dc, int32_t pageIndex) {
   if (doc.sections.empty() || dc.IsPrinting()) return {};
   const PageDrawing drawing(doc, dc);
   try {
-    CSystemArray& section = *doc.GetActiveSection();
+    const CSystemArray& section = *doc.GetActiveSection();
     if (!PagesLaidOut(section)) return {};
     const size_t at = static_cast<size_t>(std::max(pageIndex, 0));
     return MeasureSystems(section, dc, doc.settings.pageSettings, pageIndex, section.FirstSystemOfPage(at),
@@ -461,12 +461,12 @@ void DrawPage(CBriotabDoc& doc, DeviceContext& dc, int32_t pageIndex) {
   if (LayOutPage(doc, dc, pageIndex)) DrawLaidOutPage(doc, dc, pageIndex);
 }
 
-Rect DrawTitlePageView(CBriotabDoc& doc, DeviceContext& dc) {
-  CPageDlg& page = doc.settings.pageSettings;
+Rect DrawTitlePageView(const CBriotabDoc& doc, DeviceContext& dc) {
+  const CPageDlg& page = doc.settings.pageSettings;
   const bool printing = dc.IsPrinting();
   PageDrawSettings settings = DrawSettingsOf(page, printing ? 100 : ScreenZoom(page), !printing);
   settings.resolveImagePath = ResolverOf(doc);
-  const DrawContext context(dc, settings, &PicturesOf(doc));
+  const DrawContext context(dc, settings, MadePicturesOf(doc));
   PlacesOf(page).pageRect = PaperRect(page, dc);
   return DrawTitlePage(doc.settings, dc);
 }

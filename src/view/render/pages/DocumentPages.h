@@ -57,7 +57,7 @@ void DrawLaidOutPage(const CBriotabDoc& doc, DeviceContext& dc, int32_t pageInde
 // would measure them (a system measured before with the same content is recalled), without
 // drawing; empty while the section's pages are not all measured. An edit that leaves these
 // alone leaves the page's systems where they stood.
-std::vector<SlotPlace> MeasureScreenPage(CBriotabDoc& doc, DeviceContext& dc, int32_t pageIndex);
+std::vector<SlotPlace> MeasureScreenPage(const CBriotabDoc& doc, DeviceContext& dc, int32_t pageIndex);
 // On screen: measures on, about `budget` systems, the pages of the active section a drawing
 // left unmeasured. True when every page is measured (then and after).
 bool ContinuePageLayout(CBriotabDoc& doc, DeviceContext& dc, size_t budget);
@@ -65,7 +65,8 @@ bool ContinuePageLayout(CBriotabDoc& doc, DeviceContext& dc, size_t budget);
 // The title page alone, as the title-page view shows it: the paper at the page zoom with the
 // title page and the metadata texts in its frame (pictures found as the pages find them).
 // Returns the frame moved to the left edge 0 (the bounds the title texts are centred in).
-Rect DrawTitlePageView(CBriotabDoc& doc, DeviceContext& dc);
+// Pictures come from the document's picture cache once it is made (PicturesOf).
+Rect DrawTitlePageView(const CBriotabDoc& doc, DeviceContext& dc);
 
 // After an import: the section holds in each system the bars that fit it (FillSystemsByWidth)
 // and keeps as its systems per page as many as fit a page (ComputeSystemsPerPage), both

@@ -20,7 +20,7 @@ class CSectionArray;
 // Draws the title page in its frame with the metadata texts (unless the title page leaves
 // them off); returns the frame moved to the left edge 0. Printing a document whose title page
 // is not printed draws nothing and returns an empty rectangle.
-Rect DrawTitlePage(CDocumentSettings& settings, DeviceContext& dc);
+Rect DrawTitlePage(const CDocumentSettings& settings, DeviceContext& dc);
 
 // The header of a music page: "<title> : p. <page + 1>", on one line with single blanks; the
 // title is the document's, or `piece` when given.
@@ -37,7 +37,7 @@ void CenterTitleTexts(CDocumentSettings& settings, DeviceContext& dc);
 
 // The statement on the first page of a preliminary block when dates are stamped, then the
 // preliminary page itself.
-void DrawPrintStatement(CDocumentSettings& settings, DeviceContext& dc, const PageSequencing::stPageSequence& entry,
+void DrawPrintStatement(const CDocumentSettings& settings, DeviceContext& dc, const PageSequencing::stPageSequence& entry,
                         const std::vector<std::string>& entries, const FacsimileResolver& resolve);
 
 // The block of the sections' comments, printed apart when the page settings print section

@@ -42,7 +42,7 @@ int32_t CountBlockPages(CRTFPreface& block, const CPageDlg& page) {
   return CountPages(block, RtfPage::FromPageSettings(page));
 }
 
-void PrintBlockPage(CRTFPreface& block, DeviceContext& dc, int32_t index, const CPageDlg& page) {
+void PrintBlockPage(const CRTFPreface& block, DeviceContext& dc, int32_t index, const CPageDlg& page) {
   PrintPage(block, dc, RtfPage::FromPageSettings(page), index + 1);
 }
 
@@ -115,7 +115,7 @@ int32_t BuildPreliminaryPages(CTitlePage& titlePage, PageSequencing& sequence, C
 
 int32_t TitleFrameInset(const DeviceContext& dc) { return MulDiv(kTitleFrameInsetTenths, dc.LogPixelsX(), 254); }
 
-Point DrawTitlePageContent(CTitlePage& titlePage, const CPageDlg& page, DeviceContext& dc, const Rect& frame,
+Point DrawTitlePageContent(const CTitlePage& titlePage, const CPageDlg& page, DeviceContext& dc, const Rect& frame,
                            int32_t zoom, const Rect& drawnBefore) {
   const Point origin = frame.TopLeft();
   // The frame is the layout's; its corner, the title page's origin in its stored form, waits
@@ -193,8 +193,8 @@ Point DrawTitlePageContent(CTitlePage& titlePage, const CPageDlg& page, DeviceCo
   return origin;
 }
 
-void PrintPreliminaryPage(CTitlePage& titlePage, DeviceContext& dc, const PageSequencing::stPageSequence& entry,
-                          CPageDlg& page, const std::vector<std::string>& entries, const FacsimileResolver& resolve) {
+void PrintPreliminaryPage(const CTitlePage& titlePage, DeviceContext& dc, const PageSequencing::stPageSequence& entry,
+                          const CPageDlg& page, const std::vector<std::string>& entries, const FacsimileResolver& resolve) {
   switch (entry.kind) {
     case PageSequencing::kDocumentPreface:
       PrintBlockPage(titlePage.preface, dc, entry.index, page);
@@ -264,7 +264,7 @@ void BuildContentsRtf(CTitlePage& titlePage, const std::vector<std::string>& ent
   rtf += "\n\\pard\\fs48\\par\\pard\\fs24\\qc  \\par\\sect\\page\\par}";
 }
 
-void DrawContentsPage(CTitlePage& titlePage, DeviceContext& dc, int32_t pageIndex, CPageDlg& page,
+void DrawContentsPage(const CTitlePage& titlePage, DeviceContext& dc, int32_t pageIndex, const CPageDlg& page,
                       const std::vector<std::string>& entries, const PageSequencing& sequence) {
   if (titlePage.useRtf != 0 || entries.empty()) return;
   const Size device = DeviceArea(dc, page);

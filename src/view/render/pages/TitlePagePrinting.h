@@ -34,13 +34,13 @@ int32_t TitleFrameInset(const DeviceContext& dc);
 // title never placed goes below what is drawn there already (`drawnBefore`, device units) and
 // the title page's own texts. The formatted title is only read: on screen, what its stored
 // form keeps and the title page's origin wait in the layout (StoredRichTexts.h).
-Point DrawTitlePageContent(CTitlePage& titlePage, const CPageDlg& page, DeviceContext& dc, const Rect& frame,
+Point DrawTitlePageContent(const CTitlePage& titlePage, const CPageDlg& page, DeviceContext& dc, const Rect& frame,
                            int32_t zoom, const Rect& drawnBefore = {});
 
 // Prints one preliminary page by its entry's kind: a preface page, a contents page or a
 // facsimile page.
-void PrintPreliminaryPage(CTitlePage& titlePage, DeviceContext& dc, const PageSequencing::stPageSequence& entry,
-                          CPageDlg& page, const std::vector<std::string>& entries, const FacsimileResolver& resolve);
+void PrintPreliminaryPage(const CTitlePage& titlePage, DeviceContext& dc, const PageSequencing::stPageSequence& entry,
+                          const CPageDlg& page, const std::vector<std::string>& entries, const FacsimileResolver& resolve);
 
 // The table of contents as RTF into the title page's contents block, for the document's paper
 // at 1440 twips per inch, with the pages the sequence gives each section.
@@ -48,7 +48,7 @@ void BuildContentsRtf(CTitlePage& titlePage, const std::vector<std::string>& ent
                       const CPageDlg& page);
 
 // Draws page `pageIndex` of the table of contents line by line.
-void DrawContentsPage(CTitlePage& titlePage, DeviceContext& dc, int32_t pageIndex, CPageDlg& page,
+void DrawContentsPage(const CTitlePage& titlePage, DeviceContext& dc, int32_t pageIndex, const CPageDlg& page,
                       const std::vector<std::string>& entries, const PageSequencing& sequence);
 
 }  // namespace vornel
