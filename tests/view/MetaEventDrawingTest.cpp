@@ -395,15 +395,17 @@ TEST(MetaEventDrawing, FootnotesAreNumberedOnTheirPage) {
   EXPECT_EQ(page.footnotes.next, 3);
 }
 
-// A graphic ornament never given a glyph takes the decorative default and keeps it.
-TEST(MetaEventDrawing, AGraphicOrnamentWithoutTextKeepsItsDefault) {
+// A graphic ornament never given a glyph is drawn with the decorative default; the event
+// keeps what it holds, as drawing changes no event.
+TEST(MetaEventDrawing, AGraphicOrnamentWithoutTextIsDrawnWithTheDefault) {
   Page page;
   EventLines lines(Nothing, CMetaEvent::kGraphicOrnament);
-  lines.Draw("graphic_default");
+  const std::string log = lines.Draw("graphic_default");
+  EXPECT_NE(log.find("VAVADURURA"), std::string::npos);
   for (const CMetaEvent* e : {lines.StaffEvent(), lines.TabEvent()}) {
-    EXPECT_EQ(e->text, "VAVADURURA");
-    EXPECT_EQ(e->value, 0x43u);
-    EXPECT_EQ(e->cy, 70);
+    EXPECT_EQ(e->text, "");
+    EXPECT_EQ(e->value, 0u);
+    EXPECT_EQ(e->cy, 0);
   }
 }
 
@@ -458,7 +460,8 @@ TEST(MetaEventDrawing, ATimeSignatureOverZeroIsWrittenInFigures) {
   EXPECT_NE(log.find("\"0\""), std::string::npos);
 }
 
-// A pedal event naming no pedal draws nothing; a text reprise whose size index lies outside
+// A pedal event naming no pedal draws nothing and is kept, unannounced: drawing loses nothing
+// and shows no message while the window paints. A text reprise whose size index lies outside
 // the twelve sizes takes the nearest.
 TEST(MetaEventDrawing, BadPedalAndRepriseSizeIndexes) {
   Page page;
@@ -466,9 +469,9 @@ TEST(MetaEventDrawing, BadPedalAndRepriseSizeIndexes) {
   EventLines pedal([](CMetaEvent& e) { e.value = 10; }, CMetaEvent::kPedal);
   const std::string log = pedal.Draw("bad_pedal");
   EXPECT_EQ(log.find("ped."), std::string::npos);
-  EXPECT_EQ(pedal.TabEvent(), nullptr);
-  ASSERT_FALSE(prompts.messages.empty());
-  EXPECT_EQ(prompts.messages.front(), "Invalid meta event");
+  ASSERT_NE(pedal.TabEvent(), nullptr);
+  EXPECT_EQ(pedal.TabEvent()->value, 10u);
+  EXPECT_TRUE(prompts.messages.empty());
 
   EventLines largest([](CMetaEvent& e) { e.cx = 11 << 16; }, CMetaEvent::kReprise, "Fine");
   EventLines beyond([](CMetaEvent& e) { e.cx = 40 << 16; }, CMetaEvent::kReprise, "Fine");

@@ -78,9 +78,6 @@ class CMetaEvent : public Persistent {
   uint32_t value = 0;
   int32_t cx = 0;
   int32_t cy = 0;
-  // The colour the event was last drawn in, filled by the drawing before each kind's
-  // routine; never stored, copied or compared.
-  uint32_t drawColour = 0;
 
   CMetaEvent() = default;
   CMetaEvent(uint8_t kind, std::string_view text, uint32_t value, int32_t cx, int32_t cy);

@@ -4,7 +4,6 @@
 
 #include "model/instrument/CPedal.h"
 #include "model/voice/nNotes.h"
-#include "platform/UserPrompts.h"
 #include "platform/xml/XmlHelpers.h"
 #include "platform/xml/XmlSink.h"
 
@@ -53,11 +52,11 @@ bool CMetaEventArray::Drawable(const CMetaEvent& event) {
   return event.kind != CMetaEvent::kDeleteMe && !(CMetaEvent::IsTextKind(event.kind) && event.text.empty());
 }
 
-CMetaEvent* CMetaEventArray::DrawAll(const std::function<void(CMetaEvent&)>& draw) {
-  CMetaEvent* last = nullptr;
+const CMetaEvent* CMetaEventArray::DrawAll(const std::function<void(const CMetaEvent&)>& draw) const {
+  const CMetaEvent* last = nullptr;
   // By index: a drawing may not add or remove events.
   for (size_t i = 0; i < size(); ++i) {
-    CMetaEvent* event = at(i);
+    const CMetaEvent* event = at(i);
     if (event == nullptr || !Drawable(*event)) continue;
     draw(*event);
     last = event;
@@ -85,20 +84,15 @@ void CMetaEventArray::CopyAllFrom(const CMetaEventArray& other) {
   }
 }
 
-void CMetaEventArray::CollectPedals(std::vector<const CPedal*>& out, const CPedalArray& pedals) {
+void CMetaEventArray::CollectPedals(std::vector<const CPedal*>& out, const CPedalArray& pedals) const {
   pedals.CollectPersistent(out);
-  RemoveIf([&](const auto& e) {
-    if (e == nullptr || e->kind != CMetaEvent::kPedal) return false;
-    if (e->value >= pedals.size()) {
-      Prompts().ShowMessage("Invalid meta event", MessageKind::kError);
-      return true;
-    }
+  for (const auto& e : *this) {
+    if (e == nullptr || e->kind != CMetaEvent::kPedal || e->value >= pedals.size()) continue;
     const CPedal* pedal = pedals[e->value];
     if (pedal != nullptr && pedal->persistent == 0 && std::find(out.begin(), out.end(), pedal) == out.end()) {
       out.push_back(pedal);
     }
-    return false;
-  });
+  }
 }
 
 CMetaEvent* CMetaEventArray::EditMetaEvent(uint8_t kind, uint32_t value, int view) {

@@ -41,15 +41,16 @@ class CMetaEventArray : public OwnedArray<CMetaEvent> {
   static bool Drawable(const CMetaEvent& event);
   // Every drawable meta-event of the chord drawn in order by `draw`, the others passed over
   // (drawing never removes an event). Returns the last event drawn.
-  CMetaEvent* DrawAll(const std::function<void(CMetaEvent&)>& draw);
+  const CMetaEvent* DrawAll(const std::function<void(const CMetaEvent&)>& draw) const;
   // Appends to `target` a copy of the first event of a kind and returns it; a caption (kind
   // 5) falls back on the first event of the list. Null when there is nothing to copy.
   CMetaEvent* CopyKindTo(uint8_t kind, CMetaEventArray& target) const;
   // Appends copies of another list's events.
   void CopyAllFrom(const CMetaEventArray& other);
   // The pedals in force at the chord: the instrument's persistent pedals, then those its pedal
-  // events name. An event naming no pedal of the array is reported and removed.
-  void CollectPedals(std::vector<const CPedal*>& out, const CPedalArray& pedals);
+  // events name. An event naming no pedal of the array (as a damaged file may hold) acts on
+  // nothing and is kept: drawing, which asks, changes no event.
+  void CollectPedals(std::vector<const CPedal*>& out, const CPedalArray& pedals) const;
   // Adds or edits the event of a kind through its editor for `view`. A fermata or dynamic
   // chart that is there already is removed instead (null is returned); a new event is kept
   // only when its editor is confirmed. Returns the event, or null when cancelled.

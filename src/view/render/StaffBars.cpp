@@ -51,7 +51,7 @@ bool ClosesRepeat(uint16_t status) {
 void StaffRenderer::DrawSystemEndRepeat() {
   if (!places_.closesRepeat) return;
   const InkSourceScope ink(g_.dc, InkSource::kBarLine);
-  nChord* const savedCurrent = std::exchange(currentChord_, nullptr);
+  const nChord* const savedCurrent = std::exchange(currentChord_, nullptr);
   const int32_t w = g_.HundredthMmToDeviceX(50);
   // Where DrawBarLine puts a closing repeat that ends a line.
   DrawStyledBar(kRepeatEndBar, LinesRight() - w / 2 + w, false, true);
@@ -86,7 +86,7 @@ void StaffRenderer::DrawThickBar(int32_t x) {
   barStrokesRight_ = std::max(barStrokesRight_, drawn.right);
 }
 
-void StaffRenderer::DrawBarLine(nChord& barToLocate, int32_t x) {
+void StaffRenderer::DrawBarLine(const nChord& barToLocate, int32_t x) {
   const nChord& bar = barToLocate;
   // A tablature that repeats the first flag of each bar shows it again after every bar.
   if (IsTablature() && stave_.tabInstrument != nullptr && stave_.tabInstrument->showFirstFlag != 0) {
@@ -97,7 +97,7 @@ void StaffRenderer::DrawBarLine(nChord& barToLocate, int32_t x) {
   const uint16_t variant = status & 0xFFF3;
   if (variant == kHiddenBar) return;
   const InkSourceScope ink(g_.dc, InkSource::kBarLine);
-  nChord* const savedCurrent = currentChord_;
+  const nChord* const savedCurrent = currentChord_;
   currentChord_ = &barToLocate;
   const int32_t w = g_.HundredthMmToDeviceX(50);
   // A bar line that follows another at once shares its column (unless other voices hold music

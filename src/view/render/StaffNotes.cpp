@@ -50,7 +50,7 @@ int RhythmChange(const nNotes& note) {
 // ---------------------------------------------------------------------------------------------
 // Per element
 
-void StaffRenderer::DrawElement(nChord& element, int32_t x, size_t index) {
+void StaffRenderer::DrawElement(const nChord& element, int32_t x, size_t index) {
   currentChord_ = &element;
   accidentalDrawn_ = false;
   highestY_ = INT32_MAX;
@@ -79,17 +79,14 @@ void StaffRenderer::DrawElement(nChord& element, int32_t x, size_t index) {
   DrawChord(element, x, index);
 }
 
-void StaffRenderer::DrawSpecialEvent(nChord& chord, int32_t x) {
+void StaffRenderer::DrawSpecialEvent(const nChord& chord, int32_t x) {
   const uint16_t subtype = chord.status & 0xFF0;
   const int32_t bottomLine = Top() + std::max(lineCount_ - 1, 0) * Spacing();
   switch (subtype) {
     case 0x10: {
-      CMetaEvent* signature = chord.metaEvents.Find(CMetaEvent::kTimeSignature);
-      if (signature == nullptr) {
-        // A time-signature element that lost its signature is a plain chord from now on.
-        chord.status = 0;
-        return;
-      }
+      const CMetaEvent* signature = chord.metaEvents.Find(CMetaEvent::kTimeSignature);
+      // A time-signature element that lost its signature shows nothing.
+      if (signature == nullptr) return;
       if (stave_.enabledVoices == 2 && drawing_.index != places_.currentVoice) return;
       const InkSourceScope ink(g_.dc, InkSource::kTimeSignature);
       DrawTimeSignature(*this, *signature, {x, Top(), x + frame_.columnWidth, bottomLine});
@@ -127,7 +124,7 @@ int32_t StaffRenderer::PedalAlteration(int string) const {
   return 0;
 }
 
-void StaffRenderer::DrawChord(nChord& chord, int32_t x, size_t index) {
+void StaffRenderer::DrawChord(const nChord& chord, int32_t x, size_t index) {
   size_t noteCount = 0;
   for (const auto& note : chord.notes) noteCount += note != nullptr ? 1 : 0;
   const int code = chord.rhythm & 7;
@@ -162,7 +159,7 @@ void StaffRenderer::DrawChord(nChord& chord, int32_t x, size_t index) {
   if (stave_.definition != nullptr) chord.metaEvents.CollectPedals(pedals_, stave_.definition->pedals);
 
   const CTabInstrument* tab = stave_.tabInstrument;
-  CMetaEvent* alfabeto = chord.metaEvents.Find(CMetaEvent::kAlfabeto);
+  const CMetaEvent* alfabeto = chord.metaEvents.Find(CMetaEvent::kAlfabeto);
   // On a tablature that shows alfabeto the event shows the chord instead of its notes.
   const bool alfabetoShown =
       IsTablature() && alfabeto != nullptr && tab != nullptr && tab->alfabeto.showAlfabeto != 0;
@@ -245,13 +242,13 @@ void StaffRenderer::DrawChord(nChord& chord, int32_t x, size_t index) {
   }
   // A rhythm-only chord shows its alfabeto letter in the other form while its events draw.
   const bool alfabetoForm = alfabetoShown && chord.ChordMark() == nChord::kRhythmMark;
-  if (alfabetoForm) alfabeto->cx = 1;
+  hiddenAlfabeto_ = alfabetoForm ? alfabeto : nullptr;
   DrawChordMetaEvents(EventsAt(chord, index), x);
-  if (alfabetoForm && chord.metaEvents.Find(CMetaEvent::kAlfabeto) == alfabeto) alfabeto->cx = 0;
+  hiddenAlfabeto_ = nullptr;
   lastDrawn_ = &chord;
 }
 
-void StaffRenderer::DrawChordMetaEvents(nChord& chord, int32_t x) {
+void StaffRenderer::DrawChordMetaEvents(const nChord& chord, int32_t x) {
   // Of a keyboard pair the upper staff draws the events of the voice both draw.
   if (stave_.hideMetaEvents != 0 || hand_ == Hand::kLower) return;
   if (stave_.enabledVoices == 2 && stave_position::StaveIndex(places_.positionCode) != 0) return;

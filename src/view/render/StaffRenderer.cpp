@@ -259,7 +259,7 @@ std::vector<bool> StaffRenderer::BarsWithHeldNotes(const nChordArray& held) {
   return marks;
 }
 
-nChord& StaffRenderer::EventsAt(nChord& drawn, size_t index) const {
+const nChord& StaffRenderer::EventsAt(const nChord& drawn, size_t index) const {
   if (eventsOf_ == nullptr || index >= eventsOf_->size()) return drawn;
   nChord* lute = eventsOf_->at(index);
   return lute != nullptr && lute->IsChord() ? *lute : drawn;

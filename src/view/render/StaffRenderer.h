@@ -83,7 +83,7 @@ class StaffRenderer : public StaveContext {
   int NoteStep(const nNotes& note, int pitch, uint16_t& name, char& accidental) const;
 
   // ---- Notes of a staff
-  void DrawElement(nChord& element, int32_t x, size_t index);
+  void DrawElement(const nChord& element, int32_t x, size_t index);
   void DrawNote(nNotes& note, Point& position, uint16_t rhythm, size_t noteIndex);
   void DrawLedgerLines(int32_t x, int32_t y, int widthMode);
   void DrawAccidental(char accidental, int32_t x, int32_t y);
@@ -95,14 +95,14 @@ class StaffRenderer : public StaveContext {
   // which it keeps clear of (DrawDeferredFingerings).
   void DrawFingering(const nNotes& note, int32_t x, int32_t y, const Rect& head);
   void DrawBracketMark(int32_t x, bool left);
-  void DrawChordMetaEvents(nChord& chord, int32_t x);
+  void DrawChordMetaEvents(const nChord& chord, int32_t x);
   // Hands the pending note group to the stem and beam pass (or the tablature flags).
   void FlushNoteGroup();
 
   // ---- Bar lines
   // The bar's meta-events are drawn with it and keep where they were drawn (their location,
   // for hit testing): the bar is changed.
-  void DrawBarLine(nChord& barToLocate, int32_t x);
+  void DrawBarLine(const nChord& barToLocate, int32_t x);
 
   // ---- Stems, beams and tuplets
   void MeasureNotationGlyphs();
@@ -126,15 +126,15 @@ class StaffRenderer : public StaveContext {
   int MiddleLinePitch() const;
   // The element whose events are drawn in column `index`: the lute's chord there while the
   // keyboard score's moving voice is drawn, else the element drawn.
-  nChord& EventsAt(nChord& drawn, size_t index) const;
+  const nChord& EventsAt(const nChord& drawn, size_t index) const;
   void ComputeTimeLayout(const CVoicesArray& voices, Rect rect, int32_t columnWidth);
   void ComputeColumnRoom(const CVoicesArray& voices, int32_t columnWidth);
   void FitShiftsIntoGridSlack();
   void ComputeColumns(const nChordArray& voice, int32_t columnWidth);
   void ComputeHighlight(const nChordArray& voice);
   void ReportFailure(const Rect& rect);
-  void DrawChord(nChord& chord, int32_t x, size_t index);
-  void DrawSpecialEvent(nChord& chord, int32_t x);
+  void DrawChord(const nChord& chord, int32_t x, size_t index);
+  void DrawSpecialEvent(const nChord& chord, int32_t x);
   bool StartsNoteGroup(const nChord& chord, size_t index) const;
   int32_t PedalAlteration(int string) const;
   int32_t ThinBarWidth() const;

@@ -58,18 +58,18 @@ COLORREF StaveContext::NoteColour() const {
   return 0;
 }
 
-StaveContext::DeferredEvent StaveContext::Deferred(CMetaEvent& event, nChord& chord, const Rect& rect,
+StaveContext::DeferredEvent StaveContext::Deferred(const CMetaEvent& event, const nChord& chord, const Rect& rect,
                                                     int32_t u) const {
   return {&event, &chord, rect, u, highestY_, lowestY_, places_.currentStemsDown, voice_, elementIndex_, drawing_.index};
 }
 
-bool StaveContext::DeferLyric(CMetaEvent& event, nChord& chord, const Rect& rect, int32_t u) {
+bool StaveContext::DeferLyric(const CMetaEvent& event, const nChord& chord, const Rect& rect, int32_t u) {
   if (!deferLyrics_) return false;
   lyrics_.push_back(Deferred(event, chord, rect, u));
   return true;
 }
 
-bool StaveContext::DeferDirection(CMetaEvent& event, nChord& chord, const Rect& rect, int32_t u) {
+bool StaveContext::DeferDirection(const CMetaEvent& event, const nChord& chord, const Rect& rect, int32_t u) {
   // The directions wait with the slurs while the notes are drawn, so that they stand clear of
   // all of them: of a tablature's bends and slurs and of the white boxes of later letters too.
   if (!deferSlurs_ && !deferTabSlurs_) return false;

@@ -220,8 +220,11 @@ class StaveContext {
   // The voice being drawn, the element being drawn and the chord being drawn.
   const nChordArray* Voice() const { return voice_; }
   size_t ElementIndex() const { return elementIndex_; }
-  nChord* CurrentChord() const { return currentChord_; }
+  const nChord* CurrentChord() const { return currentChord_; }
   const nChord* LastDrawn() const { return lastDrawn_; }
+  // The alfabeto event whose letter is left out while the chord's events draw: a rhythm-only
+  // chord on a tablature that shows alfabeto shows the chord in its place.
+  const CMetaEvent* HiddenAlfabeto() const { return hiddenAlfabeto_; }
   // The element before the current one in the voice, or null.
   const nChord* PreviousElement() const;
   // The beam index of `chord`, the element at `index` of the voice being drawn (0: it starts a
@@ -267,7 +270,7 @@ class StaveContext {
   // Lyrics are drawn once the stave's notes of both voices are, so that their line stands
   // under the lowest ink of the stave's music. Keeps the lyric of the chord being drawn and
   // returns true while the stave is drawn that way.
-  bool DeferLyric(CMetaEvent& event, nChord& chord, const Rect& rect, int32_t u);
+  bool DeferLyric(const CMetaEvent& event, const nChord& chord, const Rect& rect, int32_t u);
   // The lowest y of the stave's music that lyrics keep under (INT32_MIN until it is known).
   int32_t LyricFloor() const { return lyricFloor_; }
   // True while a syllable is drawn whose hyphen stands apart, between it and the next
@@ -281,7 +284,7 @@ class StaveContext {
   // Directions (words, dynamics, hairpins) on a staff are drawn once the stave's notes and
   // slurs are, so that they stand clear of all of them over their width. Keeps the event and
   // returns true while the stave is drawn that way.
-  bool DeferDirection(CMetaEvent& event, nChord& chord, const Rect& rect, int32_t u);
+  bool DeferDirection(const CMetaEvent& event, const nChord& chord, const Rect& rect, int32_t u);
   // While the stave is drawn a staff's ornament waits for the stave's stems and beams, which it
   // keeps clear of: keeps it and returns true; else false (draw it now).
   bool DeferOrnament(const DeferredOrnament& ornament);
@@ -297,8 +300,8 @@ class StaveContext {
   // An event waiting for the end of the stave, with what its placement reads of its chord and
   // of the voice being drawn.
   struct DeferredEvent {
-    CMetaEvent* event;
-    nChord* chord;
+    const CMetaEvent* event;
+    const nChord* chord;
     Rect rect;
     int32_t u;
     int32_t chordTop;
@@ -308,7 +311,7 @@ class StaveContext {
     size_t element;
     int voiceIndex;
   };
-  DeferredEvent Deferred(CMetaEvent& event, nChord& chord, const Rect& rect, int32_t u) const;
+  DeferredEvent Deferred(const CMetaEvent& event, const nChord& chord, const Rect& rect, int32_t u) const;
 
   const CClef& stave_;
   StavePlaces& places_;
@@ -340,8 +343,9 @@ class StaveContext {
   const std::vector<uint8_t>* beamGroups_ = nullptr;
   VoiceDrawing drawing_;
   size_t elementIndex_ = 0;
-  nChord* currentChord_ = nullptr;
+  const nChord* currentChord_ = nullptr;
   const nChord* lastDrawn_ = nullptr;
+  const CMetaEvent* hiddenAlfabeto_ = nullptr;
   bool accidentalDrawn_ = false;
   int32_t accidentalLeft_ = INT32_MAX;
   int32_t highestY_ = INT32_MAX;  // of the element being drawn

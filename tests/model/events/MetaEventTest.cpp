@@ -345,7 +345,7 @@ TEST(MetaEventList, DrawAllPassesOverWhatCannotBeDrawn) {
   list.push_back(std::make_unique<CMetaEvent>(CMetaEvent::kChordChart, "", 9, 0, 0));
   list.push_back(std::make_unique<CMetaEvent>(CMetaEvent::kCaption, "kept", 0, 0, 0));
   std::vector<uint8_t> drawn;
-  CMetaEvent* last = list.DrawAll([&](CMetaEvent& e) { drawn.push_back(e.kind); });
+  const CMetaEvent* last = list.DrawAll([&](const CMetaEvent& e) { drawn.push_back(e.kind); });
   // A text event with no text does not stop the walk: the events after it are drawn.
   EXPECT_EQ(drawn, (std::vector<uint8_t>{CMetaEvent::kTempo, CMetaEvent::kChordChart, CMetaEvent::kCaption}));
   EXPECT_EQ(list.size(), 6u);

@@ -230,8 +230,9 @@ TEST(PedalCollection, PersistentPedalsThenThoseTheEventsName) {
   std::vector<const CPedal*> out{pedals[7]};
   events.CollectPedals(out, pedals);
   EXPECT_EQ(out, (std::vector<const CPedal*>{pedals[1], pedals[3]}));
-  EXPECT_EQ(prompts.messages, std::vector<std::string>{"Invalid meta event"});
-  EXPECT_EQ(events.size(), 3u);
+  // The event naming no pedal acts on nothing; asking loses nothing and interrupts no one.
+  EXPECT_TRUE(prompts.messages.empty());
+  EXPECT_EQ(events.size(), 4u);
 }
 
 }  // namespace

@@ -63,6 +63,15 @@ int EventDrawing::LineByte() const {
   return (byte & 0x80) != 0 ? -magnitude : magnitude;
 }
 
+COLORREF EventDrawing::Colour() const { return EventColour(stave, event); }
+
+COLORREF EventColour(const StaveContext& stave, const CMetaEvent& event) {
+  const CInstrumentDlg* definition = stave.Definition();
+  if (!stave.ColourOn() || definition == nullptr) return 0;
+  const bool legato = event.kind == CMetaEvent::kLegato;
+  return definition->ornaments.table.colors[legato ? COrnamentTable::kLegatos : COrnamentTable::kMetaEvents];
+}
+
 void EventDrawing::Store(const Rect& covered) const {
   if (Printing()) return;
   ActiveLayout().PlaceEvent(event, View(), covered);
@@ -193,7 +202,7 @@ Rect DrawTextItem(EventDrawing& d, size_t fontIndex, std::string_view text, unsi
                   Point at, Point* placed, int32_t* width, size_t drawn) {
   DeviceContext& dc = d.Dc();
   dfLogFont font = PageFontOrDefault(dc, fontIndex);
-  font.color = d.event.drawColour;
+  font.color = d.Colour();
   at = PlaceTextClear(d, fontIndex, text, style, alignment, at, width);
   if (placed != nullptr) *placed = at;
   Rect r = DrawFontText(text.substr(0, drawn), font, dc, alignment, static_cast<float>(d.stave.Zoom()), 0, style,

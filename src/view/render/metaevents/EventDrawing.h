@@ -27,7 +27,7 @@ class nChordArray;
 // the line unit u.
 struct EventDrawing {
   StaveContext& stave;
-  CMetaEvent& event;
+  const CMetaEvent& event;
   const nChord& chord;
   Rect rect;
   int32_t w;
@@ -47,7 +47,13 @@ struct EventDrawing {
   int LineByte() const;
   // The rectangle stored for the view (widened when thin); nothing when printing.
   void Store(const Rect& covered) const;
+  // The colour the event is drawn in (EventColour).
+  COLORREF Colour() const;
 };
+
+// The colour an event is drawn in: black, unless the stave shows colours and has a definition,
+// whose ornament table gives legatos and the other meta-events a colour each.
+COLORREF EventColour(const StaveContext& stave, const CMetaEvent& event);
 
 // Where a text of the event goes clear of what the chord draws over or under the stave and of
 // the texts drawn before it on the stave: from `at` (its baseline or top, as `alignment`

@@ -35,6 +35,8 @@ namespace {
 
 constexpr std::string_view kNotationFace = "VornelNotation";
 constexpr std::string_view kFlagsFace = "VornelTabFlags";
+// The face of the decorative ornament an ornament never given a glyph is drawn with.
+const std::string kDefaultOrnamentFace = "VAVADURURA";
 
 
 std::string_view ViewFace(const EventDrawing& d) {
@@ -49,7 +51,7 @@ int32_t SignEm(const EventDrawing& d) { return (d.View() == EventLocation::kTabl
 
 Rect DrawSymbolGlyph(EventDrawing& d, uint32_t code, int32_t size, Point at) {
   const Rect box{at.x, at.y, at.x + size, at.y + size};
-  Rect covered = d.G().DrawGlyphsInRect(ViewFace(d), GlyphText(code), 1, d.event.drawColour, false, box);
+  Rect covered = d.G().DrawGlyphsInRect(ViewFace(d), GlyphText(code), 1, d.Colour(), false, box);
   if (covered.IsEmpty()) covered = box;
   d.Store(covered);
   return covered;
@@ -75,10 +77,10 @@ void DrawTempo(EventDrawing& d) {
   GraphicUtil& g = d.G();
   std::string figure = "=";
   figure += FormatInt(static_cast<int32_t>(e.value & 0xFFF));
-  const Rect text = g.DrawTextAt(anchor.x, anchor.y - raise, figure, 9, 0, e.drawColour, TA_BASELINE | TA_LEFT);
+  const Rect text = g.DrawTextAt(anchor.x, anchor.y - raise, figure, 9, 0, d.Colour(), TA_BASELINE | TA_LEFT);
   const int32_t width = text.Height() * 5 / 4;
   const Rect noteBox{text.left - width, text.top, text.left, text.bottom};
-  g.DrawGlyphsInRect(kNotationFace, beat, 2, e.drawColour, false, noteBox);
+  g.DrawGlyphsInRect(kNotationFace, beat, 2, d.Colour(), false, noteBox);
   d.Store(UnionRect(text, noteBox));
 }
 
@@ -89,7 +91,7 @@ void DrawReprise(EventDrawing& d) {
   static constexpr std::array<uint32_t, 6> kNotation = {0x33, 0x113, 0x14, 0x4A, 0x115, 0x20};
   static constexpr std::array<uint32_t, 6> kTablature = {0x33, 0x112, 0x56, 0x13A, 0x57, 0x20};
   static constexpr std::array<int32_t, 12> kTextSizes = {8, 9, 10, 11, 12, 13, 14, 16, 24, 26, 28, 36};
-  CMetaEvent& e = d.event;
+  const CMetaEvent& e = d.event;
   const bool tab = d.View() == EventLocation::kTablature;
   const int32_t s = d.Spacing();
   int32_t half = d.w / 2;
@@ -115,7 +117,7 @@ void DrawReprise(EventDrawing& d) {
   const auto sizeIndex = static_cast<size_t>(std::clamp<int32_t>(static_cast<int16_t>(e.cx >> 16), 0, 11));
   dfLogFont font = PageFontOrDefault(d.Dc(), kFontCaptions);
   font.pointSize.cx = 10 * kTextSizes[sizeIndex];
-  font.color = e.drawColour;
+  font.color = d.Colour();
   const Point at = GetTextPosition(d);
   Rect covered = DrawFontText(e.text, font, d.Dc(), TA_BASELINE | TA_LEFT, static_cast<float>(d.stave.Zoom()), 0,
                               static_cast<uint32_t>(e.cx) & 0x60, at.x, at.y);
@@ -156,23 +158,22 @@ void DrawMarker(EventDrawing& d) {
   const int32_t r = d.Spacing();
   const Point anchor{d.rect.left, d.rect.top};
   const Rect box{anchor.x - r, anchor.y - 3 * r, anchor.x + r, anchor.y - r};
-  d.G().DrawGlyphsInRect(kFlagsFace, GlyphText(d.event.cx == 0 ? 266 : 267), 1, d.event.drawColour, false, box);
+  d.G().DrawGlyphsInRect(kFlagsFace, GlyphText(d.event.cx == 0 ? 266 : 267), 1, d.Colour(), false, box);
 }
 
 void DrawGraphicOrnament(EventDrawing& d) {
-  CMetaEvent& e = d.event;
-  if (e.text.empty()) {
-    // An ornament never given a glyph takes the decorative default, and keeps it.
-    e.text = "VAVADURURA";
-    e.value = 0x43;
-    e.cy = 70;
-  }
+  const CMetaEvent& e = d.event;
+  // An ornament never given a glyph is drawn with the decorative default.
+  const bool unset = e.text.empty();
+  const std::string& face = unset ? kDefaultOrnamentFace : e.text;
+  const uint32_t glyph = unset ? 0x43 : e.value & 0xFFFF;
+  const int32_t percent = unset ? 70 : e.cy;
   const int32_t unit = d.View() == EventLocation::kTablature ? d.u : d.Spacing();
-  const int32_t side = std::max(MulDiv(unit * std::max(d.stave.LineCount() - 1, 1), e.cy != 0 ? e.cy : 100, 100), 1);
+  const int32_t side = std::max(MulDiv(unit * std::max(d.stave.LineCount() - 1, 1), percent != 0 ? percent : 100, 100), 1);
   const Point offset = d.Offset();
   const Rect box{d.rect.left + offset.x, d.rect.top + offset.y, d.rect.left + offset.x + side,
                  d.rect.top + offset.y + side};
-  Rect covered = d.G().DrawGlyphsInRect(e.text, GlyphText(e.value & 0xFFFF), 1, e.drawColour, false, box);
+  Rect covered = d.G().DrawGlyphsInRect(face, GlyphText(glyph), 1, d.Colour(), false, box);
   d.Store(UnionRect(covered, box));
 }
 
@@ -190,7 +191,7 @@ bool WritesTablatureOnStaff(const StaveContext& stave) {
 
 }  // namespace
 
-Rect DrawTimeSignatureIn(StaveContext& stave, CMetaEvent& event, const nChord& chord, const Rect& box) {
+Rect DrawTimeSignatureIn(StaveContext& stave, const CMetaEvent& event, const nChord& chord, const Rect& box) {
   GraphicUtil& g = stave.Graphics();
   DeviceContext& dc = g.dc;
   const bool tab = stave.IsTablature();
@@ -274,9 +275,9 @@ Rect DrawTimeSignatureIn(StaveContext& stave, CMetaEvent& event, const nChord& c
 // Alfabeto letters, chord charts and grace notes
 
 void DrawAlfabeto(EventDrawing& d) {
-  CMetaEvent& e = d.event;
+  const CMetaEvent& e = d.event;
   const CTabInstrument* instrument = d.stave.Stave().tabInstrument;
-  if (e.cx != 0 || instrument == nullptr) return;
+  if (e.cx != 0 || &e == d.stave.HiddenAlfabeto() || instrument == nullptr) return;
   Rect r = d.rect;
   r.bottom = std::max(r.bottom, r.top + 1);
   const Point offset = d.Offset();
@@ -297,7 +298,7 @@ void DrawAlfabeto(EventDrawing& d) {
 }
 
 void DrawChordChart(EventDrawing& d) {
-  CMetaEvent& e = d.event;
+  const CMetaEvent& e = d.event;
   const CTabInstrument* instrument = d.stave.Stave().tabInstrument;
   const CInstrumentDlg* definition = d.stave.Definition();
   if (instrument == nullptr && definition != nullptr) instrument = &definition->tabInstrument;

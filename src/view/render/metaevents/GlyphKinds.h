@@ -24,7 +24,7 @@ void DrawChordChart(EventDrawing& d);
 void DrawGraceNote(EventDrawing& d);
 // The time signature of a time-signature element fitted into `box` (its left is the
 // column's x); returns what it covered.
-Rect DrawTimeSignatureIn(StaveContext& stave, CMetaEvent& event, const nChord& chord, const Rect& box);
+Rect DrawTimeSignatureIn(StaveContext& stave, const CMetaEvent& event, const nChord& chord, const Rect& box);
 // A glyph of `face` (the flags face in tablature, the notation face on a staff) whose em is
 // `size`, with its top-left corner at `at`; the rectangle covered is stored and returned.
 Rect DrawSymbolGlyph(EventDrawing& d, uint32_t code, int32_t size, Point at);

@@ -26,6 +26,9 @@ namespace vornel {
 
 namespace {
 
+// The words of a first ending's bracket that has none of its own.
+const std::string kFirstEnding = "1.";
+
 Rect Around(Point a, Point b, int32_t margin) {
   Rect r{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
   r.Inflate(0, margin);
@@ -42,7 +45,7 @@ int Nibble(uint32_t byte, int shift) { return static_cast<int>((byte >> shift) &
 // Legato
 
 void DrawLegato(EventDrawing& d) {
-  CMetaEvent& e = d.event;
+  const CMetaEvent& e = d.event;
   const bool notation = d.View() == EventLocation::kNotation;
   const int32_t u = d.stave.GetHalfStep();
   const Point offset = d.Offset();
@@ -60,20 +63,20 @@ void DrawLegato(EventDrawing& d) {
   GraphicUtil& g = d.G();
   Rect covered = Around({x0, y0}, {x1, y1}, std::abs(h));
   if (h == 0) {
-    g.DrawThinLine(20, e.drawColour, x0, y0, x1, y1);
+    g.DrawThinLine(20, d.Colour(), x0, y0, x1, y1);
   } else if (notation && e.text.empty()) {
     // On a staff the curve is a slur: it waits for the notes under it and keeps clear of them.
     DeferredSlur slur;
     slur.curve = {{x0, y0}, {x1, y1}, h};
     slur.anchored = false;
-    slur.colour = e.drawColour;
+    slur.colour = d.Colour();
     slur.flag = static_cast<int32_t>(style);
-    if (!d.stave.DeferSlur(slur)) g.DrawCurveBetween(h, slur.flag, x0, y0, x1, y1, e.drawColour);
+    if (!d.stave.DeferSlur(slur)) g.DrawCurveBetween(h, slur.flag, x0, y0, x1, y1, d.Colour());
   } else {
-    g.DrawCurveBetween(h, static_cast<int32_t>(style), x0, y0, x1, y1, e.drawColour);
+    g.DrawCurveBetween(h, static_cast<int32_t>(style), x0, y0, x1, y1, d.Colour());
   }
   if (!e.text.empty()) {
-    covered = UnionRect(covered, g.DrawTextAt((x0 + x1) / 2, y1 - (y1 - y0) / 2, e.text, 10, 0, e.drawColour,
+    covered = UnionRect(covered, g.DrawTextAt((x0 + x1) / 2, y1 - (y1 - y0) / 2, e.text, 10, 0, d.Colour(),
                                           TA_BASELINE | TA_CENTER));
   }
   d.Store(covered);
@@ -89,11 +92,11 @@ void DrawContinuo(EventDrawing& d) {
   const Point offset = d.Offset();
   Point at{d.rect.left + offset.x, (above ? d.rect.top - n : d.rect.bottom + n) + offset.y};
   at = PlaceTextClear(d, kFontContinuo, e.text, 1, TA_CENTER, at);
-  d.Store(DrawMetaEventText(d.Dc(), d.stave.Zoom(), kFontContinuo, at, e.text, TA_CENTER, e.drawColour));
+  d.Store(DrawMetaEventText(d.Dc(), d.stave.Zoom(), kFontContinuo, at, e.text, TA_CENTER, d.Colour()));
 }
 
 void DrawFootnote(EventDrawing& d) {
-  CMetaEvent& e = d.event;
+  const CMetaEvent& e = d.event;
   const PageDrawSettings* settings = d.stave.Settings();
   // The footnote counter and text belong to the page being drawn; without a page the
   // footnote is numbered 1.
@@ -107,7 +110,7 @@ void DrawFootnote(EventDrawing& d) {
   }
   dfLogFont font;
   font.InitFont("Arial Narrow", 80, 0);
-  font.color = d.Printing() ? 0 : e.drawColour;
+  font.color = d.Printing() ? 0 : d.Colour();
   std::string mark = "(";
   mark += FormatInt(counter - 1);
   mark += "*)";
@@ -121,7 +124,7 @@ void DrawChordName(EventDrawing& d) {
   Point at{d.rect.left + offset.x, d.rect.top - d.u + offset.y};
   at = PlaceTextClear(d, kFontChordNames, d.event.text, 1, TA_BASELINE | TA_LEFT, at);
   d.Store(DrawMetaEventText(d.Dc(), d.stave.Zoom(), kFontChordNames, at, d.event.text, TA_BASELINE | TA_LEFT,
-                            d.event.drawColour));
+                            d.Colour()));
 }
 
 void DrawHyperlink(EventDrawing& d) {
@@ -130,14 +133,14 @@ void DrawHyperlink(EventDrawing& d) {
   const Point offset = d.Offset();
   const Point at{d.rect.left + offset.x, d.rect.top - d.u + offset.y};
   dfLogFont font = PageFontOrDefault(dc, kFontComments);
-  font.color = e.drawColour;
+  font.color = d.Colour();
   Rect r = DrawHyperlinkLabel(font, e.text, static_cast<float>(d.stave.Zoom()), (e.cx & 0x1000) != 0, at.x, at.y, dc);
   if (!d.Printing()) {
     // The link's kind as an icon left of the text, on screen only.
     const int32_t gap = MulDiv(25, dc.LogPixelsX(), 254);
     const uint32_t icon = 475 + (static_cast<uint32_t>(e.cy) & 15);
     const Rect box{at.x - gap - gap / 2, at.y - gap / 2, at.x - gap / 2, at.y + gap / 2};
-    r = UnionRect(r, d.G().DrawGlyphsInRect("VornelTabFlags", GlyphText(icon), 1, e.drawColour, false, box));
+    r = UnionRect(r, d.G().DrawGlyphsInRect("VornelTabFlags", GlyphText(icon), 1, d.Colour(), false, box));
   }
   d.Store(r);
 }
@@ -155,7 +158,7 @@ void DrawPedal(EventDrawing& d) {
   const int32_t placement = (definition->tabInstrument.flagGroup >> 4) & 7;
   const int32_t y = placement == 2 ? d.rect.top - d.u : d.rect.bottom + 3 * d.u;
   const Point offset = d.Offset();
-  d.Store(d.G().DrawTextAt(d.rect.left + offset.x, y - d.u + offset.y, name, 8, 0, e.drawColour,
+  d.Store(d.G().DrawTextAt(d.rect.left + offset.x, y - d.u + offset.y, name, 8, 0, d.Colour(),
                            TA_BASELINE | TA_LEFT));
 }
 
@@ -186,7 +189,7 @@ Rect DrawDynamicLetters(EventDrawing& d, const Rect& frame, int32_t u) {
   font.lfItalic = 1;
   const FontSpec previous = dc.SelectFont(ToFontSpec(font));
   const unsigned align = dc.SetTextAlign(TA_BASELINE | TA_LEFT);
-  const COLORREF colour = dc.SetTextColor(d.event.drawColour);
+  const COLORREF colour = dc.SetTextColor(d.Colour());
   dc.TextOut(frame.left, frame.bottom, d.event.text);
   const Size extent = dc.GetTextExtent(d.event.text);
   dc.SetTextColor(colour);
@@ -197,23 +200,24 @@ Rect DrawDynamicLetters(EventDrawing& d, const Rect& frame, int32_t u) {
 
 // The head of an ending or dynamic mark in its frame, and the line after it.
 Rect DrawEndingShape(EventDrawing& d, int style, Rect frame, int32_t endX) {
-  CMetaEvent& e = d.event;
+  const CMetaEvent& e = d.event;
   GraphicUtil& g = d.G();
   DeviceContext& dc = d.Dc();
   const int32_t u = std::max(frame.Height(), 1);
   // Glyph heads (dynamics, signs) are fitted to a square twice the frame's height on it.
   const Rect square{frame.left, frame.bottom - 2 * u, frame.left + 2 * u, frame.bottom};
+  // An ending's bracket without words numbers the first ending.
+  const std::string& words = e.text.empty() && (style == 0 || style == 1) ? kFirstEnding : e.text;
   const auto text = [&](int32_t x) {
-    return DrawMetaEventText(dc, d.stave.Zoom(), kFontEndings, {x, frame.bottom}, e.text, TA_BASELINE | TA_LEFT,
-                             e.drawColour);
+    return DrawMetaEventText(dc, d.stave.Zoom(), kFontEndings, {x, frame.bottom}, words, TA_BASELINE | TA_LEFT,
+                             d.Colour());
   };
-  const auto glyph = [&](uint32_t code) { return g.DrawNotationGlyphsInRect(GlyphText(code), 1, e.drawColour, false, square); };
+  const auto glyph = [&](uint32_t code) { return g.DrawNotationGlyphsInRect(GlyphText(code), 1, d.Colour(), false, square); };
   Rect head{frame.left, frame.top, frame.left, frame.bottom};
   bool line = true;
   switch (style) {
     case 0:
     case 1:
-      if (e.text.empty()) e.text = "1.";
       head = text(frame.left + u / 3);
       if (style == 0) {
         // The bracket's line stands over the number, never through it.
@@ -248,7 +252,7 @@ Rect DrawEndingShape(EventDrawing& d, int style, Rect frame, int32_t endX) {
       line = false;
       break;
     case 10:
-      g.DrawCurveBetween(-2 * u, 1, frame.left, frame.bottom, endX, frame.bottom, e.drawColour);
+      g.DrawCurveBetween(-2 * u, 1, frame.left, frame.bottom, endX, frame.bottom, d.Colour());
       head = {frame.left, frame.bottom - 2 * u, endX, frame.bottom};
       line = false;
       break;
@@ -269,7 +273,7 @@ Rect DrawEndingShape(EventDrawing& d, int style, Rect frame, int32_t endX) {
 // own letters) on a baseline over the staff and the music under it, or under them, clear of
 // the texts drawn before it; a span (a pedal's) draws its line to the end column.
 void DrawStaffDynamic(EventDrawing& d, int index, const Rect& frame, int32_t endX) {
-  CMetaEvent& e = d.event;
+  const CMetaEvent& e = d.event;
   StaveContext& stave = d.stave;
   DeviceContext& dc = d.Dc();
   const int32_t s = d.Spacing();
@@ -313,7 +317,7 @@ void DrawStaffDynamic(EventDrawing& d, int index, const Rect& frame, int32_t end
   const bool resumed = stave.ResumingSpan();
   if (!resumed) {
     const unsigned align = dc.SetTextAlign(TA_BASELINE | TA_LEFT);
-    const COLORREF colour = dc.SetTextColor(e.drawColour);
+    const COLORREF colour = dc.SetTextColor(d.Colour());
     dc.TextOut(x, y, text);
     dc.SetTextColor(colour);
     dc.SetTextAlign(align);
@@ -332,7 +336,7 @@ void DrawStaffDynamic(EventDrawing& d, int index, const Rect& frame, int32_t end
 }  // namespace
 
 void DrawEnding(EventDrawing& d) {
-  CMetaEvent& e = d.event;
+  const CMetaEvent& e = d.event;
   GraphicUtil& g = d.G();
   const Point offset = d.Offset();
   const int32_t u = d.u;
@@ -364,8 +368,8 @@ void DrawEnding(EventDrawing& d) {
       if (number > 20) text += GlyphText(0xCA);
       text += GlyphText(0xC0 + static_cast<uint32_t>(number % 10));
     }
-    g.DrawGlyphsInRect("VornelFg", text, -1, e.drawColour, false, square);
-    g.DrawRectOutline(square, e.drawColour);
+    g.DrawGlyphsInRect("VornelFg", text, -1, d.Colour(), false, square);
+    g.DrawRectOutline(square, d.Colour());
     if ((e.cx & ~0xFF) != 0) g.DrawDashedGreyLine(10, square.right, (square.top + square.bottom) / 2, endX,
                                                   (square.top + square.bottom) / 2);
     d.Store({square.left, square.top, std::max(square.right, endX), square.bottom});
@@ -481,7 +485,7 @@ void DrawRasgueado(EventDrawing& d) {
   const int shift = (byte & 0x80) != 0 ? -static_cast<int>(byte & 0x7F) : static_cast<int>(byte & 0x7F);
   const Point to{anchor.x + e.cx * d.w, from.y + shift * d.w / 4};
   const int32_t depth = (notation ? d.Spacing() : d.Spacing() / 2) * 6 / 4;
-  d.G().DrawCurveBetween(depth, 1, from.x, from.y, to.x, to.y, e.drawColour);
+  d.G().DrawCurveBetween(depth, 1, from.x, from.y, to.x, to.y, d.Colour());
   d.Store({from.x, from.y, from.x + d.w, from.y + d.w});
 }
 

@@ -100,14 +100,15 @@ class UndraggedInk : public InkObserver {
 }  // namespace
 
 void DrawMetaEventKind(EventDrawing& d) {
-  CMetaEvent& event = d.event;
+  const CMetaEvent& event = d.event;
   DeviceContext& dc = d.Dc();
   const InkSourceScope ink(dc, InkOfKind(event.kind));
   const UndraggedInk undragged(dc, d.Offset());
   const CInstrumentDlg* definition = d.stave.Definition();
   const bool colours = d.stave.ColourOn() && definition != nullptr;
-  event.drawColour = colours ? definition->ornaments.table.colors[COrnamentTable::kMetaEvents] : 0;
-  const COLORREF oldColour = dc.SetTextColor(event.drawColour);
+  // Texts take the meta-events' colour, a legato's line and words its own (EventColour).
+  const COLORREF oldColour =
+      dc.SetTextColor(colours ? definition->ornaments.table.colors[COrnamentTable::kMetaEvents] : 0);
   const auto style = static_cast<uint32_t>(event.cx);
   switch (event.kind) {
     case CMetaEvent::kLyrics:
@@ -119,7 +120,6 @@ void DrawMetaEventKind(EventDrawing& d) {
       DrawTimeSignatureIn(d.stave, event, d.chord, {d.rect.left, d.stave.Top(), d.rect.left + d.w, d.BottomLine()});
       break;
     case CMetaEvent::kLegato:
-      if (colours) event.drawColour = definition->ornaments.table.colors[COrnamentTable::kLegatos];
       DrawLegato(d);
       break;
     case CMetaEvent::kAlfabeto:
@@ -193,7 +193,7 @@ void DrawLyricHyphen(StaveContext& stave, const CMetaEvent& syllable, const Plac
     x = (from.right + to->left - width) / 2;
   }
   dfLogFont font = PageFontOrDefault(dc, kFontLyrics);
-  font.color = syllable.drawColour;
+  font.color = EventColour(stave, syllable);
   DrawFontText("-", font, dc, TA_BASELINE | TA_LEFT, static_cast<float>(stave.Zoom()), 0, style, x, from.baseline);
 }
 
@@ -218,12 +218,12 @@ bool IsDirection(uint8_t kind) {
   return kind == CMetaEvent::kCaption || kind == CMetaEvent::kDynamics || kind == CMetaEvent::kCrescendo;
 }
 
-void DrawEventIn(StaveContext& stave, CMetaEvent& event, const nChord& chord, const Rect& rect, int32_t u) {
+void DrawEventIn(StaveContext& stave, const CMetaEvent& event, const nChord& chord, const Rect& rect, int32_t u) {
   EventDrawing d{stave, event, chord, rect, stave.Frame().columnWidth, u};
   DrawMetaEventKind(d);
 }
 
-void DrawBarSignature(StaveContext& stave, CMetaEvent& signature, nChord& bar, int32_t x) {
+void DrawBarSignature(StaveContext& stave, const CMetaEvent& signature, const nChord& bar, int32_t x) {
   const int32_t column = stave.Frame().columnWidth;
   const InkSourceScope ink(stave.Graphics().dc, InkSource::kTimeSignature);
   DrawTimeSignatureIn(stave, signature, bar, {x + column / 2, stave.Top(), x + column + column / 2, BottomLine(stave)});
@@ -231,7 +231,7 @@ void DrawBarSignature(StaveContext& stave, CMetaEvent& signature, nChord& bar, i
 
 }  // namespace
 
-void DrawAllMetaEvents(StaveContext& stave, nChord& chord, int32_t x) {
+void DrawAllMetaEvents(StaveContext& stave, const nChord& chord, int32_t x) {
   const InkSourceScope ink(stave.Graphics().dc, InkSource::kMetaGlyph);
   Rect rect = ColumnRect(stave, x);
   int32_t u = stave.Spacing();
@@ -241,19 +241,19 @@ void DrawAllMetaEvents(StaveContext& stave, nChord& chord, int32_t x) {
     rect.right = stave.GetNextColumnX();
     u = stave.GetHalfStep();
   }
-  chord.metaEvents.DrawAll([&](CMetaEvent& event) {
+  chord.metaEvents.DrawAll([&](const CMetaEvent& event) {
     if (event.kind == CMetaEvent::kLyrics && stave.DeferLyric(event, chord, rect, u)) return;
     if (IsDirection(event.kind) && stave.DeferDirection(event, chord, rect, u)) return;
     DrawEventIn(stave, event, chord, rect, u);
   });
 }
 
-void DrawLyricEvent(StaveContext& stave, CMetaEvent& event, const nChord& chord, const Rect& rect, int32_t u) {
+void DrawLyricEvent(StaveContext& stave, const CMetaEvent& event, const nChord& chord, const Rect& rect, int32_t u) {
   const InkSourceScope ink(stave.Graphics().dc, InkSource::kMetaGlyph);
   DrawEventIn(stave, event, chord, rect, u);
 }
 
-Rect DrawMetaEvent(StaveContext& stave, CMetaEvent& event, nChord& chord, int32_t x) {
+Rect DrawMetaEvent(StaveContext& stave, const CMetaEvent& event, const nChord& chord, int32_t x) {
   const Rect rect = ColumnRect(stave, x);
   // An ending over a staff waits with the directions to stand clear of the notes under it.
   const bool deferred = event.kind == CMetaEvent::kEnding && stave.DeferDirection(event, chord, rect, stave.Spacing());
@@ -261,17 +261,17 @@ Rect DrawMetaEvent(StaveContext& stave, CMetaEvent& event, nChord& chord, int32_
   return DrawnRectOf(event, stave.IsTablature() ? EventLocation::kTablature : EventLocation::kNotation);
 }
 
-Rect DrawTimeSignature(StaveContext& stave, CMetaEvent& event, const Rect& box) {
+Rect DrawTimeSignature(StaveContext& stave, const CMetaEvent& event, const Rect& box) {
   const InkSourceScope ink(stave.Graphics().dc, InkSource::kTimeSignature);
   const nChord* chord = stave.CurrentChord();
   static const nChord kNone;
   return DrawTimeSignatureIn(stave, event, chord != nullptr ? *chord : kNone, box);
 }
 
-void DrawMetaEventMarkers(StaveContext& stave, nChord& bar, int32_t x) {
+void DrawMetaEventMarkers(StaveContext& stave, const nChord& bar, int32_t x) {
   // A bar that carries a time signature shows it after the bar line; its other events are
   // drawn as a chord's. Its ending the bar line draws itself, once, with the bar's strokes.
-  bar.metaEvents.DrawAll([&](CMetaEvent& event) {
+  bar.metaEvents.DrawAll([&](const CMetaEvent& event) {
     if (event.kind == CMetaEvent::kEnding) return;
     if (event.kind == CMetaEvent::kTimeSignature) {
       DrawBarSignature(stave, event, bar, x);
@@ -281,7 +281,7 @@ void DrawMetaEventMarkers(StaveContext& stave, nChord& bar, int32_t x) {
   });
 }
 
-void DrawTimeSignatureOfBar(StaveContext& stave, nChord& bar, int32_t x) {
+void DrawTimeSignatureOfBar(StaveContext& stave, const nChord& bar, int32_t x) {
   if (CMetaEvent* signature = bar.metaEvents.Find(CMetaEvent::kTimeSignature)) DrawBarSignature(stave, *signature, bar, x);
 }
 

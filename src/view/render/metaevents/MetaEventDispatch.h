@@ -23,9 +23,9 @@ class nNotes;
 void DrawMetaEventKind(EventDrawing& d);
 // All meta-events of a chord at its column x; lyrics and directions wait for the end of the
 // stave while it draws that way.
-void DrawAllMetaEvents(StaveContext& stave, nChord& chord, int32_t x);
+void DrawAllMetaEvents(StaveContext& stave, const nChord& chord, int32_t x);
 // A lyric the stave kept for its end, in the rectangle of its chord's column.
-void DrawLyricEvent(StaveContext& stave, CMetaEvent& event, const nChord& chord, const Rect& rect, int32_t u);
+void DrawLyricEvent(StaveContext& stave, const CMetaEvent& event, const nChord& chord, const Rect& rect, int32_t u);
 // The hyphen after `syllable` (placed at `from`): in the middle of the gap to the next syllable
 // of its verse placed at `to` when they share a line (none where the gap cannot hold it), else
 // right after `from`.
@@ -33,14 +33,14 @@ void DrawLyricHyphen(StaveContext& stave, const CMetaEvent& syllable, const Plac
                      const PlacedSyllable* to);
 // One meta-event at x (the ending of a bar line, the caption of a time-signature element);
 // returns the rectangle it covered (an ending on a staff is drawn with the directions later).
-Rect DrawMetaEvent(StaveContext& stave, CMetaEvent& event, nChord& chord, int32_t x);
+Rect DrawMetaEvent(StaveContext& stave, const CMetaEvent& event, const nChord& chord, int32_t x);
 // The figures of a time signature fitted into `box`.
-Rect DrawTimeSignature(StaveContext& stave, CMetaEvent& event, const Rect& box);
+Rect DrawTimeSignature(StaveContext& stave, const CMetaEvent& event, const Rect& box);
 // The meta-event markers of a special bar line (screen only), but for its ending, which the bar
 // line draws.
-void DrawMetaEventMarkers(StaveContext& stave, nChord& bar, int32_t x);
+void DrawMetaEventMarkers(StaveContext& stave, const nChord& bar, int32_t x);
 // The time signature a bar carries, after the bar line, as DrawMetaEventMarkers draws it.
-void DrawTimeSignatureOfBar(StaveContext& stave, nChord& bar, int32_t x);
+void DrawTimeSignatureOfBar(StaveContext& stave, const nChord& bar, int32_t x);
 // The floating symbol of a note (ornament bit 7) in a box one spacing wide.
 void DrawSymbolEvent(StaveContext& stave, const nChord& chord, const nNotes& note, const Rect& box);
 
