@@ -206,9 +206,8 @@ int CTabInstrument::GetDisplayLine(int string) const {
   return string;
 }
 
-std::array<int32_t, 2> CTabInstrument::ComputeDeviceSpacing(int32_t dpiX, int32_t dpiY) {
-  deviceSpacing = {MulDiv(tabFont.staveAdjust.cx, dpiY, 254), MulDiv(tabFont.staveAdjust.cy, dpiX, 254)};
-  return deviceSpacing;
+std::array<int32_t, 2> CTabInstrument::ComputeDeviceSpacing(int32_t dpiX, int32_t dpiY) const {
+  return {MulDiv(tabFont.staveAdjust.cx, dpiY, 254), MulDiv(tabFont.staveAdjust.cy, dpiX, 254)};
 }
 
 uint32_t CTabInstrument::GetFlagGlyph(int v) const {

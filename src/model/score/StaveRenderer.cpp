@@ -44,7 +44,7 @@ int32_t MeasureStaffSpacing(DeviceContext& dc, const CNotationFont& font, int32_
   return spacing;
 }
 
-int32_t MeasureTablatureSpacing(const DeviceContext& dc, CTabInstrument& tab, int32_t zoom) {
+int32_t MeasureTablatureSpacing(const DeviceContext& dc, const CTabInstrument& tab, int32_t zoom) {
   const int32_t device = tab.ComputeDeviceSpacing(dc.LogPixelsX(), dc.LogPixelsY())[0];
   return MulDiv(device, SaneZoom(zoom), 100);
 }

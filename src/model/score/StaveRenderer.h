@@ -55,7 +55,7 @@ class StaveRenderer {
 // The line spacing of a staff: the width of the space glyph of its notation font at the zoom,
 // made even. The same for a tablature: its font's stave adjustment at the zoom.
 int32_t MeasureStaffSpacing(DeviceContext& dc, const CNotationFont& font, int32_t zoom);
-int32_t MeasureTablatureSpacing(const DeviceContext& dc, CTabInstrument& tab, int32_t zoom);
+int32_t MeasureTablatureSpacing(const DeviceContext& dc, const CTabInstrument& tab, int32_t zoom);
 
 // Lays stave frames out as the drawing renderer does (CClef::SetFrameGeometry): the staff's
 // lines are an eighth of its spacing thick, a tablature's one pixel (the page settings that

@@ -246,7 +246,7 @@ int32_t DrawTabGraceFret(StaveContext& stave, const CKey& graceKey, int step, in
 
 Rect DrawTabGraceNotes(StaveContext& stave, const CMusicPattern& pattern, const nNotes& note, uint32_t flags,
                        int32_t x) {
-  CTabInstrument* tab = stave.Stave().tabInstrument;
+  const CTabInstrument* tab = stave.Stave().tabInstrument;
   if (tab == nullptr) return {};
   const int32_t s = stave.Spacing();
   int32_t y = GetLetterBaseline(stave, note.string);
@@ -285,7 +285,7 @@ Rect DrawTabGraceNotes(StaveContext& stave, const CMusicPattern& pattern, const 
 }
 
 void DrawTabGraceChord(StaveContext& stave, const nChord& chord, bool ascending, int32_t x) {
-  CTabInstrument* tab = stave.Stave().tabInstrument;
+  const CTabInstrument* tab = stave.Stave().tabInstrument;
   if (tab == nullptr || chord.notes.empty()) return;
   DeviceContext& dc = stave.Graphics().dc;
   const int32_t s = stave.Spacing();

@@ -241,7 +241,7 @@ void StaffRenderer::DrawKeySignature(int32_t x, bool afterClef) {
 
 void StaffRenderer::DrawClefChange(const nChord& chord, int32_t x) {
   if (drawType_ != 0) return;
-  CMetaEvent* event = chord.metaEvents.Find(CMetaEvent::kClef);
+  const CMetaEvent* event = chord.metaEvents.Find(CMetaEvent::kClef);
   if (event == nullptr) return;
   const int32_t spacing = Spacing();
   const int32_t column = frame_.columnWidth;

@@ -192,7 +192,7 @@ void StaffRenderer::DrawVoiceGroups(uint16_t glyphBase, bool stemsDown) {
 
 void StaffRenderer::DrawTabFlagGroups() {
   CVoiceGroup& group = places_.voiceGroups[0];
-  CTabInstrument* tab = stave_.tabInstrument;
+  const CTabInstrument* tab = stave_.tabInstrument;
   // With individual flags every chord draws its own and mode 3 hides them all; only the beam
   // modes group them.
   if (tab == nullptr || rhythmOnStaves_ || places_.tabMode == 0 || places_.tabMode == 3 || group.size() <= 1 ||

@@ -72,7 +72,7 @@ void StaffRenderer::ComputeTimeLayout(const CVoicesArray& voices, Rect rect, int
 
 void StaffRenderer::ComputeColumnRoom(const CVoicesArray& voices, int32_t columnWidth) {
   columns_ = {columnWidth, {}};
-  CInstrumentDlg* d = stave_.definition;
+  const CInstrumentDlg* d = stave_.definition;
   if (proportional_ || d == nullptr) return;
   // The staff of a line with a tablature lays its columns out as the tablature does.
   const bool withTablature = stave_.IsTablature() || std::any_of(d->staves.begin(), d->staves.end(), [](const auto& s) {
@@ -243,7 +243,7 @@ void StaffRenderer::LayoutStave(const nChordArray& voice, int32_t columnWidth) {
   const int32_t bottomLine = frame_.area.top + (lineCount_ - 1) * Spacing();
   for (size_t i = 0; i < voice.size(); ++i) {
     elementIndex_ = i;
-    nChord* e = voice.at(i);
+    const nChord* e = voice.at(i);
     const int32_t x = static_cast<int32_t>(places_.chordPositions[i]);
     if (e == nullptr) {
       if (markers && columnsOf_ == nullptr) {

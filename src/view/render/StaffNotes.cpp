@@ -193,7 +193,7 @@ void StaffRenderer::DrawChord(const nChord& chord, int32_t x, size_t index) {
     headsLeft_ = IsTablature() ? INT32_MAX : HeadsMovedLeft(chord, upward, x);
     for (size_t k = 0; k < all; ++k) {
       const size_t i = upward ? all - 1 - k : k;
-      nNotes* note = chord.notes.at(i);
+      const nNotes* note = chord.notes.at(i);
       if (note == nullptr) continue;
       position.x = x;
       if (IsTablature()) {
@@ -284,7 +284,7 @@ int StaffRenderer::NoteStep(const nNotes& note, int pitch, uint16_t& name, char&
   return step >= 0 ? step : key_.SpellPitch(pitch, name, accidental, (note.status & 0x4) != 0);
 }
 
-void StaffRenderer::DrawNote(nNotes& note, Point& position, uint16_t rhythm, size_t noteIndex) {
+void StaffRenderer::DrawNote(const nNotes& note, Point& position, uint16_t rhythm, size_t noteIndex) {
   DeviceContext& dc = g_.dc;
   const nChord* chord = currentChord_;
   const uint16_t mark = chord != nullptr ? chord->ChordMark() : 0;
@@ -608,7 +608,7 @@ void StaffRenderer::DrawRest(uint16_t rhythm, int32_t x, int32_t y) {
 // Ornaments and fingerings
 
 void StaffRenderer::DrawFingering(const nNotes& note, int32_t x, int32_t y, const Rect& head) {
-  CInstrumentDlg* d = stave_.definition;
+  const CInstrumentDlg* d = stave_.definition;
   if (d == nullptr || d->hideOrnaments != 0) return;
   const COLORREF colour = settings_ != nullptr && settings_->colourOn
                               ? d->ornaments.table.colors[COrnamentTable::kFingerings]

@@ -108,7 +108,7 @@ void StaffRenderer::Draw(int32_t zoom, const CVoicesArray& voices, Rect& rect, i
   frame_.leftMargin = indent;
   places_.chordPositions.clear();
   drawType_ = stave_.IsTablature() ? 1 : 0;
-  CTabInstrument* tab = stave_.tabInstrument;
+  const CTabInstrument* tab = stave_.tabInstrument;
   places_.tabMode = tab != nullptr ? (tab->flagGroup & 3) : 0;
   // The percussion style of a tablature draws its own rows and flags; a staff of the same kit
   // is drum notation.
@@ -261,7 +261,7 @@ std::vector<bool> StaffRenderer::BarsWithHeldNotes(const nChordArray& held) {
 
 const nChord& StaffRenderer::EventsAt(const nChord& drawn, size_t index) const {
   if (eventsOf_ == nullptr || index >= eventsOf_->size()) return drawn;
-  nChord* lute = eventsOf_->at(index);
+  const nChord* lute = eventsOf_->at(index);
   return lute != nullptr && lute->IsChord() ? *lute : drawn;
 }
 

@@ -84,7 +84,7 @@ class StaffRenderer : public StaveContext {
 
   // ---- Notes of a staff
   void DrawElement(const nChord& element, int32_t x, size_t index);
-  void DrawNote(nNotes& note, Point& position, uint16_t rhythm, size_t noteIndex);
+  void DrawNote(const nNotes& note, Point& position, uint16_t rhythm, size_t noteIndex);
   void DrawLedgerLines(int32_t x, int32_t y, int widthMode);
   void DrawAccidental(char accidental, int32_t x, int32_t y);
   int32_t HeadsMovedLeft(const nChord& chord, bool upward, int32_t x);

@@ -10,7 +10,7 @@
 
 namespace vornel {
 
-FontSpec SelectTabFont(CTabInstrument& tab, DeviceContext& dc, bool useTablatureFont, int32_t zoom) {
+FontSpec SelectTabFont(const CTabInstrument& tab, DeviceContext& dc, bool useTablatureFont, int32_t zoom) {
   if (!useTablatureFont) {
     CNotationFont record = tab.flagsFont;
     ScaledNotationFont font(record);
@@ -24,7 +24,6 @@ FontSpec SelectTabFont(CTabInstrument& tab, DeviceContext& dc, bool useTablature
   const FontSpec previous = CreateScaledFont(font, static_cast<float>(zoom), dc);
   dc.SetTextAlign(TA_CENTER | TA_BASELINE);
   dc.SetTextColor(tab.tabFont.color);
-  tab.ComputeDeviceSpacing(dc.LogPixelsX(), dc.LogPixelsY());
   return previous;
 }
 
@@ -34,7 +33,7 @@ FontSpec CreateSmallTabFont(const CTabInstrument& tab, DeviceContext& dc, int32_
   return CreateScaledFont(small, static_cast<float>(zoom), dc);
 }
 
-int32_t MeasureLetterRise(CTabInstrument& tab, DeviceContext& dc, int32_t zoom) {
+int32_t MeasureLetterRise(const CTabInstrument& tab, DeviceContext& dc, int32_t zoom) {
   std::string text;
   const bool named = tab.tuning.lines > 0 && tab.GetFretText(tab.OpenPitch(0), 0, text) && !text.empty();
   const std::string_view open = named ? std::string_view(text) : std::string_view("a");
@@ -48,7 +47,7 @@ int32_t MeasureLetterRise(CTabInstrument& tab, DeviceContext& dc, int32_t zoom) 
   return ink.IsEmpty() ? 0 : std::max(-(ink.top + ink.bottom) / 2, 0);
 }
 
-std::optional<FontSpec> CreateFlagsFont(CTabInstrument& tab, DeviceContext& dc, int32_t zoom) {
+std::optional<FontSpec> CreateFlagsFont(const CTabInstrument& tab, DeviceContext& dc, int32_t zoom) {
   LogFont lf = tab.flagsFont.logFont;
   lf.lfFaceName = tab.flagsFont.face;
   const auto installed = InstalledFaceName(lf.lfFaceName);

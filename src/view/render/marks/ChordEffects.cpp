@@ -207,7 +207,7 @@ void ApplyChordSizeMark(StaveContext& stave, const nChord& chord) {
     stave.SelectNotationFont(marks.sizeChange);
     return;
   }
-  CTabInstrument* tab = stave.Stave().tabInstrument;
+  const CTabInstrument* tab = stave.Stave().tabInstrument;
   if (tab == nullptr) return;
   // The letters' size changes for the run; the stored size stays.
   dfLogFont letters = tab->tabFont;

@@ -186,7 +186,7 @@ std::optional<OrnamentPlacement> PlaceOrnament(StaveContext& stave, int code, in
 
 void DrawNoteOrnament(StaveContext& stave, const nNotes& note, int32_t x, int32_t y, int32_t width) {
   const InkSourceScope source(stave.Dc(), InkSource::kOrnament);
-  CInstrumentDlg* d = stave.Stave().definition;
+  const CInstrumentDlg* d = stave.Stave().definition;
   if (d == nullptr || d->hideOrnaments != 0) return;
   const int32_t s = stave.Spacing();
   if ((note.ornament & 0x80) != 0) {

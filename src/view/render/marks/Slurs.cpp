@@ -634,7 +634,7 @@ void DeferRunningTabSlur(StaveContext& stave, uint32_t slur, int course, int cho
   }
 }
 
-void DrawSlur(StaveContext& stave, nNotes& note, Point head) {
+void DrawSlur(StaveContext& stave, const nNotes& note, Point head) {
   const InkSourceScope source(stave.Dc(), InkSource::kSlur);
   const uint32_t slur = note.slur;
   const uint32_t type = SlurType(slur);
@@ -818,7 +818,7 @@ void DrawSlurCurve(StaveContext& stave, uint32_t slur, int32_t w, const nNotes& 
   DrawSlurWithNumber(stave, {from, to, lift}, colour, number);
 }
 
-void DrawStringLegato(StaveContext& stave, nNotes& note, int32_t x, int32_t y) {
+void DrawStringLegato(StaveContext& stave, const nNotes& note, int32_t x, int32_t y) {
   const nChordArray* voice = stave.Voice();
   const bool tab = stave.IsTablature();
   const int32_t s = stave.Spacing();

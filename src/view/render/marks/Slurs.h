@@ -23,7 +23,7 @@ struct TabSlurGlyphs {
 inline constexpr TabSlurGlyphs kTabSlurMarkGlyphs{};
 
 // Everything the slur word of a note at its head or letter asks for.
-void DrawSlur(StaveContext& stave, nNotes& note, Point head);
+void DrawSlur(StaveContext& stave, const nNotes& note, Point head);
 // A curve or slide to a later note, or a tie from an earlier one; w is the head width.
 void DrawSlurCurve(StaveContext& stave, uint32_t slur, int32_t w, const nNotes& note, int32_t x, int32_t y);
 // The slurs of a staff that waited for its notes, each raised or tilted as little as it takes
@@ -38,7 +38,7 @@ void DeferRunningTabSlur(StaveContext& stave, uint32_t slur, int course, int cho
 void DrawSlurArc(StaveContext& stave, int32_t startX, bool below, int32_t endX, int32_t y);
 // Slur types 3 and 4: a line along the course to the next note on it. A span not yet known
 // is learnt (at most 5 elements, 2 without such a note) and stored in the note.
-void DrawStringLegato(StaveContext& stave, nNotes& note, int32_t x, int32_t y);
+void DrawStringLegato(StaveContext& stave, const nNotes& note, int32_t x, int32_t y);
 
 // The tablature slur shapes of slur-word bits 12-14: 3 and 4 a slanted line through the
 // letter toward the neighbouring course, 7 a hold line.

@@ -287,7 +287,7 @@ void DrawTimeSignatureOfBar(StaveContext& stave, const nChord& bar, int32_t x) {
 
 void DrawSymbolEvent(StaveContext& stave, const nChord& chord, const nNotes& note, const Rect& box) {
   // The note's own floating ornament, else the chord's first.
-  CMetaEvent* event = nullptr;
+  const CMetaEvent* event = nullptr;
   for (const auto& e : chord.metaEvents) {
     if (e == nullptr || e->kind != CMetaEvent::kFloatingOrnament) continue;
     if (event == nullptr || e->referent == &note) event = e.get();

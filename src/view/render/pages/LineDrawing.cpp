@@ -45,14 +45,14 @@ int DrawInstrumentLine(const CInstrument& line, DeviceContext& dc, Rect& rect, i
 
   const int32_t count = static_cast<int32_t>(line.staves.size());
   int32_t labelWidth = 0;
-  CClef* last = nullptr;
+  const CClef* last = nullptr;
   const StaveFrame* lastFrame = nullptr;
   // Each stave stands below the ink of the staves above it: the bourdons under a tablature,
   // the low notes of a staff and the texts under them never reach into the next stave.
   const int32_t staveGap = MulDiv(MulDiv(kStaveGapTenths, dc.LogPixelsY(), 254), zoom, 100);
   std::optional<double> lowestInk;
   for (int32_t i = 0; i < count; ++i) {
-    CClef* stave = line.staves.at(static_cast<size_t>(i));
+    const CClef* stave = line.staves.at(static_cast<size_t>(i));
     if (stave == nullptr) continue;
     StavePlaces& placed = PlacesOf(*stave);
     placed.positionCode = stave_position::OfStave(static_cast<uint32_t>(code), i, count);

@@ -221,7 +221,7 @@ std::vector<DrawnLine> DrawLines(const CStaveArray& system, DeviceContext& dc, c
   double lowestInk = -1e300;
   bool drawn = false;
   for (int32_t i = 0; i < count; ++i) {
-    CInstrument* line = system.lines.at(static_cast<size_t>(i));
+    const CInstrument* line = system.lines.at(static_cast<size_t>(i));
     if (!LineShown(line)) continue;
     const int32_t code = static_cast<int32_t>(stave_position::OfLine(i, count, placement));
     PlacesOf(*line).columnCount = static_cast<int32_t>(columns);

@@ -18,7 +18,7 @@ int32_t GetDiapasonOffset(StaveContext& stave, int course) {
 }
 
 Size DrawBourdon(StaveContext& stave, const nNotes& note, int32_t x, int32_t y) {
-  CTabInstrument* tab = stave.Stave().tabInstrument;
+  const CTabInstrument* tab = stave.Stave().tabInstrument;
   if (tab == nullptr) return {};
   DeviceContext& dc = stave.Graphics().dc;
   const InkSourceScope ink(dc, InkSource::kBourdon);

@@ -35,7 +35,7 @@ struct Placement {
 
 Placement Place(StaveContext& stave, const nChord& chord, int32_t x, int32_t drop) {
   Placement placed;
-  CTabInstrument* tab = stave.Stave().tabInstrument;
+  const CTabInstrument* tab = stave.Stave().tabInstrument;
   const int count = TabCourseCount(stave);
   const uint16_t mark = chord.ChordMark();
   // A dead stroke's crosses stand in its numbers' places, with their boxes.

@@ -32,7 +32,7 @@ struct Reach {
 
 class ChordMeasure {
  public:
-  ChordMeasure(DeviceContext& dc, CInstrumentDlg& definition, int32_t zoom, int32_t columnWidth)
+  ChordMeasure(DeviceContext& dc, const CInstrumentDlg& definition, int32_t zoom, int32_t columnWidth)
       : dc_(dc), definition_(definition), tab_(definition.tabInstrument),
         spacing_(MeasureTablatureSpacing(dc, tab_, zoom)),
         courses_(std::clamp(tab_.tuning.lines, 0, static_cast<int32_t>(nTuning::kMaxCourses))),
@@ -140,8 +140,8 @@ class ChordMeasure {
   }
 
   DeviceContext& dc_;
-  CInstrumentDlg& definition_;
-  CTabInstrument& tab_;
+  const CInstrumentDlg& definition_;
+  const CTabInstrument& tab_;
   int32_t spacing_;
   int courses_;
   int32_t columnWidth_;
@@ -152,11 +152,11 @@ class ChordMeasure {
 
 // Whether anything of the voices reaches beyond its letters: strokes before bourdons, an
 // ornament beside a letter, a time signature shown.
-bool NeedsRoom(CInstrumentDlg& definition, const std::vector<const nChordArray*>& voices) {
+bool NeedsRoom(const CInstrumentDlg& definition, const std::vector<const nChordArray*>& voices) {
   const CTabInstrument& tab = definition.tabInstrument;
   const int courses = std::clamp(tab.tuning.lines, 0, static_cast<int32_t>(nTuning::kMaxCourses));
   const bool french = (tab.tabStyle & 7) == CTabInstrument::kFrench;
-  COrnamentTable& table = definition.ornaments.table;
+  const COrnamentTable& table = definition.ornaments.table;
   for (const nChordArray* voice : voices) {
     if (voice == nullptr) continue;
     for (const auto& e : *voice) {
@@ -225,7 +225,7 @@ int64_t Total(const std::vector<int64_t>& room) {
 
 }  // namespace
 
-std::vector<std::pair<int32_t, int32_t>> TabElementReach(DeviceContext& dc, CInstrumentDlg& definition, int32_t zoom,
+std::vector<std::pair<int32_t, int32_t>> TabElementReach(DeviceContext& dc, const CInstrumentDlg& definition, int32_t zoom,
                                                          const nChordArray& voice, int32_t columnWidth) {
   std::vector<std::pair<int32_t, int32_t>> reach(voice.size(), {0, 0});
   const std::unique_ptr<DeviceContext> device = CreateMeasuringDevice(&dc);
@@ -248,11 +248,11 @@ int32_t TabSignatureWidth(int32_t lines, int32_t spacing, uint32_t value, int32_
   return MulDiv(height, size + 50, 100);
 }
 
-TabColumnRoom LayTabColumnRoom(DeviceContext& dc, CInstrumentDlg& definition, int32_t zoom,
+TabColumnRoom LayTabColumnRoom(DeviceContext& dc, const CInstrumentDlg& definition, int32_t zoom,
                                const std::vector<const nChordArray*>& voices, int32_t columnWidth,
                                bool halfColumnBars, int64_t left, int64_t right) {
   TabColumnRoom columns{columnWidth, {}};
-  CTabInstrument& tab = definition.tabInstrument;
+  const CTabInstrument& tab = definition.tabInstrument;
   if (columnWidth <= 0 || !NeedsRoom(definition, voices)) return columns;
 
   // Measured on a device of its own: the drawing device keeps its state and records nothing.

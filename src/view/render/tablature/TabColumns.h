@@ -26,7 +26,7 @@ struct TabColumnRoom {
 // ornaments beside the letters and the time signatures), drawn at `zoom` on `dc` with columns
 // `columnWidth` apart from `left`, the last ending by `right` (as far as the room allows:
 // columns are narrowed by at most a quarter). The device is only read.
-TabColumnRoom LayTabColumnRoom(DeviceContext& dc, CInstrumentDlg& definition, int32_t zoom,
+TabColumnRoom LayTabColumnRoom(DeviceContext& dc, const CInstrumentDlg& definition, int32_t zoom,
                                const std::vector<const nChordArray*>& voices, int32_t columnWidth,
                                bool halfColumnBars, int64_t left, int64_t right);
 
@@ -35,7 +35,7 @@ TabColumnRoom LayTabColumnRoom(DeviceContext& dc, CInstrumentDlg& definition, in
 // `dc`: a chord's letters with the ornaments and fingerings beside them and the strokes before
 // its bourdons, a time signature shown; the least gap between ink is on the left. Nothing
 // (0, 0) for the rest.
-std::vector<std::pair<int32_t, int32_t>> TabElementReach(DeviceContext& dc, CInstrumentDlg& definition, int32_t zoom,
+std::vector<std::pair<int32_t, int32_t>> TabElementReach(DeviceContext& dc, const CInstrumentDlg& definition, int32_t zoom,
                                                          const nChordArray& voice, int32_t columnWidth);
 
 // How wide a time signature stands on a tablature of `lines` lines `spacing` apart with the

@@ -81,7 +81,7 @@ void DrawChordFlag(StaveContext& stave, const nChord& chord, int32_t x) {
 }
 
 void DrawRhythmFlag(StaveContext& stave, const nChord& chord, int32_t x, uint16_t rhythm, uint32_t tuplet) {
-  CTabInstrument* tab = stave.Stave().tabInstrument;
+  const CTabInstrument* tab = stave.Stave().tabInstrument;
   if (tab == nullptr) return;
   const InkSourceScope ink(stave.Graphics().dc, InkSource::kRhythmFlag);
   const int mode = stave.Places().tabMode;
@@ -137,7 +137,7 @@ void DrawRhythmFlag(StaveContext& stave, const nChord& chord, int32_t x, uint16_
 }
 
 void DrawRhythmMark(StaveContext& stave, const nChord& chord, int32_t x) {
-  CTabInstrument* tab = stave.Stave().tabInstrument;
+  const CTabInstrument* tab = stave.Stave().tabInstrument;
   if (tab == nullptr) return;
   const InkSourceScope ink(stave.Graphics().dc, InkSource::kRhythmFlag);
   DeviceContext& dc = stave.Graphics().dc;

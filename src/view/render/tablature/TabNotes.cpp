@@ -43,8 +43,8 @@ uint16_t CurrentMark(const StaveContext& stave) {
 }  // namespace
 
 
-void DrawTabNoteAt(StaveContext& stave, nNotes& note, Point& position, uint16_t rhythm, std::string_view fingers) {
-  CTabInstrument* tab = stave.Stave().tabInstrument;
+void DrawTabNoteAt(StaveContext& stave, const nNotes& note, Point& position, uint16_t rhythm, std::string_view fingers) {
+  const CTabInstrument* tab = stave.Stave().tabInstrument;
   if (tab == nullptr) return;
   DeviceContext& dc = stave.Graphics().dc;
   const InkSourceScope ink(dc, InkSource::kTabLetter);
@@ -117,7 +117,7 @@ void DrawTabNoteAt(StaveContext& stave, nNotes& note, Point& position, uint16_t 
 }
 
 Size DrawFretText(StaveContext& stave, const nNotes& note, Point point) {
-  CTabInstrument* tab = stave.Stave().tabInstrument;
+  const CTabInstrument* tab = stave.Stave().tabInstrument;
   const nChord* chord = stave.CurrentChord();
   if (tab == nullptr || chord == nullptr) return {};
   DeviceContext& dc = stave.Graphics().dc;

@@ -24,7 +24,7 @@ class nNotes;
 
 // One note of a tablature-type stave at position.x; position.y comes back as its letter's
 // base line.
-void DrawTabNoteAt(StaveContext& stave, nNotes& note, Point& position, uint16_t rhythm, std::string_view fingers);
+void DrawTabNoteAt(StaveContext& stave, const nNotes& note, Point& position, uint16_t rhythm, std::string_view fingers);
 // The fret text of a note at `point` (base line, centred) in its colour; returns its size.
 // A note whose fret has no text and which asks for it (status bit 1) is drawn once more on
 // the course its pitch takes; without such a course nothing is drawn.
