@@ -54,8 +54,7 @@ int32_t DrawingStaveRenderer::DrawTuningLabels(DeviceContext& dc, const CTabInst
                                                int32_t centreY) {
   // Labels are drawn at natural size (or the printer's): the spacing of the tablature font
   // on this device.
-  CTabInstrument& measured = const_cast<CTabInstrument&>(tab);
-  const int32_t spacing = measured.ComputeDeviceSpacing(dc.LogPixelsX(), dc.LogPixelsY())[0];
+  const int32_t spacing = tab.ComputeDeviceSpacing(dc.LogPixelsX(), dc.LogPixelsY())[0];
   const int32_t lines = std::clamp(tab.tuning.lines, 0, 16);
   GraphicUtil g(dc, dc.IsPrinting() ? 100 : PageZoom(dc));
   const InkSourceScope ink(dc, InkSource::kInstrumentName);

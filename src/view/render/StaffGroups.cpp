@@ -25,7 +25,7 @@ namespace {
 constexpr int kHighestMeasuredFret = 24;
 
 // How far below their base line the letters of the bottom course reach, in the letter font.
-int32_t LetterInkDepth(CTabInstrument& tab, DeviceContext& dc, int32_t zoom) {
+int32_t LetterInkDepth(const CTabInstrument& tab, DeviceContext& dc, int32_t zoom) {
   // Selecting the letter font also sets its alignment: both are put back.
   const unsigned alignment = dc.GetTextAlign();
   const FontSpec previous = SelectTabFont(tab, dc, true, zoom);
@@ -65,7 +65,7 @@ int32_t FlagGlyphRise(const CTabInstrument& tab, DeviceContext& dc, const nChord
 
 // How low the ink of the bourdons the voice writes under the lines reaches; `below` when it
 // writes none lower.
-int32_t LowestBourdonInk(StaffRenderer& stave, CTabInstrument& tab, const nChordArray* voice, int32_t below) {
+int32_t LowestBourdonInk(StaffRenderer& stave, const CTabInstrument& tab, const nChordArray* voice, int32_t below) {
   const int lines = tab.tuning.lines;
   const auto hasBourdon = [lines](const auto& e) {
     return e != nullptr && e->IsChord() &&
@@ -119,7 +119,7 @@ void StaffRenderer::MeasureNotationGlyphs() {
 // to two thirds of their length), so the stave grows no deeper than it must; what is still
 // missing lowers the flag line.
 void StaffRenderer::LowerFlagsUnderLetters() {
-  CTabInstrument& tab = *stave_.tabInstrument;
+  const CTabInstrument& tab = *stave_.tabInstrument;
   DeviceContext& dc = g_.dc;
   const int32_t s = Spacing();
   const int32_t lines = std::clamp(tab.tuning.lines, 1, static_cast<int32_t>(nTuning::kMaxCourses));

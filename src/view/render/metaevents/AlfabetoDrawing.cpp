@@ -23,7 +23,7 @@ constexpr int32_t kChartLetterTextSize = 10;
 
 // The glyph marks of diagrams are drawn in the chart's flags font at the size of a diagram
 // cell.
-std::optional<FontSpec> SelectDiagramFont(DeviceContext& dc, CTabInstrument& instrument, int32_t zoom) {
+std::optional<FontSpec> SelectDiagramFont(DeviceContext& dc, const CTabInstrument& instrument, int32_t zoom) {
   const auto font = CreateFlagsFont(instrument, dc, zoom);
   if (!font) return std::nullopt;
   return dc.SelectFont(*font);
@@ -80,14 +80,13 @@ Rect DrawAlfabetoChord(GraphicUtil& g, const CTabInstrument& instrument, const n
   const FretDiagram diagram =
       chord.LayoutFretDiagram(instrument, at.x, at.y, width, height, dc.LogPixelsX(), dc.LogPixelsY());
   if (diagram.covered.IsEmpty()) return {};
-  CTabInstrument& measured = const_cast<CTabInstrument&>(instrument);
-  const auto previous = SelectDiagramFont(dc, measured, zoom);
+  const auto previous = SelectDiagramFont(dc, instrument, zoom);
   DrawFretDiagram(g, diagram);
   if (previous) dc.SelectFont(*previous);
   return diagram.covered;
 }
 
-bool DrawAlfabetoChart(GraphicUtil& g, CTabInstrument& instrument, int32_t columns, int32_t cellWidth,
+bool DrawAlfabetoChart(GraphicUtil& g, const CTabInstrument& instrument, int32_t columns, int32_t cellWidth,
                        int32_t cellHeight) {
   DeviceContext& dc = g.dc;
   CTabInstrument chartInstrument;

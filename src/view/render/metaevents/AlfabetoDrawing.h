@@ -30,7 +30,7 @@ Rect DrawAlfabetoChord(GraphicUtil& g, const CTabInstrument& instrument, const n
 // Every letter the chart defines, from 'A' to '[', each with its diagram in a cell, `columns`
 // cells a row. False, after the message "Fatal: Cannot load notation font", when the flags
 // font cannot be made.
-bool DrawAlfabetoChart(GraphicUtil& g, CTabInstrument& instrument, int32_t columns, int32_t cellWidth,
+bool DrawAlfabetoChart(GraphicUtil& g, const CTabInstrument& instrument, int32_t columns, int32_t cellWidth,
                        int32_t cellHeight);
 
 }  // namespace vornel

@@ -127,7 +127,7 @@ class ChordInk {
       auto& widths = fretWidths_[&tab];
       auto found = widths.find(text);
       if (found == widths.end()) {
-        const FontSpec previous = SelectTabFont(const_cast<CTabInstrument&>(tab), *measuring_, true, zoom_);
+        const FontSpec previous = SelectTabFont(tab, *measuring_, true, zoom_);
         found = widths.emplace(text, measuring_->GetTextExtent(text).cx).first;
         measuring_->SelectFont(previous);
       }
