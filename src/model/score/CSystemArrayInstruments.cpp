@@ -408,7 +408,8 @@ int CSystemArray::AnalyzeVoices() {
   const size_t voice = line.selectedVoice != 0 ? 1 : 0;
   const size_t instrument = ActiveInstrumentIndex();
   for (const auto& system : systems.items()) {
-    if (instrument < system->lines.size()) system->Line(instrument)->Voice(voice).UpdateBeamGroups(numerator, denominator);
+    CInstrument* held = system != nullptr && instrument < system->lines.size() ? system->Line(instrument) : nullptr;
+    if (held != nullptr) held->Voice(voice).UpdateBeamGroups(numerator, denominator);
   }
   CInstrumentDlg& definition = *definitions.at(GatherActiveInstrumentVoices());
   definition.gathered[voice].SplitByPitch(denominator, split, highRange);

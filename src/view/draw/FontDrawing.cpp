@@ -106,15 +106,14 @@ void MatchInstalledFont(dfLogFont& font) {
   font.logFont.lfWidth = 0;
 }
 
-Rect DrawFontText(std::string_view text, dfLogFont& font, DeviceContext& dc, unsigned alignment, float zoom,
-                  int32_t fromBottom, uint32_t style, int32_t x, int32_t y, TextMetrics* metrics) {
+Rect DrawFontText(std::string_view text, const dfLogFont& description, DeviceContext& dc, unsigned alignment,
+                  float zoom, int32_t fromBottom, uint32_t style, int32_t x, int32_t y, TextMetrics* metrics) {
   if (text.empty()) return {};
   if (!(zoom >= 1.0f)) zoom = 100.0f;
   zoom = std::min(zoom, 100000.0f);
+  dfLogFont font = description;
   font.zoom = zoom;
   const COLORREF oldColour = dc.SetTextColor(font.color);
-  const int32_t oldWeight = font.logFont.lfWeight;
-  const uint8_t oldItalic = font.logFont.lfItalic;
   if (style & kTextBold) font.logFont.lfWeight = 600;
   if (style & kTextItalic) font.logFont.lfItalic = 1;
   const FontSpec oldFont = CreateScaledFont(font, zoom, dc);
@@ -178,8 +177,6 @@ Rect DrawFontText(std::string_view text, dfLogFont& font, DeviceContext& dc, uns
   dc.SelectFont(oldFont);
   dc.SetTextAlign(oldAlign);
   dc.SetTextColor(oldColour);
-  font.logFont.lfWeight = oldWeight;
-  font.logFont.lfItalic = oldItalic;
   return frame;
 }
 

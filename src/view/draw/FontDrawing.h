@@ -35,8 +35,9 @@ void MatchInstalledFont(dfLogFont& font);
 
 // Draws `text` with the description at (x, y) and returns the rectangle it occupies (its
 // frame when a box or frame is drawn). An empty text draws nothing and gives an empty
-// rectangle. `style` takes the kText bits.
-Rect DrawFontText(std::string_view text, dfLogFont& font, DeviceContext& dc, unsigned alignment, float zoom,
+// rectangle. `style` takes the kText bits. The font is scaled on a copy: the description is
+// only read.
+Rect DrawFontText(std::string_view text, const dfLogFont& description, DeviceContext& dc, unsigned alignment, float zoom,
                   int32_t fromBottom, uint32_t style, int32_t x, int32_t y, TextMetrics* metrics = nullptr);
 
 // "target|label": the label underlined at (x, y) on its baseline; when printing and asked,

@@ -65,8 +65,7 @@ int32_t Scale(int32_t pixels, uint32_t sizePercent, int32_t dpi, int32_t zoom) {
 Rect DrawCaption(DeviceContext& dc, const DIBornament& picture, int32_t zoom, const Rect& image) {
   if (picture.text.empty() || (picture.flags & CTrackText::kVisible) == 0) return {};
   const bool below = picture.captionPlacement == DIBornament::kCaptionBelow;
-  dfLogFont font = picture.font;
-  return DrawFontText(picture.text, font, dc, TA_LEFT | TA_TOP, static_cast<float>(zoom), below ? 0 : 1, 0,
+  return DrawFontText(picture.text, picture.font, dc, TA_LEFT | TA_TOP, static_cast<float>(zoom), below ? 0 : 1, 0,
                       image.left, below ? image.bottom : image.top);
 }
 
@@ -232,8 +231,7 @@ Rect DrawPictureAtPosition(DeviceContext& dc, const DIBornament& picture, int32_
 bool PrintImage(DeviceContext& dc, const DIBornament& picture, const Rect& rect) {
   if (picture.path.empty()) {
     if (!picture.text.empty()) {
-      dfLogFont font = picture.font;
-      DrawFontText(picture.text, font, dc, TA_LEFT | TA_TOP, 100.0f, 0, 0, rect.left, rect.top);
+      DrawFontText(picture.text, picture.font, dc, TA_LEFT | TA_TOP, 100.0f, 0, 0, rect.left, rect.top);
     }
     return true;
   }

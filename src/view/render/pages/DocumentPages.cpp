@@ -426,10 +426,11 @@ std::vector<SlotPlace> MeasureScreenPage(const CBriotabDoc& doc, DeviceContext& 
 bool LayOutPage(CBriotabDoc& doc, DeviceContext& dc, int32_t pageIndex) {
   PicturesOf(doc);
   if (doc.sections.empty() || (dc.IsPrinting() && doc.settings.pageSettings.printAllSections != 0)) return true;
-  const PageDrawing drawing(doc, dc);
   try {
+    if (PagesLaidOut(*doc.GetActiveSection())) return true;
     // The systems up to the page are measured first; those after it may wait.
-    if (!PagesLaidOut(*doc.GetActiveSection())) FitActiveSection(doc, dc, pageIndex, SIZE_MAX);
+    const PageDrawing drawing(doc, dc);
+    FitActiveSection(doc, dc, pageIndex, SIZE_MAX);
     return true;
   } catch (const std::exception&) {
     Prompts().ShowMessage(kPrintingError, MessageKind::kError);

@@ -49,13 +49,15 @@ void StoreDrawnTitlePage(CTitlePage& titlePage, const CPageDlg& page, DrawnLayou
 
 void StoreDrawnRichTexts(CBriotabDoc& doc, DrawnLayout& layout) {
   StoreDrawnTitlePage(doc.settings.titlePage, doc.settings.pageSettings, layout);
-  for (const auto& section : doc.sections.items()) {
-    if (section == nullptr) continue;
-    for (const auto& system : section->systems.items()) {
-      if (system == nullptr) continue;
-      if (SystemCaption* caption = system->OwnCaption(); caption != nullptr && !caption->rtfBox.text.empty()) {
-        StoreDrawn(caption->rtfBox, layout);
-      }
+  // A page on screen shows the active section alone.
+  const int32_t active = doc.sections.activeSection;
+  if (active < 0 || static_cast<size_t>(active) >= doc.sections.size()) return;
+  const CSystemArray* section = doc.sections.at(static_cast<size_t>(active));
+  if (section == nullptr) return;
+  for (const auto& system : section->systems.items()) {
+    if (system == nullptr) continue;
+    if (SystemCaption* caption = system->OwnCaption(); caption != nullptr && !caption->rtfBox.text.empty()) {
+      StoreDrawn(caption->rtfBox, layout);
     }
   }
 }

@@ -22,7 +22,8 @@ RichTextKept KeptInLayout(const CRTFTrackText& text);
 // Writes what `layout`'s drawings on screen worked out for the title page (drawn with the page
 // settings `page`) into it, and forgets it there.
 void StoreDrawnTitlePage(CTitlePage& titlePage, const CPageDlg& page, DrawnLayout& layout);
-// The same for every rich text of the document: the title page's and each system's.
+// The same for the rich texts a page on screen shows: the title page's and those of the systems
+// of the active section.
 void StoreDrawnRichTexts(CBriotabDoc& doc, DrawnLayout& layout);
 
 }  // namespace vornel

@@ -53,9 +53,7 @@ Rect DrawShown(const CTrackText& shown, const CTrackText& text, DeviceContext& d
   if (shown.text.empty() || shown.flags == 0) return {};
   const int32_t z = SaneZoom(zoom);
   const Point at = TrackTextPosition(shown, anchor, dc, z);
-  // The font is scaled on a copy: the text keeps its own.
-  dfLogFont font = shown.font;
-  const Rect drawn = DrawFontText(shown.text, font, dc, CTrackText::AlignmentOf(shown.flags),
+  const Rect drawn = DrawFontText(shown.text, shown.font, dc, CTrackText::AlignmentOf(shown.flags),
                                   static_cast<float>(dc.IsPrinting() ? 100 : z), 0, shown.flags, at.x, at.y);
   if (!dc.IsPrinting()) {
     TextPlaces& places = PlacesOf(text);
