@@ -131,6 +131,13 @@ class StaffRenderer : public StaveContext {
   void ComputeColumnRoom(const CVoicesArray& voices, int32_t columnWidth);
   void FitShiftsIntoGridSlack();
   void ComputeColumns(const nChordArray& voice, int32_t columnWidth);
+  // A meter change on the bar line that ends the system before shows at this stave's start
+  // (view/render/pages/CarriedMeters.h): the opening bar line that carries it for the stave's
+  // columns to make room after, null for none; whether the bar line at `index` of the line's
+  // voice `columns` ends it with a change the next system shows; and the sign at the start.
+  const nChord* LeadMeterBar() const;
+  bool MeterShownNext(const nChordArray& columns, size_t index) const;
+  void DrawCarriedMeter(const nChordArray& columns);
   void ComputeHighlight(const nChordArray& voice);
   void ReportFailure(const Rect& rect);
   void DrawChord(const nChord& chord, int32_t x, size_t index);
