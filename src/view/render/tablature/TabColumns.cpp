@@ -285,13 +285,20 @@ TabColumnRoom LayTabColumnRoom(DeviceContext& dc, const CInstrumentDlg& definiti
 
   std::vector<int64_t> room = RoomFor(measured, columnWidth, gap);
   if (Total(room) == 0) return columns;
-  // Columns stand closer when the room would carry the line past its end; by a quarter at most,
-  // then the room itself shrinks to what is left.
+  // Columns stand closer when the room would carry the line past its end: by a quarter, or as
+  // close as the systems were filled at (5 mm, wider where a chord's ink is), then the room
+  // itself shrinks to what is left.
   const auto fits = [&](int32_t width, const std::vector<int64_t>& r) {
     return left + EndFor(measured, width) + Total(r) <= right;
   };
   int32_t width = columnWidth;
-  const int32_t narrowest = std::max(columnWidth - columnWidth / 4, 1);
+  int32_t filledAt = MulDiv(MulDiv(kLeastTabColumnTenths, dc.LogPixelsX(), 254), zoom, 100);
+  for (const VoiceElements& voice : measured) {
+    for (const Element& e : voice) {
+      if (e.chord) filledAt = std::max(filledAt, e.reach.left + e.reach.right + gap);
+    }
+  }
+  const int32_t narrowest = std::max(std::min(columnWidth - columnWidth / 4, filledAt), 1);
   while (!fits(width, room) && width > narrowest) room = RoomFor(measured, --width, gap);
   const int64_t total = Total(room);
   const int64_t slack = std::max<int64_t>(right - left - EndFor(measured, width), 0);

@@ -18,6 +18,10 @@ class CInstrumentDlg;
 class nChord;
 class nChordArray;
 
+// A column written a column to a chord is never narrower than this, in tenths of a millimetre:
+// systems are filled at it at the least, and their columns narrowed to it at the most.
+inline constexpr int32_t kLeastTabColumnTenths = 50;
+
 struct TabColumnRoom {
   int32_t columnWidth = 0;      // how far the columns stand apart
   std::vector<int32_t> shifts;  // how far each element's column moves right; empty: none
