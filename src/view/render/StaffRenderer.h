@@ -95,6 +95,12 @@ class StaffRenderer : public StaveContext {
   // which it keeps clear of (DrawDeferredFingerings).
   void DrawFingering(const nNotes& note, int32_t x, int32_t y, const Rect& head);
   void DrawBracketMark(int32_t x, bool left);
+  // Whether the chord at `index` of the voice drawn stands alone in its beam group: a value
+  // with a flag draws it on its own stem.
+  bool DrawsOwnFlag(size_t index) const;
+  // How far up a keyboard hand's rest stands over the held voice: two spaces, and as many more
+  // as keep it clear of the heads the held voice strikes in its column.
+  int32_t RestOffsetOverHeld(uint16_t rhythm, size_t index);
   void DrawChordMetaEvents(const nChord& chord, int32_t x);
   // Hands the pending note group to the stem and beam pass (or the tablature flags).
   void FlushNoteGroup();
