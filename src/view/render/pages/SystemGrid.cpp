@@ -54,6 +54,10 @@ class ChordInk {
       // room (else it is moved above or below the head), three spaces from the chord before.
       left = HalfHead(space) + (accidental ? Units(space * 3 / 2) : 0);
       right = HalfHead(space);
+      // A dotted value's dot stands right of its head, past the flag of a value that has one.
+      if ((chord.rhythm & 8) != 0 && !chord.notes.empty()) {
+        right = Units(space * 3 / 4 + ((chord.rhythm & 7) >= 4 ? 2 * space : space));
+      }
     }
     if (tablature != nullptr && !chord.notes.empty()) {
       const int32_t w = WidestFret(chord, *tablature);
