@@ -43,6 +43,8 @@ bool StaffRenderer::MeterShownNext(const nChordArray& columns, size_t index) con
 void StaffRenderer::DrawCarriedMeter(const nChordArray& columns) {
   const int v = LineVoiceIndex(voices_, columns);
   if (v < 0) return;
+  // A keyboard hand shows it with its first voice, which draws the lute's bar lines.
+  if (keyboard_ && voice_ == &keyboard_->held) return;
   const nChord* bar = places_.carriedMeters[static_cast<size_t>(v)].get();
   if (bar == nullptr) return;
   if (stave_.enabledVoices == 2 && drawing_.index != places_.currentVoice) return;
