@@ -6,13 +6,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "TabFixtures.h"
 #include "model/ornament/COrnamentProps.h"
-#include "platform/draw/CairoDevice.h"
 #include "platform/draw/InkCollisions.h"
 #include "platform/draw/RecordingDevice.h"
 #include "platform/draw/TextFaces.h"
@@ -30,31 +28,16 @@ using testing::TabLine;
 
 nChord* Bar(TabLine& tab) { return tab.Add(std::make_unique<nChord>(nChord::kBarLine)); }
 
-struct Drawn : InkObserver {
-  void OnInk(const InkItem& item) override {
-    items.push_back(item);
-    listing.OnInk(item);
-  }
-  void OnErase(const InkItem& item) override { listing.OnErase(item); }
-  std::vector<InkItem> items;
-  InkCollisions listing;
-};
-
-// The line's tablature over its grand staff, columns 40 pixels apart from x 100.
-Drawn DrawKeyboardScore(TabLine& tab) {
+// The line's tablature over its grand staff, columns 40 pixels apart from x 100, as the
+// collision listing sees it.
+InkCollisions DrawKeyboardScore(TabLine& tab) {
   RecordingDevice dc(96, true, PangoTextEngine::Shared());
   dc.SetRecording(false);
-  Drawn ink;
+  InkCollisions ink;
   dc.SetInkObserver(&ink);
   Rect rect{100, 100, 900, 700};
   DrawInstrumentLine(*tab.line, dc, rect, 0, 60, 40, 0);
   dc.SetInkObserver(nullptr);
-  if (const char* dir = std::getenv("VORNEL_RENDER_PNG_DIR")) {
-    ImageDevice image(1000, 500, 96, 0xFFFFFF, true);
-    Rect again{100, 100, 900, 700};
-    DrawInstrumentLine(*tab.line, image, again, 0, 60, 40, 0);
-    image.WritePng(std::string(dir) + "/keyboard_score_marks.png");
-  }
   return ink;
 }
 
@@ -79,8 +62,8 @@ TEST(KeyboardScoreMarks, DotsRestsAndMarksStandClear) {
   tab.Add(3, {{3, 6}});
   tab.Add(3, {{0, 0}});
   Bar(tab);
-  const Drawn ink = DrawKeyboardScore(tab);
-  for (const auto& c : ink.listing.Find(0.3 * 96 / 25.4)) {
+  const InkCollisions ink = DrawKeyboardScore(tab);
+  for (const auto& c : ink.Find(0.3 * 96 / 25.4)) {
     const bool ours = c.first.source == InkSource::kDot || c.second.source == InkSource::kDot ||
                       c.first.source == InkSource::kRest || c.second.source == InkSource::kRest ||
                       c.first.source == InkSource::kOrnament || c.second.source == InkSource::kOrnament;
@@ -89,7 +72,7 @@ TEST(KeyboardScoreMarks, DotsRestsAndMarksStandClear) {
   // The mark stands within a column of its note's column (the seventh, x 340), on the
   // tablature and on the staff.
   size_t marks = 0;
-  for (const InkItem& item : ink.items) {
+  for (const InkCollisions::Box& item : ink.Boxes()) {
     if (item.source != InkSource::kOrnament) continue;
     ++marks;
     EXPECT_GT(item.right, 340 - 40);
