@@ -6,14 +6,17 @@
 
 #include "document/CBriotabDoc.h"
 #include "document/SectionWizard.h"
+#include "import/tab/TabMeterLines.h"
 #include "import/text/TextImportSupport.h"
 #include "model/instrument/CInstrumentDlg.h"
+#include "model/instrument/nTuning.h"
 #include "model/events/CMetaEvent.h"
 #include "model/score/CSystemArray.h"
 #include "model/voice/TabTextForm.h"
 #include "model/voice/nChordArray.h"
 #include "platform/BuildBudget.h"
 #include "platform/UserPrompts.h"
+#include "platform/text/NumberText.h"
 #include "platform/text/TexAccents.h"
 #include "platform/text/TextConversion.h"
 #include "platform/text/TextEdits.h"
@@ -176,6 +179,34 @@ bool IsSettingLine(std::string_view line) {
   return i == text.size() && line.front() == '$';
 }
 
+// An option line that sets the tuning of the source ("-tuning" and what it sets).
+constexpr std::string_view kTuningOption = "-tuning";
+
+bool IsTuningLine(std::string_view line) {
+  if (line.size() < kTuningOption.size()) return false;
+  for (size_t i = 0; i < kTuningOption.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(line[i])) != kTuningOption[i]) return false;
+  }
+  return line.size() == kTuningOption.size() || line[kTuningOption.size()] == ' ' ||
+         line[kTuningOption.size()] == '\t' || line[kTuningOption.size()] == '=';
+}
+
+// The courses of a tuning, highest first, with the octaves a musician counts (middle C is C4):
+// "G4 D4 A3 F3 C3 G2".
+std::string CourseNames(const nTuning& tuning) {
+  std::string names;
+  for (size_t c = 0; c < tuning.CoursesInUse(); ++c) {
+    const int pitch = tuning.courses[c].pitch + kCoursePitchOffset;
+    if (!names.empty()) names += ' ';
+    const std::string name = GetPitchName(pitch);
+    for (const char ch : std::string_view(name).substr(0, 2)) {
+      if (ch != ' ') names += ch;
+    }
+    names += FormatInt(pitch / 12 - 1);
+  }
+  return names;
+}
+
 }  // namespace
 
 TabImport::TabImport(CBriotabDoc& doc) : CAbcImport(doc) {}
@@ -194,6 +225,8 @@ int TabImport::ReadText(std::string_view bytes, const std::string& path) {
   guessedMeters_ = 0;
   skippedLines_ = 0;
   skippedSettings_ = 0;
+  namedMeterLines_ = 0;
+  tuningLines_.clear();
   firstSkippedText_.clear();
   rhythm_ = kTabStartRhythm;
   keptRhythm_ = kTabStartRhythm;
@@ -214,6 +247,7 @@ int TabImport::ReadText(std::string_view bytes, const std::string& path) {
   failure_.clear();
   const bool read = ReadAllPieces();
   ReportSkippedSettings();
+  ReportTuningLines();
   lines_ = nullptr;
   text_ = {};
   ClearPendingSlur();
@@ -328,12 +362,16 @@ bool TabImport::DispatchFromMeter(std::string_view line, size_t offset) {
         lines_->Seek(next);
       }
     }
-    ReadMeterLine(line);
+    ReadMeterLine(line, offset);
     return true;
   }
   const std::string_view content = WithoutLineEnd(line);
   if (IsSettingLine(content)) {
     SkipSetting(content, offset);
+    return true;
+  }
+  if (IsTuningLine(content)) {
+    NameTuningLine(content, offset);
     return true;
   }
   if (first == '{') {
@@ -604,36 +642,77 @@ bool TabImport::ReadMeterComment(std::string_view line) {
   return true;
 }
 
-void TabImport::ReadMeterLine(std::string_view line) {
-  int64_t numerator = 4;
-  int64_t denominator = 4;
-  if (line.size() > 1 && IsDigit(line[1])) {
-    size_t last = 1;
-    numerator = line[1] - '0';
-    if (line.size() > 2 && IsDigit(line[2])) {
-      const int two = (line[1] - '0') * 10 + (line[2] - '0');
-      if (two == 32) return;
-      numerator = two == 34 ? 3 : two;
-      last = 2;
+void TabImport::ReadMeterLine(std::string_view line, size_t offset) {
+  const std::string_view text = WithoutLineEnd(line);
+  const TabMeterLine meter = ReadTabMeterLine(text);
+  if (!meter.value) {
+    NameMeterLine(text, offset, "is passed over: it counts no meter");
+  } else {
+    const auto [numerator, denominator] = *meter.value;
+    const nChord* before = voice_->empty() ? nullptr : voice_->at(voice_->size() - 1);
+    nChord* change = voice_->AppendTimeSignature(numerator, denominator);
+    // The page shows the sign the line writes: "C", "c", "Sc" and "SC" the common-time sign over
+    // the 4/4 they count; "S" with one figure that figure alone, a proportional sign, over the
+    // value the line counts.
+    const std::string shown = ShownMeterSign(meter);
+    CMetaEvent* signature = change->metaEvents.Find(CMetaEvent::kTimeSignature);
+    if (shown == "C") signature->value |= CMetaEvent::kTimeSymbol;
+    if (meter.sign == TabMeterLine::Sign::kLoneFigure) signature->value |= CMetaEvent::kTimeNumeratorOnly;
+    // A bar line takes the rhythm word of the change that joins it: the bar line's own is kept
+    // (an uncounted bar line stays uncounted).
+    if (before != nullptr && before->IsBarLine()) change->rhythm = before->rhythm;
+    // What the line writes beyond the sign the page shows is named, so that nothing of it is
+    // dropped unsaid.
+    const bool signLost = meter.sign == TabMeterLine::Sign::kCommon && shown != "C";
+    if (!meter.unshown.empty() || signLost) {
+      std::string what = "is shown as " + shown + " and counted as " + FormatInt(numerator) + "/";
+      what += FormatInt(denominator);
+      what += ": ";
+      if (signLost) what += meter.unshown.empty() ? "the common-time sign is" : "the common-time sign and ";
+      if (!meter.unshown.empty()) {
+        what += "\"";
+        what += Decode8BitText(meter.unshown);
+        what += signLost ? "\" after it are" : "\" after the sign is";
+      }
+      what += " not shown";
+      NameMeterLine(text, offset, what);
     }
-    size_t pos = last + 2;
-    if (pos < line.size() && IsDigit(line[pos])) denominator = ReadBoundedNumber(line, pos);
   }
-  if (!IsAcceptedTimeSignature(numerator, denominator)) return;
-  const nChord* before = voice_->empty() ? nullptr : voice_->at(voice_->size() - 1);
-  nChord* meter = voice_->AppendTimeSignature(static_cast<int32_t>(numerator), static_cast<int32_t>(denominator));
-  // The page shows the sign the line writes: "C", "c", "Sc" and "SC" the common-time sign over
-  // the 4/4 they count; "S" with one figure that figure alone, a proportional sign, over the
-  // value the figure counts.
-  const std::string_view sign = TrimBlanks(WithoutLineEnd(line));
-  const bool common = sign == "C" || sign == "c" || sign == "Sc" || sign == "SC";
-  const bool lone = sign.size() == 2 && sign[0] == 'S' && IsDigit(sign[1]);
-  CMetaEvent* signature = meter->metaEvents.Find(CMetaEvent::kTimeSignature);
-  if (common) signature->value |= CMetaEvent::kTimeSymbol;
-  if (lone) signature->value |= CMetaEvent::kTimeNumeratorOnly;
-  // A bar line takes the rhythm word of the change that joins it: the bar line's own is kept
-  // (an uncounted bar line stays uncounted).
-  if (before != nullptr && before->IsBarLine()) meter->rhythm = before->rhythm;
+  // A chord written after the sign is read as the chord line it is.
+  if (!meter.chord.empty()) ReadChordLine(meter.chord, offset);
+}
+
+void TabImport::NameTuningLine(std::string_view line, size_t offset) {
+  if (tuningLines_.size() >= kNamedWarnings) return;
+  tuningLines_.emplace_back(LineAt(offset), std::string(line));
+}
+
+void TabImport::ReportTuningLines() {
+  // Named once the music is read: the courses its bourdons added are part of the tuning it is
+  // read in.
+  for (const auto& [number, line] : tuningLines_) {
+    std::string_view tuning = TrimBlanks(std::string_view(line).substr(kTuningOption.size()));
+    if (!tuning.empty() && tuning.front() == '=') tuning = TrimBlanks(tuning.substr(1));
+    std::string text = "warning: " + source_ + ": line " + std::to_string(number) + ": \"";
+    text += Decode8BitText(line);
+    text += "\" sets the source's tuning";
+    if (!tuning.empty()) {
+      text += " (";
+      text += Decode8BitText(tuning);
+      text += ")";
+    }
+    text += ", which is not read: the music is read in the tuning of its instrument, ";
+    text += CourseNames(definition_->tabInstrument.tuning);
+    text += ", and sounds as that tuning gives it";
+    ImportWarning(text);
+  }
+  tuningLines_.clear();
+}
+
+void TabImport::NameMeterLine(std::string_view line, size_t offset, const std::string& what) {
+  if (namedMeterLines_++ >= kNamedWarnings) return;
+  ImportWarning("warning: " + source_ + ": line " + std::to_string(LineAt(offset)) + ": the meter line \"" +
+                Decode8BitText(line) + "\" " + what);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -796,6 +875,11 @@ void TabImport::ReportSkippedSettings() {
     const size_t more = skippedSettings_ - kNamedWarnings;
     ImportWarning("warning: " + source_ + ": " + std::to_string(more) + " more of the typesetter's settings " +
                   (more == 1 ? "is" : "are") + " not read");
+  }
+  if (namedMeterLines_ > kNamedWarnings) {
+    const size_t more = namedMeterLines_ - kNamedWarnings;
+    ImportWarning("warning: " + source_ + ": " + std::to_string(more) + " more meter " + (more == 1 ? "line writes" : "lines write") +
+                  " what the page does not show");
   }
   if (guessedMeters_ > kNamedWarnings) {
     const size_t more = guessedMeters_ - kNamedWarnings;

@@ -132,7 +132,17 @@ class TabImport : public CAbcImport {
   // The value the lines from `from` to the next bar line add up to in the meter detection; -1
   // when no bar line follows.
   int64_t MeasureBar(size_t from);
-  void ReadMeterLine(std::string_view line);
+  // A meter line at `offset`: its time signature, then the chord written after its sign. What
+  // the line writes that the page cannot show is named (NameMeterLine).
+  void ReadMeterLine(std::string_view line, size_t offset);
+  // Names a meter line in a warning, the first few one by one; ReportSkippedSettings counts the
+  // others.
+  void NameMeterLine(std::string_view line, size_t offset, const std::string& what);
+  // An option line that sets the source's tuning ("-tuning ..."): the tuning is not read, and
+  // once the music is read a warning names the one it writes and the one the music is read in
+  // (ReportTuningLines).
+  void NameTuningLine(std::string_view line, size_t offset);
+  void ReportTuningLines();
   // The chords of a chord line; a line no form reads is skipped.
   void ReadChordLine(std::string_view line, size_t offset);
   // The chord a text gives when the rhythm held before it is `held`: nothing when its frets
@@ -199,6 +209,9 @@ class TabImport : public CAbcImport {
   // Lines skipped as unreadable, and the first of them.
   size_t skippedLines_ = 0;
   size_t skippedSettings_ = 0;
+  size_t namedMeterLines_ = 0;
+  // The tuning lines met (their line numbers and texts), the first few.
+  std::vector<std::pair<size_t, std::string>> tuningLines_;
   // Warnings of one kind named one by one before the rest are counted in one line.
   static constexpr size_t kNamedWarnings = 10;
   // Why the current piece's meter was not found ("line 7: ..."), and the pieces read in 4/4 so.
