@@ -373,6 +373,9 @@ class CBriotabView : public MSJSuperView, private DocumentObserver {
   // edge, in column widths) it waits to be put on once the page is laid out at a new zoom.
   int32_t selectionZoom_ = 0;
   std::optional<std::pair<double, double>> selectionColumns_;
+  // The selection as GetSelectionRect last snapped it: a band already snapped is not snapped
+  // again.
+  Rect snappedSelection_;
   // The rubber band while the left button drags, or while a legato's band is drawn.
   bool banding_ = false;
   bool legatoBand_ = false;
