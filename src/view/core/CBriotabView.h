@@ -179,6 +179,10 @@ class CBriotabView : public MSJSuperView, private DocumentObserver {
   // selection cleared) when the line has no columns or the selection is narrower than half
   // a column.
   Rect GetSelectionRect();
+  // A key queued behind a repaint is handled as if the repaint had come: when the active stave
+  // has no place in the layout yet (an undo or redo put new staves in), the page shown is laid
+  // out first, so that the caret moves over the columns the repaint will show.
+  void LayOutBeforeInput();
   // Where this view's drawing put the staves' columns and note groups: the caret, a click and a
   // selection go by it.
   const DrawnLayout& Layout() const { return layout_; }
@@ -277,6 +281,10 @@ class CBriotabView : public MSJSuperView, private DocumentObserver {
   // What the systems of the page shown take, measured as its drawing measures them (see
   // drawnPlaces_).
   std::vector<SlotPlace> MeasureShownPage();
+  // Lays the page shown out as the window's paint will, on a device like the window's, without
+  // painting: the staves of a page the window has not painted yet get their places at once,
+  // for the caret, the status bar and the scrolling that follow a jump there.
+  void LayOutShownPage();
   // Gives the active layout the window and the paper this view shows, so that what is
   // measured for it outside its paint, on a device like the window's, stands on its page.
   void LendPage() const;
