@@ -97,9 +97,17 @@ TEST(KeyboardScoreMeter, TheTablatureKeepsItsMeterWhicheverStaveWasClicked) {
   const std::vector<Step> steps = {
       {"the treble staff clicked", [&] { rig.Click(1); }},
       {"the bass staff clicked", [&] { rig.Click(2); }},
-      {"undone", [&] { rig.view.Commands().Execute(view::CommandEvent{cmd::kUndo, std::nullopt, {}}); }},
+      {"undone",
+       [&] {
+         ASSERT_TRUE(rig.doc->CanUndo());
+         rig.doc->OnEditUndo();
+       }},
       {"the tablature clicked", [&] { rig.Click(0); }},
-      {"redone", [&] { rig.view.Commands().Execute(view::CommandEvent{cmd::kRedo, std::nullopt, {}}); }},
+      {"redone",
+       [&] {
+         ASSERT_TRUE(rig.doc->CanRedo());
+         rig.doc->OnEditRedo();
+       }},
   };
   for (const Step& step : steps) {
     step.act();
