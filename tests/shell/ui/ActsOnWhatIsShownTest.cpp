@@ -1,11 +1,15 @@
-// A band dragged with the mouse over the columns of an imported lute lesson that are not
-// evenly spaced: Cut takes out the chords the band encloses, the ones the clipboard then holds,
-// and "Divide flag values" from the ribbon halves those chords, not the ones further right.
+// The window acts on what it shows, as a user drives it: a band dragged with the mouse over the
+// columns of an imported lute lesson that are not evenly spaced is what Cut and the ribbon's
+// "Divide flag values" change; Find bar to a bar on a later page draws the caret there and
+// scrolls it into sight at once, the status bar saying where it stands; a key pressed right
+// after Ctrl+Z, before the repaint, is handled in its turn.
 
 #include <gtest/gtest.h>
+#include <wx/statusbr.h>
 #include <wx/uiaction.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +20,7 @@
 #include "shell/ui/RealInput.h"
 #include "shell/ui/RibbonInput.h"
 #include "support/ScriptedPrompts.h"
+#include "view/LongTabSection.h"
 #include "view/LuteLessons.h"
 #include "view/SectionEvents.h"
 #include "view/entry/ChordClipboard.h"
@@ -25,15 +30,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct SelectionBand : ::testing::Test {
+struct ActsOnWhatIsShown : ::testing::Test {
   testing::TemporaryHome home;
   testing::ScriptedPrompts prompts;
-  SelectionBand() { fs::create_directories(home.Path() + "Documents/VornelFiles"); }
+  ActsOnWhatIsShown() { fs::create_directories(home.Path() + "Documents/VornelFiles"); }
 
-  std::string Lessons() {
-    const std::string path = home.Path() + "Lessons.btxml";
-    const std::unique_ptr<CVornelTabDoc> doc = testing::LuteLessonsDocument();
+  std::string Save(const std::unique_ptr<CVornelTabDoc>& doc, const std::string& name) {
     EXPECT_NE(doc, nullptr);
+    const std::string path = home.Path() + name;
     EXPECT_TRUE(SaveDocumentFile(*doc, path));
     return path;
   }
@@ -62,8 +66,8 @@ std::vector<std::string> ColumnTexts(view::CBriotabView& view, int64_t first, in
   return texts;
 }
 
-TEST_F(SelectionBand, CutAndTheRibbonActOnTheChordsTheBandEncloses) {
-  EditorRun run(home, {Lessons()});
+TEST_F(ActsOnWhatIsShown, CutAndTheRibbonActOnTheChordsABandEncloses) {
+  EditorRun run(home, {Save(testing::LuteLessonsDocument(), "Lessons.btxml")});
   CMainFrame& frame = run.Frame();
   view::ScoreCanvas& canvas = testing::ActiveScore(frame);
   view::CBriotabView& view = canvas.View();
@@ -102,6 +106,68 @@ TEST_F(SelectionBand, CutAndTheRibbonActOnTheChordsTheBandEncloses) {
   change = testing::Changed(before, testing::SectionEvents(section));
   EXPECT_EQ(change.touched, band);
   EXPECT_TRUE(change.added.empty());
+}
+
+std::string CaretPaneText(CMainFrame& frame) { return frame.GetStatusBar()->GetStatusText(2).utf8_string(); }
+
+TEST_F(ActsOnWhatIsShown, FindBarDrawsTheCaretOnALaterPageAtOnce) {
+  // A long piece of one section: bars of four chords over several pages.
+  EditorRun run(home, {Save(testing::LongSectionDocument(1200), "Long.btxml")});
+  CMainFrame& frame = run.Frame();
+  view::ScoreCanvas& canvas = testing::ActiveScore(frame);
+  view::CBriotabView& view = canvas.View();
+  std::vector<int32_t> starts;
+  const int32_t bars = view.ActiveSection()->GetSystemStartBars(starts);
+  ASSERT_GT(bars, 100);
+
+  prompts.QueueNumber(bars - 20);
+  ClickRibbonButton(frame, cmd::kFindBar);
+  ASSERT_GT(view.State().pageIndex, 0);
+  // The caret stands on the active stave as the window drew it, in the window.
+  const StaveFrame& placed = view.Layout().FrameOf(*view.ActiveStave());
+  const Rect caret = view.CaretRect();
+  ASSERT_NE(view.Caret(), view::CaretKind::kNone);
+  EXPECT_GE(caret.top, placed.area.top - placed.lineSpacing);
+  EXPECT_LE(caret.bottom, placed.area.bottom + placed.lineSpacing);
+  const Rect shown = view.LogicalToClient(caret);
+  const wxSize client = canvas.GetClientSize();
+  EXPECT_TRUE(shown.top >= 0 && shown.bottom <= client.y && shown.left >= 0 && shown.right <= client.x)
+      << shown.left << "," << shown.top << " in " << client.x << "x" << client.y;
+  // The status bar says where it stands, and a repaint changes neither.
+  const std::string status = CaretPaneText(frame);
+  EXPECT_NE(status.find("[" + std::to_string(view.ActiveStave()->cursorColumn) + "]"), std::string::npos) << status;
+  ASSERT_TRUE(testing::Repainted(canvas));
+  EXPECT_EQ(view.CaretRect(), caret);
+  EXPECT_EQ(CaretPaneText(frame), status);
+}
+
+TEST_F(ActsOnWhatIsShown, AKeyRightAfterCtrlZIsHandled) {
+  EditorRun run(home, {Save(testing::LuteLessonsDocument(), "Lessons.btxml")});
+  CMainFrame& frame = run.Frame();
+  view::ScoreCanvas& canvas = testing::ActiveScore(frame);
+  view::CBriotabView& view = canvas.View();
+  const auto column = [&] { return view.ActiveStave()->cursorColumn; };
+  ASSERT_TRUE(testing::PressKeyHandled(WXK_END));
+  const int32_t end = column();
+  ASSERT_GT(end, 0);
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    // A chord copied and pasted at the start: a step to undo.
+    ASSERT_TRUE(testing::PressKeyHandled(WXK_HOME));
+    ASSERT_TRUE(testing::PressKeyHandled(WXK_RIGHT));
+    ASSERT_TRUE(testing::PressKeyHandled('C', wxMOD_CONTROL));
+    ASSERT_TRUE(testing::PressKeyHandled('V', wxMOD_CONTROL));
+    ASSERT_TRUE(testing::PressKeyHandled(WXK_HOME));
+    ASSERT_TRUE(testing::Repainted(canvas));
+    ASSERT_EQ(column(), 0);
+    // Ctrl+Z and End sent together: End comes before the repaint.
+    ASSERT_TRUE(testing::KeysHandled(2, [](wxUIActionSimulator& input) {
+      input.Char('Z', wxMOD_CONTROL);
+      input.Char(WXK_END);
+    }));
+    EXPECT_EQ(column(), end);
+    ASSERT_TRUE(testing::Repainted(canvas));
+  }
 }
 
 }  // namespace
