@@ -344,6 +344,25 @@ void CBriotabView::LendPage() const {
   active.pageRect = own.pageRect;
 }
 
+void CBriotabView::LayOutShownPage() {
+  if (doc_.sections.empty()) return;
+  const LayoutBinding bound(layout_);
+  RecordingDevice like(Window().Resolution().cy, false, PangoTextEngine::Shared());
+  like.SetRecording(false);
+  like.SetExtent(Window().ClientSize());
+  OnPrepareDC(like);
+  LendPage();
+  DrawPage(doc_, like, state_.pageIndex);
+}
+
+void CBriotabView::LayOutBeforeInput() {
+  const CClef* stave = ActiveStave();
+  if (stave == nullptr || layout_.FrameOf(*stave).columnWidth > 0) return;
+  // What the paint does first: an edit may have left the active system on another page.
+  if (std::exchange(followActiveSystem_, false)) ResetPageIndexToActiveSystem();
+  LayOutShownPage();
+}
+
 std::vector<SlotPlace> CBriotabView::MeasureShownPage() {
   // A device like the window's: the systems the drawing measured are recalled, not measured
   // again.

@@ -179,6 +179,10 @@ class CBriotabView : public MSJSuperView, private DocumentObserver {
   // selection cleared) when the line has no columns or the selection is narrower than half
   // a column.
   Rect GetSelectionRect();
+  // A key queued behind a repaint is handled as if the repaint had come: when the active stave
+  // has no place in the layout yet (an undo or redo put new staves in), the page shown is laid
+  // out first, so that the caret moves over the columns the repaint will show.
+  void LayOutBeforeInput();
   // Where this view's drawing put the staves' columns and note groups: the caret, a click and a
   // selection go by it.
   const DrawnLayout& Layout() const { return layout_; }
@@ -277,6 +281,10 @@ class CBriotabView : public MSJSuperView, private DocumentObserver {
   // What the systems of the page shown take, measured as its drawing measures them (see
   // drawnPlaces_).
   std::vector<SlotPlace> MeasureShownPage();
+  // Lays the page shown out as the window's paint will, on a device like the window's, without
+  // painting: the staves of a page the window has not painted yet get their places at once,
+  // for the caret, the status bar and the scrolling that follow a jump there.
+  void LayOutShownPage();
   // Gives the active layout the window and the paper this view shows, so that what is
   // measured for it outside its paint, on a device like the window's, stands on its page.
   void LendPage() const;
@@ -373,6 +381,9 @@ class CBriotabView : public MSJSuperView, private DocumentObserver {
   // edge, in column widths) it waits to be put on once the page is laid out at a new zoom.
   int32_t selectionZoom_ = 0;
   std::optional<std::pair<double, double>> selectionColumns_;
+  // The selection as GetSelectionRect last snapped it: a band already snapped is not snapped
+  // again.
+  Rect snappedSelection_;
   // The rubber band while the left button drags, or while a legato's band is drawn.
   bool banding_ = false;
   bool legatoBand_ = false;

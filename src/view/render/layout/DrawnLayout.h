@@ -198,6 +198,8 @@ class DrawnLayout : public DrawnColumns, public DrawnEvents, public DrawnLines, 
   // widths; on the even grid when the drawing did not place `voice`).
   int64_t ColumnX(const CClef& stave, int32_t voiceIndex, const nChordArray& voice, int64_t column) const;
   int64_t ColumnAt(const CClef& stave, int32_t voiceIndex, const nChordArray& voice, int64_t x) const override;
+  Run ColumnsWithin(const CClef& stave, int32_t voiceIndex, const nChordArray& voice, int64_t left,
+                    int64_t right) const override;
 
   // The system's places, made empty when it has none; what its last drawing left.
   SystemPlaces& Places(const CStaveArray& system);
