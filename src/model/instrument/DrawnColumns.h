@@ -19,6 +19,9 @@ class DrawnColumns {
   // `x` (past the voice's end, counted on in column widths), or -1 when the drawing did not
   // place `voice` or `x` is left of its first column by more than half a column.
   virtual int64_t ColumnAt(const CClef& stave, int32_t voiceIndex, const nChordArray& voice, int64_t x) const = 0;
+  // Where column `column` of `voice` was drawn (past the voice's end, counted on in column
+  // widths; on the grid of column widths where the drawing did not place `voice`).
+  virtual int64_t ColumnX(const CClef& stave, int32_t voiceIndex, const nChordArray& voice, int64_t column) const = 0;
 };
 
 }  // namespace vornel
