@@ -75,6 +75,7 @@ std::string WriteTitledBook(const std::string& path) {
 
 // The title page of such a book centred with the ribbon's button: every text stands in the
 // middle of the page's width, at the height it stood at, on the paper and clear of the others.
+// The title and author stand there once, as the title page's own.
 TEST_F(TitlePageKeys, CenterAllKeepsEveryElementOnThePaperAndApart) {
   EditorRun run(home, {WriteTitledBook(home.Path() + "Book.btxml")});
   CMainFrame& frame = run.Frame();
@@ -85,13 +86,13 @@ TEST_F(TitlePageKeys, CenterAllKeepsEveryElementOnThePaperAndApart) {
   ASSERT_TRUE(testing::Repainted(canvas));
   CDocumentSettings& settings = frame.ActiveChild()->Document().settings;
   CTitlePage& titlePage = settings.titlePage;
-  const std::vector<CTrackText*> texts = {&settings.Text(CDocumentSettings::kTitle),
-                                          &settings.Text(CDocumentSettings::kAuthor),
-                                          &titlePage.Text(CTitlePage::kTitle), &titlePage.Text(CTitlePage::kAuthor)};
+  const std::vector<CTrackText*> texts = {&titlePage.Text(CTitlePage::kTitle), &titlePage.Text(CTitlePage::kAuthor)};
   // The title page view keeps where it drew in its own layout.
   auto* titleCanvas = dynamic_cast<view::TitlePageCanvas*>(&canvas);
   ASSERT_NE(titleCanvas, nullptr);
   const DrawnLayout& layout = titleCanvas->View().Layout();
+  EXPECT_TRUE(layout.DrawnRect(settings.Text(CDocumentSettings::kTitle)).IsEmpty());
+  EXPECT_TRUE(layout.DrawnRect(settings.Text(CDocumentSettings::kAuthor)).IsEmpty());
   std::vector<int32_t> heights;
   for (const CTrackText* text : texts) {
     ASSERT_FALSE(layout.DrawnRect(*text).IsEmpty()) << text->text;
