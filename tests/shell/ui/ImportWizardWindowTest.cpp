@@ -33,7 +33,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::ClickCentre;
-using testing::PressKey;
 using testing::Pump;
 
 // A galliard in 3/4 by its first bar, without a meter line.
@@ -73,19 +72,8 @@ struct ImportWizardWindow : ::testing::Test {
       ClickCentre(*window->FindWindow(wxID_FORWARD));
       Pump();
     });
-    testing::OnNextMenu pick([](wxMenu& menu) {
-      int steps = 0;
-      for (const wxMenuItem* item : menu.GetMenuItems()) {
-        if (item->IsSeparator()) continue;
-        ++steps;
-        if (item->GetItemLabelText() == "Import a W. Cripps Tab file...") break;
-      }
-      for (int i = 0; i < steps; ++i) PressKey(WXK_DOWN);
-      PressKey(WXK_RETURN);
-    });
     prompts.QueueFile(piece);
-    ClickRibbonMenuButton(frame, "File", 2);
-    Pump();
+    ASSERT_TRUE(ChooseRibbonMenuEntry(frame, "File", 2, "Import a W. Cripps Tab file..."));
     ASSERT_EQ(driver.opened, std::vector<std::string>{"Add new section wizard"});
   }
 };

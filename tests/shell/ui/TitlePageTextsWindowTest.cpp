@@ -15,7 +15,6 @@
 #include "document/CTitlePage.h"
 #include "document/CVornelTabDoc.h"
 #include "document/DocumentFiles.h"
-#include "document/dialogs/DocumentInformation.h"
 #include "platform/commands/CommandCatalogue.h"
 #include "platform/draw/RecordingDevice.h"
 #include "shell/ShellFixtures.h"
@@ -47,18 +46,6 @@ struct TitlePageTextsWindow : ::testing::Test {
 const std::vector<std::string> kTexts = {"Pavana prima", "A. Newcomer", "Cambridge, MS Dd.2.11",
                                          "Entabulated by B. Scribe", "(c) 2024 The Lute Society"};
 
-std::string WriteBook(const std::string& path) {
-  CVornelTabDoc doc;
-  doc.OnNewDocument();
-  doc.settings.SetUpNewTitlePage();
-  DocumentInformationFields fields;
-  fields.Load(doc.settings);
-  for (size_t i = 0; i < kTexts.size(); ++i) fields.texts[i] = kTexts[i];
-  fields.Store(doc.settings);
-  EXPECT_TRUE(SaveDocumentFile(doc, path));
-  return path;
-}
-
 // The texts the first printed page shows, each as one line (a text broken into lines joined
 // again with blanks).
 std::vector<std::string> PrintedTexts(view::CBriotabView& view) {
@@ -82,7 +69,7 @@ size_t Count(const std::vector<std::string>& texts, const std::string& text) {
 }
 
 TEST_F(TitlePageTextsWindow, EveryTextPrintsAndExcludeStaysTheUsers) {
-  EditorRun run(home, {WriteBook(home.Path() + "Book.btxml")});
+  EditorRun run(home, {WriteTitledBook(home.Path() + "Book.btxml", kTexts)});
   CMainFrame& frame = run.Frame();
   CDocumentSettings& settings = frame.ActiveChild()->Document().settings;
   // "Print title page" ticked in the title page's settings; "Exclude document metadata" left
