@@ -305,8 +305,11 @@ class CBriotabDoc {
   // A fret typed past the last chord of the active line's selected voice: entered as InputFret
   // enters it, then the active system is cut into bars of the meter, so that the new chord
   // opens a bar of its own once the bar before it is full, and the bars after it are numbered
-  // on. The cursor stays on the chord.
-  nChord* InputFretAtEnd(char key, uint16_t rhythmWord, bool clear, const DrawnFrames& frames);
+  // on. The cursor stays on the chord. A cursor past the place right after the voice's last
+  // event puts the chord at the time its column stands for, as `drawn` placed it, rests
+  // before it (CInstrument::RestUpToCursor).
+  nChord* InputFretAtEnd(char key, uint16_t rhythmWord, bool clear, const DrawnFrames& frames,
+                         const DrawnColumns* drawn = nullptr);
   nChord* InputPianoNote(int pitch, uint16_t rhythmWord);
   nChord* ApplyBourdon(char letter, int bourdon, uint16_t rhythmWord);
   int InsertAlfabetoChord(char letter, uint16_t rhythmWord, bool keepEvent);

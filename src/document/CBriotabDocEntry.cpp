@@ -177,13 +177,19 @@ nChord* CBriotabDoc::InputFret(char key, uint16_t rhythmWord, bool clear, const 
   return chord;
 }
 
-nChord* CBriotabDoc::InputFretAtEnd(char key, uint16_t rhythmWord, bool clear, const DrawnFrames& frames) {
+nChord* CBriotabDoc::InputFretAtEnd(char key, uint16_t rhythmWord, bool clear, const DrawnFrames& frames,
+                                    const DrawnColumns* drawn) {
   CInstrument* line = GetActiveInstrument();
   if (line == nullptr) return nullptr;
   SaveActivePageSnapshot(true);
   const size_t before = line->GetSelectedVoice().size();
+  const bool rested = line->RestUpToCursor(drawn);
   nChord* chord = line->InputKeyAtCursor(key, rhythmWord, clear, frames);
-  if (chord == nullptr) return nullptr;
+  if (chord == nullptr) {
+    // The rests up to the cursor's time stay, the time the letter was typed at.
+    if (rested) NotifyChanged(RebarActive(*this));
+    return nullptr;
+  }
   const size_t entered = line->GetSelectedVoice().size();
   int hint = RebarActive(*this);
   // No bar line came or went: the chord alone changed, as a fret typed elsewhere changes it.

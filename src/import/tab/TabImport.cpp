@@ -274,8 +274,10 @@ void TabImport::StartVoice() {
 }
 
 void TabImport::ClearPieceTexts() {
-  SetSectionName("");
-  SetSectionAuthor("");
+  if (!keepChoices_) {
+    SetSectionName("");
+    SetSectionAuthor("");
+  }
   pieceHasMusic_ = false;
   pieceBegun_ = false;
   pieceNamed_ = false;
@@ -285,7 +287,14 @@ void TabImport::ClearPieceTexts() {
 
 bool TabImport::ReadAllPieces() {
   const size_t start = lines_->Tell();
+  const int32_t numerator = section_->numerator;
+  const int32_t denominator = section_->denominator;
   if (!DetectMeter()) return false;
+  // A section the wizard answered keeps the meter the user left or chose.
+  if (keepChoices_) {
+    section_->numerator = numerator;
+    section_->denominator = denominator;
+  }
   lines_->Seek(start);
   while (DispatchLine()) {
   }
@@ -383,11 +392,7 @@ bool TabImport::DispatchFromMeter(std::string_view line, size_t offset) {
     }
     // The document's heading of a file the TAB export wrote stands above the tuning line.
     if (IsDocumentHeading(offset)) return true;
-    const std::string text = HeadingText(Decode8BitText(content));
-    const size_t slash = text.find('/');
-    Heading parts{std::string(TrimBlanks(std::string_view(text).substr(0, slash))),
-                  slash == std::string::npos ? std::string()
-                                             : std::string(TrimBlanks(std::string_view(text).substr(slash + 1)))};
+    const Heading parts = HeadingOf(content);
     // Blank headings ("{ }") make room; after a piece's end one begins the next, untitled.
     if (parts.name.empty() && parts.source.empty() && !pieceEnded_) {
       pieceHeaded_ = true;
@@ -465,7 +470,7 @@ bool TabImport::ReadHeading(const Heading& heading) {
   }
   ClosePiece();
   FinishSection();
-  if (!StartNextPiece()) return false;
+  if (!StartNextPiece(heading.name)) return false;
   lines_->Seek(resume);
   ApplyHeading(heading);
   return true;
@@ -491,7 +496,7 @@ void TabImport::ApplyHeading(const Heading& heading) {
   // The first name names the piece; the names after it and every source are its author text,
   // which the section heading prints beside the title.
   if (!pieceNamed_ && !heading.name.empty()) {
-    SetSectionName(heading.name);
+    if (!keepChoices_) SetSectionName(heading.name);
     pieceNamed_ = true;
   } else {
     AppendSource(heading.name);
@@ -506,9 +511,17 @@ void TabImport::AppendSource(std::string_view text) {
   author += text;
 }
 
-bool TabImport::StartNextPiece() {
+bool TabImport::StartNextPiece(std::string_view name) {
   ClearPendingSlur();
-  CSystemArray* added = AddSectionWithWizard(doc_);
+  // The wizard proposes what the next piece's reading finds: its name, and the meter its first
+  // bar measures. A piece that no two bar lines measure is read all the same, in 4/4; its music
+  // and what follows are kept.
+  SectionProposal proposal;
+  proposal.name = name.empty() ? NextHeadingName() : std::string(name);
+  const FoundMeter meter = FindMeter();
+  proposal.numerator = meter.found ? meter.numerator : 4;
+  proposal.denominator = meter.found ? meter.denominator : 4;
+  CSystemArray* added = AddSectionWithWizard(doc_, &proposal);
   if (added == nullptr) {
     // The pieces read so far stand; the import ends here.
     wizardCancelled_ = true;
@@ -517,19 +530,75 @@ bool TabImport::StartNextPiece() {
   addedSections_.push_back(added);
   ChargeBuilt(kAddedSectionWeight);
   definitionIndex_ = 0;
+  // The section's name and meter are the wizard's answer: the texts of the piece are read anew.
+  keepChoices_ = false;
   StartVoice();
+  // The warning of a meter not found waits for the piece's end: a piece without notes has no
+  // meter to miss.
+  if (!meter.found) meterGuess_ = meter.failure;
+  return true;
+}
+
+TabImport::Heading TabImport::HeadingOf(std::string_view content) {
+  const std::string text = HeadingText(Decode8BitText(content));
+  const size_t slash = text.find('/');
+  return {std::string(TrimBlanks(std::string_view(text).substr(0, slash))),
+          slash == std::string::npos ? std::string() : std::string(TrimBlanks(std::string_view(text).substr(slash + 1)))};
+}
+
+std::string TabImport::NextHeadingName() {
   const size_t start = lines_->Tell();
-  if (!DetectMeter()) {
-    // A piece that no two bar lines measure is read all the same, in the meter the detection
-    // gives a bar of a length it does not name; its music and what follows are kept. The
-    // warning waits for the piece's end: a piece without notes has no meter to miss.
-    meterGuess_ = failure_;
-    failure_.clear();
-    section_->numerator = 4;
-    section_->denominator = 4;
+  std::string name;
+  for (int i = 0; i < kMeterLookAhead && name.empty(); ++i) {
+    const size_t offset = lines_->Tell();
+    const std::optional<std::string_view> line = lines_->Next(kLineBuffer);
+    if (!line || IsMusicLine(*line)) break;
+    const std::string_view content = WithoutLineEnd(*line);
+    if (content.empty() || content.front() != '{' || IsDocumentHeading(offset)) continue;
+    name = HeadingOf(content).name;
   }
   lines_->Seek(start);
-  return true;
+  return name;
+}
+
+TabImport::FoundMeter TabImport::FindMeter() {
+  const size_t start = lines_->Tell();
+  const int32_t numerator = section_->numerator;
+  const int32_t denominator = section_->denominator;
+  const std::string failure = std::exchange(failure_, {});
+  section_->numerator = 0;
+  section_->denominator = 0;
+  FoundMeter meter;
+  meter.found = DetectMeter();
+  meter.numerator = section_->numerator;
+  meter.denominator = section_->denominator;
+  meter.failure = std::exchange(failure_, failure);
+  section_->numerator = numerator;
+  section_->denominator = denominator;
+  lines_->Seek(start);
+  return meter;
+}
+
+SectionProposal TabImport::ProposalFor(CBriotabDoc& doc, std::string_view bytes) {
+  // A reading of its own, on a section of its own: the document is not touched.
+  TabImport tab(doc);
+  CSystemArray scratch;
+  tab.section_ = &scratch;
+  LineReader lines(bytes, LineEnds::kAny);
+  tab.lines_ = &lines;
+  tab.text_ = bytes;
+  tab.lineCounter_.Reset(bytes);
+  tab.rhythm_ = kTabStartRhythm;
+  SectionProposal proposal;
+  proposal.name = tab.NextHeadingName();
+  const FoundMeter meter = tab.FindMeter();
+  if (meter.found) {
+    proposal.numerator = meter.numerator;
+    proposal.denominator = meter.denominator;
+  }
+  tab.lines_ = nullptr;
+  tab.section_ = nullptr;
+  return proposal;
 }
 
 size_t TabImport::LineAt(size_t offset) const { return lineCounter_.LineAt(offset); }

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "document/SectionWizard.h"
 #include "import/ImportWarnings.h"
 #include "import/text/CAbcImport.h"
 #include "import/text/TextImportSupport.h"
@@ -66,6 +67,13 @@ class TabImport : public CAbcImport {
   const std::vector<CSystemArray*>& AddedSectionList() const { return addedSections_; }
   // Whether the wizard was cancelled at a further piece: the reading ended before it.
   bool WizardCancelled() const { return wizardCancelled_; }
+  // What the reading of `bytes` finds for its first piece, for the wizard to propose: its
+  // heading's name and the meter its first bar measures (none where a meter line in the music
+  // names it, or no bar can be measured).
+  static SectionProposal ProposalFor(CBriotabDoc& doc, std::string_view bytes);
+  // The section the first piece is read into was answered by the wizard: its name, author and
+  // meter stand as the user left them.
+  void KeepSectionChoices() { keepChoices_ = true; }
 
  private:
   struct Position {
@@ -118,7 +126,24 @@ class TabImport : public CAbcImport {
   void AppendSource(std::string_view text);
   // Closes the current piece: a final bar line where its music does not end with one.
   void ClosePiece();
-  bool StartNextPiece();
+  // A new section for the next piece, named `name` (else by the heading that comes next), the
+  // wizard offered what its reading finds; false when the wizard was cancelled.
+  bool StartNextPiece(std::string_view name = {});
+  // The heading of a "{...}" line: the name before "/", the source after it.
+  static Heading HeadingOf(std::string_view content);
+  // The name of the first heading from the read position up to the music (the read position
+  // left as it was).
+  std::string NextHeadingName();
+  // The meter the piece that starts at the read position measures (DetectMeter), the section's
+  // own meter and the read position left as they were. 0/0 where a meter line names it; not
+  // found, with the reason, where no bar can be measured.
+  struct FoundMeter {
+    bool found = false;
+    int32_t numerator = 0;
+    int32_t denominator = 0;
+    std::string failure;
+  };
+  FoundMeter FindMeter();
   // The name and the author text of a new piece, emptied.
   void ClearPieceTexts();
   // False, with the line and the reason in failure_, when the first bar cannot be measured.
@@ -176,6 +201,7 @@ class TabImport : public CAbcImport {
   void ClearPendingSlur();
 
   LineReader* lines_ = nullptr;
+  bool keepChoices_ = false;
   std::string_view text_;
   mutable LineCounter lineCounter_;  // the lines of text_ that warnings name
   // Where and why the reading failed: "line 3: ...".

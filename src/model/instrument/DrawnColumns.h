@@ -31,6 +31,9 @@ class DrawnColumns {
   // place lies there or the stave was never drawn.
   virtual Run ColumnsWithin(const CClef& stave, int32_t voiceIndex, const nChordArray& voice, int64_t left,
                             int64_t right) const = 0;
+  // Where column `column` of `voice` was drawn (past the voice's end, counted on in column
+  // widths; on the grid of column widths where the drawing did not place `voice`).
+  virtual int64_t ColumnX(const CClef& stave, int32_t voiceIndex, const nChordArray& voice, int64_t column) const = 0;
 };
 
 }  // namespace vornel

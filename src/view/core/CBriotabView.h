@@ -141,6 +141,9 @@ class CBriotabView : public MSJSuperView, private DocumentObserver {
   // The caret's rectangle in logical pixels and its kind (kNone when hidden).
   CaretKind Caret() const { return caret_; }
   const Rect& CaretRect() const { return caretRect_; }
+  // The colour the caret is drawn in: by its kind, and on a stave the voice typed into (the
+  // second voice's caret is magenta).
+  COLORREF CaretColour() const;
 
   // --- zoom and wheel
   // The zoom percentage of the document, keeping the scroll position in proportion.
@@ -376,6 +379,7 @@ class CBriotabView : public MSJSuperView, private DocumentObserver {
   // The caret as last placed.
   CaretKind caret_ = CaretKind::kNone;
   Rect caretRect_;
+  int32_t caretVoice_ = 0;  // the voice the caret types into, 0 the first
   int shownNoteValue_ = -1;  // the note value on the status bar, -1 before the first
   // The zoom the selection's pixels are of, and the columns of the active line (from its left
   // edge, in column widths) it waits to be put on once the page is laid out at a new zoom.
