@@ -656,6 +656,18 @@ void CBriotabDoc::WidenUndoToSection() {
   if (ExchangeSystems(*whole, *undoStack.front()) != nullptr) undoStack.replace(0, std::move(whole));
 }
 
+void CBriotabDoc::HoldSystemInUndo(size_t system) {
+  if (undoStack.empty() || undoStack.front()->systemsOnly == nullptr) return;
+  const SystemsSnapshot& held = *undoStack.front()->systemsOnly;
+  if (system < held.first || system >= held.first + held.systems.size()) WidenUndoToSection();
+}
+
+size_t CBriotabDoc::KeepBarsAfter(size_t last) {
+  CSystemArray* section = GetActiveSection();
+  if (section == nullptr) return last + 1;
+  return section->KeepBarsAfter(last + 1, [this](size_t s) { HoldSystemInUndo(s); });
+}
+
 int CBriotabDoc::SaveActivePageSnapshot(bool renumbersBars) {
   SettleRedoFront();
   CSystemArray& section = *GetActiveSection();

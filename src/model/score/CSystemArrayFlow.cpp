@@ -474,7 +474,10 @@ void CSystemArray::RebarSystem(size_t s, bool align) {
     const CStaveArray& previous = *systems.at(s - 1);
     if (!previous.lines.empty()) start = previous.Line(0)->barPosition;
   }
-  for (const auto& line : system.lines.items()) line->barPosition = start;
+  for (const auto& line : system.lines.items()) {
+    line->barPosition = start;
+    line->barStart = start;
+  }
   CarryTimeSignatures(s);
 
   if (!align) {
