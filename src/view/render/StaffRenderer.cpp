@@ -107,6 +107,7 @@ void StaffRenderer::Draw(int32_t zoom, const CVoicesArray& voices, Rect& rect, i
   indent_ = indent;
   frame_.leftMargin = indent;
   places_.chordPositions.clear();
+  places_.drawnNotes.clear();
   drawType_ = stave_.IsTablature() ? 1 : 0;
   const CTabInstrument* tab = stave_.tabInstrument;
   places_.tabMode = tab != nullptr ? (tab->flagGroup & 3) : 0;
