@@ -682,6 +682,9 @@ int CBriotabDoc::SaveActivePageSnapshot(bool renumbersBars) {
     first = system;
     end = system + 1;
   }
+  // An edit at the end of the page's last system may close the bar the next system opens
+  // (KeepBarsAfter): that system is held too, so that typing there never copies the section.
+  if (system + 1 == end && end < count) ++end;
   const int saved = undoStack.SaveSystemsSnapshot(section, first, end - first, actionName_, state_);
   if (!undoStack.empty() && undoStack.front()->systemsOnly != nullptr) {
     undoStack.front()->systemsOnly->renumbersBars = renumbersBars;

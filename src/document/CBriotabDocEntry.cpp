@@ -46,6 +46,8 @@ constexpr int32_t kMostPatternBars = 64;
 constexpr int kMostPatternChords = 32;
 // The rhythm pattern's options word: bit 1 fills the other voice too.
 constexpr uint32_t kOtherVoiceToo = 2;
+// The most bar lines a typed value is held on over (a breve in 1/16).
+constexpr size_t kMostBarsHeldOver = 32;
 
 
 // The dispatcher's three kinds of change.
@@ -153,19 +155,14 @@ int RebarKeepingBarsFull(CBriotabDoc& doc) {
   return kHintRepaintAll;
 }
 
-// The voice's last chord `chord`, when it runs past its bar's end, ends there and is held on
-// after it (nChordArray::HoldOverBarEnd). Whether it was cut.
-bool HoldOverBarEnd(const CSystemArray& section, nChordArray& voice, const nChord& chord) {
+// Whether `chord` is the voice's last chord.
+bool IsLastChord(const nChordArray& voice, const nChord& chord) {
   const int index = voice.IndexOf(&chord);
   if (index < 0) return false;
-  const CMetaEvent* signature = voice.CurrentTimeSignature();
-  const Meter meter = signature != nullptr ? Meter::From(signature->cx, signature->cy)
-                                           : Meter::From(section.numerator, section.denominator);
   for (size_t i = static_cast<size_t>(index) + 1; i < voice.size(); ++i) {
     if (voice.at(i) != nullptr && voice.at(i)->IsChord()) return false;
   }
-  if (voice.BarPosition() <= meter.barLength) return false;
-  return voice.HoldOverBarEnd(static_cast<size_t>(index), voice.BarPosition() - meter.barLength).has_value();
+  return true;
 }
 
 }  // namespace
@@ -220,7 +217,12 @@ nChord* CBriotabDoc::InputFretAtEnd(char key, uint16_t rhythmWord, bool clear, c
   }
   // A value longer than its bar has room for fills the bar, and the rest of it is held on into
   // the next: no bar holds more than its meter.
-  if (HoldOverBarEnd(*GetActiveSection(), line->GetSelectedVoice(), *chord)) {
+  nChordArray& typed = line->GetSelectedVoice();
+  const CSystemArray& section = *GetActiveSection();
+  // A value longer than a whole bar goes on over as many bar lines as it meets.
+  const bool last = IsLastChord(typed, *chord);
+  for (size_t cuts = 0; last && cuts < kMostBarsHeldOver && typed.HoldEndOverBar(section.numerator, section.denominator);
+       ++cuts) {
     const int cut = RebarActive(*this);
     if (hint != kHintRepaintAll) hint = cut;
   }

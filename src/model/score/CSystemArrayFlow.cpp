@@ -545,6 +545,10 @@ void CSystemArray::RebarKeepingBarsFull(size_t first) {
           if (before != nullptr) RebarSystem(s - 1, false);
           RebarSystem(s, false);
         }
+        // The last chord runs past its bar's end with no bar line after it yet.
+        for (size_t cuts = voice.size(); cuts > 0 && voice.HoldEndOverBar(numerator, denominator); --cuts) {
+          RebarSystem(s, false);
+        }
       }
     }
   }

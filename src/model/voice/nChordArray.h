@@ -254,6 +254,9 @@ class nChordArray : public Persistent {
   // then puts into the next bar. The index of the last chord that holds it on; nothing when the
   // lengths cannot be written as values.
   std::optional<size_t> HoldOverBarEnd(size_t index, uint32_t over);
+  // After the bars were cut: the voice's last chord, when it runs past the end of its bar, held
+  // on past it as HoldOverBarEnd does. Whether it was cut.
+  bool HoldEndOverBar(int32_t numerator, int32_t denominator);
   // Gives each chord of the run the rhythm word (selector << 4) | code (code -1 keeps each
   // chord's own value), the first chord first taking over the rests the new value covers.
   void SetRhythm(size_t start, size_t count, int code, int selector);

@@ -211,6 +211,17 @@ std::optional<size_t> nChordArray::HoldOverBarEnd(size_t index, uint32_t over) {
   return index + before.size();
 }
 
+bool nChordArray::HoldEndOverBar(int32_t numerator, int32_t denominator) {
+  const uint32_t barLength = MeterInForce(numerator, denominator).barLength;
+  if (beat_.timeInBar <= barLength) return false;
+  for (size_t i = events_.size(); i-- > 0;) {
+    const nChord* e = events_[i].get();
+    if (e == nullptr || !e->IsChord()) continue;
+    return HoldOverBarEnd(i, beat_.timeInBar - barLength).has_value();
+  }
+  return false;
+}
+
 void nChordArray::SetRhythm(size_t start, size_t count, int code, int selector) {
   if (selector < 0 || selector > 9) selector = 0;
   const size_t end = RunEnd(start, count);
