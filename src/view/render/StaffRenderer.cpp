@@ -164,6 +164,7 @@ void StaffRenderer::Draw(int32_t zoom, const CVoicesArray& voices, Rect& rect, i
       laidOut.bottom = frame_.area.bottom;
     }
     DrawSystemEndRepeat();
+    if (places_.shortBarAtEnd) DrawShortBarMark(LinesRight() - frame_.columnWidth / 2);
     deferSlurs_ = false;
     if (deferTabSlurs_) DeferRunningSlurs(shown);
     deferTabSlurs_ = false;

@@ -49,6 +49,9 @@ struct StavePlaces {
     Rect box;  // logical, from the page's top left
   };
   std::vector<DrawnNote> drawnNotes;
+  // The line's last bar in the system is short of its metre: the next system opens with the
+  // bar line that closes it. Set before each drawing.
+  bool shortBarAtEnd = false;
   // The beam index of each element of each of the line's voices (0: it starts a group), as
   // the system worked them out from the section's time signature before it was drawn. A voice
   // whose groups are not of its length is drawn with those its chords hold.
