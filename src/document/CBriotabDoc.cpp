@@ -656,6 +656,18 @@ void CBriotabDoc::WidenUndoToSection() {
   if (ExchangeSystems(*whole, *undoStack.front()) != nullptr) undoStack.replace(0, std::move(whole));
 }
 
+void CBriotabDoc::HoldSystemInUndo(size_t system) {
+  if (undoStack.empty() || undoStack.front()->systemsOnly == nullptr) return;
+  const SystemsSnapshot& held = *undoStack.front()->systemsOnly;
+  if (system < held.first || system >= held.first + held.systems.size()) WidenUndoToSection();
+}
+
+size_t CBriotabDoc::KeepBarsAfter(size_t last) {
+  CSystemArray* section = GetActiveSection();
+  if (section == nullptr) return last + 1;
+  return section->KeepBarsAfter(last + 1, [this](size_t s) { HoldSystemInUndo(s); });
+}
+
 int CBriotabDoc::SaveActivePageSnapshot(bool renumbersBars) {
   SettleRedoFront();
   CSystemArray& section = *GetActiveSection();
@@ -670,6 +682,9 @@ int CBriotabDoc::SaveActivePageSnapshot(bool renumbersBars) {
     first = system;
     end = system + 1;
   }
+  // An edit at the end of the page's last system may close the bar the next system opens
+  // (KeepBarsAfter): that system is held too, so that typing there never copies the section.
+  if (system + 1 == end && end < count) ++end;
   const int saved = undoStack.SaveSystemsSnapshot(section, first, end - first, actionName_, state_);
   if (!undoStack.empty() && undoStack.front()->systemsOnly != nullptr) {
     undoStack.front()->systemsOnly->renumbersBars = renumbersBars;

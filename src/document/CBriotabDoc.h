@@ -237,6 +237,14 @@ class CBriotabDoc {
   // entry of the whole section as it was, for an edit that goes on to change more than those
   // systems (it adds a system, say). Nothing when the newest entry is of the whole section.
   void WidenUndoToSection();
+  // The running action's undo entry holds system `system` as it was before the action changes
+  // it: an entry of other systems alone is widened to the whole section.
+  void HoldSystemInUndo(size_t system);
+  // Systems up to `last` were cut into bars again on their own: the systems after them keep the
+  // bars they show, whatever re-reading the section would cut (CSystemArray::KeepBarsAfter),
+  // each held in the undo entry before it changes. Returns the index after the last system
+  // changed (`last` + 1 when none).
+  size_t KeepBarsAfter(size_t last);
   // The start of an edit of the active section: its snapshot onto the undo stack, keeping
   // `extra` (document state outside the section the edit changes) with it, and no redo.
   void BeginSectionEdit(std::shared_ptr<SnapshotExtra> extra = nullptr);

@@ -46,6 +46,8 @@ constexpr int32_t kMostPatternBars = 64;
 constexpr int kMostPatternChords = 32;
 // The rhythm pattern's options word: bit 1 fills the other voice too.
 constexpr uint32_t kOtherVoiceToo = 2;
+// The most bar lines a typed value is held on over (a breve in 1/16).
+constexpr size_t kMostBarsHeldOver = 32;
 
 
 // The dispatcher's three kinds of change.
@@ -91,7 +93,7 @@ void CBriotabDoc::ReflowActiveSystem(bool align) {
   if (section.systems.empty()) return;
   const size_t active = static_cast<size_t>(section.activeSystem);
   section.RebarSystem(active, align);
-  section.NumberBarsAfterEdit(active, active + 1, static_cast<int>(section.ActiveInstrumentIndex()));
+  section.NumberBarsAfterEdit(active, KeepBarsAfter(active), static_cast<int>(section.ActiveInstrumentIndex()));
   if (CInstrument* line = GetActiveInstrument()) {
     line->GetCurrentStave()->cursorColumn = static_cast<int32_t>(line->GetSelectedVoice().size());
   }
@@ -106,7 +108,7 @@ size_t CBriotabDoc::FormatActiveSystem() {
   const size_t added = section.BreakSystem(active, static_cast<size_t>(settings.GetCursorStepsPerPage()));
   // Each new system starts where the bar the one before it ends leaves off.
   for (size_t s = active + 1; s <= active + added; ++s) section.RebarSystem(s, false);
-  section.NumberBarsAfterEdit(active, active + added + 1, static_cast<int>(section.ActiveInstrumentIndex()));
+  section.NumberBarsAfterEdit(active, KeepBarsAfter(active + added), static_cast<int>(section.ActiveInstrumentIndex()));
   if (CInstrument* line = GetActiveInstrument()) {
     line->GetCurrentStave()->cursorColumn = static_cast<int32_t>(line->GetSelectedVoice().size());
   }
@@ -124,8 +126,12 @@ int RebarActive(CBriotabDoc& doc, bool align = false) {
   if (section.systems.empty()) return kHintRepaintSystem;
   const size_t active = static_cast<size_t>(section.activeSystem);
   section.RebarSystem(active, align);
-  const bool moved =
-      section.NumberBarsAfterEdit(active, active + 1, static_cast<int>(section.ActiveInstrumentIndex()));
+  // The systems after it keep the bars they show.
+  const size_t end = doc.KeepBarsAfter(active);
+  const bool moved = section.NumberBarsAfterEdit(active, end, static_cast<int>(section.ActiveInstrumentIndex()));
+  for (size_t s = active + 1; s < end; ++s) {
+    if (!section.systems.at(s)->HasNoMusic()) return kHintRepaintAll;
+  }
   return moved ? kHintRepaintNumbering : kHintRepaintSystem;
 }
 
@@ -138,6 +144,16 @@ int RebarKeepingBarsFull(CBriotabDoc& doc) {
   section.RebarKeepingBarsFull(active);
   section.NumberBarsAfterEdit(active, section.systems.size(), static_cast<int>(section.ActiveInstrumentIndex()));
   return kHintRepaintAll;
+}
+
+// Whether `chord` is the voice's last chord.
+bool IsLastChord(const nChordArray& voice, const nChord& chord) {
+  const int index = voice.IndexOf(&chord);
+  if (index < 0) return false;
+  for (size_t i = static_cast<size_t>(index) + 1; i < voice.size(); ++i) {
+    if (voice.at(i) != nullptr && voice.at(i)->IsChord()) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -195,6 +211,17 @@ nChord* CBriotabDoc::InputFretAtEnd(char key, uint16_t rhythmWord, bool clear, c
   // No bar line came or went: the chord alone changed, as a fret typed elsewhere changes it.
   if (hint == kHintRepaintSystem && line->GetSelectedVoice().size() == entered && entered <= before + 1) {
     hint = kHintRepaintLine;
+  }
+  // A value longer than its bar has room for fills the bar, and the rest of it is held on into
+  // the next: no bar holds more than its meter.
+  nChordArray& typed = line->GetSelectedVoice();
+  const CSystemArray& section = *GetActiveSection();
+  // A value longer than a whole bar goes on over as many bar lines as it meets.
+  const bool last = IsLastChord(typed, *chord);
+  for (size_t cuts = 0; last && cuts < kMostBarsHeldOver && typed.HoldEndOverBar(section.numerator, section.denominator);
+       ++cuts) {
+    const int cut = RebarActive(*this);
+    if (hint != kHintRepaintAll) hint = cut;
   }
   // A bar line put in before the chord moved it on, and the line has a column more than the
   // drawing counted: the cursor can step past the chord before the next drawing.

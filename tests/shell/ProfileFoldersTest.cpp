@@ -37,16 +37,55 @@ TEST(XdgFolders, FollowTheEnvironmentAndTheUserDirsFile) {
   EXPECT_EQ(ProfileFolder(), home.Path() + "cfg/vornel/");
 }
 
-TEST(DataFolder, AnExistingVornelFilesFolderIsAdoptedSilently) {
+// An empty "VornelFiles" folder is adopted without a word and given what a first start makes:
+// its subfolders and the shipped templates. Templates the user took away later stay away.
+TEST(DataFolder, AnExistingVornelFilesFolderIsAdoptedSilentlyAndCompleted) {
   TemporaryHome home;
   ScriptedPrompts prompts;
-  fs::create_directories(home.Path() + "Documents/VornelFiles");
+  testing::TempDir shipped;
+  fs::create_directories(shipped.File("Templates"));
+  testing::WriteText(shipped.File("Templates/Lute.bttx"), "<template/>");
+  testing::WriteText(shipped.File("Templates/Guitar.bttx"), "<template/>");
+  const std::string data = home.Path() + "Documents/VornelFiles/";
+  fs::create_directories(data);
   MemoryProfile profile;
+  {
+    CVornelTabApp app(profile);
+    app.shippedDataFolder = shipped.path() + "/";
+    EXPECT_TRUE(app.ResolveDataFolder());
+    EXPECT_EQ(app.dataFolder, data);
+    EXPECT_EQ(profile.GetText(kSessionProfile, "ApplicationDataPath"), app.dataFolder);
+    for (const std::string_view sub : CVornelTabApp::kSubfolders) {
+      EXPECT_TRUE(fs::is_directory(data + std::string(sub))) << sub;
+    }
+    EXPECT_TRUE(fs::is_regular_file(data + "Templates/Lute.bttx"));
+    app.LoadSessionProfile();
+    EXPECT_TRUE(prompts.messages.empty()) << prompts.messages.front();
+    app.CleanUp();
+  }
+  fs::remove(data + "Templates/Guitar.bttx");
   CVornelTabApp app(profile);
+  app.shippedDataFolder = shipped.path() + "/";
   EXPECT_TRUE(app.ResolveDataFolder());
-  EXPECT_EQ(app.dataFolder, home.Path() + "Documents/VornelFiles/");
-  EXPECT_EQ(profile.GetText(kSessionProfile, "ApplicationDataPath"), app.dataFolder);
-  EXPECT_TRUE(prompts.messages.empty());
+  EXPECT_FALSE(fs::exists(data + "Templates/Guitar.bttx"));
+}
+
+// Folders the profile names elsewhere that are gone are said in one message, together.
+TEST(DataFolder, GoneFoldersAreSaidOnce) {
+  TemporaryHome home;
+  ScriptedPrompts prompts;
+  MemoryProfile profile;
+  fs::create_directories(home.Path() + "Documents/VornelFiles");
+  profile.WriteText(kSessionProfile, "TemplatesPath", home.Path() + "gone");
+  profile.WriteText(kSessionProfile, "MIDI", home.Path() + "away");
+  CVornelTabApp app(profile);
+  app.InitFolders();
+  app.LoadSessionProfile();
+  ASSERT_EQ(prompts.messages.size(), 1u);
+  EXPECT_NE(prompts.messages[0].find("The directories " + home.Path() + "gone, " + home.Path() + "away do not exist!"),
+            std::string::npos)
+      << prompts.messages[0];
+  app.CleanUp();
 }
 
 TEST(DataFolder, AMissingFolderIsMadeOnceWithTheShippedTemplates) {

@@ -1,5 +1,7 @@
-# vornel-tool print runs the score view's printing run into a PDF: its pages are those that
-# render draws of the same document (the same raster, page by page), the files pass a
+# vornel-tool print runs the score view's printing run into a PDF: with --all-sections its pages
+# are those that render draws of the same document (the same raster, page by page), without it
+# the document's own print settings count (a document printing its active section alone is
+# printed as the editor prints it: that section, each page numbered alone), the files pass a
 # reader's check, the same document printed at the time SOURCE_DATE_EPOCH names gives the same
 # bytes, and bad command lines and unreadable or unwritable files are answered as render
 # answers them.
@@ -10,7 +12,11 @@ find_program(PDFTOPPM pdftoppm REQUIRED)
 foreach(doc "${SOURCE_DIR}/tests/tool/two-voices.btxml" "${SOURCE_DIR}/tests/tool/lachrimae.btb")
   get_filename_component(name "${doc}" NAME_WE)
   foreach(how print render)
-    execute_process(COMMAND "${TOOL}" ${how} "${doc}" "${WORK_DIR}/${name}-${how}.pdf" RESULT_VARIABLE rc
+    set(whole "")
+    if(how STREQUAL "print")
+      set(whole "--all-sections")
+    endif()
+    execute_process(COMMAND "${TOOL}" ${how} "${doc}" "${WORK_DIR}/${name}-${how}.pdf" ${whole} RESULT_VARIABLE rc
                     ERROR_VARIABLE err)
     if(NOT rc EQUAL 0)
       message(FATAL_ERROR "${how} ${name}: rc=${rc} ${err}")
@@ -61,7 +67,8 @@ set(doc "${WORK_DIR}/collection.btxml")
 execute_process(COMMAND "${TOOL}" import "${SOURCE_DIR}/tests/tool/lute-collection.tab" "${doc}" RESULT_VARIABLE rc)
 execute_process(COMMAND "${TOOL}" render "${doc}" "${WORK_DIR}/collection-render.pdf")
 execute_process(COMMAND "${PDFTOPPM}" -r 40 "${WORK_DIR}/collection-render.pdf" "${WORK_DIR}/collection-render")
-execute_process(COMMAND "${TOOL}" print "${doc}" "${WORK_DIR}/second.pdf" --pages 2 RESULT_VARIABLE rc ERROR_VARIABLE err)
+execute_process(COMMAND "${TOOL}" print "${doc}" "${WORK_DIR}/second.pdf" --pages 2 --all-sections RESULT_VARIABLE rc
+                ERROR_VARIABLE err)
 execute_process(COMMAND "${PDFTOPPM}" -r 40 "${WORK_DIR}/second.pdf" "${WORK_DIR}/second")
 file(SHA256 "${WORK_DIR}/second-1.ppm" a)
 file(GLOB second "${WORK_DIR}/collection-render-*2.ppm")

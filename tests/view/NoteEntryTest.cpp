@@ -179,7 +179,13 @@ TEST(NoteEntryTest, TypingOnAGClefStaff) {
             "status 0 rhythm 4 72/0/42\n"
             "status 8 rhythm 4 68/0/40\n"
             "status 4 rhythm 4\n");
-  EXPECT_EQ(VoiceText(*rig.doc, 1), "status 0 rhythm 1 67/0/39\n");
+  // The next system goes on with the bar the first leaves a quaver short: the semibreve fills
+  // it and is held on over the bar line in a dotted minim and a quaver.
+  EXPECT_EQ(VoiceText(*rig.doc, 1),
+            "status 8 rhythm 4 67/0/39\n"
+            "status 1 rhythm 0\n"
+            "status 0 rhythm 10 67/0/39\n"
+            "status 0 rhythm 4 67/0/39\n");
 }
 
 TEST(NoteEntryTest, UndoGivesBackEveryKeystroke) {

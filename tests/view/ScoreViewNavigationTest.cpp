@@ -45,9 +45,10 @@ TEST(ScoreViewNavigation, PagesTurnWithinTheSectionOnly) {
   EXPECT_FALSE(commands.State(cmd::kPageUp).enabled);
   EXPECT_TRUE(commands.State(cmd::kPageDown).enabled);
 
+  // A page turns under the caret, which stays where it was.
   ASSERT_TRUE(commands.Execute({cmd::kPageDown, {}, {}}));
   EXPECT_EQ(rig.view.State().pageIndex, 1);
-  EXPECT_EQ(rig.Section().activeSystem, 4);
+  EXPECT_EQ(rig.Section().activeSystem, 0);
   EXPECT_EQ(rig.view.LastPageIndex(), 1);
   // The last page: page down is off, and does nothing when called all the same.
   EXPECT_FALSE(commands.State(cmd::kPageDown).enabled);

@@ -59,6 +59,9 @@ class CInstrument : public Persistent {
   nNotes* lastEnteredNote = nullptr;     // not owned
   int32_t selectedVoice = 0;             // 0 the first voice, anything else the second
   uint32_t barPosition = 0;  // ticks into its last bar that re-barring left the first voice
+  // Ticks into a bar the last re-barring of the line's system started from: where the system
+  // before ended then.
+  uint32_t barStart = 0;
   // What a view's layout knows the line by (where it was drawn, its tuning labels).
   LayoutKey layoutKey;
 

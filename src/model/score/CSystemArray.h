@@ -210,6 +210,17 @@ class CSystemArray : public Persistent {
   // runs over the end of its bar cut there and held on in the next (nChordArray::
   // TieOverBarLine), so that every bar adds up. The bars are not numbered.
   void RebarKeepingBarsFull(size_t first);
+  // After systems before `next` were cut into bars again on their own: whether system `next`
+  // was cut from elsewhere than where the system before it ends now.
+  bool CutFromElsewhere(size_t next) const;
+  // Keeps the bars systems from `next` on show, as reading the section would cut them again
+  // (every system starts where the one before it ends). A system that started a new bar while
+  // the one before now ends inside a bar has that short bar closed by a fixed bar line at its
+  // start, which re-barring keeps; once the bar before is full again, that bar line is a plain
+  // one. Any other system is cut again from where the one before ends, and so on while the
+  // systems end elsewhere. `changing` is told each system holding music before it changes.
+  // Returns the index after the last system cut again (`next` when none).
+  size_t KeepBarsAfter(size_t next, const std::function<void(size_t)>& changing = {});
   // Numbers the bars of every shown system from the bar offset (hidden systems keep theirs);
   // with `keepBars` 0 the systems' bar lists are emptied first.
   void NumberBars(int keepBars);

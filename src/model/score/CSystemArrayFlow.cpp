@@ -474,7 +474,10 @@ void CSystemArray::RebarSystem(size_t s, bool align) {
     const CStaveArray& previous = *systems.at(s - 1);
     if (!previous.lines.empty()) start = previous.Line(0)->barPosition;
   }
-  for (const auto& line : system.lines.items()) line->barPosition = start;
+  for (const auto& line : system.lines.items()) {
+    line->barPosition = start;
+    line->barStart = start;
+  }
   CarryTimeSignatures(s);
 
   if (!align) {
@@ -545,6 +548,10 @@ void CSystemArray::RebarKeepingBarsFull(size_t first) {
         for (size_t cuts = voice.size(); cuts > 0 && voice.TieOverBarLine(previous); --cuts) {
           // The system before may end where its last chord was cut now.
           if (before != nullptr) RebarSystem(s - 1, false);
+          RebarSystem(s, false);
+        }
+        // The last chord runs past its bar's end with no bar line after it yet.
+        for (size_t cuts = voice.size(); cuts > 0 && voice.HoldEndOverBar(numerator, denominator); --cuts) {
           RebarSystem(s, false);
         }
       }

@@ -42,6 +42,7 @@ void CopySystemComputedState(const CStaveArray& original, CStaveArray& system) {
     const CInstrument& originalLine = *original.lines.at(l);
     CInstrument& line = *system.lines.at(l);
     line.barPosition = originalLine.barPosition;
+    line.barStart = originalLine.barStart;
     // What the line holds while it is edited and drawn, which no record keeps.
     line.selectedVoice = originalLine.selectedVoice;
     line.rhythmPattern = originalLine.rhythmPattern;

@@ -116,6 +116,14 @@ std::shared_ptr<nChord> HeldContinuation(const nChord& chord, uint16_t rhythmWor
   return next;
 }
 
+bool HoldsNotesOn(const nChord& chord) {
+  if (!chord.IsChord() || chord.notes.empty()) return false;
+  for (const auto& note : chord.notes) {
+    if (note == nullptr || note->slur != kHeldSlurWord) return false;
+  }
+  return true;
+}
+
 std::string RhythmsText(const std::vector<uint16_t>& words) {
   std::string text;
   for (const uint16_t word : words) {

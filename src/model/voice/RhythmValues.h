@@ -46,4 +46,8 @@ inline constexpr uint32_t kHeldSlurWord = 0x800;
 // ornaments, fingerings and name.
 std::shared_ptr<nChord> HeldContinuation(const nChord& chord, uint16_t rhythmWord);
 
+// Whether `chord` only holds on the notes of a chord before it (HeldContinuation): it has notes
+// and every one is held.
+bool HoldsNotesOn(const nChord& chord);
+
 }  // namespace vornel

@@ -52,6 +52,10 @@ class nChord : public Persistent {
   static constexpr uint16_t kClefChange = 0x09;
   static constexpr uint16_t kStaticSpace = 0x0B;
   static constexpr uint16_t kSectionOwned = 0x18;
+  // Status of a plain bar line, which bar cutting takes out and makes again where bars end, and
+  // of a forced one (style "fixed"), which stands where it was put.
+  static constexpr uint16_t kPlainBarLine = 1;
+  static constexpr uint16_t kFixedBarLine = 0x11;
   // Bar-line rhythm word of a bar that the numbering skips.
   static constexpr uint16_t kSkipNumber = 128;
   // Rhythm word bit of a tuplet chord that lasts one tick more than its value's whole ticks:

@@ -248,6 +248,15 @@ class nChordArray : public Persistent {
   // of `previous`, the same voice of the system before. False when no chord was cut. Cut again
   // after each, so that the lengths of tuplets are counted anew, until every bar adds up.
   bool TieOverBarLine(nChordArray* previous = nullptr);
+  // The chord at `index`, which runs `over` ticks past the end of its bar (the voice's last
+  // chord, typed where its bar had less room than its value), ends at the bar's end and its
+  // notes are held on in the values that make up the rest of its length, which the bar cutting
+  // then puts into the next bar. The index of the last chord that holds it on; nothing when the
+  // lengths cannot be written as values.
+  std::optional<size_t> HoldOverBarEnd(size_t index, uint32_t over);
+  // After the bars were cut: the voice's last chord, when it runs past the end of its bar, held
+  // on past it as HoldOverBarEnd does. Whether it was cut.
+  bool HoldEndOverBar(int32_t numerator, int32_t denominator);
   // Gives each chord of the run the rhythm word (selector << 4) | code (code -1 keeps each
   // chord's own value), the first chord first taking over the rests the new value covers.
   void SetRhythm(size_t start, size_t count, int code, int selector);

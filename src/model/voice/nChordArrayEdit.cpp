@@ -120,6 +120,22 @@ bool SplitAtBarLine(const std::vector<nChordArray::Handle>& events, size_t index
   return !tail.empty() && !head.empty();
 }
 
+// The chord at `index` ends `over` ticks sooner, at its bar's end: `before` receives the
+// chords that hold it on up to there (where one value does not make its part in the bar),
+// `after` those that hold it on past it. False, with the chord as it was, when no values make
+// the two lengths.
+bool SplitOverBarEnd(const std::vector<nChordArray::Handle>& events, size_t index, uint32_t over,
+                     std::vector<nChordArray::Handle>& before, std::vector<nChordArray::Handle>& after) {
+  std::vector<uint16_t> head;
+  std::vector<uint16_t> tail;
+  if (!SplitAtBarLine(events, index, over, head, tail)) return false;
+  nChord& chord = *events[index];
+  for (const uint16_t word : tail) after.push_back(HeldContinuation(chord, word));
+  for (size_t k = 1; k < head.size(); ++k) before.push_back(HeldContinuation(chord, head[k]));
+  chord.rhythm = static_cast<uint16_t>((chord.rhythm & 0x0F00) | head[0]);
+  return true;
+}
+
 }  // namespace
 
 void nChordArray::DotPairs(size_t start, size_t count, bool absorb) {
@@ -172,18 +188,36 @@ bool nChordArray::TieOverBarLine(nChordArray* previous) {
     }
     nChord& chord = *owner->events_[c - 1];
     if (!chord.IsChord() || chord.ChordMark() == nChord::kTimelessMark) continue;
-    std::vector<uint16_t> head;
-    std::vector<uint16_t> tail;
-    if (!SplitAtBarLine(owner->events_, c - 1, bar->rhythm, head, tail)) continue;
-    // The chord ends at the bar line; its notes are held on after it.
-    std::vector<Handle> after;
-    for (const uint16_t word : tail) after.push_back(HeldContinuation(chord, word));
     std::vector<Handle> before;
-    for (size_t k = 1; k < head.size(); ++k) before.push_back(HeldContinuation(chord, head[k]));
-    chord.rhythm = static_cast<uint16_t>((chord.rhythm & 0x0F00) | head[0]);
+    std::vector<Handle> after;
+    if (!SplitOverBarEnd(owner->events_, c - 1, bar->rhythm, before, after)) continue;
+    // The chord ends at the bar line; its notes are held on after it.
     events_.insert(events_.begin() + static_cast<std::ptrdiff_t>(i + 1), after.begin(), after.end());
     owner->events_.insert(owner->events_.begin() + static_cast<std::ptrdiff_t>(c), before.begin(), before.end());
     return true;
+  }
+  return false;
+}
+
+std::optional<size_t> nChordArray::HoldOverBarEnd(size_t index, uint32_t over) {
+  if (index >= events_.size() || events_[index] == nullptr || !events_[index]->IsChord()) return std::nullopt;
+  std::vector<Handle> before;
+  std::vector<Handle> after;
+  if (!SplitOverBarEnd(events_, index, over, before, after)) return std::nullopt;
+  // No bar line stands after the voice's last chord yet: the bar cutting puts it in front of
+  // the first chord that holds the notes on past the bar's end.
+  before.insert(before.end(), after.begin(), after.end());
+  events_.insert(events_.begin() + static_cast<std::ptrdiff_t>(index + 1), before.begin(), before.end());
+  return index + before.size();
+}
+
+bool nChordArray::HoldEndOverBar(int32_t numerator, int32_t denominator) {
+  const uint32_t barLength = MeterInForce(numerator, denominator).barLength;
+  if (beat_.timeInBar <= barLength) return false;
+  for (size_t i = events_.size(); i-- > 0;) {
+    const nChord* e = events_[i].get();
+    if (e == nullptr || !e->IsChord()) continue;
+    return HoldOverBarEnd(i, beat_.timeInBar - barLength).has_value();
   }
   return false;
 }

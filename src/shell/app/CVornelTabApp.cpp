@@ -120,15 +120,31 @@ bool CVornelTabApp::ResolveDataFolder() {
   dataFolder = profile_.GetText(kSessionProfile, "ApplicationDataPath");
   if (FileExists(dataFolder)) {
     dataFolder = WithTrailingSeparator(dataFolder);
+    CompleteDataFolder();
     return true;
   }
   const std::string candidate = XdgDocumentsFolder() + std::string(kDataFolderName) + "/";
   if (FolderExists(candidate)) {
     dataFolder = candidate;
     profile_.WriteText(kSessionProfile, "ApplicationDataPath", dataFolder);
+    CompleteDataFolder();
     return true;
   }
   return FirstRunSetup(candidate);
+}
+
+void CVornelTabApp::CompleteDataFolder() {
+  // A folder found empty (made by hand, or left by another installation) is given what a first
+  // start makes, quietly: the folders, and the templates File > New lists.
+  // Templates the user took away stay away: only a templates folder without any is filled.
+  std::error_code ec;
+  for (const std::string_view sub : kSubfolders) fs::create_directories(dataFolder + std::string(sub), ec);
+  const std::string templates = dataFolder + "Templates";
+  bool any = false;
+  for (fs::directory_iterator it(templates, ec), end; !ec && it != end && !any; it.increment(ec)) {
+    any = it->path().extension() == ".bttx";
+  }
+  if (!any && !shippedDataFolder.empty()) CopyMissingFiles(shippedDataFolder + "Templates", templates);
 }
 
 bool CVornelTabApp::FirstRunSetup(const std::string& folder) {
@@ -160,13 +176,18 @@ bool CVornelTabApp::FirstRunSetup(const std::string& folder) {
   return true;
 }
 
-std::string CVornelTabApp::ResolveDataSubfolder(std::string_view key, std::string_view subfolder) {
-  std::string folder = profile_.GetText(kSessionProfile, key, dataFolder + std::string(subfolder));
+std::string CVornelTabApp::ResolveDataSubfolder(std::string_view key, std::string_view subfolder,
+                                                std::vector<std::string>& missing) {
+  const std::string own = dataFolder + std::string(subfolder);
+  std::string folder = profile_.GetText(kSessionProfile, key, own);
+  // The data folder's own subfolder is made where it is missing; a folder the profile names
+  // elsewhere is the user's, and is only reported.
+  if (!FileExists(folder) && WithTrailingSeparator(folder) == WithTrailingSeparator(own)) {
+    std::error_code ec;
+    fs::create_directories(own, ec);
+  }
   if (!FileExists(folder)) {
-    Prompts().ShowMessage("WARNING: The directory " + folder +
-                              " does not exist!\nThis can affect negatively the performance of the program.\n"
-                              "Please consider reinstalling VornelTab.",
-                          MessageKind::kWarning);
+    missing.push_back(folder);
     folder = dataFolder;
   }
   return WithTrailingSeparator(folder);
@@ -208,13 +229,25 @@ bool CVornelTabApp::LoadSessionProfile() {
   std::array<std::string*, kFolderKeys.size()> folders = {&xmlFolder,    &options.templatesFolder,
                                                           &backgroundsFolder, &imagesFolder,
                                                           &collectionsFolder, &midiFolder};
+  std::vector<std::string> missing;
   for (size_t i = 0; i < kFolderKeys.size(); ++i) {
-    *folders[i] = ResolveDataSubfolder(kFolderKeys[i].key, kFolderKeys[i].subfolder);
+    *folders[i] = ResolveDataSubfolder(kFolderKeys[i].key, kFolderKeys[i].subfolder, missing);
     // The instrument base names a file, read after the XML folder.
     if (i == 0) {
       instrumentDatabasePath = profile_.GetText(kSessionProfile, "InstrumentDatabasePath",
                                                 dataFolder + std::string(kInstrumentBaseFile));
     }
+  }
+
+  // What is missing is said once, all of it.
+  if (!missing.empty()) {
+    std::string named;
+    for (const std::string& folder : missing) named += (named.empty() ? "" : ", ") + folder;
+    Prompts().ShowMessage((missing.size() == 1 ? "WARNING: The directory " + named + " does not exist!"
+                                               : "WARNING: The directories " + named + " do not exist!") +
+                              "\nThis can affect negatively the performance of the program.\n"
+                              "Please consider reinstalling VornelTab.",
+                          MessageKind::kWarning);
   }
 
   tempFolder = TemporaryFolder();

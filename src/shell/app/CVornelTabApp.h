@@ -108,14 +108,18 @@ class CVornelTabApp {
   void InitFolders();
   // The data folder of the profile, else "VornelFiles" in the documents folder, else a new
   // one made by FirstRunSetup. True when a data folder exists; it is written to the profile.
+  // An existing data folder gets the subfolders it lacks and the shipped templates it lacks.
   bool ResolveDataFolder();
-  // A folder of the profile (default: the data folder's subfolder); a folder that does not
-  // exist gives a warning and the data folder.
-  std::string ResolveDataSubfolder(std::string_view key, std::string_view subfolder);
+  // A folder of the profile (default: the data folder's subfolder, made when it is missing); a
+  // folder that does not exist gives the data folder, and its path is added to `missing`.
+  std::string ResolveDataSubfolder(std::string_view key, std::string_view subfolder, std::vector<std::string>& missing);
   // Makes `folder` the data folder: creates it with its subfolders, copies the shipped
   // templates, writes the first profile paths and the default options, and welcomes the
   // user once. False, after a message, when the folder cannot be made.
   bool FirstRunSetup(const std::string& folder);
+  // The data folder's subfolders made where missing, and the shipped templates copied where
+  // its templates folder lacks them.
+  void CompleteDataFolder();
   // Reads the profile and the option file; false when there is no option file (the options
   // keep their defaults and a default instrument).
   bool LoadSessionProfile();

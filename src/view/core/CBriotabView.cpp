@@ -254,11 +254,9 @@ void CBriotabView::FollowScroll() {
   const int page = static_cast<int>(std::clamp<int64_t>(middle / stride, 0, std::max(LastPageIndex(), 0)));
   if (page == state_.pageIndex) return;
   // The page changes under the window, which stays where it was scrolled to: the logical
-  // pixels are the new page's from now on. The caret goes to the page's first system, as
-  // turning the page does.
+  // pixels are the new page's from now on. The caret stays where the player left it.
   ClearSelection();
   state_.pageIndex = page;
-  doc_.SetActiveSystem(static_cast<int>(section->FirstSystemOfPage(static_cast<size_t>(page))));
   UpdateScrollSizes();
   Window().Invalidate();
   UpdateCaret();
@@ -573,7 +571,8 @@ void CBriotabView::UpdateCaret() {
   if (stave->enabledVoices == CClef::kUpperVoice || stave->enabledVoices == CClef::kLowerVoice) {
     line->selectedVoice = stave->enabledVoices & 1;
   }
-  const Point p = CaretPoint(layout_, *line, *stave);
+  Point p = CaretPoint(layout_, *line, *stave);
+  p.y += CaretPageShift();
   const int32_t width = CaretWidth(layout_.FrameOf(*stave));
   const int32_t height = std::max(6, layout_.FrameOf(*stave).lineSpacing);
   const Rect rect{p.x, p.y - height / 2, p.x + width, p.y + height / 2};
@@ -839,7 +838,19 @@ std::optional<Point> CBriotabView::CursorPoint() const {
   const CInstrument* line = ActiveLine();
   const CClef* stave = ActiveStave();
   if (line == nullptr || stave == nullptr) return std::nullopt;
-  return CaretPoint(layout_, *line, *stave);
+  Point p = CaretPoint(layout_, *line, *stave);
+  p.y += CaretPageShift();
+  return p;
+}
+
+bool CBriotabView::ActiveSystemShown() const { return CaretPageShift() == 0; }
+
+int32_t CBriotabView::CaretPageShift() const {
+  const CSystemArray* section = ActiveSection();
+  if (section == nullptr || doc_.settings.linearMode != 0 || section->activeSystem < 0 || section->systems.empty()) return 0;
+  const size_t active = std::min(static_cast<size_t>(section->activeSystem), section->systems.size() - 1);
+  const int64_t pages = static_cast<int64_t>(section->PageOfSystem(active)) - state_.pageIndex;
+  return static_cast<int32_t>(std::clamp<int64_t>(pages * scrollStride_, INT32_MIN / 2, INT32_MAX / 2));
 }
 
 void CBriotabView::InvalidateLogical(const Rect& logical, int grow) {

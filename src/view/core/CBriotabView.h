@@ -121,8 +121,8 @@ class CBriotabView : public MSJSuperView, private DocumentObserver {
   // The top of the page shown in the scrolled area.
   int32_t PageOrigin() const override;
   // The window was scrolled by the user (its bar, the wheel, a pan): the page that fills the
-  // middle of the window becomes the page shown, its first system the active one, and the
-  // window stays where it was scrolled to.
+  // middle of the window becomes the page shown, and the window stays where it was scrolled to.
+  // The caret stays where the player left it, on whatever page.
   void FollowScroll();
   // Draws the page of the active section (nothing without sections), then, on screen, sets
   // the status panes, refreshes the caret and brings the cursor into sight when asked to.
@@ -215,9 +215,10 @@ class CBriotabView : public MSJSuperView, private DocumentObserver {
   // --- navigation
   // Makes the system active and turns to its page; the page index.
   int GoToSystem(int index);
-  // Scrolls so that the active stave stands in the window.
+  // Turns to the caret's page and scrolls so that the active stave stands in the window; a
+  // stave not laid out yet is brought into sight once the next paint has placed it.
   void EnsureCursorVisible();
-  // Scrolls so that the cursor's point stands in the window (horizontally at once).
+  // Turns to the caret's page and scrolls so that the cursor's point stands in the window.
   void ScrollCursorIntoView();
   // System 0, page 0, the cursor at the first column, scrolled to the top.
   void ResetCursor();
@@ -270,8 +271,11 @@ class CBriotabView : public MSJSuperView, private DocumentObserver {
   CClef* ActiveStave() const;
   // The active line's rectangle (its active stave's lines, logical).
   Rect LineRect() const;
-  // The cursor's point on the active stave (logical).
+  // The cursor's point on the active stave (logical, from the page shown: the caret's own page
+  // may stand above or below it).
   std::optional<Point> CursorPoint() const;
+  // Whether the active system stands on the page shown.
+  bool ActiveSystemShown() const;
 
  private:
   friend class NoteEntry;
@@ -326,6 +330,9 @@ class CBriotabView : public MSJSuperView, private DocumentObserver {
   // An edit may leave the active system on another page than the one shown (bars carried
   // down into a system past the page's foot, a system grown taller): the window turns to it.
   void ResetPageIndexToActiveSystem();
+  // How far down the page the caret stands on is from the page shown, in logical pixels (0 in
+  // linear mode): the layout keeps each page's places from its own top.
+  int32_t CaretPageShift() const;
 
   // A meta-event of the active line's selected voice: its chord, its place in the chord and
   // the view (staff notation or tablature) its rectangle was drawn for.

@@ -70,24 +70,18 @@ std::pair<int, int> MeterBefore(const CSystemArray& section, size_t system, size
 
 std::string MarkedBarReason(const nChord& closing, int numerator, int denominator) {
   if (!closing.IsBarLine()) return {};
-  std::string reason;
-  if ((closing.status & 0xFFF3) == kForcedBar) {
-    reason = "This bar ends at a forced bar line (drawn red): it stands where it was put, whatever the time signature "
-             "counts.";
-  }
+  // Short enough for the status bar's message field of a window on a laptop's screen.
+  const bool forced = (closing.status & 0xFFF3) == kForcedBar;
+  if (closing.position == 0) return forced ? "Forced bar line (red): it stands where it was put." : "";
   // A bar line left where its bar holds less than the time signature counts (marked "!").
-  if (closing.position != 0) {
-    const Meter meter = Meter::From(numerator, denominator);
-    const int den = static_cast<int>(meter.denominator);
-    const std::optional<std::string> holds = CountedIn(closing.position, den);
-    const std::optional<std::string> counts = CountedIn(meter.barLength, den);
-    const int num = static_cast<int>(meter.numerator);
-    std::string shortBar =
-        holds && counts ? FormatText("This bar holds %s where its time signature %d/%d counts %s (marked !).",
-                                     holds->c_str(), num, den, counts->c_str())
-                        : FormatText("This bar holds less than its time signature %d/%d counts (marked !).", num, den);
-    reason += reason.empty() ? shortBar : " " + shortBar;
-  }
+  const Meter meter = Meter::From(numerator, denominator);
+  const int den = static_cast<int>(meter.denominator);
+  const int num = static_cast<int>(meter.numerator);
+  const std::optional<std::string> holds = CountedIn(closing.position, den);
+  const std::optional<std::string> counts = CountedIn(meter.barLength, den);
+  std::string reason = holds && counts ? FormatText("Short bar (!): %s of %d/%d's %s.", holds->c_str(), num, den, counts->c_str())
+                                       : FormatText("Short bar (!): less than %d/%d counts.", num, den);
+  if (forced) reason += " Forced bar line (red).";
   return reason;
 }
 

@@ -1,6 +1,7 @@
 #include "view/core/PageEditing.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "document/CBriotabDoc.h"
 #include "model/instrument/CClef.h"
@@ -62,12 +63,45 @@ bool EditRichText(std::string& rtf) {
 
 }  // namespace
 
+namespace {
+
+// A click on the ink of a note of a tablature (its letter, a bourdon's sign under the lines, its
+// fingering or ornament) puts the caret on that note's column and course, whatever row of the
+// stave the ink reaches into; of several notes' ink there, the one whose middle is nearest.
+void PlaceOnDrawnNote(CStaveArray& system, Point point, const DrawnLayout& layout) {
+  if (system.activeInstrument < 0 || static_cast<size_t>(system.activeInstrument) >= system.lines.size()) return;
+  CInstrument* line = system.lines.at(static_cast<size_t>(system.activeInstrument));
+  CClef* stave = line != nullptr ? line->GetCurrentStave() : nullptr;
+  if (stave == nullptr || !stave->IsTablature()) return;
+  const int32_t voice = line->selectedVoice != 0 ? 1 : 0;
+  const StavePlaces& places = layout.LastPlaces(*stave);
+  const StavePlaces::DrawnNote* found = nullptr;
+  int64_t nearest = INT64_MAX;
+  for (const StavePlaces::DrawnNote& note : places.drawnNotes) {
+    if (note.voice != voice || !note.box.Contains(point)) continue;
+    const Point middle = note.box.CenterPoint();
+    const int64_t dx = int64_t{middle.x} - point.x;
+    const int64_t dy = int64_t{middle.y} - point.y;
+    if (dx * dx + dy * dy < nearest) {
+      nearest = dx * dx + dy * dy;
+      found = &note;
+    }
+  }
+  if (found == nullptr || found->element >= line->GetSelectedVoice().size()) return;
+  if (static_cast<int64_t>(found->element) >= stave->CursorColumns(places.frame)) return;
+  stave->cursorColumn = static_cast<int32_t>(found->element);
+  stave->cursorRow = line->RowToString(found->course);
+}
+
+}  // namespace
+
 bool PlaceCursorAtPoint(CSystemArray& section, int32_t, Point point, const DrawnLayout& layout) {
   if (section.activeSystem < 0 || static_cast<size_t>(section.activeSystem) >= section.systems.size()) return false;
   CStaveArray* system = section.systems.at(static_cast<size_t>(section.activeSystem));
   if (system == nullptr) return false;
   const CursorPlace before = PlaceOf(section);
   system->HitTestLine(point.x, point.y, layout, &layout);
+  PlaceOnDrawnNote(*system, point, layout);
   return !(PlaceOf(section) == before);
 }
 

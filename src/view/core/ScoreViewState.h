@@ -51,6 +51,7 @@ struct ScoreViewState {
   // --- kept across printing
   Point savedScroll;
   int32_t savedZoom = 100;
+  int32_t savedPageIndex = 0;
 };
 
 }  // namespace vornel::view

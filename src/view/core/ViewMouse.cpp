@@ -106,7 +106,9 @@ void CBriotabView::OnLButtonDown(const MouseEvent& event) {
     InvalidateLogical(state_.selection, 4);
     state_.selection = {};
   }
-  if (PlaceCursorAtPoint(*section, state_.pageIndex, point, layout_)) Window().Invalidate();
+  // A caret left on a page the window has scrolled away from stays there unless a stave of the
+  // page shown was hit.
+  if (ActiveSystemShown() && PlaceCursorAtPoint(*section, state_.pageIndex, point, layout_)) Window().Invalidate();
 
   state_.shiftOnButtonDown = (event.modifiers & kShiftKey) != 0;
   if (state_.shiftOnButtonDown && cursorBefore) {

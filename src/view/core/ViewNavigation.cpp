@@ -196,7 +196,7 @@ size_t CBriotabView::CarryBarsUntilSystemsFit(size_t first, size_t last) {
     }
   }
   last = std::min(last, section.systems.size() - 1);
-  section.NumberBarsAfterEdit(first, last + 1, static_cast<int>(section.ActiveInstrumentIndex()));
+  section.NumberBarsAfterEdit(first, doc_.KeepBarsAfter(last), static_cast<int>(section.ActiveInstrumentIndex()));
   return last;
 }
 
@@ -208,8 +208,15 @@ void CBriotabView::EnsureCursorVisible() {
     return;
   }
   if (const CStaveArray* system = section->ActiveSystem(); system != nullptr && system->hidden != 0) return;
-  const Rect client = LogicalClientRect();
+  ResetPageIndexToActiveSystem();
   const StaveFrame& frame = layout_.FrameOf(*stave);
+  if (frame.area.bottom <= frame.area.top) {
+    // A system made since the last paint has no place yet: the paint that places it comes back.
+    state_.scrollToCursorPending = true;
+    Window().Invalidate();
+    return;
+  }
+  const Rect client = LogicalClientRect();
   if (!client.Contains({0, frame.area.top}) || !client.Contains({0, frame.area.bottom})) {
     ScrollTo({0, frame.area.top - kStaveMargin});
   }
@@ -218,10 +225,23 @@ void CBriotabView::EnsureCursorVisible() {
 }
 
 void CBriotabView::ScrollCursorIntoView() {
+  if (!ActiveSystemShown()) {
+    EnsureCursorVisible();
+    return;
+  }
   const std::optional<Point> cursor = CursorPoint();
   if (!cursor) return;
   const Rect client = LogicalClientRect();
-  if (!client.Contains(*cursor)) ScrollTo({cursor->x, client.top});
+  if (client.Contains(*cursor)) return;
+  // Across, the caret goes to the window's left edge as the typing moves on; down or up, its
+  // stave comes into sight.
+  Point to{client.left, client.top};
+  if (cursor->x < client.left || cursor->x >= client.right) to.x = cursor->x;
+  if (cursor->y < client.top || cursor->y >= client.bottom) {
+    const CClef* stave = ActiveStave();
+    to.y = (stave != nullptr ? layout_.FrameOf(*stave).area.top : cursor->y) - kStaveMargin;
+  }
+  ScrollTo(to);
 }
 
 void CBriotabView::ResetCursor() {
@@ -252,10 +272,9 @@ bool CBriotabView::CanPageDown() const { return state_.pageIndex < LastPageIndex
 void CBriotabView::PageUp() {
   const CSystemArray* section = ActiveSection();
   if (section == nullptr || state_.pageIndex <= 0) return;
-  const int target = state_.pageIndex - 1;
-  state_.pageIndex = GoToSystem(static_cast<int>(section->FirstSystemOfPage(static_cast<size_t>(target))));
-  // The system was active already (the page was turned another way): the page still turns.
-  if (state_.pageIndex != target) state_.pageIndex = target;
+  // The page turns; the caret stays where the player left it.
+  ClearSelection();
+  state_.pageIndex = state_.pageIndex - 1;
   if (ScrollPages() != scrollPages_) UpdateScrollSizes();
   ScrollTo({0, 0});
   Window().Invalidate();
@@ -264,9 +283,9 @@ void CBriotabView::PageUp() {
 void CBriotabView::PageDown() {
   const CSystemArray* section = ActiveSection();
   if (section == nullptr || state_.pageIndex >= LastPageIndex()) return;
-  const int target = state_.pageIndex + 1;
-  state_.pageIndex = GoToSystem(static_cast<int>(section->FirstSystemOfPage(static_cast<size_t>(target))));
-  if (state_.pageIndex < target) state_.pageIndex = target;
+  ClearSelection();
+  MeasurePagesThrough(section->FirstSystemOfPage(static_cast<size_t>(state_.pageIndex + 1)));
+  state_.pageIndex = state_.pageIndex + 1;
   if (ScrollPages() != scrollPages_) UpdateScrollSizes();
   ScrollTo({0, 0});
   Window().Invalidate();

@@ -1,8 +1,7 @@
 #include "view/core/ViewPrinting.h"
 
-#include <filesystem>
-
 #include <algorithm>
+#include <filesystem>
 
 #include "document/CPageDlg.h"
 #include "document/PageSequencing.h"
@@ -32,7 +31,9 @@ void CBriotabView::OnPreparePrinting() {
   CPageDlg& page = doc_.settings.pageSettings;
   state_.savedZoom = page.zoom;
   page.zoom = 100;
-  // Where the page shown was scrolled to, in its own pixels: the page may be another after.
+  // The page shown and where it was scrolled to, in its own pixels: the page may be another
+  // after (a preview closed on another section).
+  state_.savedPageIndex = state_.pageIndex;
   state_.savedScroll = ClientToLogical(Point{0, 0});
   ScrollTo({0, 0});
 }
@@ -86,9 +87,8 @@ void CBriotabView::OnEndPrinting() {
   CPageDlg& page = doc_.settings.pageSettings;
   Panes().EnableMainWindow(true);
   BuildPrintPages(doc_, 0);
-  if (const CSystemArray* section = ActiveSection()) {
-    state_.pageIndex = static_cast<int32_t>(section->PageOfSystem(static_cast<size_t>(std::max(section->activeSystem, 0))));
-  }
+  // The page shown before, which need not be the caret's.
+  state_.pageIndex = std::clamp(state_.savedPageIndex, 0, std::max(LastPageIndex(), 0));
   page.proportionalSpacing = savedProportional_;
   page.zoom = state_.savedZoom;
   printing_ = false;

@@ -14,6 +14,7 @@
 #include "model/score/CStaveArray.h"
 #include "model/score/CSystemArray.h"
 #include "model/score/StaveBreakPlaces.h"
+#include "model/voice/RhythmValues.h"
 #include "model/voice/nChord.h"
 #include "platform/UserPrompts.h"
 #include "platform/commands/CommandCatalogue.h"
@@ -124,20 +125,40 @@ void NoteEntry::InputKeyCode(char code) {
   }
   // A letter past the last chord makes a new chord, in a new bar once the bar before is full.
   const bool pastEnd = PastLastChord();
+  const uint8_t typedValue = state.noteValue;
+  const uint8_t typedKind = state.flagKind;
   nChord* chord = pastEnd ? Doc().InputFretAtEnd(code, state.RhythmByte(), state.overwriteMode, view_.Layout(),
                                                   &view_.Layout())
                           : Doc().InputFret(code, state.RhythmByte(), state.overwriteMode, view_.Layout());
   if (chord == nullptr) return;
-  chord->rhythm = static_cast<uint16_t>((chord->rhythm & ~0xF0) | (state.flagKind << 4));
+  // The chord the caret goes on from: the one typed, or the last that holds it on.
+  nChord* last = chord;
   nChord* atCursor = CursorChord();
   if (atCursor != nullptr) view_.EchoChord(*atCursor);
   if (atCursor == nullptr || atCursor->IsChord()) {
-    if (state.autoAdvance) HandleEditKey(KeyEvent{keys::kSpace});
+    if (state.autoAdvance) {
+      HandleEditKey(KeyEvent{keys::kSpace});
+      // Past a value held on over a bar line: the next letter makes the next chord, of the value
+      // typed, not of the part held on.
+      bool skipped = false;
+      for (nChord* held = CursorChord(); pastEnd && held != nullptr && held != chord && HoldsNotesOn(*held); held = CursorChord()) {
+        const int32_t column = Stave()->cursorColumn;
+        last = held;
+        HandleEditKey(KeyEvent{keys::kSpace});
+        skipped = true;
+        if (Stave()->cursorColumn == column) break;
+      }
+      if (skipped) {
+        state.noteValue = typedValue;
+        state.flagKind = typedKind;
+        view_.ShowNoteValue();
+      }
+    }
   } else {
     StepCursorOn();
   }
   if (chord->ChordMark() == kGhostMark) chord->ToggleGhost();
-  if (pastEnd && state.autoAdvanceToNextSystem) CarryTypedBarDown(*chord);
+  if (pastEnd && state.autoAdvanceToNextSystem) CarryTypedBarDown(*last);
   ContinueWideBar();
 }
 
@@ -184,7 +205,7 @@ void NoteEntry::CarryTypedBarDown(const nChord& chord) {
   // Each system starts where the one before it ends: the bar it ends in now.
   section->RebarSystem(active, false);
   section->RebarSystem(active + 1, false);
-  section->NumberBarsAfterEdit(active, active + 2, static_cast<int>(section->ActiveInstrumentIndex()));
+  section->NumberBarsAfterEdit(active, Doc().KeepBarsAfter(active + 1), static_cast<int>(section->ActiveInstrumentIndex()));
   Doc().NotifyChanged(kHintRepaintAll);
   view_.GoToSystem(static_cast<int>(active) + 1);
   CClef* next = Stave();

@@ -55,10 +55,9 @@ void StaffRenderer::DrawElement(const nChord& element, int32_t x, size_t index) 
   accidentalDrawn_ = false;
   highestY_ = INT32_MAX;
   lowestY_ = INT32_MIN;
-  if (OnScreen() && settings_ != nullptr && settings_->showMarkers && element.IsBarLine() && element.position != 0) {
-    const InkSourceScope mark(g_.dc, InkSource::kScreenMark);
-    g_.DrawTextAt(x, Top() - (IsTablature() ? 4 : 2) * Spacing(), "!", 10, 0, 0x0000FF, TA_CENTER | TA_BASELINE);
-  }
+  // A bar line closing a bar short of its metre marks that bar; one that opens the system closes
+  // the last bar of the system before, which marks it there.
+  if (element.IsBarLine() && element.position != 0 && !OpensVoice(index)) DrawShortBarMark(x - frame_.columnWidth / 2);
   if (element.IsSpecialEvent()) {
     DrawSpecialEvent(element, x);
     return;
@@ -247,6 +246,22 @@ void StaffRenderer::DrawChord(const nChord& chord, int32_t x, size_t index) {
   DrawChordMetaEvents(EventsAt(chord, index), x);
   hiddenAlfabeto_ = nullptr;
   lastDrawn_ = &chord;
+}
+
+bool StaffRenderer::OpensVoice(size_t index) const {
+  if (voice_ == nullptr) return false;
+  for (size_t i = 0; i < std::min(index, voice_->size()); ++i) {
+    if (const nChord* e = voice_->at(i); e != nullptr && e->IsChord()) return false;
+  }
+  return true;
+}
+
+void StaffRenderer::DrawShortBarMark(int32_t x) {
+  if (!OnScreen() || settings_ == nullptr || !settings_->showMarkers) return;
+  const InkSourceScope mark(g_.dc, InkSource::kScreenMark);
+  // Just above the top line, under the rhythm signs: inside the stave's own room, never in the
+  // system above.
+  g_.DrawTextAt(x, Top() - Spacing() / 3, "!", 10, 0, 0x0000FF, TA_CENTER | TA_BASELINE);
 }
 
 void StaffRenderer::DrawChordMetaEvents(const nChord& chord, int32_t x) {

@@ -108,6 +108,7 @@ void StaffRenderer::Draw(int32_t zoom, const CVoicesArray& voices, Rect& rect, i
   indent_ = indent;
   frame_.leftMargin = indent;
   places_.chordPositions.clear();
+  places_.drawnNotes.clear();
   drawType_ = stave_.IsTablature() ? 1 : 0;
   const CTabInstrument* tab = stave_.tabInstrument;
   places_.tabMode = tab != nullptr ? (tab->flagGroup & 3) : 0;
@@ -164,6 +165,7 @@ void StaffRenderer::Draw(int32_t zoom, const CVoicesArray& voices, Rect& rect, i
       laidOut.bottom = frame_.area.bottom;
     }
     DrawSystemEndRepeat();
+    if (places_.shortBarAtEnd) DrawShortBarMark(LinesRight() - frame_.columnWidth / 2);
     deferSlurs_ = false;
     if (deferTabSlurs_) DeferRunningSlurs(shown);
     deferTabSlurs_ = false;

@@ -84,6 +84,10 @@ class StaffRenderer : public StaveContext {
 
   // ---- Notes of a staff
   void DrawElement(const nChord& element, int32_t x, size_t index);
+  // Whether no chord of the voice drawn comes before element `index`.
+  bool OpensVoice(size_t index) const;
+  // On screen with the markers shown: the "!" of a bar short of its metre, over the bar at `x`.
+  void DrawShortBarMark(int32_t x);
   void DrawNote(const nNotes& note, Point& position, uint16_t rhythm, size_t noteIndex);
   void DrawLedgerLines(int32_t x, int32_t y, int widthMode);
   void DrawAccidental(char accidental, int32_t x, int32_t y);

@@ -221,6 +221,8 @@ class StaveContext {
   // The voice being drawn, the element being drawn and the chord being drawn.
   const nChordArray* Voice() const { return voice_; }
   size_t ElementIndex() const { return elementIndex_; }
+  // The voice being drawn: 0 the line's first, 1 its second.
+  int DrawnVoice() const { return drawing_.index; }
   const nChord* CurrentChord() const { return currentChord_; }
   const nChord* LastDrawn() const { return lastDrawn_; }
   // The alfabeto event whose letter is left out while the chord's events draw: a rhythm-only

@@ -45,13 +45,13 @@ struct PrintToFile : ::testing::Test {
   PrintToFile() { fs::create_directories(home.Path() + "Documents/VornelFiles"); }
 };
 
-// A document of two sections with a title, an author and a note, printing every section.
-std::string WritePavans(const std::string& path) {
+// A document with a title, an author and a note, printing every section or the active one.
+std::string WritePavans(const std::string& path, bool allSections) {
   CVornelTabDoc doc;
   doc.OnNewDocument();
   doc.settings.Text(CDocumentSettings::kTitle).text = "Lachrimae Pavans";
   doc.settings.Text(CDocumentSettings::kAuthor).text = "John Dowland";
-  doc.settings.pageSettings.printAllSections = 1;
+  doc.settings.pageSettings.printAllSections = allSections ? 1 : 0;
   auto chord = std::make_unique<nChord>(0, 3);
   auto note = std::make_unique<nNotes>();
   note->pitch = 60;
@@ -61,12 +61,12 @@ std::string WritePavans(const std::string& path) {
   return path;
 }
 
-// The PDF the tool's "print" writes of the document at `path`.
+// The PDF the tool's "print" writes of the document at `path`, with the document's own print
+// settings.
 std::string ToolsPdf(const std::string& path, const std::string& pdf) {
   std::unique_ptr<CVornelTabDoc> doc = std::move(OpenDocumentFile(path).document);
   EXPECT_NE(doc, nullptr);
   if (doc == nullptr) return {};
-  doc->settings.pageSettings.printAllSections = 1;
   DrawingStaveRenderer renderer;
   const ScopedStaveRenderer installed(renderer);
   view::HeadlessViewWindow window;
@@ -79,32 +79,38 @@ std::string ToolsPdf(const std::string& path, const std::string& pdf) {
   return testing::ReadText(pdf);
 }
 
+// Quick Print of a document printing every section, and of one printing its active section
+// alone: the same PDF as the tool's print, page footers and all ("Title : p. 1" and "1").
 TEST_F(PrintToFile, QuickPrintWritesTheToolsPdfBesideTheDocument) {
-  const ScopedPrintClock clock([] { return std::time_t{1767268800}; });
-  const std::string path = WritePavans(home.Path() + "Documents/VornelFiles/Pavans.btxml");
-  const std::string pdf = home.Path() + "Documents/VornelFiles/Pavans.pdf";
-  EditorRun run(home, {path});
-  if (view::ProposedPrinter() != "Print to File") GTEST_SKIP() << "a printer is listed here";
-  CMainFrame& frame = run.Frame();
-  CToolBarEx& quick = *frame.Bars().QuickBar();
-  frame.UpdateWindowUI(wxUPDATE_UI_RECURSE);
-  testing::Pump();
-  const wxRect button = quick.GetToolRect(cmd::kQuickPrint);
-  ASSERT_FALSE(button.IsEmpty());
-  prompts.messages.clear();  // what the start said of the temporary home's folders
-  testing::ClickAt(quick, wxPoint(button.x + button.width / 2, button.y + button.height / 2));
-  ASSERT_TRUE(testing::PumpUntil([&] { return fs::exists(pdf); }));
-  testing::Pump();
-  EXPECT_TRUE(prompts.messages.empty()) << prompts.messages.front();
-  ASSERT_FALSE(prompts.statusTexts.empty());
-  EXPECT_EQ(prompts.statusTexts.back(), "Printed to " + pdf);
+  for (const bool allSections : {true, false}) {
+    SCOPED_TRACE(allSections ? "every section" : "the active section");
+    const ScopedPrintClock clock([] { return std::time_t{1767268800}; });
+    const std::string name = allSections ? "Pavans" : "Pavan";
+    const std::string path = WritePavans(home.Path() + "Documents/VornelFiles/" + name + ".btxml", allSections);
+    const std::string pdf = home.Path() + "Documents/VornelFiles/" + name + ".pdf";
+    EditorRun run(home, {path});
+    if (view::ProposedPrinter() != "Print to File") GTEST_SKIP() << "a printer is listed here";
+    CMainFrame& frame = run.Frame();
+    CToolBarEx& quick = *frame.Bars().QuickBar();
+    frame.UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    testing::Pump();
+    const wxRect button = quick.GetToolRect(cmd::kQuickPrint);
+    ASSERT_FALSE(button.IsEmpty());
+    prompts.messages.clear();  // what the start said of the temporary home's folders
+    testing::ClickAt(quick, wxPoint(button.x + button.width / 2, button.y + button.height / 2));
+    ASSERT_TRUE(testing::PumpUntil([&] { return fs::exists(pdf); }));
+    testing::Pump();
+    EXPECT_TRUE(prompts.messages.empty()) << prompts.messages.front();
+    ASSERT_FALSE(prompts.statusTexts.empty());
+    EXPECT_EQ(prompts.statusTexts.back(), "Printed to " + pdf);
 
-  const std::string printed = testing::ReadText(pdf);
-  EXPECT_TRUE(printed.starts_with("%PDF-1.5"));
-  EXPECT_NE(printed.find("/Title (Lachrimae Pavans) /Author (John Dowland)"), std::string::npos);
-  EXPECT_EQ(printed, ToolsPdf(path, home.Path() + "tool.pdf"));
-  // The next print of the session starts on the file printer again.
-  EXPECT_EQ(view::ProposedPrinter(), "Print to File");
+    const std::string printed = testing::ReadText(pdf);
+    EXPECT_TRUE(printed.starts_with("%PDF-1.5"));
+    EXPECT_NE(printed.find("/Title (Lachrimae Pavans) /Author (John Dowland)"), std::string::npos);
+    EXPECT_EQ(printed, ToolsPdf(path, home.Path() + "tool.pdf"));
+    // The next print of the session starts on the file printer again.
+    EXPECT_EQ(view::ProposedPrinter(), "Print to File");
+  }
 }
 
 }  // namespace

@@ -63,7 +63,7 @@ TEST_F(SmallScreen, TheDialogsFitTheScreenAndTheirOkTakesAClick) {
   constexpr int kTitleBar = 48;
   for (const Case& each : {Case{cmd::kSectionSettings, "Section properties"},
                            Case{cmd::kInstrumentProperties, "Instrument properties"},
-                           Case{cmd::kPageLayout, "Page settings"}, Case{cmd::kInstrumentDatabase, "Instrument base: "},
+                           Case{cmd::kPageLayout, "Page settings"}, Case{cmd::kInstrumentDatabase, "Instrument base: DefaultInstruments.btix"},
                            Case{cmd::kPreferences, "Session options"}}) {
     bool closedByOk = false;
     testing::DialogDriver driver([&](wxDialog& dialog) {

@@ -161,9 +161,13 @@ TEST_F(StatusValues, AMarkedBarSaysWhyWhileTheCaretIsInIt) {
   testing::ClickAt(canvas, wxPoint(chord.x, chord.y));
   ASSERT_EQ(stave.cursorColumn, 0);
   const std::string reason = frame.GetStatusBar()->GetStatusText(view::kMessageSlot).utf8_string();
-  EXPECT_NE(reason.find("forced bar line"), std::string::npos) << reason;
-  EXPECT_NE(reason.find("holds 2 crotchets where its time signature 4/4 counts 4 crotchets"), std::string::npos)
-      << reason;
+  EXPECT_NE(reason.find("Forced bar line"), std::string::npos) << reason;
+  EXPECT_NE(reason.find("2 crotchets of 4/4's 4 crotchets"), std::string::npos) << reason;
+  // Read in full: its field holds it.
+  wxStatusBar& bar = *frame.GetStatusBar();
+  wxRect field;
+  ASSERT_TRUE(bar.GetFieldRect(view::kMessageSlot, field));
+  EXPECT_LE(bar.GetTextExtent(wxString::FromUTF8(reason)).x, field.width - 4) << reason;
   for (int i = 0; i < 3; ++i) ASSERT_TRUE(testing::PressKeyHandled(WXK_RIGHT));
   ASSERT_EQ(stave.cursorColumn, 3);
   EXPECT_EQ(frame.GetStatusBar()->GetStatusText(view::kMessageSlot), "");
@@ -186,7 +190,7 @@ TEST_F(StatusValues, EachTabShowsItsOwnDocumentsStatusTexts) {
   const Point chord = view.LogicalToClient(Point{placed.area.left + placed.columnWidth / 4, placed.area.top + 1});
   testing::ClickAt(canvas, wxPoint(chord.x, chord.y));
   const wxString reason = bar.GetStatusText(view::kMessageSlot);
-  ASSERT_NE(reason.Find("forced bar line"), wxNOT_FOUND) << reason;
+  ASSERT_NE(reason.Find("Forced bar line"), wxNOT_FOUND) << reason;
   const wxString caret = bar.GetStatusText(view::kCaretSlot);
 
   testing::ClickTab(tabs, suite);

@@ -26,6 +26,7 @@
 #include "platform/commands/CommandCatalogue.h"
 #include "shell/ShellFixtures.h"
 #include "shell/ui/EditorRun.h"
+#include "shell/ui/PatternEditor.h"
 #include "shell/ui/RealInput.h"
 #include "shell/ui/RibbonInput.h"
 #include "support/ScriptedPrompts.h"
@@ -44,43 +45,20 @@ using testing::PressKeyHandled;
 using testing::Pump;
 using testing::TypeText;
 using testing::TypeTextHandled;
+using testing::BarRecord;
+using testing::BarTicks;
+using testing::ChordRecord;
+using testing::PatternEditor;
+using testing::SystemBars;
+using testing::ClickSystemCourse;
+using testing::CaretInSight;
+using testing::PressVerticalScrollBar;
 
 struct TypingOn : ::testing::Test {
   testing::TemporaryHome home;
   testing::ScriptedPrompts prompts;
   TypingOn() { fs::create_directories(home.Path() + "Documents/VornelFiles"); }
 };
-
-// A press with the pointer on the score's vertical scroll bar, `y` pixels down its length: the
-// bar's slider goes there and the score scrolls with it (the bar glides: it is waited for until
-// it stands still).
-void PressVerticalScrollBar(view::ScoreCanvas& canvas, int y) {
-  const wxSize outer = canvas.GetSize();
-  const wxSize client = canvas.GetClientSize();
-  ASSERT_GT(outer.x, client.x) << "no vertical scroll bar";
-  wxUIActionSimulator input;
-  input.MouseMove(canvas.GetScreenPosition() + wxPoint((outer.x + client.x) / 2, y));
-  Pump();
-  input.MouseClick();
-  int last = -1;
-  int still = 0;
-  testing::PumpUntil([&] {
-    const int now = canvas.GetViewStart().y;
-    still = now == last ? still + 1 : 0;
-    last = now;
-    wxMilliSleep(20);
-    return still >= 10;
-  });
-}
-
-// Whether the caret's point stands inside the score window.
-bool CaretInSight(view::ScoreCanvas& canvas) {
-  const std::optional<Point> cursor = canvas.View().CursorPoint();
-  if (!cursor) return false;
-  const Point at = canvas.View().LogicalToClient(*cursor);
-  const wxSize size = canvas.GetClientSize();
-  return at.x >= 0 && at.y >= 0 && at.x < size.x && at.y < size.y;
-}
 
 // With the automatic advance on, a new document typed on system after system until the caret
 // passes the foot of the first page: the window shows the caret's page, the status bar names
@@ -192,116 +170,6 @@ TEST_F(TypingOn, F12LaysTheBarsIntoSystemsThatFit) {
   EXPECT_EQ(view.ActiveStave()->cursorColumn, static_cast<int32_t>(section.ActiveLine()->Voice(0).size()));
 }
 
-// A chord of a bar as saved and read: each note's course and pitch, and its length.
-struct ChordRecord {
-  std::vector<std::pair<int, int>> notes;
-  uint32_t ticks = 0;
-  bool operator==(const ChordRecord&) const = default;
-};
-using BarRecord = std::vector<ChordRecord>;
-
-void PrintTo(const ChordRecord& chord, std::ostream* out) {
-  *out << "{" << chord.ticks;
-  for (const auto& [course, pitch] : chord.notes) *out << " " << course << ":" << pitch;
-  *out << "}";
-}
-
-// The bars of each system of the first line's first voice, as its bar lines cut them (the
-// chords after a system's last bar line make a bar of that system).
-std::vector<std::vector<BarRecord>> SystemBars(const CSystemArray& section) {
-  std::vector<std::vector<BarRecord>> systems;
-  for (size_t s = 0; s < section.systems.size(); ++s) {
-    std::vector<BarRecord> bars(1);
-    const nChordArray& voice = section.systems.at(s)->Line(0)->Voice(0);
-    for (size_t i = 0; i < voice.size(); ++i) {
-      const nChord* e = voice.at(i);
-      if (e == nullptr) continue;
-      if (e->IsBarLine() && !e->IsStaveBreak()) {
-        if (!bars.back().empty()) bars.emplace_back();
-      } else if (e->IsChord()) {
-        ChordRecord chord;
-        chord.ticks = e->GetDurationTicks();
-        for (size_t n = 0; n < e->notes.size(); ++n) chord.notes.emplace_back(e->notes.at(n)->string, e->notes.at(n)->pitch);
-        bars.back().push_back(std::move(chord));
-      }
-    }
-    if (bars.back().empty()) bars.pop_back();
-    systems.push_back(std::move(bars));
-  }
-  return systems;
-}
-
-uint32_t BarTicks(const BarRecord& bar) {
-  uint32_t ticks = 0;
-  for (const ChordRecord& chord : bar) ticks += chord.ticks;
-  return ticks;
-}
-
-// A Renaissance lute's document from its template, saved where the editor opens it.
-std::string WriteLuteDocument(const std::string& path) {
-  OpenedDocument opened =
-      OpenDocumentFile(std::string(VORNEL_SOURCE_DIR) + "/data/Templates/Renaissance lute in G (vieil ton).bttx");
-  EXPECT_NE(opened.document, nullptr) << opened.message;
-  EXPECT_TRUE(SaveDocumentFile(*opened.document, path));
-  return path;
-}
-
-// The ribbon's "Rhythm pattern" with `bars` bars of four crotchets, its dialog answered.
-void AddRhythmPattern(CMainFrame& frame, int bars) {
-  testing::DialogDriver driver([bars](wxDialog& dialog) {
-    Pump();
-    if (auto* count = dynamic_cast<wxSpinCtrl*>(dialog.FindWindow(RhythmPatternDialog::kBars))) {
-      count->SetFocus();
-      Pump();
-      count->SetValue(bars);
-    }
-    testing::ClickCentre(*dialog.FindWindow(wxID_OK));
-  });
-  ClickRibbonButton(frame, cmd::kAddRhythmPattern);
-  Pump();
-}
-
-// A click on system `system` of the page shown, on the row of course `course` (from 1), near
-// the system's right end.
-void ClickSystemCourse(view::ScoreCanvas& canvas, size_t system, int course) {
-  view::CBriotabView& view = canvas.View();
-  const CClef& stave = *view.ActiveSection()->systems.at(system)->Line(0)->GetCurrentStave();
-  const StaveFrame& frame = view.Layout().FrameOf(stave);
-  const Point at = view.LogicalToClient(Point{frame.area.right - frame.columnWidth / 2,
-                                              frame.area.top + (course - 1) * frame.lineSpacing});
-  testing::ClickAt(canvas, wxPoint(at.x, at.y));
-}
-
-// The editor started on a lute's document given forty bars of a rhythm pattern in 4/4, five
-// bars to a system, and the bars its systems held then.
-struct PatternEditor {
-  explicit PatternEditor(const testing::TemporaryHome& home)
-      : path(WriteLuteDocument(home.Path() + "Pattern.btxml")),
-        run(home, {path}),
-        frame(run.Frame()),
-        canvas(testing::ActiveScore(frame)),
-        view(canvas.View()) {
-    AddRhythmPattern(frame, 40);
-    section = view.ActiveSection();
-    before = SystemBars(*section);
-  }
-  // Saved with Ctrl+S and read back: the file holds the bars the window holds.
-  void ExpectSavedAsShown() const {
-    ASSERT_TRUE(PressKeyHandled('S', wxMOD_CONTROL));
-    const OpenedDocument saved = OpenDocumentFile(path);
-    ASSERT_NE(saved.document, nullptr) << saved.message;
-    EXPECT_EQ(SystemBars(*saved.document->GetActiveSection()), SystemBars(*section));
-  }
-
-  std::string path;
-  EditorRun run;
-  CMainFrame& frame;
-  view::ScoreCanvas& canvas;
-  view::CBriotabView& view;
-  CSystemArray* section = nullptr;
-  std::vector<std::vector<BarRecord>> before;
-};
-
 // A section of forty bars of a rhythm pattern in 4/4, five bars to a system, its first system
 // full: End there and twenty letters typed on the third course with the automatic advance to
 // the next system. The letters make five full bars of crotchets on that course, in a system of
@@ -385,7 +253,7 @@ TEST_F(TypingOn, F12LaysOutTheSystemItIsGivenAndNoOther) {
 
 // Forty bars of a rhythm pattern fill more than a page, without a key typed: the window's
 // scroll bar reaches the second page, which shows once the bar is dragged down to its end, and
-// back up to the first.
+// back up to the first; the caret stays where it was.
 TEST_F(TypingOn, TheScrollBarReachesEveryPageOfTheSection) {
   PatternEditor editor(home);
   CMainFrame& frame = editor.frame;
@@ -395,12 +263,16 @@ TEST_F(TypingOn, TheScrollBarReachesEveryPageOfTheSection) {
   const CSystemArray& section = *editor.section;
   ASSERT_TRUE(testing::PumpUntil([&] { return section.PageCount() >= 2 && canvas.GetVirtualSize().y > 2 * view.State().pageRect.Height(); }))
       << "the scroll range covers " << canvas.GetVirtualSize().y << " pixels, a page " << view.State().pageRect.Height();
+  const int32_t caretSystem = section.activeSystem;
+  const int32_t caretRow = view.ActiveStave()->cursorRow;
   // A press at the foot of the vertical scroll bar takes the view there.
   PressVerticalScrollBar(canvas, canvas.GetClientSize().y - 3);
   ASSERT_TRUE(testing::PumpUntil([&] { return view.State().pageIndex == 1; })) << "the page shown stayed the first";
   ASSERT_TRUE(testing::Repainted(canvas));
   EXPECT_EQ(frame.GetStatusBar()->GetStatusText(view::kSectionSlot), "1 [p. 2]");
-  EXPECT_EQ(static_cast<size_t>(section.activeSystem), section.FirstSystemOfPage(1));
+  // The caret stays where it was, on its course.
+  EXPECT_EQ(section.activeSystem, caretSystem);
+  EXPECT_EQ(view.ActiveStave()->cursorRow, caretRow);
   PressVerticalScrollBar(canvas, 3);
   ASSERT_TRUE(testing::PumpUntil([&] { return view.State().pageIndex == 0; }));
   ASSERT_TRUE(testing::Repainted(canvas));

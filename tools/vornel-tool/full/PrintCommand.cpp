@@ -1,9 +1,10 @@
-// print DOC OUT.pdf [--pages A-B]: prints a document to PDF through the score view's own
-// printing run and the PDF writer, as the editor's print to a file does (zoom 100 and the top left while it runs,
-// the print sequence built, one page after another, everything put back at the end). Like
-// "render", it prints the whole document: "Print all sections" is switched on first; the
-// other print options are the document's own. The PDF is written to a temporary file first and renamed
-// into place, so a failure leaves nothing behind.
+// print DOC OUT.pdf [--pages A-B] [--all-sections]: prints a document to PDF through the score
+// view's own printing run and the PDF writer, as the editor's print to a file does (zoom 100 and
+// the top left while it runs, the print sequence built, one page after another, everything put
+// back at the end), with the document's own print settings: the same pages, page numbers and
+// headers as the editor prints. "--all-sections" prints the whole document as "Print all
+// sections" does. The PDF is written to a temporary file first and renamed into place, so a
+// failure leaves nothing behind.
 
 #include <cstdio>
 #include <filesystem>
@@ -29,8 +30,11 @@ int Print(const CommandArguments& args) {
   std::vector<std::string> positional;
   int32_t first = 0;
   int32_t last = 0;
+  bool allSections = false;
   for (size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--pages") {
+    if (args[i] == "--all-sections") {
+      allSections = true;
+    } else if (args[i] == "--pages") {
       if (i + 1 >= args.size() || !ScanPageRange(args[++i], first, last)) return PrintUsage("print");
     } else if (args[i].size() > 1 && args[i][0] == '-') {
       return PrintUsage("print");
@@ -51,7 +55,7 @@ int Print(const CommandArguments& args) {
     std::fprintf(stderr, "vornel-tool print: %s cannot be read\n", path.c_str());
     return 1;
   }
-  doc->settings.pageSettings.printAllSections = 1;
+  if (allSections) doc->settings.pageSettings.printAllSections = 1;
   DrawingStaveRenderer renderer;
   ScopedStaveRenderer installed(renderer);
   view::HeadlessViewWindow window;
@@ -80,8 +84,10 @@ int Print(const CommandArguments& args) {
   return 0;
 }
 
-const ToolCommand registration("print", "print DOC OUT.pdf [--pages A-B]",
-                               "print a document to PDF through the score view's printing run", Print);
+const ToolCommand registration("print", "print DOC OUT.pdf [--pages A-B] [--all-sections]",
+                               "print a document to PDF through the score view's printing run, with its own print "
+                               "settings (--all-sections: every section)",
+                               Print);
 
 }  // namespace
 

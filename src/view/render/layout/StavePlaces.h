@@ -40,6 +40,19 @@ struct StavePlaces {
   // section's last system).
   bool linesAtFinalBar = false;
   std::vector<uint32_t> chordPositions;
+  // What the last drawing inked for each note of a tablature (its letter, or a bourdon's sign
+  // under the lines, with its fingering and ornament), by voice, element and course: a click on
+  // that ink finds the note, whatever row of the stave it reaches into.
+  struct DrawnNote {
+    int32_t voice = 0;
+    size_t element = 0;
+    int32_t course = 0;
+    Rect box;  // logical, from the page's top left
+  };
+  std::vector<DrawnNote> drawnNotes;
+  // The line's last bar in the system is short of its metre: the next system opens with the
+  // bar line that closes it. Set before each drawing.
+  bool shortBarAtEnd = false;
   // The beam index of each element of each of the line's voices (0: it starts a group), as
   // the system worked them out from the section's time signature before it was drawn. A voice
   // whose groups are not of its length is drawn with those its chords hold.

@@ -438,11 +438,44 @@ void DrawSystem(const CStaveArray& system, DeviceContext& dc, const CPageDlg& pa
   if (context != nullptr) context->staveInkTops = outer;
 }
 
+namespace {
+
+// The system after `system` in the section; null for the last.
+const CStaveArray* NextSystem(const CStaveArray& system, const CSystemArray& section) {
+  size_t s = system.positionWord & 0xFFFF;
+  if (s >= section.systems.size() || section.systems.at(s) != &system) {
+    s = 0;
+    while (s < section.systems.size() && section.systems.at(s) != &system) ++s;
+  }
+  return s + 1 < section.systems.size() ? section.systems.at(s + 1) : nullptr;
+}
+
+// Whether the line of the next system opens with a bar line that closes a bar short of its
+// metre: the last bar of the line before it.
+bool OpensWithShortBarEnd(const CStaveArray* next, size_t line) {
+  if (next == nullptr || line >= next->lines.size() || next->lines.at(line) == nullptr) return false;
+  const nChordArray& voice = next->Line(line)->Voice(0);
+  for (size_t i = 0; i < voice.size(); ++i) {
+    const nChord* e = voice.at(i);
+    if (e == nullptr) continue;
+    return e->IsBarLine() && !e->IsStaveBreak() && e->position != 0;
+  }
+  return false;
+}
+
+}  // namespace
+
 void PrepareSystemVoices(const CStaveArray& system, const CSystemArray& section) {
   CarryRunningSpans(system, section);
   CarryMeterChanges(system, section);
-  for (const auto& line : system.lines.items()) {
+  const CStaveArray* next = NextSystem(system, section);
+  for (size_t j = 0; j < system.lines.size(); ++j) {
+    const CInstrument* line = system.lines.at(j);
     if (line == nullptr) continue;
+    const bool shortEnd = OpensWithShortBarEnd(next, j);
+    for (const auto& stave : line->staves.items()) {
+      if (stave != nullptr) PlacesOf(*stave).shortBarAtEnd = shortEnd;
+    }
     // Every stave of the line draws the line's voices.
     for (size_t v = 0; v < 2; ++v) {
       std::vector<uint8_t> groups = line->Voice(v).BeamGroups(section.numerator, section.denominator);

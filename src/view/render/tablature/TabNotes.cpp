@@ -13,6 +13,7 @@
 #include "model/voice/nChord.h"
 #include "model/voice/nChordArray.h"
 #include "platform/draw/MulDiv.h"
+#include "view/draw/MeasuredInk.h"
 #include "view/render/marks/Slurs.h"
 #include "view/render/NotationGlyphs.h"
 #include "view/render/LabelDrawing.h"
@@ -92,6 +93,9 @@ void DrawTabNoteAt(StaveContext& stave, const nNotes& note, Point& position, uin
       dc.SetTextColor(old);
     }
   } else {
+    // What a click finds the note by: the ink of its letter and marks, not of its slur.
+    std::optional<InkBoxes> drawn;
+    if (!dc.IsPrinting()) drawn.emplace(dc, [](InkSource source, const Rect&) { return source != InkSource::kSlur; });
     y = GetLetterBaseline(stave, note.string);
     size = DrawFretText(stave, note, {x, y});
     // A bourdon's letter stands below its line: its fingering goes with the letter.
@@ -106,6 +110,11 @@ void DrawTabNoteAt(StaveContext& stave, const nNotes& note, Point& position, uin
     if (note.ornament != 0) {
       const int32_t width = note.fingering != 0 ? w * 3 / 2 : 0;
       DrawNoteOrnament(stave, note, x, y, width);
+    }
+    if (drawn && !drawn->Boxes().empty()) {
+      Rect box = drawn->Boxes().front();
+      for (const Rect& part : drawn->Boxes()) box = UnionRect(box, part);
+      stave.Places().drawnNotes.push_back({stave.DrawnVoice(), stave.ElementIndex(), note.string, box});
     }
   }
   // Beam and grid modes gather the chord's letters into the group that draws the flags.
