@@ -20,6 +20,7 @@
 #include "GoldenLog.h"
 #include "StaffFixtures.h"
 #include "TabFixtures.h"
+#include "model/events/ClefChange.h"
 #include "model/events/CMetaEvent.h"
 #include "model/ornament/COrnamentProps.h"
 #include "support/ScriptedPrompts.h"
@@ -129,6 +130,28 @@ TEST(StaffRenderer, KeySignatures) {
     cases.Add("three flats cancelled inside the line", staff);
     // The change cancels the key in force while the line is drawn; the definition keeps its own.
     EXPECT_EQ(staff.definition.key.alterations, 3u);
+  }
+  {
+    // Keys changed without a clef: two flats to one (a natural where the E flat stood, then the
+    // B flat), then to two sharps (naturals for the flat left, then the sharps).
+    StaffLine staff;
+    staff.definition.key.alterations = 2;
+    staff.definition.key.bemol = 1;
+    staff.Voice(0).push_back(Chord(3, {72}));
+    staff.Voice(0).push_back(ClefChange(0, 0, clef_change::KeyWord(-1)));
+    staff.Voice(0).push_back(Chord(3, {74}));
+    staff.Voice(0).push_back(ClefChange(0, 0, clef_change::KeyWord(2)));
+    staff.Voice(0).push_back(Chord(3, {76}));
+    cases.Add("key changes without a clef", staff);
+  }
+  {
+    // A change before the first chord opens the line: its clef and key stand at the start, and
+    // it is not drawn again where it stands.
+    StaffLine staff(CClef::kGClef);
+    staff.Voice(0).push_back(ClefChange(clef_change::kPutsClef | CClef::kFClef, 0, clef_change::KeyWord(3)));
+    staff.Voice(0).push_back(Chord(3, {50}));
+    cases.Add("a change that opens the line", staff);
+    EXPECT_EQ(ActiveLayout().LastRecorded(*staff.definition.staves.at(0)).clef, CClef::kFClef);
   }
   testing::ExpectGoldenLog("staff_keys", cases.log);
 }
