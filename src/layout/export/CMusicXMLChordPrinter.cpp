@@ -8,6 +8,7 @@
 #include <string_view>
 #include <utility>
 
+#include "model/events/ClefChange.h"
 #include "model/instrument/CClef.h"
 #include "model/instrument/CKey.h"
 #include "model/events/CMetaEvent.h"
@@ -114,6 +115,8 @@ void CMusicXMLChordPrinter::BeginStaff(const tinyxml2::XMLElement* sectionSettin
   const tinyxml2::XMLElement* signature = ChildNamed(sectionSettings, "signature");
   time_ = opening.time.value_or(Time{ReadIntAttribute(signature, "numerator"), ReadIntAttribute(signature, "denominator")});
   pendingTime_.reset();
+  pendingKey_.reset();
+  pendingClef_.reset();
   transpose_ = ReadIntAttribute(ChildNamed(definition, "key"), "transpose");
   // The steps of the usual interval from written to sounding pitch, as the import reads one
   // without its steps.
@@ -160,20 +163,12 @@ void CMusicXMLChordPrinter::WriteMeasureStart() {
   OpenElement("attributes");
   WriteIntElement("divisions", static_cast<int>(kDivisions * divisionsFactor_));
   const tinyxml2::XMLElement* key = ChildNamed(sectionSettings_, "key");
-  OpenElement("key");
   // The signature's count of sharps or flats is "alterations" (more than seven: none); "bemol"
   // tells which.
   const uint32_t count = ReadUnsignedAttribute(key, "alterations");
   const int alterations = count <= 7 ? static_cast<int>(count) : 0;
-  int fifths = ReadBoolAttribute(key, "bemol") ? -alterations : alterations;
-  if (transpose_ != 0 && fifths >= -7 && fifths <= 7) {
-    // A transposing instrument's key is written, moved as its notes are.
-    fifths += CKey::FifthsOfInterval(transpose_, transposeSteps_);
-    if (fifths > 7 || fifths < -7) fifths = FloorMod(fifths + 5, 12) - 5;
-  }
-  WriteTextElement("fifths", FormatText("%c%d", fifths < 0 ? '-' : '+', std::abs(fifths)));
-  WriteTextElement("mode", ReadBoolAttribute(key, "melodic-minor") ? "minor" : "major");
-  CloseElement();
+  keyFifths_ = ReadBoolAttribute(key, "bemol") ? -alterations : alterations;
+  WriteKey(keyFifths_, ReadBoolAttribute(key, "melodic-minor"));
   WriteTime();
   WriteClef(definition_, staff_);
   CloseElement();  // "attributes"
@@ -196,6 +191,59 @@ void CMusicXMLChordPrinter::WriteMeasureStart() {
     CloseElement();
     CloseElement();  // "direction"
   }
+}
+
+void CMusicXMLChordPrinter::WriteKey(int fifths, bool minor) {
+  OpenElement("key");
+  if (transpose_ != 0 && fifths >= -7 && fifths <= 7) {
+    // A transposing instrument's key is written, moved as its notes are.
+    fifths += CKey::FifthsOfInterval(transpose_, transposeSteps_);
+    if (fifths > 7 || fifths < -7) fifths = FloorMod(fifths + 5, 12) - 5;
+  }
+  WriteTextElement("fifths", FormatText("%c%d", fifths < 0 ? '-' : '+', std::abs(fifths)));
+  WriteTextElement("mode", minor ? "minor" : "major");
+  CloseElement();
+}
+
+void CMusicXMLChordPrinter::TakeClefChange() {
+  const CMetaEvent* change = FindMark(CMetaEvent::kClef);
+  if (change == nullptr) return;
+  if (const std::optional<clef_change::KeyChange> key = clef_change::KeyOf(*change); key && key->Fifths() != keyFifths_) {
+    keyFifths_ = key->Fifths();
+    pendingKey_ = keyFifths_;
+  }
+  // A clef belongs to the staff its change names, when that staff is one of notation.
+  const tinyxml2::XMLElement* stave = ChildAt(ChildNamed(definition_, "clefs"), staff_);
+  if (clef_change::PutsClef(*change) && (event_->rhythm & 0x0F) == staff_ && ReadIntAttribute(stave, "type") == 0) {
+    const uint32_t id = change->value & 0x0F;
+    const ClefRow& row = id + 1 < kClefRows.size() ? kClefRows[id + 1] : kClefRows[kTrebleRow];
+    // The change's offset is the half-spaces its clef stands above the clef's usual line.
+    const int line = std::clamp(row.line + change->cx / 2, 1, 5);
+    pendingClef_ = ClefMark{row.sign, line, id == CClef::kG8Clef ? -1 : 0};
+  }
+  if (!pendingKey_ && !pendingClef_) return;
+  // Inside a measure a change stands where it is; at a bar line it opens the next measure.
+  if (measureOpen_ && !systemEnded_ && (measureEmpty_ || !event_->IsBarLine())) WriteAttributeChanges();
+}
+
+void CMusicXMLChordPrinter::WriteAttributeChanges() {
+  if (!pendingKey_ && !pendingTime_ && !pendingClef_) return;
+  OpenElement("attributes");
+  if (pendingKey_) WriteKey(*std::exchange(pendingKey_, std::nullopt), false);
+  if (pendingTime_) {
+    time_ = *std::exchange(pendingTime_, std::nullopt);
+    WriteTime();
+  }
+  if (pendingClef_) {
+    const ClefMark clef = *std::exchange(pendingClef_, std::nullopt);
+    OpenElement("clef");
+    PushAttribute("number", 1);
+    WriteTextElement("sign", clef.sign);
+    WriteIntElement("line", clef.line);
+    if (clef.octaveChange != 0) WriteIntElement("clef-octave-change", clef.octaveChange);
+    CloseElement();
+  }
+  CloseElement();
 }
 
 void CMusicXMLChordPrinter::WriteClef(const tinyxml2::XMLElement* definition, int staff) {
@@ -261,11 +309,13 @@ void CMusicXMLChordPrinter::WriteEvent(const nChordArray& voice, size_t index) {
   if (event_->IsBarLine()) {
     WriteBar(*event_);
     TakeTimeSignature(voice, index);
+    TakeClefChange();
   } else if (event_->IsChord()) {
     WriteChord(voice, index);
   } else {
     // Special events write nothing else.
     TakeTimeSignature(voice, index);
+    TakeClefChange();
   }
 }
 
@@ -564,10 +614,8 @@ void CMusicXMLChordPrinter::TakeTimeSignature(const nChordArray& voice, size_t i
   if (time == time_) return;
   if (measureOpen_ && measureEmpty_ && !systemEnded_) {
     // Nothing stands in the open measure yet: it starts in the new time.
-    time_ = time;
-    OpenElement("attributes");
-    WriteTime();
-    CloseElement();
+    pendingTime_ = time;
+    WriteAttributeChanges();
   } else {
     pendingTime_ = time;
   }
@@ -611,12 +659,7 @@ void CMusicXMLChordPrinter::EnsureMeasureOpen() {
     CloseElement();
     newSystemPending_ = false;
   }
-  if (pendingTime_) {
-    time_ = *std::exchange(pendingTime_, std::nullopt);
-    OpenElement("attributes");
-    WriteTime();
-    CloseElement();
-  }
+  WriteAttributeChanges();
   if (forwardRepeatPending_ || pendingEnding_) WriteLeftBarline();
 }
 

@@ -122,6 +122,12 @@ class CMusicXMLChordPrinter : public MusicXmlPrinterBase {
   // differs from the one in force.
   void TakeTimeSignature(const nChordArray& voice, size_t index);
   void WriteTime();
+  // A clef or key change of the event being written: written at once where the measure holds
+  // nothing yet or the change stands inside it, else with the next measure's attributes.
+  void TakeClefChange();
+  void WriteKey(int fifths, bool minor);
+  // The key, time and clef waiting, in one "attributes".
+  void WriteAttributeChanges();
   // Closes the open ending in the measure that ends here, in a bar line of `style` with
   // `repeat`; true when there was one.
   bool StopEnding(const char* style, const char* repeat);
@@ -176,6 +182,15 @@ class CMusicXMLChordPrinter : public MusicXmlPrinterBase {
   // The time signature written last, and one waiting for the next measure.
   Time time_;
   std::optional<Time> pendingTime_;
+  // The key (sounding fifths) written last, and a key or clef changed for the next attributes.
+  int keyFifths_ = 0;
+  std::optional<int> pendingKey_;
+  struct ClefMark {
+    const char* sign = "G";
+    int line = 2;
+    int octaveChange = 0;
+  };
+  std::optional<ClefMark> pendingClef_;
   // Written less sounding pitch of the instrument, and the diatonic steps of that interval.
   int transpose_ = 0;
   int transposeSteps_ = 0;
