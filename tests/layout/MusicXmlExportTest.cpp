@@ -12,6 +12,8 @@
 #include "layout/export/CMusicXMLChordPrinter.h"
 #include "layout/export/MusicXmlExport.h"
 #include "model/events/CMetaEvent.h"
+#include "model/events/ClefChange.h"
+#include "model/instrument/CClef.h"
 
 namespace vornel {
 namespace {
@@ -327,6 +329,37 @@ TEST(MusicXmlExport, KeyboardStavesWalkOneVoiceEach) {
   ASSERT_NE(second, std::string::npos);
   EXPECT_TRUE(Contains(text.substr(second), "<octave>5</octave>"));
   EXPECT_FALSE(Contains(text, "<octave>3</octave>"));
+}
+
+TEST(MusicXmlExport, KeyAndClefChangesStandWhereTheyAre) {
+  // Two flats, then one flat and a C clef on the fourth line on a bar line, then a key of
+  // three sharps inside the next measure; the lower staff's own clef change is not the
+  // upper's.
+  auto doc = NewDocument(1);
+  CSystemArray& section = *doc->sections.at(0);
+  section.key.SetSignature(-2, false);
+  section.Definition(0)->ApplyNotationPreset(5);
+  nChordArray& upper = VoiceOf(*doc, 0);
+  upper.push_back(ChordOf(1, {{70, 0}}));
+  nChord* bar = upper.push_back(Bar(0x19, 1));
+  bar->metaEvents.SetMetaEvent(CMetaEvent::kClef, "", clef_change::kPutsClef | CClef::kCClef, 2, clef_change::KeyWord(-1));
+  upper.push_back(ChordOf(3, {{65, 0}}));
+  upper.push_back(std::make_unique<nChord>(0x92));
+  upper.back()->metaEvents.SetMetaEvent(CMetaEvent::kClef, "", 0, 0, clef_change::KeyWord(3));
+  upper.push_back(ChordOf(3, {{69, 0}}));
+  upper.push_back(ChordOf(2, {{73, 0}}));
+  nChord* lower = upper.push_back(std::make_unique<nChord>(0x92, 0x01));
+  lower->metaEvents.SetMetaEvent(CMetaEvent::kClef, "", clef_change::kPutsClef | CClef::kGClef, 0, 0);
+  const std::string text = *SectionMusicXmlText(*doc, 0, kDate);
+  const std::string first = text.substr(0, text.find("<part id=\"P1-1\">"));
+  const std::string second = first.substr(first.find("<measure", first.find("<measure") + 1));
+  EXPECT_TRUE(Contains(first, "<fifths>-2</fifths>"));
+  EXPECT_TRUE(Contains(second, "<attributes>\n                <key>\n                    <fifths>-1</fifths>"));
+  EXPECT_TRUE(Contains(second, "<sign>C</sign>\n                    <line>4</line>"));
+  // Inside the measure, after its first note.
+  EXPECT_LT(second.find("<step>F</step>"), second.find("<fifths>+3</fifths>"));
+  // The first measure's clef and the change: the lower staff's change stays in its own part.
+  EXPECT_EQ(first.find("<clef", first.find("<clef", first.find("<clef") + 1) + 1), std::string::npos);
 }
 
 TEST(MusicXmlExport, ATransposingInstrumentIsWrittenAtWrittenPitch) {
