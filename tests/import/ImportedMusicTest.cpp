@@ -451,6 +451,38 @@ TEST(ImportedMusic, LengthsKeptInTime) { Check(LengthsKeptInTimeCases()); }
 
 TEST(ImportedMusic, TiesAndSlurs) { Check(TiesAndSlursCases()); }
 
+TEST(ImportedMusic, StavesThatEachNumberTheirVoiceOneKeepTheirOwnTime) {
+  // Valid MusicXML: the lower staff numbers its voice 1 too, after a backup. Its notes sound
+  // with the upper staff's, each staff a voice of its own, without a warning. A voice that
+  // moves from staff to staff in time stays one voice.
+  const std::string attributes =
+      "<attributes><divisions>1</divisions><time><beats>4</beats><beat-type>4</beat-type></time><staves>2</staves>"
+      "<clef number=\"1\"><sign>G</sign><line>2</line></clef><clef number=\"2\"><sign>F</sign><line>4</line></clef>"
+      "</attributes>";
+  const auto onStaff = [](const char* pitch, int staff) {
+    return PitchedNote(pitch, 1, 1, "<staff>" + std::to_string(staff) + "</staff>");
+  };
+  const std::string upper = onStaff("C5", 1) + onStaff("D5", 1) + onStaff("E5", 1) + onStaff("F5", 1);
+  const std::string lower = onStaff("C3", 2) + onStaff("D3", 2) + onStaff("E3", 2) + onStaff("F3", 2);
+  const std::string backup = "<backup><duration>4</duration></backup>";
+  const Imported shared =
+      Import(testing::OnePartScore(testing::Measures({attributes + upper + backup + lower, upper + backup + lower})));
+  EXPECT_EQ(shared.warnings, "");
+  const char* upperVoice = "q 3 [72 c0 i42]\nq 3 [74 c0 i43]\nq 3 [76 c0 i44]\nq 3 [77 c0 i45]\n";
+  const char* lowerVoice = "q 3 [48 c4 i28]\nq 3 [50 c4 i29]\nq 3 [52 c4 i30]\nq 3 [53 c3 i31]\n";
+  const std::string meter = "s 18 {1 'true' 1 4 4}\n";
+  EXPECT_EQ(shared.first, meter + upperVoice + "| 1\n" + upperVoice);
+  EXPECT_EQ(shared.second, meter + lowerVoice + "| 1\n" + lowerVoice);
+
+  const Imported crossing = Import(testing::OnePartScore(
+      testing::Measures({attributes + onStaff("C5", 1) + onStaff("D5", 1) + onStaff("C3", 2) + onStaff("D3", 2)})));
+  EXPECT_EQ(crossing.warnings, "");
+  EXPECT_EQ(std::count(crossing.first.begin(), crossing.first.end(), 'q') +
+                std::count(crossing.second.begin(), crossing.second.end(), 'q'),
+            4)
+      << crossing.first << crossing.second;
+}
+
 // Values written otherwise than the score are told once a kind, with their count and where:
 // a tuplet of 997 notes in the time of 1009 sixteenths, and the same approximation in every
 // measure, are one line each.

@@ -137,7 +137,7 @@ void xmlpart2vornel::visitEnd(Stext& elt) {
   // A syllable belongs to its note: only the note's own voice takes it. A chord note's
   // syllables go with the chord, written by its first note (emitLyrics).
   const std::string syllabic = std::exchange(syllabic_, std::string());
-  if (insideNote_ && (getVoice() != targetVoice_ || inChord())) return;
+  if (insideNote_ && (!ourVoice(getVoice(), getStaff()) || inChord())) return;
   add(lyricTag(elt->getValue(), syllabic));
 }
 

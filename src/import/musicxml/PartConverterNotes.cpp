@@ -120,7 +120,7 @@ void xmlpart2vornel::visitEnd(Snote& elt) {
   insideNote_ = false;
   // A chord note is written with the note it follows.
   if (inChord()) return;
-  const bool ours = getVoice() == targetVoice_;
+  const bool ours = ourVoice(getVoice(), getStaff());
   if (!isGrace()) moveMeasureTime(getDuration(), ours);
   if (!ours) return;
   // A rest of no duration (a measure rest that gives none) holds no time: the measure's own
@@ -171,7 +171,7 @@ std::vector<Sxmlelement> xmlpart2vornel::chordNotesAfter(const Sxmlelement& note
   for (at.forward(); at != last; at.forward()) {
     const Sxmlelement e = *at;
     if (e->getType() != ElementType("note")) continue;
-    if (e->getChildIntValue(ElementType("voice"), 0) != targetVoice_) continue;
+    if (!ourVoice(e->getChildIntValue(ElementType("voice"), 0), e->getChildIntValue(ElementType("staff"), 0))) continue;
     if (e->find(ElementType("chord")) == e->end()) break;
     notes.push_back(e);
   }
@@ -314,7 +314,7 @@ void xmlpart2vornel::visitStart(Swedge& elt) {
 void xmlpart2vornel::visitStart(Sdynamics& elt) {
   if (skipDirection_) return;
   // The dynamics of a note's notations belong to that note's voice.
-  if (insideNote_ && getVoice() != targetVoice_) return;
+  if (insideNote_ && !ourVoice(getVoice(), getStaff())) return;
   for (const Sxmlelement& child : elt->elements()) {
     if (!child || child->getType() == ElementType("other-dynamics")) continue;
     Svornelelement tag = vorneltag::create("intens");
