@@ -704,6 +704,20 @@ TEST(StaffRenderer, EveryBarStyleInsideAtTheStartAndAtTheEnd) {
   testing::ExpectGoldenLog("staff_bars", cases.log);
 }
 
+TEST(StaffRenderer, ARepeatClosedInTheNextSystemEndsTheLinesWithDotsOfTheMusicFont) {
+  StaffLine staff;
+  staff.Voice(0).push_back(Chord(3, {72}));
+  PlacesOf(staff.Stave()).closesRepeat = true;
+  const std::string log = staff.Draw("closed in the next system");
+  // The dots are drawn after the voices, in the font of the staff, never in the face the
+  // voices put back.
+  const size_t dot = log.rfind("\u00b9") != std::string::npos ? log.rfind("\u00b9") : log.rfind("\xc2\xb9");
+  ASSERT_NE(dot, std::string::npos) << log;
+  const size_t font = log.rfind("SelectFont", dot);
+  ASSERT_NE(font, std::string::npos);
+  EXPECT_EQ(log.compare(font, 27, "SelectFont \"VornelNotation\""), 0) << log.substr(font, 80);
+}
+
 TEST(StaffRenderer, BarNumbersEveryFifthBarOnTheFirstStaveOnly) {
   PageDrawSettings settings;
   settings.barNumbers = true;

@@ -53,8 +53,11 @@ void StaffRenderer::DrawSystemEndRepeat() {
   const InkSourceScope ink(g_.dc, InkSource::kBarLine);
   const nChord* const savedCurrent = std::exchange(currentChord_, nullptr);
   const int32_t w = g_.HundredthMmToDeviceX(50);
+  // The voices are drawn and their font is put back: the dots are the stave font's glyphs.
+  SelectStaveFont();
   // Where DrawBarLine puts a closing repeat that ends a line.
   DrawStyledBar(kRepeatEndBar, LinesRight() - w / 2 + w, false, true);
+  RestoreFont();
   currentChord_ = savedCurrent;
 }
 
