@@ -322,13 +322,17 @@ TEST(MusicXmlExport, KeyboardStavesWalkOneVoiceEach) {
   EXPECT_TRUE(Contains(text.substr(lower), "<octave>3</octave>"));
   EXPECT_FALSE(Contains(text.substr(lower), "<octave>5</octave>"));
 
-  // A tablature and its notation show the same music: both walk the first voice.
+  // A tablature and its notation show the same music: both walk the first voice. The second
+  // voice, which neither shows, is a part of its own after them.
   section.Definition(0)->ApplyNotationPreset(7);
   text = *SectionMusicXmlText(*doc, 0, kDate);
   const size_t second = text.find("<part id=\"P1-1\">");
+  const size_t third = text.find("<part id=\"P1-2\">");
   ASSERT_NE(second, std::string::npos);
-  EXPECT_TRUE(Contains(text.substr(second), "<octave>5</octave>"));
-  EXPECT_FALSE(Contains(text, "<octave>3</octave>"));
+  ASSERT_NE(third, std::string::npos);
+  EXPECT_TRUE(Contains(text.substr(second, third - second), "<octave>5</octave>"));
+  EXPECT_FALSE(Contains(text.substr(0, third), "<octave>3</octave>"));
+  EXPECT_TRUE(Contains(text.substr(third), "<octave>3</octave>"));
 }
 
 TEST(MusicXmlExport, KeyAndClefChangesStandWhereTheyAre) {
@@ -360,6 +364,25 @@ TEST(MusicXmlExport, KeyAndClefChangesStandWhereTheyAre) {
   EXPECT_LT(second.find("<step>F</step>"), second.find("<fifths>+3</fifths>"));
   // The first measure's clef and the change: the lower staff's change stays in its own part.
   EXPECT_EQ(first.find("<clef", first.find("<clef", first.find("<clef") + 1) + 1), std::string::npos);
+}
+
+TEST(MusicXmlExport, ASecondVoiceNoStaffWalksIsAPartOfItsOwn) {
+  // One staff, two voices with notes (a drum kit's hands and feet): both are written, the
+  // second voice as a part after the staff's, in the staff's clef.
+  auto doc = NewDocument(1);
+  doc->sections.at(0)->Definition(0)->ApplyNotationPreset(2);
+  VoiceOf(*doc, 0).push_back(ChordOf(3, {{72, 0}}));
+  doc->sections.at(0)->System(0)->Line(0)->secondVoice.push_back(ChordOf(3, {{48, 5}}));
+  const std::string text = *SectionMusicXmlText(*doc, 0, kDate);
+  const size_t second = text.find("<part id=\"P1-1\">");
+  ASSERT_NE(second, std::string::npos) << text;
+  EXPECT_TRUE(Contains(text, "<score-part id=\"P1-1\">"));
+  EXPECT_TRUE(Contains(text.substr(0, second), "<octave>5</octave>"));
+  EXPECT_TRUE(Contains(text.substr(second), "<octave>3</octave>"));
+  EXPECT_TRUE(Contains(text.substr(second), "<sign>G</sign>"));
+  // Without notes in the second voice the staff is the instrument's one part.
+  doc->sections.at(0)->System(0)->Line(0)->secondVoice.DeleteChords();
+  EXPECT_FALSE(Contains(*SectionMusicXmlText(*doc, 0, kDate), "P1-1"));
 }
 
 TEST(MusicXmlExport, ATransposingInstrumentIsWrittenAtWrittenPitch) {

@@ -101,6 +101,7 @@ void CMusicXMLChordPrinter::BeginStaff(const tinyxml2::XMLElement* sectionSettin
   definition_ = definition;
   instrument_ = instrument;
   staff_ = staff;
+  clefStaff_ = opening.clefStaff.value_or(staff);
   firstStaff_ = instrument == 0 && staff == 0;
   system_ = 1;
   event_ = nullptr;
@@ -170,7 +171,7 @@ void CMusicXMLChordPrinter::WriteMeasureStart() {
   keyFifths_ = ReadBoolAttribute(key, "bemol") ? -alterations : alterations;
   WriteKey(keyFifths_, ReadBoolAttribute(key, "melodic-minor"));
   WriteTime();
-  WriteClef(definition_, staff_);
+  WriteClef(definition_, clefStaff_);
   CloseElement();  // "attributes"
 
   if (firstStaff_) {
@@ -213,8 +214,8 @@ void CMusicXMLChordPrinter::TakeClefChange() {
     pendingKey_ = keyFifths_;
   }
   // A clef belongs to the staff its change names, when that staff is one of notation.
-  const tinyxml2::XMLElement* stave = ChildAt(ChildNamed(definition_, "clefs"), staff_);
-  if (clef_change::PutsClef(*change) && (event_->rhythm & 0x0F) == staff_ && ReadIntAttribute(stave, "type") == 0) {
+  const tinyxml2::XMLElement* stave = ChildAt(ChildNamed(definition_, "clefs"), clefStaff_);
+  if (clef_change::PutsClef(*change) && (event_->rhythm & 0x0F) == clefStaff_ && ReadIntAttribute(stave, "type") == 0) {
     const uint32_t id = change->value & 0x0F;
     const ClefRow& row = id + 1 < kClefRows.size() ? kClefRows[id + 1] : kClefRows[kTrebleRow];
     // The change's offset is the half-spaces its clef stands above the clef's usual line.

@@ -77,6 +77,9 @@ class CMusicXMLChordPrinter : public MusicXmlPrinterBase {
     int32_t firstNumber = 1;
     std::optional<Time> time;
     int64_t divisionsFactor = 1;  // see DivisionsFactor
+    // The staff whose clef the part takes, when it is not the part's own staff (a part that
+    // writes the second voice of a staff).
+    std::optional<int> clefStaff;
   };
 
   // Opens the part of staff `staff` of instrument `instrument` and its first measure with the
@@ -158,6 +161,7 @@ class CMusicXMLChordPrinter : public MusicXmlPrinterBase {
   const tinyxml2::XMLElement* definition_ = nullptr;
   int instrument_ = 0;
   int staff_ = 0;
+  int clefStaff_ = 0;  // the staff of the instrument whose clef and clef changes the part takes
   bool firstStaff_ = false;
   int system_ = 1;
   // The event being written, and the chord whose notes are.
