@@ -118,10 +118,38 @@ q 2
   };
 }
 
+// Measures whose notes of duration 0 are written with `duration` instead.
+std::string WithDurations(const std::vector<std::string>& contents, const std::string& duration) {
+  std::string xml = testing::Measures(contents);
+  const std::string zero = "<duration>0</duration>";
+  for (size_t at = xml.find(zero); at != std::string::npos; at = xml.find(zero, at)) {
+    xml.replace(at, zero.size(), "<duration>" + duration + "</duration>");
+  }
+  return xml;
+}
+
 std::vector<MusicCase> LengthsKeptInTimeCases() {
   const std::string sixteenths =
       "<attributes><divisions>4</divisions><time><beats>4</beats><beat-type>4</beat-type></time></attributes>";
   return {
+      {"durations of half a division are read as such",
+       WithDurations({"<attributes><divisions>1</divisions><time><beats>2</beats><beat-type>4</beat-type></time>"
+                          "</attributes>" + PitchedNote("C4", 0) + Rest(0) + "<forward><duration>0.50</duration></forward>" +
+                          PitchedNote("E4", 0) + PitchedNote("G4", 2, 2, "", "<backup><duration>2.0</duration></backup>")},
+                         "0.5"),
+       // The second voice's half note is held through the first voice's eighths.
+       R"(s 18 {1 'true' 1 2 4}
+q 4 [60 c2 i35] [67 c0 i39]
+q 4 [67 c0 i39 slur 2048 status 32]
+q 4 [67 c0 i39 slur 2048 status 32]
+q 4 [64 c1 i37] [67 c0 i39 slur 2048 status 32]
+)"},
+      {"a finer fraction is rounded, with a warning",
+       WithDurations({"<attributes><divisions>1</divisions><time><beats>1</beats><beat-type>4</beat-type></time>"
+                          "</attributes>" + PitchedNote("C4", 0) + PitchedNote("D4", 0)},
+                         "0.500004"),
+       "s 18 {1 'true' 1 1 4}\nq 4 [60 c2 i35]\nq 4 [62 c1 i36]\n", "", true,
+       "warning: part P1: durations finer than a ten-thousandth of a division are rounded\n"},
       {"a double-dotted quarter, held over two values",
        testing::Measures({sixteenths + PitchedNote("C4", 7, 1, "<type>quarter</type><dot/><dot/>") +
                           PitchedNote("D4", 1, 1, "<type>16th</type>") + PitchedNote("E4", 8, 1, "<type>half</type>")}),
