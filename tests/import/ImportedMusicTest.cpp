@@ -99,6 +99,10 @@ q 3
 q 11 [66 c1 i38 status 256]
 q 4
 )"},
+      {"cue notes are left out, their time kept as a rest",
+       testing::Measures({kFourFour + PitchedNote("C4", 4, 1, "", "<cue/>") +
+                          PitchedNote("E4", 4, 1, "", "<cue/><chord/>") + PitchedNote("D4", 4)}),
+       "s 18 {1 'true' 1 4 4}\nq 2\nq 2 [62 c1 i36]\n"},
       {"a chord",
        testing::Measures({kFourFour + PitchedNote("C4", 8) + PitchedNote("E4", 8, 1, "", "<chord/>") +
                           PitchedNote("G4", 8, 1, "", "<chord/>")}),
@@ -476,6 +480,13 @@ TEST(ImportedMusic, NotesRestsChordsAndTuplets) { Check(NotesRestsChordsAndTuple
 TEST(ImportedMusic, SpellingFollowsTheScore) { Check(SpellingFollowsTheScoreCases()); }
 
 TEST(ImportedMusic, LengthsKeptInTime) { Check(LengthsKeptInTimeCases()); }
+
+TEST(ImportedMusic, LeftOutCueNotesAreCounted) {
+  ImportReport report("score.xml");
+  Import(testing::OnePartScore(testing::Measures(
+      {kFourFour + PitchedNote("C4", 4, 1, "", "<cue/>") + PitchedNote("E4", 4, 1, "", "<cue/><chord/>") + Rest(4)})));
+  EXPECT_EQ(report.Summary(), "warning: score.xml: not imported: 2 cue notes (another part's music, left out)");
+}
 
 TEST(ImportedMusic, TiesAndSlurs) { Check(TiesAndSlursCases()); }
 

@@ -21,6 +21,8 @@ using namespace MusicXML2;
 
 namespace {
 
+constexpr ImportLoss kCueNote{"cue note (another part's music, left out)", "cue notes (another part's music, left out)"};
+
 template <typename Handle>
 Handle FirstOfType(const std::vector<Handle>& list, const char* type) {
   for (const Handle& e : list) {
@@ -121,8 +123,15 @@ void xmlpart2vornel::visitEnd(Snote& elt) {
   // A chord note is written with the note it follows.
   if (inChord()) return;
   const bool ours = ourVoice(getVoice(), getStaff());
-  if (!isGrace()) moveMeasureTime(getDuration(), ours);
+  // A cue note writes another part's music small; it does not sound here. Its time stays: the
+  // voice's next note finds it a rest.
+  const bool cue = isCue() && getKind() != kRest;
+  if (!isGrace()) moveMeasureTime(getDuration(), ours && !cue);
   if (!ours) return;
+  if (cue) {
+    if (!isGrace()) CountImportLoss(kCueNote, 1 + chordNotesAfter(elt).size());
+    return;
+  }
   // A rest of no duration (a measure rest that gives none) holds no time: the measure's own
   // length gives its bar of rest.
   if (getKind() == kRest && getDuration() <= 0) return;
