@@ -24,6 +24,7 @@ from mxscore import number, root_of  # noqa: E402
 
 CLEF_GLYPHS = {chr(c) for c in range(0x21, 0x2A)}
 KEY_GLYPHS = {"\u0096", "\u0097", "\u0098"}
+LEDGER = "c"
 
 
 def run(*args):
@@ -85,23 +86,37 @@ class DrawnStave:
         return clef, key.replace("\u0098", "")
 
 
+def clef_size(log):
+    """The music font the staves' opening clefs are drawn in: the largest of those clef glyphs
+    are drawn in (a change is drawn smaller)."""
+    counts = {}
+    size = None
+    for line in open(log, encoding="utf-8", errors="replace"):
+        if line.startswith("SelectFont"):
+            height = re.search(r"height=(-?\d+)", line)
+            size = (line.split('"')[1], int(height.group(1)) if height else 0)
+            continue
+        match = TEXT_OUT.match(line.rstrip("\n"))
+        if match and size is not None and size[0] == "VornelNotation" and decoded(match.group(3)) in CLEF_GLYPHS:
+            counts[size] = counts.get(size, 0) + 1
+    return max(counts, key=lambda size: abs(size[1])) if counts else None
+
+
 def drawn_staves(log):
     """The staves of a render log in drawing order, each with its opening and changes."""
     staves = []
     size = None        # the font selected last: (face, height)
-    staff_size = None  # the music font as staves select it (the largest)
+    staff_size = clef_size(log)  # the music font as staves draw their opening clefs
     line_x = None      # x of the opening clefs
     mode = None        # "opening" or "change" while accidentals may follow a clef
     run = None         # the key run being read inside a line
-    previous = None    # the glyph drawn last and its x
+    previous = None    # x of the glyph drawn last, accidentals and ledger lines left out
     for line in open(log, encoding="utf-8", errors="replace"):
         line = line.rstrip("\n")
         if line.startswith("SelectFont"):
             face = line.split('"')[1]
             height = re.search(r"height=(-?\d+)", line)
             size = (face, int(height.group(1)) if height else 0)
-            if face == "VornelNotation" and (staff_size is None or abs(size[1]) > abs(staff_size[1])):
-                staff_size = size
             continue
         match = TEXT_OUT.match(line)
         if not match:
@@ -111,7 +126,7 @@ def drawn_staves(log):
             continue
         x, y, text = int(match.group(1)), int(match.group(2)), decoded(match.group(3))
         if text in CLEF_GLYPHS:
-            previous = (text, x)
+            previous = x
             run = None
             if size != staff_size:
                 if staves:
@@ -128,12 +143,12 @@ def drawn_staves(log):
                 else:
                     staves[-1].key = ""
             continue
-        if text in KEY_GLYPHS and previous is not None and previous[0] not in KEY_GLYPHS and abs(previous[1] - x) <= 2:
-            # A note's accidental follows its head, drawn right-aligned where the head stands.
-            previous = (text, x)
-            mode = run = None
+        if text in KEY_GLYPHS and run is None and mode is None and previous is not None and abs(previous - x) <= 2:
+            # A note's accidental follows its head (and its ledger lines), drawn right-aligned
+            # where the head stands.
             continue
-        previous = (text, x)
+        if text not in KEY_GLYPHS and text != LEDGER:
+            previous = x
         if text in KEY_GLYPHS:
             if mode == "opening" and staves:
                 staves[-1].key += text

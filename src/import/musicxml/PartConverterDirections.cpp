@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <utility>
 
@@ -107,8 +108,11 @@ void xmlpart2vornel::visitStart(Sharmony& elt) {
   add(name);
 }
 
-void xmlpart2vornel::visitEnd(Skey&) {
+void xmlpart2vornel::visitEnd(Skey& elt) {
   if (notesOnly_) return;
+  // A key numbered for one staff is that staff's; one without a number is every staff's.
+  const std::string number = elt->getAttributeValue("number");
+  if (!number.empty() && !ownStaff(std::atoi(number.c_str()))) return;
   Svornelelement key = vorneltag::create("key");
   key->add(vornelparam::create(fifths, false));
   add(key);
