@@ -220,7 +220,7 @@ def read_part(part, measures=None, frets=None):
         position = furthest = onset = Fraction(0)
         for child in measure:
             if child.tag == "attributes":
-                divisions = number(child.findtext("divisions"), int, divisions) or divisions
+                divisions = number(child.findtext("divisions"), Fraction, divisions) or divisions
                 beats, beat_type = child.findtext("time/beats"), child.findtext("time/beat-type")
                 if beats is not None and beat_type is not None and number(beat_type, int) > 0:
                     signature = Fraction(sum(number(b, int) for b in beats.split("+")), number(beat_type, int))
@@ -228,13 +228,13 @@ def read_part(part, measures=None, frets=None):
                 if moved is not None:
                     transpose = number(moved.findtext("chromatic")) + 12 * number(moved.findtext("octave-change"))
             elif child.tag in ("backup", "forward"):
-                step = Fraction(number(child.findtext("duration")), 4 * divisions)
+                step = Fraction(number(child.findtext("duration"), Fraction), 4 * divisions)
                 position += step if child.tag == "forward" else -step
                 position = max(position, Fraction(0))
                 furthest = max(furthest, position)
             elif child.tag == "note":
                 grace = child.find("grace") is not None
-                length = Fraction(number(child.findtext("duration")), 4 * divisions)
+                length = Fraction(number(child.findtext("duration"), Fraction), 4 * divisions)
                 if child.find("chord") is None:
                     onset = position
                     if not grace:

@@ -113,7 +113,7 @@ def read_part(element, score):
         onset = Fraction(0)
         for child in measure:
             if child.tag == "attributes":
-                divisions = number(child.findtext("divisions"), int, divisions) or divisions
+                divisions = number(child.findtext("divisions"), Fraction, divisions) or divisions
                 time = child.find("time")
                 if time is not None:
                     signature = signature_of(time)
@@ -122,7 +122,7 @@ def read_part(element, score):
                 if sound is not None and sound.get("tempo") and score.tempo is None:
                     score.tempo = number(sound.get("tempo"), float, None)
             elif child.tag in ("backup", "forward"):
-                step = Fraction(number(child.findtext("duration")), 4 * divisions)
+                step = Fraction(number(child.findtext("duration"), Fraction), 4 * divisions)
                 position += step if child.tag == "forward" else -step
                 furthest = max(furthest, position)
             elif child.tag == "note":
@@ -130,7 +130,7 @@ def read_part(element, score):
                 if child.find("chord") is None:
                     onset = position
                     if not grace:
-                        position += Fraction(number(child.findtext("duration")), 4 * divisions)
+                        position += Fraction(number(child.findtext("duration"), Fraction), 4 * divisions)
                         furthest = max(furthest, position)
                 pitch = pitch_of(child)
                 if pitch is None or grace or child.find("cue") is not None:
