@@ -255,6 +255,25 @@ GpSongFixture RepeatsSong() {
   return song;
 }
 
+// A song whose last bar is an alternative ending of quintuplet quarters: the ending's line and
+// the quintuplet's bracket stop at the final bar line.
+GpSongFixture LastBarEndingSong() {
+  std::vector<GpBeat> eighths;
+  for (int i = 0; i < 8; ++i) eighths.push_back(Beat(kEighth, {Note(1 + i % 3, i % 5)}));
+  std::vector<GpBeat> quintuplet;
+  for (int i = 0; i < 5; ++i) quintuplet.push_back(Beat(kQuarter, {Note(1 + i % 3, i)}, 5));
+  // Enough bars before it that the last system is not filled: its lines end at the final bar.
+  std::vector<std::vector<GpBeat>> bars(6, eighths);
+  bars.push_back(quintuplet);
+  GpSongFixture song = testing::OneTrackSong(5, bars, 10);
+  song.bars[4].flags |= 0x04;
+  song.bars[5].flags |= 0x08 | 0x10;
+  song.bars[5].ending = 0x01;
+  song.bars[6].flags |= 0x10;
+  song.bars[6].ending = 0x02;
+  return song;
+}
+
 // A guitar tuned to drop D beside a bass in a system of two lines joined by the system's
 // line and brace: the guitar's strings named by their tuning beside its lines.
 GpSongFixture TuningLabelsSong() {
@@ -356,6 +375,10 @@ TEST(GuitarPages, DrumStaff) { ExpectFirstPage(DrumSong(), "guitar_drum_staff");
 TEST(GuitarPages, TwoVoiceDrums) { ExpectFirstPage(TwoVoiceDrumSong(), "guitar_drums_two_voices"); }
 
 TEST(GuitarPages, RepeatsAndEndings) { ExpectFirstPage(RepeatsSong(), "guitar_repeats"); }
+
+TEST(GuitarPages, AnEndingAndATupletOnTheLastBarStopAtTheFinalBar) {
+  ExpectFirstPage(LastBarEndingSong(), "guitar_last_bar_ending");
+}
 
 TEST(GuitarPages, TuningLabels) { ExpectFirstPage(TuningLabelsSong(), "guitar_tuning_labels"); }
 

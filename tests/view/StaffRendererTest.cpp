@@ -422,6 +422,24 @@ TEST(StaffRenderer, TupletsAsABracketAndAsANumberOnTheBeam) {
   testing::ExpectGoldenLog("staff_tuplets", cases.log);
 }
 
+TEST(StaffRenderer, ATupletWhoseValuesRoundApartStillClosesAtItsLastValue) {
+  // Five quintuplet values spread the remainder of the group's length: 154, 153, 154, 153 and
+  // 154 ticks. The group is full at its fifth value and its bracket ends there, not at the end
+  // of the lines.
+  const auto draw = [](bool spread) {
+    StaffLine staff;
+    for (int i = 0; i < 5; ++i) {
+      const uint16_t remainder = spread && i % 2 == 0 ? nChord::kTakesRemainder : 0;
+      staff.Voice(0).push_back(Chord(2, {72}, 0, static_cast<uint16_t>(0x20 | remainder)));
+    }
+    staff.Voice(0).push_back(Chord(1, {74}));
+    return staff.Draw("quintuplet");
+  };
+  const std::string even = draw(false);
+  const std::string spread = draw(true);
+  EXPECT_EQ(spread, even);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Voices
 

@@ -239,7 +239,8 @@ int32_t StaveContext::GetColumnXPast(int n) const {
 int32_t StaveContext::ColumnXAt(int64_t index) const {
   const auto& xs = places_.chordPositions;
   if (index <= 0) return frame_.area.left;
-  if (xs.empty() || index >= static_cast<int64_t>(xs.size()) - 1) return frame_.area.right;
+  // Past the last element: where the lines end (at the final bar of a section's last system).
+  if (xs.empty() || index >= static_cast<int64_t>(xs.size()) - 1) return LinesRight();
   // The columns where the elements were drawn, bars' room and shifts included.
   return static_cast<int32_t>(xs[static_cast<size_t>(index)]);
 }
