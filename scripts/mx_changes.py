@@ -20,7 +20,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "tool"))
-from mxscore import number, root_of  # noqa: E402
+from mxscore import corpus_files, number, root_of  # noqa: E402
 
 CLEF_GLYPHS = {chr(c) for c in range(0x21, 0x2A)}
 KEY_GLYPHS = {"\u0096", "\u0097", "\u0098"}
@@ -196,12 +196,11 @@ def staves_of(document):
 
 def main():
     arguments = sys.argv[1:]
-    if len(arguments) < 3:
+    files = corpus_files(arguments)
+    if files is None:
         print(__doc__)
         return 2
-    tool, corpus, work = arguments[:3]
-    names = arguments[3:] or sorted(n for n in os.listdir(corpus) if n.endswith((".xml", ".mxl")))
-    os.makedirs(work, exist_ok=True)
+    tool, corpus, work, names = files
     print("| file | keys: source | page | export | clefs: source | page | export |")
     print("|---|---|---|---|---|---|---|")
     totals = [0] * 6

@@ -57,7 +57,7 @@ import xml.etree.ElementTree as ET
 
 # The file and number reading of the tests' reader; the reading of the music is this script's.
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "tool"))
-from mxscore import number, root_of  # noqa: E402
+from mxscore import corpus_files, number, root_of  # noqa: E402
 
 SEMITONES = {"C": 0, "D": 2, "E": 4, "F": 5, "G": 7, "A": 9, "B": 11}
 TOLERANCE = Fraction(2, 768)  # two ticks of 192 to the quarter, in whole notes
@@ -483,12 +483,11 @@ def main():
         only = arguments[at + 1] if at + 1 < len(arguments) else None
         del arguments[at:at + 2]
     arguments = [a for a in arguments if a not in ("--list", "--check")]
-    if len(arguments) < 3:
+    files = corpus_files(arguments)
+    if files is None:
         print(__doc__)
         return 2
-    tool, corpus, work = arguments[:3]
-    names = arguments[3:] or sorted(n for n in os.listdir(corpus) if n.endswith((".xml", ".mxl")))
-    os.makedirs(work, exist_ok=True)
+    tool, corpus, work, names = files
     outputs = [o for o in ("midi", "export", "courses") if only in (None, o)]
     columns = [(o, c) for o in outputs for c in COLUMNS[o]]
     print("| file | notes | measures |" + "".join(f" {o}: {TITLES[c]} |" for o, c in columns))

@@ -8,6 +8,7 @@ notes at the onset of the note before them, grace notes taking no time. Grace an
 rests and unpitched notes are not listed as notes; cue notes still take their time.
 """
 
+import os
 import xml.etree.ElementTree as ET
 import zipfile
 from fractions import Fraction
@@ -154,3 +155,15 @@ def read_score(path):
     for element in root.findall("part"):
         score.parts.append(read_part(element, score))
     return score
+
+
+def corpus_files(arguments):
+    """The tool, corpus folder, work folder (made) and file names of a checking script's
+    arguments TOOL CORPUS_DIR WORK_DIR [FILE...] (every MusicXML file of the folder by default);
+    None when they are fewer than three."""
+    if len(arguments) < 3:
+        return None
+    tool, corpus, work = arguments[:3]
+    names = arguments[3:] or sorted(n for n in os.listdir(corpus) if n.endswith((".xml", ".mxl")))
+    os.makedirs(work, exist_ok=True)
+    return tool, corpus, work, names
