@@ -290,6 +290,16 @@ TEST(TagWalk, OctaveClefsAndTheirShapes) {
   EXPECT_EQ(section->Definition(1)->staves.at(0)->clefId, CClef::kGClef);
 }
 
+TEST(TagWalk, APercussionClefMakesADrumStaff) {
+  // A one-staff part that opens with the percussion clef is drawn as percussion (its sign, no
+  // key), not in a G clef; a part of two staves keeps its staves.
+  auto section = SectionOfParts({"Cymbals", "Piano"});
+  WalkText(*section, "staff 1 1 1 0 0\nclef 3 0 0 perc\n" + N(48) + "endstaff\nstaff 2 2 2 0 1\nclef 3 0 0 perc\n" + N(48) +
+                         "endstaff\n");
+  EXPECT_TRUE(section->Definition(0)->IsPercussion());
+  EXPECT_FALSE(section->Definition(1)->IsPercussion());
+}
+
 TEST(TagWalk, ClefChangesKeepTheirLine) {
   // A change to a clef off its usual line moves the notes after it by the half-spaces between:
   // the mezzo-soprano and tenor C clefs, the French violin G clef, the baritone F clef.
