@@ -205,6 +205,7 @@ void StaffRenderer::EndLinesAtFinalBar(const nChordArray& voice, int32_t columnW
 
 void StaffRenderer::LayoutStave(const nChordArray& voice, int32_t columnWidth) {
   voice_ = &voice;
+  heldNotes_.reset();
   places_.highlightStart = 0;
   places_.highlightEnd = 0;
   SelectStaveFont();

@@ -36,6 +36,15 @@ StaveContext::StaveContext(const CClef& stave, GraphicUtil& g)
 
 StaveContext::~StaveContext() = default;
 
+HeldNote StaveContext::HeldNoteOf(const nNotes& note) const {
+  if (voice_ == nullptr) return HeldNote::kWritten;
+  if (heldNotesVoice_ != voice_ || heldNotes_ == nullptr) {
+    heldNotes_ = std::make_unique<HeldNotes>(*voice_);
+    heldNotesVoice_ = voice_;
+  }
+  return heldNotes_->Of(note);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Fonts, glyphs and colours
 

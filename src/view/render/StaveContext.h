@@ -24,6 +24,7 @@
 #include "view/draw/ScaledNotationFont.h"
 #include "view/render/layout/StavePlaces.h"
 #include "view/render/marks/SlurShape.h"
+#include "view/render/tablature/HeldNotes.h"
 
 namespace vornel {
 
@@ -225,6 +226,9 @@ class StaveContext {
   // The alfabeto event whose letter is left out while the chord's events draw: a rhythm-only
   // chord on a tablature that shows alfabeto shows the chord in its place.
   const CMetaEvent* HiddenAlfabeto() const { return hiddenAlfabeto_; }
+  // How the tablature writes a note of the voice being drawn that its line holds on
+  // (tablature/HeldNotes.h).
+  HeldNote HeldNoteOf(const nNotes& note) const;
   // The element before the current one in the voice, or null.
   const nChord* PreviousElement() const;
   // The beam index of `chord`, the element at `index` of the voice being drawn (0: it starts a
@@ -371,6 +375,9 @@ class StaveContext {
   int32_t lyricFloor_ = INT32_MIN;
   bool lyricHyphenApart_ = false;
   std::optional<PlacedSyllable> placedSyllable_;
+  // The held notes of the voice they were found in, found when first asked for.
+  mutable const nChordArray* heldNotesVoice_ = nullptr;
+  mutable std::unique_ptr<HeldNotes> heldNotes_;
 };
 
 // The stave's flags font selected for its lifetime (nothing is drawn by the marks that need
