@@ -419,6 +419,14 @@ TEST(StaffRenderer, TupletsAsABracketAndAsANumberOnTheBeam) {
   StaffLine eighths;
   for (int i = 0; i < 3; ++i) eighths.Voice(0).push_back(Chord(4 | 0x10, {72}, static_cast<uint8_t>(i)));
   cases.Add("eighth triplet: a number on the beam", eighths);
+  // A quintuplet is held as five of the next longer value in the time of two: five halves
+  // are written as quarter heads, five quarters as beamed eighths.
+  StaffLine quintupletQuarters;
+  for (int i = 0; i < 5; ++i) quintupletQuarters.Voice(0).push_back(Chord(2 | 0x20, {72}, 0));
+  cases.Add("quintuplet quarters: quarter heads under a bracket", quintupletQuarters);
+  StaffLine quintupletEighths;
+  for (int i = 0; i < 5; ++i) quintupletEighths.Voice(0).push_back(Chord(3 | 0x20, {72}, static_cast<uint8_t>(i)));
+  cases.Add("quintuplet eighths: beamed", quintupletEighths);
   testing::ExpectGoldenLog("staff_tuplets", cases.log);
 }
 

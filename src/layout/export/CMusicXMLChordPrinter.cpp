@@ -50,15 +50,15 @@ constexpr std::string_view kStepLetters = "CDEFGAB";
 constexpr std::array<const char*, 12> kTypes = {"breve", "whole", "half", "quarter", "eighth", "16th",
                                                 "32nd",  "64th",  "128th", "256th",  "512th", "1024th"};
 
-// How a tuplet of the model is drawn: `actual` values of the type `shift` codes shorter than
-// the chord's value in the time of `normal` of them.
+// How a tuplet of the model is written: `actual` values of the type the word's tuplet shift
+// (nChord::TupletValueShift) makes shorter than the chord's value, in the time of `normal` of
+// them.
 struct TupletShape {
   uint32_t actual;
-  size_t shift;
   int normal;
 };
 constexpr std::array<TupletShape, 9> kTupletShapes = {
-    {{3, 0, 2}, {5, 1, 4}, {6, 0, 4}, {7, 0, 4}, {9, 1, 8}, {11, 1, 8}, {13, 1, 8}, {15, 0, 8}, {17, 3, 16}}};
+    {{3, 2}, {5, 4}, {6, 4}, {7, 4}, {9, 8}, {11, 8}, {13, 8}, {15, 8}, {17, 16}}};
 
 const TupletShape* ShapeOf(uint16_t rhythm) {
   const uint32_t n = nChord::TupletNumber(rhythm);
@@ -370,7 +370,7 @@ void CMusicXMLChordPrinter::TakeTuplet(const nChordArray& voice, size_t index) {
   group.length = {group.length.numerator * (denominator / group.length.denominator) +
                       value.numerator * (denominator / value.denominator),
                   denominator};
-  const int64_t written = nChord::kBreveTicks >> std::min<size_t>(static_cast<size_t>(rhythm_ & 7) + shape->shift, 7);
+  const int64_t written = nChord::kBreveTicks >> nChord::ShownValueCode(rhythm_);
   group.unit = group.unit == 0 ? written : std::min(group.unit, written);
   // Filled: the length is a whole number of the times of `normal` shortest values.
   const int64_t span = shape->normal * group.unit;
@@ -408,7 +408,7 @@ void CMusicXMLChordPrinter::WriteNotations(bool held, bool holds, bool first) {
 
 void CMusicXMLChordPrinter::WriteValue() {
   const TupletShape* shape = ShapeOf(rhythm_);
-  const size_t code = static_cast<size_t>(rhythm_ & 7) + (shape != nullptr ? shape->shift : 0);
+  const size_t code = static_cast<size_t>((rhythm_ & 7) + nChord::TupletValueShift(rhythm_));
   WriteTextElement("type", kTypes[std::min(code, kTypes.size() - 1)]);
   if ((rhythm_ & 8) != 0) WriteEmptyElement("dot");
   if (shape == nullptr) return;

@@ -140,7 +140,7 @@ Point PlaceTextClear(EventDrawing& d, size_t fontIndex, std::string_view text, u
   if (lyricLine) {
     lowest = std::max(lowest, stave.LyricFloor());
   } else if (stave.ChordBottom() != INT32_MIN) {
-    const bool stemsDown = !stave.IsTablature() && stave.StemsDown() && (d.chord.rhythm & 7) >= 2;
+    const bool stemsDown = !stave.IsTablature() && stave.StemsDown() && nChord::ShownValueCode(d.chord.rhythm) >= 2;
     lowest = std::max(lowest, stave.ChordBottom() + s + (stemsDown ? stave.StemLength() : 0));
   }
   // Once the stave's music is drawn, a text keeps clear of all of it under its width.
@@ -168,7 +168,7 @@ int32_t HighestInkOver(const EventDrawing& d) {
   // The rhythm flags over a tablature (in mode 2 they hang below it).
   if (stave.IsTablature() && stave.Places().tabMode != 2) highest = std::min(highest, stave.Places().annotationTop);
   if (stave.ChordTop() != INT32_MAX) {
-    const bool stemsUp = !stave.IsTablature() && !stave.StemsDown() && (d.chord.rhythm & 7) >= 2;
+    const bool stemsUp = !stave.IsTablature() && !stave.StemsDown() && nChord::ShownValueCode(d.chord.rhythm) >= 2;
     highest = std::min(highest, stave.ChordTop() - stave.Spacing() - (stemsUp ? stave.StemLength() : 0));
   }
   return highest;
