@@ -138,10 +138,10 @@ void xmlpart2vornel::visitEnd(Ssound& elt) {
 }
 
 void xmlpart2vornel::visitEnd(Stext& elt) {
-  // A syllable belongs to its note: only the note's own voice takes it. A chord note's
-  // syllables go with the chord, written by its first note (emitLyrics).
+  // A syllable belongs to its note: the note writes its syllables and those of the notes of
+  // its chord, in the order of their verses (emitLyrics).
   const std::string syllabic = std::exchange(syllabic_, std::string());
-  if (insideNote_ && (!ourVoice(getVoice(), getStaff()) || inChord())) return;
+  if (insideNote_) return;
   add(lyricTag(elt->getValue(), syllabic));
 }
 

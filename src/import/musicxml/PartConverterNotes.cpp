@@ -149,7 +149,9 @@ void xmlpart2vornel::visitEnd(Snote& elt) {
   openArticulations();
   const Sxmlelement self = elt;
   const std::vector<Sxmlelement> chordNotes = chordNotesAfter(self);
-  for (const Sxmlelement& chordNote : chordNotes) emitLyrics(chordNote);
+  size_t verses = 0;
+  emitLyrics(self, verses);
+  for (const Sxmlelement& chordNote : chordNotes) emitLyrics(chordNote, verses);
   if (!chordNotes.empty()) push(vornelchord::create());
 
   emitNote(*this);
@@ -187,14 +189,29 @@ std::vector<Sxmlelement> xmlpart2vornel::chordNotesAfter(const Sxmlelement& note
   return notes;
 }
 
-void xmlpart2vornel::emitLyrics(const Sxmlelement& note) {
-  // A syllable's "syllabic" comes before its text.
-  std::string syllabic;
-  for (auto it = note->begin(); it != note->end(); it.forward()) {
-    if ((*it)->getType() == ElementType("syllabic")) syllabic = (*it)->getValue();
-    if ((*it)->getType() != ElementType("text")) continue;
-    add(lyricTag((*it)->getValue(), syllabic));
-    syllabic.clear();
+void xmlpart2vornel::emitLyrics(const Sxmlelement& note, size_t& verses) {
+  // Verses numbered beyond this are not given lines of their own before them.
+  constexpr int32_t kMostVerseLines = 16;
+  for (const Sxmlelement& lyric : note->elements()) {
+    if (lyric->getType() != ElementType("lyric")) continue;
+    // The last "syllabic" tells whether the word goes on; the texts an elision joins are one
+    // syllable.
+    std::string syllabic;
+    std::string text;
+    bool found = false;
+    for (auto it = lyric->begin(); it != lyric->end(); it.forward()) {
+      if ((*it)->getType() == ElementType("syllabic")) syllabic = (*it)->getValue();
+      if ((*it)->getType() != ElementType("text")) continue;
+      text += (found ? " " : "") + (*it)->getValue();
+      found = true;
+    }
+    if (!found) continue;
+    const int32_t number = lyric->getAttributeIntValue("number", 0);
+    if (number <= kMostVerseLines) {
+      for (; static_cast<int32_t>(verses) + 1 < number; ++verses) add(lyricTag("", ""));
+    }
+    add(lyricTag(text, syllabic));
+    ++verses;
   }
 }
 

@@ -193,7 +193,11 @@ class xmlpart2vornel : public MusicXML2::clefvisitor,
   std::string stepName(const MusicXML2::notevisitor& note) const;
   vornelnoteduration durationOf(const MusicXML2::notevisitor& note) const;
   std::vector<MusicXML2::Sxmlelement> chordNotesAfter(const MusicXML2::Sxmlelement& note);
-  void emitLyrics(const MusicXML2::Sxmlelement& note);
+  // The syllables of a note's lyrics, one lyric tag each, in the order of their verses: a verse
+  // the note leaves out (a melisma, a verse that rests) before one it has takes an empty tag,
+  // so that each verse keeps its line. `verses` counts the verses the chord has so far; the
+  // texts of one lyric joined by an elision are one syllable.
+  void emitLyrics(const MusicXML2::Sxmlelement& note, size_t& verses);
   void openTie(const std::vector<MusicXML2::Stied>& tied);
   void closeTie(const std::vector<MusicXML2::Stied>& tied);
   void openSlur(const std::vector<MusicXML2::Sslur>& slurs);

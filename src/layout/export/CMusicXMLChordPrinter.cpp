@@ -438,15 +438,26 @@ void CMusicXMLChordPrinter::WriteNote(const nNotes& note) {
   if (holds) tie("tie", "start");
   WriteValue();
   WriteNotations(held, holds, notesWritten_ == 1);
-  if (const CMetaEvent* lyric = FindLyric()) {
+  WriteLyrics();
+  CloseElement();
+}
+
+void CMusicXMLChordPrinter::WriteLyrics() {
+  if (event_ == nullptr) return;
+  // A chord's syllables are its verses in order; an empty one holds the line of a verse the
+  // chord leaves out.
+  int verse = 0;
+  for (const auto& mark : event_->metaEvents.items()) {
+    if (mark == nullptr || mark->kind != CMetaEvent::kLyrics) continue;
+    ++verse;
+    if (mark->text.empty()) continue;
     OpenElement("lyric");
     PushAttribute("default-y", "-80");
-    PushAttribute("number", 1);
+    PushAttribute("number", verse);
     WriteTextElement("syllabic", "single");
-    WriteTextElement("text", lyric->StoredText());
+    WriteTextElement("text", mark->StoredText());
     CloseElement();
   }
-  CloseElement();
 }
 
 void CMusicXMLChordPrinter::WritePitch(int pitch, uint16_t name) {
@@ -465,8 +476,6 @@ void CMusicXMLChordPrinter::WritePitch(int pitch, uint16_t name) {
   WriteIntElement("octave", FloorDiv(step, 7) - 1);
   CloseElement();
 }
-
-const CMetaEvent* CMusicXMLChordPrinter::FindLyric() const { return FindMark(CMetaEvent::kLyrics); }
 
 void CMusicXMLChordPrinter::WriteBar(const nChord& event) {
   if (event.IsStaveBreak()) {

@@ -134,7 +134,8 @@ class CMusicXMLChordPrinter : public MusicXmlPrinterBase {
   // Closes the open ending in the measure that ends here, in a bar line of `style` with
   // `repeat`; true when there was one.
   bool StopEnding(const char* style, const char* repeat);
-  const CMetaEvent* FindLyric() const;
+  // The chord's syllables, each numbered by its verse.
+  void WriteLyrics();
   void WriteBar(const nChord& event);
   // The pitch, step and octave written for a note of `pitch` spelled by `name`.
   void WritePitch(int pitch, uint16_t name);

@@ -262,11 +262,18 @@ SystemSlots LaySystemSlots(const std::vector<SlotVoice>& voices, SlotSpacing spa
     }
   }
   // A chord's ink keeps clear of a bar line next to it in its voice: the chord's column holds
-  // what it writes after its place before the bar line that follows it, and the bar line's
-  // what the chord after it writes before its place.
+  // what it writes after its place before the bar line that follows it (or the end of the
+  // line, where the voice ends with it), and the bar line's what the chord after it writes
+  // before its place.
   for (size_t v = 0; v < voices.size(); ++v) {
     const SlotVoice& voice = voices[v];
     if (voice.reach.size() != voice.events.size()) continue;
+    size_t last = voice.events.size();
+    while (last > 0 && voice.events[last - 1] == nullptr) --last;
+    if (last > 0 && voice.events[last - 1]->IsChord()) {
+      const size_t s = slots[v][last - 1];
+      widths[s] = std::max(widths[s], voice.reach[last - 1].second);
+    }
     for (size_t i = 0; i + 1 < voice.events.size(); ++i) {
       const nChord* e = voice.events[i];
       const nChord* next = voice.events[i + 1];

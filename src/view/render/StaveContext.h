@@ -280,6 +280,8 @@ class StaveContext {
   // True while a syllable is drawn whose hyphen stands apart, between it and the next
   // syllable of its verse on the stave: the syllable is drawn without it.
   bool LyricHyphenApart() const { return lyricHyphenApart_; }
+  // The verse of the syllable being drawn (0 the first): its line under the music.
+  size_t LyricVerse() const { return lyricVerse_; }
   // Where the syllable just drawn stands, for the hyphen before or after it.
   void SetPlacedSyllable(const PlacedSyllable& placed) { placedSyllable_ = placed; }
   // Slurs of a staff are drawn once the stave's notes of both voices are. Keeps the slur and
@@ -374,6 +376,7 @@ class StaveContext {
   bool resumingSpan_ = false;
   int32_t lyricFloor_ = INT32_MIN;
   bool lyricHyphenApart_ = false;
+  size_t lyricVerse_ = 0;
   std::optional<PlacedSyllable> placedSyllable_;
   // The held notes of the voice they were found in, found when first asked for.
   mutable const nChordArray* heldNotesVoice_ = nullptr;
