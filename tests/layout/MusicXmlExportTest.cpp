@@ -464,6 +464,22 @@ TEST(MusicXmlExport, ASecondVoiceNoStaffWalksIsAPartOfItsOwn) {
   EXPECT_FALSE(Contains(*SectionMusicXmlText(*doc, 0, kDate), "P1-1"));
 }
 
+TEST(MusicXmlExport, ASecondVoiceOfATablatureIsATablaturePart) {
+  // The part of a tablature's second voice takes the tablature's clef, its strings' tuning and
+  // each note's string and fret, as the staff's own part does.
+  auto doc = NewDocument(1);
+  VoiceOf(*doc, 0).push_back(ChordOf(3, {{72, 0}}));
+  doc->sections.at(0)->System(0)->Line(0)->secondVoice.push_back(ChordOf(3, {{55, 2}}));
+  const std::string text = *SectionMusicXmlText(*doc, 0, kDate);
+  const size_t second = text.find("<part id=\"P1-1\">");
+  ASSERT_NE(second, std::string::npos) << text;
+  for (const std::string& part : {text.substr(0, second), text.substr(second)}) {
+    EXPECT_TRUE(Contains(part, "<sign>TAB</sign>")) << part;
+    EXPECT_TRUE(Contains(part, "<staff-details>")) << part;
+    EXPECT_TRUE(Contains(part, "<fret>")) << part;
+  }
+}
+
 TEST(MusicXmlExport, ATransposingInstrumentIsWrittenAtWrittenPitch) {
   struct Case {
     const char* label;
