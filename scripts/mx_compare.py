@@ -57,7 +57,7 @@ import xml.etree.ElementTree as ET
 
 # The file and number reading of the tests' reader; the reading of the music is this script's.
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "tool"))
-from mxscore import number, root_of  # noqa: E402
+from mxscore import corpus_files, number, root_of  # noqa: E402
 
 SEMITONES = {"C": 0, "D": 2, "E": 4, "F": 5, "G": 7, "A": 9, "B": 11}
 TOLERANCE = Fraction(2, 768)  # two ticks of 192 to the quarter, in whole notes
@@ -220,7 +220,7 @@ def read_part(part, measures=None, frets=None):
         position = furthest = onset = Fraction(0)
         for child in measure:
             if child.tag == "attributes":
-                divisions = number(child.findtext("divisions"), int, divisions) or divisions
+                divisions = number(child.findtext("divisions"), Fraction, divisions) or divisions
                 beats, beat_type = child.findtext("time/beats"), child.findtext("time/beat-type")
                 if beats is not None and beat_type is not None and number(beat_type, int) > 0:
                     signature = Fraction(sum(number(b, int) for b in beats.split("+")), number(beat_type, int))
@@ -228,13 +228,13 @@ def read_part(part, measures=None, frets=None):
                 if moved is not None:
                     transpose = number(moved.findtext("chromatic")) + 12 * number(moved.findtext("octave-change"))
             elif child.tag in ("backup", "forward"):
-                step = Fraction(number(child.findtext("duration")), 4 * divisions)
+                step = Fraction(number(child.findtext("duration"), Fraction), 4 * divisions)
                 position += step if child.tag == "forward" else -step
                 position = max(position, Fraction(0))
                 furthest = max(furthest, position)
             elif child.tag == "note":
                 grace = child.find("grace") is not None
-                length = Fraction(number(child.findtext("duration")), 4 * divisions)
+                length = Fraction(number(child.findtext("duration"), Fraction), 4 * divisions)
                 if child.find("chord") is None:
                     onset = position
                     if not grace:
@@ -483,12 +483,11 @@ def main():
         only = arguments[at + 1] if at + 1 < len(arguments) else None
         del arguments[at:at + 2]
     arguments = [a for a in arguments if a not in ("--list", "--check")]
-    if len(arguments) < 3:
+    files = corpus_files(arguments)
+    if files is None:
         print(__doc__)
         return 2
-    tool, corpus, work = arguments[:3]
-    names = arguments[3:] or sorted(n for n in os.listdir(corpus) if n.endswith((".xml", ".mxl")))
-    os.makedirs(work, exist_ok=True)
+    tool, corpus, work, names = files
     outputs = [o for o in ("midi", "export", "courses") if only in (None, o)]
     columns = [(o, c) for o in outputs for c in COLUMNS[o]]
     print("| file | notes | measures |" + "".join(f" {o}: {TITLES[c]} |" for o, c in columns))

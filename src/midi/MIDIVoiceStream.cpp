@@ -163,7 +163,10 @@ void MIDIVoiceStream::AddMetaEventRecords(const nChord& chord, uint32_t time, ui
     // The expression level is the low half of cy; the high half is the marking's index.
     out.AddRecord(strMidiNote::kDynamics, time, 0, Clamp7(static_cast<int>(m.cy & 0xFFFF)), channel);
   });
-  each(CMetaEvent::kLyrics, [&](const CMetaEvent& m) { out.AddText(time, m.text, channel); });
+  each(CMetaEvent::kLyrics, [&](const CMetaEvent& m) {
+    // An empty syllable only holds its verse's line.
+    if (!m.text.empty()) out.AddText(time, m.text, channel);
+  });
   each(CMetaEvent::kMidiController, [&](const CMetaEvent& m) {
     const int value = MidiControllerValue(m);
     switch (MidiControllerCode(m)) {

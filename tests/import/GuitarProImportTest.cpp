@@ -556,10 +556,10 @@ TEST(GuitarProImportTest, KeySignatures) {
     const CMetaEvent* flats = voice[3]->metaEvents.Find(CMetaEvent::kClef);
     ASSERT_NE(flats, nullptr);
     EXPECT_EQ(flats->value, 256u);
-    EXPECT_EQ(flats->cy, 0x113);
+    EXPECT_EQ(flats->cy, 0x103);  // bit 4 marks sharps: three flats draw as flats
     const CMetaEvent* sharps = voice[6]->metaEvents.Find(CMetaEvent::kClef);
     ASSERT_NE(sharps, nullptr);
-    EXPECT_EQ(sharps->cy, 0x104);
+    EXPECT_EQ(sharps->cy, 0x114);
   }
 }
 

@@ -99,6 +99,10 @@ q 3
 q 11 [66 c1 i38 status 256]
 q 4
 )"},
+      {"cue notes are left out, their time kept as a rest",
+       testing::Measures({kFourFour + PitchedNote("C4", 4, 1, "", "<cue/>") +
+                          PitchedNote("E4", 4, 1, "", "<cue/><chord/>") + PitchedNote("D4", 4)}),
+       "s 18 {1 'true' 1 4 4}\nq 2\nq 2 [62 c1 i36]\n"},
       {"a chord",
        testing::Measures({kFourFour + PitchedNote("C4", 8) + PitchedNote("E4", 8, 1, "", "<chord/>") +
                           PitchedNote("G4", 8, 1, "", "<chord/>")}),
@@ -118,10 +122,38 @@ q 2
   };
 }
 
+// Measures whose notes of duration 0 are written with `duration` instead.
+std::string WithDurations(const std::vector<std::string>& contents, const std::string& duration) {
+  std::string xml = testing::Measures(contents);
+  const std::string zero = "<duration>0</duration>";
+  for (size_t at = xml.find(zero); at != std::string::npos; at = xml.find(zero, at)) {
+    xml.replace(at, zero.size(), "<duration>" + duration + "</duration>");
+  }
+  return xml;
+}
+
 std::vector<MusicCase> LengthsKeptInTimeCases() {
   const std::string sixteenths =
       "<attributes><divisions>4</divisions><time><beats>4</beats><beat-type>4</beat-type></time></attributes>";
   return {
+      {"durations of half a division are read as such",
+       WithDurations({"<attributes><divisions>1</divisions><time><beats>2</beats><beat-type>4</beat-type></time>"
+                          "</attributes>" + PitchedNote("C4", 0) + Rest(0) + "<forward><duration>0.50</duration></forward>" +
+                          PitchedNote("E4", 0) + PitchedNote("G4", 2, 2, "", "<backup><duration>2.0</duration></backup>")},
+                         "0.5"),
+       // The second voice's half note is held through the first voice's eighths.
+       R"(s 18 {1 'true' 1 2 4}
+q 4 [60 c2 i35] [67 c0 i39]
+q 4 [67 c0 i39 slur 2048 status 32]
+q 4 [67 c0 i39 slur 2048 status 32]
+q 4 [64 c1 i37] [67 c0 i39 slur 2048 status 32]
+)"},
+      {"a finer fraction is rounded, with a warning",
+       WithDurations({"<attributes><divisions>1</divisions><time><beats>1</beats><beat-type>4</beat-type></time>"
+                          "</attributes>" + PitchedNote("C4", 0) + PitchedNote("D4", 0)},
+                         "0.500004"),
+       "s 18 {1 'true' 1 1 4}\nq 4 [60 c2 i35]\nq 4 [62 c1 i36]\n", "", true,
+       "warning: part P1: durations finer than a ten-thousandth of a division are rounded\n"},
       {"a double-dotted quarter, held over two values",
        testing::Measures({sixteenths + PitchedNote("C4", 7, 1, "<type>quarter</type><dot/><dot/>") +
                           PitchedNote("D4", 1, 1, "<type>16th</type>") + PitchedNote("E4", 8, 1, "<type>half</type>")}),
@@ -449,7 +481,46 @@ TEST(ImportedMusic, SpellingFollowsTheScore) { Check(SpellingFollowsTheScoreCase
 
 TEST(ImportedMusic, LengthsKeptInTime) { Check(LengthsKeptInTimeCases()); }
 
+TEST(ImportedMusic, LeftOutCueNotesAreCounted) {
+  ImportReport report("score.xml");
+  Import(testing::OnePartScore(testing::Measures(
+      {kFourFour + PitchedNote("C4", 4, 1, "", "<cue/>") + PitchedNote("E4", 4, 1, "", "<cue/><chord/>") + Rest(4)})));
+  EXPECT_EQ(report.Summary(), "warning: score.xml: not imported: 2 cue notes (another part's music, left out)");
+}
+
 TEST(ImportedMusic, TiesAndSlurs) { Check(TiesAndSlursCases()); }
+
+TEST(ImportedMusic, StavesThatEachNumberTheirVoiceOneKeepTheirOwnTime) {
+  // Valid MusicXML: the lower staff numbers its voice 1 too, after a backup. Its notes sound
+  // with the upper staff's, each staff a voice of its own, without a warning. A voice that
+  // moves from staff to staff in time stays one voice.
+  const std::string attributes =
+      "<attributes><divisions>1</divisions><time><beats>4</beats><beat-type>4</beat-type></time><staves>2</staves>"
+      "<clef number=\"1\"><sign>G</sign><line>2</line></clef><clef number=\"2\"><sign>F</sign><line>4</line></clef>"
+      "</attributes>";
+  const auto onStaff = [](const char* pitch, int staff) {
+    return PitchedNote(pitch, 1, 1, "<staff>" + std::to_string(staff) + "</staff>");
+  };
+  const std::string upper = onStaff("C5", 1) + onStaff("D5", 1) + onStaff("E5", 1) + onStaff("F5", 1);
+  const std::string lower = onStaff("C3", 2) + onStaff("D3", 2) + onStaff("E3", 2) + onStaff("F3", 2);
+  const std::string backup = "<backup><duration>4</duration></backup>";
+  const Imported shared =
+      Import(testing::OnePartScore(testing::Measures({attributes + upper + backup + lower, upper + backup + lower})));
+  EXPECT_EQ(shared.warnings, "");
+  const char* upperVoice = "q 3 [72 c0 i42]\nq 3 [74 c0 i43]\nq 3 [76 c0 i44]\nq 3 [77 c0 i45]\n";
+  const char* lowerVoice = "q 3 [48 c4 i28]\nq 3 [50 c4 i29]\nq 3 [52 c4 i30]\nq 3 [53 c3 i31]\n";
+  const std::string meter = "s 18 {1 'true' 1 4 4}\n";
+  EXPECT_EQ(shared.first, meter + upperVoice + "| 1\n" + upperVoice);
+  EXPECT_EQ(shared.second, meter + lowerVoice + "| 1\n" + lowerVoice);
+
+  const Imported crossing = Import(testing::OnePartScore(
+      testing::Measures({attributes + onStaff("C5", 1) + onStaff("D5", 1) + onStaff("C3", 2) + onStaff("D3", 2)})));
+  EXPECT_EQ(crossing.warnings, "");
+  EXPECT_EQ(std::count(crossing.first.begin(), crossing.first.end(), 'q') +
+                std::count(crossing.second.begin(), crossing.second.end(), 'q'),
+            4)
+      << crossing.first << crossing.second;
+}
 
 // Values written otherwise than the score are told once a kind, with their count and where:
 // a tuplet of 997 notes in the time of 1009 sixteenths, and the same approximation in every

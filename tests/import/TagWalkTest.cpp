@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -191,6 +192,26 @@ TEST(TagWalk, BarsMetersKeysAndTempi) {
   EXPECT_EQ(section->tempo & 0xFFF, 72);
 }
 
+TEST(TagWalk, LaterKeysAreKeyChangesWhereTheyStand) {
+  // The first key of the import is the section's; a later key of a staff is a change on the
+  // bar line before it (with a clef changed there, one change), a key that repeats the one in
+  // force is none.
+  auto section = SectionOfParts({"Cello", "Viola"});
+  WalkText(*section, kStaff + "clef 1 4 0 f4\nkey -2\n" + N(48) + "bar 1\nkey -2\n" + N(48) + "bar 2\nkey -1\nclef 2 4 0 c4\n" +
+                         N(48) + "bar 3\nkey 0\n" + N(48) + "key 3\n" + N(48) +
+                         "endstaff\nstaff 2 1 1 0 1\nkey 1\n" + N(48) + "endstaff\n");
+  EXPECT_EQ(section->key.GetKeyLabel(), "BbM[2b]");
+  EXPECT_EQ(section->Definition(0)->key.GetKeyLabel(), "BbM[2b]");
+  // The second part's first key is its own, not a change and not the section's.
+  EXPECT_EQ(section->Definition(1)->key.GetKeyLabel(), "GM[1#]");
+  EXPECT_EQ(DumpVoice(section->Definition(1)->gathered[0]), "q 3 [60 c2 i35]\n");
+  const std::string voice = DumpVoice(section->Definition(0)->gathered[0]);
+  EXPECT_NE(voice.find("| 25 {9 '' 65539 2 257}\n"), std::string::npos) << voice;  // F major, tenor clef
+  EXPECT_NE(voice.find("| 25 {9 '' 0 0 256}\n"), std::string::npos) << voice;      // C major: naturals
+  EXPECT_NE(voice.find("s 146 {9 '' 0 0 275}\n"), std::string::npos) << voice;     // A major inside a bar
+  EXPECT_EQ(std::count(voice.begin(), voice.end(), '{'), 4) << voice;  // the first meter and three changes
+}
+
 TEST(TagWalk, Tunings) {
   auto section = SectionOfParts({"Guitar", "Lute"});
   const std::string warnings = WalkText(*section,
@@ -267,6 +288,16 @@ TEST(TagWalk, OctaveClefsAndTheirShapes) {
   EXPECT_EQ(guitar.staves.at(0)->oldStyle, 0);
   EXPECT_NE(DumpVoice(guitar.gathered[0]).find("{9 '' 65537 0 0}"), std::string::npos) << DumpVoice(guitar.gathered[0]);
   EXPECT_EQ(section->Definition(1)->staves.at(0)->clefId, CClef::kGClef);
+}
+
+TEST(TagWalk, APercussionClefMakesADrumStaff) {
+  // A one-staff part that opens with the percussion clef is drawn as percussion (its sign, no
+  // key), not in a G clef; a part of two staves keeps its staves.
+  auto section = SectionOfParts({"Cymbals", "Piano"});
+  WalkText(*section, "staff 1 1 1 0 0\nclef 3 0 0 perc\n" + N(48) + "endstaff\nstaff 2 2 2 0 1\nclef 3 0 0 perc\n" + N(48) +
+                         "endstaff\n");
+  EXPECT_TRUE(section->Definition(0)->IsPercussion());
+  EXPECT_FALSE(section->Definition(1)->IsPercussion());
 }
 
 TEST(TagWalk, ClefChangesKeepTheirLine) {

@@ -15,6 +15,8 @@
 #include "layout/export/CMusicXMLChordPrinter.h"
 #include "layout/export/MusicXmlExport.h"
 #include "model/events/CMetaEvent.h"
+#include "model/events/ClefChange.h"
+#include "model/instrument/CClef.h"
 
 namespace vornel {
 namespace {
@@ -399,13 +401,83 @@ TEST(MusicXmlExport, KeyboardStavesWalkOneVoiceEach) {
   EXPECT_TRUE(Contains(text.substr(lower), "<octave>3</octave>"));
   EXPECT_FALSE(Contains(text.substr(lower), "<octave>5</octave>"));
 
-  // A tablature and its notation show the same music: both walk the first voice.
+  // A tablature and its notation show the same music: both walk the first voice. The second
+  // voice, which neither shows, is a part of its own after them.
   section.Definition(0)->ApplyNotationPreset(7);
   text = *SectionMusicXmlText(*doc, 0, kDate);
   const size_t second = text.find("<part id=\"P1-1\">");
+  const size_t third = text.find("<part id=\"P1-2\">");
   ASSERT_NE(second, std::string::npos);
-  EXPECT_TRUE(Contains(text.substr(second), "<octave>5</octave>"));
-  EXPECT_FALSE(Contains(text, "<octave>3</octave>"));
+  ASSERT_NE(third, std::string::npos);
+  EXPECT_TRUE(Contains(text.substr(second, third - second), "<octave>5</octave>"));
+  EXPECT_FALSE(Contains(text.substr(0, third), "<octave>3</octave>"));
+  EXPECT_TRUE(Contains(text.substr(third), "<octave>3</octave>"));
+}
+
+TEST(MusicXmlExport, KeyAndClefChangesStandWhereTheyAre) {
+  // Two flats, then one flat and a C clef on the fourth line on a bar line, then a key of
+  // three sharps inside the next measure; the lower staff's own clef change is not the
+  // upper's.
+  auto doc = NewDocument(1);
+  CSystemArray& section = *doc->sections.at(0);
+  section.key.SetSignature(-2, false);
+  section.Definition(0)->ApplyNotationPreset(5);
+  nChordArray& upper = VoiceOf(*doc, 0);
+  upper.push_back(ChordOf(1, {{70, 0}}));
+  nChord* bar = upper.push_back(Bar(0x19, 1));
+  bar->metaEvents.SetMetaEvent(CMetaEvent::kClef, "", clef_change::kPutsClef | CClef::kCClef, 2, clef_change::KeyWord(-1));
+  upper.push_back(ChordOf(3, {{65, 0}}));
+  upper.push_back(std::make_unique<nChord>(0x92));
+  upper.back()->metaEvents.SetMetaEvent(CMetaEvent::kClef, "", 0, 0, clef_change::KeyWord(3));
+  upper.push_back(ChordOf(3, {{69, 0}}));
+  upper.push_back(ChordOf(2, {{73, 0}}));
+  nChord* lower = upper.push_back(std::make_unique<nChord>(0x92, 0x01));
+  lower->metaEvents.SetMetaEvent(CMetaEvent::kClef, "", clef_change::kPutsClef | CClef::kGClef, 0, 0);
+  const std::string text = *SectionMusicXmlText(*doc, 0, kDate);
+  const std::string first = text.substr(0, text.find("<part id=\"P1-1\">"));
+  const std::string second = first.substr(first.find("<measure", first.find("<measure") + 1));
+  EXPECT_TRUE(Contains(first, "<fifths>-2</fifths>"));
+  EXPECT_TRUE(Contains(second, "<attributes>\n                <key>\n                    <fifths>-1</fifths>"));
+  EXPECT_TRUE(Contains(second, "<sign>C</sign>\n                    <line>4</line>"));
+  // Inside the measure, after its first note.
+  EXPECT_LT(second.find("<step>F</step>"), second.find("<fifths>+3</fifths>"));
+  // The first measure's clef and the change: the lower staff's change stays in its own part.
+  EXPECT_EQ(first.find("<clef", first.find("<clef", first.find("<clef") + 1) + 1), std::string::npos);
+}
+
+TEST(MusicXmlExport, ASecondVoiceNoStaffWalksIsAPartOfItsOwn) {
+  // One staff, two voices with notes (a drum kit's hands and feet): both are written, the
+  // second voice as a part after the staff's, in the staff's clef.
+  auto doc = NewDocument(1);
+  doc->sections.at(0)->Definition(0)->ApplyNotationPreset(2);
+  VoiceOf(*doc, 0).push_back(ChordOf(3, {{72, 0}}));
+  doc->sections.at(0)->System(0)->Line(0)->secondVoice.push_back(ChordOf(3, {{48, 5}}));
+  const std::string text = *SectionMusicXmlText(*doc, 0, kDate);
+  const size_t second = text.find("<part id=\"P1-1\">");
+  ASSERT_NE(second, std::string::npos) << text;
+  EXPECT_TRUE(Contains(text, "<score-part id=\"P1-1\">"));
+  EXPECT_TRUE(Contains(text.substr(0, second), "<octave>5</octave>"));
+  EXPECT_TRUE(Contains(text.substr(second), "<octave>3</octave>"));
+  EXPECT_TRUE(Contains(text.substr(second), "<sign>G</sign>"));
+  // Without notes in the second voice the staff is the instrument's one part.
+  doc->sections.at(0)->System(0)->Line(0)->secondVoice.DeleteChords();
+  EXPECT_FALSE(Contains(*SectionMusicXmlText(*doc, 0, kDate), "P1-1"));
+}
+
+TEST(MusicXmlExport, ASecondVoiceOfATablatureIsATablaturePart) {
+  // The part of a tablature's second voice takes the tablature's clef, its strings' tuning and
+  // each note's string and fret, as the staff's own part does.
+  auto doc = NewDocument(1);
+  VoiceOf(*doc, 0).push_back(ChordOf(3, {{72, 0}}));
+  doc->sections.at(0)->System(0)->Line(0)->secondVoice.push_back(ChordOf(3, {{55, 2}}));
+  const std::string text = *SectionMusicXmlText(*doc, 0, kDate);
+  const size_t second = text.find("<part id=\"P1-1\">");
+  ASSERT_NE(second, std::string::npos) << text;
+  for (const std::string& part : {text.substr(0, second), text.substr(second)}) {
+    EXPECT_TRUE(Contains(part, "<sign>TAB</sign>")) << part;
+    EXPECT_TRUE(Contains(part, "<staff-details>")) << part;
+    EXPECT_TRUE(Contains(part, "<fret>")) << part;
+  }
 }
 
 TEST(MusicXmlExport, ATransposingInstrumentIsWrittenAtWrittenPitch) {

@@ -8,6 +8,7 @@ notes at the onset of the note before them, grace notes taking no time. Grace an
 rests and unpitched notes are not listed as notes; cue notes still take their time.
 """
 
+import os
 import xml.etree.ElementTree as ET
 import zipfile
 from fractions import Fraction
@@ -113,7 +114,7 @@ def read_part(element, score):
         onset = Fraction(0)
         for child in measure:
             if child.tag == "attributes":
-                divisions = number(child.findtext("divisions"), int, divisions) or divisions
+                divisions = number(child.findtext("divisions"), Fraction, divisions) or divisions
                 time = child.find("time")
                 if time is not None:
                     signature = signature_of(time)
@@ -122,7 +123,7 @@ def read_part(element, score):
                 if sound is not None and sound.get("tempo") and score.tempo is None:
                     score.tempo = number(sound.get("tempo"), float, None)
             elif child.tag in ("backup", "forward"):
-                step = Fraction(number(child.findtext("duration")), 4 * divisions)
+                step = Fraction(number(child.findtext("duration"), Fraction), 4 * divisions)
                 position += step if child.tag == "forward" else -step
                 furthest = max(furthest, position)
             elif child.tag == "note":
@@ -130,7 +131,7 @@ def read_part(element, score):
                 if child.find("chord") is None:
                     onset = position
                     if not grace:
-                        position += Fraction(number(child.findtext("duration")), 4 * divisions)
+                        position += Fraction(number(child.findtext("duration"), Fraction), 4 * divisions)
                         furthest = max(furthest, position)
                 pitch = pitch_of(child)
                 if pitch is None or grace or child.find("cue") is not None:
@@ -154,3 +155,15 @@ def read_score(path):
     for element in root.findall("part"):
         score.parts.append(read_part(element, score))
     return score
+
+
+def corpus_files(arguments):
+    """The tool, corpus folder, work folder (made) and file names of a checking script's
+    arguments TOOL CORPUS_DIR WORK_DIR [FILE...] (every MusicXML file of the folder by default);
+    None when they are fewer than three."""
+    if len(arguments) < 3:
+        return None
+    tool, corpus, work = arguments[:3]
+    names = arguments[3:] or sorted(n for n in os.listdir(corpus) if n.endswith((".xml", ".mxl")))
+    os.makedirs(work, exist_ok=True)
+    return tool, corpus, work, names

@@ -255,6 +255,51 @@ GpSongFixture RepeatsSong() {
   return song;
 }
 
+// A song whose last bar is an alternative ending of quintuplet quarters: the ending's line and
+// the quintuplet's bracket stop at the final bar line.
+GpSongFixture LastBarEndingSong() {
+  std::vector<GpBeat> eighths;
+  for (int i = 0; i < 8; ++i) eighths.push_back(Beat(kEighth, {Note(1 + i % 3, i % 5)}));
+  std::vector<GpBeat> quintuplet;
+  for (int i = 0; i < 5; ++i) quintuplet.push_back(Beat(kQuarter, {Note(1 + i % 3, i)}, 5));
+  // Enough bars before it that the last system is not filled: its lines end at the final bar.
+  std::vector<std::vector<GpBeat>> bars(6, eighths);
+  bars.push_back(quintuplet);
+  GpSongFixture song = testing::OneTrackSong(5, bars, 10);
+  song.bars[4].flags |= 0x04;
+  song.bars[5].flags |= 0x08 | 0x10;
+  song.bars[5].ending = 0x01;
+  song.bars[6].flags |= 0x10;
+  song.bars[6].ending = 0x02;
+  return song;
+}
+
+// A guitar of version 5 in two voices, written once where struck: a whole bass under eighths;
+// the bass tied over the bar line under quarters (a reminder in parentheses at the bar's
+// opening, nothing after); a half-note chord held while the bass moves in quarters; then one
+// voice alone whose chord is tied to the next, which stays a tie.
+GpSongFixture HeldNotesSong() {
+  std::vector<GpBeat> eighths;
+  for (int i = 0; i < 8; ++i) eighths.push_back(Beat(kEighth, {Note(i % 3, (i * 2) % 5)}));
+  std::vector<GpBeat> quarters;
+  for (int i = 0; i < 4; ++i) quarters.push_back(Beat(kQuarter, {Note(i % 2, 1 + i)}));
+  GpBeat rest;
+  rest.flags = 0x40;
+  rest.status = 2;
+  rest.duration = kWhole;
+  GpSongFixture song = testing::OneTrackSong(
+      5, {eighths, quarters, {Beat(kHalf, {Note(0, 3), Note(1, 3)}), Beat(kHalf, {Note(0, 1)})},
+          {Beat(kQuarter, {Note(1, 1), Note(2, 2)}), Beat(kQuarter, {Note(1, 1, {}, kTie), Note(2, 2, {}, kTie)}),
+           Beat(kHalf, {Note(0, 0)})}},
+      10);
+  auto& beats = song.tracks[0].beats;
+  beats[0][1] = {Beat(kWhole, {Note(4, 0)})};
+  beats[1][1] = {Beat(kWhole, {Note(4, 0, {}, kTie)})};
+  beats[2][1] = {Beat(kQuarter, {Note(5, 3)}), Beat(kQuarter, {Note(4, 2)}), Beat(kHalf, {Note(4, 0)})};
+  beats[3][1] = {rest};
+  return song;
+}
+
 // A guitar tuned to drop D beside a bass in a system of two lines joined by the system's
 // line and brace: the guitar's strings named by their tuning beside its lines.
 GpSongFixture TuningLabelsSong() {
@@ -356,6 +401,12 @@ TEST(GuitarPages, DrumStaff) { ExpectFirstPage(DrumSong(), "guitar_drum_staff");
 TEST(GuitarPages, TwoVoiceDrums) { ExpectFirstPage(TwoVoiceDrumSong(), "guitar_drums_two_voices"); }
 
 TEST(GuitarPages, RepeatsAndEndings) { ExpectFirstPage(RepeatsSong(), "guitar_repeats"); }
+
+TEST(GuitarPages, AnEndingAndATupletOnTheLastBarStopAtTheFinalBar) {
+  ExpectFirstPage(LastBarEndingSong(), "guitar_last_bar_ending");
+}
+
+TEST(GuitarPages, HeldNotesWrittenOnce) { ExpectFirstPage(HeldNotesSong(), "guitar_held_notes"); }
 
 TEST(GuitarPages, TuningLabels) { ExpectFirstPage(TuningLabelsSong(), "guitar_tuning_labels"); }
 

@@ -818,6 +818,7 @@ TEST(SectionPages, PagesHoldWhatFits) {
     std::vector<int64_t> rooms;
     int32_t most;
     std::vector<size_t> starts;
+    std::vector<int64_t> shared = {};
   };
   // Pages 100 high, 10 between systems.
   const Case cases[] = {
@@ -827,10 +828,14 @@ TEST(SectionPages, PagesHoldWhatFits) {
       {{30, 150, 30, 30}, 8, {0, 1, 2}},   // the tall one alone, after the one before it
       {{150, 150}, 8, {0, 1}},
       {{}, 8, {0}},                        // no systems: one empty page
+      // 30+10+(30-5)+10+(30-5) = 100: what a system shares with the one before it fits a third.
+      {{30, 30, 30, 30}, 8, {0, 3}, {0, 5, 5, 5}},
+      // The first system of a page shares nothing: 30+10+25+10+25, then 30+10+25.
+      {{30, 30, 30, 30, 30}, 8, {0, 3}, {0, 5, 5, 5, 5}},
   };
   for (const Case& c : cases) {
     auto section = StaffSection(1, c.rooms.size(), 4);
-    KeepFittingPageStarts(*section, c.rooms, 100, 10, c.most);
+    KeepFittingPageStarts(*section, c.rooms, 100, 10, c.most, c.shared);
     EXPECT_EQ(section->pageStarts, c.starts) << c.rooms.size() << " " << c.most;
   }
   // The last page is laid out with the slots of the first.

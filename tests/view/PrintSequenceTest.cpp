@@ -156,6 +156,7 @@ TEST(PrintSequence, RunOnPagesHoldWhatFits) {
     const char* pages;
     std::vector<int32_t> firstSlots;
     std::vector<int64_t> blankRooms = {};  // by section; none: its last system's room
+    std::vector<std::vector<int64_t>> shared = {};  // by section and system
   };
   const Case cases[] = {
       {"the next piece fills the page the last one left", {{25, 25, 25, 25}, {25, 25}}, 0, "aaa|abb", {0, 1}},
@@ -171,13 +172,20 @@ TEST(PrintSequence, RunOnPagesHoldWhatFits) {
       {"a section without systems stands where the run is", {{25}, {}, {25}}, 0, "ac", {0, 1, 1}},
       // A piece of one system whose headings make it 40: the blank takes the staves' 20 alone.
       {"a blank slot leaves out the texts of the system before it", {{40}, {20}}, 1, "a.b", {0, 2}, {20, 20}},
+      // Each system after the first of its piece shares 5 with the one before it on its page:
+      // 30+10+25+10+25 fits; the next piece's opening shares nothing and starts a page.
+      {"systems share room with the ones before them", {{30, 30, 30}, {30, 30}}, 0, "aaa|bb", {0, 0}, {},
+       {{0, 5, 5}, {5, 5}}},
+      // The last system kept company: moved beside it, the systems share with each other again.
+      {"the company the last system keeps shares room", {{30, 30, 30, 30}}, 0, "aa|aa", {0}, {}, {{0, 5, 5, 5}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::vector<RunOnSection> sections;
     for (size_t k = 0; k < c.rooms.size(); ++k) {
       const auto& rooms = c.rooms[k];
-      sections.push_back({rooms, 0, k < c.blankRooms.size() ? c.blankRooms[k] : (rooms.empty() ? 0 : rooms.back())});
+      sections.push_back({rooms, 0, k < c.blankRooms.size() ? c.blankRooms[k] : (rooms.empty() ? 0 : rooms.back()),
+                          k < c.shared.size() ? c.shared[k] : std::vector<int64_t>{}});
     }
     const RunOnLayout layout = LayOutRunOn(sections, 100, 10, 8, c.blankLimit);
     std::string out;

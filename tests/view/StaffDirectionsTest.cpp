@@ -81,7 +81,8 @@ const std::vector<testing::NamedStave>& DirectionStaves() {
          Mark(*v.back(), CMetaEvent::kLyrics, "a", 0, 0);
        }},
       // Syllables wider than their columns: a syllable keeps the room of its hyphen, so the
-      // next one drops a line rather than meet it, and the hyphen stays with its syllable.
+      // next one moves on along its verse's line rather than meet it, and the hyphen stays
+      // between them.
       {"hyphens of crowded syllables",
        [](nChordArray& v) {
          v.push_back(Chord(2, {67}));
@@ -92,6 +93,23 @@ const std::vector<testing::NamedStave>& DirectionStaves() {
          Mark(*v.back(), CMetaEvent::kLyrics, "mmm-", 0, 0);
          v.push_back(Chord(2, {72}));
          Mark(*v.back(), CMetaEvent::kLyrics, "mm", 0, 0);
+       }},
+      // Two verses over a melisma of the first: the second verse's syllable keeps its line,
+      // an empty syllable holding the first verse's place.
+      {"a second verse over a melisma of the first",
+       [](nChordArray& v) {
+         v.push_back(Chord(3, {67}));
+         Mark(*v.back(), CMetaEvent::kLyrics, "lit-", 0, 0);
+         Mark(*v.back(), CMetaEvent::kLyrics, "Once", 0, 0);
+         v.push_back(Chord(3, {69}));
+         Mark(*v.back(), CMetaEvent::kLyrics, "tle", 0, 0);
+         Mark(*v.back(), CMetaEvent::kLyrics, "up-", 0, 0);
+         v.push_back(Chord(3, {71}));
+         Mark(*v.back(), CMetaEvent::kLyrics, "", 0, 0);
+         Mark(*v.back(), CMetaEvent::kLyrics, "on", 0, 0);
+         v.push_back(Chord(3, {72}));
+         Mark(*v.back(), CMetaEvent::kLyrics, "lamb", 0, 0);
+         Mark(*v.back(), CMetaEvent::kLyrics, "a", 0, 0);
        }},
       // Two volta endings over high notes, each over the two chords of its measure: the
       // bracket stands over the stems, its number under its line and clear of it, and its line

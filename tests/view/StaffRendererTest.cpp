@@ -20,6 +20,7 @@
 #include "GoldenLog.h"
 #include "StaffFixtures.h"
 #include "TabFixtures.h"
+#include "model/events/ClefChange.h"
 #include "model/events/CMetaEvent.h"
 #include "model/ornament/COrnamentProps.h"
 #include "support/ScriptedPrompts.h"
@@ -129,6 +130,28 @@ TEST(StaffRenderer, KeySignatures) {
     cases.Add("three flats cancelled inside the line", staff);
     // The change cancels the key in force while the line is drawn; the definition keeps its own.
     EXPECT_EQ(staff.definition.key.alterations, 3u);
+  }
+  {
+    // Keys changed without a clef: two flats to one (a natural where the E flat stood, then the
+    // B flat), then to two sharps (naturals for the flat left, then the sharps).
+    StaffLine staff;
+    staff.definition.key.alterations = 2;
+    staff.definition.key.bemol = 1;
+    staff.Voice(0).push_back(Chord(3, {72}));
+    staff.Voice(0).push_back(ClefChange(0, 0, clef_change::KeyWord(-1)));
+    staff.Voice(0).push_back(Chord(3, {74}));
+    staff.Voice(0).push_back(ClefChange(0, 0, clef_change::KeyWord(2)));
+    staff.Voice(0).push_back(Chord(3, {76}));
+    cases.Add("key changes without a clef", staff);
+  }
+  {
+    // A change before the first chord opens the line: its clef and key stand at the start, and
+    // it is not drawn again where it stands.
+    StaffLine staff(CClef::kGClef);
+    staff.Voice(0).push_back(ClefChange(clef_change::kPutsClef | CClef::kFClef, 0, clef_change::KeyWord(3)));
+    staff.Voice(0).push_back(Chord(3, {50}));
+    cases.Add("a change that opens the line", staff);
+    EXPECT_EQ(ActiveLayout().LastRecorded(*staff.definition.staves.at(0)).clef, CClef::kFClef);
   }
   testing::ExpectGoldenLog("staff_keys", cases.log);
 }
@@ -396,7 +419,33 @@ TEST(StaffRenderer, TupletsAsABracketAndAsANumberOnTheBeam) {
   StaffLine eighths;
   for (int i = 0; i < 3; ++i) eighths.Voice(0).push_back(Chord(4 | 0x10, {72}, static_cast<uint8_t>(i)));
   cases.Add("eighth triplet: a number on the beam", eighths);
+  // A quintuplet is held as five of the next longer value in the time of two: five halves
+  // are written as quarter heads, five quarters as beamed eighths.
+  StaffLine quintupletQuarters;
+  for (int i = 0; i < 5; ++i) quintupletQuarters.Voice(0).push_back(Chord(2 | 0x20, {72}, 0));
+  cases.Add("quintuplet quarters: quarter heads under a bracket", quintupletQuarters);
+  StaffLine quintupletEighths;
+  for (int i = 0; i < 5; ++i) quintupletEighths.Voice(0).push_back(Chord(3 | 0x20, {72}, static_cast<uint8_t>(i)));
+  cases.Add("quintuplet eighths: beamed", quintupletEighths);
   testing::ExpectGoldenLog("staff_tuplets", cases.log);
+}
+
+TEST(StaffRenderer, ATupletWhoseValuesRoundApartStillClosesAtItsLastValue) {
+  // Five quintuplet values spread the remainder of the group's length: 154, 153, 154, 153 and
+  // 154 ticks. The group is full at its fifth value and its bracket ends there, not at the end
+  // of the lines.
+  const auto draw = [](bool spread) {
+    StaffLine staff;
+    for (int i = 0; i < 5; ++i) {
+      const uint16_t remainder = spread && i % 2 == 0 ? nChord::kTakesRemainder : 0;
+      staff.Voice(0).push_back(Chord(2, {72}, 0, static_cast<uint16_t>(0x20 | remainder)));
+    }
+    staff.Voice(0).push_back(Chord(1, {74}));
+    return staff.Draw("quintuplet");
+  };
+  const std::string even = draw(false);
+  const std::string spread = draw(true);
+  EXPECT_EQ(spread, even);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -683,6 +732,20 @@ TEST(StaffRenderer, EveryBarStyleInsideAtTheStartAndAtTheEnd) {
   early.Voice(0).push_back(Bar(0xB1));  // before 6/7 of the width: at its own column
   cases.Add("a last bar at its own column", early);
   testing::ExpectGoldenLog("staff_bars", cases.log);
+}
+
+TEST(StaffRenderer, ARepeatClosedInTheNextSystemEndsTheLinesWithDotsOfTheMusicFont) {
+  StaffLine staff;
+  staff.Voice(0).push_back(Chord(3, {72}));
+  PlacesOf(staff.Stave()).closesRepeat = true;
+  const std::string log = staff.Draw("closed in the next system");
+  // The dots are drawn after the voices, in the font of the staff, never in the face the
+  // voices put back.
+  const size_t dot = log.rfind("\u00b9") != std::string::npos ? log.rfind("\u00b9") : log.rfind("\xc2\xb9");
+  ASSERT_NE(dot, std::string::npos) << log;
+  const size_t font = log.rfind("SelectFont", dot);
+  ASSERT_NE(font, std::string::npos);
+  EXPECT_EQ(log.compare(font, 27, "SelectFont \"VornelNotation\""), 0) << log.substr(font, 80);
 }
 
 TEST(StaffRenderer, BarNumbersEveryFifthBarOnTheFirstStaveOnly) {

@@ -21,6 +21,7 @@
 #include "model/instrument/nTuning.h"
 #include "model/score/CStaveArray.h"
 #include "model/events/CMetaEvent.h"
+#include "model/events/ClefChange.h"
 #include "model/score/CSystemArray.h"
 #include "model/voice/RhythmValues.h"
 #include "model/voice/nChordArray.h"
@@ -860,8 +861,8 @@ void GuitarProDoc::AddKeyChange(size_t b, int key, nChordArray& voice) {
     firstKeyBar_ = b;
     return;
   }
-  auto event = std::make_unique<CMetaEvent>(CMetaEvent::kClef, "", 256, 0,
-                                            static_cast<int32_t>(count | 0x100 | (key <= 0 ? 0x10 : 0)));
+  // A key without a clef: bit 4 of the key word marks sharps, as the staff draws it.
+  auto event = std::make_unique<CMetaEvent>(CMetaEvent::kClef, "", 256, 0, clef_change::KeyWord(key));
   nChord* last = voice.empty() ? nullptr : voice.back();
   if (last != nullptr && last->IsBarLine() && last->status == kFixedBar) {
     last->status = kClefChangeBar;

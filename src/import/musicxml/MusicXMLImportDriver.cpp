@@ -7,6 +7,7 @@
 #include <string>
 #include <system_error>
 
+#include "import/musicxml/FractionalDurations.h"
 #include "import/musicxml/ImportWarnings.h"
 #include "import/musicxml/MxlContainer.h"
 #include "import/musicxml/xml2vornelvisitor.h"
@@ -193,6 +194,7 @@ bool MusicXMLImportDriver::read(const std::string& path) {
     return fail("it is not a partwise MusicXML score" + (root ? " (its root is <" + root->getName() + ">)" : std::string()));
   }
   root_ = root;
+  MakeDurationsWhole(root_);
   typed_tree_browser(&partList_).browse(*root_);
   return true;
 }

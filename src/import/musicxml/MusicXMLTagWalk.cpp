@@ -14,6 +14,7 @@
 #include "import/musicxml/ImportWarnings.h"
 #include "model/FloorDivision.h"
 #include "model/Scaling.h"
+#include "model/events/ClefChange.h"
 #include "model/instrument/CClef.h"
 #include "model/score/CSystemArray.h"
 #include "model/voice/RhythmValues.h"
@@ -427,6 +428,8 @@ void MusicXMLTagWalk::ResetStaffState() {
   grace_ = false;
   clefSeen_ = false;
   meterSeen_ = false;
+  keySeen_ = false;
+  keyInForce_ = 0;
   transposeSemitones_ = transposeSteps_ = 0;
   ahead_ = TickLength{};
 }
@@ -626,6 +629,10 @@ void MusicXMLTagWalk::Clef(const vornelelement& e) {
         stave.clefId = CClef::kCClef;
         stave.clefRaise = std::clamp(line, -8, 8);
         break;
+      case 3:
+        // A staff of unpitched percussion opens with the percussion sign, not a G clef.
+        if (definition_->staves.size() == 1) definition_->family = CInstrumentDlg::kPercussionFamily;
+        break;
       case 4:
         stave.type = CClef::kTablature;
         stave.clefId = CClef::kGClef;
@@ -646,15 +653,27 @@ void MusicXMLTagWalk::Clef(const vornelelement& e) {
     default: return;
   }
   const int raise = line >= 1 && line <= 5 ? 2 * (line - usualLine) : 0;
+  CMetaEvent& change = ChangeAtEnd();
+  change.value = clef_change::kPutsClef | static_cast<uint32_t>(code);
+  change.cx = raise;
+}
+
+CMetaEvent& MusicXMLTagWalk::ChangeAtEnd() {
   FinishChord();
   nChord* event = working_.empty() ? nullptr : working_.back();
+  // A key and a clef changed at one place are one change.
+  if (event != nullptr && (event->IsBarLine() || event->IsSpecialEvent())) {
+    if (CMetaEvent* held = event->metaEvents.Find(CMetaEvent::kClef)) return *held;
+  }
   if (event != nullptr && event->IsBarLine()) {
     event->status = kClefBar;
   } else {
     event = Append(std::make_unique<nChord>(kClefEvent));
   }
+  // The change names the stave it stands on: the part's line and its staff there.
+  const size_t selected = definition_ != nullptr && definition_->voiceSelector != 0 ? 1 : 0;
   event->rhythm = static_cast<uint16_t>((static_cast<uint32_t>(currentPart_) << 8) | selected);
-  event->metaEvents.push_back(std::make_unique<CMetaEvent>(CMetaEvent::kClef, "", 0x10000u | static_cast<uint32_t>(code), raise, 0));
+  return *event->metaEvents.push_back(std::make_unique<CMetaEvent>(CMetaEvent::kClef, "", 0, 0, 0));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1102,7 +1121,18 @@ void MusicXMLTagWalk::Key(const vornelelement& e) {
     ImportWarning("warning: a key of " + std::to_string(fifths) + " fifths is left out");
     return;
   }
-  section_.key.SetSignature(fifths, false);
+  if (keySeen_) {
+    // A later key is a change where it stands; one that repeats the key in force is none.
+    if (fifths == keyInForce_ || currentVoice_ == nullptr) return;
+    keyInForce_ = fifths;
+    ChangeAtEnd().cy = clef_change::KeyWord(fifths);
+    return;
+  }
+  keySeen_ = true;
+  keyInForce_ = fifths;
+  // The first key of the import is the section's.
+  if (!sectionKeySet_) section_.key.SetSignature(fifths, false);
+  sectionKeySet_ = true;
   // The part's own notes are spelled in its key too.
   if (definition_ != nullptr) {
     const int32_t transpose = definition_->key.transpose;

@@ -90,6 +90,9 @@ class MusicXMLTagWalk {
   // their own lengths, where these change.
   void TimeUntimedMeasures();
   void Clef(const vornelelement& e);
+  // The clef change at the end of the working voice, made there (on its last bar line, or as a
+  // special event) when it holds none.
+  CMetaEvent& ChangeAtEnd();
   void Note(const vornelelement& e);
   void Fret(const vornelelement& e);
   // The course a note's string word (string x 256 + fret, see notevisitor) puts it on, in a part
@@ -172,6 +175,9 @@ class MusicXMLTagWalk {
   int currentPart_ = 0;
   bool clefSeen_ = false;
   bool meterSeen_ = false;         // in this staff
+  bool keySeen_ = false;           // in this staff: a later key is a change
+  int keyInForce_ = 0;             // the staff's key in fifths, as the staff's changes left it
+  bool sectionKeySet_ = false;     // the first key of the import sets the section's
   bool barOffsetSet_ = false;      // the first part's first measure numbered the section's bars
   bool sectionMeterSet_ = false;   // the first meter of the import sets the section's
   nChord* chord_ = nullptr;

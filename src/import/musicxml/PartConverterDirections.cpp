@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <utility>
 
@@ -107,8 +108,11 @@ void xmlpart2vornel::visitStart(Sharmony& elt) {
   add(name);
 }
 
-void xmlpart2vornel::visitEnd(Skey&) {
+void xmlpart2vornel::visitEnd(Skey& elt) {
   if (notesOnly_) return;
+  // A key numbered for one staff is that staff's; one without a number is every staff's.
+  const std::string number = elt->getAttributeValue("number");
+  if (!number.empty() && !ownStaff(std::atoi(number.c_str()))) return;
   Svornelelement key = vorneltag::create("key");
   key->add(vornelparam::create(fifths, false));
   add(key);
@@ -134,10 +138,10 @@ void xmlpart2vornel::visitEnd(Ssound& elt) {
 }
 
 void xmlpart2vornel::visitEnd(Stext& elt) {
-  // A syllable belongs to its note: only the note's own voice takes it. A chord note's
-  // syllables go with the chord, written by its first note (emitLyrics).
+  // A syllable belongs to its note: the note writes its syllables and those of the notes of
+  // its chord, in the order of their verses (emitLyrics).
   const std::string syllabic = std::exchange(syllabic_, std::string());
-  if (insideNote_ && (getVoice() != targetVoice_ || inChord())) return;
+  if (insideNote_) return;
   add(lyricTag(elt->getValue(), syllabic));
 }
 

@@ -21,6 +21,8 @@ using namespace MusicXML2;
 
 namespace {
 
+constexpr ImportLoss kCueNote{"cue note (another part's music, left out)", "cue notes (another part's music, left out)"};
+
 template <typename Handle>
 Handle FirstOfType(const std::vector<Handle>& list, const char* type) {
   for (const Handle& e : list) {
@@ -120,9 +122,16 @@ void xmlpart2vornel::visitEnd(Snote& elt) {
   insideNote_ = false;
   // A chord note is written with the note it follows.
   if (inChord()) return;
-  const bool ours = getVoice() == targetVoice_;
-  if (!isGrace()) moveMeasureTime(getDuration(), ours);
+  const bool ours = ourVoice(getVoice(), getStaff());
+  // A cue note writes another part's music small; it does not sound here. Its time stays: the
+  // voice's next note finds it a rest.
+  const bool cue = isCue() && getKind() != kRest;
+  if (!isGrace()) moveMeasureTime(getDuration(), ours && !cue);
   if (!ours) return;
+  if (cue) {
+    if (!isGrace()) CountImportLoss(kCueNote, 1 + chordNotesAfter(elt).size());
+    return;
+  }
   // A rest of no duration (a measure rest that gives none) holds no time: the measure's own
   // length gives its bar of rest.
   if (getKind() == kRest && getDuration() <= 0) return;
@@ -140,7 +149,9 @@ void xmlpart2vornel::visitEnd(Snote& elt) {
   openArticulations();
   const Sxmlelement self = elt;
   const std::vector<Sxmlelement> chordNotes = chordNotesAfter(self);
-  for (const Sxmlelement& chordNote : chordNotes) emitLyrics(chordNote);
+  size_t verses = 0;
+  emitLyrics(self, verses);
+  for (const Sxmlelement& chordNote : chordNotes) emitLyrics(chordNote, verses);
   if (!chordNotes.empty()) push(vornelchord::create());
 
   emitNote(*this);
@@ -171,21 +182,36 @@ std::vector<Sxmlelement> xmlpart2vornel::chordNotesAfter(const Sxmlelement& note
   for (at.forward(); at != last; at.forward()) {
     const Sxmlelement e = *at;
     if (e->getType() != ElementType("note")) continue;
-    if (e->getChildIntValue(ElementType("voice"), 0) != targetVoice_) continue;
+    if (!ourVoice(e->getChildIntValue(ElementType("voice"), 0), e->getChildIntValue(ElementType("staff"), 0))) continue;
     if (e->find(ElementType("chord")) == e->end()) break;
     notes.push_back(e);
   }
   return notes;
 }
 
-void xmlpart2vornel::emitLyrics(const Sxmlelement& note) {
-  // A syllable's "syllabic" comes before its text.
-  std::string syllabic;
-  for (auto it = note->begin(); it != note->end(); it.forward()) {
-    if ((*it)->getType() == ElementType("syllabic")) syllabic = (*it)->getValue();
-    if ((*it)->getType() != ElementType("text")) continue;
-    add(lyricTag((*it)->getValue(), syllabic));
-    syllabic.clear();
+void xmlpart2vornel::emitLyrics(const Sxmlelement& note, size_t& verses) {
+  // Verses numbered beyond this are not given lines of their own before them.
+  constexpr int32_t kMostVerseLines = 16;
+  for (const Sxmlelement& lyric : note->elements()) {
+    if (lyric->getType() != ElementType("lyric")) continue;
+    // The last "syllabic" tells whether the word goes on; the texts an elision joins are one
+    // syllable.
+    std::string syllabic;
+    std::string text;
+    bool found = false;
+    for (auto it = lyric->begin(); it != lyric->end(); it.forward()) {
+      if ((*it)->getType() == ElementType("syllabic")) syllabic = (*it)->getValue();
+      if ((*it)->getType() != ElementType("text")) continue;
+      text += (found ? " " : "") + (*it)->getValue();
+      found = true;
+    }
+    if (!found) continue;
+    const int32_t number = lyric->getAttributeIntValue("number", 0);
+    if (number <= kMostVerseLines) {
+      for (; static_cast<int32_t>(verses) + 1 < number; ++verses) add(lyricTag("", ""));
+    }
+    add(lyricTag(text, syllabic));
+    ++verses;
   }
 }
 
@@ -314,7 +340,7 @@ void xmlpart2vornel::visitStart(Swedge& elt) {
 void xmlpart2vornel::visitStart(Sdynamics& elt) {
   if (skipDirection_) return;
   // The dynamics of a note's notations belong to that note's voice.
-  if (insideNote_ && getVoice() != targetVoice_) return;
+  if (insideNote_ && !ourVoice(getVoice(), getStaff())) return;
   for (const Sxmlelement& child : elt->elements()) {
     if (!child || child->getType() == ElementType("other-dynamics")) continue;
     Svornelelement tag = vorneltag::create("intens");

@@ -1,5 +1,10 @@
 #include "import/musicxml/xml2vornelvisitor.h"
 
+#include <algorithm>
+#include <map>
+#include <set>
+#include <vector>
+
 #include "import/musicxml/ImportWarnings.h"
 #include "import/musicxml/staffdetails.h"
 #include "import/musicxml/xmlpart2vornel.h"
@@ -40,6 +45,52 @@ void xml2vornelvisitor::visitStart(Sscore_partwise&) {
   score->setName("Score");
   stack_.push_back(score);
 }
+
+namespace {
+
+// The voice numbers whose notes on one staff sound while their notes on another do: staves
+// that each number their own voice 1 (after a backup). Such a voice is converted once per
+// staff. A voice that moves from staff to staff keeps one line of time and stays one voice.
+std::set<int> VoicesSharedByStaves(const Sxmlelement& part) {
+  struct Reach {
+    int staff = 0;
+    int64_t end = 0;  // in divisions of the measure, however they change
+  };
+  std::set<int> shared;
+  constexpr size_t kMeasuresLooked = 4096;  // enough to tell; a longer part is judged by these
+  size_t measures = 0;
+  for (const Sxmlelement& measure : part->elements()) {
+    if (!measure || measure->getType() != ElementType("measure")) continue;
+    if (++measures > kMeasuresLooked) break;
+    std::map<int, std::vector<Reach>> reached;  // voice -> what each staff of it reached
+    int64_t at = 0;
+    for (const Sxmlelement& e : measure->elements()) {
+      if (!e) continue;
+      const int type = e->getType();
+      const int64_t duration = std::clamp<int64_t>(e->getChildIntValue(ElementType("duration"), 0), 0, 1 << 24);
+      if (type == ElementType("backup")) {
+        at -= duration;
+      } else if (type == ElementType("forward")) {
+        at += duration;
+      } else if (type == ElementType("note")) {
+        if (e->find(ElementType("chord")) != e->end() || e->find(ElementType("grace")) != e->end()) continue;
+        const int voice = e->getChildIntValue(ElementType("voice"), 0);
+        const int staff = e->getChildIntValue(ElementType("staff"), 0);
+        std::vector<Reach>& reaches = reached[voice];
+        for (const Reach& r : reaches) {
+          if (r.staff != staff && r.end > at) shared.insert(voice);
+        }
+        auto own = std::find_if(reaches.begin(), reaches.end(), [&](const Reach& r) { return r.staff == staff; });
+        if (own == reaches.end()) own = reaches.insert(reaches.end(), Reach{staff, 0});
+        own->end = std::max(own->end, at + duration);
+        at += duration;
+      }
+    }
+  }
+  return shared;
+}
+
+}  // namespace
 
 void xml2vornelvisitor::visitStart(Sscore_part& elt) { currentPartId_ = elt->getAttributeValue("id"); }
 
@@ -82,12 +133,32 @@ void xml2vornelvisitor::visitStart(Spart& elt) {
     ImportWarning("warning: part " + std::to_string(partIndex_ + 1) + " has " + std::to_string(voices->size()) +
                   " voices; only the first 32 are converted");
   }
-  int targetStaff = 0xFFFF;
+  // The voices to convert: each voice number, or each staff of one that staves share.
+  const bool oneStaff = summary.oneStaff();
+  const std::set<int> shared = oneStaff ? std::set<int>() : VoicesSharedByStaves(elt);
+  std::vector<std::pair<int, int>> converted;  // voice, its staff (0: wherever its notes are)
   for (size_t i = 0; i < voices->size() && i < kMaxVoices; ++i) {
     const int voice = (*voices)[i];
+    if (shared.count(voice) == 0) {
+      converted.emplace_back(voice, 0);
+      continue;
+    }
+    const SMARTP<smartlist<int>> staves = summary.getStaves(voice);
+    for (size_t k = 0; k < staves->size(); ++k) converted.emplace_back(voice, (*staves)[k]);
+  }
+  // Those on the lower staves after those on the upper, as a part's voices go.
+  if (!shared.empty()) std::stable_sort(converted.begin(), converted.end(), [&](const auto& a, const auto& b) {
+    const int staffA = a.second != 0 ? a.second : summary.getMainStaff(a.first);
+    const int staffB = b.second != 0 ? b.second : summary.getMainStaff(b.first);
+    return staffA < staffB;
+  });
+  int targetStaff = 0xFFFF;
+  for (size_t i = 0; i < converted.size() && i < kMaxVoices; ++i) {
+    const auto [voice, voiceStaff] = converted[i];
     // The voices of a one-staff part share its staff, whichever number their notes write.
-    const bool oneStaff = summary.oneStaff();
-    const int mainStaff = oneStaff && targetStaff != 0xFFFF ? targetStaff : summary.getMainStaff(voice);
+    const int mainStaff = oneStaff && targetStaff != 0xFFFF ? targetStaff
+                          : voiceStaff != 0                 ? voiceStaff
+                                                            : summary.getMainStaff(voice);
     bool notesOnly = true;
     if (mainStaff != targetStaff) {
       notesOnly = false;
@@ -105,6 +176,7 @@ void xml2vornelvisitor::visitStart(Spart& elt) {
     xmlpart2vornel converter(generateComments_, generateStems_, generateBars_);
     converter.initialize(sequence, targetStaff, staffIndex_, voice, notesOnly, timeSignature_);
     converter.setOneStaff(oneStaff);
+    converter.setVoiceStaff(voiceStaff);
     typed_tree_browser(&converter).browse(*elt);
     stack_.pop_back();
     timeSignature_ = converter.currentTimeSignature();

@@ -94,6 +94,9 @@ class xmlpart2vornel : public MusicXML2::clefvisitor,
   // The part has one staff: every staff number it writes (on a clef, a direction, a note) is
   // that staff, the converter's own.
   void setOneStaff(bool oneStaff) { oneStaff_ = oneStaff; }
+  // The voice number is shared by staves that each hold a voice of their own: only its notes
+  // on `staff` are this converter's (0: on any staff).
+  void setVoiceStaff(int staff) { voiceStaff_ = staff; }
 
   // The time signature reached, handed on to the next converter.
   const fraction& currentTimeSignature() const { return currentTimeSign_; }
@@ -190,7 +193,11 @@ class xmlpart2vornel : public MusicXML2::clefvisitor,
   std::string stepName(const MusicXML2::notevisitor& note) const;
   vornelnoteduration durationOf(const MusicXML2::notevisitor& note) const;
   std::vector<MusicXML2::Sxmlelement> chordNotesAfter(const MusicXML2::Sxmlelement& note);
-  void emitLyrics(const MusicXML2::Sxmlelement& note);
+  // The syllables of a note's lyrics, one lyric tag each, in the order of their verses: a verse
+  // the note leaves out (a melisma, a verse that rests) before one it has takes an empty tag,
+  // so that each verse keeps its line. `verses` counts the verses the chord has so far; the
+  // texts of one lyric joined by an elision are one syllable.
+  void emitLyrics(const MusicXML2::Sxmlelement& note, size_t& verses);
   void openTie(const std::vector<MusicXML2::Stied>& tied);
   void closeTie(const std::vector<MusicXML2::Stied>& tied);
   void openSlur(const std::vector<MusicXML2::Sslur>& slurs);
@@ -233,6 +240,11 @@ class xmlpart2vornel : public MusicXML2::clefvisitor,
   int targetStaff_ = 0;
   bool oneStaff_ = false;
   int targetVoice_ = 0;
+  int voiceStaff_ = 0;
+  // Whether a note of `voice` written on `staff` is of the voice this converter writes.
+  bool ourVoice(int voice, int staff) const {
+    return voice == targetVoice_ && (voiceStaff_ == 0 || staff == voiceStaff_);
+  }
   int divisions_ = 1;
   int directionOffset_ = 0;
   std::string directionPlacement_;  // the "placement" of the current direction

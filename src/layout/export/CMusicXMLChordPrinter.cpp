@@ -8,6 +8,7 @@
 #include <string_view>
 #include <utility>
 
+#include "model/events/ClefChange.h"
 #include "model/instrument/CClef.h"
 #include "model/instrument/CKey.h"
 #include "model/instrument/CTabInstrument.h"
@@ -51,15 +52,15 @@ constexpr std::string_view kStepLetters = "CDEFGAB";
 constexpr std::array<const char*, 12> kTypes = {"breve", "whole", "half", "quarter", "eighth", "16th",
                                                 "32nd",  "64th",  "128th", "256th",  "512th", "1024th"};
 
-// How a tuplet of the model is drawn: `actual` values of the type `shift` codes shorter than
-// the chord's value in the time of `normal` of them.
+// How a tuplet of the model is written: `actual` values of the type the word's tuplet shift
+// (nChord::TupletValueShift) makes shorter than the chord's value, in the time of `normal` of
+// them.
 struct TupletShape {
   uint32_t actual;
-  size_t shift;
   int normal;
 };
 constexpr std::array<TupletShape, 9> kTupletShapes = {
-    {{3, 0, 2}, {5, 1, 4}, {6, 0, 4}, {7, 0, 4}, {9, 1, 8}, {11, 1, 8}, {13, 1, 8}, {15, 0, 8}, {17, 3, 16}}};
+    {{3, 2}, {5, 4}, {6, 4}, {7, 4}, {9, 8}, {11, 8}, {13, 8}, {15, 8}, {17, 16}}};
 
 // The row of the clef table that staff `staff` of a definition element is written with.
 const ClefRow& ClefRowOf(const tinyxml2::XMLElement* definition, int staff) {
@@ -119,6 +120,7 @@ void CMusicXMLChordPrinter::BeginStaff(const tinyxml2::XMLElement* sectionSettin
   definition_ = definition;
   instrument_ = instrument;
   staff_ = staff;
+  clefStaff_ = opening.clefStaff.value_or(staff);
   firstStaff_ = instrument == 0 && staff == 0;
   system_ = 1;
   event_ = nullptr;
@@ -133,6 +135,8 @@ void CMusicXMLChordPrinter::BeginStaff(const tinyxml2::XMLElement* sectionSettin
   const tinyxml2::XMLElement* signature = ChildNamed(sectionSettings, "signature");
   time_ = opening.time.value_or(Time{ReadIntAttribute(signature, "numerator"), ReadIntAttribute(signature, "denominator")});
   pendingTime_.reset();
+  pendingKey_.reset();
+  pendingClef_.reset();
   tablature_ = opening.tablature;
   transpose_ = ReadIntAttribute(ChildNamed(definition, "key"), "transpose");
   // The steps of the usual interval from written to sounding pitch, as the import reads one
@@ -180,22 +184,14 @@ void CMusicXMLChordPrinter::WriteMeasureStart() {
   OpenElement("attributes");
   WriteIntElement("divisions", static_cast<int>(kDivisions * divisionsFactor_));
   const tinyxml2::XMLElement* key = ChildNamed(sectionSettings_, "key");
-  OpenElement("key");
   // The signature's count of sharps or flats is "alterations" (more than seven: none); "bemol"
   // tells which.
   const uint32_t count = ReadUnsignedAttribute(key, "alterations");
   const int alterations = count <= 7 ? static_cast<int>(count) : 0;
-  int fifths = ReadBoolAttribute(key, "bemol") ? -alterations : alterations;
-  if (transpose_ != 0 && fifths >= -7 && fifths <= 7) {
-    // A transposing instrument's key is written, moved as its notes are.
-    fifths += CKey::FifthsOfInterval(transpose_, transposeSteps_);
-    if (fifths > 7 || fifths < -7) fifths = FloorMod(fifths + 5, 12) - 5;
-  }
-  WriteTextElement("fifths", FormatText("%c%d", fifths < 0 ? '-' : '+', std::abs(fifths)));
-  WriteTextElement("mode", ReadBoolAttribute(key, "melodic-minor") ? "minor" : "major");
-  CloseElement();
+  keyFifths_ = ReadBoolAttribute(key, "bemol") ? -alterations : alterations;
+  WriteKey(keyFifths_, ReadBoolAttribute(key, "melodic-minor"));
   WriteTime();
-  WriteClef(definition_, staff_);
+  WriteClef(definition_, clefStaff_);
   CloseElement();  // "attributes"
 
   if (firstStaff_) {
@@ -216,6 +212,59 @@ void CMusicXMLChordPrinter::WriteMeasureStart() {
     CloseElement();
     CloseElement();  // "direction"
   }
+}
+
+void CMusicXMLChordPrinter::WriteKey(int fifths, bool minor) {
+  OpenElement("key");
+  if (transpose_ != 0 && fifths >= -7 && fifths <= 7) {
+    // A transposing instrument's key is written, moved as its notes are.
+    fifths += CKey::FifthsOfInterval(transpose_, transposeSteps_);
+    if (fifths > 7 || fifths < -7) fifths = FloorMod(fifths + 5, 12) - 5;
+  }
+  WriteTextElement("fifths", FormatText("%c%d", fifths < 0 ? '-' : '+', std::abs(fifths)));
+  WriteTextElement("mode", minor ? "minor" : "major");
+  CloseElement();
+}
+
+void CMusicXMLChordPrinter::TakeClefChange() {
+  const CMetaEvent* change = FindMark(CMetaEvent::kClef);
+  if (change == nullptr) return;
+  if (const std::optional<clef_change::KeyChange> key = clef_change::KeyOf(*change); key && key->Fifths() != keyFifths_) {
+    keyFifths_ = key->Fifths();
+    pendingKey_ = keyFifths_;
+  }
+  // A clef belongs to the staff its change names, when that staff is one of notation.
+  const tinyxml2::XMLElement* stave = ChildAt(ChildNamed(definition_, "clefs"), clefStaff_);
+  if (clef_change::PutsClef(*change) && (event_->rhythm & 0x0F) == clefStaff_ && ReadIntAttribute(stave, "type") == 0) {
+    const uint32_t id = change->value & 0x0F;
+    const ClefRow& row = id + 1 < kClefRows.size() ? kClefRows[id + 1] : kClefRows[kTrebleRow];
+    // The change's offset is the half-spaces its clef stands above the clef's usual line.
+    const int line = std::clamp(row.line + change->cx / 2, 1, 5);
+    pendingClef_ = ClefMark{row.sign, line, id == CClef::kG8Clef ? -1 : 0};
+  }
+  if (!pendingKey_ && !pendingClef_) return;
+  // Inside a measure a change stands where it is; at a bar line it opens the next measure.
+  if (measureOpen_ && !systemEnded_ && (measureEmpty_ || !event_->IsBarLine())) WriteAttributeChanges();
+}
+
+void CMusicXMLChordPrinter::WriteAttributeChanges() {
+  if (!pendingKey_ && !pendingTime_ && !pendingClef_) return;
+  OpenElement("attributes");
+  if (pendingKey_) WriteKey(*std::exchange(pendingKey_, std::nullopt), false);
+  if (pendingTime_) {
+    time_ = *std::exchange(pendingTime_, std::nullopt);
+    WriteTime();
+  }
+  if (pendingClef_) {
+    const ClefMark clef = *std::exchange(pendingClef_, std::nullopt);
+    OpenElement("clef");
+    PushAttribute("number", 1);
+    WriteTextElement("sign", clef.sign);
+    WriteIntElement("line", clef.line);
+    if (clef.octaveChange != 0) WriteIntElement("clef-octave-change", clef.octaveChange);
+    CloseElement();
+  }
+  CloseElement();
 }
 
 void CMusicXMLChordPrinter::WriteClef(const tinyxml2::XMLElement* definition, int staff) {
@@ -309,11 +358,13 @@ void CMusicXMLChordPrinter::WriteEvent(const nChordArray& voice, size_t index) {
   if (event_->IsBarLine()) {
     WriteBar(*event_);
     TakeTimeSignature(voice, index);
+    TakeClefChange();
   } else if (event_->IsChord()) {
     WriteChord(voice, index);
   } else {
     // Special events write nothing else.
     TakeTimeSignature(voice, index);
+    TakeClefChange();
   }
 }
 
@@ -367,7 +418,7 @@ void CMusicXMLChordPrinter::TakeTuplet(const nChordArray& voice, size_t index) {
   group.length = {group.length.numerator * (denominator / group.length.denominator) +
                       value.numerator * (denominator / value.denominator),
                   denominator};
-  const int64_t written = nChord::kBreveTicks >> std::min<size_t>(static_cast<size_t>(rhythm_ & 7) + shape->shift, 7);
+  const int64_t written = nChord::kBreveTicks >> nChord::ShownValueCode(rhythm_);
   group.unit = group.unit == 0 ? written : std::min(group.unit, written);
   // Filled: the length is a whole number of the times of `normal` shortest values.
   const int64_t span = shape->normal * group.unit;
@@ -414,7 +465,7 @@ void CMusicXMLChordPrinter::WriteNotations(bool held, bool holds, bool first, co
 
 void CMusicXMLChordPrinter::WriteValue() {
   const TupletShape* shape = ShapeOf(rhythm_);
-  const size_t code = static_cast<size_t>(rhythm_ & 7) + (shape != nullptr ? shape->shift : 0);
+  const size_t code = static_cast<size_t>((rhythm_ & 7) + nChord::TupletValueShift(rhythm_));
   WriteTextElement("type", kTypes[std::min(code, kTypes.size() - 1)]);
   if ((rhythm_ & 8) != 0) WriteEmptyElement("dot");
   if (shape == nullptr) return;
@@ -444,15 +495,26 @@ void CMusicXMLChordPrinter::WriteNote(const nNotes& note) {
   if (holds) tie("tie", "start");
   WriteValue();
   WriteNotations(held, holds, notesWritten_ == 1, &note);
-  if (const CMetaEvent* lyric = FindLyric()) {
+  WriteLyrics();
+  CloseElement();
+}
+
+void CMusicXMLChordPrinter::WriteLyrics() {
+  if (event_ == nullptr) return;
+  // A chord's syllables are its verses in order; an empty one holds the line of a verse the
+  // chord leaves out.
+  int verse = 0;
+  for (const auto& mark : event_->metaEvents.items()) {
+    if (mark == nullptr || mark->kind != CMetaEvent::kLyrics) continue;
+    ++verse;
+    if (mark->text.empty()) continue;
     OpenElement("lyric");
     PushAttribute("default-y", "-80");
-    PushAttribute("number", 1);
+    PushAttribute("number", verse);
     WriteTextElement("syllabic", "single");
-    WriteTextElement("text", lyric->StoredText());
+    WriteTextElement("text", mark->StoredText());
     CloseElement();
   }
-  CloseElement();
 }
 
 void CMusicXMLChordPrinter::WritePitch(int pitch, uint16_t name) {
@@ -467,8 +529,6 @@ void CMusicXMLChordPrinter::WritePitch(int pitch, uint16_t name) {
   WriteIntElement("octave", FloorDiv(step, 7) - 1);
   CloseElement();
 }
-
-const CMetaEvent* CMusicXMLChordPrinter::FindLyric() const { return FindMark(CMetaEvent::kLyrics); }
 
 void CMusicXMLChordPrinter::WriteBar(const nChord& event) {
   if (event.IsStaveBreak()) {
@@ -617,10 +677,8 @@ void CMusicXMLChordPrinter::TakeTimeSignature(const nChordArray& voice, size_t i
   if (time == time_) return;
   if (measureOpen_ && measureEmpty_ && !systemEnded_) {
     // Nothing stands in the open measure yet: it starts in the new time.
-    time_ = time;
-    OpenElement("attributes");
-    WriteTime();
-    CloseElement();
+    pendingTime_ = time;
+    WriteAttributeChanges();
   } else {
     pendingTime_ = time;
   }
@@ -664,12 +722,7 @@ void CMusicXMLChordPrinter::EnsureMeasureOpen() {
     CloseElement();
     newSystemPending_ = false;
   }
-  if (pendingTime_) {
-    time_ = *std::exchange(pendingTime_, std::nullopt);
-    OpenElement("attributes");
-    WriteTime();
-    CloseElement();
-  }
+  WriteAttributeChanges();
   if (forwardRepeatPending_ || pendingEnding_) WriteLeftBarline();
 }
 

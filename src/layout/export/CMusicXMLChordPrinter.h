@@ -81,6 +81,9 @@ class CMusicXMLChordPrinter : public MusicXmlPrinterBase {
     int32_t firstNumber = 1;
     std::optional<Time> time;
     int64_t divisionsFactor = 1;  // see DivisionsFactor
+    // The staff whose clef the part takes, when it is not the part's own staff (a part that
+    // writes the second voice of a staff).
+    std::optional<int> clefStaff;
     // The instrument's courses, for a staff of tablature: its staff details give their
     // tuning, and each note the course and fret it stands on.
     const CTabInstrument* tablature = nullptr;
@@ -136,10 +139,17 @@ class CMusicXMLChordPrinter : public MusicXmlPrinterBase {
   // differs from the one in force.
   void TakeTimeSignature(const nChordArray& voice, size_t index);
   void WriteTime();
+  // A clef or key change of the event being written: written at once where the measure holds
+  // nothing yet or the change stands inside it, else with the next measure's attributes.
+  void TakeClefChange();
+  void WriteKey(int fifths, bool minor);
+  // The key, time and clef waiting, in one "attributes".
+  void WriteAttributeChanges();
   // Closes the open ending in the measure that ends here, in a bar line of `style` with
   // `repeat`; true when there was one.
   bool StopEnding(const char* style, const char* repeat);
-  const CMetaEvent* FindLyric() const;
+  // The chord's syllables, each numbered by its verse.
+  void WriteLyrics();
   void WriteBar(const nChord& event);
   // The pitch, step and octave written for a note of `pitch` spelled by `name`.
   void WritePitch(int pitch, uint16_t name);
@@ -167,6 +177,7 @@ class CMusicXMLChordPrinter : public MusicXmlPrinterBase {
   const CTabInstrument* tablature_ = nullptr;
   int instrument_ = 0;
   int staff_ = 0;
+  int clefStaff_ = 0;  // the staff of the instrument whose clef and clef changes the part takes
   bool firstStaff_ = false;
   int system_ = 1;
   // The event being written, and the chord whose notes are.
@@ -191,6 +202,15 @@ class CMusicXMLChordPrinter : public MusicXmlPrinterBase {
   // The time signature written last, and one waiting for the next measure.
   Time time_;
   std::optional<Time> pendingTime_;
+  // The key (sounding fifths) written last, and a key or clef changed for the next attributes.
+  int keyFifths_ = 0;
+  std::optional<int> pendingKey_;
+  struct ClefMark {
+    const char* sign = "G";
+    int line = 2;
+    int octaveChange = 0;
+  };
+  std::optional<ClefMark> pendingClef_;
   // Written less sounding pitch of the instrument, and the diatonic steps of that interval.
   int transpose_ = 0;
   int transposeSteps_ = 0;

@@ -59,6 +59,21 @@ std::vector<int> VoicesWithNotes(const CSystemArray& section, int instrument) {
   return voices;
 }
 
+// The voice each part of an instrument walks, one part per staff: staves that show the same
+// music (a tablature and its notation) walk the first voice; staves of notation as many as the
+// voices with notes (a keyboard part) walk one voice each. A second voice with notes that no
+// staff walks (a drum kit's feet under its hands) is a part of its own after them.
+std::vector<int> PartVoices(const CSystemArray& section, int instrument, const tinyxml2::XMLElement* clefs) {
+  const int staves = ReadIntAttribute(clefs, "count");
+  const std::vector<int> voices = VoicesWithNotes(section, instrument);
+  bool ownVoices = staves > 1 && static_cast<int>(voices.size()) == staves;
+  for (int j = 0; ownVoices && j < staves; ++j) ownVoices = ReadIntAttribute(ChildAt(clefs, j), "type") == 0;
+  std::vector<int> walked;
+  for (int j = 0; j < staves; ++j) walked.push_back(ownVoices ? voices[static_cast<size_t>(j)] : 0);
+  if (staves > 0 && !ownVoices && std::find(voices.begin(), voices.end(), 1) != voices.end()) walked.push_back(1);
+  return walked;
+}
+
 }  // namespace
 
 CMusicXMLPrinter::CMusicXMLPrinter(std::string& out, int section, const CSystemArray& sectionModel,
@@ -223,20 +238,19 @@ void CMusicXMLPrinter::WriteSection(const tinyxml2::XMLElement& section) {
     if (d == nullptr) break;
     const tinyxml2::XMLElement* clefs = ChildNamed(d, "clefs");
     const int staves = ReadIntAttribute(clefs, "count");
-    // Staves that show the same music (a tablature and its notation) walk the first voice.
-    // Staves of notation as many as the voices with notes (a keyboard part) walk one voice
-    // each.
-    const std::vector<int> voices = VoicesWithNotes(sectionModel_, i);
-    bool ownVoices = staves > 1 && static_cast<int>(voices.size()) == staves;
-    for (int j = 0; ownVoices && j < staves; ++j) ownVoices = ReadIntAttribute(ChildAt(clefs, j), "type") == 0;
-    for (int j = 0; j < staves; ++j) WritePart(settings, d, i, j, ownVoices ? voices[static_cast<size_t>(j)] : 0);
+    const std::vector<int> walked = PartVoices(sectionModel_, i, clefs);
+    for (size_t j = 0; j < walked.size(); ++j) {
+      // The part of a voice no staff walks takes the first staff's clef.
+      const int staff = static_cast<int>(j);
+      WritePart(settings, d, i, staff, walked[j], staff < staves ? std::nullopt : std::optional<int>(0));
+    }
   }
   CloseElement();  // "score-partwise"
   sectionWritten_ = true;
 }
 
 const tinyxml2::XMLElement* CMusicXMLPrinter::WriteScorePart(const tinyxml2::XMLElement& definition, int instrument) {
-  const int staves = ReadIntAttribute(ChildNamed(&definition, "clefs"), "count");
+  const int staves = static_cast<int>(PartVoices(sectionModel_, instrument, ChildNamed(&definition, "clefs")).size());
   const std::string name = ElementText(definition.FirstChildElement());
   const tinyxml2::XMLElement* midi = ChildNamed(&definition, "midi-controllers");
   const std::string fallback = ReadTextAttribute(midi, "name");
@@ -265,7 +279,7 @@ const tinyxml2::XMLElement* CMusicXMLPrinter::WriteScorePart(const tinyxml2::XML
 }
 
 void CMusicXMLPrinter::WritePart(const tinyxml2::XMLElement* sectionSettings, const tinyxml2::XMLElement* definition,
-                                 int instrument, int staff, int voice) {
+                                 int instrument, int staff, int voice, std::optional<int> clefStaff) {
   PushComment("Writing staff data");
   // The voice of the instrument in each system, with the system's number from 1.
   std::vector<std::pair<int, const nChordArray*>> walked;
@@ -319,11 +333,12 @@ void CMusicXMLPrinter::WritePart(const tinyxml2::XMLElement* sectionSettings, co
   // starts with, if any.
   CMusicXMLChordPrinter::Opening opening;
   opening.firstNumber = sectionModel_.barOffset;
-  if (CMusicXMLChordPrinter::WritesTablature(definition, staff) && instrument >= 0 &&
+  if (CMusicXMLChordPrinter::WritesTablature(definition, clefStaff.value_or(staff)) && instrument >= 0 &&
       static_cast<size_t>(instrument) < sectionModel_.definitions.size()) {
     opening.tablature = &sectionModel_.definitions.at(static_cast<size_t>(instrument))->tabInstrument;
   }
   opening.divisionsFactor = CMusicXMLChordPrinter::DivisionsFactor(rhythms);
+  opening.clefStaff = clefStaff;
   if (!walked.empty()) {
     for (size_t e = 0; e < walked.front().second->size(); ++e) {
       const nChord* event = walked.front().second->at(e);

@@ -11,6 +11,7 @@
 
 #include <tinyxml2.h>
 
+#include <optional>
 #include <string>
 
 #include "layout/export/CMusicXMLChordPrinter.h"
@@ -49,9 +50,10 @@ class CMusicXMLPrinter : public MusicXmlPrinterBase {
   void WriteSection(const tinyxml2::XMLElement& section);
   const tinyxml2::XMLElement* WriteScorePart(const tinyxml2::XMLElement& definition, int instrument);
   void WriteCredits(const tinyxml2::XMLElement* firstText);
-  // The part of one staff, walking voice `voice` (by its place in the instrument's line).
+  // The part of one staff, walking voice `voice` (by its place in the instrument's line); a part
+  // numbered past the staves takes the clef of staff `clefStaff`.
   void WritePart(const tinyxml2::XMLElement* sectionSettings, const tinyxml2::XMLElement* definition, int instrument,
-                 int staff, int voice);
+                 int staff, int voice, std::optional<int> clefStaff = std::nullopt);
   // One "credit" of "credit-words"; nothing when every text is empty.
   struct CreditWords {
     std::string text;

@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <array>
 #include <deque>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
+#include "model/events/ClefChange.h"
 #include "model/score/CSystemArray.h"
 #include "model/score/SharedStaveBreaks.h"
 #include "model/score/StaveBreakPlaces.h"
@@ -15,6 +17,24 @@
 namespace vornel {
 
 namespace {
+
+// The key the last key change of a system leaves (the changes of every line agree where a
+// score changes key; the last one met wins where they do not).
+std::optional<clef_change::KeyChange> LastKeyChange(const CStaveArray& system) {
+  std::optional<clef_change::KeyChange> found;
+  for (const auto& line : system.lines.items()) {
+    if (line == nullptr) continue;
+    for (const nChordArray* voice : {&line->firstVoice, &line->secondVoice}) {
+      for (const auto& e : *voice) {
+        if (e == nullptr || e->IsChord()) continue;
+        if (const CMetaEvent* change = e->metaEvents.Find(CMetaEvent::kClef)) {
+          if (const auto key = clef_change::KeyOf(*change)) found = key;
+        }
+      }
+    }
+  }
+  return found;
+}
 
 bool IsSystemBoundary(const nChord* e) { return e != nullptr && (e->status & 0xFFF3) == CSystemArray::kSystemBreakStatus; }
 
@@ -653,10 +673,17 @@ void CSystemArray::RecalculateSection(bool align) {
     UpdateGatheredTicks(0, d, 1);
     definitions.at(d)->ReleaseGatheredVoices();
   }
-  // The section key into every system, and the notes of every line's first voice spelled in it.
+  // Every system opens in the key the key changes before it left (the section's key before
+  // the first), and the notes of every line's first voice are spelled in it.
+  CKey inForce = key;
   for (const auto& system : systems.items()) {
-    system->key = key;
-    for (const auto& line : system->lines.items()) line->firstVoice.RespellInKey(key);
+    system->key = inForce;
+    for (const auto& line : system->lines.items()) line->firstVoice.RespellInKey(inForce);
+    if (const std::optional<clef_change::KeyChange> last = LastKeyChange(*system)) {
+      inForce.SetSignature(last->Fifths(), false);
+      inForce.transpose = key.transpose;
+      inForce.transposePitch = key.transposePitch;
+    }
   }
 }
 

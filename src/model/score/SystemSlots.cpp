@@ -4,8 +4,10 @@
 #include <cmath>
 #include <compare>
 #include <limits>
+#include <optional>
 
 #include "model/events/CMetaEvent.h"
+#include "model/events/ClefChange.h"
 #include "model/instrument/CTabInstrument.h"
 #include "model/score/SortedRuns.h"
 #include "model/voice/nChord.h"
@@ -38,6 +40,17 @@ bool ShowsTimeSignature(const nChord& bar) {
   const CMetaEvent* signature =
       (bar.status & 0x0C) == 0x04 ? bar.metaEvents.Find(CMetaEvent::kTimeSignature) : nullptr;
   return signature != nullptr && (signature->value & 1) != 0;
+}
+
+// The half columns a key change on a bar line takes after it: its accidentals and the
+// naturals that cancel those of the key before.
+int32_t KeyChangeHalfColumns(const nChord& bar) {
+  const CMetaEvent* change = (bar.status & 0x0C) == 0x08 ? bar.metaEvents.Find(CMetaEvent::kClef) : nullptr;
+  const std::optional<clef_change::KeyChange> key = change != nullptr ? clef_change::KeyOf(*change) : std::nullopt;
+  if (!key) return 0;
+  // An accidental is about half of a half column wide; a natural or two are counted.
+  const int32_t glyphs = key->count == 0 ? 3 : static_cast<int32_t>(key->count) + 1;
+  return (glyphs + 1) / 2 + 1;
 }
 
 // One voice's events with their bars and times.
@@ -157,7 +170,7 @@ int32_t ExtraHalfColumnsAfter(const nChord& e, bool halfColumnBars, const nChord
   if (JoinsNextBarLine(e, next)) return -2;
   // A time signature shown after a bar line takes a column of its own.
   const int32_t signatureRoom = ShowsTimeSignature(e) ? 2 : 0;
-  return (halfColumnBars ? 1 : 0) + (e.IsMultiBarRest() ? 2 : 0) + signatureRoom;
+  return (halfColumnBars ? 1 : 0) + (e.IsMultiBarRest() ? 2 : 0) + signatureRoom + KeyChangeHalfColumns(e);
 }
 
 bool SpacedAsEngraved(const CClef& stave, const CTabInstrument* tab) {
@@ -176,7 +189,8 @@ int32_t BarOffsetUnits(const nChord& bar) { return bar.IsMultiBarRest() ? System
 int32_t BarColumnUnits(const nChord& bar, const nChord* next) {
   constexpr int32_t kColumn = SystemSlots::kUnitsPerColumn;
   if (JoinsNextBarLine(bar, next)) return 0;
-  return kColumn * 3 / 8 + BarOffsetUnits(bar) + (ShowsTimeSignature(bar) ? kColumn : 0);
+  return kColumn * 3 / 8 + BarOffsetUnits(bar) + (ShowsTimeSignature(bar) ? kColumn : 0) +
+         KeyChangeHalfColumns(bar) * (kColumn / 2);
 }
 
 SystemSlots LaySystemSlots(const std::vector<SlotVoice>& voices, SlotSpacing spacing) {
@@ -248,11 +262,18 @@ SystemSlots LaySystemSlots(const std::vector<SlotVoice>& voices, SlotSpacing spa
     }
   }
   // A chord's ink keeps clear of a bar line next to it in its voice: the chord's column holds
-  // what it writes after its place before the bar line that follows it, and the bar line's
-  // what the chord after it writes before its place.
+  // what it writes after its place before the bar line that follows it (or the end of the
+  // line, where the voice ends with it), and the bar line's what the chord after it writes
+  // before its place.
   for (size_t v = 0; v < voices.size(); ++v) {
     const SlotVoice& voice = voices[v];
     if (voice.reach.size() != voice.events.size()) continue;
+    size_t last = voice.events.size();
+    while (last > 0 && voice.events[last - 1] == nullptr) --last;
+    if (last > 0 && voice.events[last - 1]->IsChord()) {
+      const size_t s = slots[v][last - 1];
+      widths[s] = std::max(widths[s], voice.reach[last - 1].second);
+    }
     for (size_t i = 0; i + 1 < voice.events.size(); ++i) {
       const nChord* e = voice.events[i];
       const nChord* next = voice.events[i + 1];

@@ -78,6 +78,19 @@ uint32_t nChord::TupletNumber(uint16_t rhythmWord) {
   return selector < std::size(kTupletNumbers) ? kTupletNumbers[selector] : kTupletNumbers[0];
 }
 
+int nChord::TupletValueShift(uint16_t rhythmWord) {
+  switch (TupletNumber(rhythmWord)) {
+    case 5:
+    case 9:
+    case 11:
+    case 13: return 1;
+    case 17: return 3;
+    default: return 0;
+  }
+}
+
+int nChord::ShownValueCode(uint16_t rhythmWord) { return std::min((rhythmWord & 7) + TupletValueShift(rhythmWord), 7); }
+
 nChord::ExactTicks nChord::ExactDuration(uint16_t rhythmWord) {
   const uint32_t base = PlainTicks(rhythmWord);
   const uint32_t n = TupletNumber(rhythmWord);

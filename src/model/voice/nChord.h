@@ -130,6 +130,14 @@ class nChord : public Persistent {
   static ExactTicks ExactDuration(uint16_t rhythmWord);
   static uint32_t DurationTicks(uint16_t rhythmWord);
   uint32_t GetTupletNumber() const { return TupletNumber(rhythm); }
+  // How many values shorter a tuplet's values are written than the value the word holds: the
+  // word's 5, 9, 11 and 13 stand in the time of 2 or 4 of its value, 17 in the time of 2, while
+  // the page writes 5 in the time of 4, 9 to 13 in the time of 8 and 17 in the time of 16 of a
+  // shorter value (a quintuplet of quarters is held as halves). 0 for the other tuplets.
+  static int TupletValueShift(uint16_t rhythmWord);
+  // The value code (0 breve ... 7 sixty-fourth) a word is written with: its own, shorter by
+  // the tuplet's shift, at most a sixty-fourth. What a chord lasts is the word's own value.
+  static int ShownValueCode(uint16_t rhythmWord);
   uint32_t GetDurationTicks() const { return DurationTicks(rhythm); }
   // Length of the value and its dot, without the tuplet.
   static uint32_t PlainTicks(uint16_t rhythmWord);

@@ -476,8 +476,9 @@ uint32_t nChordArray::NumberBars(uint32_t firstNumber, CBarArray& bars) {
     }
     // The not-counted mark is the document's: numbering reads it and never clears it, so that
     // a bar line a later layout moves inside a system stays uncounted.
+    // A clef change names its stave by the flag word: a system's first bar line keeps it.
     if (i == 0) {
-      if (e->rhythm != nChord::kSkipNumber) e->rhythm = 0;
+      if (e->rhythm != nChord::kSkipNumber && e->BarChange() != 2) e->rhythm = 0;
     } else if (e->rhythm != nChord::kSkipNumber) {
       e->number = running++;
     }

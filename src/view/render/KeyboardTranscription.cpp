@@ -355,7 +355,7 @@ class HandWriter {
     for (const auto& note : moving->notes) lowestMoving = std::min(lowestMoving, StepOf(*note));
     for (const auto& note : held->notes) highestHeld = std::max(highestHeld, StepOf(*note));
     if (lowestMoving - highestHeld > 1) return;
-    if ((held->rhythm & 7) <= 3) {
+    if (nChord::ShownValueCode(held->rhythm) <= 3) {
       for (const auto& note : held->notes) note->flags |= kHeadLeft;
     } else if (held->ChordMark() == 0) {
       held->status |= kColumnLeftMark;
@@ -467,7 +467,7 @@ class HandWriter {
       const Written& before = written[w - 1];
       const nChord* previous = voice[before.index].get();
       // A rest beside the notes keeps its own place: no beam starts or ends on one.
-      const bool beamed = (chord->rhythm & 7) >= 4 && (previous->rhythm & 7) >= 4 && before.end == written[w].onset &&
+      const bool beamed = nChord::ShownValueCode(chord->rhythm) >= 4 && nChord::ShownValueCode(previous->rhythm) >= 4 && before.end == written[w].onset &&
                           !chord->notes.empty() && !previous->notes.empty() &&
                           chord->GetTupletNumber() == previous->GetTupletNumber() &&
                           before.onset / beat == (written[w].end - 1) / beat &&

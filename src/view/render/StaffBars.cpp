@@ -53,8 +53,13 @@ void StaffRenderer::DrawSystemEndRepeat() {
   const InkSourceScope ink(g_.dc, InkSource::kBarLine);
   const nChord* const savedCurrent = std::exchange(currentChord_, nullptr);
   const int32_t w = g_.HundredthMmToDeviceX(50);
+  // The voices are drawn and their font is put back: a staff's dots are glyphs of its music
+  // font (a tablature's select their flags face themselves).
+  const bool staff = drawType_ == 0;
+  if (staff) SelectStaveFont();
   // Where DrawBarLine puts a closing repeat that ends a line.
   DrawStyledBar(kRepeatEndBar, LinesRight() - w / 2 + w, false, true);
+  if (staff) RestoreFont();
   currentChord_ = savedCurrent;
 }
 

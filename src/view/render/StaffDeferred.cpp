@@ -115,12 +115,18 @@ void StaffRenderer::DrawDeferredSlurs(const std::vector<StaffInk>& ink) {
 void StaffRenderer::DrawDeferredLyrics(int32_t floor) {
   lyricFloor_ = floor;
   const int32_t savedStems = places_.currentStemsDown;
-  // A syllable's verse is its place among its chord's syllables. The hyphen of a syllable
-  // that goes on stands between it and the next syllable of its verse and voice on the stave.
+  // A syllable's verse is its place among its chord's syllables, the empty ones that hold the
+  // line of a verse the chord leaves out counted. The hyphen of a syllable that goes on stands
+  // between it and the next syllable of its verse and voice on the stave.
   const size_t count = lyrics_.size();
   std::vector<size_t> verse(count, 0);
-  for (size_t i = 1; i < count; ++i) {
-    if (lyrics_[i].chord == lyrics_[i - 1].chord) verse[i] = verse[i - 1] + 1;
+  for (size_t i = 0; i < count; ++i) {
+    size_t place = 0;
+    for (const auto& mark : lyrics_[i].chord->metaEvents) {
+      if (mark.get() == lyrics_[i].event) break;
+      if (mark != nullptr && mark->kind == CMetaEvent::kLyrics) ++place;
+    }
+    verse[i] = place;
   }
   std::vector<size_t> next(count, count);
   std::map<std::pair<const nChordArray*, size_t>, size_t> later;
@@ -137,6 +143,7 @@ void StaffRenderer::DrawDeferredLyrics(int32_t floor) {
     places_.currentStemsDown = lyric.stemsDown;
     const std::string& text = lyric.event->text;
     lyricHyphenApart_ = next[i] < count && text.size() > 1 && text.back() == '-';
+    lyricVerse_ = verse[i];
     placedSyllable_.reset();
     DrawLyricEvent(*this, *lyric.event, *lyric.chord, lyric.rect, lyric.u);
     if (hyphenBefore[i]) {
@@ -146,6 +153,7 @@ void StaffRenderer::DrawDeferredLyrics(int32_t floor) {
     if (lyricHyphenApart_ && placedSyllable_) hyphenBefore[next[i]] = std::make_pair(i, *placedSyllable_);
     lyricHyphenApart_ = false;
   }
+  lyricVerse_ = 0;
   placedSyllable_.reset();
   places_.currentStemsDown = savedStems;
   highestY_ = INT32_MAX;

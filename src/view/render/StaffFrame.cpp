@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "model/events/ClefChange.h"
 #include "model/instrument/CInstrumentDlg.h"
 #include "model/instrument/CKey.h"
 #include "model/instrument/CTabInstrument.h"
@@ -193,6 +194,7 @@ void StaffRenderer::DrawClefAndKey() {
       stepOffset_ = recorded.stepOffset;
     }
   }
+  TakeOpeningChange();
   const int32_t spacing = Spacing();
   const int32_t clef = clef_;
   const uint32_t glyph = 0x21 + static_cast<uint32_t>(clef) + 4 * (stave_.oldStyle != 0 ? 1 : 0);
@@ -218,24 +220,65 @@ void StaffRenderer::DrawClefAndKey() {
   DrawKeySignature(x, true);
 }
 
-void StaffRenderer::DrawKeySignature(int32_t x, bool afterClef) {
-  if (drawType_ != 0 || DrumStaff()) return;
+int32_t StaffRenderer::DrawKeySignature(int32_t x, bool afterClef, uint32_t from) {
+  if (drawType_ != 0 || DrumStaff()) return x;
   static constexpr int kSharpSteps[] = {10, 7, 11, 8, 5, 9, 6};
   static constexpr int kFlatSteps[] = {6, 9, 5, 8, 4, 7, 3};
   const CKey& key = key_;
   const uint32_t count = std::min<uint32_t>(key.alterations, 7);
-  if (count == 0) return;
+  if (afterClef) x += g_.dc.GetCharWidth(0x21) * 3 / 2;
+  if (count <= from) return x;
   const bool flats = key.bemol != 0;
   const InkSourceScope ink(g_.dc, InkSource::kKeySignature);
   const uint32_t glyph = cancelKey_ ? 0x98 : flats ? 0x97 : 0x96;
   const int* steps = flats ? kFlatSteps : kSharpSteps;
-  if (afterClef) x += g_.dc.GetCharWidth(0x21) * 3 / 2;
   const int shift = CClef::KeySignatureShift(clef_);
   const int32_t spacing = Spacing();
-  for (uint32_t k = 0; k < count; ++k) {
+  for (uint32_t k = from; k < count; ++k) {
     const int32_t y = Top() - (stepOffset_ + steps[k] + shift) * spacing / 2 + 5 * spacing;
     DrawGlyph(glyph, x, y);
     x += g_.dc.GetCharWidth(glyph);
+  }
+  return x;
+}
+
+bool StaffRenderer::ChangesThisStave(const nChord& chord) const {
+  return (chord.rhythm & stave_position::kStaveAndLineBits) == (places_.positionCode & stave_position::kStaveAndLineBits);
+}
+
+const nChord* StaffRenderer::OpeningChange(const nChordArray& voice) const {
+  // The changes before the first chord of the voice: the last of them for this stave.
+  const nChord* found = nullptr;
+  for (const auto& e : voice) {
+    if (e == nullptr) continue;
+    if (e->IsChord()) break;
+    if (e->metaEvents.Find(CMetaEvent::kClef) != nullptr && ChangesThisStave(*e)) found = e.get();
+  }
+  return found;
+}
+
+void StaffRenderer::TakeOpeningChange() {
+  if (openingChange_ == nullptr) return;
+  const CMetaEvent* event = openingChange_->metaEvents.Find(CMetaEvent::kClef);
+  if (event == nullptr) return;
+  if (clef_change::PutsClef(*event)) {
+    clef_ = static_cast<int32_t>(event->value & 0x0F);
+    stepOffset_ = std::clamp(event->cx, -100, 100);
+    RecordClef(static_cast<int32_t>(event->value & 0xFF), event->cx);
+  }
+  if (const auto key = clef_change::KeyOf(*event)) {
+    key_.alterations = key->count;
+    key_.bemol = key->flats ? 1 : 0;
+  }
+}
+
+void StaffRenderer::RecordClef(int32_t clef, int32_t stepOffset) {
+  // The clef a change leaves is recorded on the definition's stave, in the layout, for the
+  // systems after this one; a probe records nothing.
+  const CInstrumentDlg* d = stave_.definition;
+  if (d != nullptr && (settings_ == nullptr || !settings_->probe)) {
+    const uint32_t index = stave_position::StaveIndex(places_.positionCode);
+    if (const CClef* own = d->staves.at(index)) RecordedClefOf(*own) = {clef, stepOffset};
   }
 }
 
@@ -243,64 +286,56 @@ void StaffRenderer::DrawClefChange(const nChord& chord, int32_t x) {
   if (drawType_ != 0) return;
   const CMetaEvent* event = chord.metaEvents.Find(CMetaEvent::kClef);
   if (event == nullptr) return;
+  // A change that opens the system is drawn as the system's own clef and key.
+  if (&chord == openingChange_) return;
   const int32_t spacing = Spacing();
   const int32_t column = frame_.columnWidth;
   x += chord.IsSpecialEvent() ? -(column / 2) : spacing / 2;
   x += MulDiv(SaneStoredLength(event->location.notationCx), settings_ != nullptr ? settings_->zoom : 100, 100);
-  if (event->value == 0) return;
-  if ((chord.rhythm & stave_position::kStaveAndLineBits) !=
-      (places_.positionCode & stave_position::kStaveAndLineBits)) {
-    return;
-  }
+  const std::optional<clef_change::KeyChange> key = clef_change::KeyOf(*event);
+  if (event->value == 0 && !key) return;
+  if (!ChangesThisStave(chord)) return;
 
-  const int32_t clef = static_cast<int32_t>(event->value & 0xFF);
-  clef_ = clef;
-  // The clef's line as stored: a step offset, kept within reach of the staff.
-  const int32_t step = std::clamp(event->cx, -100, 100);
-  stepOffset_ = step;
   bool clefDrawn = false;
-  if (notationFont_) {
-    notationFont_->SelectScaledFont(g_.dc, -20, frame_.zoom);
-    const int32_t eighth = static_cast<int32_t>(std::lround(spacing * 0.125));
-    const int32_t spaceWidth = g_.dc.GetCharWidth(U' ');
-    int32_t y = Top();
-    if (clef == 2) y -= spacing * 3 / 4;
-    y += MulDiv(static_cast<int32_t>(std::lround(spacing * (lineCount_ - step + 3) * 0.5)) + 4 * eighth,
-                spaceWidth, std::max(spacing, 1));
-    if (clef == 2) y -= MulDiv(eighth, 9, 4);
-    if (clef == 0 || clef == 1) y += eighth;
-    if (clef >= 0 && clef <= 4) {
-      const InkSourceScope ink(g_.dc, InkSource::kClef);
-      DrawGlyph(0x21 + static_cast<uint32_t>(clef) + 4 * (stave_.oldStyle != 0 ? 1 : 0), x, y);
-      clefDrawn = true;
+  if (clef_change::PutsClef(*event)) {
+    const int32_t clef = static_cast<int32_t>(event->value & 0xFF);
+    clef_ = clef;
+    // The clef's line as stored: a step offset, kept within reach of the staff.
+    const int32_t step = std::clamp(event->cx, -100, 100);
+    stepOffset_ = step;
+    if (notationFont_) {
+      notationFont_->SelectScaledFont(g_.dc, -20, frame_.zoom);
+      const int32_t eighth = static_cast<int32_t>(std::lround(spacing * 0.125));
+      const int32_t spaceWidth = g_.dc.GetCharWidth(U' ');
+      int32_t y = Top();
+      if (clef == 2) y -= spacing * 3 / 4;
+      y += MulDiv(static_cast<int32_t>(std::lround(spacing * (lineCount_ - step + 3) * 0.5)) + 4 * eighth,
+                  spaceWidth, std::max(spacing, 1));
+      if (clef == 2) y -= MulDiv(eighth, 9, 4);
+      if (clef == 0 || clef == 1) y += eighth;
+      if (clef >= 0 && clef <= 4) {
+        const InkSourceScope ink(g_.dc, InkSource::kClef);
+        DrawGlyph(0x21 + static_cast<uint32_t>(clef) + 4 * (stave_.oldStyle != 0 ? 1 : 0), x, y);
+        clefDrawn = true;
+      }
+      notationFont_->SelectScaledFont(g_.dc, 0, frame_.zoom);
     }
-    notationFont_->SelectScaledFont(g_.dc, 0, frame_.zoom);
+    RecordClef(clef, event->cx);
+    clef_ = static_cast<int32_t>(event->value & 0x0F);
   }
   ActiveLayout().PlaceEvent(*event, EventLocation::kNotation, {x, Top(), x + 4 * spacing, Top() + 4 * spacing});
-  // The clef the change leaves is recorded on the definition's stave, in the layout, for the
-  // systems after this one; a probe records nothing.
-  const CInstrumentDlg* d = stave_.definition;
-  if (d != nullptr && (settings_ == nullptr || !settings_->probe)) {
-    const uint32_t index = stave_position::StaveIndex(places_.positionCode);
-    if (const CClef* own = d->staves.at(index)) RecordedClefOf(*own) = {clef, event->cx};
-  }
-  clef_ = static_cast<int32_t>(event->value & 0x0F);
 
-  if (event->cy != 0) {
-    const uint32_t count = static_cast<uint32_t>(event->cy) & 7;
-    const bool flats = (event->cy & 0x10) == 0;
-    const int32_t keyX = clefDrawn ? x - spacing : x;
-    if (count == 0) {
-      // The previous signature is cancelled with naturals at its own places.
-      cancelKey_ = true;
-      DrawKeySignature(keyX, clefDrawn);
-      cancelKey_ = false;
-      key_.alterations = 0;
-    } else {
-      key_.alterations = count;
-      key_.bemol = flats ? 1 : 0;
-      DrawKeySignature(keyX, clefDrawn);
-    }
+  if (key) {
+    // The accidentals the new key no longer holds are cancelled with naturals at their own
+    // places, then the new key's are drawn.
+    int32_t keyX = clefDrawn ? x - spacing : x + spacing / 2;
+    const bool sameKind = key->count > 0 && (key_.bemol != 0) == key->flats;
+    cancelKey_ = true;
+    keyX = DrawKeySignature(keyX, clefDrawn, sameKind ? key->count : 0);
+    cancelKey_ = false;
+    key_.alterations = key->count;
+    key_.bemol = key->flats ? 1 : 0;
+    DrawKeySignature(keyX, false);
   }
 }
 

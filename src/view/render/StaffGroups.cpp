@@ -53,7 +53,7 @@ int32_t FlagGlyphRise(const CTabInstrument& tab, DeviceContext& dc, const nChord
   uint32_t codes = 0;
   for (size_t i = 0; i < voice->size(); ++i) {
     const nChord* chord = voice->at(i);
-    if (chord != nullptr && chord->IsChord()) codes |= 1u << (chord->rhythm & 7);
+    if (chord != nullptr && chord->IsChord()) codes |= 1u << nChord::ShownValueCode(chord->rhythm);
   }
   std::string glyphs;
   for (int code = 0; code < 8; ++code) {
@@ -221,7 +221,7 @@ void StaffRenderer::DrawTupletMark(const nChord& chord, int32_t x, int marker) {
     return;
   }
   // What the chord drew: its heads, and its stem on the side it points to.
-  const bool stem = (chord.rhythm & 7) >= 2;
+  const bool stem = nChord::ShownValueCode(chord.rhythm) >= 2;
   int32_t inkTop = ChordTop();
   int32_t inkBottom = ChordBottom();
   if (stem && !StemsDown() && inkTop != INT32_MAX) inkTop -= StemLength();

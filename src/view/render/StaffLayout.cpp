@@ -209,6 +209,7 @@ void StaffRenderer::EndLinesAtFinalBar(const nChordArray& voice, int32_t columnW
 
 void StaffRenderer::LayoutStave(const nChordArray& voice, int32_t columnWidth) {
   voice_ = &voice;
+  heldNotes_.reset();
   places_.highlightStart = 0;
   places_.highlightEnd = 0;
   SelectStaveFont();
@@ -270,7 +271,8 @@ void StaffRenderer::LayoutStave(const nChordArray& voice, int32_t columnWidth) {
     }
     DrawElement(*e, x, i);
   }
-  const int32_t endX = static_cast<int32_t>(places_.chordPositions.back());
+  // A group left open ends with the lines (a section's last system ends at its final bar).
+  const int32_t endX = std::min(static_cast<int32_t>(places_.chordPositions.back()), LinesRight());
   if (lastDrawn_ != nullptr && ((lastDrawn_->status & 0x70) == 0x20 || lastDrawn_->GetTupletNumber() != 2)) {
     if (tuplets_.HasStart()) tuplets_.Flush(g_, endX);
   }

@@ -111,7 +111,7 @@ void StaffRenderer::DrawSpecialEvent(const nChord& chord, int32_t x) {
 bool StaffRenderer::StartsNoteGroup(const nChord& chord, size_t index) const {
   const uint16_t groupMark = chord.status & 0x70;
   if (groupMark == 0x30) return false;
-  const int code = chord.rhythm & 7;
+  const int code = nChord::ShownValueCode(chord.rhythm);
   return BeamIndexOf(chord, index) == 0 || (IsTablature() && places_.tabMode == 3 && code != lastRhythm_) ||
          groupCount_ - 1 > 36 || groupMark == 0x20;
 }
@@ -126,7 +126,7 @@ int32_t StaffRenderer::PedalAlteration(int string) const {
 void StaffRenderer::DrawChord(const nChord& chord, int32_t x, size_t index) {
   size_t noteCount = 0;
   for (const auto& note : chord.notes) noteCount += note != nullptr ? 1 : 0;
-  const int code = chord.rhythm & 7;
+  const int code = nChord::ShownValueCode(chord.rhythm);
   if (StartsNoteGroup(chord, index)) {
     FlushNoteGroup();
     groupCount_ = 1;
@@ -382,7 +382,7 @@ void StaffRenderer::DrawNote(const nNotes& note, Point& position, uint16_t rhyth
   }
 
   const int base = GetNoteHeadBase();
-  int code = std::clamp((rhythm & 7) - RhythmChange(note), 0, 7);
+  int code = std::clamp(nChord::ShownValueCode(rhythm) - RhythmChange(note), 0, 7);
   // A cymbal's cross on a drum staff has no stem of its own: one is drawn beside it.
   const bool cross = ghost || (DrumStaff() && DrumPlaceOf(note.pitch).cross);
   uint32_t head = cross ? 0x15E : static_cast<uint32_t>(code < 4 ? base + code : base + 8);
@@ -556,7 +556,7 @@ int32_t StaffRenderer::HeadsMovedLeft(const nChord& chord, bool upward, int32_t 
     const bool flipped = (note->flags & 0x80) != 0 && hand_ == Hand::kAll;
     const bool stemsDown = (places_.currentStemsDown != 0) != flipped;
     if (std::abs(step - previous) == 1 && stemsDown) {
-      const int code = std::clamp((chord.rhythm & 7) - RhythmChange(*note), 0, 7);
+      const int code = std::clamp(nChord::ShownValueCode(chord.rhythm) - RhythmChange(*note), 0, 7);
       const int32_t w = dc.GetCharWidth(static_cast<uint32_t>(code < 4 ? base + code : base + 8));
       left = std::min(left, x - (Spacing() / 14 + w));
     }
@@ -635,7 +635,7 @@ void StaffRenderer::DrawRest(uint16_t rhythm, int32_t x, int32_t y) {
   COLORREF colour = NoteColour();
   if (mark == nChord::kGreyedMark) colour = 0xC8C8C8;
   const COLORREF old = dc.SetTextColor(colour);
-  const int code = rhythm & 7;
+  const int code = nChord::ShownValueCode(rhythm);
   if (IsTablature()) {
     // A tablature draws its rhythm sign instead.
     dc.SetTextColor(old);

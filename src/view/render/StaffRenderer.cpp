@@ -290,7 +290,9 @@ void StaffRenderer::DrawVoice(const nChordArray& voice, int index, int32_t stems
   const std::vector<uint8_t>& groups = places_.beamGroups[v];
   const bool lineVoice = voices_ != nullptr && v < voices_->size() && voices_->at(v) == &voice;
   beamGroups_ = lineVoice && groups.size() == voice.size() ? &groups : nullptr;
+  openingChange_ = drawType_ == 0 ? OpeningChange(voice) : nullptr;
   LayoutStave(voice, columnWidth);
+  openingChange_ = nullptr;
   beamGroups_ = nullptr;
   places_.voicePositions[static_cast<size_t>(index)] = places_.chordPositions;
 }

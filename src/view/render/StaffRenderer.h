@@ -69,8 +69,12 @@ class StaffRenderer : public StaveContext {
   void DrawStaffFrame(Rect& rect, int32_t columnWidth);
   void SetColumnMetrics(int32_t columnWidth);
   void DrawClefAndKey();
-  void DrawKeySignature(int32_t x, bool afterClef);
+  // Draws the key's accidentals from the `from`th on (naturals while a key is cancelled);
+  // returns the x after them.
+  int32_t DrawKeySignature(int32_t x, bool afterClef, uint32_t from = 0);
   void DrawClefChange(const nChord& chord, int32_t x);
+  // Whether a clef or key change names this stave.
+  bool ChangesThisStave(const nChord& chord) const;
   int32_t ComputeTextBaseline() const;
   void DrawHeaderBackground(Rect rect);
   // The middle of the bar of the rest drawn at x when that rest is all its voice holds in the
@@ -124,6 +128,11 @@ class StaffRenderer : public StaveContext {
 
  private:
   void DrawVoice(const nChordArray& voice, int index, int32_t stemsDown, bool fullColour, int32_t columnWidth);
+  // The clef or key change of this stave that stands before the voice's first chord: the
+  // system opens with its clef and key, and it is not drawn again where it stands.
+  const nChord* OpeningChange(const nChordArray& voice) const;
+  void TakeOpeningChange();
+  void RecordClef(int32_t clef, int32_t stepOffset);
   // What a staff shows: its voices as they are; or, on a grand staff under a tablature whose
   // line holds its music in its first voice, one hand of the keyboard score written out from
   // it (KeyboardTranscription.h).
@@ -199,6 +208,7 @@ class StaffRenderer : public StaveContext {
   void DrawDeferredEvent(const DeferredEvent& deferred);
 
   Rect page_;
+  const nChord* openingChange_ = nullptr;
   // The columns as what reaches beyond a tablature's letters needs them (see TabColumns.h);
   // the same for every stave of the line.
   TabColumnRoom columns_;

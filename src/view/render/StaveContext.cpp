@@ -36,6 +36,15 @@ StaveContext::StaveContext(const CClef& stave, GraphicUtil& g)
 
 StaveContext::~StaveContext() = default;
 
+HeldNote StaveContext::HeldNoteOf(const nNotes& note) const {
+  if (voice_ == nullptr) return HeldNote::kWritten;
+  if (heldNotesVoice_ != voice_ || heldNotes_ == nullptr) {
+    heldNotes_ = std::make_unique<HeldNotes>(*voice_);
+    heldNotesVoice_ = voice_;
+  }
+  return heldNotes_->Of(note);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Fonts, glyphs and colours
 
@@ -239,7 +248,8 @@ int32_t StaveContext::GetColumnXPast(int n) const {
 int32_t StaveContext::ColumnXAt(int64_t index) const {
   const auto& xs = places_.chordPositions;
   if (index <= 0) return frame_.area.left;
-  if (xs.empty() || index >= static_cast<int64_t>(xs.size()) - 1) return frame_.area.right;
+  // Past the last element: where the lines end (at the final bar of a section's last system).
+  if (xs.empty() || index >= static_cast<int64_t>(xs.size()) - 1) return LinesRight();
   // The columns where the elements were drawn, bars' room and shifts included.
   return static_cast<int32_t>(xs[static_cast<size_t>(index)]);
 }

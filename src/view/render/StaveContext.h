@@ -24,6 +24,7 @@
 #include "view/draw/ScaledNotationFont.h"
 #include "view/render/layout/StavePlaces.h"
 #include "view/render/marks/SlurShape.h"
+#include "view/render/tablature/HeldNotes.h"
 
 namespace vornel {
 
@@ -228,6 +229,9 @@ class StaveContext {
   // The alfabeto event whose letter is left out while the chord's events draw: a rhythm-only
   // chord on a tablature that shows alfabeto shows the chord in its place.
   const CMetaEvent* HiddenAlfabeto() const { return hiddenAlfabeto_; }
+  // How the tablature writes a note of the voice being drawn that its line holds on
+  // (tablature/HeldNotes.h).
+  HeldNote HeldNoteOf(const nNotes& note) const;
   // The element before the current one in the voice, or null.
   const nChord* PreviousElement() const;
   // The beam index of `chord`, the element at `index` of the voice being drawn (0: it starts a
@@ -279,6 +283,8 @@ class StaveContext {
   // True while a syllable is drawn whose hyphen stands apart, between it and the next
   // syllable of its verse on the stave: the syllable is drawn without it.
   bool LyricHyphenApart() const { return lyricHyphenApart_; }
+  // The verse of the syllable being drawn (0 the first): its line under the music.
+  size_t LyricVerse() const { return lyricVerse_; }
   // Where the syllable just drawn stands, for the hyphen before or after it.
   void SetPlacedSyllable(const PlacedSyllable& placed) { placedSyllable_ = placed; }
   // Slurs of a staff are drawn once the stave's notes of both voices are. Keeps the slur and
@@ -373,7 +379,11 @@ class StaveContext {
   bool resumingSpan_ = false;
   int32_t lyricFloor_ = INT32_MIN;
   bool lyricHyphenApart_ = false;
+  size_t lyricVerse_ = 0;
   std::optional<PlacedSyllable> placedSyllable_;
+  // The held notes of the voice they were found in, found when first asked for.
+  mutable const nChordArray* heldNotesVoice_ = nullptr;
+  mutable std::unique_ptr<HeldNotes> heldNotes_;
 };
 
 // The stave's flags font selected for its lifetime (nothing is drawn by the marks that need

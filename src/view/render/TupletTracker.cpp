@@ -48,7 +48,9 @@ void TupletTracker::Add(GraphicUtil& g, const nChord& chord, int32_t x, int32_t 
   ticks_ += duration;
   inkTop_ = std::min(inkTop_, inkTop);
   inkBottom_ = std::max(inkBottom_, inkBottom);
-  if (target_ == 0 || ticks_ < target_) return;
+  // Each value of the group is a whole count of ticks, rounded by up to one: the group is full
+  // when its values reach its length less that rounding.
+  if (target_ == 0 || ticks_ + count_ < target_) return;
   if (Bracketed(valueCode_)) DrawBracket(g, x);
   Clear();
 }

@@ -376,6 +376,17 @@ TEST(VoiceBars, NumberingFillsTheBarList) {
   EXPECT_EQ(voice.NumberBars(0, bars), 5u);
   EXPECT_EQ(voice[7]->rhythm, nChord::kSkipNumber);
   EXPECT_EQ(voice[0]->rhythm, nChord::kSkipNumber);
+
+  // A clef change on the bar line that opens a system keeps the stave it names (its flag
+  // word); a plain one there is cleared.
+  voice.erase(0);
+  voice.insert(0, Timed(WithMeta(Event(0x19, 0x0101), CMetaEvent::kClef, 0, 0, 0x10002), 0));
+  voice.NumberBars(0, bars);
+  EXPECT_EQ(voice[0]->rhythm, 0x0101);
+  voice[0]->metaEvents.clear();
+  voice[0]->status = 0x11;
+  voice.NumberBars(0, bars);
+  EXPECT_EQ(voice[0]->rhythm, 0);
 }
 
 TEST(VoiceBars, RecordsOfSeveralVoicesAndMerges) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "model/voice/nChord.h"
 #include "platform/collections/OwnedArray.h"
 #include "platform/draw/DrawTypes.h"
 
@@ -23,7 +24,8 @@ struct CNoteGroup {
   std::string text;       // fingering or label written at the stem end
   bool dotted = false;    // a dotted value: a tablature's flags show its dot
 
-  int ValueCode() const { return rhythm & 7; }
+  // The value written (a tuplet's shorter than the one its word holds).
+  int ValueCode() const { return nChord::ShownValueCode(rhythm); }
   bool HasNotes() const { return noteCount != 0; }
 };
 

@@ -105,7 +105,7 @@ void DrawBrokenChord(StaveContext& stave, const nChord& chord, int32_t x) {
   }
   if (pattern.steps.empty()) return;
   // The rhythm step may pass the shortest value: it stops at the sixty-fourth.
-  const int valueCode = std::min((chord.rhythm & 7) + ((chord.dy >> 2) & 3), 7);
+  const int valueCode = std::min(nChord::ShownValueCode(chord.rhythm) + ((chord.dy >> 2) & 3), 7);
   const bool stemsDown = sub == 2;
   const FontSpec previousFont = stave.SelectNotationFont(-40);
   CVoiceGroup group;

@@ -123,10 +123,16 @@ Point PlaceTextClear(EventDrawing& d, size_t fontIndex, std::string_view text, u
   const int32_t above = (alignment & TA_BASELINE) == TA_BASELINE ? metrics.tmAscent : 0;
   const int32_t dragged = d.Offset().y;
   Rect box{left, at.y - dragged - above, left + width, at.y - dragged - above + height};
+  // Lyrics form one line under everything the stave's notes hang below it; other texts keep
+  // clear of their own chord.
+  const bool lyricLine = d.event.kind == CMetaEvent::kLyrics && stave.LyricFloor() != INT32_MIN;
   // A text near the end of a line (a last syllable, a closing word) ends where the line ends
-  // rather than running past the closing bar line and the paper's margin.
+  // rather than running past the closing bar line and the paper's margin; a syllable keeps
+  // clear of the closing bar line, which a final bar's thin line stands a spacing before.
   const int32_t lineStart = stave.Frame().area.left - stave.Indent();
-  const int32_t back = std::max(std::min(stave.Frame().area.right - box.right, 0), std::min(lineStart - box.left, 0));
+  const int32_t lineEnd =
+      lyricLine ? std::min(stave.Frame().area.right, stave.LinesRight()) - s - gap : stave.Frame().area.right;
+  const int32_t back = std::max(std::min(lineEnd - box.right, 0), std::min(lineStart - box.left, 0));
   box.Offset(back, 0);
 
   // What the chord and the stave draw above and under the lines.
@@ -134,13 +140,10 @@ Point PlaceTextClear(EventDrawing& d, size_t fontIndex, std::string_view text, u
   const int32_t bottomLine = d.BottomLine();
   const int32_t highest = HighestInkOver(d);
   int32_t lowest = bottomLine;
-  // Lyrics form one line under everything the stave's notes hang below it; other texts keep
-  // clear of their own chord.
-  const bool lyricLine = d.event.kind == CMetaEvent::kLyrics && stave.LyricFloor() != INT32_MIN;
   if (lyricLine) {
     lowest = std::max(lowest, stave.LyricFloor());
   } else if (stave.ChordBottom() != INT32_MIN) {
-    const bool stemsDown = !stave.IsTablature() && stave.StemsDown() && (d.chord.rhythm & 7) >= 2;
+    const bool stemsDown = !stave.IsTablature() && stave.StemsDown() && nChord::ShownValueCode(d.chord.rhythm) >= 2;
     lowest = std::max(lowest, stave.ChordBottom() + s + (stemsDown ? stave.StemLength() : 0));
   }
   // Once the stave's music is drawn, a text keeps clear of all of it under its width.
@@ -150,6 +153,15 @@ Point PlaceTextClear(EventDrawing& d, size_t fontIndex, std::string_view text, u
       highestMusic = std::min(highest, music->top);
       lowest = std::max(lowest, music->bottom);
     }
+  }
+  if (lyricLine) {
+    // Each verse has its line, the first under the music: a syllable stays in its verse's line,
+    // past the syllable before it there, and short of the line's end.
+    const int32_t row = lowest + gap + static_cast<int32_t>(stave.LyricVerse()) * (line + gap);
+    const int32_t shift = box.top < row ? row - box.top : 0;
+    box.Offset(0, shift + dragged);
+    const int32_t along = KeepClearAlongLine(d, box, lineEnd);
+    return {at.x + back + along, at.y + shift};
   }
   // A text over the middle of the stave goes up, one under it goes down, each by whole lines
   // of its font, until it meets neither the ink of the chord nor a text drawn before it.
@@ -168,10 +180,28 @@ int32_t HighestInkOver(const EventDrawing& d) {
   // The rhythm flags over a tablature (in mode 2 they hang below it).
   if (stave.IsTablature() && stave.Places().tabMode != 2) highest = std::min(highest, stave.Places().annotationTop);
   if (stave.ChordTop() != INT32_MAX) {
-    const bool stemsUp = !stave.IsTablature() && !stave.StemsDown() && (d.chord.rhythm & 7) >= 2;
+    const bool stemsUp = !stave.IsTablature() && !stave.StemsDown() && nChord::ShownValueCode(d.chord.rhythm) >= 2;
     highest = std::min(highest, stave.ChordTop() - stave.Spacing() - (stemsUp ? stave.StemLength() : 0));
   }
   return highest;
+}
+
+int32_t KeepClearAlongLine(EventDrawing& d, Rect box, int32_t lineEnd) {
+  const int32_t gap = std::max(d.Spacing() / 4, 1);
+  std::vector<Rect>& texts = d.stave.Marks().texts;
+  const int32_t dragged = d.Offset().y;
+  box.Offset(0, -dragged);
+  // The texts before it in its line end left of where it may start; never past the line's end,
+  // where one that does not fit stays as it is.
+  int32_t along = 0;
+  for (const Rect& other : texts) {
+    if (box.top >= other.bottom || other.top >= box.bottom) continue;
+    if (box.left - gap < other.right && other.left < box.right + gap) along = std::max(along, other.right + gap - box.left);
+  }
+  if (box.right + along > lineEnd) along = std::max(lineEnd - box.right, 0);
+  box.Offset(along, dragged);
+  texts.push_back(box);
+  return along;
 }
 
 int32_t KeepClearOfTexts(EventDrawing& d, Rect box, bool upward, int32_t step) {

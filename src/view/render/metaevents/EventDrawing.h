@@ -70,6 +70,9 @@ int32_t HighestInkOver(const EventDrawing& d);
 // stave, found where it stands without the event's vertical offset; the moved box is then
 // noted so that later texts and signs keep clear of it.
 int32_t KeepClearOfTexts(EventDrawing& d, Rect box, bool upward, int32_t step);
+// Moves a box right, along its line, past the texts drawn before it that it meets there, no
+// further than `lineEnd`, and keeps it with them; returns how far.
+int32_t KeepClearAlongLine(EventDrawing& d, Rect box, int32_t lineEnd);
 // Text placement: x = left + offset; y = bottom + offset + (base + line byte) × u, base 2
 // (-4 for captions).
 Point GetTextPosition(const EventDrawing& d);

@@ -145,14 +145,16 @@ PrintedRun FitPrintedSections(CBriotabDoc& doc) {
     } else if (page.newPageOnSection != 0) {
       FitSystemsOfSection(*section, measuring, page, printable);
     } else {
-      std::vector<int64_t> rooms = MeasureSystemRooms(*section, measuring, page, printable);
+      std::vector<int64_t> shared;
+      std::vector<int64_t> rooms = MeasureSystemRooms(*section, measuring, page, printable, &shared);
       rooms.resize(std::min(rooms.size(), PrintedSystemCount(*section)));
+      shared.resize(rooms.size());
       // A blank slot after the section is as tall as its last printed system's staves: the
       // headings or end text that system carries stand once, not again in the blank.
       int64_t blankRoom = rooms.empty() ? 0 : rooms.back();
       if (rooms.size() == 1) blankRoom -= HeadingBand(*section, measuring, page);
       if (!rooms.empty() && rooms.size() == section->systems.size()) blankRoom -= EndTextBand(*section, measuring, page);
-      run.sections[k] = {std::move(rooms), section->flags, std::max<int64_t>(blankRoom, 0)};
+      run.sections[k] = {std::move(rooms), section->flags, std::max<int64_t>(blankRoom, 0), std::move(shared)};
     }
   }
   return run;

@@ -52,12 +52,16 @@ void FitSystemsThroughPage(CSystemArray& section, DeviceContext& dc, CPageDlg& p
   int64_t used = 0;
   size_t measured = 0;
   bool stopped = false;
+  SystemReach before;
   for (; s < count; ++s) {
     if (s % kClefCheckpointEvery == 0) PlacesOf(section).clefCheckpoints.insert_or_assign(s, clefs);
-    const int64_t room = MeasureSystemRoom(section, s, dc, page, printable, context, clefs);
+    SystemReach reach;
+    const int64_t room = MeasureSystemRoom(section, s, dc, page, printable, context, clefs, &reach);
+    const int64_t shared = s == 0 ? 0 : SharedRoom(before, reach, gap);
+    before = reach;
     ++measured;
     // As KeepFittingPageStarts breaks the pages.
-    if (onPage > 0 && (onPage >= limit || used + gap + room > height)) {
+    if (onPage > 0 && (onPage >= limit || used + gap + room - shared > height)) {
       starts.push_back(s);
       if (starts.size() - 1 > throughPage || measured >= budget) {
         stopped = true;
@@ -66,7 +70,7 @@ void FitSystemsThroughPage(CSystemArray& section, DeviceContext& dc, CPageDlg& p
       onPage = 0;
       used = 0;
     }
-    used += (onPage > 0 ? gap : 0) + room;
+    used += onPage > 0 ? gap + room - shared : room;
     ++onPage;
   }
   if (stopped) {
@@ -79,7 +83,7 @@ void FitSystemsThroughPage(CSystemArray& section, DeviceContext& dc, CPageDlg& p
 }
 
 void KeepFittingPageStarts(CSystemArray& section, const std::vector<int64_t>& rooms, int64_t height, int64_t gap,
-                           int32_t most) {
+                           int32_t most, const std::vector<int64_t>& shared) {
   const size_t limit = static_cast<size_t>(std::max(most, 1));
   section.pageStarts.assign(1, 0);
   section.firstEstimatedPage = SIZE_MAX;
@@ -87,14 +91,15 @@ void KeepFittingPageStarts(CSystemArray& section, const std::vector<int64_t>& ro
   int64_t used = 0;
   for (size_t s = 0; s < section.systems.size(); ++s) {
     const int64_t room = s < rooms.size() ? rooms[s] : 0;
+    const int64_t share = s < shared.size() ? shared[s] : 0;
     // A system that would pass the page's foot, or one past the most a page holds, starts
     // the next page; a page holds at least one system, however tall.
-    if (onPage > 0 && (onPage >= limit || used + gap + room > height)) {
+    if (onPage > 0 && (onPage >= limit || used + gap + room - share > height)) {
       section.pageStarts.push_back(s);
       onPage = 0;
       used = 0;
     }
-    used += (onPage > 0 ? gap : 0) + room;
+    used += onPage > 0 ? gap + room - share : room;
     ++onPage;
   }
 }
@@ -122,27 +127,29 @@ int32_t FitSystemsPerPage(const std::vector<int64_t>& rooms, int64_t height, int
 }
 
 int32_t FitSystemsOfSection(CSystemArray& section, DeviceContext& dc, CPageDlg& page, const Rect& printable) {
-  const std::vector<int64_t> rooms = MeasureSystemRooms(section, dc, page, printable);
+  std::vector<int64_t> shared;
+  const std::vector<int64_t> rooms = MeasureSystemRooms(section, dc, page, printable, &shared);
   KeepFittingPageStarts(section, rooms, printable.Height(), GapBetweenSystems(dc, page),
-                        std::max(section.stavesPerPage, 1));
+                        std::max(section.stavesPerPage, 1), shared);
   return section.SystemsOnAPage();
 }
 
 int32_t ComputeSystemsPerPage(CSystemArray& section, DeviceContext& dc, CPageDlg& page, const Rect& pageRect) {
   if (section.systems.empty() || section.systems.at(0) == nullptr) return section.stavesPerPage;
-  const std::vector<int64_t> rooms = MeasureSystemRooms(section, dc, page, pageRect);
-  // As many as the shortest system would fill a page with, the least room between them: the
-  // most a page can hold. Each page then holds what fits of its own systems, so that a page of
-  // short systems is not held to the count of taller ones.
+  std::vector<int64_t> shared;
+  const std::vector<int64_t> rooms = MeasureSystemRooms(section, dc, page, pageRect, &shared);
+  // As many as the shortest system (after another, less what they share) would fill a page
+  // with, the least room between them: the most a page can hold. Each page then holds what fits
+  // of its own systems, so that a page of short systems is not held to the count of taller ones.
   int64_t shortest = INT64_MAX;
   for (size_t s = 0; s < rooms.size(); ++s) {
-    shortest = std::min(shortest, rooms[s] - (s == 0 ? HeadingBand(section, dc, page) : 0));
+    shortest = std::min(shortest, rooms[s] - (s == 0 ? HeadingBand(section, dc, page) : shared[s]));
   }
   shortest = std::max<int64_t>(shortest, 1);
   const int64_t gap = GapBetweenSystems(dc, page);
   const int64_t capacity = (int64_t{pageRect.Height()} + gap) / (shortest + gap);
   section.stavesPerPage = static_cast<int32_t>(std::clamp<int64_t>(capacity, 1, 1000));
-  KeepFittingPageStarts(section, rooms, pageRect.Height(), gap, section.stavesPerPage);
+  KeepFittingPageStarts(section, rooms, pageRect.Height(), gap, section.stavesPerPage, shared);
   section.CopyFirstSystemStaves();
   return section.stavesPerPage;
 }

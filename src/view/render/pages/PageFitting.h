@@ -17,9 +17,10 @@ class CSystemArray;
 
 // The section's pages as laid out from the room each system takes: each page holds the systems
 // that fit in `height` with `gap` between them, `most` at the most; a system that would pass
-// the foot starts the next page, and a page holds at least one, however tall.
+// the foot starts the next page, and a page holds at least one, however tall. A system after
+// another on its page takes its room less what it `shared` with the one before (SharedRoom).
 void KeepFittingPageStarts(CSystemArray& section, const std::vector<int64_t>& rooms, int64_t height, int64_t gap,
-                           int32_t most);
+                           int32_t most, const std::vector<int64_t>& shared = {});
 // The slots page `page` of the section is laid out with: its systems, and on the last page at
 // least as many as the first page holds (it is spread and placed as a full page).
 size_t SlotsOfPage(const CSystemArray& section, size_t page);

@@ -11,7 +11,8 @@ namespace {
 // A page of the run as it is filled: its slots and the room they take.
 struct RunPage {
   std::vector<RunOnLayout::Slot> slots;
-  std::vector<int64_t> rooms;  // of each slot
+  std::vector<int64_t> rooms;   // of each slot
+  std::vector<int64_t> shares;  // what each slot shares with the one before it in the run
   int64_t used = 0;
   bool asked = false;  // a blank page a section asked for
   bool breaks = false;  // a section's page break ends it: nothing moves across its end
@@ -37,9 +38,12 @@ class RunFiller {
       for (size_t s = 0; s < section.rooms.size(); ++s) {
         const bool opens = s == 0 && section.rooms.size() > 1;
         // A pair taller than a page cannot stand together: the opening then goes alone.
-        const bool pairFits = opens && section.rooms[0] + gap_ + section.rooms[1] <= height_;
-        if (!Fits(section.rooms[s]) || (pairFits && !Fits(section.rooms[0] + gap_ + section.rooms[1], 2))) NewPage();
-        Place(index, static_cast<int32_t>(s), section.rooms[s]);
+        const int64_t share = s > 0 && s < section.shared.size() ? section.shared[s] : 0;
+        const int64_t pair =
+            opens ? section.rooms[0] + gap_ + section.rooms[1] - (section.shared.size() > 1 ? section.shared[1] : 0) : 0;
+        const bool pairFits = opens && pair <= height_;
+        if (!Fits(section.rooms[s], 1, share) || (pairFits && !Fits(pair, 2))) NewPage();
+        Place(index, static_cast<int32_t>(s), section.rooms[s], share);
       }
       if ((section.flags & CSystemArray::kBlankPageAfter) != 0) {
         // The page ends; the next one stays empty.
@@ -69,8 +73,11 @@ class RunFiller {
     if (alone.section < 0 || static_cast<size_t>(alone.section) >= sections_.size()) return;
     int64_t room = last.used;
     size_t keep = before.slots.size();
+    // What the page's first system shares with the one put before it.
+    int64_t share = last.shares.front();
     while (keep > 1) {
-      room += before.rooms[keep - 1] + gap_;
+      room += before.rooms[keep - 1] + gap_ - share;
+      share = before.shares[keep - 1];
       --keep;
       if (room > height_ || before.slots.size() - keep + 1 > limit_) return;
       // The page before may not end with a piece's headings and first system that go on.
@@ -82,11 +89,13 @@ class RunFiller {
     if (tail.system == 0 && OpensAndGoesOn(tail.section)) return;
     last.slots.insert(last.slots.begin(), before.slots.begin() + static_cast<std::ptrdiff_t>(keep), before.slots.end());
     last.rooms.insert(last.rooms.begin(), before.rooms.begin() + static_cast<std::ptrdiff_t>(keep), before.rooms.end());
+    last.shares.insert(last.shares.begin(), before.shares.begin() + static_cast<std::ptrdiff_t>(keep), before.shares.end());
     last.used = room;
     before.slots.resize(keep);
     before.rooms.resize(keep);
+    before.shares.resize(keep);
     before.used = 0;
-    for (size_t i = 0; i < keep; ++i) before.used += before.rooms[i] + (i > 0 ? gap_ : 0);
+    for (size_t i = 0; i < keep; ++i) before.used += before.rooms[i] + (i > 0 ? gap_ - before.shares[i] : 0);
   }
 
   // Blank slots part the pieces that meet on a page, up to `blankLimit` between two, in the
@@ -99,6 +108,7 @@ class RunFiller {
         for (int64_t b = 0; b < blankLimit && page.slots.size() < limit_ && page.used + gap_ + blank <= height_; ++b) {
           page.slots.insert(page.slots.begin() + static_cast<std::ptrdiff_t>(i), RunOnLayout::Slot{});
           page.rooms.insert(page.rooms.begin() + static_cast<std::ptrdiff_t>(i), blank);
+          page.shares.insert(page.shares.begin() + static_cast<std::ptrdiff_t>(i), 0);
           page.used += gap_ + blank;
           ++i;
         }
@@ -140,15 +150,18 @@ class RunFiller {
  private:
   RunPage& Page() { return pages_.back(); }
   void NewPage() { pages_.emplace_back(); }
-  bool Fits(int64_t room, size_t slots = 1) {
+  bool Fits(int64_t room, size_t slots = 1, int64_t share = 0) {
     const RunPage& page = Page();
-    return page.slots.empty() || (page.slots.size() + slots <= limit_ && page.used + gap_ + room <= height_);
+    return page.slots.empty() || (page.slots.size() + slots <= limit_ && page.used + gap_ + room - share <= height_);
   }
-  void Place(int32_t section, int32_t system, int64_t room) {
+  void Place(int32_t section, int32_t system, int64_t room, int64_t share) {
     RunPage& page = Page();
-    page.used += (page.slots.empty() ? 0 : gap_) + room;
+    // The first system of a page shares nothing there; what it would share is kept for the
+    // systems that may join it from the page before.
+    page.used += page.slots.empty() ? room : gap_ - share + room;
     page.slots.push_back({section, system});
     page.rooms.push_back(room);
+    page.shares.push_back(share);
   }
   bool OpensAndGoesOn(int32_t section) const {
     return section >= 0 && static_cast<size_t>(section) < sections_.size() &&

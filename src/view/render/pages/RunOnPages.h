@@ -21,6 +21,9 @@ struct RunOnSection {
   // The room of a blank slot after the section: its last system's staves alone, without the
   // headings or the end text that system carries.
   int64_t blankRoom = 0;
+  // What each system shares with the one before it where both stand on a page (none given:
+  // nothing); a section's first system, under its headings, shares nothing.
+  std::vector<int64_t> shared;
 };
 
 // Where each section and system stands in the run.

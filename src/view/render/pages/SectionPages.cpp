@@ -181,11 +181,21 @@ int DrawPageSlots(DeviceContext& dc, const CPageDlg& page, int32_t pageIndex, co
   const std::vector<Placed> placed = MeasureSlots(dc, page, printable, slots, full, minimumGap, content, systems);
   // An empty slot keeps the room of the staves before it, without their headings or end text
   // (200 before any), as the run laid it out; spreading counts the slots a full page would hold.
+  // A system right after another shares room with it, as the pages were fitted.
   int64_t room = 200;
   int64_t total = 0;
-  for (const Placed& p : placed) {
+  std::vector<int64_t> shared(placed.size(), 0);
+  for (size_t i = 0; i < placed.size(); ++i) {
+    const Placed& p = placed[i];
     if (p.system != nullptr) room = RoomOnPage(p.reach, minimumGap, false);
     total += p.system != nullptr ? p.Room(minimumGap) : room;
+    // Only the next system of the same section, as the pages were fitted: none across a
+    // section's end text or under a piece's headings.
+    const bool follows = i > 0 && slots[i].section == slots[i - 1].section && slots[i].system == slots[i - 1].system + 1;
+    if (follows && p.system != nullptr && placed[i - 1].system != nullptr && placed[i - 1].after == 0 && p.band == 0) {
+      shared[i] = SharedRoom(placed[i - 1].reach, p.reach, minimumGap);
+      total -= shared[i];
+    }
   }
   const int64_t average = systems > 0 ? content / systems : 200;
   total += int64_t{full - count} * average;
@@ -212,7 +222,7 @@ int DrawPageSlots(DeviceContext& dc, const CPageDlg& page, int32_t pageIndex, co
     }
     const CSystemArray& section = *slot.section;
     const CStaveArray& system = *p.system;
-    y += int64_t{p.band} + p.reach.above;
+    y += int64_t{p.band} + p.reach.above - shared[static_cast<size_t>(position)];
     SyncRecordedClefs(section, slot.system, dc, page, printable);
     PrepareSystemVoices(system, section);
     dc.SetInkGroup(position + 1);

@@ -187,21 +187,30 @@ int64_t RoomOnPage(const SystemReach& reach, int64_t gap, bool endText) {
   return reach.Total() - (endText ? 0 : std::clamp<int64_t>(reach.spare, 0, gap));
 }
 
+int64_t SharedRoom(const SystemReach& before, const SystemReach& after, int64_t gap) {
+  return std::clamp<int64_t>(int64_t{before.spare} - gap, 0, std::max<int64_t>(after.above, 0));
+}
+
 int64_t MeasureSystemRoom(const CSystemArray& section, size_t s, DeviceContext& dc, const CPageDlg& page, const Rect& printable,
-                          const ReachContext& context, RecordedClefState& clefs) {
+                          const ReachContext& context, RecordedClefState& clefs, SystemReach* measured) {
   const int32_t endText = s + 1 == section.systems.size() ? EndTextBand(section, dc, page) : 0;
   int64_t room = endText;
+  if (measured != nullptr) *measured = {};
   if (section.systems.at(s) != nullptr) {
     const SystemReach reach = RecalledReach(section, s, dc, page, 0, printable, context, clefs).reach;
     room += RoomOnPage(reach, GapBetweenSystems(dc, page), endText != 0);
+    if (measured != nullptr) *measured = reach;
   }
   if (s == 0) room += HeadingBand(section, dc, page);
   return room;
 }
 
 std::vector<int64_t> MeasureSystemRooms(const CSystemArray& section, DeviceContext& dc, const CPageDlg& page,
-                                        const Rect& printable) {
+                                        const Rect& printable, std::vector<int64_t>* shared) {
   std::vector<int64_t> rooms;
+  if (shared != nullptr) shared->clear();
+  const int64_t gap = GapBetweenSystems(dc, page);
+  SystemReach before;
   // Drawn one after the other from the first, so that each starts with the clefs the one
   // before it left; the staves then forget them, as before any drawing.
   ForgetClefRecords(section);
@@ -210,7 +219,11 @@ std::vector<int64_t> MeasureSystemRooms(const CSystemArray& section, DeviceConte
   for (size_t s = 0; s < section.systems.size(); ++s) {
     // Every so many systems the clefs they start with are kept, for drawings that start there.
     if (s % kClefCheckpointEvery == 0) PlacesOf(section).clefCheckpoints.insert_or_assign(s, clefs);
-    rooms.push_back(MeasureSystemRoom(section, s, dc, page, printable, context, clefs));
+    SystemReach reach;
+    rooms.push_back(MeasureSystemRoom(section, s, dc, page, printable, context, clefs, &reach));
+    // The first system has the headings over it; only the last one an end text under it.
+    if (shared != nullptr) shared->push_back(s == 0 ? 0 : SharedRoom(before, reach, gap));
+    before = reach;
   }
   ResetRecordedClefs(section);
   return rooms;

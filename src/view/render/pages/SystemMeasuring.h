@@ -29,6 +29,11 @@ int32_t GapBetweenSystems(const DeviceContext& dc, const CPageDlg& page);
 // section asks between its systems, not room on top of the gap. A system an end text follows
 // keeps it all.
 int64_t RoomOnPage(const SystemReach& reach, int64_t gap, bool endText);
+// The room two systems that follow each other on a page share: the space below the first one's
+// staves that its ink leaves empty past the gap holds the second one's ink over its staves (its
+// high notes and beams), so that their areas stay apart and their ink the gap apart. Nothing
+// where a band of headings or an end text stands between them.
+int64_t SharedRoom(const SystemReach& before, const SystemReach& after, int64_t gap);
 
 // System `s` of the section measured as it would be drawn at the top of `printable`, with the
 // clefs of the page left as they were.
@@ -52,11 +57,13 @@ int32_t ReducedResolution(const CSystemArray& section, size_t s, DeviceContext& 
 // The room system `s` takes on a page, as MeasureSystemRooms measures it (the first system
 // with the band of the headings, the last with its end text); `clefs` holds what the
 // definitions recorded before the system and is left holding what they recorded after it.
+// `measured`, when given, receives what the system covers.
 int64_t MeasureSystemRoom(const CSystemArray& section, size_t s, DeviceContext& dc, const CPageDlg& page, const Rect& printable,
-                          const ReachContext& context, RecordedClefState& clefs);
+                          const ReachContext& context, RecordedClefState& clefs, SystemReach* measured = nullptr);
 // The room each system of the section takes on a page (the first with the headings' band, the
-// last with its end text), measured on a device like `dc`.
+// last with its end text), measured on a device like `dc`; `shared`, when given, receives the
+// room each system shares with the one before it where both stand on a page (SharedRoom).
 std::vector<int64_t> MeasureSystemRooms(const CSystemArray& section, DeviceContext& dc, const CPageDlg& page,
-                                        const Rect& printable);
+                                        const Rect& printable, std::vector<int64_t>* shared = nullptr);
 
 }  // namespace vornel

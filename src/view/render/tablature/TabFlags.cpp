@@ -68,7 +68,7 @@ bool ChordFlagShown(const StaveContext& stave, const nChord& chord) {
   const uint16_t mark = chord.ChordMark();
   // Mode 3 hides every flag.
   if (mark == nChord::kFlagHiddenMark || stave.Places().tabMode == 3) return false;
-  const int code = chord.rhythm & 7;
+  const int code = nChord::ShownValueCode(chord.rhythm);
   // Modern tablature leaves a bar in which the track is silent empty rather than flag each
   // of its rests.
   if (chord.notes.empty() && SpacedAsEngraved(stave.Stave()) && InBarOfRests(stave)) return false;
@@ -85,7 +85,7 @@ void DrawRhythmFlag(StaveContext& stave, const nChord& chord, int32_t x, uint16_
   if (tab == nullptr) return;
   const InkSourceScope ink(stave.Graphics().dc, InkSource::kRhythmFlag);
   const int mode = stave.Places().tabMode;
-  const int code = rhythm & 7;
+  const int code = nChord::ShownValueCode(rhythm);
   const bool rest = chord.notes.empty();
   if (chord.ChordMark() == nChord::kRhythmMark && stave.Stave().hideFlags != 0) return;
   if ((mode == 1 || mode == 2) && code >= 4 && InBeamGroup(stave, chord)) return;
@@ -142,7 +142,7 @@ void DrawRhythmMark(StaveContext& stave, const nChord& chord, int32_t x) {
   const InkSourceScope ink(stave.Graphics().dc, InkSource::kRhythmFlag);
   DeviceContext& dc = stave.Graphics().dc;
   const int32_t s = stave.Spacing();
-  const int code = chord.rhythm & 7;
+  const int code = nChord::ShownValueCode(chord.rhythm);
   const unsigned oldAlign = dc.SetTextAlign(TA_CENTER | TA_BASELINE);
   const COLORREF oldColour = dc.SetTextColor(stave.NoteColour());
   // A tablature that writes its rhythm as notes shows the chord's note above the staff.

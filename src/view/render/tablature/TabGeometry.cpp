@@ -63,13 +63,20 @@ std::optional<ShownFret> ShowFret(const StaveContext& stave, const nChord& chord
   if (tab == nullptr) return std::nullopt;
   const uint16_t mark = chord.ChordMark();
   if (mark == nChord::kRhythmMark) return std::nullopt;
-  if (!stave.OnScreen() && (SlurType(note) == kHiddenSlur || mark == nChord::kGreyedMark)) {
+  const HeldNote held = stave.HeldNoteOf(note);
+  if (!stave.OnScreen() &&
+      (SlurType(note) == kHiddenSlur || mark == nChord::kGreyedMark || held == HeldNote::kNotWritten)) {
     return std::nullopt;
   }
   ShownFret shown;
   shown.course = note.string;
   tab->GetFretText(note.pitch - 23, note.string, shown.text);
-  if (!shown.text.empty()) return shown;
+  if (!shown.text.empty()) {
+    // A note held over a bar line stands in parentheses on the lines (a bourdon's sign has
+    // none to take them).
+    if (held == HeldNote::kReminder && note.string < TabCourseCount(stave)) shown.text = "(" + shown.text + ")";
+    return shown;
+  }
   // Asked for (status bit 1): the note is drawn once on the course its pitch takes.
   if ((note.status & 0x2) == 0) return std::nullopt;
   const int course = tab->FindStringForPitch(note.pitch - 23, -1);

@@ -80,7 +80,7 @@ std::optional<Rect> FlagInk(StaveContext& stave, const nChord& chord, int32_t x)
   const CTabInstrument* tab = stave.Stave().tabInstrument;
   const std::optional<FontSpec>& face = stave.FlagsFont();
   if (tab == nullptr || !face || !ChordFlagShown(stave, chord)) return std::nullopt;
-  const uint32_t glyph = tab->RhythmSignGlyph(chord.rhythm & 7);
+  const uint32_t glyph = tab->RhythmSignGlyph(nChord::ShownValueCode(chord.rhythm));
   DeviceContext& dc = stave.MeasuringDevice();
   if (!(dc.GetFont() == *face)) dc.SelectFont(*face);
   const Rect ink = InkAt(dc, GlyphText(glyph), {x, stave.Places().textBaseline}, TA_CENTER | TA_BASELINE);

@@ -101,8 +101,9 @@ void DrawTabNoteAt(StaveContext& stave, const nNotes& note, Point& position, uin
     // A bourdon's letter stands below its line: its fingering goes with the letter.
     const int32_t letterY = note.string >= TabCourseCount(stave) ? stave.Marks().bourdonBaseline : y;
     const int32_t w = size.cx;
-    // The slur first: the marks beside the letter keep clear of it.
-    if (note.slur != 0) {
+    // The slur first: the marks beside the letter keep clear of it. A held note written once
+    // (or as a reminder) takes no tie.
+    if (note.slur != 0 && (!note.IsTied() || stave.HeldNoteOf(note) == HeldNote::kWritten)) {
       SlurInkKeeper keeper(stave);
       DrawSlur(stave, note, {x, y});
     }
@@ -150,7 +151,8 @@ Size DrawFretText(StaveContext& stave, const nNotes& note, Point point) {
 
   const bool greyed = chord->ChordMark() == nChord::kGreyedMark;
   COLORREF colour = GetTabNoteColor(stave, note);
-  if (!dc.IsPrinting() && (greyed || SlurType(note) == kHiddenSlur)) colour = 0xC8C8C8;
+  const bool notWritten = stave.HeldNoteOf(note) == HeldNote::kNotWritten;
+  if (!dc.IsPrinting() && (greyed || SlurType(note) == kHiddenSlur || notWritten)) colour = 0xC8C8C8;
   const COLORREF oldColour = dc.SetTextColor(colour);
 
   const int32_t x = point.x + LetterShift(stave, chord->ChordMark(), note, dc.GetTextMetrics());
