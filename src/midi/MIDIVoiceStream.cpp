@@ -254,24 +254,23 @@ void MIDIVoiceStream::AddNote(const NoteContext& c, const nNotes& note, strMidiB
   const int sound = key | ((note.flags & nNotes::kLowerVoiceFlag) != 0 ? kLowerVoiceSound : 0);
   const int otherSound = sound ^ kLowerVoiceSound;
 
-  // A tie lengthens the note struck last on the key in its voice (else in the other), up to
-  // the end of this chord, once however many strings hold it. A tie with nothing before it is
-  // played as a note.
+  // A tie lengthens the note it continues, up to the end of this chord: in its voice, the
+  // latest note on the key that sounds up to this chord's start and no other tie of the chord
+  // has lengthened (where two notes of merged voices hold one key at once, each goes on), else
+  // the note struck last on the key in its voice (else in the other); once however many
+  // strings hold it. A tie with nothing before it is played as a note.
   if (((note.slur >> 8) & 0x0F) == kTieType) {
+    if (const auto reaching = ReachingRecord(sound, c.time, out)) {
+      chordHeld_.push_back(sound);
+      ExtendRecord(*reaching, c.time, d, out);
+      return;
+    }
     auto it = lastNote_.find(sound);
     if (it == lastNote_.end()) it = lastNote_.find(otherSound);
     if (it != lastNote_.end()) {
       if (std::find(chordHeld_.begin(), chordHeld_.end(), it->first) != chordHeld_.end()) return;
       chordHeld_.push_back(it->first);
-      const auto extend = [&](size_t index) {
-        if (index == kNone) return;
-        strMidiNote& r = out[index];
-        const int64_t reach = static_cast<int64_t>(c.time) + d - r.time;
-        r.duration = static_cast<int32_t>(std::clamp<int64_t>(std::max<int64_t>(int64_t{r.duration} + d, reach), 1,
-                                                               kMidiMaxTicks));
-      };
-      extend(it->second.first);
-      extend(it->second.second);
+      ExtendRecord(it->second, c.time, d, out);
       return;
     }
   }
@@ -301,6 +300,7 @@ void MIDIVoiceStream::AddNote(const NoteContext& c, const nNotes& note, strMidiB
       const int64_t reach = int64_t{start} + length - r.time;
       r.duration = static_cast<int32_t>(std::clamp<int64_t>(std::max<int64_t>(r.duration, reach), 1, kMidiMaxTicks));
       lastNote_[sound] = struck->second;  // the ties of this note's voice lengthen it too
+      Sounding(sound, c.time, out).push_back(struck->second);
     }
     return;
   }
@@ -324,6 +324,36 @@ void MIDIVoiceStream::AddNote(const NoteContext& c, const nNotes& note, strMidiB
     }
   }
   lastNote_[sound] = {mainIndex, echoIndex};
+  Sounding(sound, c.time, out).push_back({mainIndex, echoIndex});
+}
+
+std::vector<std::pair<size_t, size_t>>& MIDIVoiceStream::Sounding(int sound, uint32_t time, const strMidiBuffer& out) {
+  // A note that ends before `time` can be continued by no later chord: it is forgotten.
+  std::vector<std::pair<size_t, size_t>>& records = sounding_[sound];
+  std::erase_if(records, [&](const std::pair<size_t, size_t>& r) {
+    return int64_t{out[r.first].time} + out[r.first].duration < int64_t{time};
+  });
+  return records;
+}
+
+std::optional<std::pair<size_t, size_t>> MIDIVoiceStream::ReachingRecord(int sound, uint32_t time,
+                                                                         const strMidiBuffer& out) {
+  const std::vector<std::pair<size_t, size_t>>& records = Sounding(sound, time, out);
+  for (auto r = records.rbegin(); r != records.rend(); ++r) {
+    if (int64_t{out[r->first].time} + out[r->first].duration == int64_t{time}) return *r;
+  }
+  return std::nullopt;
+}
+
+void MIDIVoiceStream::ExtendRecord(const std::pair<size_t, size_t>& record, uint32_t time, int32_t d,
+                                   strMidiBuffer& out) {
+  for (const size_t index : {record.first, record.second}) {
+    if (index == kNone) continue;
+    strMidiNote& r = out[index];
+    const int64_t reach = static_cast<int64_t>(time) + d - r.time;
+    r.duration = static_cast<int32_t>(
+        std::clamp<int64_t>(std::max<int64_t>(int64_t{r.duration} + d, reach), 1, kMidiMaxTicks));
+  }
 }
 
 void MIDIVoiceStream::BuildVoice(const nChordArray& voice, bool firstVoice, bool reportNotes, strMidiBuffer& out) {
@@ -334,6 +364,7 @@ void MIDIVoiceStream::BuildVoice(const nChordArray& voice, bool firstVoice, bool
   barStart_ = 0;
   baseVelocity_ = settings_.velocity;
   lastNote_.clear();
+  sounding_.clear();
   uint64_t time = 0;    // where the next chord starts
   uint64_t offset = 0;  // pauses of multi-bar rests so far
   if (firstVoice) systemStarts_.clear();

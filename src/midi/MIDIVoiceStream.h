@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "midi/strMidiNote.h"
@@ -93,6 +94,12 @@ class MIDIVoiceStream {
                        uint8_t channel, strMidiBuffer& out);
   void AddNote(const NoteContext& c, const nNotes& note, strMidiBuffer& out);
   uint8_t NoteVelocity(int key, uint32_t time) const;
+  // The records (main note and echo) struck on `sound` that still sound at `time`.
+  std::vector<std::pair<size_t, size_t>>& Sounding(int sound, uint32_t time, const strMidiBuffer& out);
+  // The latest of them that ends exactly at `time`: the note a tie there continues.
+  std::optional<std::pair<size_t, size_t>> ReachingRecord(int sound, uint32_t time, const strMidiBuffer& out);
+  // Lengthens a record and its echo by `d` ticks, at least up to `time` + `d`.
+  static void ExtendRecord(const std::pair<size_t, size_t>& record, uint32_t time, int32_t d, strMidiBuffer& out);
 
   MidiVoiceSettings settings_;
   uint8_t channels_[2] = {0, 1};
@@ -114,6 +121,8 @@ class MIDIVoiceStream {
   // The last main note struck on each key of each voice (the key, with kLowerVoiceSound for
   // the lower voice), for ties: its record and its echo's.
   std::map<int, std::pair<size_t, size_t>> lastNote_;
+  // The records struck on each key of each voice that still sound, in the order struck.
+  std::map<int, std::vector<std::pair<size_t, size_t>>> sounding_;
   // Of the chord being built: the notes struck (their voice's key and the key), so that a
   // unison sounds its key once, and the notes a tie has lengthened, so that it does so once.
   std::vector<std::pair<int, int>> chordStruck_;

@@ -990,6 +990,21 @@ TEST(ImportedMusic, ASecondEndingAtASystemsEndAddsNoMeasure) {
   EXPECT_EQ(endings(*second->GetActiveSection()), endings(*first->GetActiveSection()));
 }
 
+// Each note of an exported text by its step, "-" where a tie ends at it, "+" where one starts.
+std::string StepsAndTies(const std::string& text) {
+  std::string notes;
+  for (size_t at = text.find("<note>"); at != std::string::npos; at = text.find("<note>", at + 1)) {
+    const std::string one = text.substr(at, text.find("</note>", at) - at);
+    const size_t step = one.find("<step>");
+    if (step == std::string::npos) continue;
+    notes += one.substr(step + 6, 1);
+    if (one.find("<tie type=\"stop\"/>") != std::string::npos) notes += "-";
+    if (one.find("<tie type=\"start\"/>") != std::string::npos) notes += "+";
+    notes += " ";
+  }
+  return notes;
+}
+
 TEST(ImportedMusic, AUnisonOfMergedVoicesKeepsItsOwnTie) {
   // Voice 1 holds C4 and E4 for a half each while voice 2 strikes C4, D4, E4, C4: merged, the
   // first and third chords hold a unison. Only voice 1's note of each is held on, so only it
@@ -1002,20 +1017,37 @@ TEST(ImportedMusic, AUnisonOfMergedVoicesKeepsItsOwnTie) {
   const auto first = ImportedDocument(score, warnings);
   const std::optional<std::string> text = SectionMusicXmlText(*first, 0, ExportDate{});
   ASSERT_TRUE(text);
-  // Each note's step, and its ties.
-  std::string notes;
-  for (size_t at = text->find("<note>"); at != std::string::npos; at = text->find("<note>", at + 1)) {
-    const std::string one = text->substr(at, text->find("</note>", at) - at);
-    const size_t step = one.find("<step>");
-    if (step == std::string::npos) continue;
-    notes += one.substr(step + 6, 1);
-    if (one.find("<tie type=\"stop\"/>") != std::string::npos) notes += "-";
-    if (one.find("<tie type=\"start\"/>") != std::string::npos) notes += "+";
-    notes += " ";
-  }
-  EXPECT_EQ(notes, "C+ C D C- E+ E E- C ");
+  EXPECT_EQ(StepsAndTies(*text), "C+ C D C- E+ E E- C ");
   const auto second = ImportedDocument(*text, warnings);
   EXPECT_EQ(ChordsOfFirstVoices(*second->GetActiveSection(), true), ChordsOfFirstVoices(*first->GetActiveSection(), true));
+}
+
+TEST(ImportedMusic, ATieOfAThirdVoiceBesideAnotherVoicesNoteOfItsPitchEndsWhereItGoesOn) {
+  // Voice 2 holds D4 over beats 3 and 4; voice 3 strikes D4 half a beat later and ties it over
+  // the bar line. Merged into voice 1, two D4s of the merged voices sound together: each tie the
+  // export starts ends at the note its own D4 goes on in, none is left open (another reader
+  // would join it to a later D4).
+  const auto note = [](const std::string& pitch, int duration, int voice, const char* tie = nullptr) {
+    return PitchedNote(pitch, duration, voice,
+                       tie == nullptr ? "" : "<notations><tied type=\"" + std::string(tie) + "\"/></notations>");
+  };
+  const std::string backup = "<backup><duration>8</duration></backup>";
+  const std::string score = testing::OnePartScore(testing::Measures(
+      {kFourFour + note("E5", 8, 1) + backup + note("C4", 4, 2) + note("D4", 4, 2) + backup + note("E4", 4, 3) +
+           note("C4", 1, 3) + note("D4", 3, 3, "start"),
+       note("E5", 8, 1) + backup + note("G4", 8, 2) + backup + note("D4", 1, 3, "stop") + note("C4", 3, 3) +
+           note("E4", 4, 3)}));
+  std::string warnings;
+  const auto document = ImportedDocument(score, warnings);
+  const std::optional<std::string> text = SectionMusicXmlText(*document, 0, ExportDate{});
+  ASSERT_TRUE(text);
+  const std::string notes = StepsAndTies(*text);
+  const auto count = [&](const std::string& mark) {
+    size_t n = 0;
+    for (size_t at = notes.find(mark); at != std::string::npos; at = notes.find(mark, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(count("D+") + count("D-+"), count("D-")) << notes;
 }
 
 TEST(ImportedMusic, ExportedAndImportedAgainTheVoicesStay) {

@@ -204,6 +204,18 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   kNoSettings,
                   {"0 144 67 71 576 0", "192 144 67 70 192 0", "384 144 60 70 192 0"}},
+        // Two notes of merged voices hold one key at once: each tie goes on from a note that
+        // sounds up to it, so both last their whole length.
+        BuildCase{"TwoHeldNotesOfOneKeyEachGoOn",
+                  [](VoiceBuilder& v) {
+                    v.Chord(kQuarter, {{.pitch = 62, .flags = 0x80}})
+                        .Chord(kQuarter, {{.pitch = 62, .slur = kTie, .flags = 0x80}, {.pitch = 62, .flags = 0x80}})
+                        .Chord(kQuarter,
+                               {{.pitch = 62, .slur = kTie, .flags = 0x80}, {.pitch = 62, .slur = kTie, .flags = 0x80}})
+                        .Chord(kQuarter, {{.pitch = 62, .slur = kTie, .flags = 0x80}, {.pitch = 60, .flags = 0x80}});
+                  },
+                  kNoSettings,
+                  {"0 144 62 71 576 0", "192 144 62 70 576 0", "576 144 60 70 192 0"}},
         BuildCase{"TieWithNothingBeforePlays",
                   [](VoiceBuilder& v) { v.Chord(kQuarter, {{.pitch = 60, .slur = kTie}}); },
                   kNoSettings,

@@ -481,7 +481,7 @@ void CMusicXMLChordPrinter::WriteNote(const nNotes& note) {
   const int pitch = note.pitch;
   const uint16_t name = note.name;
   const bool held = IsHeldSlur(note.slur);
-  const bool holds = tieStarts_.count({chord_, KeyOf(pitch, note.flags, note.string)}) != 0;
+  const bool holds = tieStarts_.count(&note) != 0;
   OpenElement("note");
   if (notesWritten_++ > 0) WriteEmptyElement("chord");
   WritePitch(pitch, name);

@@ -108,9 +108,8 @@ class CMusicXMLChordPrinter : public MusicXmlPrinterBase {
     auto operator<=>(const NoteKey&) const = default;
   };
   static NoteKey KeyOf(int pitch, uint32_t flags, int course);
-  // The note `note` of the chord `chord` of the voice written next starts a tie: a later
-  // chord holds it on.
-  void StartTie(const nChord& chord, const NoteKey& note) { tieStarts_.insert({&chord, note}); }
+  // The note `note` of the voice written next starts a tie: a later chord holds it on.
+  void StartTie(const nNotes& note) { tieStarts_.insert(&note); }
   // Writes the voice of system `system` (from 1), then forgets the ties started in it.
   void WriteVoice(const nChordArray& voice, int system);
   // Closes the open measure and the part.
@@ -182,7 +181,7 @@ class CMusicXMLChordPrinter : public MusicXmlPrinterBase {
   int system_ = 1;
   // The event being written, and the chord whose notes are.
   const nChord* event_ = nullptr;
-  std::set<std::pair<const nChord*, NoteKey>> tieStarts_;
+  std::set<const nNotes*> tieStarts_;
   const nChord* chord_ = nullptr;
   uint16_t rhythm_ = 0;
   int duration_ = 0;

@@ -288,20 +288,24 @@ void CMusicXMLPrinter::WritePart(const tinyxml2::XMLElement* sectionSettings, co
     ++number;
     if (const nChordArray* v = VoiceOf(system.get(), instrument, voice)) walked.emplace_back(number, v);
   }
-  // A held note's tie starts at the last note before it of its pitch: of its voice and course
-  // where there is one (a unison of two merged voices holds one of its notes, not both), else of
-  // its voice, else any. For each walked voice, the chords (by their place in it) and the notes
-  // in them that start one.
+  // A held note's tie starts at a note of the chord before it with its pitch, voice and course
+  // that no other held note of its chord continues (where two merged voices hold one pitch at
+  // once, each goes on); else at the last note before it of its pitch: of its voice and course
+  // where there is one, else of its voice, else any. For each walked voice, the notes that
+  // start one.
   using NoteKey = CMusicXMLChordPrinter::NoteKey;
-  std::vector<std::vector<std::pair<size_t, NoteKey>>> ties(walked.size());
+  std::vector<std::vector<const nNotes*>> ties(walked.size());
   struct Struck {
     size_t walked;
-    size_t event;
-    NoteKey note;
+    const nNotes* note;
+    NoteKey key;
   };
   std::map<NoteKey, Struck> lastOfCourse;
   std::map<std::pair<int, int>, Struck> lastOfVoice;
   std::unordered_map<int, Struck> lastOfPitch;
+  std::vector<Struck> previousChord;  // the notes of the last chord that takes time
+  std::vector<Struck> thisChord;
+  std::vector<const nNotes*> continued;  // notes of previousChord a held note of this chord goes on from
   std::vector<uint16_t> rhythms;  // each value the part writes, once
   for (size_t w = 0; w < walked.size(); ++w) {
     const nChordArray& v = *walked[w].second;
@@ -309,24 +313,33 @@ void CMusicXMLPrinter::WritePart(const tinyxml2::XMLElement* sectionSettings, co
       const nChord* event = v.at(e);
       if (event == nullptr || !event->IsChord()) continue;
       if (std::find(rhythms.begin(), rhythms.end(), event->rhythm) == rhythms.end()) rhythms.push_back(event->rhythm);
+      thisChord.clear();
+      continued.clear();
       for (const nNotes* n : event->notes.InReadOrder()) {
         const NoteKey key = CMusicXMLChordPrinter::KeyOf(n->pitch, n->flags, n->string);
         if (CMusicXMLChordPrinter::IsHeldSlur(n->slur)) {
           const Struck* before = nullptr;
-          if (const auto c = lastOfCourse.find(key); c != lastOfCourse.end()) {
+          for (auto p = previousChord.rbegin(); p != previousChord.rend() && before == nullptr; ++p) {
+            if (p->key == key && std::find(continued.begin(), continued.end(), p->note) == continued.end()) before = &*p;
+          }
+          if (before != nullptr) {
+            continued.push_back(before->note);
+          } else if (const auto c = lastOfCourse.find(key); c != lastOfCourse.end()) {
             before = &c->second;
           } else if (const auto o = lastOfVoice.find({key.pitch, key.voice}); o != lastOfVoice.end()) {
             before = &o->second;
           } else if (const auto p = lastOfPitch.find(key.pitch); p != lastOfPitch.end()) {
             before = &p->second;
           }
-          if (before != nullptr) ties[before->walked].emplace_back(before->event, before->note);
+          if (before != nullptr) ties[before->walked].push_back(before->note);
         }
-        const Struck struck{w, e, key};
+        const Struck struck{w, n, key};
         lastOfCourse[key] = struck;
         lastOfVoice[{key.pitch, key.voice}] = struck;
         lastOfPitch[key.pitch] = struck;
+        thisChord.push_back(struck);
       }
+      if (event->ChordMark() != nChord::kTimelessMark) std::swap(previousChord, thisChord);
     }
   }
   // The part opens with the section's first bar number and the time signature its music
@@ -360,7 +373,7 @@ void CMusicXMLPrinter::WritePart(const tinyxml2::XMLElement* sectionSettings, co
   staffPrinter.BeginStaff(sectionSettings, definition, instrument, staff, opening);
   for (size_t w = 0; w < walked.size(); ++w) {
     const nChordArray& voice = *walked[w].second;
-    for (const auto& [at, note] : ties[w]) staffPrinter.StartTie(*voice.at(at), note);
+    for (const nNotes* note : ties[w]) staffPrinter.StartTie(*note);
     staffPrinter.WriteVoice(voice, walked[w].first);
   }
   staffPrinter.EndStaff();
