@@ -66,6 +66,10 @@ class CMetaEvent : public Persistent {
   static constexpr uint32_t kTimeShown = 1;
   static constexpr uint32_t kTimeNumeratorOnly = 4;
   static constexpr uint32_t kTimeSymbol = 8;
+  // The figures a stored time signature (and a section's meter) may hold: the beats (cx) and the
+  // beat's value (cy). A number beyond them is held at their nearer end.
+  static constexpr int32_t kMostBeats = 999;
+  static constexpr int32_t kMostBeatType = 64;
 
   EventLocation location;
   // What a view's layout knows the event by (where the drawing put it is the view's).

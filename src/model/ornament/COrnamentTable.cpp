@@ -253,6 +253,7 @@ const tinyxml2::XMLElement* COrnamentTable::ReadXml(const tinyxml2::XMLElement* 
     for (size_t i = 0; i < count && ornament != nullptr; ++i) {
       ornament = at(group * count + i)->ReadXml(ornament);
     }
+    NoteChildrenLeftOut(half, ornament, "ornament");
   }
   NormalizeEntries();
   return element->NextSiblingElement();
