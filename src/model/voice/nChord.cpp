@@ -373,7 +373,7 @@ const tinyxml2::XMLElement* nChord::ReadXml(const tinyxml2::XMLElement* element)
     name = a.Text("name");
     al = a.Number<decltype(al)>("al");
   }
-  if (IsBarLine()) number = a.Unsigned("number");
+  if (IsBarLine()) number = a.Word("number");
   if (const tinyxml2::XMLElement* notesElement = element->FirstChildElement("notes")) {
     notes.clear();
     const int32_t count = ReadIntAttribute(notesElement, "count");
