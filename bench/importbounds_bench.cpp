@@ -660,6 +660,12 @@ BENCHMARK(GuitarProOverfull)
     ->Args({100, 4, 128, 1, 5})
     ->Args({100, 8, 128, 16, 5})
     ->Args({128, 8, 128, 64, 5})
+    // Songs from well within the budget to just beyond it: the imports near its edge.
+    ->Args({10, 8, 128, 16, 5})
+    ->Args({25, 8, 128, 16, 5})
+    ->Args({30, 8, 128, 16, 5})
+    ->Args({35, 8, 128, 16, 5})
+    ->Args({40, 8, 128, 16, 5})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

@@ -52,6 +52,7 @@ void BuildBudget::Credit(uint64_t bytes) { held_ -= std::min(held_, bytes); }
 void BuildBudget::SetLayoutWeights(const LayoutWeights& weights) {
   layout_[static_cast<size_t>(LaidOut::kEvent)] = weights.event;
   layout_[static_cast<size_t>(LaidOut::kNote)] = weights.note;
+  layout_[static_cast<size_t>(LaidOut::kMark)] = weights.mark;
   layout_[static_cast<size_t>(LaidOut::kLine)] = weights.line;
   layout_[static_cast<size_t>(LaidOut::kSystem)] = weights.system;
   layout_[static_cast<size_t>(LaidOut::kSection)] = weights.section;

@@ -26,13 +26,14 @@ namespace vornel {
 inline constexpr std::string_view kOverBudgetText = "The file is too large to read";
 
 // The objects of a score that are laid out after an import, each with a layout weight of its own.
-enum class LaidOut : uint8_t { kNothing, kEvent, kNote, kLine, kSystem, kSection };
-inline constexpr size_t kLaidOutKinds = 6;
+enum class LaidOut : uint8_t { kNothing, kEvent, kNote, kMark, kLine, kSystem, kSection };
+inline constexpr size_t kLaidOutKinds = 7;
 
 // What laying out one object of each kind costs, in bytes of the budget.
 struct LayoutWeights {
   uint64_t event = 0;    // an event of a voice (a chord, a rest, a bar line)
   uint64_t note = 0;     // a note of a chord
+  uint64_t mark = 0;     // a meta-event of a chord (its words, a sign)
   uint64_t line = 0;     // an instrument's line in one system
   uint64_t system = 0;   // a system
   uint64_t section = 0;  // a section, with its pages and headings
