@@ -3,9 +3,11 @@
 of printed lute books (pavans and galliards in strains, almains, corants, jigs, fantasias), to
 try the page layout of long collections on.
 
-    scripts/make_lute_book.py OUT.tab [--pieces 70] [--seed 1]
+    scripts/make_lute_book.py OUT.tab [--pieces 70] [--seed 1] [--meter-changes]
 
-The same seed writes the same file.
+The same seed writes the same file. With --meter-changes some pieces change their meter inside
+(a strain in triple time, a proportion of a few bars and back): the meter line stands after a
+bar line, before the bar line that closes the bar before it, or between two chords.
 """
 
 import argparse
@@ -73,17 +75,62 @@ def bar(rng, meter, previous_flag):
     return lines, previous_flag
 
 
-def piece(rng, number):
+# The meter a change turns to from each meter, with the line that writes it.
+CHANGES = {"C": [("S3-2", "S3"), ("S3-2", "S3-2"), ("S3-4", "S3")], "S3-2": [("C", "C")], "S3-4": [("C", "c")],
+           "S6-8": [("C", "C")]}
+
+
+def meter_line(rng, meter):
+    """The line that writes a meter: the piece's own form, or a plain sign for it."""
+    return {"C": rng.choice(["C", "c", "Sc"]), "S3-2": "S3", "S3-4": "S3-4", "S6-8": "S6-8"}[meter]
+
+
+def change_at(rng, out, line):
+    """Puts a meter line where sources write it: after the bar line just written (most often),
+    before it, or (seldom) after the first chord of the next bar, where it still counts for that
+    bar's chords."""
+    where = rng.random()
+    if where < 0.7:
+        out.append(line)
+    elif where < 0.9:
+        out.insert(len(out) - 1, line)
+    else:
+        return line
+    return None
+
+
+def piece(rng, number, changes=False):
     name, meter, (lower, upper), strains = rng.choice(KINDS)
     out = ["", "{%s %d/%s}" % (name, number, rng.choice(COMPOSERS)), "", meter, "b"]
     flag = None
+    home = meter
+    # A piece that changes: a strain in another meter, or a few bars of a proportion and back.
+    changing = changes and rng.random() < 0.5
     for strain in range(strains):
-        for _ in range(rng.randint(lower, upper)):
+        bars = rng.randint(lower, upper)
+        turns = {}
+        if changing and (strains == 1 or strain > 0):
+            to, line = rng.choice(CHANGES[home])
+            first = rng.randint(1, max(bars - 4, 1)) if strains == 1 else 0
+            turns[first] = (to, line)
+            if strains == 1 or rng.random() < 0.5:
+                turns[min(first + rng.randint(2, 6), bars - 1)] = (home, meter_line(rng, home))
+        pending = None
+        for k in range(bars):
+            if k in turns and turns[k][0] != meter:
+                meter = turns[k][0]
+                pending = change_at(rng, out, turns[k][1])
             lines, flag = bar(rng, meter, flag)
+            if pending is not None:
+                lines.insert(1, pending)
+                pending = None
             out.extend(lines)
             out.append("b")
         if strain + 1 < strains:
             out[-1] = "bb"
+            if meter != home:
+                meter = home
+                out.append(meter_line(rng, home))
     out[-1] = "B"
     return out
 
@@ -93,11 +140,12 @@ def main():
     parser.add_argument("out")
     parser.add_argument("--pieces", type=int, default=70)
     parser.add_argument("--seed", type=int, default=1)
+    parser.add_argument("--meter-changes", action="store_true")
     args = parser.parse_args()
     rng = random.Random(args.seed)
     lines = ["-b", "-f"]
     for number in range(1, args.pieces + 1):
-        lines.extend(piece(rng, number))
+        lines.extend(piece(rng, number, args.meter_changes))
     lines.append("e")
     with open(args.out, "w", encoding="ascii") as out:
         out.write("\n".join(lines) + "\n")

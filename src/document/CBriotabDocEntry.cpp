@@ -65,28 +65,19 @@ void ToggleStyle(nChord& c, uint16_t value) {
 
 }  // namespace
 
-CBriotabDoc::ChordRun CBriotabDoc::GetSelectedChords(const Rect& selection, const DrawnFrames& frames,
-                                                     const DrawnColumns* drawn) const {
+CBriotabDoc::ChordRun CBriotabDoc::GetSelectedChords(const Rect& selection, const DrawnColumns& drawn) const {
   ChordRun run;
   CInstrument* line = GetActiveInstrument();
   if (line == nullptr) return run;
   run.voice = &line->GetSelectedVoice();
   const CClef* stave = line->GetCurrentStave();
-  const StaveFrame& frame = frames.FrameOf(*stave);
-  const int64_t w = frame.columnWidth;
-  if (!selection.IsEmpty() && w > 0 && selection.right > selection.left) {
-    // The column under the left edge (a third of a column in) and the columns to the one under
-    // the right edge (a third of a column back), where the drawing put them.
+  if (!selection.IsEmpty()) {
+    // The chords whose columns the drawing put inside the band: the columns that drew it.
     const int32_t voiceIndex = line->selectedVoice != 0 ? 1 : 0;
-    const auto columnAt = [&](int64_t x) {
-      const int64_t placed = drawn != nullptr ? drawn->ColumnAt(*stave, voiceIndex, *run.voice, x) : -1;
-      return placed >= 0 ? placed : std::max<int64_t>((x - frame.area.left) / w, 0);
-    };
-    const int64_t first = columnAt(int64_t{selection.left} + w / 3);
-    const int64_t count = columnAt(int64_t{selection.right} - w / 3) - first + 1;
-    if (count > 0 && static_cast<size_t>(first) < run.voice->size()) {
-      run.first = static_cast<size_t>(first);
-      run.count = std::min(static_cast<size_t>(count), run.voice->size() - run.first);
+    const DrawnColumns::Run inside = drawn.ColumnsWithin(*stave, voiceIndex, *run.voice, selection.left, selection.right);
+    if (inside.count > 0) {
+      run.first = inside.first;
+      run.count = inside.count;
       return run;
     }
   }
@@ -186,13 +177,19 @@ nChord* CBriotabDoc::InputFret(char key, uint16_t rhythmWord, bool clear, const 
   return chord;
 }
 
-nChord* CBriotabDoc::InputFretAtEnd(char key, uint16_t rhythmWord, bool clear, const DrawnFrames& frames) {
+nChord* CBriotabDoc::InputFretAtEnd(char key, uint16_t rhythmWord, bool clear, const DrawnFrames& frames,
+                                    const DrawnColumns* drawn) {
   CInstrument* line = GetActiveInstrument();
   if (line == nullptr) return nullptr;
   SaveActivePageSnapshot(true);
   const size_t before = line->GetSelectedVoice().size();
+  const bool rested = line->RestUpToCursor(drawn);
   nChord* chord = line->InputKeyAtCursor(key, rhythmWord, clear, frames);
-  if (chord == nullptr) return nullptr;
+  if (chord == nullptr) {
+    // The rests up to the cursor's time stay, the time the letter was typed at.
+    if (rested) NotifyChanged(RebarActive(*this));
+    return nullptr;
+  }
   const size_t entered = line->GetSelectedVoice().size();
   int hint = RebarActive(*this);
   // No bar line came or went: the chord alone changed, as a fret typed elsewhere changes it.
@@ -283,8 +280,8 @@ int CBriotabDoc::InsertForcedBarline(uint16_t code) {
   return 1;
 }
 
-int CBriotabDoc::CutSelection(const Rect& selection, const DrawnFrames& frames) {
-  const ChordRun run = GetSelectedChords(selection, frames);
+int CBriotabDoc::CutSelection(const Rect& selection, const DrawnColumns& drawn) {
+  const ChordRun run = GetSelectedChords(selection, drawn);
   if (run.voice == nullptr || run.count == 0) return 0;
   SaveSnapshot();
   run.voice->RemoveEvents(run.first, run.count, true);
@@ -306,24 +303,24 @@ void CBriotabDoc::PasteChords(const nChordArray& clipboard) {
   SetModifiedFlag(true);
 }
 
-void CBriotabDoc::ApplyFlagToSelection(const Rect& selection, const DrawnFrames& frames, int value, int kind) {
-  const ChordRun run = GetSelectedChords(selection, frames);
+void CBriotabDoc::ApplyFlagToSelection(const Rect& selection, const DrawnColumns& drawn, int value, int kind) {
+  const ChordRun run = GetSelectedChords(selection, drawn);
   if (run.voice == nullptr || run.count == 0) return;
   SaveSnapshot();
   run.voice->SetRhythm(run.first, run.count, value, kind);
   NotifyChanged(RebarKeepingBarsFull(*this));
 }
 
-void CBriotabDoc::DotSelection(const Rect& selection, const DrawnFrames& frames) {
-  const ChordRun run = GetSelectedChords(selection, frames);
+void CBriotabDoc::DotSelection(const Rect& selection, const DrawnColumns& drawn) {
+  const ChordRun run = GetSelectedChords(selection, drawn);
   if (run.voice == nullptr || run.count == 0) return;
   SaveSnapshot();
   run.voice->DotPairs(run.first, run.count, true);
   NotifyChanged(RebarKeepingBarsFull(*this));
 }
 
-void CBriotabDoc::ClearRests(const Rect& selection, const DrawnFrames& frames) {
-  const ChordRun run = GetSelectedChords(selection, frames);
+void CBriotabDoc::ClearRests(const Rect& selection, const DrawnColumns& drawn) {
+  const ChordRun run = GetSelectedChords(selection, drawn);
   if (run.voice == nullptr || run.count == 0) return;
   SaveSnapshot();
   run.voice->RemoveEmptyChords(run.first, run.count);
@@ -331,9 +328,9 @@ void CBriotabDoc::ClearRests(const Rect& selection, const DrawnFrames& frames) {
   NotifyChanged(kHintRepaintAll);
 }
 
-void CBriotabDoc::ScaleFlagValues(bool halve, const Rect& selection, const DrawnFrames& frames) {
+void CBriotabDoc::ScaleFlagValues(bool halve, const Rect& selection, const DrawnColumns& drawn) {
   if (!selection.IsEmpty()) {
-    const ChordRun run = GetSelectedChords(selection, frames);
+    const ChordRun run = GetSelectedChords(selection, drawn);
     if (run.voice == nullptr || run.count == 0) return;
     SaveSnapshot();
     run.voice->ScaleRhythm(run.first, run.count, halve);
@@ -610,10 +607,10 @@ int CBriotabDoc::ToggleBarNumberValue() {
   return 1;
 }
 
-int CBriotabDoc::MoveNotesToAdjacentString(int direction, const Rect& selection, const DrawnFrames& frames) {
+int CBriotabDoc::MoveNotesToAdjacentString(int direction, const Rect& selection, const DrawnColumns& drawn) {
   CInstrument* line = GetActiveInstrument();
   if (line == nullptr || !line->GetCurrentStave()->IsTablature() || line->definition == nullptr) return 0;
-  const ChordRun run = GetSelectedChords(selection, frames);
+  const ChordRun run = GetSelectedChords(selection, drawn);
   if (run.count == 0) return 0;
   SaveSnapshot();
   if (run.voice->MoveNotesToAdjacentString(run.first, run.count, direction, line->definition->tabInstrument) == 0) {
@@ -623,10 +620,10 @@ int CBriotabDoc::MoveNotesToAdjacentString(int direction, const Rect& selection,
   return 1;
 }
 
-int CBriotabDoc::TransposeSelection(bool intervals, const Rect& selection, const DrawnFrames& frames) {
+int CBriotabDoc::TransposeSelection(bool intervals, const Rect& selection, const DrawnColumns& drawn) {
   CInstrument* line = GetActiveInstrument();
   if (line == nullptr || line->definition == nullptr) return 0;
-  const ChordRun run = GetSelectedChords(selection, frames);
+  const ChordRun run = GetSelectedChords(selection, drawn);
   if (run.count == 0) return 0;
   const std::optional<TransposeChoice> choice = EntryFormsInForce().Transpose();
   if (!choice) return 0;
@@ -642,10 +639,10 @@ int CBriotabDoc::TransposeSelection(bool intervals, const Rect& selection, const
   return 1;
 }
 
-int CBriotabDoc::TransformSelection(const Rect& selection, const DrawnFrames& frames, nChordArray& clipboard) {
+int CBriotabDoc::TransformSelection(const Rect& selection, const DrawnColumns& drawn, nChordArray& clipboard) {
   CInstrument* line = GetActiveInstrument();
   if (line == nullptr || line->definition == nullptr) return 0;
-  const ChordRun run = GetSelectedChords(selection, frames);
+  const ChordRun run = GetSelectedChords(selection, drawn);
   if (run.count == 0) return 0;
   clipboard.CopyRange(*run.voice, run.first, run.count);
   const std::optional<std::vector<ChordOperation>> stages = EntryFormsInForce().Transformations(static_cast<int>(run.count));

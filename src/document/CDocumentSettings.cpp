@@ -180,8 +180,6 @@ bool CDocumentSettings::TitlePageFollowsBook(std::string_view oldTitle, std::str
     own = book;
     changed = true;
   }
-  // A word of 0 prints no title page: the metadata bit alone must not make one.
-  if (changed && (titlePage.printTitlepage & 1) != 0) titlePage.printTitlepage |= CTitlePage::kExcludeMetadataBit;
   return changed;
 }
 
@@ -190,12 +188,6 @@ void CDocumentSettings::TitlePagePrintChanged(int32_t previousWord) {
   const std::string& title = Text(kTitle).text;
   const std::string& author = Text(kAuthor).text;
   TitlePageFollowsBook(title, author);
-  const auto holds = [this](TextIndex book, CTitlePage::TextIndex own) {
-    return !Text(book).text.empty() && titlePage.Text(own).text == Text(book).text;
-  };
-  if (holds(kTitle, CTitlePage::kTitle) || holds(kAuthor, CTitlePage::kAuthor)) {
-    titlePage.printTitlepage |= CTitlePage::kExcludeMetadataBit;
-  }
 }
 
 void CDocumentSettings::CopyFormatFrom(const CDocumentSettings& other) {

@@ -112,17 +112,16 @@ class CDocumentSettings {
   // the page settings from `other` (applying a template).
   void CopyFormatFrom(const CDocumentSettings& other);
   // A new document's title page: set as a title page reads, with the book's title and author
-  // as its own title and author where it has none; a printed title page then leaves the
-  // document's texts off, so that the title and author stand on it once.
+  // as its own title and author where it has none (the title page then prints them once, in
+  // its own place, and the document's other texts as they are).
   void SetUpNewTitlePage();
   // After the book's title or author was edited from `oldTitle` and `oldAuthor`: the title
   // page's own title and author follow the book's where they are empty or still the book's
-  // old text. When one changed and the title page prints, the document's texts are left off
-  // it. True when one changed.
+  // old text. True when one changed. No print option changes: what the title page leaves off
+  // is the user's choice alone ("Exclude document metadata").
   bool TitlePageFollowsBook(std::string_view oldTitle, std::string_view oldAuthor);
   // After the title page's print word changed from `previousWord`: a title page turned on to
-  // print takes the book's title and author where it has none, and while it holds them leaves
-  // the document's texts off, so that they stand on it once, large and centred.
+  // print takes the book's title and author where it has none.
   void TitlePagePrintChanged(int32_t previousWord);
 
  private:

@@ -37,6 +37,20 @@ std::unique_ptr<CSystemArray> SectionWizard::BuildSection(CBriotabDoc& doc) {
   return SectionWith(*active->definitions.at(0));
 }
 
+void SectionProposal::ApplyTo(CSystemArray& section) const {
+  if (!name.empty()) section.Title().text = name;
+  if (HasMeter()) {
+    section.numerator = numerator;
+    section.denominator = denominator;
+  }
+}
+
+std::unique_ptr<CSystemArray> SectionWizard::BuildProposedSection(CBriotabDoc& doc, const SectionProposal& proposal) {
+  std::unique_ptr<CSystemArray> section = BuildSection(doc);
+  if (section != nullptr) proposal.ApplyTo(*section);
+  return section;
+}
+
 FixedSectionWizard::FixedSectionWizard(const CInstrumentDlg& definition) : definition_(definition.Clone()) {}
 
 FixedSectionWizard::~FixedSectionWizard() = default;
@@ -48,18 +62,39 @@ ImportSectionWizard::ImportSectionWizard()
 
 ImportSectionWizard::~ImportSectionWizard() = default;
 
-std::unique_ptr<CSystemArray> ImportSectionWizard::BuildSection(CBriotabDoc& doc) {
+std::unique_ptr<CSystemArray> ImportSectionWizard::BuildSection(CBriotabDoc& doc) { return Answer(doc, nullptr); }
+
+std::unique_ptr<CSystemArray> ImportSectionWizard::BuildProposedSection(CBriotabDoc& doc,
+                                                                        const SectionProposal& proposal) {
+  return Answer(doc, &proposal);
+}
+
+std::unique_ptr<CSystemArray> ImportSectionWizard::Answer(CBriotabDoc& doc, const SectionProposal* proposal) {
   if (cancelled_) return nullptr;
   if (answer_ == nullptr) {
-    answer_ = asked_.BuildSection(doc);
+    answer_ = proposal != nullptr ? asked_.BuildProposedSection(doc, *proposal) : asked_.BuildSection(doc);
     if (answer_ == nullptr) {
       cancelled_ = true;
       return nullptr;
     }
     copies_ = std::make_unique<SectionCopies>(*answer_);
+    if (proposal != nullptr && proposal->HasMeter() &&
+        (answer_->numerator != proposal->numerator || answer_->denominator != proposal->denominator)) {
+      chosenMeter_.emplace(answer_->numerator, answer_->denominator);
+    }
+    // The answer itself stays as it was built: each section is a copy of it.
+    return copies_->Copy();
   }
-  // The answer itself stays as it was built: each section is a copy of it.
-  return copies_->Copy();
+  std::unique_ptr<CSystemArray> section = copies_->Copy();
+  if (proposal != nullptr) {
+    // Each later piece has its own name, and its own meter unless the user chose one.
+    section->Title().text = proposal->name;
+    if (!chosenMeter_ && proposal->HasMeter()) {
+      section->numerator = proposal->numerator;
+      section->denominator = proposal->denominator;
+    }
+  }
+  return section;
 }
 
 SectionWizard& SectionWizards() { return g_wizard.Get(); }
@@ -68,8 +103,9 @@ ScopedSectionWizard::ScopedSectionWizard(SectionWizard& wizard) : previous_(g_wi
 
 ScopedSectionWizard::~ScopedSectionWizard() { g_wizard.Exchange(previous_); }
 
-CSystemArray* AddSectionWithWizard(CBriotabDoc& doc) {
-  std::unique_ptr<CSystemArray> section = SectionWizards().BuildSection(doc);
+CSystemArray* AddSectionWithWizard(CBriotabDoc& doc, const SectionProposal* proposal) {
+  std::unique_ptr<CSystemArray> section =
+      proposal != nullptr ? SectionWizards().BuildProposedSection(doc, *proposal) : SectionWizards().BuildSection(doc);
   if (section == nullptr) return nullptr;
   section->stavesPerPage = std::max<int32_t>(static_cast<int32_t>(doc.settings.pageSettings.systemsPerPage), 1);
   section->RecalculateSection(false);

@@ -194,6 +194,36 @@ TEST(HtmlPageTest, GroupPageMatchesTheGoldenPage) {
   ExpectGoldenAt("tests/document/golden/group.html", ReadText(dir.File("group.html")));
 }
 
+// The page names each section's meter as its music writes it: the time signature the music
+// opens with, else the section's own setting (4/4 here, as an import leaves it); a change after
+// the first chord does not open the music.
+TEST(HtmlPageTest, NamesEachSectionsMeterAsItsMusicWritesIt) {
+  auto doc = std::make_unique<CVornelTabDoc>();
+  for (const int opening : {0, 1, 2}) {
+    doc->sections.push_back(std::make_unique<CSystemArray>());
+    CSystemArray& section = *doc->sections.at(doc->sections.size() - 1);
+    section.numerator = 4;
+    section.denominator = 4;
+    nChordArray& voice = section.System(0)->Line(0)->firstVoice;
+    if (opening == 0) voice.AppendTimeSignature(3, 4);
+    voice.push_back(testing::MarkedChord(3, {67}));
+    if (opening == 1) voice.AppendTimeSignature(3, 2);
+  }
+  XMLWriter index;
+  ASSERT_TRUE(WriteDocumentIndex(index, *doc, "/m", "corants.btxml"));
+  TempDir dir;
+  ASSERT_TRUE(SaveDocumentHtmlPage(index, dir.File("page.html"), "http://example.org/lute"));
+  const std::string page = ReadText(dir.File("page.html"));
+  std::vector<std::string> meters;
+  const std::string mark = "class=\"signature\">";
+  for (size_t at = page.find(mark); at != std::string::npos; at = page.find(mark, at + 1)) {
+    meters.push_back(page.substr(at + mark.size(), page.find('<', at) - at - mark.size()));
+  }
+  EXPECT_EQ(meters, (std::vector<std::string>{"3/4", "4/4", "4/4"}));
+  // The section's setting is the document's own, unchanged.
+  EXPECT_EQ(doc->sections.at(0)->numerator, 4);
+}
+
 TEST(HtmlPageTest, UnwritablePageIsRefused) {
   tinyxml2::XMLDocument group;
   group.Parse("<DocumentGroup/>");

@@ -243,22 +243,57 @@ TEST_F(TabImportTest, MeterLines) {
   struct Case {
     std::string line;
     Lines meters;
+    // What the warning names of the line; empty where it names nothing.
+    std::string named = {};
   };
   // The sign the line writes is the one shown: the common-time sign for "C", "c", "Sc" and
-  // "SC", a lone figure alone; the value counted is the line's.
-  for (const Case& c : {Case{"S34", {"3/4"}}, Case{"S3/4", {"3/4"}}, Case{"S3/2", {"3/2"}}, Case{"S32", {}},
-                        Case{"C", {"4/4 C"}}, Case{"c", {"4/4 C"}}, Case{"Sc", {"4/4 C"}}, Case{"SC", {"4/4 C"}},
-                        Case{"Sc  ", {"4/4 C"}}, Case{"S", {"4/4"}}, Case{"C3", {"3/4"}}, Case{"S3", {"3/4 figure"}},
-                        Case{"S6/8", {"6/8"}}, Case{"S12/8", {"12/8"}}, Case{"S2", {"2/4 figure"}}, Case{"S99/4", {}},
-                        Case{"S3/5", {}}, Case{"S3/0", {}}}) {
+  // "SC", a lone figure alone; the value counted is the line's. What the line writes after its
+  // sign that the page cannot show, and a line that counts nothing, are named.
+  for (const Case& c :
+       {Case{"S34", {"3/4"}}, Case{"S3/4", {"3/4"}}, Case{"S3/2", {"3/2"}}, Case{"S3-2", {"3/2"}},
+        Case{"S32", {}, "\"S32\" is passed over: it counts no meter"}, Case{"C", {"4/4 C"}}, Case{"c", {"4/4 C"}},
+        Case{"Sc", {"4/4 C"}}, Case{"SC", {"4/4 C"}}, Case{"Sc  ", {"4/4 C"}}, Case{"S", {"4/4"}},
+        Case{"C3", {"3/4"}, "\"C3\" is shown as 3/4 and counted as 3/4: the common-time sign and \"3\" after it are"},
+        Case{"S3", {"3/4 figure"}}, Case{"S6/8", {"6/8"}}, Case{"S12/8", {"12/8"}}, Case{"S2", {"2/4 figure"}},
+        Case{"S99/4", {}, "\"S99/4\" is passed over"}, Case{"S3/5", {}, "passed over"}, Case{"S3/0", {}, "passed over"},
+        // The forms sources also write: a mark, a second figure or a proportion after the sign.
+        Case{"S3Q", {"3/4 figure"}, "\"S3Q\" is shown as 3 and counted as 3/4: \"Q\" after the sign is not shown"},
+        Case{"Sc2", {"4/4 C"}, "\"Sc2\" is shown as C and counted as 4/4: \"2\" after the sign is not shown"},
+        Case{"Sc3", {"4/4 C"}, "\"3\" after the sign is not shown"},
+        Case{"SC3-2", {"4/4 C"}, "\"SC3-2\" is shown as C and counted as 4/4: \"3-2\" after the sign is not shown"},
+        Case{"ScX", {"4/4 C"}, "\"X\" after the sign is not shown"},
+        Case{"S3c1", {"3/1 figure"}, "\"S3c1\" is shown as 3 and counted as 3/1: \"c1\" after the sign is not shown"},
+        Case{"S3 2", {"3/2"}}}) {
     SCOPED_TRACE(c.line);
+    std::ostringstream warnings;
+    ScopedImportWarnings scope(warnings);
     ASSERT_EQ(Read("b\n1a\nb\n" + c.line + "\n1a\nb\n"), 1);
     Lines meters;
     for (const std::string& e : Describe(raw.at(0))) {
       if (e.find('/') != std::string::npos) meters.push_back(e);
     }
     EXPECT_EQ(meters, c.meters);
+    if (c.named.empty()) {
+      EXPECT_EQ(warnings.str(), "");
+    } else {
+      EXPECT_NE(warnings.str().find("line 4: the meter line " + (c.named.front() == '"' ? "" : std::string("\"") + c.line + "\" ")),
+                std::string::npos) << warnings.str();
+      EXPECT_NE(warnings.str().find(c.named), std::string::npos) << warnings.str();
+    }
+    // The chord after the line is read whatever the line gives.
+    EXPECT_EQ(ChordsRead().back(), "3:0@67 M2");
   }
+}
+
+TEST_F(TabImportTest, AChordWrittenOnAMeterLineIsRead) {
+  std::ostringstream warnings;
+  ScopedImportWarnings scope(warnings);
+  // A volta opening with its meter and first chord on one line, the flag after the sign; and a
+  // chord with a blank for its flag after a lone figure.
+  ASSERT_EQ(Read("b\n2a\nb\nSc2ha g a\nxc\nb\nS3 a\n1c\nb\n"), 1);
+  EXPECT_EQ(ChordsRead(), (Lines{"4:0@67 M2", "4/4 C", "4:0@74,1@62,3@59,5@43 M2", "4:0@69", "3/4 figure", "4:0@67",
+                                 "3:0@69 M2"}));
+  EXPECT_EQ(warnings.str(), "");
 }
 
 TEST_F(TabImportTest, AMeterLineTheDetectionFindsStandsWhereTheFileHasIt) {
@@ -758,6 +793,22 @@ TEST_F(TabImportTest, SettingLinesAreNamedNotRead) {
             "settings hold\n");
 }
 
+TEST_F(TabImportTest, ATuningLineIsNamedWithTheTuningTheMusicIsReadIn) {
+  std::ostringstream warnings;
+  ScopedImportWarnings scope(warnings);
+  // Other option lines say nothing; the tuning named is the instrument's with the course a
+  // bourdon of the piece added.
+  ASSERT_EQ(Read("-b\n-tuning d-minor\n-f\nb\n1a\nb\n1-------5\nb\n"), 1);
+  const std::string said = warnings.str();
+  EXPECT_NE(said.find("warning: test.tab: line 2: \"-tuning d-minor\" sets the source's tuning (d-minor), which is not "
+                      "read: the music is read in the tuning of its instrument, G4 D4 A3 F3 C3 G2 F2 E2 D2 C2 B1 A1, and sounds "
+                      "as that tuning gives it\n"),
+            std::string::npos)
+      << said;
+  EXPECT_EQ(said.find("-b"), std::string::npos);
+  EXPECT_EQ(said.find("-f"), std::string::npos);
+}
+
 TEST(LineCounterTest, CountsFromTheLastPlaceAskedEitherWay) {
   const std::string_view text = "a\r\nb\rc\nd\r\n\r\ne\r";
   LineCounter counter;
@@ -879,7 +930,7 @@ TEST_F(TabImportTest, HostileLines) {
     }
   }
   Read(cases[6].text);
-  EXPECT_EQ(ChordsRead(), (Lines{"4/4", "9/4 figure", "4/4"}));
+  EXPECT_EQ(ChordsRead(), (Lines{"4/4", "9/4 figure", "4/4 C"}));
 }
 
 }  // namespace

@@ -7,6 +7,9 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include <tinyxml2.h>
 
 #include "layout/ExportFixtures.h"
 #include "layout/export/CMusicXMLChordPrinter.h"
@@ -139,6 +142,82 @@ TEST(MusicXmlExport, EachStaffIsAPartOfOneStaff) {
   EXPECT_TRUE(Contains(text, "<instrument-name>Acoustic Guitar</instrument-name>"));
   EXPECT_TRUE(Contains(text, "<movement-title>Suite &lt;1&gt;</movement-title>"));
   EXPECT_TRUE(Contains(text, "Première</credit-words>"));
+}
+
+// The text of each `name` element under `parent`, in order.
+std::vector<std::string> TextsOf(const tinyxml2::XMLElement* parent, const char* name) {
+  std::vector<std::string> texts;
+  for (const auto* e = parent != nullptr ? parent->FirstChildElement(name) : nullptr; e != nullptr;
+       e = e->NextSiblingElement(name)) {
+    texts.push_back(e->GetText() != nullptr ? e->GetText() : "");
+  }
+  return texts;
+}
+
+// A tablature is written as one that readers can set: its staff details give a line and the
+// tuning of each course (the last course the lowest line), and each note the course and fret it
+// stands on; a note that came without a course takes the one the tablature gives its pitch. The
+// instrument's staff of notation writes pitches alone.
+TEST(MusicXmlExport, ATablatureWritesEachNotesCourseAndFret) {
+  auto doc = NewDocument(1);
+  CSystemArray& section = *doc->sections.at(0);
+  section.Definition(0)->ApplyNotationPreset(7);  // a tablature over a G8 staff
+  nChordArray& voice = VoiceOf(*doc, 0);
+  voice.push_back(ChordOf(3, {{69, 0}, {60, 2}}));  // the first course's second fret, the third's third
+  voice.push_back(ChordOf(3));                      // a rest
+  voice.push_back(ChordOf(3, {{55, nNotes::kNoCourse}}));  // G3: the fourth course's second fret
+  const std::string text = *SectionMusicXmlText(*doc, 0, kDate);
+  tinyxml2::XMLDocument read;
+  ASSERT_EQ(read.Parse(text.c_str()), tinyxml2::XML_SUCCESS);
+  const tinyxml2::XMLElement* score = read.FirstChildElement("score-partwise");
+  const tinyxml2::XMLElement* tab = score->FirstChildElement("part");
+  const tinyxml2::XMLElement* measure = tab->FirstChildElement("measure");
+  const tinyxml2::XMLElement* details = measure->FirstChildElement("attributes")->FirstChildElement("staff-details");
+  ASSERT_NE(details, nullptr);
+  EXPECT_EQ(TextsOf(details, "staff-lines"), std::vector<std::string>{"7"});
+  std::vector<std::string> tuning;
+  for (const auto* line = details->FirstChildElement("staff-tuning"); line != nullptr;
+       line = line->NextSiblingElement("staff-tuning")) {
+    tuning.push_back(std::string(line->Attribute("line")) + ":" + TextsOf(line, "tuning-step")[0] +
+                     TextsOf(line, "tuning-octave")[0]);
+  }
+  EXPECT_EQ(tuning, (std::vector<std::string>{"1:F2", "2:G2", "3:C3", "4:F3", "5:A3", "6:D4", "7:G4"}));
+  std::vector<std::string> places;
+  for (const auto* note = measure->FirstChildElement("note"); note != nullptr; note = note->NextSiblingElement("note")) {
+    const auto* technical = note->FirstChildElement("notations") != nullptr
+                                ? note->FirstChildElement("notations")->FirstChildElement("technical")
+                                : nullptr;
+    places.push_back(technical == nullptr ? "-"
+                                          : TextsOf(technical, "string")[0] + "/" + TextsOf(technical, "fret")[0]);
+  }
+  EXPECT_EQ(places, (std::vector<std::string>{"1/2", "3/3", "-", "4/2"}));
+  const tinyxml2::XMLElement* staff = tab->NextSiblingElement("part");
+  ASSERT_NE(staff, nullptr);
+  EXPECT_EQ(std::string(staff->Attribute("id")), "P1-1");
+  tinyxml2::XMLPrinter printed;
+  staff->Accept(&printed);
+  EXPECT_FALSE(Contains(printed.CStr(), "<technical>"));
+  EXPECT_FALSE(Contains(printed.CStr(), "<staff-details>"));
+}
+
+// Each text of the header and of the section is a credit of its own, set where its words say.
+TEST(MusicXmlExport, EachCreditHoldsOneText) {
+  auto doc = NewDocument(1);
+  doc->settings.Text(CDocumentSettings::kComments).text = "For the lute";
+  CSystemArray& section = *doc->sections.at(0);
+  section.Title().text = "Pavana prima";
+  section.Author().text = "A. Newcomer";
+  const std::string text = *SectionMusicXmlText(*doc, 0, kDate);
+  tinyxml2::XMLDocument read;
+  ASSERT_EQ(read.Parse(text.c_str()), tinyxml2::XML_SUCCESS);
+  std::vector<std::string> credits;
+  for (const auto* credit = read.FirstChildElement("score-partwise")->FirstChildElement("credit"); credit != nullptr;
+       credit = credit->NextSiblingElement("credit")) {
+    const std::vector<std::string> words = TextsOf(credit, "credit-words");
+    EXPECT_EQ(words.size(), 1u);
+    if (!words.empty()) credits.push_back(words[0]);
+  }
+  EXPECT_EQ(credits, (std::vector<std::string>{"For the lute", "Pavana prima", "A. Newcomer"}));
 }
 
 // The text between the first "<note>" holding `marker` and its "</note>".

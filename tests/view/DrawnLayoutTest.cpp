@@ -48,6 +48,23 @@ TEST(DrawnLayout, DrawnColumnsMoveTheCaretAndClicks) {
                          Click{219, 2}, Click{220, 3}, Click{259, 3}, Click{260, 4}, Click{300, 5}}) {
     EXPECT_EQ(layout.ColumnAt(stave, 1, voice, c.x), c.column) << c.x;
   }
+  // A band holds the columns whose places it encloses: over 130..190 the second voice's column
+  // 1 alone, where the drawing put it; columns 1 and 2 on the grid of the first, never placed.
+  struct Band {
+    int32_t voice;
+    int64_t left;
+    int64_t right;
+    size_t first;
+    size_t count;
+  };
+  for (const Band& b : {Band{1, 130, 190, 1, 1}, Band{1, 90, 250, 0, 4}, Band{1, 150, 190, 0, 0}, Band{0, 130, 190, 1, 2},
+                        Band{1, 260, 600, 0, 0}}) {
+    const DrawnColumns::Run run = layout.ColumnsWithin(stave, b.voice, voice, b.left, b.right);
+    EXPECT_EQ(run.count, b.count) << b.left;
+    if (b.count > 0) {
+      EXPECT_EQ(run.first, b.first) << b.left;
+    }
+  }
 
   // The first voice was not drawn, and a voice drawn at another length keeps the grid.
   EXPECT_EQ(layout.ColumnShift(stave, 0, voice, 2), 0);

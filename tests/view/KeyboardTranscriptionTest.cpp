@@ -140,6 +140,11 @@ TEST(KeyboardTranscription, EachStaffHoldsItsNotesUntilTheirCourseIsStruckAgain)
       {"a rest where the staff is silent",
        {{3, {{2, 3}}}, {3, {{2, 2}}}, {2, {{1, 2}}}, {kBar, {}}},
        false, "60:q r:q 64:h |", "- - - |"},
+      // C4 and G4 struck together; C4's course is struck again by the bass's B3 on the third
+      // beat, G4's only on the fourth: C4 ends there, held in the second voice under G4.
+      {"a note ends when its course is struck again while the others ring on",
+       {{3, {{0, 0}, {2, 3}}}, {3, {{4, 0}}}, {3, {{2, 2}}}, {3, {{0, 2}}}, {kBar, {}}},
+       false, "67:h. - - 69:q |", "60:h - - - |"},
       // Eighths beamed by the beat: high groups turn their stems down, a low one up again.
       {"stems by the notes' place",
        {{4, {{0, 9}}}, {4, {{0, 7}}, 1}, {4, {{0, 5}}}, {4, {{0, 4}}, 1}, {2, {{0, 0}}}, {kBar, {}}},

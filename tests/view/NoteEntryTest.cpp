@@ -1306,7 +1306,7 @@ TEST(NoteEntryTest, RhythmCommandsOnASelectionKeepEveryBarFull) {
     const Rect line = rig.view.LineRect();
     rig.view.State().selection = {x(c.first) - w / 4, line.top, x(c.last) + w / 2, line.bottom};
     rig.Stave().cursorColumn = static_cast<int32_t>(chords[c.first]);
-    const CBriotabDoc::ChordRun run = rig.doc->GetSelectedChords(rig.view.GetSelectionRect(), rig.view.Layout(), &rig.view.Layout());
+    const CBriotabDoc::ChordRun run = rig.doc->GetSelectedChords(rig.view.GetSelectionRect(), rig.view.Layout());
     ASSERT_EQ(run.first, chords[c.first]);
     ASSERT_EQ(run.count, chords[c.last] - chords[c.first] + 1);
     const size_t steps = rig.doc->undoStack.size();

@@ -26,6 +26,16 @@ int32_t ColumnX(ViewRig& rig, size_t column) {
   return static_cast<int32_t>(rig.view.Layout().LastPlaces(rig.Stave()).chordPositions.at(column));
 }
 
+// Where a selection of columns `first` to `last` is drawn: a third of a column width out from
+// their places, stopping short of half way to the columns beside them.
+int32_t BandLeft(ViewRig& rig, size_t first) {
+  const int32_t reach = rig.Frame().columnWidth / 3;
+  return ColumnX(rig, first) - (first > 0 ? std::min(reach, (ColumnX(rig, first) - ColumnX(rig, first - 1)) / 2) : reach);
+}
+int32_t BandRight(ViewRig& rig, size_t last) {
+  return ColumnX(rig, last) + std::min(rig.Frame().columnWidth / 3, (ColumnX(rig, last + 1) - ColumnX(rig, last) - 1) / 2);
+}
+
 TEST(ScoreViewMouse, SelectionSnapsToChordColumns) {
   ViewRig rig(ViewDocument(1, 4, 4));
   const Rect line = rig.view.LineRect();
@@ -45,10 +55,10 @@ TEST(ScoreViewMouse, SelectionSnapsToChordColumns) {
   };
   const Case cases[] = {
       {"narrower than half a column", L + 10, L + 10 + w / 2 - 1, 0, 0},
-      {"left edge a quarter into a column", X(1) + D(1) / 4, X(3) + D(3) / 2, X(1) - w / 3, X(3) + w / 3},
-      {"left edge three quarters in", X(1) + 3 * D(1) / 4, X(3) + D(3) / 2, X(2) - w / 3, X(3) + w / 3},
-      {"left edge half way goes right", X(1) + (D(1) + 1) / 2, X(2) + D(2) / 2, X(2) - w / 3, X(2) + w / 3},
-      {"the line's left edge keeps it", L, X(1), L, X(1) + w / 3},
+      {"left edge a quarter into a column", X(1) + D(1) / 4, X(3) + D(3) / 2, BandLeft(rig, 1), BandRight(rig, 3)},
+      {"left edge three quarters in", X(1) + 3 * D(1) / 4, X(3) + D(3) / 2, BandLeft(rig, 2), BandRight(rig, 3)},
+      {"left edge half way goes right", X(1) + (D(1) + 1) / 2, X(2) + D(2) / 2, BandLeft(rig, 2), BandRight(rig, 2)},
+      {"the line's left edge keeps it", L, X(1), L, BandRight(rig, 1)},
   };
   for (const Case& c : cases) {
     rig.view.State().selection = {c.left, line.top, c.right, line.bottom};
@@ -66,7 +76,6 @@ TEST(ScoreViewMouse, SelectionSnapsToChordColumns) {
 TEST(ScoreViewMouse, RubberBandBecomesTheSelection) {
   ViewRig rig(ViewDocument(1, 4, 4));
   const Rect line = rig.view.LineRect();
-  const int32_t w = rig.Frame().columnWidth;
   const Point from{ColumnX(rig, 1) + 2, line.top - 5};
   const Point to{ColumnX(rig, 4) + 2, line.bottom + 5};
   rig.view.OnLButtonDown(Left(from));
@@ -75,8 +84,9 @@ TEST(ScoreViewMouse, RubberBandBecomesTheSelection) {
   EXPECT_NE(rig.Draw().find("Rectangle"), std::string::npos);
   rig.view.OnLButtonUp(Left(to));
   EXPECT_FALSE(rig.view.Band().has_value());
-  EXPECT_EQ(rig.view.State().selection,
-            (Rect{ColumnX(rig, 1) - w / 3, line.top - 12, ColumnX(rig, 4) + w / 3, line.bottom + 12}));
+  EXPECT_EQ(rig.view.State().selection, (Rect{BandLeft(rig, 1), line.top - 12, BandRight(rig, 4), line.bottom + 12}));
+  // Snapped, it stands: asked again, it is what was drawn, over the same columns.
+  EXPECT_EQ(rig.view.GetSelectionRect(), rig.view.State().selection);
 
   // A band that misses the active line leaves the selection alone (here: none after the
   // click that started it).
@@ -100,13 +110,14 @@ TEST(ScoreViewMouse, TheSelectionFollowsTheZoom) {
     rig.Draw();
     const auto columns = [&](int from, int to) {
       const Rect line = rig.view.LineRect();
-      const int32_t w = rig.Frame().columnWidth;
-      return Rect{ColumnX(rig, static_cast<size_t>(from)) - w / 3, line.top - 12,
-                  ColumnX(rig, static_cast<size_t>(to)) + w / 3, line.bottom + 12};
+      return Rect{BandLeft(rig, static_cast<size_t>(from)), line.top - 12, BandRight(rig, static_cast<size_t>(to)),
+                  line.bottom + 12};
     };
     const Rect before = columns(1, 4);
+    // Snapped and kept as the band a drag leaves.
     rig.view.State().selection = {before.left + 4, before.top + 14, before.right - 4, before.bottom - 14};
-    ASSERT_EQ(rig.view.GetSelectionRect(), before) << c.name;
+    rig.view.DrawSelection(true);
+    ASSERT_EQ(rig.view.State().selection, before) << c.name;
     if (c.throughTheDocument) {
       rig.doc->settings.pageSettings.zoom = c.zoom;
       rig.doc->UpdateAllViews(kHintRepaintAll);

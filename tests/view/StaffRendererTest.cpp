@@ -592,25 +592,29 @@ TEST(StaffRenderer, FingeringUnderATablatureKeepsClearOfHeadsStemsAndBeams) {
 }
 
 // The time of a lute piece on the grand staff of "Tablature + grand staff": the tablature's lone
-// "3" over bars of three minims is 3/2 on both staves, its common-time sign the sign.
+// "3" over bars of three minims is 3/2 on both staves, its common-time sign over bars of two
+// crotchets 2/4: the staves write the time the bars hold, kept by a hidden signature or not.
 TEST(StaffRenderer, AGrandStaffWritesTheTimeItsBarsHold) {
   struct Case {
+    int32_t beats;
     uint32_t look;
     int32_t heldBeatType;  // the hidden signature's, 0 for none
+    int code;              // the value of the bar's chords
+    int chords;
     const char* upper;
     const char* lower;
   };
-  for (const Case& c : {Case{CMetaEvent::kTimeNumeratorOnly, 2, "\"3\"", "\"2\""},
-                        Case{CMetaEvent::kTimeNumeratorOnly, 0, "\"3\"", "\"4\""}}) {
-    SCOPED_TRACE(c.heldBeatType);
+  for (const Case& c : {Case{3, CMetaEvent::kTimeNumeratorOnly, 2, 2, 3, "\"3\"", "\"2\""},
+                        Case{3, CMetaEvent::kTimeNumeratorOnly, 0, 3, 3, "\"3\"", "\"4\""},
+                        Case{4, CMetaEvent::kTimeSymbol, 0, 3, 2, "\"2\"", "\"4\""}}) {
+    SCOPED_TRACE(c.upper + std::string("/") + c.lower);
     testing::LineFixture fixture;
     fixture.definition.ApplyNotationPreset(6);
     fixture.line = std::make_unique<CInstrument>(fixture.definition);
     nChordArray& voice = fixture.line->Voice(0);
-    voice.AppendTimeSignature(3, 4)->metaEvents.at(0)->value |= c.look;
+    voice.AppendTimeSignature(c.beats, 4)->metaEvents.at(0)->value |= c.look;
     if (c.heldBeatType != 0) voice.AppendTimeSignature(3, c.heldBeatType)->metaEvents.at(0)->value = 0;
-    const int code = c.heldBeatType == 2 ? 2 : 3;
-    for (int k = 0; k < 3; ++k) voice.push_back(Chord(code, {67, 48}, 0));
+    for (int k = 0; k < c.chords; ++k) voice.push_back(Chord(c.code, {67, 48}, 0));
     voice.push_back(Bar(0x11));
     const std::string log = DrawGrandStaffClearOf(fixture, "staff_time", InkSource::kTimeSignature);
     // Each staff writes the figures one above the other, the upper first.

@@ -6,14 +6,17 @@
 
 #include "document/CBriotabDoc.h"
 #include "document/SectionWizard.h"
+#include "import/tab/TabMeterLines.h"
 #include "import/text/TextImportSupport.h"
 #include "model/instrument/CInstrumentDlg.h"
+#include "model/instrument/nTuning.h"
 #include "model/events/CMetaEvent.h"
 #include "model/score/CSystemArray.h"
 #include "model/voice/TabTextForm.h"
 #include "model/voice/nChordArray.h"
 #include "platform/BuildBudget.h"
 #include "platform/UserPrompts.h"
+#include "platform/text/NumberText.h"
 #include "platform/text/TexAccents.h"
 #include "platform/text/TextConversion.h"
 #include "platform/text/TextEdits.h"
@@ -176,6 +179,34 @@ bool IsSettingLine(std::string_view line) {
   return i == text.size() && line.front() == '$';
 }
 
+// An option line that sets the tuning of the source ("-tuning" and what it sets).
+constexpr std::string_view kTuningOption = "-tuning";
+
+bool IsTuningLine(std::string_view line) {
+  if (line.size() < kTuningOption.size()) return false;
+  for (size_t i = 0; i < kTuningOption.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(line[i])) != kTuningOption[i]) return false;
+  }
+  return line.size() == kTuningOption.size() || line[kTuningOption.size()] == ' ' ||
+         line[kTuningOption.size()] == '\t' || line[kTuningOption.size()] == '=';
+}
+
+// The courses of a tuning, highest first, with the octaves a musician counts (middle C is C4):
+// "G4 D4 A3 F3 C3 G2".
+std::string CourseNames(const nTuning& tuning) {
+  std::string names;
+  for (size_t c = 0; c < tuning.CoursesInUse(); ++c) {
+    const int pitch = tuning.courses[c].pitch + kCoursePitchOffset;
+    if (!names.empty()) names += ' ';
+    const std::string name = GetPitchName(pitch);
+    for (const char ch : std::string_view(name).substr(0, 2)) {
+      if (ch != ' ') names += ch;
+    }
+    names += FormatInt(pitch / 12 - 1);
+  }
+  return names;
+}
+
 }  // namespace
 
 TabImport::TabImport(CBriotabDoc& doc) : CAbcImport(doc) {}
@@ -194,6 +225,8 @@ int TabImport::ReadText(std::string_view bytes, const std::string& path) {
   guessedMeters_ = 0;
   skippedLines_ = 0;
   skippedSettings_ = 0;
+  namedMeterLines_ = 0;
+  tuningLines_.clear();
   firstSkippedText_.clear();
   rhythm_ = kTabStartRhythm;
   keptRhythm_ = kTabStartRhythm;
@@ -214,6 +247,7 @@ int TabImport::ReadText(std::string_view bytes, const std::string& path) {
   failure_.clear();
   const bool read = ReadAllPieces();
   ReportSkippedSettings();
+  ReportTuningLines();
   lines_ = nullptr;
   text_ = {};
   ClearPendingSlur();
@@ -240,8 +274,10 @@ void TabImport::StartVoice() {
 }
 
 void TabImport::ClearPieceTexts() {
-  SetSectionName("");
-  SetSectionAuthor("");
+  if (!keepChoices_) {
+    SetSectionName("");
+    SetSectionAuthor("");
+  }
   pieceHasMusic_ = false;
   pieceBegun_ = false;
   pieceNamed_ = false;
@@ -251,7 +287,14 @@ void TabImport::ClearPieceTexts() {
 
 bool TabImport::ReadAllPieces() {
   const size_t start = lines_->Tell();
+  const int32_t numerator = section_->numerator;
+  const int32_t denominator = section_->denominator;
   if (!DetectMeter()) return false;
+  // A section the wizard answered keeps the meter the user left or chose.
+  if (keepChoices_) {
+    section_->numerator = numerator;
+    section_->denominator = denominator;
+  }
   lines_->Seek(start);
   while (DispatchLine()) {
   }
@@ -328,12 +371,16 @@ bool TabImport::DispatchFromMeter(std::string_view line, size_t offset) {
         lines_->Seek(next);
       }
     }
-    ReadMeterLine(line);
+    ReadMeterLine(line, offset);
     return true;
   }
   const std::string_view content = WithoutLineEnd(line);
   if (IsSettingLine(content)) {
     SkipSetting(content, offset);
+    return true;
+  }
+  if (IsTuningLine(content)) {
+    NameTuningLine(content, offset);
     return true;
   }
   if (first == '{') {
@@ -345,11 +392,7 @@ bool TabImport::DispatchFromMeter(std::string_view line, size_t offset) {
     }
     // The document's heading of a file the TAB export wrote stands above the tuning line.
     if (IsDocumentHeading(offset)) return true;
-    const std::string text = HeadingText(Decode8BitText(content));
-    const size_t slash = text.find('/');
-    Heading parts{std::string(TrimBlanks(std::string_view(text).substr(0, slash))),
-                  slash == std::string::npos ? std::string()
-                                             : std::string(TrimBlanks(std::string_view(text).substr(slash + 1)))};
+    const Heading parts = HeadingOf(content);
     // Blank headings ("{ }") make room; after a piece's end one begins the next, untitled.
     if (parts.name.empty() && parts.source.empty() && !pieceEnded_) {
       pieceHeaded_ = true;
@@ -416,7 +459,7 @@ bool TabImport::ReadHeading(const Heading& heading) {
   }
   ClosePiece();
   FinishSection();
-  if (!StartNextPiece()) return false;
+  if (!StartNextPiece(heading.name)) return false;
   lines_->Seek(resume);
   ApplyHeading(heading);
   return true;
@@ -442,7 +485,7 @@ void TabImport::ApplyHeading(const Heading& heading) {
   // The first name names the piece; the names after it and every source are its author text,
   // which the section heading prints beside the title.
   if (!pieceNamed_ && !heading.name.empty()) {
-    SetSectionName(heading.name);
+    if (!keepChoices_) SetSectionName(heading.name);
     pieceNamed_ = true;
   } else {
     AppendSource(heading.name);
@@ -457,9 +500,17 @@ void TabImport::AppendSource(std::string_view text) {
   author += text;
 }
 
-bool TabImport::StartNextPiece() {
+bool TabImport::StartNextPiece(std::string_view name) {
   ClearPendingSlur();
-  CSystemArray* added = AddSectionWithWizard(doc_);
+  // The wizard proposes what the next piece's reading finds: its name, and the meter its first
+  // bar measures. A piece that no two bar lines measure is read all the same, in 4/4; its music
+  // and what follows are kept.
+  SectionProposal proposal;
+  proposal.name = name.empty() ? NextHeadingName() : std::string(name);
+  const FoundMeter meter = FindMeter();
+  proposal.numerator = meter.found ? meter.numerator : 4;
+  proposal.denominator = meter.found ? meter.denominator : 4;
+  CSystemArray* added = AddSectionWithWizard(doc_, &proposal);
   if (added == nullptr) {
     // The pieces read so far stand; the import ends here.
     wizardCancelled_ = true;
@@ -468,19 +519,75 @@ bool TabImport::StartNextPiece() {
   addedSections_.push_back(added);
   ChargeBuilt(kAddedSectionWeight);
   definitionIndex_ = 0;
+  // The section's name and meter are the wizard's answer: the texts of the piece are read anew.
+  keepChoices_ = false;
   StartVoice();
+  // The warning of a meter not found waits for the piece's end: a piece without notes has no
+  // meter to miss.
+  if (!meter.found) meterGuess_ = meter.failure;
+  return true;
+}
+
+TabImport::Heading TabImport::HeadingOf(std::string_view content) {
+  const std::string text = HeadingText(Decode8BitText(content));
+  const size_t slash = text.find('/');
+  return {std::string(TrimBlanks(std::string_view(text).substr(0, slash))),
+          slash == std::string::npos ? std::string() : std::string(TrimBlanks(std::string_view(text).substr(slash + 1)))};
+}
+
+std::string TabImport::NextHeadingName() {
   const size_t start = lines_->Tell();
-  if (!DetectMeter()) {
-    // A piece that no two bar lines measure is read all the same, in the meter the detection
-    // gives a bar of a length it does not name; its music and what follows are kept. The
-    // warning waits for the piece's end: a piece without notes has no meter to miss.
-    meterGuess_ = failure_;
-    failure_.clear();
-    section_->numerator = 4;
-    section_->denominator = 4;
+  std::string name;
+  for (int i = 0; i < kMeterLookAhead && name.empty(); ++i) {
+    const size_t offset = lines_->Tell();
+    const std::optional<std::string_view> line = lines_->Next(kLineBuffer);
+    if (!line || IsMusicLine(*line)) break;
+    const std::string_view content = WithoutLineEnd(*line);
+    if (content.empty() || content.front() != '{' || IsDocumentHeading(offset)) continue;
+    name = HeadingOf(content).name;
   }
   lines_->Seek(start);
-  return true;
+  return name;
+}
+
+TabImport::FoundMeter TabImport::FindMeter() {
+  const size_t start = lines_->Tell();
+  const int32_t numerator = section_->numerator;
+  const int32_t denominator = section_->denominator;
+  const std::string failure = std::exchange(failure_, {});
+  section_->numerator = 0;
+  section_->denominator = 0;
+  FoundMeter meter;
+  meter.found = DetectMeter();
+  meter.numerator = section_->numerator;
+  meter.denominator = section_->denominator;
+  meter.failure = std::exchange(failure_, failure);
+  section_->numerator = numerator;
+  section_->denominator = denominator;
+  lines_->Seek(start);
+  return meter;
+}
+
+SectionProposal TabImport::ProposalFor(CBriotabDoc& doc, std::string_view bytes) {
+  // A reading of its own, on a section of its own: the document is not touched.
+  TabImport tab(doc);
+  CSystemArray scratch;
+  tab.section_ = &scratch;
+  LineReader lines(bytes, LineEnds::kAny);
+  tab.lines_ = &lines;
+  tab.text_ = bytes;
+  tab.lineCounter_.Reset(bytes);
+  tab.rhythm_ = kTabStartRhythm;
+  SectionProposal proposal;
+  proposal.name = tab.NextHeadingName();
+  const FoundMeter meter = tab.FindMeter();
+  if (meter.found) {
+    proposal.numerator = meter.numerator;
+    proposal.denominator = meter.denominator;
+  }
+  tab.lines_ = nullptr;
+  tab.section_ = nullptr;
+  return proposal;
 }
 
 size_t TabImport::LineAt(size_t offset) const { return lineCounter_.LineAt(offset); }
@@ -593,36 +700,77 @@ bool TabImport::ReadMeterComment(std::string_view line) {
   return true;
 }
 
-void TabImport::ReadMeterLine(std::string_view line) {
-  int64_t numerator = 4;
-  int64_t denominator = 4;
-  if (line.size() > 1 && IsDigit(line[1])) {
-    size_t last = 1;
-    numerator = line[1] - '0';
-    if (line.size() > 2 && IsDigit(line[2])) {
-      const int two = (line[1] - '0') * 10 + (line[2] - '0');
-      if (two == 32) return;
-      numerator = two == 34 ? 3 : two;
-      last = 2;
+void TabImport::ReadMeterLine(std::string_view line, size_t offset) {
+  const std::string_view text = WithoutLineEnd(line);
+  const TabMeterLine meter = ReadTabMeterLine(text);
+  if (!meter.value) {
+    NameMeterLine(text, offset, "is passed over: it counts no meter");
+  } else {
+    const auto [numerator, denominator] = *meter.value;
+    const nChord* before = voice_->empty() ? nullptr : voice_->at(voice_->size() - 1);
+    nChord* change = voice_->AppendTimeSignature(numerator, denominator);
+    // The page shows the sign the line writes: "C", "c", "Sc" and "SC" the common-time sign over
+    // the 4/4 they count; "S" with one figure that figure alone, a proportional sign, over the
+    // value the line counts.
+    const std::string shown = ShownMeterSign(meter);
+    CMetaEvent* signature = change->metaEvents.Find(CMetaEvent::kTimeSignature);
+    if (shown == "C") signature->value |= CMetaEvent::kTimeSymbol;
+    if (meter.sign == TabMeterLine::Sign::kLoneFigure) signature->value |= CMetaEvent::kTimeNumeratorOnly;
+    // A bar line takes the rhythm word of the change that joins it: the bar line's own is kept
+    // (an uncounted bar line stays uncounted).
+    if (before != nullptr && before->IsBarLine()) change->rhythm = before->rhythm;
+    // What the line writes beyond the sign the page shows is named, so that nothing of it is
+    // dropped unsaid.
+    const bool signLost = meter.sign == TabMeterLine::Sign::kCommon && shown != "C";
+    if (!meter.unshown.empty() || signLost) {
+      std::string what = "is shown as " + shown + " and counted as " + FormatInt(numerator) + "/";
+      what += FormatInt(denominator);
+      what += ": ";
+      if (signLost) what += meter.unshown.empty() ? "the common-time sign is" : "the common-time sign and ";
+      if (!meter.unshown.empty()) {
+        what += "\"";
+        what += Decode8BitText(meter.unshown);
+        what += signLost ? "\" after it are" : "\" after the sign is";
+      }
+      what += " not shown";
+      NameMeterLine(text, offset, what);
     }
-    size_t pos = last + 2;
-    if (pos < line.size() && IsDigit(line[pos])) denominator = ReadBoundedNumber(line, pos);
   }
-  if (!IsAcceptedTimeSignature(numerator, denominator)) return;
-  const nChord* before = voice_->empty() ? nullptr : voice_->at(voice_->size() - 1);
-  nChord* meter = voice_->AppendTimeSignature(static_cast<int32_t>(numerator), static_cast<int32_t>(denominator));
-  // The page shows the sign the line writes: "C", "c", "Sc" and "SC" the common-time sign over
-  // the 4/4 they count; "S" with one figure that figure alone, a proportional sign, over the
-  // value the figure counts.
-  const std::string_view sign = TrimBlanks(WithoutLineEnd(line));
-  const bool common = sign == "C" || sign == "c" || sign == "Sc" || sign == "SC";
-  const bool lone = sign.size() == 2 && sign[0] == 'S' && IsDigit(sign[1]);
-  CMetaEvent* signature = meter->metaEvents.Find(CMetaEvent::kTimeSignature);
-  if (common) signature->value |= CMetaEvent::kTimeSymbol;
-  if (lone) signature->value |= CMetaEvent::kTimeNumeratorOnly;
-  // A bar line takes the rhythm word of the change that joins it: the bar line's own is kept
-  // (an uncounted bar line stays uncounted).
-  if (before != nullptr && before->IsBarLine()) meter->rhythm = before->rhythm;
+  // A chord written after the sign is read as the chord line it is.
+  if (!meter.chord.empty()) ReadChordLine(meter.chord, offset);
+}
+
+void TabImport::NameTuningLine(std::string_view line, size_t offset) {
+  if (tuningLines_.size() >= kNamedWarnings) return;
+  tuningLines_.emplace_back(LineAt(offset), std::string(line));
+}
+
+void TabImport::ReportTuningLines() {
+  // Named once the music is read: the courses its bourdons added are part of the tuning it is
+  // read in.
+  for (const auto& [number, line] : tuningLines_) {
+    std::string_view tuning = TrimBlanks(std::string_view(line).substr(kTuningOption.size()));
+    if (!tuning.empty() && tuning.front() == '=') tuning = TrimBlanks(tuning.substr(1));
+    std::string text = "warning: " + source_ + ": line " + std::to_string(number) + ": \"";
+    text += Decode8BitText(line);
+    text += "\" sets the source's tuning";
+    if (!tuning.empty()) {
+      text += " (";
+      text += Decode8BitText(tuning);
+      text += ")";
+    }
+    text += ", which is not read: the music is read in the tuning of its instrument, ";
+    text += CourseNames(definition_->tabInstrument.tuning);
+    text += ", and sounds as that tuning gives it";
+    ImportWarning(text);
+  }
+  tuningLines_.clear();
+}
+
+void TabImport::NameMeterLine(std::string_view line, size_t offset, const std::string& what) {
+  if (namedMeterLines_++ >= kNamedWarnings) return;
+  ImportWarning("warning: " + source_ + ": line " + std::to_string(LineAt(offset)) + ": the meter line \"" +
+                Decode8BitText(line) + "\" " + what);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -785,6 +933,11 @@ void TabImport::ReportSkippedSettings() {
     const size_t more = skippedSettings_ - kNamedWarnings;
     ImportWarning("warning: " + source_ + ": " + std::to_string(more) + " more of the typesetter's settings " +
                   (more == 1 ? "is" : "are") + " not read");
+  }
+  if (namedMeterLines_ > kNamedWarnings) {
+    const size_t more = namedMeterLines_ - kNamedWarnings;
+    ImportWarning("warning: " + source_ + ": " + std::to_string(more) + " more meter " + (more == 1 ? "line writes" : "lines write") +
+                  " what the page does not show");
   }
   if (guessedMeters_ > kNamedWarnings) {
     const size_t more = guessedMeters_ - kNamedWarnings;

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "document/SectionWizard.h"
 #include "import/ImportWarnings.h"
 #include "import/text/CAbcImport.h"
 #include "import/text/TextImportSupport.h"
@@ -66,6 +67,13 @@ class TabImport : public CAbcImport {
   const std::vector<CSystemArray*>& AddedSectionList() const { return addedSections_; }
   // Whether the wizard was cancelled at a further piece: the reading ended before it.
   bool WizardCancelled() const { return wizardCancelled_; }
+  // What the reading of `bytes` finds for its first piece, for the wizard to propose: its
+  // heading's name and the meter its first bar measures (none where a meter line in the music
+  // names it, or no bar can be measured).
+  static SectionProposal ProposalFor(CBriotabDoc& doc, std::string_view bytes);
+  // The section the first piece is read into was answered by the wizard: its name, author and
+  // meter stand as the user left them.
+  void KeepSectionChoices() { keepChoices_ = true; }
 
  private:
   struct Position {
@@ -115,7 +123,24 @@ class TabImport : public CAbcImport {
   void AppendSource(std::string_view text);
   // Closes the current piece: a final bar line where its music does not end with one.
   void ClosePiece();
-  bool StartNextPiece();
+  // A new section for the next piece, named `name` (else by the heading that comes next), the
+  // wizard offered what its reading finds; false when the wizard was cancelled.
+  bool StartNextPiece(std::string_view name = {});
+  // The heading of a "{...}" line: the name before "/", the source after it.
+  static Heading HeadingOf(std::string_view content);
+  // The name of the first heading from the read position up to the music (the read position
+  // left as it was).
+  std::string NextHeadingName();
+  // The meter the piece that starts at the read position measures (DetectMeter), the section's
+  // own meter and the read position left as they were. 0/0 where a meter line names it; not
+  // found, with the reason, where no bar can be measured.
+  struct FoundMeter {
+    bool found = false;
+    int32_t numerator = 0;
+    int32_t denominator = 0;
+    std::string failure;
+  };
+  FoundMeter FindMeter();
   // The name and the author text of a new piece, emptied.
   void ClearPieceTexts();
   // False, with the line and the reason in failure_, when the first bar cannot be measured.
@@ -129,7 +154,17 @@ class TabImport : public CAbcImport {
   // The value the lines from `from` to the next bar line add up to in the meter detection; -1
   // when no bar line follows.
   int64_t MeasureBar(size_t from);
-  void ReadMeterLine(std::string_view line);
+  // A meter line at `offset`: its time signature, then the chord written after its sign. What
+  // the line writes that the page cannot show is named (NameMeterLine).
+  void ReadMeterLine(std::string_view line, size_t offset);
+  // Names a meter line in a warning, the first few one by one; ReportSkippedSettings counts the
+  // others.
+  void NameMeterLine(std::string_view line, size_t offset, const std::string& what);
+  // An option line that sets the source's tuning ("-tuning ..."): the tuning is not read, and
+  // once the music is read a warning names the one it writes and the one the music is read in
+  // (ReportTuningLines).
+  void NameTuningLine(std::string_view line, size_t offset);
+  void ReportTuningLines();
   // The chords of a chord line; a line no form reads is skipped.
   void ReadChordLine(std::string_view line, size_t offset);
   // The chord a text gives when the rhythm held before it is `held`: nothing when its frets
@@ -163,6 +198,7 @@ class TabImport : public CAbcImport {
   void ClearPendingSlur();
 
   LineReader* lines_ = nullptr;
+  bool keepChoices_ = false;
   std::string_view text_;
   mutable LineCounter lineCounter_;  // the lines of text_ that warnings name
   // Where and why the reading failed: "line 3: ...".
@@ -196,6 +232,9 @@ class TabImport : public CAbcImport {
   // Lines skipped as unreadable, and the first of them.
   size_t skippedLines_ = 0;
   size_t skippedSettings_ = 0;
+  size_t namedMeterLines_ = 0;
+  // The tuning lines met (their line numbers and texts), the first few.
+  std::vector<std::pair<size_t, std::string>> tuningLines_;
   // Warnings of one kind named one by one before the rest are counted in one line.
   static constexpr size_t kNamedWarnings = 10;
   // Why the current piece's meter was not found ("line 7: ..."), and the pieces read in 4/4 so.

@@ -20,13 +20,16 @@ namespace {
 
 constexpr std::array<std::string_view, 1> kExtensions = {".tab"};
 
-// Reads `bytes` into `target`, made active first. The sections the read added, with `target`
-// first; none when the read failed (they are taken out again). `cancelled` tells that the
-// wizard was cancelled at a further piece.
-std::vector<CSystemArray*> ReadInto(CSystemArray& target, std::string_view bytes, const std::string& path,
-                                    CBriotabDoc& doc, const CSystemArray* activeBefore, bool& cancelled) {
+// Reads `bytes` into `target`, made active first (`answered`: the wizard made it, and what the
+// user answered stands). The sections the read added, with `target` first; none when the read
+// failed (they are taken out again). `cancelled` tells that the wizard was cancelled at a
+// further piece.
+std::vector<CSystemArray*> ReadInto(CSystemArray& target, bool answered, std::string_view bytes,
+                                    const std::string& path, CBriotabDoc& doc, const CSystemArray* activeBefore,
+                                    bool& cancelled) {
   doc.SetActiveSection(doc.sections.IndexOf(&target));
   TabImport tab(doc);
+  if (answered) tab.KeepSectionChoices();
   std::vector<CSystemArray*> sections = {&target};
   const std::vector<CSystemArray*>& more = tab.AddedSectionList();
   const int read = tab.ReadText(bytes, path);
@@ -40,8 +43,9 @@ std::vector<CSystemArray*> ReadInto(CSystemArray& target, std::string_view bytes
 // The section an import's first piece goes into. The active section when it holds no music
 // (the one section of a new document): a copy of it is read into instead, so that a failed read
 // leaves it as it was, and `replaced` names it, to be taken out once the import has read
-// something. Otherwise a section the import's wizard adds; null when it was cancelled.
-CSystemArray* FirstSection(CBriotabDoc& doc, CSystemArray*& replaced) {
+// something. Otherwise a section the import's wizard adds, proposing what the reading of
+// `bytes` finds; null when it was cancelled.
+CSystemArray* FirstSection(CBriotabDoc& doc, CSystemArray*& replaced, std::string_view bytes) {
   replaced = nullptr;
   const int32_t active = doc.sections.activeSection;
   if (CSystemArray* empty = const_cast<CSystemArray*>(ActiveSectionOf(doc)); empty != nullptr && empty->HasNoMusic()) {
@@ -50,7 +54,8 @@ CSystemArray* FirstSection(CBriotabDoc& doc, CSystemArray*& replaced) {
     replaced = empty;
     return copy;
   }
-  return AddSectionWithWizard(doc);
+  const SectionProposal proposal = TabImport::ProposalFor(doc, bytes);
+  return AddSectionWithWizard(doc, &proposal);
 }
 
 // After an import that read something: the empty section its first piece took the place of
@@ -88,10 +93,10 @@ size_t ImportTabFile(const std::string& path, CBriotabDoc& doc) {
   const CSystemArray* activeBefore = ActiveSectionOf(doc);
   ImportSectionWizard wizard;
   CSystemArray* replaced = nullptr;
-  CSystemArray* target = FirstSection(doc, replaced);
+  CSystemArray* target = FirstSection(doc, replaced, *bytes);
   if (target == nullptr) return 0;
   bool cancelled = false;
-  const size_t read = ReadInto(*target, *bytes, path, doc, activeBefore, cancelled).size();
+  const size_t read = ReadInto(*target, replaced == nullptr, *bytes, path, doc, activeBefore, cancelled).size();
   if (read == 0) return 0;
   TakeOutReplaced(doc, replaced);
   ShowPiecesImported(read, cancelled);
@@ -106,8 +111,12 @@ size_t ImportTabFiles(const std::vector<std::string>& files, CBriotabDoc& doc) {
   // active section's place), each later section is a copy of the answer.
   ImportSectionWizard wizard;
   CSystemArray* replaced = nullptr;
-  CSystemArray* target = FirstSection(doc, replaced);
+  // The wizard, when asked for the first section, proposes what the first file's reading
+  // finds (a file that cannot be read proposes nothing, and says so when its turn comes).
+  const std::optional<std::string> firstBytes = ReadImportFile(files.front());
+  CSystemArray* target = FirstSection(doc, replaced, firstBytes.value_or(std::string()));
   if (target == nullptr) return 0;
+  bool answered = replaced == nullptr;
   size_t added = 0;
   bool cancelled = false;
   for (const std::string& path : files) {
@@ -118,12 +127,14 @@ size_t ImportTabFiles(const std::vector<std::string>& files, CBriotabDoc& doc) {
       const std::optional<std::string> bytes = OpenImportFile(path, TabImport::kOpenFailedMessage);
       if (!bytes) return 0;
       if (target == nullptr) {
-        target = AddSectionWithWizard(doc);
+        const SectionProposal proposal = TabImport::ProposalFor(doc, *bytes);
+        target = AddSectionWithWizard(doc, &proposal);
         if (target == nullptr) return 0;
         madeForThisFile = true;
+        answered = true;
       }
       reading = true;
-      const size_t sections = ReadInto(*target, *bytes, path, doc, activeBefore, cancelled).size();
+      const size_t sections = ReadInto(*target, answered, *bytes, path, doc, activeBefore, cancelled).size();
       readFailed = sections == 0;
       return sections;
     });

@@ -10,6 +10,8 @@
 
 #include "model/instrument/CClef.h"
 #include "model/instrument/CKey.h"
+#include "model/instrument/CTabInstrument.h"
+#include "model/instrument/nTuning.h"
 #include "model/events/CMetaEvent.h"
 #include "model/voice/RhythmValues.h"
 #include "model/voice/nChord.h"
@@ -58,6 +60,23 @@ struct TupletShape {
 };
 constexpr std::array<TupletShape, 9> kTupletShapes = {
     {{3, 0, 2}, {5, 1, 4}, {6, 0, 4}, {7, 0, 4}, {9, 1, 8}, {11, 1, 8}, {13, 1, 8}, {15, 0, 8}, {17, 3, 16}}};
+
+// The row of the clef table that staff `staff` of a definition element is written with.
+const ClefRow& ClefRowOf(const tinyxml2::XMLElement* definition, int staff) {
+  const tinyxml2::XMLElement* clef = ChildAt(ChildNamed(definition, "clefs"), staff);
+  const int id = ReadIntAttribute(clef, "clef-id");
+  const bool notation = ReadIntAttribute(clef, "type") == 0;
+  const long long row = notation ? static_cast<long long>(id) + 1 : id;
+  return row >= 0 && row < static_cast<long long>(kClefRows.size()) ? kClefRows[static_cast<size_t>(row)]
+                                                                    : kClefRows[notation ? kTrebleRow : kTabRow];
+}
+
+// The step (from C0, seven to an octave) a pitch is spelled with in C.
+int SpelledStep(int pitch) {
+  uint16_t spelled = 0;
+  char accidental = 0;
+  return CKey().SpellPitch(pitch, spelled, accidental);
+}
 
 const TupletShape* ShapeOf(uint16_t rhythm) {
   const uint32_t n = nChord::TupletNumber(rhythm);
@@ -114,6 +133,7 @@ void CMusicXMLChordPrinter::BeginStaff(const tinyxml2::XMLElement* sectionSettin
   const tinyxml2::XMLElement* signature = ChildNamed(sectionSettings, "signature");
   time_ = opening.time.value_or(Time{ReadIntAttribute(signature, "numerator"), ReadIntAttribute(signature, "denominator")});
   pendingTime_.reset();
+  tablature_ = opening.tablature;
   transpose_ = ReadIntAttribute(ChildNamed(definition, "key"), "transpose");
   // The steps of the usual interval from written to sounding pitch, as the import reads one
   // without its steps.
@@ -206,19 +226,15 @@ void CMusicXMLChordPrinter::WriteClef(const tinyxml2::XMLElement* definition, in
   const int offset = ReadIntAttribute(before, "clef-line");
   const tinyxml2::XMLElement* clef = ChildAt(clefs, staff);
   const int id = ReadIntAttribute(clef, "clef-id");
-  const int type = ReadIntAttribute(clef, "type");
-  const bool notation = type == 0;
-
-  const long long row = notation ? static_cast<long long>(id) + 1 : id;
-  const ClefRow& entry = row >= 0 && row < static_cast<long long>(kClefRows.size())
-                             ? kClefRows[static_cast<size_t>(row)]
-                             : kClefRows[notation ? kTrebleRow : kTabRow];
+  const bool notation = ReadIntAttribute(clef, "type") == 0;
+  const ClefRow& entry = ClefRowOf(definition, staff);
   OpenElement("clef");
   PushAttribute("number", 1);
   WriteTextElement("sign", entry.sign);
   WriteIntElement("line", entry.line + offset);
   if (notation && id == CClef::kG8Clef) WriteIntElement("clef-octave-change", -1);
   CloseElement();
+  if (tablature_ != nullptr) WriteStaffDetails();
 
   if (transpose_ != 0) {
     // Sounding less written pitch, its octaves apart.
@@ -237,6 +253,38 @@ void CMusicXMLChordPrinter::WriteClef(const tinyxml2::XMLElement* definition, in
     WriteIntElement("chromatic", transpose);
     CloseElement();
   }
+}
+
+bool CMusicXMLChordPrinter::WritesTablature(const tinyxml2::XMLElement* definition, int staff) {
+  return &ClefRowOf(definition, staff) == &kClefRows[kTabRow];
+}
+
+void CMusicXMLChordPrinter::WriteStaffDetails() {
+  // Line 1 is the lowest: the last course.
+  const int courses = tablature_->CoursesInUse();
+  OpenElement("staff-details");
+  WriteIntElement("staff-lines", courses);
+  for (int line = 1; line <= courses; ++line) {
+    const int pitch = tablature_->OpenPitch(courses - line) + kCoursePitchOffset;
+    const int step = SpelledStep(pitch);
+    OpenElement("staff-tuning");
+    PushAttribute("line", line);
+    WriteTextElement("tuning-step", std::string(1, kStepLetters[static_cast<size_t>(FloorMod(step, 7))]));
+    if (const int alter = pitch - CKey::NaturalPitch(step); alter != 0) WriteIntElement("tuning-alter", alter);
+    WriteIntElement("tuning-octave", FloorDiv(step, 7) - 1);
+    CloseElement();
+  }
+  CloseElement();
+}
+
+std::optional<std::pair<int, int>> CMusicXMLChordPrinter::CourseAndFret(const nNotes& note) const {
+  const int courses = tablature_->CoursesInUse();
+  const auto fretOn = [&](int course) { return note.pitch - (tablature_->OpenPitch(course) + kCoursePitchOffset); };
+  int course = note.string;
+  // A note entered on a staff of notation has no course of its own: the tablature's for it.
+  if (course >= courses || fretOn(course) < 0) course = tablature_->FindStringForPitch(note.pitch - kCoursePitchOffset, -1);
+  if (course < 0 || course >= courses || fretOn(course) < 0) return std::nullopt;
+  return std::pair{course, fretOn(course)};
 }
 
 void CMusicXMLChordPrinter::WriteVoice(const nChordArray& voice, int system) {
@@ -337,10 +385,12 @@ void CMusicXMLChordPrinter::TakeTuplet(const nChordArray& voice, size_t index) {
   }
 }
 
-void CMusicXMLChordPrinter::WriteNotations(bool held, bool holds, bool first) {
+void CMusicXMLChordPrinter::WriteNotations(bool held, bool holds, bool first, const nNotes* note) {
   const bool starts = first && tupletStarts_;
   const bool stops = first && tupletStops_;
-  if (!held && !holds && !starts && !stops) return;
+  const std::optional<std::pair<int, int>> place =
+      tablature_ != nullptr && note != nullptr ? CourseAndFret(*note) : std::nullopt;
+  if (!held && !holds && !starts && !stops && !place) return;
   const auto mark = [&](const char* element, const char* type) {
     OpenElement(element);
     PushAttribute("type", type);
@@ -352,6 +402,13 @@ void CMusicXMLChordPrinter::WriteNotations(bool held, bool holds, bool first) {
   // A group of one value starts and stops on it.
   if (starts) mark("tuplet", "start");
   if (stops) mark("tuplet", "stop");
+  if (place) {
+    // MusicXML counts strings from 1, the highest.
+    OpenElement("technical");
+    WriteIntElement("string", place->first + 1);
+    WriteIntElement("fret", place->second);
+    CloseElement();
+  }
   CloseElement();
 }
 
@@ -386,7 +443,7 @@ void CMusicXMLChordPrinter::WriteNote(const nNotes& note) {
   if (held) tie("tie", "stop");
   if (holds) tie("tie", "start");
   WriteValue();
-  WriteNotations(held, holds, notesWritten_ == 1);
+  WriteNotations(held, holds, notesWritten_ == 1, &note);
   if (const CMetaEvent* lyric = FindLyric()) {
     OpenElement("lyric");
     PushAttribute("default-y", "-80");
@@ -403,11 +460,7 @@ void CMusicXMLChordPrinter::WritePitch(int pitch, uint16_t name) {
   // written; without a name that comes near the pitch, the pitch spelled in C.
   const int written = pitch + transpose_;
   int step = name != 0 && (name & 0x0F) <= 6 ? 7 * ((name >> 4) & 0x0F) + ((name & 0x0F) + 5) % 7 + transposeSteps_ : -1;
-  if (step < 0 || std::abs(written - CKey::NaturalPitch(step)) > 2) {
-    uint16_t spelled = 0;
-    char accidental = 0;
-    step = CKey().SpellPitch(written, spelled, accidental);
-  }
+  if (step < 0 || std::abs(written - CKey::NaturalPitch(step)) > 2) step = SpelledStep(written);
   OpenElement("pitch");
   WriteTextElement("step", std::string(1, kStepLetters[static_cast<size_t>(FloorMod(step, 7))]));
   if (const int alter = written - CKey::NaturalPitch(step); alter != 0) WriteIntElement("alter", alter);

@@ -44,6 +44,10 @@
 #include "model/voice/RhythmValues.h"
 #include "model/voice/nChordArray.h"
 
+namespace vornel {
+class CTabInstrument;
+}
+
 namespace vornel::musicxml_export {
 
 class CMusicXMLChordPrinter : public MusicXmlPrinterBase {
@@ -77,7 +81,13 @@ class CMusicXMLChordPrinter : public MusicXmlPrinterBase {
     int32_t firstNumber = 1;
     std::optional<Time> time;
     int64_t divisionsFactor = 1;  // see DivisionsFactor
+    // The instrument's courses, for a staff of tablature: its staff details give their
+    // tuning, and each note the course and fret it stands on.
+    const CTabInstrument* tablature = nullptr;
   };
+  // Whether staff `staff` of an instrument definition element is written as a tablature
+  // ("TAB" its clef's sign).
+  static bool WritesTablature(const tinyxml2::XMLElement* definition, int staff);
 
   // Opens the part of staff `staff` of instrument `instrument` and its first measure with the
   // section's key, tempo, the opening's time (else the section's) and the staff's clef.
@@ -115,9 +125,13 @@ class CMusicXMLChordPrinter : public MusicXmlPrinterBase {
   // Whether the chord at `index` of `voice`, of value `rhythm_`, starts or ends a group of
   // its tuplet.
   void TakeTuplet(const nChordArray& voice, size_t index);
-  // The "notations" of a note or rest: its ties, and the tuplet group it starts or ends (on
-  // the first note of a chord only).
-  void WriteNotations(bool held, bool holds, bool first);
+  // The "notations" of a note or rest: its ties, the tuplet group it starts or ends (on the
+  // first note of a chord only), and on a tablature the course and fret of `note`.
+  void WriteNotations(bool held, bool holds, bool first, const nNotes* note = nullptr);
+  // The "staff-details" of a tablature: its lines, one for each course, and their tuning.
+  void WriteStaffDetails();
+  // The course (from 0, the first) and fret of a note on the tablature, where one holds it.
+  std::optional<std::pair<int, int>> CourseAndFret(const nNotes& note) const;
   // A time signature among the event's meta-events becomes the next measure's when it
   // differs from the one in force.
   void TakeTimeSignature(const nChordArray& voice, size_t index);
@@ -150,6 +164,7 @@ class CMusicXMLChordPrinter : public MusicXmlPrinterBase {
 
   const tinyxml2::XMLElement* sectionSettings_ = nullptr;
   const tinyxml2::XMLElement* definition_ = nullptr;
+  const CTabInstrument* tablature_ = nullptr;
   int instrument_ = 0;
   int staff_ = 0;
   bool firstStaff_ = false;

@@ -161,15 +161,13 @@ bool CMusicXMLPrinter::WriteHeader(const tinyxml2::XMLElement& settings) {
 }
 
 void CMusicXMLPrinter::WriteCredit(const CreditWords* words, size_t count) {
-  // A "credit" needs words; one without any is left out.
-  bool any = false;
-  for (size_t i = 0; i < count; ++i) any = any || !words[i].text.empty();
-  if (!any) return;
-  OpenElement("credit");
-  PushAttribute("page", "1");
+  // Each text is a "credit" of its own, so that readers set each where its words say, not one
+  // run on after another; one without words is left out.
   for (size_t i = 0; i < count; ++i) {
     const CreditWords& w = words[i];
     if (w.text.empty()) continue;
+    OpenElement("credit");
+    PushAttribute("page", "1");
     OpenElement("credit-words");
     PushAttribute("default-x", w.x);
     PushAttribute("default-y", w.y);
@@ -180,8 +178,8 @@ void CMusicXMLPrinter::WriteCredit(const CreditWords* words, size_t count) {
     PushAttribute("valign", "top");
     PushText(w.text.c_str());
     CloseElement();
+    CloseElement();  // "credit"
   }
-  CloseElement();
 }
 
 void CMusicXMLPrinter::WriteCredits(const tinyxml2::XMLElement* firstText) {
@@ -321,6 +319,10 @@ void CMusicXMLPrinter::WritePart(const tinyxml2::XMLElement* sectionSettings, co
   // starts with, if any.
   CMusicXMLChordPrinter::Opening opening;
   opening.firstNumber = sectionModel_.barOffset;
+  if (CMusicXMLChordPrinter::WritesTablature(definition, staff) && instrument >= 0 &&
+      static_cast<size_t>(instrument) < sectionModel_.definitions.size()) {
+    opening.tablature = &sectionModel_.definitions.at(static_cast<size_t>(instrument))->tabInstrument;
+  }
   opening.divisionsFactor = CMusicXMLChordPrinter::DivisionsFactor(rhythms);
   if (!walked.empty()) {
     for (size_t e = 0; e < walked.front().second->size(); ++e) {

@@ -85,6 +85,14 @@ std::unique_ptr<CSystemArray> RunnerSectionWizard::BuildSection(CBriotabDoc& doc
   return wizard.End(finished);
 }
 
+std::unique_ptr<CSystemArray> RunnerSectionWizard::BuildProposedSection(CBriotabDoc& doc,
+                                                                        const SectionProposal& proposal) {
+  CDocumentWizard wizard(doc, true);
+  wizard.sectionPage.Propose(proposal);
+  const bool finished = runner_.Run(wizard);
+  return wizard.End(finished);
+}
+
 bool RunNewDocumentWizard(CBriotabDoc& doc, DocumentWizardRunner& runner) {
   CDocumentWizard wizard(doc, false);
   const bool finished = runner.Run(wizard);

@@ -91,6 +91,8 @@ class RunnerSectionWizard : public SectionWizard {
  public:
   explicit RunnerSectionWizard(DocumentWizardRunner& runner) : runner_(runner) {}
   std::unique_ptr<CSystemArray> BuildSection(CBriotabDoc& doc) override;
+  // The section page opens with what the import's reading proposes.
+  std::unique_ptr<CSystemArray> BuildProposedSection(CBriotabDoc& doc, const SectionProposal& proposal) override;
 
  private:
   DocumentWizardRunner& runner_;

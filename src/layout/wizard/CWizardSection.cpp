@@ -99,10 +99,21 @@ void CWizardSection::ExchangeSectionData(bool toPage) {
   s.stavesPerPage = fields.stavesPerPage;
 }
 
+void CWizardSection::Propose(const SectionProposal& proposal) {
+  if (!proposal.name.empty()) fields.name = proposal.name;
+  if (proposal.HasMeter()) {
+    fields.numerator = proposal.numerator;
+    fields.denominator = proposal.denominator;
+  }
+}
+
 std::vector<std::string> CWizardSection::RefreshInstrumentNames() {
   std::vector<std::string> names;
   for (const auto& definition : list_.instruments.items()) {
-    if (definition->nameText.text.empty()) definition->nameText.text = kUnnamedInstrument;
+    if (definition->nameText.text.empty()) {
+      const std::string& tablature = definition->tabInstrument.name;
+      definition->nameText.text = tablature.empty() ? std::string(kUnnamedInstrument) : tablature;
+    }
     names.push_back(definition->nameText.text);
   }
   for (size_t slot = 0; slot < kSlotCount; ++slot) {

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "document/SectionWizard.h"
 #include "document/instruments/CInstrumentTemplates.h"
 
 namespace vornel {
@@ -61,9 +62,12 @@ class CWizardSection {
   void LoadInstruments();
   // Copies the fields between the page and the working section.
   void ExchangeSectionData(bool toPage);
+  // The fields take what an import's reading found for the section: its name and meter.
+  void Propose(const SectionProposal& proposal);
 
-  // What the instrument boxes list, in list order; a definition without a name is named
-  // "Unnamed instrument" (and keeps that name). Each box's selection follows its slot.
+  // What the instrument boxes list, in list order; a definition without a name is named by
+  // its tablature's instrument (an imported piece's "7-course Lute in G"), else "Unnamed
+  // instrument", and keeps that name. Each box's selection follows its slot.
   std::vector<std::string> RefreshInstrumentNames();
   // A box's selection changed: the slot takes the list's definition there, or none outside it.
   void SelectInstrument(size_t slot, int32_t listIndex);

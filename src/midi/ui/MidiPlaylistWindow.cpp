@@ -2,6 +2,7 @@
 
 #include <wx/button.h>
 #include <wx/sizer.h>
+#include <wx/statline.h>
 
 #include "midi/ui/DialogFields.h"
 
@@ -18,9 +19,10 @@ MidiPlaylistWindow::MidiPlaylistWindow(wxWindow* parent, CMidiPlaylist& list, Ow
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
       list_(list),
       owner_(std::move(owner)) {
-  auto* top = new wxBoxSizer(wxHORIZONTAL);
+  auto* top = new wxBoxSizer(wxVERTICAL);
+  auto* body = new wxBoxSizer(wxHORIZONTAL);
   listBox_ = new wxListBox(this, wxID_ANY, wxDefaultPosition, wxSize(360, 240));
-  top->Add(listBox_, 1, wxEXPAND | wxALL, 6);
+  body->Add(listBox_, 1, wxEXPAND | wxALL, 6);
   auto* buttons = new wxBoxSizer(wxVERTICAL);
   const auto add = [&](const wxString& label, void (MidiPlaylistWindow::*action)()) {
     auto* button = new wxButton(this, wxID_ANY, label);
@@ -32,14 +34,22 @@ MidiPlaylistWindow::MidiPlaylistWindow(wxWindow* parent, CMidiPlaylist& list, Ow
   add("PLAY ALL", &MidiPlaylistWindow::PlayAll);
   add("Zip Bundle", &MidiPlaylistWindow::ZipBundle);
   add("Create HTML Page", &MidiPlaylistWindow::CreateHtmlPage);
-  add("Delete all", &MidiPlaylistWindow::DeleteAll);
+  // Deleting the files from the disk stands apart, at the foot of the column, away from the
+  // button that closes the window.
   buttons->AddStretchSpacer();
-  for (int id : {wxID_CLOSE, wxID_OK, wxID_CANCEL}) {
-    auto* button = new wxButton(this, id);
-    button->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Hide(); });
-    buttons->Add(button, 0, wxEXPAND | wxALL, 3);
-  }
-  top->Add(buttons, 0, wxEXPAND | wxALL, 3);
+  buttons->Add(new wxStaticLine(this), 0, wxEXPAND | wxTOP | wxBOTTOM, 12);
+  add("Delete all", &MidiPlaylistWindow::DeleteAll);
+  body->Add(buttons, 0, wxEXPAND | wxALL, 3);
+  top->Add(body, 1, wxEXPAND);
+  // One button closes (hides) the window; Escape does the same.
+  auto* close = new wxButton(this, wxID_CLOSE);
+  close->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Hide(); });
+  SetEscapeId(wxID_CLOSE);
+  auto* foot = new wxBoxSizer(wxHORIZONTAL);
+  foot->AddStretchSpacer();
+  foot->Add(close, 0, wxALL, 6);
+  top->Add(new wxStaticLine(this), 0, wxEXPAND | wxLEFT | wxRIGHT, 6);
+  top->Add(foot, 0, wxEXPAND);
   SetSizerAndFit(top);
   // Closing the window hides it: the frame keeps it for the next time.
   Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& e) {

@@ -1,6 +1,7 @@
 #pragma once
 // "MIDI Play list": the modeless window over the play list. The main frame keeps it (created
-// on first use); "Close", OK and Cancel only hide it.
+// on first use); "Close" (and Escape) only hides it. "Delete all", which deletes the files from
+// the disk after asking, stands apart from it.
 
 #include <wx/dialog.h>
 #include <wx/listbox.h>

@@ -1,5 +1,9 @@
 #include "model/events/MeterSigns.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "model/events/CMetaEvent.h"
 #include "model/voice/nChord.h"
 #include "model/voice/nChordArray.h"
@@ -54,10 +58,57 @@ const CMetaEvent* MeterHeldAfter(const nChordArray& voice, size_t index) {
   return held;
 }
 
+uint64_t HeldBarTicks(const nChordArray& voice, size_t from, bool atBar) {
+  // Each bar's length from `from` on, the first only where it starts at a bar line.
+  std::vector<std::pair<uint64_t, size_t>> lengths;  // a length and how many bars hold it
+  uint64_t ticks = 0;
+  bool whole = atBar;
+  for (size_t i = from; i < voice.size(); ++i) {
+    const nChord* e = voice.at(i);
+    if (e == nullptr) continue;
+    if (e->IsMeterChange() && i > from) {
+      const CMetaEvent* signature = e->metaEvents.Find(CMetaEvent::kTimeSignature);
+      if (signature != nullptr && (signature->value & CMetaEvent::kTimeShown) != 0) break;
+    }
+    if (e->IsChord() && e->ChordMark() != nChord::kTimelessMark) ticks += e->GetDurationTicks();
+    if (!e->IsBarLine()) continue;
+    if (whole && ticks > 0) {
+      const auto found = std::find_if(lengths.begin(), lengths.end(), [ticks](const auto& l) { return l.first == ticks; });
+      if (found != lengths.end()) {
+        ++found->second;
+      } else {
+        lengths.emplace_back(ticks, 1);
+      }
+    }
+    ticks = 0;
+    whole = true;
+  }
+  const auto most = std::max_element(lengths.begin(), lengths.end(),
+                                     [](const auto& a, const auto& b) { return a.second < b.second; });
+  return most != lengths.end() ? most->first : 0;
+}
+
 MeterSign StaffSignAt(const nChordArray& voice, size_t index, const CMetaEvent& signature) {
   const MeterSign sign = SignOf(signature);
-  const CMetaEvent* held = MeterHeldAfter(voice, index);
-  return held != nullptr ? SignOverBars(sign, held->cx, held->cy) : sign;
+  if (const CMetaEvent* held = MeterHeldAfter(voice, index)) return SignOverBars(sign, held->cx, held->cy);
+  // Otherwise the bars that follow say what they hold: most of them, closed by bar lines.
+  const nChord* at = index < voice.size() ? voice.at(index) : nullptr;
+  const nChord* before = nullptr;
+  for (size_t i = index; i-- > 0 && before == nullptr;) before = voice.at(i);
+  const bool atBar = (at != nullptr && at->IsBarLine()) || index == 0 || (before != nullptr && before->IsBarLine());
+  return StaffSignOverBars(sign, HeldBarTicks(voice, index + 1, atBar));
+}
+
+MeterSign StaffSignOverBars(const MeterSign& sign, uint64_t barTicks) {
+  if (barTicks == 0 || sign.beatType <= 0) return sign;
+  // The figures of that length, in the sign's own beat where they can be.
+  for (int32_t beatType : {sign.beatType, 1, 2, 4, 8, 16, 32, 64}) {
+    if (beatType <= 0 || (barTicks * static_cast<uint64_t>(beatType)) % nChord::kWholeTicks != 0) continue;
+    const uint64_t beats = barTicks * static_cast<uint64_t>(beatType) / nChord::kWholeTicks;
+    if (beats == 0 || beats > 64) continue;
+    return SignOverBars(sign, static_cast<int32_t>(beats), beatType);
+  }
+  return sign;
 }
 
 }  // namespace vornel

@@ -35,7 +35,17 @@ MeterSign SignOverBars(const MeterSign& sign, int32_t heldBeats, int32_t heldBea
 const CMetaEvent* MeterHeldAfter(const nChordArray& voice, size_t index);
 
 // The sign a staff writes for the time signature `signature` at `index` of `voice`: the sign over
-// the bars it holds.
+// the bars it holds (as a hidden change after it keeps them, else as most bars after it up to the
+// next change shown are long).
 MeterSign StaffSignAt(const nChordArray& voice, size_t index, const CMetaEvent& signature);
+
+// How long most bars of `voice` from `from` on are, in ticks, up to the next change of meter
+// shown: the bars closed by bar lines on both sides (the first also where `atBar` says it opens
+// at one). 0 where no bar is closed.
+uint64_t HeldBarTicks(const nChordArray& voice, size_t from, bool atBar);
+
+// The sign written over bars of `barTicks` under `sign` (SignOverBars); the sign itself for 0 or
+// a length no figures write.
+MeterSign StaffSignOverBars(const MeterSign& sign, uint64_t barTicks);
 
 }  // namespace vornel

@@ -117,6 +117,14 @@ class CInstrument : public Persistent {
   // The element under the cursor; with `create` a missing one is made (a cursor before the
   // voice's start is first put on its first element).
   nChord* GetCursorChord(bool create = false);
+  // Entry past the selected voice's music, at a column beyond the place right after its last
+  // event: a chord goes in at the time the column stands for, so the blank places before the
+  // cursor go and rests fill the voice from the end of its music up to that time, cut where
+  // the other voice's bars end (on a tablature the second voice's rests show no flags). The
+  // time is that of the other voice's event drawn nearest the cursor's column (`drawn`), else
+  // of its event at the cursor's index. The cursor moves to where the chord goes. Whether the
+  // voice changed (CInstrumentRests.cpp).
+  bool RestUpToCursor(const DrawnColumns* drawn = nullptr);
   nChord* GetChordBeforeCursor() const;
   nChord* GetChordTwoBeforeCursor() const;
   // The course a tablature row stands for.

@@ -5,6 +5,7 @@
 // time-proportional spacing); a click and a selection follow the drawing. The places are the
 // view's: the model asks through this interface and falls back on the grid without one.
 
+#include <cstddef>
 #include <cstdint>
 
 namespace vornel {
@@ -19,6 +20,20 @@ class DrawnColumns {
   // `x` (past the voice's end, counted on in column widths), or -1 when the drawing did not
   // place `voice` or `x` is left of its first column by more than half a column.
   virtual int64_t ColumnAt(const CClef& stave, int32_t voiceIndex, const nChordArray& voice, int64_t x) const = 0;
+
+  // A run of a voice's columns: the first and how many.
+  struct Run {
+    size_t first = 0;
+    size_t count = 0;
+  };
+  // The columns of `voice` whose drawn places lie within [left, right] (on the even grid when
+  // the drawing did not place `voice`): what a band drawn over them encloses. None when no
+  // place lies there or the stave was never drawn.
+  virtual Run ColumnsWithin(const CClef& stave, int32_t voiceIndex, const nChordArray& voice, int64_t left,
+                            int64_t right) const = 0;
+  // Where column `column` of `voice` was drawn (past the voice's end, counted on in column
+  // widths; on the grid of column widths where the drawing did not place `voice`).
+  virtual int64_t ColumnX(const CClef& stave, int32_t voiceIndex, const nChordArray& voice, int64_t column) const = 0;
 };
 
 }  // namespace vornel

@@ -559,12 +559,43 @@ const tinyxml2::XMLElement* CSystemArray::ReadXmlHead(const tinyxml2::XMLElement
   return ExpectChildElement(accessories->NextSiblingElement(), "systems");
 }
 
+namespace {
+
+// The time signature the section's music opens with: a change of time signature before the
+// first chord that takes time in the first voice of the first system's first line; null where
+// the music writes none there.
+const CMetaEvent* OpeningTimeSignature(const CSystemArray& section) {
+  if (section.systems.empty() || section.systems.at(0) == nullptr || section.systems.at(0)->lines.empty()) return nullptr;
+  const CInstrument* line = section.systems.at(0)->lines.at(0);
+  if (line == nullptr) return nullptr;
+  for (const auto& e : line->firstVoice) {
+    if (e == nullptr) continue;
+    if (e->IsMeterChange()) {
+      const CMetaEvent* signature = e->metaEvents.Find(CMetaEvent::kTimeSignature);
+      if (signature != nullptr && signature->cx > 0 && signature->cy > 0) return signature;
+    }
+    if (e->IsChord() && e->ChordMark() != nChord::kTimelessMark) break;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 tinyxml2::XMLElement* CSystemArray::WriteMetadataXml(tinyxml2::XMLDocument& doc) const {
   tinyxml2::XMLElement* element = doc.NewElement("section");
 
   element->InsertEndChild(WriteTextsXml(doc));
 
-  element->InsertEndChild(WriteSettingsXml(doc));
+  // The index names the meter as the music writes it; the section's own setting stands where
+  // the music opens with none.
+  tinyxml2::XMLElement* settings = WriteSettingsXml(doc);
+  if (const CMetaEvent* opening = OpeningTimeSignature(*this)) {
+    if (tinyxml2::XMLElement* signature = settings->FirstChildElement(kSignature)) {
+      SetIntAttribute(signature, "numerator", opening->cx);
+      SetIntAttribute(signature, "denominator", opening->cy);
+    }
+  }
+  element->InsertEndChild(settings);
 
   tinyxml2::XMLElement* instruments = doc.NewElement("instruments");
   SetIntAttribute(instruments, "count", static_cast<int32_t>(definitions.size()));

@@ -171,6 +171,10 @@ class CSystemArray : public Persistent {
   // line make one), and where the last bar of its events [0, end) starts: at the plain bar line
   // before it, which goes along, just after any other bar line, else at 0.
   static size_t CountBars(const nChordArray& voice);
+  // The voice of a line whose bar lines number its system's bars: the selected one, unless
+  // the other holds more bars (a second voice that enters late holds only the bars up to its
+  // music).
+  static size_t NumberedVoice(const CInstrument& line);
   static size_t LastBarStart(const nChordArray& voice, size_t end);
   // Every voice of every line of system `system` keeps its first `keep` bars; those after go,
   // in their order and with their bar lines, to the start of the same voice of the next

@@ -502,6 +502,11 @@ void CSystemArray::RebarSystem(size_t s, bool align) {
   }
 }
 
+size_t CSystemArray::NumberedVoice(const CInstrument& line) {
+  const size_t selected = line.selectedVoice != 0 ? 1 : 0;
+  return CountBars(line.Voice(1 - selected)) > CountBars(line.Voice(selected)) ? 1 - selected : selected;
+}
+
 bool CSystemArray::ContinuesBar(size_t s) const {
   const CStaveArray& system = *systems.at(s);
   if (system.lines.empty()) return false;
@@ -513,7 +518,7 @@ bool CSystemArray::ContinuesBar(size_t s) const {
     return nullptr;
   };
   const CInstrument& line = *system.Line(0);
-  const size_t voice = line.selectedVoice != 0 ? 1 : 0;
+  const size_t voice = NumberedVoice(line);
   const nChord* end = firstEntry(line.Voice(voice), true);
   if (end == nullptr || end->IsBarLine()) return false;
   for (size_t next = s + 1; next < systems.size(); ++next) {
@@ -555,7 +560,8 @@ uint32_t CSystemArray::NumberSystemBars(size_t s, uint32_t running, int keepBars
   if (system.hidden != 0) return running;
   const uint32_t first = system.barSequenceRestart != 0 ? 1 : running;
   system.firstBar = first;
-  system.nextBar = system.lines.empty() ? first : system.Line(0)->GetSelectedVoice().NumberBars(first, system.bars);
+  nChordArray* numbered = system.lines.empty() ? nullptr : &system.Line(0)->Voice(NumberedVoice(*system.Line(0)));
+  system.nextBar = numbered == nullptr ? first : numbered->NumberBars(first, system.bars);
   // A bar that goes on in the next system is counted once, where it ends.
   if (system.nextBar > first && ContinuesBar(s)) --system.nextBar;
   // The other voices' bar lines take their numbers too, so that what a file holds does not
@@ -566,7 +572,7 @@ uint32_t CSystemArray::NumberSystemBars(size_t s, uint32_t running, int keepBars
     CInstrument& line = *system.Line(j);
     for (size_t v = 0; v < 2; ++v) {
       nChordArray& voice = line.Voice(v);
-      if (j == 0 && &voice == &line.GetSelectedVoice()) continue;
+      if (&voice == numbered) continue;
       voice.NumberBars(first, scratch);
     }
   }

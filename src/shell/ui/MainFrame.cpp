@@ -371,6 +371,7 @@ bool CMainFrame::CloseDocument(CVornelTabDoc& document) {
   if (child == nullptr) return false;
   if (!SaveModifiedBeforeClose(app_, document)) return false;
   autoSave_.RemoveCopy(child->Key());
+  statusTexts_.erase(child);
   views_.RemoveView(child);
   UpdateRoute();
   // The last tab gone: the panes show no document, and the keys its score had come to the
@@ -379,7 +380,7 @@ bool CMainFrame::CloseDocument(CVornelTabDoc& document) {
     ShowSections({}, -1);
     // The values of the document closed go with it; the labels stay.
     for (int slot = 1; slot < kCapsSlot; ++slot) {
-      if (kStatusLayout[static_cast<size_t>(slot)].label == nullptr) SetStatusText(slot, {});
+      if (kStatusLayout[static_cast<size_t>(slot)].label == nullptr) SetStatusText(slot, std::string_view());
     }
     CallAfter([this] {
       if (documents_->GetPageCount() == 0 && !closing_) SetFocus();
@@ -735,9 +736,39 @@ void CMainFrame::RunPreferences() {
 // --------------------------------------------------------------------------------------------
 // Panes and private requests
 
+namespace {
+
+// The slots that show a document's values (and the message slot), not a label or a key's state.
+bool IsValueSlot(int slot) {
+  return slot >= 0 && slot < kCapsSlot && kStatusLayout[static_cast<size_t>(slot)].label == nullptr;
+}
+
+}  // namespace
+
+void CMainFrame::KeepStatusText(int slot, const wxString& text) {
+  if (!IsValueSlot(slot)) return;
+  if (const CChildFrame* child = ActiveChild()) statusTexts_[child][static_cast<size_t>(slot)] = text;
+}
+
+void CMainFrame::ShowDocumentStatus() {
+  const CChildFrame* child = ActiveChild();
+  const auto kept = child != nullptr ? statusTexts_.find(child) : statusTexts_.end();
+  for (int slot = 0; slot < kStatusSlots; ++slot) {
+    if (!IsValueSlot(slot)) continue;
+    const wxString text = kept != statusTexts_.end() ? kept->second[static_cast<size_t>(slot)] : wxString();
+    if (GetStatusBar()->GetStatusText(slot) != text) GetStatusBar()->SetStatusText(text, slot);
+  }
+}
+
+void CMainFrame::SetStatusText(const wxString& text, int number) {
+  KeepStatusText(number, text);
+  wxFrame::SetStatusText(text, number);
+}
+
 void CMainFrame::SetStatusText(int slot, std::string_view text) {
   if (slot < 0 || slot >= kStatusSlots) return;
   const wxString value = FromUtf8(text);
+  KeepStatusText(slot, value);
   if (GetStatusBar()->GetStatusText(slot) == value) return;
   // The status bar repaints at once when its text changes; the score sets its panes while it
   // paints, and a paint nested in that paint crashes the toolkit: the text waits until after.
@@ -772,6 +803,7 @@ void CMainFrame::RequestLayoutReset() { QueueEvent(new wxCommandEvent(EVT_LAYOUT
 
 void CMainFrame::OnTabChanged(wxAuiNotebookEvent& event) {
   UpdateRoute();
+  ShowDocumentStatus();
   if (CChildFrame* child = ActiveChild()) {
     child->Activated();
     // Keys go to the document whose tab was chosen, once the tab strip has had its click.

@@ -13,6 +13,7 @@
 #include <wx/timer.h>
 
 #include <array>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -87,6 +88,8 @@ class CMainFrame : public wxFrame,
 
   // --- FramePanes (the view and the documents write through these)
   void SetStatusText(int slot, std::string_view text) override;
+  // The frame's own status line (what the prompts' status texts write), kept with the values.
+  void SetStatusText(const wxString& text, int number = 0) override;
   void RefreshProperties() override;
   void ShowSections(const std::vector<std::string>& lines, int active) override;
   void ShowFacsimiles(const std::vector<std::string>& names) override;
@@ -255,6 +258,11 @@ class CMainFrame : public wxFrame,
   std::unique_ptr<FramePaneContents> paneContents_;
   std::vector<std::string> sectionLines_;
   std::vector<std::string> facsimileNames_;
+  // What each open document last wrote in the status bar's value slots: a tab shows its own,
+  // never what another document wrote.
+  std::map<const CChildFrame*, std::array<wxString, kStatusSlots>> statusTexts_;
+  void KeepStatusText(int slot, const wxString& text);
+  void ShowDocumentStatus();
   CMidiPlaylist playlist_;
   MidiPlaylistWindow* playlistWindow_ = nullptr;
   int nextKey_ = 1;

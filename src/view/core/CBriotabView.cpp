@@ -47,6 +47,8 @@ namespace {
 constexpr const char* kImproperArgument = "Encountered an improper argument.";
 // Room around the page for scrolling.
 constexpr int32_t kScrollMargin = 100;
+// The caret of the second voice, told apart from the first voice's blue and green.
+constexpr COLORREF kSecondVoiceCaretColour = RGB(200, 0, 160);
 // How much a hint's area grows around its system: left, up, right, down.
 constexpr int32_t kHintGrowLeft = 50;
 constexpr int32_t kHintGrowUp = 170;
@@ -344,6 +346,25 @@ void CBriotabView::LendPage() const {
   active.pageRect = own.pageRect;
 }
 
+void CBriotabView::LayOutShownPage() {
+  if (doc_.sections.empty()) return;
+  const LayoutBinding bound(layout_);
+  RecordingDevice like(Window().Resolution().cy, false, PangoTextEngine::Shared());
+  like.SetRecording(false);
+  like.SetExtent(Window().ClientSize());
+  OnPrepareDC(like);
+  LendPage();
+  DrawPage(doc_, like, state_.pageIndex);
+}
+
+void CBriotabView::LayOutBeforeInput() {
+  const CClef* stave = ActiveStave();
+  if (stave == nullptr || layout_.FrameOf(*stave).columnWidth > 0) return;
+  // What the paint does first: an edit may have left the active system on another page.
+  if (std::exchange(followActiveSystem_, false)) ResetPageIndexToActiveSystem();
+  LayOutShownPage();
+}
+
 std::vector<SlotPlace> CBriotabView::MeasureShownPage() {
   // A device like the window's: the systems the drawing measured are recalled, not measured
   // again.
@@ -470,14 +491,7 @@ void CBriotabView::DrawOverlays(DeviceContext& dc) {
   // The caret.
   if (caret_ != CaretKind::kNone && state_.caretShown) {
     const Rect& r = caretRect_;
-    COLORREF colour = RGB(0, 0, 200);
-    switch (caret_) {
-      case CaretKind::kStaff:
-      case CaretKind::kStaffAdvancing: colour = RGB(0, 130, 0); break;
-      case CaretKind::kProportionalSpacing: colour = RGB(220, 120, 0); break;
-      case CaretKind::kPlayback: colour = RGB(210, 0, 0); break;
-      default: break;
-    }
+    const COLORREF colour = CaretColour();
     const Pen oldPen = dc.SelectPen(Pen::Create(PS_SOLID, 2, colour));
     const Brush oldBrush = dc.SelectBrush(Brush::Null());
     if (caret_ == CaretKind::kPlayback) {
@@ -502,6 +516,16 @@ void CBriotabView::DrawOverlays(DeviceContext& dc) {
     dc.SelectBrush(oldBrush);
     dc.SelectPen(oldPen);
   }
+}
+
+COLORREF CBriotabView::CaretColour() const {
+  switch (caret_) {
+    case CaretKind::kProportionalSpacing: return RGB(220, 120, 0);
+    case CaretKind::kPlayback: return RGB(210, 0, 0);
+    default: break;
+  }
+  if (caretVoice_ != 0) return kSecondVoiceCaretColour;
+  return caret_ == CaretKind::kStaff || caret_ == CaretKind::kStaffAdvancing ? RGB(0, 130, 0) : RGB(0, 0, 200);
 }
 
 void CBriotabView::RecreateCaret() {
@@ -570,6 +594,8 @@ void CBriotabView::UpdateCaret() {
                                    chord != nullptr ? chord->position : 0u, static_cast<long>(stave->cursorColumn));
     // On a tablature, the course the caret stands on (counted from the first, the highest).
     if (stave->IsTablature()) caret += FormatText(" course %d", line->RowToString(stave->cursorRow) + 1);
+    // The voice a letter typed now goes into.
+    caret += FormatText(", voice %d", line->selectedVoice != 0 ? 2 : 1);
     Panes().SetStatusText(kCaretSlot, caret);
     ShowMarkedBarReason();
     Panes().SetStatusText(kAutoForwardSlot, FormatText("%s ", state_.autoAdvance ? "ON" : "OFF"));
@@ -577,8 +603,9 @@ void CBriotabView::UpdateCaret() {
   }
   state_.caretStaveKind = stave->IsTablature() ? 1 : 0;
   const CaretKind before = caret_;
+  const int32_t voiceBefore = std::exchange(caretVoice_, line->selectedVoice != 0 ? 1 : 0);
   RecreateCaret();
-  if (rect != caretRect_ || before != caret_) {
+  if (rect != caretRect_ || before != caret_ || voiceBefore != caretVoice_) {
     InvalidateLogical(caretRect_, 8);
     caretRect_ = rect;
     InvalidateLogical(caretRect_, 8);

@@ -141,6 +141,9 @@ class CBriotabView : public MSJSuperView, private DocumentObserver {
   // The caret's rectangle in logical pixels and its kind (kNone when hidden).
   CaretKind Caret() const { return caret_; }
   const Rect& CaretRect() const { return caretRect_; }
+  // The colour the caret is drawn in: by its kind, and on a stave the voice typed into (the
+  // second voice's caret is magenta).
+  COLORREF CaretColour() const;
 
   // --- zoom and wheel
   // The zoom percentage of the document, keeping the scroll position in proportion.
@@ -179,6 +182,10 @@ class CBriotabView : public MSJSuperView, private DocumentObserver {
   // selection cleared) when the line has no columns or the selection is narrower than half
   // a column.
   Rect GetSelectionRect();
+  // A key queued behind a repaint is handled as if the repaint had come: when the active stave
+  // has no place in the layout yet (an undo or redo put new staves in), the page shown is laid
+  // out first, so that the caret moves over the columns the repaint will show.
+  void LayOutBeforeInput();
   // Where this view's drawing put the staves' columns and note groups: the caret, a click and a
   // selection go by it.
   const DrawnLayout& Layout() const { return layout_; }
@@ -277,6 +284,10 @@ class CBriotabView : public MSJSuperView, private DocumentObserver {
   // What the systems of the page shown take, measured as its drawing measures them (see
   // drawnPlaces_).
   std::vector<SlotPlace> MeasureShownPage();
+  // Lays the page shown out as the window's paint will, on a device like the window's, without
+  // painting: the staves of a page the window has not painted yet get their places at once,
+  // for the caret, the status bar and the scrolling that follow a jump there.
+  void LayOutShownPage();
   // Gives the active layout the window and the paper this view shows, so that what is
   // measured for it outside its paint, on a device like the window's, stands on its page.
   void LendPage() const;
@@ -368,11 +379,15 @@ class CBriotabView : public MSJSuperView, private DocumentObserver {
   // The caret as last placed.
   CaretKind caret_ = CaretKind::kNone;
   Rect caretRect_;
+  int32_t caretVoice_ = 0;  // the voice the caret types into, 0 the first
   int shownNoteValue_ = -1;  // the note value on the status bar, -1 before the first
   // The zoom the selection's pixels are of, and the columns of the active line (from its left
   // edge, in column widths) it waits to be put on once the page is laid out at a new zoom.
   int32_t selectionZoom_ = 0;
   std::optional<std::pair<double, double>> selectionColumns_;
+  // The selection as GetSelectionRect last snapped it: a band already snapped is not snapped
+  // again.
+  Rect snappedSelection_;
   // The rubber band while the left button drags, or while a legato's band is drawn.
   bool banding_ = false;
   bool legatoBand_ = false;

@@ -366,13 +366,20 @@ Rect CBriotabView::GetSelectionRect() {
   const CClef* stave = ActiveStave();
   const int64_t w = stave != nullptr ? layout_.FrameOf(*stave).columnWidth : 0;
   const Rect& selection = state_.selection;
+  // A band this view snapped on the active line stands as it was drawn, over the columns it
+  // was drawn over; cut at the line's end it may be narrower than half a column.
+  if (w > 0 && !selection.IsEmpty() && selection == snappedSelection_ &&
+      selection.top == line.top - kSelectionMargin && selection.bottom == line.bottom + kSelectionMargin) {
+    return selection;
+  }
   if (w <= 0 || selection.Width() < w / 2) {
     state_.selection = {};
     return {};
   }
   // The column boundary nearest the left edge (halves going right) less a third of a
   // column; the start of the column holding the right edge plus a third. Columns stand where
-  // the drawing put them (the even grid for a line never drawn).
+  // the drawing put them (the even grid for a line never drawn); an edge stops short of half
+  // way to the next column out, so that the band encloses the places of its columns alone.
   CInstrument* active = ActiveLine();
   const int32_t voiceIndex = active->selectedVoice != 0 ? 1 : 0;
   const nChordArray& voice = active->GetSelectedVoice();
@@ -380,12 +387,16 @@ Rect CBriotabView::GetSelectionRect() {
   const auto columnAt = [&](int64_t x) { return ColumnAtOrLeftOf(layout_, *stave, voiceIndex, voice, x); };
   int64_t first = columnAt(selection.left);
   if (2 * (selection.left - columnX(first)) >= columnX(first + 1) - columnX(first)) ++first;
-  const int64_t left = columnX(first) - w / 3;
-  const int64_t right = columnX(columnAt(selection.right)) + w / 3;
+  const int64_t last = columnAt(selection.right);
+  const int64_t before = first > 0 ? (columnX(first) - columnX(first - 1)) / 2 : w / 3;
+  const int64_t after = (columnX(last + 1) - columnX(last) - 1) / 2;
+  const int64_t left = columnX(first) - std::clamp<int64_t>(before, 0, w / 3);
+  const int64_t right = columnX(last) + std::clamp<int64_t>(after, 0, w / 3);
   const int32_t l = static_cast<int32_t>(std::clamp<int64_t>(std::max<int64_t>(left, line.left), INT32_MIN, INT32_MAX));
   const int32_t r = static_cast<int32_t>(std::clamp<int64_t>(std::min<int64_t>(right, line.right), INT32_MIN, INT32_MAX));
   if (r <= l || !Intersects({l, selection.top, r, selection.bottom}, line)) return {};
-  return {l, line.top - kSelectionMargin, r, line.bottom + kSelectionMargin};
+  snappedSelection_ = {l, line.top - kSelectionMargin, r, line.bottom + kSelectionMargin};
+  return snappedSelection_;
 }
 
 double CBriotabView::ColumnOfX(int32_t x) const {

@@ -69,12 +69,11 @@ int CBriotabView::GoToSystem(int index) {
     state_.scrollToCursorPending = true;
     if (ScrollPages() != scrollPages_) UpdateScrollSizes();
     ScrollTo({0, 0});
-    // A stave never laid out has no place yet: the page is drawn now to give it one.
-    if (const CClef* stave = ActiveStave();
-        stave != nullptr && layout_.FrameOf(*stave).area.bottom == layout_.FrameOf(*stave).area.top) {
-      Window().Invalidate();
-      Window().UpdateNow();
-    }
+    // The page's staves have no places yet, or those of another drawing (a neighbour page
+    // drawn before the pages were measured): the page is laid out now, so that the caret, the
+    // status bar and the scrolling below go by where the paint will put them. The window's own
+    // paint may come only once the events queued are handled.
+    LayOutShownPage();
   }
   Window().Invalidate();
   EnsureCursorVisible();

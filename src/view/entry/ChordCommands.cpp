@@ -96,7 +96,7 @@ bool AttributeChecked(const nChord& c, int id) {
 }  // namespace
 
 void NoteEntry::Copy() {
-  const CBriotabDoc::ChordRun run = Doc().GetSelectedChords(view_.GetSelectionRect(), view_.Layout(), &view_.Layout());
+  const CBriotabDoc::ChordRun run = Doc().GetSelectedChords(view_.GetSelectionRect(), view_.Layout());
   if (run.voice == nullptr) return;
   nChordArray copies;
   copies.CopyRange(*run.voice, run.first, run.count);

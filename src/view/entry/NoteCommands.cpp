@@ -130,7 +130,7 @@ void NoteEntry::AddNoteCommands(CommandTable& t) {
         CInstrument* line = Line();
         if (e.id == cmd::kRightHandIndex && !view_.State().selection.IsEmpty()) {
           const Rect selection = view_.GetSelectionRect();
-          const CBriotabDoc::ChordRun run = Doc().GetSelectedChords(selection, view_.Layout(), &view_.Layout());
+          const CBriotabDoc::ChordRun run = Doc().GetSelectedChords(selection, view_.Layout());
           if (run.count > 0) {
             Doc().SaveSnapshot();
             // Single notes off their own beat get the right-hand dot.

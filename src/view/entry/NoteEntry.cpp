@@ -32,6 +32,8 @@ constexpr int kZoomMost = 500;
 constexpr int kZoomLeast = 40;
 constexpr int kAutoAdvancePane = 14;
 constexpr uint16_t kGhostMark = 13;
+constexpr const char* kVoiceOnTablature =
+    "On a tablature, Editing > View mode > Top voice or Lower voice chooses the voice typed into";
 
 bool IsSpecialBarPause(const nChord& c) {
   return (c.status & 3) == 1 && (c.status & 12) == 12 && (c.status & 0xFF0) == 0x240;
@@ -122,7 +124,8 @@ void NoteEntry::InputKeyCode(char code) {
   }
   // A letter past the last chord makes a new chord, in a new bar once the bar before is full.
   const bool pastEnd = PastLastChord();
-  nChord* chord = pastEnd ? Doc().InputFretAtEnd(code, state.RhythmByte(), state.overwriteMode, view_.Layout())
+  nChord* chord = pastEnd ? Doc().InputFretAtEnd(code, state.RhythmByte(), state.overwriteMode, view_.Layout(),
+                                                  &view_.Layout())
                           : Doc().InputFret(code, state.RhythmByte(), state.overwriteMode, view_.Layout());
   if (chord == nullptr) return;
   chord->rhythm = static_cast<uint16_t>((chord->rhythm & ~0xF0) | (state.flagKind << 4));
@@ -238,6 +241,7 @@ bool NoteEntry::AlfabetoInput(int mode, char letter) {
 // Keys
 
 bool NoteEntry::PressKey(const KeyEvent& key, char32_t typed) {
+  view_.LayOutBeforeInput();
   // The undo step the key takes is named after it.
   const CBriotabDoc::ActionName name(Doc(), KeyActionName(key, typed));
   if (key.key != 0 && OnKeyDown(key)) return true;
@@ -391,7 +395,9 @@ void NoteEntry::OnChar(char32_t character) {
 void NoteEntry::OnCharChecked(char32_t character) {
   // The characters the table of keys names ('{', '}') run their commands.
   if (const int command = CharacterCommand(character); command != 0) {
-    view_.Commands().Execute(CommandEvent{command, std::nullopt, {}});
+    const bool ran = view_.Commands().Execute(CommandEvent{command, std::nullopt, {}});
+    // On a tablature the voice views choose the voice typed into.
+    if (!ran && command == cmd::kChangeActiveVoice) Panes().SetStatusText(kMessageSlot, kVoiceOnTablature);
     return;
   }
   if (character == U'~') {

@@ -90,6 +90,49 @@ struct Span {
   std::vector<const nNotes*> notes;
 };
 
+// Notes struck together that end at different times cannot be one chord of one voice: none may
+// sound on once its course is struck again. Where the held voice is free, the lower part goes to
+// it (the notes that end first, or those that ring longest, when they lie under the others and
+// end together); otherwise the chord ends with the note that ends first. `ends` holds where
+// each note of `chord` ends.
+void ClipToFirstEnd(Span& chord, const std::vector<uint32_t>& ends) {
+  if (!ends.empty()) chord.end = *std::min_element(ends.begin(), ends.end());
+}
+
+void SplitByEnd(Span& chord, const std::vector<uint32_t>& ends, Span& held) {
+  if (ends.empty() || ends.size() != chord.notes.size()) return;
+  const auto [firstAt, lastAt] = std::minmax_element(ends.begin(), ends.end());
+  const uint32_t first = *firstAt;
+  const uint32_t last = *lastAt;
+  if (first == last) return;
+  Span early{chord.slot, chord.onset, first, {}};
+  Span late{chord.slot, chord.onset, last, {}};
+  for (size_t n = 0; n < ends.size(); ++n) {
+    // The notes that end first end at more than one time: no part of them can be held.
+    if (ends[n] != first && ends[n] != last) return ClipToFirstEnd(chord, ends);
+    (ends[n] == last ? late : early).notes.push_back(chord.notes[n]);
+  }
+  const auto lowest = [](const Span& s) {
+    int pitch = INT_MAX;
+    for (const nNotes* note : s.notes) pitch = std::min(pitch, int{note->pitch});
+    return pitch;
+  };
+  const auto highest = [](const Span& s) {
+    int pitch = INT_MIN;
+    for (const nNotes* note : s.notes) pitch = std::max(pitch, int{note->pitch});
+    return pitch;
+  };
+  if (highest(early) < lowest(late)) {
+    held = std::move(early);
+    chord = std::move(late);
+  } else if (highest(late) < lowest(early)) {
+    held = std::move(late);
+    chord = std::move(early);
+  } else {
+    ClipToFirstEnd(chord, ends);
+  }
+}
+
 // An entry written into a voice of the staff, in time order.
 struct Written {
   size_t index = 0;
@@ -256,6 +299,7 @@ class HandWriter {
       Span staying{k, bar[k].onset, barEnd, {}};
       // Only the lower part is held: a note struck over a held one that sounds on moves on.
       const bool holding = !held.empty() && held.back().end > bar[k].onset;
+      std::vector<uint32_t> endings;  // where each note of `ending` ends
       for (size_t n = 0; n < bar[k].hand.size(); ++n) {
         const nNotes* note = bar[k].hand[n];
         const uint32_t end = ends[k][n];
@@ -264,8 +308,14 @@ class HandWriter {
           staying.end = std::min(staying.end, end);
         } else {
           ending.notes.push_back(note);
-          ending.end = std::max(ending.end, std::min(end, next));
+          endings.push_back(std::min(end, next));
+          ending.end = std::max(ending.end, endings.back());
         }
+      }
+      if (staying.notes.empty() && !holding) {
+        SplitByEnd(ending, endings, staying);
+      } else {
+        ClipToFirstEnd(ending, endings);
       }
       if (!ending.notes.empty()) moving.push_back(std::move(ending));
       if (!staying.notes.empty()) held.push_back(std::move(staying));

@@ -158,7 +158,11 @@ void StaffRenderer::DrawBarLine(const nChord& barToLocate, int32_t x) {
   if (special != 0) {
     const bool shownInFull = stave_.enabledVoices != 2 || drawing_.index == places_.currentVoice;
     if (shownInFull) {
-      if (special == 0x04) DrawMetaEventMarkers(*this, barToLocate, x);
+      if (special == 0x04) {
+        // A change on the bar line that ends the system shows at the next system's start.
+        const nChordArray* columns = columnsOf_ != nullptr ? columnsOf_ : voice_;
+        DrawMetaEventMarkers(*this, barToLocate, x, columns == nullptr || !MeterShownNext(*columns, elementIndex_));
+      }
       if (special == 0x08) {
         DrawClefChange(bar, x + (style == 0x20 ? 3 * w : 2 * w));
         // A bar that changes the key and the time signature together marks only the key

@@ -84,7 +84,7 @@ void StaffRenderer::ComputeColumnRoom(const CVoicesArray& voices, int32_t column
     if (voice != nullptr) shown.push_back(voice);
   }
   columns_ = LayTabColumnRoom(g_.dc, *d, frame_.zoom, shown, columnWidth, d->showBarlines != 0,
-                               page_.left, page_.right);
+                               page_.left, page_.right, LeadMeterBar());
 }
 
 void StaffRenderer::ComputeHighlight(const nChordArray& voice) {
@@ -140,6 +140,10 @@ void StaffRenderer::ComputeColumns(const nChordArray& voice, int32_t columnWidth
   xs.clear();
   xs.reserve(voice.size() + 1);
   int64_t base = frame_.area.left;
+  // A meter the system before ended with stands first, as after an opening bar line.
+  if (const nChord* lead = LeadMeterBar(); lead != nullptr && !onGrid_ && !proportional_) {
+    base += step + ColumnRoomAfter(*lead, halfColumnBars, step);
+  }
   uint32_t tick = 0;
   bool foundStart = places_.highlightStart != 0;
   bool foundEnd = false;
@@ -218,6 +222,7 @@ void StaffRenderer::LayoutStave(const nChordArray& voice, int32_t columnWidth) {
   Rect frame = page_;
   DrawStaffFrame(frame, columnWidth);
   MeasureNotationGlyphs();
+  DrawCarriedMeter(columns);
 
   groupCount_ = 0;
   chordsSinceFlush_ = 0;

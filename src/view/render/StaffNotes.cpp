@@ -225,8 +225,9 @@ void StaffRenderer::DrawChord(const nChord& chord, int32_t x, size_t index) {
 
   if (noteCount == 0) {
     if (index < raisedRests_.size() && raisedRests_[index]) {
-      // A rest of a keyboard hand's first voice over held notes stands two spaces up, alone.
-      DrawRest(chord.rhythm, x, 2 * Spacing());
+      // A rest of a keyboard hand's first voice over held notes stands two spaces up, alone,
+      // and further up over a note held from its column.
+      DrawRest(chord.rhythm, x, RestOffsetOverHeld(chord.rhythm, index));
       groupCount_ = std::max(groupCount_ - 1, 0);
       chordsSinceFlush_ = std::max(chordsSinceFlush_ - 1, 0);
     } else if (code <= 3) {
@@ -253,6 +254,54 @@ void StaffRenderer::DrawChordMetaEvents(const nChord& chord, int32_t x) {
   if (stave_.hideMetaEvents != 0 || hand_ == Hand::kLower) return;
   if (stave_.enabledVoices == 2 && stave_position::StaveIndex(places_.positionCode) != 0) return;
   DrawAllMetaEvents(*this, chord, x);
+}
+
+int32_t StaffRenderer::RestOffsetOverHeld(uint16_t rhythm, size_t index) {
+  const int32_t spacing = Spacing();
+  int32_t offset = 2 * spacing;
+  const nChord* held = keyboard_ && index < keyboard_->held.size() ? keyboard_->held.at(index) : nullptr;
+  if (held == nullptr || !held->IsChord() || held->notes.empty() || spacing <= 0) return offset;
+  int32_t headsTop = INT32_MAX;
+  for (const auto& note : held->notes) {
+    uint16_t name = 0;
+    char accidental = 0;
+    int step = NoteStep(*note, note->pitch + transposition_ + PedalAlteration(note->string), name, accidental);
+    if ((note->status & 0x2) != 0) step += 7;
+    headsTop = std::min(headsTop, StepToY(step) - spacing / 2);
+  }
+  // Where the rest's ink ends below, drawn as DrawRestGlyph draws it, a quarter space clear of
+  // the heads; raised by whole spaces.
+  const int code = std::clamp(rhythm & 7, 0, 7);
+  const Rect ink = g_.dc.GetTextInkBox(GlyphText(static_cast<uint32_t>(0x78 + code)));
+  const int32_t base = code == 1 ? Top() + spacing : Top() + 2 * spacing;
+  const int32_t over = base - offset + ink.bottom - (headsTop - std::max(spacing / 4, 1));
+  if (over > 0) offset += (over + spacing - 1) / spacing * spacing;
+  return offset;
+}
+
+bool StaffRenderer::DrawsOwnFlag(size_t index) const {
+  if (voice_ == nullptr || index >= voice_->size() || voice_->at(index) == nullptr) return false;
+  // A chord's value, and whether it strikes notes that a beam would join.
+  const auto beamable = [](const nChord& e) { return !e.notes.empty() && (e.rhythm & 7) >= 4; };
+  if (BeamIndexOf(*voice_->at(index), index) != 0) {
+    for (size_t j = index; j-- > 0;) {
+      const nChord* e = voice_->at(j);
+      if (e == nullptr) continue;
+      if (!e->IsChord()) break;
+      if (!e->notes.empty()) {
+        if (beamable(*e)) return false;
+        break;
+      }
+      if (BeamIndexOf(*e, j) == 0) break;
+    }
+  }
+  for (size_t j = index + 1; j < voice_->size(); ++j) {
+    const nChord* e = voice_->at(j);
+    if (e == nullptr) continue;
+    if (!e->IsChord() || BeamIndexOf(*e, j) == 0) break;
+    if (!e->notes.empty()) return !beamable(*e);
+  }
+  return true;
 }
 
 void StaffRenderer::DrawBracketMark(int32_t x, bool left) {
@@ -385,8 +434,12 @@ void StaffRenderer::DrawNote(const nNotes& note, Point& position, uint16_t rhyth
   const bool onLine = spacing > 0 && (bottomLine - y) % spacing == 0;
   const int32_t dotY = onLine ? y + spacing / 2 : y;
   // The dot glyph has no space of its own before it: beside a stem on the head's right it
-  // keeps a third of a spacing clear of the stem.
-  const int32_t dotX = x + w + (!stemsDown && code >= 2 ? std::max(spacing / 3, 1) : 0);
+  // keeps a third of a spacing clear of the stem, and past a flag on that stem, clear of it.
+  int32_t dotX = x + w + (!stemsDown && code >= 2 ? std::max(spacing / 3, 1) : 0);
+  if (dotted && !stemsDown && code >= 4 && DrawsOwnFlag(elementIndex_)) {
+    const Rect flag = dc.GetTextInkBox(GlyphText(static_cast<uint32_t>(base + code)));
+    dotX = std::max(dotX, originalX + flag.right + std::max(spacing / 4, 1));
+  }
   {
     const InkSourceScope ink(dc, InkSource::kDot);
     if (dotted) DrawGlyph(0x9A, dotX, dotY);

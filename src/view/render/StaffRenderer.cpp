@@ -60,7 +60,8 @@ class StaveMusicInk : public InkObserver {
                              static_cast<int32_t>(std::floor(item.top)) - origin_.y,
                              static_cast<int32_t>(std::ceil(item.right)) - origin_.x,
                              static_cast<int32_t>(std::ceil(item.bottom)) - origin_.y},
-                            item.source == InkSource::kNoteHead || letter, item.source == InkSource::kSlur});
+                            item.source == InkSource::kNoteHead || letter, item.source == InkSource::kSlur,
+                            item.source == InkSource::kRest});
     }
     if (next_ != nullptr) next_->OnInk(item);
   }

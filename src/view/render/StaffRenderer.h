@@ -95,6 +95,12 @@ class StaffRenderer : public StaveContext {
   // which it keeps clear of (DrawDeferredFingerings).
   void DrawFingering(const nNotes& note, int32_t x, int32_t y, const Rect& head);
   void DrawBracketMark(int32_t x, bool left);
+  // Whether the chord at `index` of the voice drawn stands alone in its beam group: a value
+  // with a flag draws it on its own stem.
+  bool DrawsOwnFlag(size_t index) const;
+  // How far up a keyboard hand's rest stands over the held voice: two spaces, and as many more
+  // as keep it clear of the heads the held voice strikes in its column.
+  int32_t RestOffsetOverHeld(uint16_t rhythm, size_t index);
   void DrawChordMetaEvents(const nChord& chord, int32_t x);
   // Hands the pending note group to the stem and beam pass (or the tablature flags).
   void FlushNoteGroup();
@@ -131,6 +137,13 @@ class StaffRenderer : public StaveContext {
   void ComputeColumnRoom(const CVoicesArray& voices, int32_t columnWidth);
   void FitShiftsIntoGridSlack();
   void ComputeColumns(const nChordArray& voice, int32_t columnWidth);
+  // A meter change on the bar line that ends the system before shows at this stave's start
+  // (view/render/pages/CarriedMeters.h): the opening bar line that carries it for the stave's
+  // columns to make room after, null for none; whether the bar line at `index` of the line's
+  // voice `columns` ends it with a change the next system shows; and the sign at the start.
+  const nChord* LeadMeterBar() const;
+  bool MeterShownNext(const nChordArray& columns, size_t index) const;
+  void DrawCarriedMeter(const nChordArray& columns);
   void ComputeHighlight(const nChordArray& voice);
   void ReportFailure(const Rect& rect);
   void DrawChord(const nChord& chord, int32_t x, size_t index);

@@ -81,6 +81,7 @@ struct StaffInk {
   Rect box;
   bool head = false;
   bool slur = false;  // a slur drawn before
+  bool rest = false;
 };
 
 // A slur of a staff as its rule places it, waiting until the stave's notes of both voices

@@ -52,21 +52,9 @@ struct CollectionImportWindow : ::testing::Test {
   // given to its file prompt; `wizard` works each dialog that opens. The titles of those dialogs.
   Titles ImportFromTheMenu(CMainFrame& frame, const std::function<void(wxDialog&)>& wizard) {
     testing::DialogDriver driver([&](wxDialog& dialog) { wizard(dialog); });
-    testing::OnNextMenu pick([](wxMenu& menu) {
-      int steps = 0;
-      for (const wxMenuItem* item : menu.GetMenuItems()) {
-        if (item->IsSeparator()) continue;
-        ++steps;
-        if (item->GetItemLabelText() == "Import a W. Cripps Tab file...") break;
-      }
-      for (int i = 0; i < steps; ++i) PressKey(WXK_DOWN);
-      PressKey(WXK_RETURN);
-    });
     prompts.QueueFile(collection);
     // "Import...", after "Export...".
-    ClickRibbonMenuButton(frame, "File", 2);
-    Pump();
-    EXPECT_TRUE(pick.Opened());
+    EXPECT_TRUE(ChooseRibbonMenuEntry(frame, "File", 2, "Import a W. Cripps Tab file..."));
     return driver.opened;
   }
 };

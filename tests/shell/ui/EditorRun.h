@@ -12,6 +12,7 @@
 #include "document/CPageDlg.h"
 #include "document/CVornelTabDoc.h"
 #include "document/DocumentFiles.h"
+#include "document/dialogs/DocumentInformation.h"
 #include "model/events/CMetaEvent.h"
 #include "model/instrument/CClef.h"
 #include "model/instrument/CInstrument.h"
@@ -52,6 +53,21 @@ inline std::string WriteDocumentWithANote(const std::string& path, const std::st
   chord->notes.push_back(std::move(note));
   if (!caption.empty()) chord->metaEvents.push_back(std::make_unique<CMetaEvent>(CMetaEvent::kCaption, caption, 0, 0, 0));
   doc.GetActiveSection()->ActiveLine()->Voice(0).push_back(std::move(chord));
+  EXPECT_TRUE(SaveDocumentFile(doc, path));
+  return path;
+}
+
+// A new document whose texts are entered as the "Document information" dialog stores them, in
+// its order (title, author, source, transcriber, copyright, comments), its title page set up as
+// a new document's: it takes the title and author as its own, large, never placed.
+inline std::string WriteTitledBook(const std::string& path, const std::vector<std::string>& texts) {
+  CVornelTabDoc doc;
+  doc.OnNewDocument();
+  doc.settings.SetUpNewTitlePage();
+  DocumentInformationFields fields;
+  fields.Load(doc.settings);
+  for (size_t i = 0; i < texts.size() && i < fields.texts.size(); ++i) fields.texts[i] = texts[i];
+  fields.Store(doc.settings);
   EXPECT_TRUE(SaveDocumentFile(doc, path));
   return path;
 }

@@ -51,6 +51,7 @@
 #include "shell/ui/MainFrame.h"
 #include "shell/ui/RealInput.h"
 #include "shell/ui/RibbonInput.h"
+#include "shell/ui/TabInput.h"
 #include "shell/ui/bars/FrameBars.h"
 #include "shell/ui/bars/RibbonBar.h"
 #include "shell/ui/bars/ToolBarEx.h"
@@ -71,6 +72,7 @@ namespace vornel {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::ClickTab;
 using testing::ClickAt;
 using testing::ClickCentre;
 using testing::PressKey;
@@ -82,36 +84,6 @@ struct ReachByInput : ::testing::Test {
   testing::ScriptedPrompts prompts;
   ReachByInput() { fs::create_directories(home.Path() + "Documents/VornelFiles"); }
 };
-
-// Clicks the tab of `page` in `tabs`, first scrolling the strip as far as it shows the tab.
-void ClickTab(wxAuiNotebook& tabs, wxWindow* page) {
-  wxAuiTabCtrl* strip = nullptr;
-  int index = -1;
-  ASSERT_TRUE(tabs.FindTab(page, &strip, &index));
-  const int y = strip->GetClientSize().y / 2;
-  for (int scrolls = 0; scrolls <= static_cast<int>(tabs.GetPageCount()); ++scrolls) {
-    for (int x = 0; x < strip->GetClientSize().x; ++x) {
-      wxWindow* hit = nullptr;
-      if (strip->TabHitTest(x, y, &hit) && hit == page) {
-        ClickAt(*strip, wxPoint(x + 8, y));
-        Pump();
-        return;
-      }
-    }
-    // The tab lies past the strip's end: its right arrow scrolls one tab on.
-    bool scrolled = false;
-    for (int x = strip->GetClientSize().x - 1; x >= 0 && !scrolled; --x) {
-      wxAuiTabContainerButton* button = nullptr;
-      if (strip->ButtonHitTest(x, y, &button) && button->id == wxAUI_BUTTON_RIGHT) {
-        ClickAt(*strip, wxPoint(x, y));
-        Pump();
-        scrolled = true;
-      }
-    }
-    ASSERT_TRUE(scrolled) << "no tab and no arrow to reach it";
-  }
-  FAIL() << "the tab never came into the strip";
-}
 
 // The properties window, the chord palette and the output pane are built when a user first
 // shows them, and show the active document then.

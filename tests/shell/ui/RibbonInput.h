@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/checkbox.h>
+#include <wx/menu.h>
 #include <wx/ribbon/bar.h>
 #include <wx/ribbon/buttonbar.h>
 #include <wx/ribbon/page.h>
@@ -133,6 +134,24 @@ inline void ClickRibbonMenuButton(CMainFrame& frame, const wxString& page, int n
     FAIL() << "no menu button " << nth << " on " << page;
   }
   FAIL() << "no ribbon page " << page;
+}
+
+// Opens the menu of the `nth` menu button of ribbon page `page` and chooses its entry labelled
+// `entry` with the arrow keys and Enter; whether the menu opened.
+inline bool ChooseRibbonMenuEntry(CMainFrame& frame, const wxString& page, int nth, const wxString& entry) {
+  testing::OnNextMenu pick([&entry](wxMenu& menu) {
+    int steps = 0;
+    for (const wxMenuItem* item : menu.GetMenuItems()) {
+      if (item->IsSeparator()) continue;
+      ++steps;
+      if (item->GetItemLabelText() == entry) break;
+    }
+    for (int i = 0; i < steps; ++i) testing::PressKey(WXK_DOWN);
+    testing::PressKey(WXK_RETURN);
+  });
+  ClickRibbonMenuButton(frame, page, nth);
+  testing::Pump();
+  return pick.Opened();
 }
 
 }  // namespace vornel

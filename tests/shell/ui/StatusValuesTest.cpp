@@ -2,6 +2,7 @@
 // document closed.
 
 #include <gtest/gtest.h>
+#include <wx/aui/auibook.h>
 #include <wx/combobox.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
@@ -26,6 +27,7 @@
 #include "shell/ui/MainFrame.h"
 #include "shell/ui/RealInput.h"
 #include "shell/ui/RibbonInput.h"
+#include "shell/ui/TabInput.h"
 #include "shell/ui/bars/FrameBars.h"
 #include "shell/ui/bars/ToolBarEx.h"
 #include "support/ScriptedPrompts.h"
@@ -165,6 +167,34 @@ TEST_F(StatusValues, AMarkedBarSaysWhyWhileTheCaretIsInIt) {
   for (int i = 0; i < 3; ++i) ASSERT_TRUE(testing::PressKeyHandled(WXK_RIGHT));
   ASSERT_EQ(stave.cursorColumn, 3);
   EXPECT_EQ(frame.GetStatusBar()->GetStatusText(view::kMessageSlot), "");
+}
+
+// Two documents in their tabs: the status bar shows what the document of the tab chosen wrote
+// (the reason its marked bar is marked, its caret), never what the other one wrote.
+TEST_F(StatusValues, EachTabShowsItsOwnDocumentsStatusTexts) {
+  EditorRun run(home, {WriteShortForcedBar(home.Path() + "Piece.btxml"), WriteDocument(home.Path() + "Suite.btxml")});
+  CMainFrame& frame = run.Frame();
+  wxAuiNotebook& tabs = *frame.DocumentTabs();
+  ASSERT_EQ(tabs.GetPageCount(), 2u);
+  wxWindow* piece = tabs.GetPage(0);
+  wxWindow* suite = tabs.GetPage(1);
+  wxStatusBar& bar = *frame.GetStatusBar();
+  testing::ClickTab(tabs, piece);
+  view::ScoreCanvas& canvas = testing::ActiveScore(frame);
+  const view::CBriotabView& view = canvas.View();
+  const StaveFrame& placed = view.Layout().FrameOf(*view.ActiveStave());
+  const Point chord = view.LogicalToClient(Point{placed.area.left + placed.columnWidth / 4, placed.area.top + 1});
+  testing::ClickAt(canvas, wxPoint(chord.x, chord.y));
+  const wxString reason = bar.GetStatusText(view::kMessageSlot);
+  ASSERT_NE(reason.Find("forced bar line"), wxNOT_FOUND) << reason;
+  const wxString caret = bar.GetStatusText(view::kCaretSlot);
+
+  testing::ClickTab(tabs, suite);
+  ASSERT_TRUE(testing::Repainted(*frame.ActiveChild()->Canvas()));
+  EXPECT_EQ(bar.GetStatusText(view::kMessageSlot), "");
+  testing::ClickTab(tabs, piece);
+  EXPECT_EQ(bar.GetStatusText(view::kMessageSlot), reason);
+  EXPECT_EQ(bar.GetStatusText(view::kCaretSlot), caret);
 }
 
 // The status bar's field `slot` as the screen shows it.

@@ -11,7 +11,6 @@
 #include "document/CTitlePage.h"
 #include "document/CVornelTabDoc.h"
 #include "document/DocumentFiles.h"
-#include "document/dialogs/DocumentInformation.h"
 #include "platform/commands/CommandCatalogue.h"
 #include "shell/ShellFixtures.h"
 #include "shell/ui/CChildFrame.h"
@@ -58,25 +57,11 @@ TEST_F(TitlePageKeys, CtrlSSavesAfterARibbonButton) {
   EXPECT_TRUE(testing::ReadText(path) != before) << "the file was not written";
 }
 
-// A book titled and authored as its settings dialog stores them: the document's own texts and
-// the title page's large title and author, which the page has never placed.
-std::string WriteTitledBook(const std::string& path) {
-  CVornelTabDoc doc;
-  doc.OnNewDocument();
-  doc.settings.SetUpNewTitlePage();
-  DocumentInformationFields fields;
-  fields.Load(doc.settings);
-  fields.texts[0] = "Lute Book";
-  fields.texts[1] = "Anon.";
-  fields.Store(doc.settings);
-  EXPECT_TRUE(SaveDocumentFile(doc, path));
-  return path;
-}
-
-// The title page of such a book centred with the ribbon's button: every text stands in the
+// The title page of a book titled and authored, centred with the ribbon's button: every text stands in the
 // middle of the page's width, at the height it stood at, on the paper and clear of the others.
+// The title and author stand there once, as the title page's own.
 TEST_F(TitlePageKeys, CenterAllKeepsEveryElementOnThePaperAndApart) {
-  EditorRun run(home, {WriteTitledBook(home.Path() + "Book.btxml")});
+  EditorRun run(home, {WriteTitledBook(home.Path() + "Book.btxml", {"Lute Book", "Anon."})});
   CMainFrame& frame = run.Frame();
   testing::ActiveScore(frame);
   ClickRibbonButton(frame, cmd::kEditTitlePage);
@@ -85,13 +70,13 @@ TEST_F(TitlePageKeys, CenterAllKeepsEveryElementOnThePaperAndApart) {
   ASSERT_TRUE(testing::Repainted(canvas));
   CDocumentSettings& settings = frame.ActiveChild()->Document().settings;
   CTitlePage& titlePage = settings.titlePage;
-  const std::vector<CTrackText*> texts = {&settings.Text(CDocumentSettings::kTitle),
-                                          &settings.Text(CDocumentSettings::kAuthor),
-                                          &titlePage.Text(CTitlePage::kTitle), &titlePage.Text(CTitlePage::kAuthor)};
+  const std::vector<CTrackText*> texts = {&titlePage.Text(CTitlePage::kTitle), &titlePage.Text(CTitlePage::kAuthor)};
   // The title page view keeps where it drew in its own layout.
   auto* titleCanvas = dynamic_cast<view::TitlePageCanvas*>(&canvas);
   ASSERT_NE(titleCanvas, nullptr);
   const DrawnLayout& layout = titleCanvas->View().Layout();
+  EXPECT_TRUE(layout.DrawnRect(settings.Text(CDocumentSettings::kTitle)).IsEmpty());
+  EXPECT_TRUE(layout.DrawnRect(settings.Text(CDocumentSettings::kAuthor)).IsEmpty());
   std::vector<int32_t> heights;
   for (const CTrackText* text : texts) {
     ASSERT_FALSE(layout.DrawnRect(*text).IsEmpty()) << text->text;

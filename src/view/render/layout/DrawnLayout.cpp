@@ -133,6 +133,20 @@ int64_t DrawnLayout::ColumnAt(const CClef& stave, int32_t voiceIndex, const nCho
   return static_cast<int64_t>(last) + std::max<int64_t>(past, 0) / width;
 }
 
+DrawnColumns::Run DrawnLayout::ColumnsWithin(const CClef& stave, int32_t voiceIndex, const nChordArray& voice,
+                                              int64_t left, int64_t right) const {
+  Run run;
+  if (FrameOf(stave).columnWidth <= 0 || right < left) return run;
+  // Every place is asked: the run reaches from the first column inside to the last.
+  for (size_t c = 0; c < voice.size(); ++c) {
+    const int64_t x = ColumnX(stave, voiceIndex, voice, static_cast<int64_t>(c));
+    if (x < left || x > right) continue;
+    if (run.count == 0) run.first = c;
+    run.count = c - run.first + 1;
+  }
+  return run;
+}
+
 DrawnLayout& ActiveLayout() {
   thread_local DrawnLayout own;
   return boundLayout != nullptr ? *boundLayout : own;

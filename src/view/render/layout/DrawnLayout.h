@@ -196,8 +196,10 @@ class DrawnLayout : public DrawnColumns, public DrawnEvents, public DrawnLines, 
   int64_t ColumnShift(const CClef& stave, int32_t voiceIndex, const nChordArray& voice, int64_t column) const;
   // Where column `column` of `voice` was drawn (past the voice's end, counted on in column
   // widths; on the even grid when the drawing did not place `voice`).
-  int64_t ColumnX(const CClef& stave, int32_t voiceIndex, const nChordArray& voice, int64_t column) const;
+  int64_t ColumnX(const CClef& stave, int32_t voiceIndex, const nChordArray& voice, int64_t column) const override;
   int64_t ColumnAt(const CClef& stave, int32_t voiceIndex, const nChordArray& voice, int64_t x) const override;
+  Run ColumnsWithin(const CClef& stave, int32_t voiceIndex, const nChordArray& voice, int64_t left,
+                    int64_t right) const override;
 
   // The system's places, made empty when it has none; what its last drawing left.
   SystemPlaces& Places(const CStaveArray& system);

@@ -17,6 +17,7 @@
 namespace vornel {
 
 class CMetaEvent;
+class nChord;
 
 struct StavePlaces {
   // The stave's area, line spacing and columns as drawing laid it out; the cursor, the caret
@@ -92,6 +93,13 @@ struct StavePlaces {
   // The system before closed at its end the repeat that this line's opening bar line closes:
   // that bar line shows here only what it opens.
   bool repeatClosedBefore = false;
+  // Meter changes at a system's end (CarriedMeters.h), for each voice: the time signature of
+  // the bar line this line's voice ends with shows at the next system's start, not past this
+  // one's end; and the one the same line of the system before ended with, which this line
+  // shows at its start, as an opening bar line carrying a copy of it (null for none). Set
+  // before each drawing.
+  std::array<bool, 2> meterShownNext{};
+  std::array<std::shared_ptr<const nChord>, 2> carriedMeters;
 };
 
 }  // namespace vornel

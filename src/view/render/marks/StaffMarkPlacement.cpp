@@ -75,9 +75,11 @@ Point PlaceStaffMark(const Rect& rule, const StaffMarkPlace& place, const std::v
     while (std::abs(r.left - rule.left) <= reach) {
       const StaffInk* met = FirstMetInk(r, place.gap, ink);
       if (met == nullptr) return moved(r);
-      // Past another note's head it would read as that note's.
+      // Past another note's head, or a rest, it would read as that note's or stand by the rest.
       const Rect& box = met->box;
-      if (met->head && !(box.left <= own.x && own.x < box.right && box.top <= own.y && own.y < box.bottom)) break;
+      if (met->rest || (met->head && !(box.left <= own.x && own.x < box.right && box.top <= own.y && own.y < box.bottom))) {
+        break;
+      }
       const int32_t step = place.side < 0 ? std::min(box.left - place.gap - r.right, -1)
                                           : std::max(box.right + place.gap - r.left, 1);
       r.Offset(step, 0);

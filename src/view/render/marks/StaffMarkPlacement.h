@@ -24,7 +24,7 @@ struct StaffMarkPlace {
   bool down = false;  // down (the text at the end of a stem pointing down), or up
   // A mark beside its head (an ornament left or right of it, -1 or 1) first moves on further
   // that way at its own height, within two of its widths, past any ink but another note's head
-  // (its own is the one that holds `headAt`), before it moves up or down.
+  // or a rest (its own head is the one that holds `headAt`), before it moves up or down.
   int side = 0;
   Point headAt{};
 };

@@ -207,9 +207,14 @@ Rect DrawTimeSignatureIn(StaveContext& stave, const CMetaEvent& event, const nCh
   if (!tab && WritesTablatureOnStaff(stave)) {
     // A staff that writes a tablature's music out shows the time its bars hold, in figures
     // where the tablature's sign is a lone figure.
-    const MeterSign sign = stave.Voice() != nullptr && stave.Voice()->at(stave.ElementIndex()) == &chord
-                               ? StaffSignAt(*stave.Voice(), stave.ElementIndex(), event)
-                               : SignOf(event);
+    const nChordArray* voice = stave.Voice();
+    const auto& carried = stave.Places().carriedMeters;
+    // A change carried from the system before stands before the voice's first entry.
+    const bool carriedIn = std::any_of(carried.begin(), carried.end(), [&chord](const auto& c) { return c.get() == &chord; });
+    const MeterSign sign = voice == nullptr ? SignOf(event)
+                           : carriedIn      ? StaffSignOverBars(SignOf(event), HeldBarTicks(*voice, 0, true))
+                           : voice->at(stave.ElementIndex()) == &chord ? StaffSignAt(*voice, stave.ElementIndex(), event)
+                                                                       : SignOf(event);
     numerator = sign.beats;
     denominator = sign.beatType;
     look &= ~(CMetaEvent::kTimeNumeratorOnly | CMetaEvent::kTimeSymbol);

@@ -268,13 +268,13 @@ Rect DrawTimeSignature(StaveContext& stave, const CMetaEvent& event, const Rect&
   return DrawTimeSignatureIn(stave, event, chord != nullptr ? *chord : kNone, box);
 }
 
-void DrawMetaEventMarkers(StaveContext& stave, const nChord& bar, int32_t x) {
+void DrawMetaEventMarkers(StaveContext& stave, const nChord& bar, int32_t x, bool signature) {
   // A bar that carries a time signature shows it after the bar line; its other events are
   // drawn as a chord's. Its ending the bar line draws itself, once, with the bar's strokes.
   bar.metaEvents.DrawAll([&](const CMetaEvent& event) {
     if (event.kind == CMetaEvent::kEnding) return;
     if (event.kind == CMetaEvent::kTimeSignature) {
-      DrawBarSignature(stave, event, bar, x);
+      if (signature) DrawBarSignature(stave, event, bar, x);
     } else {
       DrawEventIn(stave, event, bar, ColumnRect(stave, x), stave.Spacing());
     }

@@ -37,8 +37,8 @@ Rect DrawMetaEvent(StaveContext& stave, const CMetaEvent& event, const nChord& c
 // The figures of a time signature fitted into `box`.
 Rect DrawTimeSignature(StaveContext& stave, const CMetaEvent& event, const Rect& box);
 // The meta-event markers of a special bar line (screen only), but for its ending, which the bar
-// line draws.
-void DrawMetaEventMarkers(StaveContext& stave, const nChord& bar, int32_t x);
+// line draws, and for its time signature when `signature` is false (one the next system shows).
+void DrawMetaEventMarkers(StaveContext& stave, const nChord& bar, int32_t x, bool signature = true);
 // The time signature a bar carries, after the bar line, as DrawMetaEventMarkers draws it.
 void DrawTimeSignatureOfBar(StaveContext& stave, const nChord& bar, int32_t x);
 // The floating symbol of a note (ornament bit 7) in a box one spacing wide.

@@ -1,6 +1,8 @@
 #include "view/render/pages/DocumentSettingsDrawing.h"
 
 #include <algorithm>
+#include <array>
+#include <utility>
 
 #include "document/CDocumentSettings.h"
 #include "document/PageZoom.h"
@@ -39,21 +41,40 @@ constexpr Point kFirstText{200, 100};
 
 bool Shown(const CTrackText* text) { return text != nullptr && !text->IsPicture() && text->flags != 0 && !text->text.empty(); }
 
-// The document's texts (title, author, comments ...) on the title page, from the frame's top
-// left: a text never placed (at 0, 0) stands below the others, at their left, rather than at
-// the paper's corner; each is broken into lines that end inside the frame's margin.
-Rect DrawDocumentTexts(const CTextStack& texts, DeviceContext& dc, int32_t zoom, const Rect& frame, int32_t inset) {
+// The document's texts that the title page prints itself: its title and author where they
+// read as the book's, which then stand on it once, large and centred.
+std::array<const CTrackText*, 2> PrintedByTitlePage(const CDocumentSettings& settings) {
+  std::array<const CTrackText*, 2> printed{};
+  size_t n = 0;
+  for (const auto& [book, own] : {std::pair{CDocumentSettings::kTitle, CTitlePage::kTitle},
+                                  std::pair{CDocumentSettings::kAuthor, CTitlePage::kAuthor}}) {
+    const CTrackText& text = settings.Text(book);
+    const CTrackText& its = settings.titlePage.Text(own);
+    if (Shown(&its) && its.text == text.text) printed[n++] = &text;
+  }
+  return printed;
+}
+
+// The document's texts (title, author, source, transcriber, copyright, comments ...) on the
+// title page but those it prints itself (`printed`), from the frame's top left: a text never
+// placed (at 0, 0) stands below the others, at their left, rather than at the paper's corner;
+// each is broken into lines that end inside the frame's margin.
+Rect DrawDocumentTexts(const CTextStack& texts, const std::array<const CTrackText*, 2>& printed, DeviceContext& dc,
+                       int32_t zoom, const Rect& frame, int32_t inset) {
+  const auto shown = [&printed](const CTrackText* text) {
+    return Shown(text) && std::find(printed.begin(), printed.end(), text) == printed.end();
+  };
   Rect drawn;
   Point next = kFirstText;
   bool placed = false;
   for (const auto& text : texts.items()) {
-    if (!Shown(text.get()) || (text->x == 0 && text->y == 0)) continue;
+    if (!shown(text.get()) || (text->x == 0 && text->y == 0)) continue;
     next.x = placed ? std::min(next.x, text->x) : text->x;
     next.y = placed ? std::max(next.y, text->y + kTextStep) : text->y + kTextStep;
     placed = true;
   }
   for (const auto& text : texts.items()) {
-    if (!Shown(text.get())) continue;
+    if (!shown(text.get())) continue;
     Point offsets{text->x, text->y};
     if (offsets.x == 0 && offsets.y == 0) {
       offsets = next;
@@ -81,7 +102,7 @@ Rect DrawTitlePage(const CDocumentSettings& settings, DeviceContext& dc) {
   // The document's texts first: the formatted title, never placed, goes below them.
   Rect texts;
   if ((titlePage.printTitlepage & CTitlePage::kExcludeMetadataBit) == 0) {
-    texts = DrawDocumentTexts(settings.texts, dc, zoom, frame, TitleFrameInset(dc));
+    texts = DrawDocumentTexts(settings.texts, PrintedByTitlePage(settings), dc, zoom, frame, TitleFrameInset(dc));
   }
   DrawTitlePageContent(titlePage, page, dc, frame, zoom, texts);
   frame.Offset(-frame.left, 0);

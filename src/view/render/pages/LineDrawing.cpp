@@ -18,6 +18,7 @@
 #include "model/text/CTrackText.h"
 #include "platform/draw/Ink.h"
 #include "platform/draw/MulDiv.h"
+#include "view/render/KeyboardTranscription.h"
 #include "view/render/layout/DrawnLayout.h"
 
 namespace vornel {
@@ -51,12 +52,17 @@ int DrawInstrumentLine(const CInstrument& line, DeviceContext& dc, Rect& rect, i
   // the low notes of a staff and the texts under them never reach into the next stave.
   const int32_t staveGap = MulDiv(MulDiv(kStaveGapTenths, dc.LogPixelsY(), 254), zoom, 100);
   std::optional<double> lowestInk;
+  // A keyboard score's line holds its music in its first voice, which all its staves show:
+  // that voice is the one shown in full (with its time signatures) whichever voice the line has
+  // selected, as a click on the lower hand's staff selects the second.
+  const bool keyboardScore = line.definition != nullptr && WritesKeyboardScore(*line.definition, line.Voices());
+  const int32_t currentVoice = line.selectedVoice != 0 && !keyboardScore ? 1 : 0;
   for (int32_t i = 0; i < count; ++i) {
     const CClef* stave = line.staves.at(static_cast<size_t>(i));
     if (stave == nullptr) continue;
     StavePlaces& placed = PlacesOf(*stave);
     placed.positionCode = stave_position::OfStave(static_cast<uint32_t>(code), i, count);
-    placed.currentVoice = line.selectedVoice != 0 ? 1 : 0;
+    placed.currentVoice = currentVoice;
     placed.frame.columnCount = LastPlacesOf(line).columnCount;
     if (lowestInk) {
       // Where the stave's ink would begin drawn at the top of `rect`.

@@ -26,6 +26,7 @@
 #include "view/render/PictureText.h"
 #include "view/render/StaffRenderer.h"
 #include "view/render/layout/DrawnLayout.h"
+#include "view/render/pages/CarriedMeters.h"
 #include "view/render/pages/LineDrawing.h"
 #include "view/render/pages/RunningSpans.h"
 #include "view/render/pages/StoredRichTexts.h"
@@ -44,6 +45,18 @@ constexpr int32_t kLineGapTenths = 20;
 constexpr int32_t kBarNumberReachTenths = 100;
 int32_t Tenths(const DeviceContext& dc, int32_t tenths) { return MulDiv(tenths, dc.LogPixelsX(), 254); }
 
+// The half columns a meter change carried from the system before takes at the line's start:
+// those of an opening bar line that shows it.
+int64_t LeadMeterHalves(const CInstrument& line, bool halfColumnBars) {
+  for (const auto& stave : line.staves.items()) {
+    if (stave == nullptr) continue;
+    for (const auto& bar : PlacesOf(*stave).carriedMeters) {
+      if (bar != nullptr) return 2 + ExtraHalfColumnsAfter(*bar, halfColumnBars);
+    }
+  }
+  return 0;
+}
+
 // The width the staves' layout gives the system's chords, in half columns: a column per chord
 // of its longest voice and the room the staff layout adds after bar lines and special events.
 int64_t HalfColumns(const CStaveArray& system) {
@@ -55,7 +68,7 @@ int64_t HalfColumns(const CStaveArray& system) {
       if (voice == nullptr) continue;
       size_t count = voice->size();
       if (count > 0 && (voice->back() == nullptr || !voice->back()->IsChord())) --count;
-      int64_t halves = 2 * static_cast<int64_t>(count);
+      int64_t halves = 2 * static_cast<int64_t>(count) + LeadMeterHalves(*line, halfColumnBars);
       for (size_t i = 0; i < count; ++i) {
         const nChord* e = voice->at(i);
         const nChord* next = i + 1 < voice->size() ? voice->at(i + 1) : nullptr;
@@ -427,6 +440,7 @@ void DrawSystem(const CStaveArray& system, DeviceContext& dc, const CPageDlg& pa
 
 void PrepareSystemVoices(const CStaveArray& system, const CSystemArray& section) {
   CarryRunningSpans(system, section);
+  CarryMeterChanges(system, section);
   for (const auto& line : system.lines.items()) {
     if (line == nullptr) continue;
     // Every stave of the line draws the line's voices.

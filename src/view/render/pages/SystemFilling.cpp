@@ -23,9 +23,6 @@ namespace vornel {
 
 namespace {
 
-// A column written a column to a chord is never narrower than this.
-constexpr int32_t kLeastColumnTenths = 50;
-
 // What a system shows besides its music that an import sets: names, tuning, indents.
 struct SystemLook {
   int32_t printTuning = 0;
@@ -92,7 +89,7 @@ bool WritesTablature(const CInstrument& line) {
 
 int32_t LeastColumnTenths(bool engraved, int32_t pageColumnTenths) {
   if (engraved) return std::max(pageColumnTenths * kLeastEngravedSharePercent / 100, 1);
-  return std::min(kLeastColumnTenths, std::max(pageColumnTenths, 1));
+  return std::min(kLeastTabColumnTenths, std::max(pageColumnTenths, 1));
 }
 
 void FillSystemsByWidth(CSystemArray& section, DeviceContext& dc, CPageDlg& page, const Rect& printable) {

@@ -54,6 +54,10 @@ class ChordInk {
       // room (else it is moved above or below the head), three spaces from the chord before.
       left = HalfHead(space) + (accidental ? Units(space * 3 / 2) : 0);
       right = HalfHead(space);
+      // A dotted value's dot stands right of its head, past the flag of a value that has one.
+      if ((chord.rhythm & 8) != 0 && !chord.notes.empty()) {
+        right = Units(space * 3 / 4 + ((chord.rhythm & 7) >= 4 ? 2 * space : space));
+      }
     }
     if (tablature != nullptr && !chord.notes.empty()) {
       const int32_t w = WidestFret(chord, *tablature);
@@ -184,6 +188,37 @@ const CTabInstrument* FretTablature(const CInstrument& line) {
   return nullptr;
 }
 
+// A meter change the system before ended with stands at the start of the lines that take it up
+// (view/render/pages/CarriedMeters.h): every voice then opens with a bar line, which carries
+// the change where its line takes one up, so that the voices' first chords still stand
+// together after it. True when the voices were given one.
+bool LeadWithCarriedMeters(const SystemGrid& grid, std::vector<SlotVoice>& voices) {
+  static const nChord kOpeningBar(0x01);
+  std::vector<const nChord*> leads;
+  bool any = false;
+  for (const auto& [line, v] : grid.voices) {
+    const nChord* lead = nullptr;
+    for (const auto& stave : line->staves.items()) {
+      if (stave != nullptr && lead == nullptr) lead = PlacesOf(*stave).carriedMeters[v].get();
+    }
+    any = any || lead != nullptr;
+    leads.push_back(lead != nullptr ? lead : &kOpeningBar);
+  }
+  if (!any) return false;
+  for (size_t k = 0; k < voices.size() && k < leads.size(); ++k) {
+    voices[k].events.insert(voices[k].events.begin(), leads[k]);
+  }
+  return true;
+}
+
+// The places of the voices' own elements, without the opening bar lines given to them.
+void DropLead(SystemGrid& grid, bool lead) {
+  if (!lead) return;
+  for (std::vector<int64_t>& places : grid.slots.places) {
+    if (!places.empty()) places.erase(places.begin());
+  }
+}
+
 }  // namespace
 
 int32_t NotationCharWidth(DeviceContext& dc, const CInstrument& line, int32_t zoom, char32_t code) {
@@ -289,9 +324,11 @@ std::optional<SystemGrid> LayOutSystemGrid(const CStaveArray& system, DeviceCont
   if (!SharesColumns(voices.size(), engraved, allEngraved)) return std::nullopt;
   grid.engraved = engraved;
   grid.columnWidth = std::max(columnWidth, 1);
+  const bool lead = LeadWithCarriedMeters(grid, voices);
   if (!engraved) {
     // Tablature written as tablature keeps its columns as they are.
     grid.slots = LaySystemSlots(voices, SlotSpacing::kTablature);
+    DropLead(grid, lead);
     if (grid.slots.end <= 0) return std::nullopt;
     return grid;
   }
@@ -325,6 +362,7 @@ std::optional<SystemGrid> LayOutSystemGrid(const CStaveArray& system, DeviceCont
     grid.slots = std::move(narrowest);
     grid.columnWidth = fits;
   }
+  DropLead(grid, lead);
   if (grid.slots.end <= 0) return std::nullopt;
   return grid;
 }

@@ -53,8 +53,11 @@ class ChordMeasure {
       return {after ? 0 : width / 2, after ? width : width - width / 2};
     }
     if (e.IsBarLine() && (e.status & 0x0C) == 0x04) {
-      // Drawn about the point half a column after the bar line.
-      return {0, columnWidth_ / 2 + width - width / 2};
+      // Drawn from the point half a column after the bar line (one folded into its bar line),
+      // or about that point.
+      const bool after = (signature->value & 0x80) != 0;
+      const int32_t half = columnWidth_ / 2;
+      return {after ? 0 : std::max(width / 2 - half, 0), half + (after ? width : width - width / 2)};
     }
     return {};
   }
@@ -250,10 +253,10 @@ int32_t TabSignatureWidth(int32_t lines, int32_t spacing, uint32_t value, int32_
 
 TabColumnRoom LayTabColumnRoom(DeviceContext& dc, const CInstrumentDlg& definition, int32_t zoom,
                                const std::vector<const nChordArray*>& voices, int32_t columnWidth,
-                               bool halfColumnBars, int64_t left, int64_t right) {
+                               bool halfColumnBars, int64_t left, int64_t right, const nChord* lead) {
   TabColumnRoom columns{columnWidth, {}};
   const CTabInstrument& tab = definition.tabInstrument;
-  if (columnWidth <= 0 || !NeedsRoom(definition, voices)) return columns;
+  if (columnWidth <= 0 || (lead == nullptr && !NeedsRoom(definition, voices))) return columns;
 
   // Measured on a device of its own: the drawing device keeps its state and records nothing.
   const std::unique_ptr<DeviceContext> device = CreateMeasuringDevice(&dc);
@@ -261,18 +264,19 @@ TabColumnRoom LayTabColumnRoom(DeviceContext& dc, const CInstrumentDlg& definiti
   std::vector<VoiceElements> measured;
   ChordMeasure measure(*device, definition, zoom, columnWidth);
   const int32_t gap = std::max(measure.Spacing() / 8, 1);
+  const size_t first = lead != nullptr ? 1 : 0;
   for (const nChordArray* voice : voices) {
     if (voice == nullptr) continue;
-    VoiceElements elements(voice->size());
-    for (size_t i = 0; i < voice->size(); ++i) {
-      const nChord* e = voice->at(i);
+    VoiceElements elements(voice->size() + first);
+    for (size_t i = 0; i < voice->size() + first; ++i) {
+      const nChord* e = i < first ? lead : voice->at(i - first);
       if (e == nullptr) continue;
       if (e->IsChord()) {
         elements[i].chord = true;
         elements[i].reach = measure.Of(*e);
       } else {
-        elements[i].halvesAfter =
-            ExtraHalfColumnsAfter(*e, halfColumnBars, i + 1 < voice->size() ? voice->at(i + 1) : nullptr);
+        const size_t next = i + 1 - first;
+        elements[i].halvesAfter = ExtraHalfColumnsAfter(*e, halfColumnBars, next < voice->size() ? voice->at(next) : nullptr);
         elements[i].reach = measure.OfEvent(*e);
       }
     }
@@ -281,13 +285,20 @@ TabColumnRoom LayTabColumnRoom(DeviceContext& dc, const CInstrumentDlg& definiti
 
   std::vector<int64_t> room = RoomFor(measured, columnWidth, gap);
   if (Total(room) == 0) return columns;
-  // Columns stand closer when the room would carry the line past its end; by a quarter at most,
-  // then the room itself shrinks to what is left.
+  // Columns stand closer when the room would carry the line past its end: by a quarter, or as
+  // close as the systems were filled at (5 mm, wider where a chord's ink is), then the room
+  // itself shrinks to what is left.
   const auto fits = [&](int32_t width, const std::vector<int64_t>& r) {
     return left + EndFor(measured, width) + Total(r) <= right;
   };
   int32_t width = columnWidth;
-  const int32_t narrowest = std::max(columnWidth - columnWidth / 4, 1);
+  int32_t filledAt = MulDiv(MulDiv(kLeastTabColumnTenths, dc.LogPixelsX(), 254), zoom, 100);
+  for (const VoiceElements& voice : measured) {
+    for (const Element& e : voice) {
+      if (e.chord) filledAt = std::max(filledAt, e.reach.left + e.reach.right + gap);
+    }
+  }
+  const int32_t narrowest = std::max(std::min(columnWidth - columnWidth / 4, filledAt), 1);
   while (!fits(width, room) && width > narrowest) room = RoomFor(measured, --width, gap);
   const int64_t total = Total(room);
   const int64_t slack = std::max<int64_t>(right - left - EndFor(measured, width), 0);
@@ -298,6 +309,8 @@ TabColumnRoom LayTabColumnRoom(DeviceContext& dc, const CInstrumentDlg& definiti
     sum += room[i];
     columns.shifts[i] = static_cast<int32_t>(total <= slack ? sum : sum * slack / total);
   }
+  // The lead's own column comes before the voices' first: its shift is not theirs.
+  if (first > 0 && !columns.shifts.empty()) columns.shifts.erase(columns.shifts.begin());
   return columns;
 }
 

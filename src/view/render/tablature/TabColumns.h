@@ -15,7 +15,12 @@
 namespace vornel {
 
 class CInstrumentDlg;
+class nChord;
 class nChordArray;
+
+// A column written a column to a chord is never narrower than this, in tenths of a millimetre:
+// systems are filled at it at the least, and their columns narrowed to it at the most.
+inline constexpr int32_t kLeastTabColumnTenths = 50;
 
 struct TabColumnRoom {
   int32_t columnWidth = 0;      // how far the columns stand apart
@@ -25,10 +30,13 @@ struct TabColumnRoom {
 // The columns of the voices of a line of `definition` (its tablature's letters, bourdons, the
 // ornaments beside the letters and the time signatures), drawn at `zoom` on `dc` with columns
 // `columnWidth` apart from `left`, the last ending by `right` (as far as the room allows:
-// columns are narrowed by at most a quarter). The device is only read.
+// columns are narrowed by at most a quarter). `lead`, when given, is an opening bar line that
+// stands before every voice's first element (a meter change carried from the system before):
+// the columns make room for it as for their own, and the shifts are those of the voices' own
+// elements. The device is only read.
 TabColumnRoom LayTabColumnRoom(DeviceContext& dc, const CInstrumentDlg& definition, int32_t zoom,
                                const std::vector<const nChordArray*>& voices, int32_t columnWidth,
-                               bool halfColumnBars, int64_t left, int64_t right);
+                               bool halfColumnBars, int64_t left, int64_t right, const nChord* lead = nullptr);
 
 // How far the ink of each element of `voice` (a voice of a line of `definition`) reaches left
 // and right of its column x at columns `columnWidth` apart, drawn at `zoom` on a device like

@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "model/instrument/CInstrumentDlg.h"
 #include "model/instrument/CPedal.h"
 #include "model/instrument/CTabInstrument.h"
 #include "model/voice/nChord.h"
+#include "model/voice/nChordArray.h"
 #include "platform/draw/MulDiv.h"
 #include "view/render/marks/Slurs.h"
 #include "view/render/NotationGlyphs.h"
@@ -153,30 +157,66 @@ Size DrawFretText(StaveContext& stave, const nNotes& note, Point point) {
   return size;
 }
 
-void DrawLetterBoxes(StaveContext& stave, const nChord& chord, int32_t x) {
-  const InkSourceScope source(stave.Dc(), InkSource::kTabLetter);
-  const CTabInstrument* tab = Tab(stave);
-  if (tab == nullptr || (tab->drawOpaque & 1) == 0) return;
-  const std::vector<PlacedLetter> letters = PlaceChordLetters(stave, chord, x);
-  const auto onLines = [](const PlacedLetter& letter) { return !letter.bourdon && !letter.ink.IsEmpty(); };
-  if (std::none_of(letters.begin(), letters.end(), onLines)) return;
-  DeviceContext& dc = stave.Graphics().dc;
-  const int32_t a = dc.GetTextExtent("a").cx;
+namespace {
+
+// The white boxes behind the letters of `chord` on the lines, its column at `x`, each with the
+// line's y.
+std::vector<std::pair<Rect, int32_t>> LetterBoxes(StaveContext& stave, const nChord& chord, int32_t x, int32_t a) {
+  std::vector<std::pair<Rect, int32_t>> boxes;
   const int32_t margin = std::max(stave.Spacing() / 16, 1);
-  const Pen oldPen = dc.SelectPen(Pen::Create(PS_SOLID, 1, 0xFFFFFF));
-  const Brush oldBrush = dc.SelectBrush(Brush::Solid(0xFFFFFF));
-  for (const PlacedLetter& letter : letters) {
-    if (!onLines(letter)) continue;
+  for (const PlacedLetter& letter : PlaceChordLetters(stave, chord, x)) {
+    if (letter.bourdon || letter.ink.IsEmpty()) continue;
     const int32_t middle = letter.at.y - stave.Frame().LetterRise();
     Rect box{letter.at.x - a / 2, middle - a / 2, letter.at.x - a / 2 + a, middle - a / 2 + a};
     Rect ink = letter.ink;
     ink.Inflate(margin, margin);
-    box = UnionRect(box, ink);
-    dc.Rectangle(box);
+    boxes.emplace_back(UnionRect(box, ink), middle);
   }
+  return boxes;
+}
+
+// The chord after the one at `index` in the voice drawn, with its column, where nothing stands
+// between them.
+std::optional<std::pair<const nChord*, int32_t>> NextChord(StaveContext& stave, size_t index) {
+  const nChordArray* voice = stave.Voice();
+  const auto& columns = stave.Places().chordPositions;
+  if (voice == nullptr) return std::nullopt;
+  for (size_t j = index + 1; j < voice->size() && j < columns.size(); ++j) {
+    const nChord* e = voice->at(j);
+    if (e == nullptr) continue;
+    if (!e->IsChord()) return std::nullopt;
+    return std::pair{e, static_cast<int32_t>(columns[j]) + ColumnShift(*e, stave.Frame().columnWidth)};
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+void DrawLetterBoxes(StaveContext& stave, const nChord& chord, int32_t x) {
+  const InkSourceScope source(stave.Dc(), InkSource::kTabLetter);
+  const CTabInstrument* tab = Tab(stave);
+  if (tab == nullptr || (tab->drawOpaque & 1) == 0) return;
+  DeviceContext& dc = stave.Graphics().dc;
+  const int32_t a = dc.GetTextExtent("a").cx;
+  std::vector<std::pair<Rect, int32_t>> boxes = LetterBoxes(stave, chord, x, a);
+  if (boxes.empty()) return;
+  // The bit of a course line left between the boxes of two close letters on it is drawn as a
+  // line or left out: shorter than half a spacing it reads as a dot, and the box reaches the
+  // next letter's. It is cleared now, before anything of this chord or the next is drawn.
+  const int32_t shortest = std::max(stave.Spacing() / 2, 1);
+  if (const auto next = NextChord(stave, stave.ElementIndex())) {
+    for (const auto& [after, line] : LetterBoxes(stave, *next->first, next->second, a)) {
+      for (auto& [box, middle] : boxes) {
+        if (middle != line || after.left <= box.right || after.left - box.right >= shortest) continue;
+        box.right = after.left + 1;
+      }
+    }
+  }
+  const Pen oldPen = dc.SelectPen(Pen::Create(PS_SOLID, 1, 0xFFFFFF));
+  const Brush oldBrush = dc.SelectBrush(Brush::Solid(0xFFFFFF));
+  for (const auto& [box, middle] : boxes) dc.Rectangle(box);
   dc.SelectBrush(oldBrush);
   dc.SelectPen(oldPen);
 }
-
 
 }  // namespace vornel

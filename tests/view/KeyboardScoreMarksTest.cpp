@@ -1,0 +1,106 @@
+// The signs of the keyboard score under a lute's tablature ("Tablature + grand staff"), drawn
+// with the real faces: the dot of a dotted value on a flagged stem stands past the flag, a rest
+// of the upper voice stands clear of the note the lower voice holds in its column, and a mark
+// beside a head stays by its head rather than moving on past a rest. Nothing of these meets
+// other ink as the collision listing sees it.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "TabFixtures.h"
+#include "model/ornament/COrnamentProps.h"
+#include "platform/draw/InkCollisions.h"
+#include "platform/draw/RecordingDevice.h"
+#include "platform/draw/TextFaces.h"
+#include "view/render/DrawingStaveRenderer.h"
+#include "view/render/StaveContext.h"
+#include "view/render/marks/StaffMarkPlacement.h"
+#include "view/render/pages/LineDrawing.h"
+
+namespace vornel {
+// The helpers' own namespace: the test files are compiled together.
+namespace keyboard_score_marks {
+namespace {
+
+using testing::TabLine;
+
+nChord* Bar(TabLine& tab) { return tab.Add(std::make_unique<nChord>(nChord::kBarLine)); }
+
+// The line's tablature over its grand staff, columns 40 pixels apart from x 100, as the
+// collision listing sees it.
+InkCollisions DrawKeyboardScore(TabLine& tab) {
+  RecordingDevice dc(96, true, PangoTextEngine::Shared());
+  dc.SetRecording(false);
+  InkCollisions ink;
+  dc.SetInkObserver(&ink);
+  Rect rect{100, 100, 900, 700};
+  DrawInstrumentLine(*tab.line, dc, rect, 0, 60, 40, 0);
+  dc.SetInkObserver(nullptr);
+  return ink;
+}
+
+TEST(KeyboardScoreMarks, DotsRestsAndMarksStandClear) {
+  DrawingStaveRenderer drawing;
+  const ScopedStaveRenderer installed(drawing);
+  TabLine tab;
+  tab.definition.ApplyNotationPreset(6);
+  for (const auto& stave : tab.definition.staves) stave->oldStyle = 0;
+  testing::SetFrenchLute(tab.Tab());
+  tab.Rebuild();
+  // C4 alone on its stem in the treble, a dotted eighth: B3 on its course ends it, in the bass.
+  tab.Add(4, {{2, 3}}, 8);
+  tab.Add(5, {{2, 2}});
+  tab.Add(3, {{0, 0}});
+  tab.Add(2, {{0, 2}});
+  Bar(tab);
+  // A3 held through the bar on the bass staff's top line while B flat and B move over it: the
+  // first voice rests in A3's column, and the mark left of B flat keeps by it.
+  tab.Add(3, {{2, 0}});
+  tab.Add(3, {{3, 5}})->notes.at(0)->ornament = COrnamentProps::KindCode(5);
+  tab.Add(3, {{3, 6}});
+  tab.Add(3, {{0, 0}});
+  Bar(tab);
+  const InkCollisions ink = DrawKeyboardScore(tab);
+  for (const auto& c : ink.Find(0.3 * 96 / 25.4)) {
+    const bool ours = c.first.source == InkSource::kDot || c.second.source == InkSource::kDot ||
+                      c.first.source == InkSource::kRest || c.second.source == InkSource::kRest ||
+                      c.first.source == InkSource::kOrnament || c.second.source == InkSource::kOrnament;
+    EXPECT_FALSE(ours) << InkCollisions::Describe(c);
+  }
+  // The mark stands within a column of its note's column (the seventh, x 340), on the
+  // tablature and on the staff.
+  size_t marks = 0;
+  for (const InkCollisions::Box& item : ink.Boxes()) {
+    if (item.source != InkSource::kOrnament) continue;
+    ++marks;
+    EXPECT_GT(item.right, 340 - 40);
+    EXPECT_LT(item.left, 340 + 40);
+  }
+  EXPECT_EQ(marks, 2u);
+}
+
+// A mark beside its head that meets a rest there does not move on past it, where it would stand
+// by the rest: it goes up, over its own place; past other ink (a stem) it moves on as before.
+TEST(KeyboardScoreMarks, AMarkBesideItsHeadStopsAtARest) {
+  const Rect head{100, 100, 110, 108};
+  const Rect rule{80, 96, 90, 104};  // its place left of the head
+  const StaffMarkPlace place{head, 2, false, false, -1, {105, 104}};
+  for (const bool rest : {true, false}) {
+    SCOPED_TRACE(rest);
+    StaffInk in{{76, 90, 86, 110}, false, false, rest};
+    const Point moved = PlaceStaffMark(rule, place, {in});
+    if (rest) {
+      EXPECT_EQ(moved.x, 0);
+      EXPECT_LT(moved.y, 0);
+    } else {
+      EXPECT_LT(moved.x, 0);
+      EXPECT_EQ(moved.y, 0);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace keyboard_score_marks
+}  // namespace vornel
