@@ -210,6 +210,7 @@ TEST(XmlDocument, CountsThatLeaveChildrenOutAndNegativeNumbersAreNamed) {
            Case{"meta-events", "count", "0", "meta-events count=\"0\" (1 meta-event left out)"},
            Case{"strings", "count", "5", "strings count=\"5\" (2 strings left out)"},
            Case{"associations", "count", "1", "associations count=\"1\" (2 associations left out)"},
+           Case{"ornament-types", "count", "34", "ornament-types count=\"34\" (1 ornament left out)"},
            Case{"note", "pitch", "-2", "pitch=\"-2\" (held at 0)"},
            Case{"note", "string", "-1", "string=\"-1\" (held at 0)"},
            Case{"event", "dy", "-1", "dy=\"-1\" (held at 0)"},

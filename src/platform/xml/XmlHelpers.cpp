@@ -161,14 +161,15 @@ void NoteChildrenLeftOut(std::string_view list, std::string_view countName, std:
 }
 
 void NoteChildrenLeftOut(const tinyxml2::XMLElement* list, const tinyxml2::XMLElement* next, const char* child,
-                         const char* countName) {
+                         const char* countName, const tinyxml2::XMLElement* counted) {
   if (list == nullptr) return;
   size_t left = 0;
   for (const tinyxml2::XMLElement* e = next; e != nullptr; e = e->NextSiblingElement()) {
     if (std::strcmp(e->Name(), child) == 0) ++left;
   }
-  const char* count = list->Attribute(countName);
-  NoteChildrenLeftOut(list->Name(), countName, count != nullptr ? count : "", left, child);
+  if (counted == nullptr) counted = list;
+  const char* count = counted->Attribute(countName);
+  NoteChildrenLeftOut(counted->Name(), countName, count != nullptr ? count : "", left, child);
 }
 
 template uint8_t HeldInFormsOf<uint8_t>(int64_t, const char*, const char*);

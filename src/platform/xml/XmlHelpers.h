@@ -106,9 +106,10 @@ T HeldInFormsOf(int64_t value, const char* name, const char* text);
 void NoteChildrenLeftOut(std::string_view list, std::string_view countName, std::string_view count, size_t left,
                          std::string_view child);
 // The same for a list read from its tree: `list`'s children named `child` from `next` (the
-// first the reading did not take; null when it took them all) on.
+// first the reading did not take; null when it took them all) on, named by the element that
+// holds the count (`counted`, the list itself when null).
 void NoteChildrenLeftOut(const tinyxml2::XMLElement* list, const tinyxml2::XMLElement* next, const char* child,
-                         const char* countName = "count");
+                         const char* countName = "count", const tinyxml2::XMLElement* counted = nullptr);
 
 // 8-bit attribute text: kept when valid UTF-8, otherwise read as Windows-1252.
 std::string ReadTextAttribute(const tinyxml2::XMLElement* element, const char* name);
