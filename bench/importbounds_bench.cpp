@@ -1,35 +1,40 @@
-// The text importers on crafted worst cases, against the bound every reader keeps: at most
-// 64 MB + 64 bytes per input byte of memory, and 1 s + 1 s per MB of input. Each case is
-// imported from its bytes in memory to the finished sections; the benchmark reports the
-// input size, the peak of the memory allocated during the import (counted by this program's
-// own operator new), the bounds, the peak and the time per MB of input, and "within" = 1 when
-// both bounds hold. The machine is shared, so the time measured against the bound is the
-// processor time of the import ("seconds", "s_per_MB"); "wall_s" is the time on the clock.
-// "faults_per_MB" counts the pages touched for the first time per MB of input: fresh memory
-// costs one fault per page, which is much of the time of an import that builds a large document.
+// The importers on crafted worst cases, against the bound every reader keeps: at most
+// 64 MB + 64 bytes per input byte of memory, and 1 s + 1 s per MB of input. Each import runs as
+// a user runs it: the tool's "import" command in a process of its own, which reads the file
+// within its budget, fits the new sections to their pages and saves the document. The
+// benchmark reports the input size, the processor time of that process ("seconds"; the machine
+// is shared, so the time measured against the bound is processor time, "wall_s" the time on the
+// clock), its peak resident memory ("rss_MB") and that peak less what the tool holds importing
+// a file of one note ("peak_MB", the memory the import takes), the bounds, "refused" = 1 where
+// the tool refused the file with its message, and "within" = 1 when both bounds hold.
 //
-//   long ABC:     320,000 notes over lines of sixteen notes
+//   long ABC:     80,000 to 1,280,000 notes over lines of sixteen notes
 //   ABC line:     one line of notes of 1 MB
-//   dense ABC:    1 MB of notes written one byte each; 320 KB of them read through the importer
+//   dense ABC:    1 MB of notes written one byte each, and 320 KB of them
 //   ABC verses:   one music line with 100,000 "w:" lines under it
 //   ABC syllable: one "w:" line of one syllable of 300 KB under eight notes
 //   ABC one bar:  400,000 notes in one bar, on lines of 100 notes
-//   ABC keys:     one line of 30,000 notes, each after an inline key field with "transpose="
-//   bombs:        a bundle of 64 MB of bare events packed to 170 KB; a compressed MusicXML
-//                 score of 600,000 measures of rests; one of a single text of 30 MB
-//   MIDI:         1,200 and 3,000 tracks of one note; one track of 400,001 notes; two notes
-//                 60,000 quarter notes apart (read as the editor imports a file, laid out)
-// Each case is read within the budget of its size as stored (BuildBudget), as the program reads
-// files: "refused" = 1 where the reading stopped at the budget's limit.
+//   ABC keys:     one line of 2 MB of notes, each after an inline key field with "transpose="
+//   ABC rests:    "Z200000" (a rest of 200,000 bars) in 33 bytes, "|:Z100000:|" in 36
+//   bombs:        a compressed MusicXML score of 600,000 measures of rests; one of a single
+//                 text of 30 MB
 //   long TAB:     300,000 chord lines of one to six courses, bars every eight chords
 //   TAB line:     chord lines of 790 bytes and more (the longest a read takes at once)
 //   TAB settings: 150,000 setting lines of the typesetter
-//   TAB pieces:   10,000 pieces of one note each under their headings
-//   TAB headings: 30,000 headings of pieces without notes
+//   TAB pieces:   3,900 and 10,000 pieces of one note each under their headings
+//   TAB headings: 30,000 headings of pieces without notes; 100,000 headings in a row
+//   TAB bars:     300,000 bare bar lines
 //   overfull Guitar Pro: songs of a few kilobytes whose first track writes up to 128 whole
 //                 notes into bars of a sixteenth, carried on into bars added after each, where
 //                 every other track (up to 100) rests
 //   big Tabrite:  12.5 MB of chord records
+//
+// Read in this process, within the budget of their size as stored (BuildBudget), as the program
+// reads them; the peak is what the reading allocated (counted by this program's own operator
+// new), "refused" = 1 where the reading stopped at the budget's limit:
+//   bundle bomb:  a bundle of 64 MB of bare events packed to 170 KB, opened as a document
+//   MIDI:         1,200 and 3,000 tracks of one note; one track of 400,001 notes; two notes
+//                 60,000 quarter notes apart (read as the editor imports a file, laid out)
 //
 // Pictures are decoded from their files whole, as the program decodes a picture it shows, within
 // the bound of their size; their peak is the growth of the process's resident size, since the
@@ -45,7 +50,12 @@
 // added for a further piece, in bytes the allocator hands out.
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <malloc.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -53,6 +63,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <new>
 #include <string>
@@ -70,9 +81,6 @@
 #include "midi/MidiImport.h"
 #include "import/ImportedSection.h"
 #include "import/Importer.h"
-#include "import/tab/TabImport.h"
-#include "import/tabrite/TabriteImport.h"
-#include "import/text/CAbcImport.h"
 #include "PeakMemory.h"
 #include "model/instrument/CInstrumentDlg.h"
 #include "model/score/CStaveArray.h"
@@ -157,7 +165,7 @@ std::string BigTabrite(size_t bytes) {
   return text;
 }
 
-enum class Kind { kAbc, kTab, kTabrite, kOpenDocument, kImportFile, kPicture, kMidi };
+enum class Kind { kOpenDocument, kPicture, kMidi };
 
 // A file written into a folder of the system's temporary files for the cases read from disk.
 std::string WriteScratchFile(const std::string& name, const std::string& bytes) {
@@ -166,17 +174,14 @@ std::string WriteScratchFile(const std::string& name, const std::string& bytes) 
   return path.string();
 }
 
-// Reads `input` (the text itself, or for the file kinds the path of the file) as the program
-// does, within the budget of its size as stored: a case beyond it is refused ("refused" = 1)
-// and the peak is what it held until then.
+// Reads the file at `input` as the program does, within the budget of its size as stored: a
+// case beyond it is refused ("refused" = 1) and the peak is what it held until then.
 void Run(benchmark::State& state, Kind kind, const std::string& input) {
   QuietPrompts prompts;
   ScopedPrompts scoped(prompts);
   CInstrumentDlg lute;
   lute.EnsureStave();
-  const bool fromFile =
-      kind == Kind::kOpenDocument || kind == Kind::kImportFile || kind == Kind::kPicture || kind == Kind::kMidi;
-  const uint64_t storedBytes = fromFile ? std::filesystem::file_size(input) : input.size();
+  const uint64_t storedBytes = std::filesystem::file_size(input);
   double seconds = 0;
   double wallSeconds = 0;
   long faults = 0;
@@ -197,26 +202,8 @@ void Run(benchmark::State& state, Kind kind, const std::string& input) {
       BuildBudget budget(storedBytes);
       const ScopedBuildBudget scope(budget);
       switch (kind) {
-        case Kind::kAbc: {
-          CAbcImport abc(*doc);
-          benchmark::DoNotOptimize(abc.ReadAbcText(input, lute));
-          break;
-        }
-        case Kind::kTab: {
-          TabImport tab(*doc);
-          benchmark::DoNotOptimize(tab.ReadText(input, "bench.tab"));
-          break;
-        }
-        case Kind::kTabrite: {
-          TabriteImport tabrite(*doc);
-          tabrite.ReadText(input);
-          break;
-        }
         case Kind::kOpenDocument:
           refused = !doc->OnOpenDocument(input);
-          break;
-        case Kind::kImportFile:
-          refused = FindImporter(input)->Import(input, *doc) == 0;
           break;
         case Kind::kMidi: {
           // As the editor and the tool import a MIDI file: every track, then the layout of a
@@ -275,10 +262,110 @@ void Run(benchmark::State& state, Kind kind, const std::string& input) {
   state.counters["within"] = static_cast<double>(peak) / kMB <= memoryBound && seconds <= timeBound ? 1 : 0;
 }
 
-void LongAbcFile(benchmark::State& state) { Run(state, Kind::kAbc, LongAbc(static_cast<size_t>(state.range(0)), 16)); }
+// What one run of the tool cost: its processor time, its time on the clock and its peak
+// resident size; whether it imported the file, and whether it refused it for its size.
+struct ToolRun {
+  double seconds = 0;
+  double wallSeconds = 0;
+  double residentMB = 0;
+  bool imported = false;
+  bool refused = false;
+};
+
+// Runs "vornel-tool import FILE OUT.btz" as a user runs it, its output in a scratch file.
+ToolRun RunImportTool(const std::string& path) {
+  const std::filesystem::path folder = std::filesystem::temp_directory_path();
+  const std::string out = (folder / "importbounds-out.btz").string();
+  const std::string log = (folder / "importbounds-tool.log").string();
+  std::vector<std::string> args = {VORNEL_TOOL, "import", path, out};
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  // A child's peak resident size starts from what this process holds when it starts the child:
+  // what the cases made is given back first.
+  malloc_trim(0);
+  ToolRun run;
+  const auto start = std::chrono::steady_clock::now();
+  pid_t child = 0;
+  const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return run;
+  int status = 0;
+  rusage usage{};
+  wait4(child, &status, 0, &usage);
+  run.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  run.seconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+  run.residentMB = static_cast<double>(usage.ru_maxrss) / 1024.0;
+  run.imported = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  std::ifstream text(log);
+  const std::string said((std::istreambuf_iterator<char>(text)), std::istreambuf_iterator<char>());
+  run.refused = said.find(kOverBudgetText) != std::string::npos;
+  std::filesystem::remove(out);
+  return run;
+}
+
+// What the tool holds importing a file of one note: its libraries, fonts and first document.
+double ToolBaselineMB() {
+  static const double baseline = [] {
+    const std::string path = WriteScratchFile("one-note.abc", "X:1\nK:C\nC|\n");
+    double least = 0;
+    for (int i = 0; i < 3; ++i) {
+      const double resident = RunImportTool(path).residentMB;
+      least = i == 0 ? resident : std::min(least, resident);
+    }
+    return least;
+  }();
+  return baseline;
+}
+
+// Imports the file at `path` with the tool and reports it against the bounds; the file goes then.
+void RunToolOnFile(benchmark::State& state, const std::string& path) {
+  const uint64_t storedBytes = std::filesystem::file_size(path);
+  const double baseline = ToolBaselineMB();
+  ToolRun worst;
+  for (auto _ : state) {
+    const ToolRun run = RunImportTool(path);
+    worst.seconds = std::max(worst.seconds, run.seconds);
+    worst.wallSeconds = std::max(worst.wallSeconds, run.wallSeconds);
+    worst.residentMB = std::max(worst.residentMB, run.residentMB);
+    worst.imported = run.imported;
+    worst.refused = run.refused;
+  }
+  std::filesystem::remove(path);
+  const double inputMB = static_cast<double>(storedBytes) / kMB;
+  const double peak = std::max(0.0, worst.residentMB - baseline);
+  const double memoryBound = 64.0 + 64.0 * inputMB;
+  const double timeBound = 1.0 + inputMB;
+  state.counters["input_MB"] = inputMB;
+  state.counters["rss_MB"] = worst.residentMB;
+  state.counters["peak_MB"] = peak;
+  state.counters["bound_MB"] = memoryBound;
+  state.counters["seconds"] = worst.seconds;
+  state.counters["wall_s"] = worst.wallSeconds;
+  state.counters["bound_s"] = timeBound;
+  state.counters["imported"] = worst.imported ? 1 : 0;
+  state.counters["refused"] = worst.refused ? 1 : 0;
+  // A run that neither imported nor refused for the size failed otherwise: never within.
+  const bool answered = worst.imported || worst.refused;
+  state.counters["within"] = answered && peak <= memoryBound && worst.seconds <= timeBound ? 1 : 0;
+}
+
+// Imports `bytes` from a file named `name` with the tool, as above; the bytes go before it runs.
+void RunTool(benchmark::State& state, const std::string& name, std::string bytes) {
+  const std::string path = WriteScratchFile(name, bytes);
+  std::string().swap(bytes);
+  RunToolOnFile(state, path);
+}
+
+void LongAbcFile(benchmark::State& state) { RunTool(state, "long.abc", LongAbc(static_cast<size_t>(state.range(0)), 16)); }
 BENCHMARK(LongAbcFile)->Arg(80000)->Arg(320000)->Arg(1280000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-void AbcLine(benchmark::State& state) { Run(state, Kind::kAbc, LongAbc(500000, 1000000)); }
+void AbcLine(benchmark::State& state) { RunTool(state, "line.abc", LongAbc(500000, 1000000)); }
 BENCHMARK(AbcLine)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Notes written one byte each, sixty-four to a line with a bar line after every eight: the
@@ -297,13 +384,13 @@ std::string DenseAbc(size_t bytes) {
   return text + "\n";
 }
 
-void DenseAbcFile(benchmark::State& state) { Run(state, Kind::kAbc, DenseAbc(size_t(1) << 20)); }
+void DenseAbcFile(benchmark::State& state) { RunTool(state, "dense.abc", DenseAbc(size_t(1) << 20)); }
 BENCHMARK(DenseAbcFile)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // About 290,000 notes written one byte each (320 KB), read from its file as an import command
 // reads it, through the importer to the finished section.
 void DenseAbcImport(benchmark::State& state) {
-  Run(state, Kind::kImportFile, WriteScratchFile("dense.abc", DenseAbc(size_t(320) << 10)));
+  RunTool(state, "dense.abc", DenseAbc(size_t(320) << 10));
 }
 BENCHMARK(DenseAbcImport)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -314,12 +401,12 @@ std::string AbcVerses(size_t verses) {
   return text;
 }
 
-void AbcVerseLines(benchmark::State& state) { Run(state, Kind::kAbc, AbcVerses(100000)); }
+void AbcVerseLines(benchmark::State& state) { RunTool(state, "verses.abc", AbcVerses(100000)); }
 BENCHMARK(AbcVerseLines)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Eight notes and one syllable of 300 KB under them, with two more after it.
 void AbcLongSyllable(benchmark::State& state) {
-  Run(state, Kind::kAbc, "X:1\nT:syllable\nM:4/4\nL:1/4\nK:C\nCDEF|GABc|\nw:" + std::string(300000, 'a') + " la la\n");
+  RunTool(state, "syllable.abc", "X:1\nT:syllable\nM:4/4\nL:1/4\nK:C\nCDEF|GABc|\nw:" + std::string(300000, 'a') + " la la\n");
 }
 BENCHMARK(AbcLongSyllable)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -327,41 +414,72 @@ BENCHMARK(AbcLongSyllable)->Iterations(1)->Unit(benchmark::kMillisecond);
 void AbcOneBar(benchmark::State& state) {
   std::string text = "X:1\nT:one bar\nM:4/4\nL:1/8\nK:C\n";
   for (int i = 0; i < 400000; ++i) text += i % 100 == 99 ? "C\n" : "C";
-  Run(state, Kind::kAbc, text + "|\n");
+  RunTool(state, "onebar.abc", std::move(text) + "|\n");
 }
 BENCHMARK(AbcOneBar)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// One line of 30,000 notes, each after a key field that changes the transposition.
+// One line of notes, each after a key field that changes the transposition: 30,000 of them,
+// and 2 MB of them.
 void AbcInlineKeys(benchmark::State& state) {
   std::string text = "X:1\nT:keys\nM:4/4\nL:1/8\nK:C\n";
-  for (int i = 0; i < 30000; ++i) text += "[K:C transpose=" + std::to_string(i % 7 - 3) + "]C";
-  Run(state, Kind::kAbc, text + "|\n");
+  for (int i = 0; text.size() < static_cast<size_t>(state.range(0)); ++i) {
+    text += "[K:C transpose=" + std::to_string(i % 7 - 3) + "]C";
+  }
+  RunTool(state, "keys.abc", std::move(text) + "|\n");
 }
-BENCHMARK(AbcInlineKeys)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(AbcInlineKeys)->Arg(600000)->Arg(2 << 20)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// Pieces of a collection: 10,000 of one note each, and 30,000 headings of pieces without notes,
-// each a section of its own.
+// Rests of whole bars: a few bytes that ask for 200,000 bars, and 100,000 between repeat signs.
+void AbcBarsOfRest(benchmark::State& state) {
+  RunTool(state, "rest.abc", "X:1\nT:r\nM:4/4\nL:1/4\nK:C\nZ200000|\n");
+}
+BENCHMARK(AbcBarsOfRest)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void AbcRepeatedRest(benchmark::State& state) {
+  RunTool(state, "repeat.abc", "X:1\nT:r\nM:4/4\nL:1/4\nK:C\n|:Z100000:|\n");
+}
+BENCHMARK(AbcRepeatedRest)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Pieces of a collection: 3,900 and 10,000 of one note each, and 30,000 headings of pieces
+// without notes, each a section of its own.
 void TabPieces(benchmark::State& state) {
   std::string text;
-  for (int i = 0; i < 10000; ++i) text += "{Piece " + std::to_string(i) + "}\nb\n2 a\nb\n";
-  Run(state, Kind::kTab, text);
+  for (int i = 0; i < state.range(0); ++i) text += "{Piece " + std::to_string(i) + "}\nb\n2 a\nb\n";
+  RunTool(state, "pieces.tab", std::move(text));
 }
-BENCHMARK(TabPieces)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(TabPieces)->Arg(3900)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void TabHeadings(benchmark::State& state) {
   std::string text;
   for (int i = 0; i < 30000; ++i) text += "{H" + std::to_string(i) + "}\nb\ne\n";
-  Run(state, Kind::kTab, text);
+  RunTool(state, "headings.tab", std::move(text));
 }
 BENCHMARK(TabHeadings)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-void LongTabFile(benchmark::State& state) { Run(state, Kind::kTab, LongTab(300000, 0)); }
+// 100,000 headings in a row over one piece: the names after the first are its author text, which
+// the page breaks into lines by measuring it.
+void TabHeadingsInARow(benchmark::State& state) {
+  std::string text = "b\n2 a\nb\n";
+  for (int i = 0; i < 100000; ++i) text += "{H" + std::to_string(i) + "}\n";
+  RunTool(state, "row.tab", std::move(text) + "b\n2 a\nb\n");
+}
+BENCHMARK(TabHeadingsInARow)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// 300,000 bar lines with no chord between them.
+void TabBareBars(benchmark::State& state) {
+  std::string text = "2 a\n";
+  for (int i = 0; i < 300000; ++i) text += "b\n";
+  RunTool(state, "bars.tab", std::move(text));
+}
+BENCHMARK(TabBareBars)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void LongTabFile(benchmark::State& state) { RunTool(state, "long.tab", LongTab(300000, 0)); }
 BENCHMARK(LongTabFile)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-void TabLongLines(benchmark::State& state) { Run(state, Kind::kTab, LongTab(20000, 1600)); }
+void TabLongLines(benchmark::State& state) { RunTool(state, "lines.tab", LongTab(20000, 1600)); }
 BENCHMARK(TabLongLines)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-void BigTabriteFile(benchmark::State& state) { Run(state, Kind::kTabrite, BigTabrite(size_t(25) << 19)); }
+void BigTabriteFile(benchmark::State& state) { RunTool(state, "big.bjo", BigTabrite(size_t(25) << 19)); }
 BENCHMARK(BigTabriteFile)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 std::string TextTabrite(size_t bytes) {
@@ -370,7 +488,7 @@ std::string TextTabrite(size_t bytes) {
   while (text.size() < bytes) text += record;
   return text;
 }
-void TextTabriteFile(benchmark::State& state) { Run(state, Kind::kTabrite, TextTabrite(size_t(25) << 19)); }
+void TextTabriteFile(benchmark::State& state) { RunTool(state, "text.bjo", TextTabrite(size_t(25) << 19)); }
 BENCHMARK(TextTabriteFile)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // A bundle of 64 MB of bare chord events packed to about 170 KB, and a compressed MusicXML
@@ -402,28 +520,34 @@ void BundleOfEvents(benchmark::State& state) {
 BENCHMARK(BundleOfEvents)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void CompressedScoreOfRests(benchmark::State& state) {
-  std::string score = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE score-partwise PUBLIC \"-//Recordare//DTD MusicXML 2.0 "
-      "Partwise//EN\" \"http://www.musicxml.org/dtds/partwise.dtd\">\n<score-partwise version=\"2.0\"><part-list><score-part id=\"P1\">"
-      "<part-name>A</part-name></score-part></part-list><part id=\"P1\"><measure number=\"1\"><attributes><divisions>1</divisions>"
-      "<time><beats>4</beats><beat-type>4</beat-type></time></attributes><note><rest/><duration>4</duration></note></measure>\n";
-  for (size_t i = 2; i <= 600000; ++i) {
-    score += "<measure number=\"" + std::to_string(i) + "\"><note><rest/><duration>4</duration></note></measure>\n";
-  }
-  score += "</part></score-partwise>\n";
-  const std::string container = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><container><rootfiles><rootfile full-path=\"score.xml\"/></rootfiles></container>";
-  Run(state, Kind::kImportFile, ZipOf("rests.mxl", {{"META-INF/container.xml", container}, {"score.xml", score}}));
+  const std::string path = [] {
+    std::string score = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE score-partwise PUBLIC \"-//Recordare//DTD MusicXML 2.0 "
+        "Partwise//EN\" \"http://www.musicxml.org/dtds/partwise.dtd\">\n<score-partwise version=\"2.0\"><part-list><score-part id=\"P1\">"
+        "<part-name>A</part-name></score-part></part-list><part id=\"P1\"><measure number=\"1\"><attributes><divisions>1</divisions>"
+        "<time><beats>4</beats><beat-type>4</beat-type></time></attributes><note><rest/><duration>4</duration></note></measure>\n";
+    for (size_t i = 2; i <= 600000; ++i) {
+      score += "<measure number=\"" + std::to_string(i) + "\"><note><rest/><duration>4</duration></note></measure>\n";
+    }
+    score += "</part></score-partwise>\n";
+    const std::string container = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><container><rootfiles><rootfile full-path=\"score.xml\"/></rootfiles></container>";
+    return ZipOf("rests.mxl", {{"META-INF/container.xml", container}, {"score.xml", score}});
+  }();
+  RunToolOnFile(state, path);
 }
 BENCHMARK(CompressedScoreOfRests)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // A compressed score of one measure whose direction holds one text of 30 MB: a few kilobytes
 // stored, the text alone half the bound.
 void CompressedLongWords(benchmark::State& state) {
-  const std::string score = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<score-partwise version=\"3.1\"><part-list>"
-      "<score-part id=\"P1\"><part-name>A</part-name></score-part></part-list><part id=\"P1\"><measure number=\"1\">"
-      "<attributes><divisions>1</divisions></attributes><direction><direction-type><words>" + std::string(size_t(30) << 20, 'w') +
-      "</words></direction-type></direction><note><rest/><duration>4</duration></note></measure></part></score-partwise>\n";
-  const std::string container = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><container><rootfiles><rootfile full-path=\"score.xml\"/></rootfiles></container>";
-  Run(state, Kind::kImportFile, ZipOf("words.mxl", {{"META-INF/container.xml", container}, {"score.xml", score}}));
+  const std::string path = [] {
+    const std::string score = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<score-partwise version=\"3.1\"><part-list>"
+        "<score-part id=\"P1\"><part-name>A</part-name></score-part></part-list><part id=\"P1\"><measure number=\"1\">"
+        "<attributes><divisions>1</divisions></attributes><direction><direction-type><words>" + std::string(size_t(30) << 20, 'w') +
+        "</words></direction-type></direction><note><rest/><duration>4</duration></note></measure></part></score-partwise>\n";
+    const std::string container = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><container><rootfiles><rootfile full-path=\"score.xml\"/></rootfiles></container>";
+    return ZipOf("words.mxl", {{"META-INF/container.xml", container}, {"score.xml", score}});
+  }();
+  RunToolOnFile(state, path);
 }
 BENCHMARK(CompressedLongWords)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -431,7 +555,7 @@ BENCHMARK(CompressedLongWords)->Iterations(1)->Unit(benchmark::kMillisecond);
 void TabSettingLines(benchmark::State& state) {
   std::string text = "b\n2 a\n";
   for (int i = 0; i < 150000; ++i) text += "$titlesize=" + std::to_string(i) + "\n";
-  Run(state, Kind::kTab, text + "2 c\nb\n");
+  RunTool(state, "settings.tab", std::move(text) + "2 c\nb\n");
 }
 BENCHMARK(TabSettingLines)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -522,7 +646,7 @@ void GuitarProOverfull(benchmark::State& state) {
   const auto numerator = static_cast<int>(state.range(3));
   const auto version = static_cast<int>(state.range(4));
   const std::string name = version == 5 ? "overfull.gp5" : "overfull.gp4";
-  Run(state, Kind::kImportFile, WriteScratchFile(name, OverfullGuitarPro(version, tracks, bars, beats, numerator)));
+  RunTool(state, name, OverfullGuitarPro(version, tracks, bars, beats, numerator));
 }
 BENCHMARK(GuitarProOverfull)
     ->ArgNames({"tracks", "bars", "beats", "sixteenths", "version"})
@@ -536,6 +660,12 @@ BENCHMARK(GuitarProOverfull)
     ->Args({100, 4, 128, 1, 5})
     ->Args({100, 8, 128, 16, 5})
     ->Args({128, 8, 128, 64, 5})
+    // Songs from well within the budget to just beyond it: the imports near its edge.
+    ->Args({10, 8, 128, 16, 5})
+    ->Args({25, 8, 128, 16, 5})
+    ->Args({30, 8, 128, 16, 5})
+    ->Args({35, 8, 128, 16, 5})
+    ->Args({40, 8, 128, 16, 5})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

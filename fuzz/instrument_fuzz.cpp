@@ -4,6 +4,7 @@
 
 #include <tinyxml2.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -43,7 +44,8 @@ void Use(CTabInstrument& instrument) {
     instrument.GetDisplayLine(string);
     instrument.GetStringNoteName(string);
   }
-  instrument.FindBassString(instrument.flagStyle);
+  // The bass string of a pitch class (0 to 11, counted from A), as every caller asks for one.
+  instrument.FindBassString(std::clamp(instrument.flagStyle, 0, 11));
   instrument.GetFlagGlyph(instrument.flagGroup);
   instrument.alfabeto.ProposeLetter();
   instrument.tuning.GetTuningText();

@@ -154,6 +154,7 @@ const tinyxml2::XMLElement* CDocumentSettings::ReadAssociationsXml(const tinyxml
     // folder written without its file must not come back empty.
     associations[ReadTextAttribute(child, "type")] = ReadTextAttribute(child, "root-path") + ElementText(child);
   }
+  NoteChildrenLeftOut(element, child, "association");
   return element->NextSiblingElement();
 }
 

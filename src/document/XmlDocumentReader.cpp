@@ -57,17 +57,35 @@ class PartReader {
   XmlPartParser parser_;
 };
 
+// The count of a counted list, with the text it is written in.
+struct ListCount {
+  int32_t count = 0;
+  std::string written;
+};
+
+ListCount CountOf(const XMLElement* list) {
+  const char* written = list->Attribute("count");
+  return {ReadIntAttribute(list, "count"), written != nullptr ? written : ""};
+}
+
 // The counted children named `child` of the element entered last (`parent`), each handed to
-// `read` at its start tag; then the rest of the parent is passed over.
+// `read` at its start tag; then the rest of the parent is passed over, the children of that
+// name the count left out named in the reading's warning.
 template <typename Read>
-void ReadCounted(PartReader& reader, std::string_view parent, int32_t count, std::string_view child, Read read) {
+void ReadCounted(PartReader& reader, std::string_view parent, const ListCount& listCount, std::string_view child,
+                 Read read) {
+  const int32_t count = listCount.count;
   for (int32_t i = 0; i < count; ++i) {
     const Node node = reader.Next();
     if (node == Node::kEnd) throw CountedChildrenMissing(parent, count, child, i);
     reader.Expect(node, child);
     read();
   }
-  reader.SkipRest();
+  size_t left = 0;
+  for (Node node = reader.Next(); node != Node::kEnd; node = reader.Next()) {
+    if (node == Node::kElement && reader.Tag().name == child) ++left;
+  }
+  NoteChildrenLeftOut(parent, "count", listCount.written, left, child);
 }
 
 // A section, its start tag given last: its head (the start tag and the children before
@@ -100,9 +118,9 @@ std::unique_ptr<CSystemArray> ReadSection(PartReader& reader) {
   auto read = std::make_unique<CSystemArray>();
   const XMLElement* element = reader.Parse(head, section.text);
   CheckSectionHeadXml(element);
-  const int32_t count = ReadIntAttribute(read->ReadXmlHead(element), "count");
+  const ListCount count = CountOf(read->ReadXmlHead(element));
   if (!systems || systems->empty) {
-    if (count > 0) throw CountedChildrenMissing("systems", count, "system", 0);
+    if (count.count > 0) throw CountedChildrenMissing("systems", count.count, "system", 0);
   } else {
     reader.Enter();
     ReadCounted(reader, "systems", count, "system", [&] { read->ReadSystemXml(reader.Take()); });
@@ -137,7 +155,7 @@ XmlDocumentVersion ReadXmlDocument(std::string_view text, CDocumentSettings& set
 
   reader.ExpectNext("sections");
   const XMLElement* sectionsElement = reader.StartTag();
-  const int32_t count = ReadIntAttribute(sectionsElement, "count");
+  const ListCount count = CountOf(sectionsElement);
   sections.ResetSections();
   sections.activeSection = ReadIntAttribute(sectionsElement, "active-section");
   reader.Enter();

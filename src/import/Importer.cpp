@@ -4,7 +4,10 @@
 #include <vector>
 
 #include "document/CBriotabDoc.h"
+#include "import/ImportLayoutWeights.h"
 #include "import/text/TextImportSupport.h"
+#include "model/score/CSystemArray.h"
+#include "model/text/CTrackText.h"
 #include "platform/BuildBudget.h"
 #include "platform/UserPrompts.h"
 
@@ -14,21 +17,35 @@ size_t Importer::Import(const std::string& path, CBriotabDoc& doc) const {
   return ReadWithinBudget(path, doc, [&] { return ImportSections(path, doc); });
 }
 
+void ChargeHeadingTexts(const std::vector<CSystemArray*>& sections) {
+  for (const CSystemArray* section : sections) {
+    for (const size_t t : {CSystemArray::kTitle, CSystemArray::kAuthor, CSystemArray::kComments, CSystemArray::kEndText}) {
+      ChargeBuilt(section->texts.at(t)->text.size() * kShapedTextByteWeight);
+    }
+  }
+}
+
 size_t ReadWithinBudget(const std::string& path, CBriotabDoc& doc, const std::function<size_t()>& read) {
   BuildBudget budget = BuildBudget::OfFile(path);
+  budget.SetLayoutWeights(kImportLayoutWeights);
   std::set<const CSystemArray*> sectionsBefore;
   for (size_t i = 0; i < doc.sections.size(); ++i) sectionsBefore.insert(doc.sections.at(i));
   const CSystemArray* activeBefore = ActiveSectionOf(doc);
+  const auto added = [&] {
+    std::vector<CSystemArray*> sections;
+    for (size_t i = 0; i < doc.sections.size(); ++i) {
+      if (!sectionsBefore.contains(doc.sections.at(i))) sections.push_back(doc.sections.at(i));
+    }
+    return sections;
+  };
   try {
     const ScopedBuildBudget scope(budget);
-    return read();
+    const size_t count = read();
+    ChargeHeadingTexts(added());
+    return count;
   } catch (const BuildBudgetExceeded& exceeded) {
     // What the reading added goes again, wherever it stands; the document is as it was.
-    std::vector<CSystemArray*> added;
-    for (size_t i = 0; i < doc.sections.size(); ++i) {
-      if (!sectionsBefore.contains(doc.sections.at(i))) added.push_back(doc.sections.at(i));
-    }
-    RemoveSections(doc, added, activeBefore);
+    RemoveSections(doc, added(), activeBefore);
     doc.UpdateSectionList();
     Prompts().ShowMessage(path + ":\n" + exceeded.what(), MessageKind::kError);
     return 0;

@@ -49,6 +49,15 @@ void BuildBudget::Add(uint64_t bytes) {
 
 void BuildBudget::Credit(uint64_t bytes) { held_ -= std::min(held_, bytes); }
 
+void BuildBudget::SetLayoutWeights(const LayoutWeights& weights) {
+  layout_[static_cast<size_t>(LaidOut::kEvent)] = weights.event;
+  layout_[static_cast<size_t>(LaidOut::kNote)] = weights.note;
+  layout_[static_cast<size_t>(LaidOut::kMark)] = weights.mark;
+  layout_[static_cast<size_t>(LaidOut::kLine)] = weights.line;
+  layout_[static_cast<size_t>(LaidOut::kSystem)] = weights.system;
+  layout_[static_cast<size_t>(LaidOut::kSection)] = weights.section;
+}
+
 ScopedBuildBudget::ScopedBuildBudget(BuildBudget& budget) : previous_(installed) {
   budget.outer_ = previous_;
   installed = &budget;
@@ -59,17 +68,17 @@ ScopedBuildBudget::~ScopedBuildBudget() {
   installed = previous_;
 }
 
-void ChargeBuilt(uint64_t bytes) {
+void ChargeBuilt(uint64_t bytes, LaidOut kind) {
   if (installed == nullptr) return;
   // Every budget around the reading must have room before any is charged.
   for (const BuildBudget* b = installed; b != nullptr; b = b->outer_) {
-    if (!b->Fits(bytes)) throw BuildBudgetExceeded(b->storedBytes_, b->limitBytes_);
+    if (!b->Fits(bytes + b->LayoutWeight(kind))) throw BuildBudgetExceeded(b->storedBytes_, b->limitBytes_);
   }
-  for (BuildBudget* b = installed; b != nullptr; b = b->outer_) b->Add(bytes);
+  for (BuildBudget* b = installed; b != nullptr; b = b->outer_) b->Add(bytes + b->LayoutWeight(kind));
 }
 
-void CreditBuilt(uint64_t bytes) {
-  for (BuildBudget* b = installed; b != nullptr; b = b->outer_) b->Credit(bytes);
+void CreditBuilt(uint64_t bytes, LaidOut kind) {
+  for (BuildBudget* b = installed; b != nullptr; b = b->outer_) b->Credit(bytes + b->LayoutWeight(kind));
 }
 
 bool BuildBudgetInstalled() { return installed != nullptr; }

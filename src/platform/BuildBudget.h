@@ -6,6 +6,12 @@
 // texts charge it as they are made and give their charge back as they go. A charge beyond the
 // limit ends the reading with BuildBudgetExceeded, whose text names the limit. Without a
 // reading under way the charges cost one test and do nothing.
+//
+// A reading whose sections the program then lays out (an import: its sections are fitted to
+// their pages, drawn and saved) charges each object of the score also for that work, which
+// costs far more than the object: its layout weight (SetLayoutWeights). The work's time is
+// charged as memory at the rate the budget allows both, 64 MB for a second, so that a file
+// within its budget is also read within its time (a second and a second for each MB).
 
 #include <algorithm>
 #include <cstddef>
@@ -18,6 +24,20 @@ namespace vornel {
 
 // How the refusal of a file beyond its budget begins.
 inline constexpr std::string_view kOverBudgetText = "The file is too large to read";
+
+// The objects of a score that are laid out after an import, each with a layout weight of its own.
+enum class LaidOut : uint8_t { kNothing, kEvent, kNote, kMark, kLine, kSystem, kSection };
+inline constexpr size_t kLaidOutKinds = 7;
+
+// What laying out one object of each kind costs, in bytes of the budget.
+struct LayoutWeights {
+  uint64_t event = 0;    // an event of a voice (a chord, a rest, a bar line)
+  uint64_t note = 0;     // a note of a chord
+  uint64_t mark = 0;     // a meta-event of a chord (its words, a sign)
+  uint64_t line = 0;     // an instrument's line in one system
+  uint64_t system = 0;   // a system
+  uint64_t section = 0;  // a section, with its pages and headings
+};
 
 class BuildBudgetExceeded : public std::runtime_error {
  public:
@@ -47,6 +67,10 @@ class BuildBudget {
   void Charge(uint64_t bytes);
   void Credit(uint64_t bytes);
 
+  // The reading's objects are laid out after it: each is charged its layout weight as well.
+  void SetLayoutWeights(const LayoutWeights& weights);
+  uint64_t LayoutWeight(LaidOut kind) const { return layout_[static_cast<size_t>(kind)]; }
+
   uint64_t StoredBytes() const { return storedBytes_; }
   uint64_t LimitBytes() const { return limitBytes_; }
   // What is held now, and the most that was held at once.
@@ -55,8 +79,8 @@ class BuildBudget {
 
  private:
   friend class ScopedBuildBudget;
-  friend void ChargeBuilt(uint64_t bytes);
-  friend void CreditBuilt(uint64_t bytes);
+  friend void ChargeBuilt(uint64_t bytes, LaidOut kind);
+  friend void CreditBuilt(uint64_t bytes, LaidOut kind);
   bool Fits(uint64_t bytes) const { return bytes <= limitBytes_ - std::min(held_, limitBytes_); }
   void Add(uint64_t bytes);
 
@@ -65,6 +89,7 @@ class BuildBudget {
   uint64_t limitBytes_;
   uint64_t held_ = 0;
   uint64_t peak_ = 0;
+  uint64_t layout_[kLaidOutKinds] = {};
 };
 
 // Makes `budget` the one this thread's readings charge until the scope ends; the budget
@@ -81,22 +106,24 @@ class ScopedBuildBudget {
   BuildBudget* previous_;
 };
 
-// Charges or credits the budgets installed on this thread; nothing without one.
-void ChargeBuilt(uint64_t bytes);
-void CreditBuilt(uint64_t bytes);
+// Charges or credits the budgets installed on this thread; nothing without one. An object of a
+// kind that is laid out costs each budget its layout weight as well.
+void ChargeBuilt(uint64_t bytes, LaidOut kind = LaidOut::kNothing);
+void CreditBuilt(uint64_t bytes, LaidOut kind = LaidOut::kNothing);
 // True while a reading with a budget runs on this thread.
 bool BuildBudgetInstalled();
 
 // An empty member that charges its owner's weight as the owner is made (copies included) and
-// credits it as the owner goes. Declared first among the members, it ends a construction
-// beyond the budget before anything else is made.
-template <uint64_t Weight>
+// credits it as the owner goes; an owner of a kind laid out after an import charges that too.
+// Declared first among the members, it ends a construction beyond the budget before anything
+// else is made.
+template <uint64_t Weight, LaidOut Kind = LaidOut::kNothing>
 struct BuildCharge {
   static constexpr uint64_t kWeight = Weight;
-  BuildCharge() { ChargeBuilt(Weight); }
-  BuildCharge(const BuildCharge&) { ChargeBuilt(Weight); }
+  BuildCharge() { ChargeBuilt(Weight, Kind); }
+  BuildCharge(const BuildCharge&) { ChargeBuilt(Weight, Kind); }
   BuildCharge& operator=(const BuildCharge&) { return *this; }
-  ~BuildCharge() { CreditBuilt(Weight); }
+  ~BuildCharge() { CreditBuilt(Weight, Kind); }
   friend bool operator==(const BuildCharge&, const BuildCharge&) { return true; }
 };
 

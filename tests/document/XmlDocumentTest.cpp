@@ -193,6 +193,46 @@ TEST(XmlDocument, NumbersBeyondTheirSettingsAreRefusedOrHeldWithOneWarning) {
                                                        "staves-per-page=\"5000\" (held at 1000)"});
 }
 
+// A count that asks for fewer children than its list holds leaves the others out, and a negative
+// number in a setting that holds none (or a meter of no beats) is held: each is named in the
+// open's one warning, never dropped or wrapped without a word.
+TEST(XmlDocument, CountsThatLeaveChildrenOutAndNegativeNumbersAreNamed) {
+  struct Case {
+    const char* element;
+    const char* attribute;
+    const char* written;
+    const char* named;
+  };
+  for (const Case& c : {
+           Case{"systems", "count", "-1", "systems count=\"-1\" (2 systems left out)"},
+           Case{"staff", "count", "2", "staff count=\"2\" (2 events left out)"},
+           Case{"notes", "count", "2", "notes count=\"2\" (1 note left out)"},
+           Case{"meta-events", "count", "0", "meta-events count=\"0\" (1 meta-event left out)"},
+           Case{"strings", "count", "5", "strings count=\"5\" (2 strings left out)"},
+           Case{"associations", "count", "1", "associations count=\"1\" (2 associations left out)"},
+           Case{"ornament-types", "count", "34", "ornament-types count=\"34\" (1 ornament left out)"},
+           Case{"note", "pitch", "-2", "pitch=\"-2\" (held at 0)"},
+           Case{"note", "string", "-1", "string=\"-1\" (held at 0)"},
+           Case{"event", "dy", "-1", "dy=\"-1\" (held at 0)"},
+           Case{"main-channel", "volume", "-1", "volume=\"-1\" (kept 100)"},
+           Case{"meta-event", "value", "-1", "value=\"-1\" (held at 0)"},
+           Case{"signature", "numerator", "0", "numerator=\"0\" (held at 1)"},
+           Case{"signature", "denominator", "-1", "denominator=\"-1\" (held at 1)"},
+       }) {
+    SCOPED_TRACE(std::string(c.element) + " " + c.attribute);
+    const std::string text = EditedXml([&](tinyxml2::XMLDocument& d) {
+      tinyxml2::XMLElement* e = FirstNamed(&d, c.element);
+      ASSERT_NE(e, nullptr);
+      e->SetAttribute(c.attribute, c.written);
+    });
+    ScriptedPrompts prompts;
+    CBriotabDoc doc;
+    ASSERT_TRUE(doc.ReadXmlText(text, "lowered.btxml"));
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_NE(prompts.messages[0].find(c.named), std::string::npos) << prompts.messages[0];
+  }
+}
+
 // A document is UTF-8. One holding bytes of another encoding (texts an older 8-bit program
 // wrote, in a lyric, an attribute and a title) is read with those bytes taken as Windows-1252
 // characters, says how many there were and which file held them, and saves as well-formed XML.

@@ -8,8 +8,11 @@
 #include <tiffio.h>
 #include <zlib.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -94,6 +97,32 @@ inline std::vector<uint8_t> ClaimingJpeg(uint16_t side) {
   at += 5;  // the frame's height and width
   jpeg[at] = jpeg[at + 2] = static_cast<uint8_t>(side >> 8);
   jpeg[at + 1] = jpeg[at + 3] = static_cast<uint8_t>(side & 0xFF);
+  return jpeg;
+}
+
+// A grey JPEG of `width` x `height` pixels whose frame header claims `claimedWidth` x
+// `claimedHeight`: its data breaks off long before the picture it declares ends.
+inline std::vector<uint8_t> ShortDataJpeg(int width, int height, uint16_t claimedWidth, uint16_t claimedHeight) {
+  std::vector<uint8_t> jpeg = GradientGreyJpeg(width, height);
+  size_t at = 0;
+  while (at + 9 < jpeg.size() && !(jpeg[at] == 0xFF && jpeg[at + 1] == 0xC0)) ++at;
+  at += 5;
+  jpeg[at] = static_cast<uint8_t>(claimedHeight >> 8);
+  jpeg[at + 1] = static_cast<uint8_t>(claimedHeight & 0xFF);
+  jpeg[at + 2] = static_cast<uint8_t>(claimedWidth >> 8);
+  jpeg[at + 3] = static_cast<uint8_t>(claimedWidth & 0xFF);
+  return jpeg;
+}
+
+// A grey JPEG whose entropy-coded data holds a run of bytes of no code and a restart marker
+// out of place: a decoder passes over them with warnings.
+inline std::vector<uint8_t> DamagedJpeg(int width, int height) {
+  std::vector<uint8_t> jpeg = GradientGreyJpeg(width, height);
+  size_t scan = 0;
+  while (scan + 1 < jpeg.size() && !(jpeg[scan] == 0xFF && jpeg[scan + 1] == 0xDA)) ++scan;
+  const size_t middle = scan + (jpeg.size() - scan) / 2;
+  const uint8_t damage[] = {0x13, 0x37, 0xFF, 0xD5, 0x00, 0xFF, 0xD2, 0x7E, 0x55};
+  std::copy(std::begin(damage), std::end(damage), jpeg.begin() + static_cast<std::ptrdiff_t>(middle));
   return jpeg;
 }
 

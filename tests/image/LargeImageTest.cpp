@@ -173,6 +173,18 @@ INSTANTIATE_TEST_SUITE_P(
                       TiffLayout{"bigtiff_rgba16_tiles", 4, 16, true, true, COMPRESSION_LZW, false, true}),
     [](const ::testing::TestParamInfo<TiffLayout>& info) { return std::string(info.param.name); });
 
+// A picture is read in parts when it is large, or when its whole bitmap passes what its file may
+// build (64 MB and 64 bytes a byte of the file): a flat 8000 x 8000 JPEG of 1 MB, held reduced
+// by the least power of two that fits.
+TEST(LargeImage, APictureBeyondItsFilesBudgetIsReadInParts) {
+  constexpr uint64_t kMegabyte = uint64_t(1) << 20;
+  EXPECT_TRUE(ReadInParts(8000, 8000, kMegabyte));
+  EXPECT_EQ(ReductionWithinBudget(8000, 8000, kMegabyte), 2);
+  EXPECT_FALSE(ReadInParts(4000, 3000, kMegabyte));
+  EXPECT_EQ(ReductionWithinBudget(4000, 3000, kMegabyte), 1);
+  EXPECT_TRUE(ReadInParts(20000, 15000, 100 * kMegabyte));  // large whatever its file
+}
+
 TEST(BigTiffDetection, BothByteOrdersAreTiff) {
   const uint8_t little[] = {0x49, 0x49, 0x2B, 0x00, 8, 0, 0, 0};
   const uint8_t big[] = {0x4D, 0x4D, 0x00, 0x2B, 0, 8, 0, 0};

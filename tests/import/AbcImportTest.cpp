@@ -284,6 +284,21 @@ TEST_F(AbcImportTest, EveryNoteOfALongLineOfInlineFieldsIsImportedOrCounted) {
   }
 }
 
+TEST_F(AbcImportTest, ARestOfWholeBarsMakesAThousandBarsAtMost) {
+  // "Z200000" in a file of a few bytes: a thousand bars of rest, the rest counted in the warning.
+  std::ostringstream warnings;
+  const ScopedImportWarnings scoped(warnings);
+  {
+    const ImportReport report("tune.abc");
+    ASSERT_EQ(Import("X:1\nM:4/4\nL:1/4\nK:C\n|:Z200000:|C\n"), 1u);
+  }
+  size_t rests = 0;
+  for (const nChord* e : Events(Last())) rests += e->IsChord() && e->notes.empty();
+  EXPECT_EQ(rests, 1000u);
+  EXPECT_EQ(Played(Last()), "768000:60");
+  EXPECT_EQ(warnings.str(), "warning: tune.abc: not imported: 199000 bars of rest past the 1000 one rest may hold\n");
+}
+
 TEST_F(AbcImportTest, BarsEndAtTheirBarLinesNotInsideATuplet) {
   // Bars of one tuplet each, over several beats: each bar holds its whole tuplet.
   for (const auto& [unit, tuplet, notes] : {std::tuple<std::string, std::string, size_t>{"1/8", "(15:8", 15},

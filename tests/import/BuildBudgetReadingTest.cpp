@@ -86,6 +86,35 @@ TEST(ImportWithinBudget, ACompressedScoreCountsItsTextsAsWellAsItsElements) {
   EXPECT_TRUE(RefusedForItsSize(prompts)) << ::testing::PrintToString(prompts.messages);
 }
 
+// An import is charged for what the program builds of it after reading: every event, note and
+// system laid out, fitted to pages and saved, and the headings' texts, which the pages break
+// into lines. Files that read within what they build (100,000 notes in one bar of 100 KB, a
+// heading of 100,000 names in a row of 800 KB) are refused as a user imports them, quickly;
+// the same music in a thousand notes imports.
+TEST(ImportWithinBudget, WhatTheImportLaysOutCountsAsWellAsWhatItReads) {
+  std::string bar = "X:1\nT:one bar\nM:4/4\nL:1/8\nK:C\n";
+  for (int i = 0; i < 100000; ++i) bar += i % 100 == 99 ? "C\n" : "C";
+  std::string headings = "b\n2 a\nb\n";
+  for (int i = 0; i < 100000; ++i) headings += "{H" + std::to_string(i) + "}\n";
+  struct Case {
+    const char* name;
+    std::string text;
+    bool read;
+  };
+  for (const Case& c : {Case{"bar.abc", bar + "|\n", false}, Case{"headings.tab", headings + "b\n2 a\nb\n", false},
+                        Case{"short.abc", bar.substr(0, 1100) + "|\n", true}}) {
+    SCOPED_TRACE(c.name);
+    testing::TempDir dir;
+    testing::WriteText(dir.File(c.name), c.text);
+    testing::ScriptedPrompts prompts;
+    CVornelTabDoc doc;
+    doc.OnNewDocument();
+    const size_t read = FindImporter(dir.File(c.name))->Import(dir.File(c.name), doc);
+    EXPECT_EQ(read > 0, c.read);
+    EXPECT_EQ(RefusedForItsSize(prompts), !c.read) << ::testing::PrintToString(prompts.messages);
+  }
+}
+
 // A refused reading takes out what it added wherever that stands (an import inserts after the
 // active section, before the document's later sections), and nothing of the document's own.
 TEST(ReadWithinBudget, ARefusedReadingTakesOutOnlyWhatItAdded) {

@@ -306,7 +306,7 @@ TEST_F(TabImportTest, AMeterLineTheDetectionFindsStandsWhereTheFileHasIt) {
 
 TEST_F(TabImportTest, TheCommentsOfATabExportAreRead) {
   // The meter under a heading stands for the meter detection (a malformed one does not); a bar
-  // line the meter made is left to it.
+  // line stands where the file has it, also one an older export marked "by the meter".
   struct Case {
     std::string text;
     int32_t numerator;
@@ -317,7 +317,7 @@ TEST_F(TabImportTest, TheCommentsOfATabExportAreRead) {
                         Case{"{P}\n%Meter = 3/5\nb\n1a\nb\n", 4, 4, {"bar 11", "3:0@67 M2", "bar 11"}},
                         Case{"b\n1a\nb\n{P}\n%Meter = 6/8\nb\n1a\nb\n", 6, 8, {"bar 11", "3:0@67 M2", "bar 11"}},
                         Case{"b\n1a\nb\n%Bar 2 by the meter\n1a\nb\n%Bar 3\n", 4, 4,
-                             {"bar 11", "3:0@67 M2", "3:0@67 M2", "bar 11"}}}) {
+                             {"bar 11", "3:0@67 M2", "bar 11", "3:0@67 M2", "bar 11"}}}) {
     SCOPED_TRACE(c.text);
     ASSERT_EQ(Read(c.text), 1);
     EXPECT_EQ(Last().numerator, c.numerator);

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "import/tab/TabImporter.h"
 #include "layout/export/CTabProperties.h"
 #include "layout/export/DocumentExports.h"
+#include "model/voice/TabTextForm.h"
 #include "model/voice/TabTextReport.h"
 #include "support/Bytes.h"
 #include "TextImportFixtures.h"
@@ -37,12 +39,16 @@ Lines Carried(const CSystemArray& section) {
   Lines out;
   for (const nChord* e : Events(section)) {
     if (e->IsBarLine()) {
-      out.push_back("bar " + std::to_string(e->status & 0xFFF3) + (e->rhythm == nChord::kSkipNumber ? " skip" : ""));
+      // A bar line the meter made reads back as a bar line of the file, where it stood.
+      const uint16_t kind = (e->status & 0xFFF3) == 1 ? 0x11 : e->status & 0xFFF3;
+      out.push_back("bar " + std::to_string(kind) + (e->rhythm == nChord::kSkipNumber ? " skip" : ""));
       continue;
     }
     if (!e->IsChord()) {
+      // A hidden time signature is the import's means of keeping a bar as long as the file has
+      // it, made again from the bars it reads; the text writes the shown ones.
       const CMetaEvent* meter = e->metaEvents.Find(CMetaEvent::kTimeSignature);
-      if (meter != nullptr) {
+      if (meter != nullptr && (meter->value & 1) != 0) {
         const bool sign = (meter->value & CMetaEvent::kTimeSymbol) != 0;
         out.push_back(std::to_string(meter->cx) + "/" + std::to_string(meter->cy) + (sign ? " C" : ""));
       }
@@ -84,13 +90,27 @@ class TabRoundTripTest : public ::testing::Test, public TextImportTest {
     }
     return text;
   }
-  // Imports `text`, exports what it gave and imports that: both give the same events.
-  void ExpectRoundTrip(const std::string& name, const std::string& text) {
+  // The TAB text of those sections as one file, as the export of every section writes it: the
+  // rhythm the reader holds goes on from piece to piece.
+  std::string ExportTogether(size_t first, size_t count, TabTextReport& report) {
+    std::string text;
+    int held = kTabStartRhythm;
+    for (size_t s = first; s < first + count; ++s) Section(s).WriteTabFormatText(false, text, &report, &held);
+    return text;
+  }
+  // Imports `text`, exports what it gave (each section on its own, or all in one file) and
+  // imports that: both give the same events.
+  void ExpectRoundTrip(const std::string& name, const std::string& text, bool together = false) {
     SCOPED_TRACE(name);
     const std::vector<const CSystemArray*> first = Import(name, text);
     ASSERT_FALSE(first.empty()) << (prompts.messages.empty() ? "" : prompts.messages.back());
+    ExpectSameAgain(name, first, together);
+  }
+  // The sections `first`, just imported, exported and imported again give the same events.
+  void ExpectSameAgain(const std::string& name, const std::vector<const CSystemArray*>& first, bool together) {
     TabTextReport report;
-    const std::string written = Export(doc.sections.size() - first.size(), first.size(), report);
+    const size_t from = doc.sections.size() - first.size();
+    const std::string written = together ? ExportTogether(from, first.size(), report) : Export(from, first.size(), report);
     report.slurs = 0;  // the text writes no slurs (below)
     EXPECT_EQ(report.Describe(), "");
     const std::vector<const CSystemArray*> second = Import("again-" + name, written);
@@ -138,6 +158,84 @@ TEST_F(TabRoundTripTest, EveryCorpusFileComesBack) {
   ASSERT_FALSE(files.empty());
   for (const std::string& path : files) {
     ExpectRoundTrip(std::filesystem::path(path).filename().string(), *ReadImportFile(path));
+  }
+}
+
+// A TAB text of `seed`: pieces of bars of chords of every flag, dotted, hidden, under a fermata
+// or in a tuplet, empty places that change the value a line holds, bass courses, meter lines
+// where bars start and inside them, and bar lines of every kind wherever they fall, so that
+// many bars are longer or shorter than their meter and the meter cuts some.
+std::string GeneratedTab(unsigned seed) {
+  std::mt19937 random(seed);
+  const auto pick = [&](std::string_view from) { return from[random() % from.size()]; };
+  const auto chance = [&](unsigned percent) { return random() % 100 < percent; };
+  const auto chord = [&] {
+    std::string courses;
+    const unsigned filled = 1 + random() % 6;
+    for (int c = 0; c < 6; ++c) courses += random() % 6 < filled ? pick("abcdefghik") : ' ';
+    while (!courses.empty() && courses.back() == ' ') courses.pop_back();
+    if (courses.empty()) courses = "a";
+    if (chance(8)) courses += std::string(6 - courses.size(), ' ') + std::string(random() % 3, '/') + "a";
+    std::string flag;
+    const unsigned kind = random() % 100;
+    if (kind < 45) {
+      flag = pick("012345Ww");
+      if (chance(10)) flag += '!';
+    } else if (kind < 80) {
+      flag = "x";
+    } else if (kind < 86) {
+      flag = "Y";
+    } else if (kind < 90) {
+      flag = std::string("t") + pick("0123");
+    } else {
+      flag = pick("0123");
+    }
+    if (chance(10)) flag += '.';
+    return flag + courses;
+  };
+  std::string text;
+  const unsigned pieces = 1 + random() % 3;
+  for (unsigned p = 0; p < pieces; ++p) {
+    if (p > 0 || chance(70)) text += "{Piece " + std::to_string(p) + (chance(50) ? "/Source}\n" : "}\n");
+    text += std::string(1, pick("bbb.A")) == "." ? ".bb.\n" : std::string(1, pick("bbbA")) + "\n";
+    if (chance(50)) text += std::string(pick(std::string_view("SSSCc")) == 'S' ? "S3/4" : "C") + "\n";
+    const unsigned bars = 1 + random() % 12;
+    for (unsigned b = 0; b < bars; ++b) {
+      const unsigned chords = (b == 0 ? 1 : 0) + random() % 9;
+      for (unsigned k = 0; k < chords; ++k) {
+        // A piece opens with a chord: an empty place before it is no music the text can write.
+        const unsigned line = b == 0 && k == 0 ? 99 : random() % 100;
+        if (line < 5) {
+          text += std::string(1, pick("012")) + "!\n";  // an empty place
+        } else if (line < 8 && k > 0) {
+          text += std::string(pick(std::string_view("SSC")) == 'S' ? "S3" : "C") + "\n";
+        } else {
+          text += chord() + "\n";
+        }
+      }
+      const unsigned bar = random() % 13;
+      text += bar < 8 ? "b" : bar == 8 ? "bb" : bar == 9 ? ".bb." : bar == 10 ? "bX" : bar == 11 ? "B" : "b.b";
+      text += "\n";
+    }
+    if (p + 1 < pieces) text += chance(50) ? "{/}\n" : "e\n</pre>\n<pre>\n";
+  }
+  return text;
+}
+
+TEST_F(TabRoundTripTest, GeneratedFilesComeBackWithTheirBarsAndFlags) {
+  std::ostream nowhere(nullptr);
+  const ScopedImportWarnings quiet(nowhere);
+  // Files the import takes (one that no two bar lines measure it refuses), written back as one
+  // file as the export of every section writes it.
+  size_t read = 0;
+  for (unsigned seed = 1; read < 200; ++seed) {
+    const std::string name = "gen" + std::to_string(seed) + ".tab";
+    SCOPED_TRACE(name);
+    const std::vector<const CSystemArray*> first = Import(name, GeneratedTab(seed));
+    if (first.empty()) continue;
+    ++read;
+    ExpectSameAgain(name, first, true);
+    if (HasFailure()) break;
   }
 }
 

@@ -98,7 +98,7 @@ TEST(TabText, VoiceLinesNumberBarsAndRepeatRhythmSigns) {
   std::string out;
   int bar = 1;
   voice.WriteTabText(Lute(), out, bar);
-  EXPECT_EQ(out, "1a     \nx a    \nb\n%Bar 2 by the meter\nx a    \nbb\nb\n%Bar 3\n2 a    \n");
+  EXPECT_EQ(out, "1a     \nx a    \nb\n%Bar 2\nx a    \nbb\nb\n%Bar 3\n2 a    \n");
   EXPECT_EQ(bar, 3);
 }
 
@@ -173,7 +173,7 @@ TEST(TabText, SectionBodyWithAndWithoutPageBreaks) {
   EXPECT_EQ(section->WriteTabFormatText(false, plain), 1);
   EXPECT_EQ(plain,
             "\n{Pavane}\n%Meter = 4/4\n"
-            "\n%Line no.1 ===============\n1a     \nb\n%Bar 2 by the meter\n"
+            "\n%Line no.1 ===============\n1a     \nb\n%Bar 2\n"
             "\n%Line no.2 ===============\n0 a    \n"
             "Q\n{/}\n%End of section\n");
   // The heading names the source after "/", as the import reads it.
@@ -183,7 +183,7 @@ TEST(TabText, SectionBodyWithAndWithoutPageBreaks) {
   EXPECT_EQ(sourced.substr(0, 37), "\n{Pavane/Board MS f. 3}\n%Meter = 4/4\n");
   std::string paged;
   section->WriteTabFormatText(true, paged);
-  EXPECT_NE(paged.find("%Bar 2 by the meter\n\np\n\n%Line no.2"), std::string::npos) << paged;
+  EXPECT_NE(paged.find("%Bar 2\n\np\n\n%Line no.2"), std::string::npos) << paged;
 
   CSystemArray empty;
   empty.DeleteAllSystems();

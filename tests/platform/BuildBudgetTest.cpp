@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/BuildBudget.h"
 
@@ -74,6 +75,32 @@ TEST(BuildBudget, AChargingMemberChargesEveryCopyAndCreditsEachAsItGoes) {
     EXPECT_EQ(budget.Held(), 20u);
   }
   EXPECT_EQ(budget.Held(), 0u);
+}
+
+struct LaidOutEvent {
+  [[no_unique_address]] BuildCharge<10, LaidOut::kEvent> charge;
+};
+
+// Where the reading's objects are laid out after it, each costs its layout weight as well: in
+// the budget that lays them out, not in one around it that does not.
+TEST(BuildBudget, ObjectsLaidOutAfterTheReadingChargeTheirLayoutWeight) {
+  BuildBudget outer(0, 1000);
+  BuildBudget import(0, 1000);
+  import.SetLayoutWeights({.event = 90});
+  const ScopedBuildBudget outerScope(outer);
+  const ScopedBuildBudget importScope(import);
+  {
+    LaidOutEvent a;
+    Charged b;
+    EXPECT_EQ(import.Held(), 110u);
+    EXPECT_EQ(outer.Held(), 20u);
+    std::vector<LaidOutEvent> more(8);
+    EXPECT_EQ(import.Held(), 910u);
+    EXPECT_EQ(outer.Held(), 100u);
+    EXPECT_THROW(LaidOutEvent{}, BuildBudgetExceeded);
+  }
+  EXPECT_EQ(import.Held(), 0u);
+  EXPECT_EQ(outer.Held(), 0u);
 }
 
 TEST(BuildBudget, AParsedXmlTextWeighsItsTextItsElementsAndItsAttributes) {

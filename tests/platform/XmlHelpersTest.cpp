@@ -76,7 +76,9 @@ TEST(XmlAttributes, NumberFormsAndMissingValues) {
   EXPECT_STREQ(e->Attribute("i"), "-1");
   EXPECT_STREQ(e->Attribute("u"), "4294967295");
   EXPECT_STREQ(e->Attribute("r"), "1536");
-  EXPECT_EQ(ReadUnsignedAttribute(e, "i"), 0xFFFFFFFFu);
+  EXPECT_EQ(ReadWordAttribute(e, "i"), 0xFFFFFFFFu);
+  EXPECT_EQ(ReadWordAttribute(e, "u"), 0xFFFFFFFFu);
+  EXPECT_EQ(ReadUnsignedAttribute(e, "i"), 0u);  // no writer writes an unsigned number negative
   EXPECT_EQ(ReadIntAttribute(e, "u"), -1);
   EXPECT_EQ(ReadRealAttribute(e, "r"), 1536.0);
   EXPECT_EQ(ReadTextAttribute(e, "t"), "C6#");
@@ -88,9 +90,10 @@ TEST(XmlAttributes, NumberFormsAndMissingValues) {
   EXPECT_EQ(ReadIntAttribute(e, "junk"), 0);
 }
 
-// A number is taken in either form of its field's width; one beyond both is never wrapped into
-// the field: it is held at the nearer end of the field's range, and the reading's one warning
-// names it and counts what it does not name.
+// A signed number is taken in either form of its field's width, an unsigned one as written; one
+// beyond its forms (a negative one for an unsigned field) is never wrapped into the field: it is
+// held at the nearer end of the field's range, and the reading's one warning names it and counts
+// what it does not name.
 TEST(XmlAttributes, NumbersBeyondTheirFieldsAreHeldAndNoted) {
   tinyxml2::XMLDocument doc;
   tinyxml2::XMLElement* e = doc.NewElement("e");
@@ -102,13 +105,13 @@ TEST(XmlAttributes, NumbersBeyondTheirFieldsAreHeldAndNoted) {
   };
   const Case cases[] = {
       {"4294967295", -1, 0xFFFFFFFFu, 255},          // the unsigned form of -1: a byte's too large
-      {"-2147483648", INT32_MIN, 0x80000000u, 0},     // the least signed form
+      {"-2147483648", INT32_MIN, 0, 0},               // the least signed form: no unsigned one
       {"4294967376", INT32_MAX, 0xFFFFFFFFu, 255},   // past 2^32: 80 when wrapped
       {"-4294967296", INT32_MIN, 0, 0},
       {"99999999999999999999999", INT32_MAX, 0xFFFFFFFFu, 255},
       {"300", 300, 300, 255},
-      {"-129", -129, 0xFFFFFF7Fu, 0},
-      {"-128", -128, 0xFFFFFF80u, 128},             // the signed form of a byte
+      {"-129", -129, 0, 0},
+      {"-2", -2, 0, 0},                               // a pitch of -2 is no pitch of 254
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.written);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "TabFixtures.h"
+#include "../image/HostilePictures.h"
 #include "document/CPageDlg.h"
 #include "model/text/DIBornament.h"
 #include "platform/draw/PdfDevice.h"
@@ -71,6 +72,33 @@ TEST(PictureText, AJpegPictureGoesIntoAPdfAsItsFile) {
   ASSERT_NE(at, std::string::npos);
   EXPECT_EQ(bytes.find(file, at + 1), std::string::npos);
   EXPECT_NE(bytes.find("/Width 32 /Height 32 /ColorSpace /DeviceRGB"), std::string::npos);  // the PNG's pixels
+}
+
+// Only a JPEG that decodes cleanly to the size its header gives goes into a PDF as its file: one
+// whose data breaks off long before the picture it declares (3000 x 2000 over the data of
+// 300 x 200), or whose data is damaged, goes in as the pixels the decoder made of it.
+TEST(PictureText, OnlyAJpegThatDecodesCleanlyGoesIntoAPdfAsItsFile) {
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    bool asFile;
+  };
+  for (const Case& c : {Case{"clean.jpg", testing::GradientGreyJpeg(300, 200), true},
+                        Case{"short.jpg", testing::ShortDataJpeg(300, 200, 3000, 2000), false},
+                        Case{"damaged.jpg", testing::DamagedJpeg(300, 200), false}}) {
+    SCOPED_TRACE(c.name);
+    testing::TempDir dir;
+    testing::WriteText(dir.File(c.name), std::string(c.bytes.begin(), c.bytes.end()));
+    PictureCache pictures;
+    DIBornament picture;
+    picture.text.clear();
+    ASSERT_TRUE(LoadImageFile(pictures, picture, dir.File(c.name)));
+    PdfDevice pdf(400, 400, 96, true);
+    DrawPicture(pdf, picture, 100, {10, 20});
+    ASSERT_TRUE(pdf.Finish(dir.File("picture.pdf")));
+    const std::string bytes = testing::ReadText(dir.File("picture.pdf"));
+    EXPECT_EQ(bytes.find("/Filter /DCTDecode") != std::string::npos, c.asFile);
+  }
 }
 
 TEST(PictureText, AnOffsetInHundredthsOfAMillimetreMovesThePicture) {

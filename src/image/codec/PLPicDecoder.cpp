@@ -72,6 +72,7 @@ void PLPicDecoder::MakeBmpFromMemory(std::span<const uint8_t> data, PLBmp& bmp, 
 void PLPicDecoder::DecodeFrom(std::unique_ptr<PLDataSource> source, PLBmp& bmp, int wantedBitsPerPixel) {
   source_ = std::move(source);
   dataEndedEarly_ = false;
+  decodedCleanly_ = false;
   // A picture is held within what the size of its data allows, as everything read from a file.
   BuildBudget budget(static_cast<uint64_t>(std::max<int64_t>(source_->GetFileSize(), 0)));
   try {
@@ -82,6 +83,7 @@ void PLPicDecoder::DecodeFrom(std::unique_ptr<PLDataSource> source, PLBmp& bmp, 
     throw;
   }
   dataEndedEarly_ = source_->DataEnded();
+  decodedCleanly_ = !source_->DataEnded() && !source_->Damaged();
   Close();
 }
 

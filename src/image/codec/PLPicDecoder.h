@@ -34,6 +34,9 @@ class PLPicDecoder : public PLObject {
   // Whether the data of the picture decoded last broke off before its end: the picture was
   // decoded as far as its data goes and the rest left blank.
   bool DataEndedEarly() const { return dataEndedEarly_; }
+  // Whether the picture decoded last came whole from undamaged data: its compressed stream is
+  // then a faithful copy of the pixels (what a PDF may carry in their place).
+  bool DecodedCleanly() const { return decodedCleanly_; }
 
   // Trace messages up to `level` are appended to `fileName`; an empty name (the default)
   // writes nothing. Shared by all decoders.
@@ -74,6 +77,7 @@ class PLPicDecoder : public PLObject {
 
   std::unique_ptr<PLDataSource> source_;
   bool dataEndedEarly_ = false;
+  bool decodedCleanly_ = false;
 };
 
 }  // namespace vornel

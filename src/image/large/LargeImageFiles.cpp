@@ -102,6 +102,7 @@ class JpegSource : public LargeImageSource {
     }
     jpeg_destroy_decompress(&cinfo);
     if (error.dataEnded) MarkDataEnded();
+    if (error.warnings > 0) MarkDamaged();
     if (!ok && error.code == kPLErrCancelled) RaiseDecodeCancelled();
     if (!ok) PLPicDecoder::RaiseError(kPLErrFormatUnknown, std::string(error.message) + "\n");
     sampler.Finish();
@@ -123,9 +124,10 @@ class JpegSource : public LargeImageSource {
 // --- Anything else: decoded whole once, in its own depth, then reduced from memory.
 class WholeSource : public LargeImageSource {
  public:
-  WholeSource(std::unique_ptr<PLAnyBmp> bmp, bool dataEnded)
+  WholeSource(std::unique_ptr<PLAnyBmp> bmp, const PLPicDecoder& decoder)
       : LargeImageSource(bmp->GetWidth(), bmp->GetHeight(), bmp->HasAlpha()), bmp_(std::move(bmp)) {
-    if (dataEnded) MarkDataEnded();
+    if (decoder.DataEndedEarly()) MarkDataEnded();
+    if (!decoder.DataEndedEarly() && !decoder.DecodedCleanly()) MarkDamaged();
   }
 
  protected:
@@ -215,7 +217,7 @@ std::unique_ptr<LargeImageSource> OpenPartialImageSource(const std::string& path
   auto bmp = std::make_unique<PLAnyBmp>();
   PLAnyPicDecoder decoder;
   decoder.MakeBmpFromFile(path, *bmp, 0, progress);
-  return std::make_unique<WholeSource>(std::move(bmp), decoder.DataEndedEarly());
+  return std::make_unique<WholeSource>(std::move(bmp), decoder);
 }
 
 std::unique_ptr<LargeImageSource> OpenLargeImageSource(const std::string& path) {
@@ -223,7 +225,7 @@ std::unique_ptr<LargeImageSource> OpenLargeImageSource(const std::string& path) 
   auto bmp = std::make_unique<PLAnyBmp>();
   PLAnyPicDecoder decoder;
   decoder.MakeBmpFromFile(path, *bmp);
-  return std::make_unique<WholeSource>(std::move(bmp), decoder.DataEndedEarly());
+  return std::make_unique<WholeSource>(std::move(bmp), decoder);
 }
 
 }  // namespace vornel

@@ -4,6 +4,7 @@
 
 #include "image/bitmap/PLTextException.h"
 #include "image/codec/PLPicDecoder.h"
+#include "platform/BuildBudget.h"
 
 namespace vornel {
 
@@ -30,6 +31,26 @@ void LargeImageSource::Read(const ImageRegion& wanted, int factor, PLBmp& out, I
 
 bool IsLargeImage(int64_t width, int64_t height) {
   return width * height >= kLargeImagePixels || width * height * 4 > PLBmp::kMaxBytes;
+}
+
+namespace {
+
+bool BitmapFits(int64_t width, int64_t height, int factor, uint64_t fileBytes) {
+  const int64_t w = (width + factor - 1) / factor;
+  const int64_t h = (height + factor - 1) / factor;
+  return static_cast<uint64_t>(w * h * 4) <= BuildBudget(fileBytes).LimitBytes();
+}
+
+}  // namespace
+
+bool ReadInParts(int64_t width, int64_t height, uint64_t fileBytes) {
+  return IsLargeImage(width, height) || !BitmapFits(width, height, 1, fileBytes);
+}
+
+int ReductionWithinBudget(int64_t width, int64_t height, uint64_t fileBytes) {
+  int factor = 1;
+  while (factor < LargeImageSource::kMaxFactor && !BitmapFits(width, height, factor, fileBytes)) factor *= 2;
+  return factor;
 }
 
 int ReductionForScale(double scale) {

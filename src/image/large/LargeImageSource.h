@@ -39,6 +39,8 @@ class LargeImageSource {
   // Whether a read met the end of the data before the end of the picture: what lies beyond
   // came out blank.
   bool DataEndedEarly() const { return dataEnded_; }
+  // Whether every read so far came from undamaged data that held the whole picture.
+  bool ReadCleanly() const { return !dataEnded_ && !damaged_; }
 
   // `region` (clipped to the picture) reduced by `factor` (1, 2, 4 … kMaxFactor) into `out` as
   // 32 bits per pixel: each side becomes ceil(side / factor), each pixel the mean of its box,
@@ -53,18 +55,26 @@ class LargeImageSource {
   // `region` is inside the picture and `factor` valid; `progress` may be null.
   virtual void DoRead(const ImageRegion& region, int factor, PLBmp& out, IProgressNotification* progress) = 0;
   void MarkDataEnded() { dataEnded_ = true; }
+  void MarkDamaged() { damaged_ = true; }
 
  private:
   int32_t width_;
   int32_t height_;
   bool hasAlpha_;
   std::atomic<bool> dataEnded_ = false;
+  std::atomic<bool> damaged_ = false;
 };
 
 // Pictures at or above this many pixels (or whose bitmap would pass PLBmp::kMaxBytes) are read
 // in parts rather than whole.
 inline constexpr int64_t kLargeImagePixels = int64_t(64) << 20;
 bool IsLargeImage(int64_t width, int64_t height);
+// Whether a picture of this size, from a file of `fileBytes`, is read in parts rather than
+// decoded whole: a large one, or one whose whole 32-bit bitmap passes what its file may build
+// (BuildBudget; a flat scan compresses to a few bytes a block).
+bool ReadInParts(int64_t width, int64_t height, uint64_t fileBytes);
+// The least reduction (1, 2, 4 … kMaxFactor) whose 32-bit bitmap its file may build.
+int ReductionWithinBudget(int64_t width, int64_t height, uint64_t fileBytes);
 
 // The largest power-of-two reduction (1 … kMaxFactor) that still gives at least one pixel per
 // device pixel when the picture is drawn at `scale` device pixels per picture pixel.

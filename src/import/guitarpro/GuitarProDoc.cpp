@@ -12,11 +12,13 @@
 
 #include "document/CBriotabDoc.h"
 #include "import/CourseClashes.h"
+#include "import/ImportLayoutWeights.h"
 #include "import/ImportWarnings.h"
 #include "import/ImportedSection.h"
 #include "import/musicxml/MusicXMLImport.h"
 #include "midi/GeneralMidiNames.h"
 #include "midi/MidiImport.h"
+#include "model/instrument/CInstrument.h"
 #include "model/instrument/CInstrumentDlg.h"
 #include "model/instrument/nTuning.h"
 #include "model/score/CStaveArray.h"
@@ -74,11 +76,9 @@ constexpr uint32_t kEndingLines = 0x50200;
 // The most tempo a tempo meta-event holds.
 constexpr int32_t kMostTempo = 0xFFF;
 // What an event of a voice and a line of a system take of a reading's budget while the section
-// is built and laid out. An event holds about 240 bytes at the import's peak; its time, about
-// 4 microseconds, weighs more at the 64 MB a second the budget allows (the import-bounds
-// benchmark's overfull songs).
-constexpr uint64_t kPlannedEventBytes = 320;
-constexpr uint64_t kPlannedLineBytes = 512;
+// is built and laid out, as building them charges it: the song is weighed before it is built.
+constexpr uint64_t kPlannedEventBytes = decltype(nChord::buildCharge)::kWeight + kImportLayoutWeights.event;
+constexpr uint64_t kPlannedLineBytes = decltype(CInstrument::buildCharge)::kWeight + kImportLayoutWeights.line;
 // How many of the things a warning names it lists before it counts the rest.
 constexpr size_t kNamedInWarning = 10;
 // A track's line is laid out for several systems to a page: the courses of a guitar's

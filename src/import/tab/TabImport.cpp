@@ -413,8 +413,6 @@ bool TabImport::DispatchFromMeter(std::string_view line, size_t offset) {
     AppendBarLine(kEndBar);
     return true;
   }
-  // A bar line a TAB export says the meter made is left to the meter again.
-  if (content == "b" && IsMadeBarLine()) return true;
   if (first == 'b') {
     // "bX" and "bL" are bar lines the numbering passes over.
     const bool uncounted = content.size() > 1 && (content[1] == 'X' || content[1] == 'L');
@@ -440,15 +438,6 @@ bool TabImport::IsDocumentHeading(size_t offset) {
   const std::optional<std::string_view> next = lines_->Next(kScanBuffer);
   lines_->Seek(resume);
   return next && next->starts_with(kTabTuningComment);
-}
-
-bool TabImport::IsMadeBarLine() {
-  const size_t resume = lines_->Tell();
-  const std::optional<std::string_view> next = lines_->Next(kScanBuffer);
-  lines_->Seek(resume);
-  if (!next) return false;
-  const std::string_view comment = WithoutLineEnd(*next);
-  return comment.starts_with("%Bar ") && comment.ends_with(kTabMadeBarMark);
 }
 
 bool TabImport::ReadHeading(const Heading& heading) {

@@ -111,9 +111,6 @@ class TabImport : public CAbcImport {
   // The heading line at `offset` is the one a TAB export writes for the document, above its
   // tuning line: it heads no piece.
   bool IsDocumentHeading(size_t offset);
-  // The line after the bar line just read is the comment with which a TAB export marks a bar
-  // line the meter made.
-  bool IsMadeBarLine();
   // A heading after music, or after the bar lines of a headed piece without notes, begins the
   // next piece when music follows it (the piece without notes stays, an empty section);
   // otherwise its text joins the current piece's.

@@ -29,6 +29,11 @@ constexpr ImportLoss kInexactLength{"note length no values make, taken to the ne
 constexpr int64_t kMostTupletNotes = 9999;
 // The longest length a note's characters give, in units.
 constexpr int64_t kMostUnits = int64_t{1} << 16;
+// The most bars one rest of whole bars ("Z200") makes: a few bytes of the file may not ask for a
+// score of its own. The bars it asks for beyond them are counted in the import's warning.
+constexpr int64_t kMostBarsOfRest = 1000;
+constexpr ImportLoss kBarsOfRestPastTheMost{"bar of rest past the 1000 one rest may hold",
+                                            "bars of rest past the 1000 one rest may hold"};
 // What the chord effect "Accented chord" puts into a chord's dy word.
 constexpr uint16_t kAccentedChord = 0x1542;
 // Annotations that are not chord symbols stay with the chord as captions.
@@ -438,6 +443,10 @@ void CAbcImport::ReadMultiMeasureRest(std::string_view line, size_t& pos, nChord
   while (pos < line.size() && IsBlank(line[pos])) ++pos;
   // A rest of whole bars has no place in a chord in brackets.
   if (chord != nullptr) return;
+  if (bars > kMostBarsOfRest) {
+    CountImportLoss(kBarsOfRestPastTheMost, static_cast<size_t>(bars - kMostBarsOfRest));
+    bars = kMostBarsOfRest;
+  }
   musicRead_ = true;
   const TickLength bar{int64_t{nChord::kWholeTicks} * section_->numerator, section_->denominator};
   for (int64_t i = 0; i < bars; ++i) {

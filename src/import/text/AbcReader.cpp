@@ -209,7 +209,7 @@ void CAbcImport::StartTuneSection() {
   // The import lays its music out over systems of its own.
   section->DeleteAllSystems();
   doc_.AppendSection(std::move(section));
-  ChargeBuilt(kAddedSectionWeight);
+  ChargeBuilt(kAddedSectionWeight, LaidOut::kSection);
   ++sectionsAdded_;
   definitionIndex_ = 0;
   LookUpVoice();

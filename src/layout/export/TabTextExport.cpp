@@ -30,8 +30,14 @@ namespace {
 // A plain bar line, or a fixed one: the bars the TAB text numbers.
 bool IsNumberedTabBar(uint16_t status) { return (status & 0xFFF3) == 1 || (status & 0xFFF3) == 0x11; }
 
-// A bar line the bar cutting made where a bar of the meter fills, not one of the source's.
-bool IsMadeBarLine(const nChord& bar) { return bar.status == 1 && bar.metaEvents.empty(); }
+// A bar line the bar cutting made where a bar of the meter fills, not one of the source's; it
+// may carry a change of meter, which the meter line after it writes.
+bool IsMadeBarLine(const nChord& bar) {
+  return (bar.status & 0xFFF3) == 1 && (bar.status & 0x08) == 0 &&
+         std::all_of(bar.metaEvents.begin(), bar.metaEvents.end(), [](const auto& meta) {
+           return meta != nullptr && meta->kind == CMetaEvent::kTimeSignature;
+         });
+}
 
 // The fret text of a note on its own course; empty when the note has no fret there.
 std::string FretTextOf(const nNotes& note, const CTabInstrument& instrument) {
@@ -305,12 +311,14 @@ std::string BassField(const nChord& chord, const CTabInstrument& instrument, Tab
   return field;
 }
 
+// The flag characters of the rhythm codes, the breve's first.
+constexpr std::string_view kRhythmSigns = "Ww012345";
+
 // The rhythm field, from the rhythm the reader holds after the line before (`held`: the code and
 // the tuplet bit; negative where nothing may be taken as held), which it updates. A chord whose
 // flag is printed wherever it stands writes its flag even where the reader holds its value; the
 // others write "x" there.
 std::string FlagField(const nChord& chord, int& held, TabTextReport* report) {
-  static constexpr std::string_view kRhythmSigns = "Ww012345";
   const int code = chord.rhythm & 7;
   const uint16_t tuplet = chord.rhythm & 0xF0;
   const bool fermata = chord.metaEvents.Find(CMetaEvent::kFermata) != nullptr;
@@ -326,12 +334,17 @@ std::string FlagField(const nChord& chord, int& held, TabTextReport* report) {
     // line of its own) gives the reader the value, as a file writes it.
     field = std::string(1, kRhythmSigns[static_cast<size_t>(code)]) + "!\nY";
     held = code;
-  } else if (tuplet == kTabTuplet && held >= 0 && (held & 7) == code) {
-    if (held != wanted) {
-      field = std::string("t") + kRhythmSigns[static_cast<size_t>(code)];
-    } else {
-      field = "x";
+  } else if (tuplet == kTabTuplet && (!shown || (held >= 0 && (held & 7) == code))) {
+    // A "t" line marks the value the reader holds as a tuplet; an empty place of the chord's
+    // value before it ("2!", a line of its own) gives the reader another value, so that the
+    // chord reads back with no flag shown, as it has none.
+    const std::string sign(1, kRhythmSigns[static_cast<size_t>(code)]);
+    if (held < 0 || (held & 7) != code) {
+      field = sign + "!\n";
+      held = code;
     }
+    field += held != wanted ? "t" + sign : std::string("x");
+    held = wanted;
     if (fermata) Count(report, &TabTextReport::fermatas);
   } else {
     if (tuplet == kTabTuplet) Count(report, &TabTextReport::tuplets);
@@ -339,7 +352,6 @@ std::string FlagField(const nChord& chord, int& held, TabTextReport* report) {
     field = held == code && !shown ? std::string("x") : std::string(1, kRhythmSigns[static_cast<size_t>(code)]);
     held = code;
   }
-  if (field.front() == 't') held = wanted;
   // A flag kept for its value but not printed (the course field follows, so that the line is
   // not "1!" alone, an empty place); a fermata gives that mark itself. A printed flag is kept by
   // the flag character, which a "t" or "Y" line has not.
@@ -449,17 +461,15 @@ void nChordArray::WriteTabText(const CTabInstrument& instrument, std::string& ou
       const uint16_t kind = e->status & 0xFFF3;
       if (e->IsStaveBreak()) continue;
       if (IsNumberedTabBar(e->status)) {
-        // "bX" is a bar line the numbering passes over. One the meter made says so, for the
-        // import to leave it to the meter again (its rhythm word holds where the cut fell).
-        const bool made = IsMadeBarLine(*e);
-        if (!made && e->rhythm == nChord::kSkipNumber) {
+        // "bX" is a bar line the numbering passes over. Every other is a "b" line, which reading
+        // keeps where it stands: one the meter made as well (its rhythm word holds where the cut
+        // fell, no mark of the numbering), since reading cuts the music by the bars it reads.
+        if (!IsMadeBarLine(*e) && e->rhythm == nChord::kSkipNumber) {
           out += "bX\n" + MeterLine(*e);
           continue;
         }
         ++barCounter;
-        out += "b\n%Bar " + FormatInt(barCounter);
-        if (made) out += kTabMadeBarMark;
-        out += '\n';
+        out += "b\n%Bar " + FormatInt(barCounter) + "\n";
       } else if (kind == 0x31) {
         out += "bb\n";
       } else if (kind == 0xB1) {

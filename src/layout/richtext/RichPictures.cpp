@@ -112,8 +112,8 @@ PreparedPicture::PreparedPicture(const RichPicture& picture) : picture_(&picture
       PLAnyPicDecoder decoder;
       decoder.MakeBmpFromMemory(data, decoded);
       bitmap_ = DeviceBitmapOf(decoded);
-      // A JPEG picture goes into a PDF as its own stream.
-      if (picture.format == F::kJpeg) {
+      // A JPEG picture that decoded cleanly goes into a PDF as its own stream.
+      if (picture.format == F::kJpeg && decoder.DecodedCleanly()) {
         bitmap_.SetStream(JpegStreamOf(bitmap_.Width(), bitmap_.Height(),
                                        std::string_view(reinterpret_cast<const char*>(data.data()), data.size())));
       }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "model/events/MetaEventEditor.h"
+#include "platform/OutOfRangeNumbers.h"
 #include "platform/archive/ArchiveReader.h"
 #include "platform/UserPrompts.h"
 #include "platform/archive/ArchiveWriter.h"
@@ -185,6 +186,11 @@ const tinyxml2::XMLElement* CMetaEvent::ReadXml(const tinyxml2::XMLElement* elem
   value = a.TruncatedReal("value");
   cx = a.Int("cx");
   cy = a.Int("cy");
+  // A time signature's figures: a bar of no beats, or of beats of no length, is no bar.
+  if (kind == kTimeSignature) {
+    cx = HeldInRange<int32_t>("cx", cx, 1, kMostBeats);
+    cy = HeldInRange<int32_t>("cy", cy, 1, kMostBeatType);
+  }
   const tinyxml2::XMLElement* locationElement = ExpectChildElement(element->FirstChildElement(), "location");
   location.ReadXml(locationElement);
   const tinyxml2::XMLElement* textElement = ExpectChildElement(locationElement->NextSiblingElement(), "text");

@@ -22,7 +22,7 @@ class CMetaEvent : public Persistent {
  public:
   static constexpr std::string_view kClassName = "CMetaEvent";
   // What one costs a reading under way (see BuildBudget).
-  [[no_unique_address]] BuildCharge<144> buildCharge;
+  [[no_unique_address]] BuildCharge<144, LaidOut::kMark> buildCharge;
   static constexpr std::string_view kChordNamePrompt = "Enter a new chord name:";
 
   // Kinds that the model itself acts on.
@@ -66,6 +66,10 @@ class CMetaEvent : public Persistent {
   static constexpr uint32_t kTimeShown = 1;
   static constexpr uint32_t kTimeNumeratorOnly = 4;
   static constexpr uint32_t kTimeSymbol = 8;
+  // The figures a stored time signature (and a section's meter) may hold: the beats (cx) and the
+  // beat's value (cy). A number beyond them is held at their nearer end.
+  static constexpr int32_t kMostBeats = 999;
+  static constexpr int32_t kMostBeatType = 64;
 
   EventLocation location;
   // What a view's layout knows the event by (where the drawing put it is the view's).

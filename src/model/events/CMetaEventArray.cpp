@@ -133,6 +133,7 @@ const tinyxml2::XMLElement* CMetaEventArray::ReadXml(const tinyxml2::XMLElement*
     child = event->ReadXml(child);
     push_back(std::move(event));
   }
+  NoteChildrenLeftOut(element, child, "meta-event");
   return element->NextSiblingElement();
 }
 

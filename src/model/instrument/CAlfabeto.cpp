@@ -114,6 +114,7 @@ const tinyxml2::XMLElement* CAlfabeto::ReadXml(const tinyxml2::XMLElement* eleme
     event = chord->ReadXml(event);
     chart.push_back(std::move(chord));
   }
+  NoteChildrenLeftOut(definitions, event, "event");
   return element->NextSiblingElement();
 }
 

@@ -548,6 +548,7 @@ const tinyxml2::XMLElement* CInstrumentDlg::ReadXml(const tinyxml2::XMLElement* 
       clef = stave->ReadXml(clef);
       staves.push_back(std::move(stave));
     }
+    NoteChildrenLeftOut(clefs, clef, "clef");
   }
   stavesCreated_ = !staves.empty();
   LinkStaves();
@@ -584,6 +585,7 @@ const tinyxml2::XMLElement* CInstrumentArray::ReadXml(const tinyxml2::XMLElement
     child = definition->ReadXml(child);
     push_back(std::move(definition));
   }
+  NoteChildrenLeftOut(element, child, "instrument");
   LinkAll();
   return element->NextSiblingElement();
 }

@@ -290,6 +290,7 @@ const tinyxml2::XMLElement* nTuning::ReadXml(const tinyxml2::XMLElement* element
     courses[i].accidental = static_cast<char>(ReadNumberAttribute<uint8_t>(string, "alteration"));
     courses[i].pitch = ReadNumberAttribute<uint8_t>(string, "midi-pitch");
   }
+  NoteChildrenLeftOut(strings, string, "string");
   HoldInRange();
   return element->NextSiblingElement();
 }

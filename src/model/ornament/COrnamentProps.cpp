@@ -158,7 +158,7 @@ void COrnamentProps::WriteXml(XmlSink& out, int kindNumber) const {
 
 const tinyxml2::XMLElement* COrnamentProps::ReadXml(const tinyxml2::XMLElement* element) {
   if (element == nullptr) return nullptr;
-  glyph = ReadUnsignedAttribute(element, "glyph");
+  glyph = ReadWordAttribute(element, "glyph");
   type = ReadIntAttribute(element, "type");
   alignment = ReadIntAttribute(element, "alignment");
   flagValue = ReadIntAttribute(element, "flag-value");

@@ -253,6 +253,8 @@ const tinyxml2::XMLElement* COrnamentTable::ReadXml(const tinyxml2::XMLElement* 
     for (size_t i = 0; i < count && ornament != nullptr; ++i) {
       ornament = at(group * count + i)->ReadXml(ornament);
     }
+    // Both halves hold as many as the count of the element around them says.
+    NoteChildrenLeftOut(half, ornament, "ornament", "count", types);
   }
   NormalizeEntries();
   return element->NextSiblingElement();

@@ -94,6 +94,7 @@ const tinyxml2::XMLElement* CSectionArray::ReadXml(const tinyxml2::XMLElement* e
     child = section->ReadXml(child);
     push_back(std::move(section));
   }
+  NoteChildrenLeftOut(element, child, "section");
   ClampActiveSection();
   Renumber();
   return element->NextSiblingElement();

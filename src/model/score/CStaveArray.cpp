@@ -325,6 +325,7 @@ const tinyxml2::XMLElement* CStaveArray::ReadXml(const tinyxml2::XMLElement* ele
     child = line->ReadXml(child);
     lines.push_back(std::move(line));
   }
+  NoteChildrenLeftOut(instruments, child, "instrument");
   return element->NextSiblingElement();
 }
 

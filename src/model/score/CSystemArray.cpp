@@ -1,3 +1,4 @@
+#include "model/events/CMetaEvent.h"
 #include "model/score/CSystemArray.h"
 
 #include <algorithm>
@@ -35,8 +36,8 @@ constexpr const char* kTempo = "tempo";          // after the signature
 // The section's own settings, each on its element of the XML form. That form writes the
 // repeats as a switch (1 for any number) and reads back the number it finds.
 constexpr Field<Y> kFields[] = {
-    {"numerator", &Y::numerator, kSignature, "numerator"},
-    {"denominator", &Y::denominator, kSignature, "denominator"},
+    {"numerator", &Y::numerator, kSignature, "numerator", XmlRead::kValue, 0, {1, CMetaEvent::kMostBeats}},
+    {"denominator", &Y::denominator, kSignature, "denominator", XmlRead::kValue, 0, {1, CMetaEvent::kMostBeatType}},
     {"tempo", &Y::tempo, kTempo, "tempo"},
     {"movement", &Y::movement, kTempo, "movement"},
     {"horizontalCursor", &Y::horizontalCursor, kLayout, "horizontal-cursor"},
@@ -493,6 +494,7 @@ const tinyxml2::XMLElement* CSystemArray::ReadXml(const tinyxml2::XMLElement* el
   const int32_t count = ReadIntAttribute(systemsElement, "count");
   const tinyxml2::XMLElement* child = systemsElement->FirstChildElement();
   for (int32_t i = 0; i < count && child != nullptr; ++i, child = child->NextSiblingElement()) ReadSystemXml(child);
+  NoteChildrenLeftOut(systemsElement, child, "system");
   FinishXmlRead();
   return element->NextSiblingElement();
 }

@@ -104,6 +104,7 @@ const tinyxml2::XMLElement* CFacsimileListDlg::ReadXml(const tinyxml2::XMLElemen
     imagePaths.push_back(std::move(path));
     captions.push_back(Decode8BitText(ElementText(image)));
   }
+  NoteChildrenLeftOut(element, image, "image", "nb-images");
   return element->NextSiblingElement();
 }
 

@@ -29,6 +29,7 @@ const tinyxml2::XMLElement* CTextStack::ReadXml(const tinyxml2::XMLElement* elem
     CTrackText* text = at(static_cast<size_t>(i));
     child = text != nullptr ? text->ReadXml(child) : child->NextSiblingElement();
   }
+  NoteChildrenLeftOut(element, child, "track-text");
   return element->NextSiblingElement();
 }
 
@@ -50,6 +51,7 @@ const tinyxml2::XMLElement* CTextStack::ReadFontsXml(const tinyxml2::XMLElement*
     CTrackText* text = at(i);
     child = text != nullptr ? text->font.ReadXml(child) : child->NextSiblingElement();
   }
+  NoteChildrenLeftOut(element, child, "track-font");
   return element->NextSiblingElement();
 }
 

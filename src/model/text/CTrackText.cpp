@@ -160,7 +160,7 @@ const tinyxml2::XMLElement* CTrackText::ReadXml(const tinyxml2::XMLElement* elem
   x = SaneStoredLength(ReadIntAttribute(element, "x"));
   y = SaneStoredLength(ReadIntAttribute(element, "y"));
   alignment = ReadUnsignedAttribute(element, "alignment");
-  flags = ReadUnsignedAttribute(element, "visibility");
+  flags = ReadWordAttribute(element, "visibility");
   dx = SaneStoredLength(ReadIntAttribute(element, "dx"));
   dy = SaneStoredLength(ReadIntAttribute(element, "dy"));
   text = Decode8BitText(ElementText(element));

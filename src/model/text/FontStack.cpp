@@ -38,6 +38,7 @@ const tinyxml2::XMLElement* FontStack::ReadXml(const tinyxml2::XMLElement* eleme
     if (at(i) == nullptr) items()[i] = std::make_unique<dfLogFont>();
     child = at(i)->ReadXml(child);
   }
+  if (child != nullptr) NoteChildrenLeftOut(element, child, child->Name());
   return element->NextSiblingElement();
 }
 

@@ -12,9 +12,6 @@ inline constexpr std::string_view kTabTuningComment = "%Tuning = ";
 // Under a piece's heading: its time signature ("%Meter = 3/4"), which reading the piece back
 // takes instead of measuring its first bar.
 inline constexpr std::string_view kTabMeterComment = "%Meter = ";
-// After the "%Bar 3" comment under a bar line that the meter made rather than the source: the
-// reader leaves that bar line to the meter again.
-inline constexpr std::string_view kTabMadeBarMark = " by the meter";
 // The reader's line buffer: a line longer than it holds (its line end included) is read in
 // pieces, each as a line of its own.
 inline constexpr size_t kTabLineBuffer = 790;

@@ -377,7 +377,8 @@ const tinyxml2::XMLElement* nChord::ReadXml(const tinyxml2::XMLElement* element)
   element = ExpectChildElement(element, "event");
   *this = nChord();  // what the element does not hold keeps its initial value
   AttributeReader a(element);
-  status = a.Number<decltype(status)>("status");
+  // A blank entry is written with the status of -1, its 16 bits all set.
+  status = a.Text("type") == "blank" ? kBlankStatus : a.Number<decltype(status)>("status");
   rhythm = a.Number<decltype(rhythm)>("flag");
   dy = a.Number<decltype(dy)>("dy");
   delta = a.TruncatedReal("delta");
@@ -385,7 +386,7 @@ const tinyxml2::XMLElement* nChord::ReadXml(const tinyxml2::XMLElement* element)
     name = a.Text("name");
     al = a.Number<decltype(al)>("al");
   }
-  if (IsBarLine()) number = a.Unsigned("number");
+  if (IsBarLine()) number = a.Word("number");
   if (const tinyxml2::XMLElement* notesElement = element->FirstChildElement("notes")) {
     notes.clear();
     const int32_t count = ReadIntAttribute(notesElement, "count");
@@ -395,6 +396,7 @@ const tinyxml2::XMLElement* nChord::ReadXml(const tinyxml2::XMLElement* element)
       child = note->ReadXml(child);
       notes.push_back(std::move(note));
     }
+    NoteChildrenLeftOut(notesElement, child, "note");
   }
   if (const tinyxml2::XMLElement* list = element->FirstChildElement("meta-events")) metaEvents.ReadXml(list);
   notes.SortDescending();

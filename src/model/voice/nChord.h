@@ -30,7 +30,7 @@ class nChord : public Persistent {
  public:
   static constexpr std::string_view kClassName = "nChord";
   // What one costs a reading under way (see BuildBudget): the event, its shared handle and its place in a voice.
-  [[no_unique_address]] BuildCharge<128> buildCharge;
+  [[no_unique_address]] BuildCharge<128, LaidOut::kEvent> buildCharge;
 
   // Kinds (status bits 0-1).
   static constexpr uint16_t kChord = 0;

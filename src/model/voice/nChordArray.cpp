@@ -784,6 +784,7 @@ const tinyxml2::XMLElement* nChordArray::ReadXml(const tinyxml2::XMLElement* ele
     if (event->status == nChord::kBlankStatus) event.reset();
     push_back(std::move(event));
   }
+  NoteChildrenLeftOut(element, child, "event");
   return element->NextSiblingElement();
 }
 

@@ -170,9 +170,9 @@ const tinyxml2::XMLElement* nNotes::ReadXml(const tinyxml2::XMLElement* element)
   interval = a.Number<decltype(interval)>("interval");
   ornament = a.Number<decltype(ornament)>("ornament");
   fingering = a.Number<decltype(fingering)>("fingering");
-  status = a.Unsigned("status");
+  status = a.Word("status");
   flags = a.Number<decltype(flags)>("flags");
-  slur = a.Unsigned("slur");
+  slur = a.Word("slur");
   name = a.Number<decltype(name)>("name");
   return element->NextSiblingElement();
 }

@@ -153,6 +153,25 @@ T FieldNumberOf(const char* name, const char* text) {
   return value ? HeldInFormsOf<T>(*value, name, text) : T{0};
 }
 
+void NoteChildrenLeftOut(std::string_view list, std::string_view countName, std::string_view count, size_t left,
+                         std::string_view child) {
+  if (left == 0) return;
+  NoteOutOfRange(std::string(list) + " " + std::string(countName), count,
+                 std::to_string(left) + " " + std::string(child) + (left == 1 ? "" : "s") + " left out");
+}
+
+void NoteChildrenLeftOut(const tinyxml2::XMLElement* list, const tinyxml2::XMLElement* next, const char* child,
+                         const char* countName, const tinyxml2::XMLElement* counted) {
+  if (list == nullptr) return;
+  size_t left = 0;
+  for (const tinyxml2::XMLElement* e = next; e != nullptr; e = e->NextSiblingElement()) {
+    if (std::strcmp(e->Name(), child) == 0) ++left;
+  }
+  if (counted == nullptr) counted = list;
+  const char* count = counted->Attribute(countName);
+  NoteChildrenLeftOut(counted->Name(), countName, count != nullptr ? count : "", left, child);
+}
+
 template uint8_t HeldInFormsOf<uint8_t>(int64_t, const char*, const char*);
 template uint16_t HeldInFormsOf<uint16_t>(int64_t, const char*, const char*);
 template uint32_t HeldInFormsOf<uint32_t>(int64_t, const char*, const char*);
@@ -172,6 +191,10 @@ uint32_t ReadUnsignedAttribute(const tinyxml2::XMLElement* element, const char* 
 
 int32_t ReadIntAttribute(const tinyxml2::XMLElement* element, const char* name) {
   return ReadNumberAttribute<int32_t>(element, name);
+}
+
+uint32_t ReadWordAttribute(const tinyxml2::XMLElement* element, const char* name) {
+  return static_cast<uint32_t>(ReadNumberAttribute<int32_t>(element, name));
 }
 
 double ReadRealAttribute(const tinyxml2::XMLElement* element, const char* name) {

@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace vornel {
@@ -58,20 +59,23 @@ void SetUnsignedAttribute(tinyxml2::XMLElement* element, const char* name, uint3
 void SetRealAttribute(tinyxml2::XMLElement* element, const char* name, double value);
 void SetTextAttribute(tinyxml2::XMLElement* element, const char* name, std::string_view text);
 
-// Reading scans into a zero: a missing or unreadable attribute gives 0. A number is taken in
-// either 32-bit form ("-1" and "4294967295" both give 0xFFFFFFFF, "3.9" gives 3); a number
-// beyond both forms is never wrapped: it is held at the nearer end of the type's range and
-// noted (NoteOutOfRange).
+// Reading scans into a zero: a missing or unreadable attribute gives 0. A signed number is
+// taken in either 32-bit form ("-1" and "4294967295" both give -1, "3.9" gives 3), an unsigned
+// one as written: no writer writes it negative. A number beyond its forms is never wrapped: it
+// is held at the nearer end of the type's range and noted (NoteOutOfRange).
 int32_t ReadIntAttribute(const tinyxml2::XMLElement* element, const char* name);
 uint32_t ReadUnsignedAttribute(const tinyxml2::XMLElement* element, const char* name);
+// A word of bits written as a signed integer ("%d" of its 32 bits): either 32-bit form.
+uint32_t ReadWordAttribute(const tinyxml2::XMLElement* element, const char* name);
 double ReadRealAttribute(const tinyxml2::XMLElement* element, const char* name);
 // A real attribute truncated toward zero, then taken in the 32-bit forms as above (the form of
 // unsigned fields written with "%.17g"); NaN gives 0, noted as well.
 uint32_t ReadTruncatedRealAttribute(const tinyxml2::XMLElement* element, const char* name);
 
-// The value of the integer `text` (null: 0) for a field of type `T`: either form of T's width
-// (from the least signed value to the most unsigned one) gives its low bits; a number beyond
-// both is held at the nearer end of T's range and noted under `name`.
+// The value of the integer `text` (null: 0) for a field of type `T`: a number in T's forms (for
+// a signed T either form of its width, from the least signed value to the most unsigned one,
+// giving its low bits; for an unsigned T its own range) is taken; one beyond them is held at
+// the nearer end of T's range and noted under `name`.
 template <typename T>
 T FieldNumberOf(const char* name, const char* text);
 // The same read from the element's attribute.
@@ -81,11 +85,12 @@ T ReadNumberAttribute(const tinyxml2::XMLElement* element, const char* name) {
 }
 // The 64-bit value of the integer `text`, or nothing when it holds no number.
 std::optional<int64_t> WholeNumberOf(const char* text);
-// Whether `value` is written in one of the forms of T's width.
+// Whether `value` is written in one of T's forms: a signed setting may be written in the
+// unsigned form of its width (the format's "%u" words), an unsigned one is never negative.
 template <typename T>
 constexpr bool InFormsOf(int64_t value) {
   static_assert(sizeof(T) <= 4);
-  constexpr int64_t least = -(int64_t(1) << (8 * sizeof(T) - 1));
+  constexpr int64_t least = std::is_signed_v<T> ? -(int64_t(1) << (8 * sizeof(T) - 1)) : 0;
   constexpr int64_t most = (int64_t(1) << (8 * sizeof(T))) - 1;
   return value >= least && value <= most;
 }
@@ -93,6 +98,18 @@ constexpr bool InFormsOf(int64_t value) {
 // and noted under `name` (`text` as written).
 template <typename T>
 T HeldInFormsOf(int64_t value, const char* name, const char* text);
+
+// The children named `child` that a reading of a counted list left unread because the list's
+// count (its attribute `countName`, written `count`) asked for fewer than it holds: `left` of
+// them, named in the reading's warning ('staff count="5" (1 event left out)'). Nothing when
+// none is left.
+void NoteChildrenLeftOut(std::string_view list, std::string_view countName, std::string_view count, size_t left,
+                         std::string_view child);
+// The same for a list read from its tree: `list`'s children named `child` from `next` (the
+// first the reading did not take; null when it took them all) on, named by the element that
+// holds the count (`counted`, the list itself when null).
+void NoteChildrenLeftOut(const tinyxml2::XMLElement* list, const tinyxml2::XMLElement* next, const char* child,
+                         const char* countName = "count", const tinyxml2::XMLElement* counted = nullptr);
 
 // 8-bit attribute text: kept when valid UTF-8, otherwise read as Windows-1252.
 std::string ReadTextAttribute(const tinyxml2::XMLElement* element, const char* name);
@@ -112,6 +129,8 @@ class AttributeReader {
   const char* Find(const char* name);
   int32_t Int(const char* name) { return Number<int32_t>(name); }
   uint32_t Unsigned(const char* name) { return Number<uint32_t>(name); }
+  // A word of bits written signed, as ReadWordAttribute reads it.
+  uint32_t Word(const char* name) { return static_cast<uint32_t>(Number<int32_t>(name)); }
   // A number of a field of type `T` (ReadNumberAttribute).
   template <typename T>
   T Number(const char* name) {

@@ -35,8 +35,6 @@ using view::CommandEvent;
 
 constexpr std::array<int, 8> kCommandZooms = {75, 100, 120, 140, 150, 200, 400, 800};
 constexpr const char* kPdfRendition = "pdf-rendition";
-// The screen a section's systems per page are worked out for.
-constexpr int32_t kScreenDpi = 96;
 
 std::string FolderOf(const std::string& path) {
   return path.empty() ? std::string() : std::filesystem::path(path).parent_path().string();

@@ -11,6 +11,7 @@
 #include "image/bitmap/PLTextException.h"
 #include "image/bitmap/PLWinBmpEx.h"
 #include "image/codec/PLAnyPicDecoder.h"
+#include "image/large/LargeImageFiles.h"
 #include "model/text/DIBornament.h"
 #include "model/StoredPath.h"
 #include "platform/UserPrompts.h"
@@ -117,10 +118,22 @@ std::shared_ptr<PLWinBmpEx> PictureCache::Bitmap(const std::string& path) {
   }
   auto bitmap = std::make_shared<PLWinBmpEx>();
   try {
-    PLAnyPicDecoder decoder;
-    decoder.MakeBmpFromFile(path, *bitmap, 32);
-    // A JPEG picture goes into a PDF as its own file.
-    if (decoder.GetFileType() == PLAnyPicDecoder::kJpeg) {
+    // A picture whose whole bitmap its file may not build (a flat scan of a few bytes a block)
+    // is held reduced by the least power of two that it may, as a large scan is read.
+    bool clean = false;
+    std::unique_ptr<LargeImageSource> large = OpenPartialImageSource(path);
+    if (large && ReadInParts(large->Width(), large->Height(), size)) {
+      large->Read({0, 0, large->Width(), large->Height()},
+                  ReductionWithinBudget(large->Width(), large->Height(), size), *bitmap);
+      clean = large->ReadCleanly();
+    } else {
+      PLAnyPicDecoder decoder;
+      decoder.MakeBmpFromFile(path, *bitmap, 32);
+      clean = decoder.DecodedCleanly() && decoder.GetFileType() == PLAnyPicDecoder::kJpeg;
+    }
+    // A JPEG picture that decoded cleanly to the size its header gives goes into a PDF as its
+    // own file; any other as its pixels.
+    if (clean) {
       if (const std::optional<std::string> bytes = ReadFileText(path, 3 * bitmap->GetMemUsed())) {
         bitmap->KeepStream(JpegStreamOf(bitmap->GetWidth(), bitmap->GetHeight(), *bytes));
       }

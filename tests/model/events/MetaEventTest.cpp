@@ -22,7 +22,7 @@ using testing::HexBytes;
 using testing::ToHex;
 
 TEST(MetaEventXml, WritesTheElementAndReadsItBack) {
-  CMetaEvent event(CMetaEvent::kTimeSignature, "Tom & Jérôme", 4294967295u, 3, -4);
+  CMetaEvent event(CMetaEvent::kTimeSignature, "Tom & Jérôme", 4294967295u, 3, 4);
   // The rectangle the file held, as read.
   event.location.storedNotation = {1, 2, 3, 4};
   event.location.notationCx = 5;
@@ -31,7 +31,7 @@ TEST(MetaEventXml, WritesTheElementAndReadsItBack) {
   tinyxml2::XMLDocument doc;
   tinyxml2::XMLElement* e = event.WriteXml(doc);
   EXPECT_EQ(CompactXml(doc, e),
-            "<meta-event name=\"Time signature\" type=\"1\" value=\"4294967295\" cx=\"3\" cy=\"-4\">"
+            "<meta-event name=\"Time signature\" type=\"1\" value=\"4294967295\" cx=\"3\" cy=\"4\">"
             "<location><notation l=\"1\" r=\"3\" t=\"2\" b=\"4\" cx=\"5\" cy=\"6\"/>"
             "<tablature l=\"0\" r=\"0\" t=\"0\" b=\"0\" cx=\"-7\" cy=\"0\"/></location>"
             "<text>Tom &amp; Jérôme</text></meta-event>");
@@ -47,8 +47,8 @@ struct ValueCase {
 
 class MetaEventValue : public ::testing::TestWithParam<ValueCase> {};
 
-// The value is a real truncated toward zero; beyond what 32 bits hold it is held at their end,
-// never wrapped, as the kind beyond its byte is.
+// The value is a real truncated toward zero; beyond what 32 bits hold, or below 0, it is held at
+// their end, never wrapped, as the kind beyond its byte is.
 TEST_P(MetaEventValue, IsReadAsARealTruncatedAndHeldInThirtyTwoBits) {
   tinyxml2::XMLDocument doc;
   const std::string xml = std::string("<meta-event type=\"300\" value=\"") + GetParam().attribute +
@@ -63,7 +63,7 @@ TEST_P(MetaEventValue, IsReadAsARealTruncatedAndHeldInThirtyTwoBits) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, MetaEventValue,
-                         ::testing::Values(ValueCase{"3.9", 3}, ValueCase{"-1", 0xFFFFFFFF},
+                         ::testing::Values(ValueCase{"3.9", 3}, ValueCase{"-1", 0},
                                            ValueCase{"4294967295", 0xFFFFFFFF}, ValueCase{"4294967296", 0xFFFFFFFF},
                                            ValueCase{"1e300", 0xFFFFFFFF}, ValueCase{"-1e300", 0}, ValueCase{"nan", 0},
                                            ValueCase{"", 0}),

@@ -88,6 +88,7 @@ void PLJPEGDecoder::DoDecode(PLBmp& bmp, PLDataSource& source) {
   jpeg_decompress_struct& cinfo = s.cinfo;
   s.error.code = 6;
   s.error.dataEnded = false;
+  s.error.warnings = 0;
   // The whole rest of the source: all of a JPEG file, or the part of a picture from where
   // its JPEG stream starts.
   s.source.bytes_in_buffer = static_cast<size_t>(source.GetBytesLeft());
@@ -154,6 +155,7 @@ void PLJPEGDecoder::DoDecode(PLBmp& bmp, PLDataSource& source) {
   }
   if (!PLJpegGuard(s.error, [&] { jpeg_finish_decompress(&cinfo); })) RaiseLibraryError();
   if (s.error.dataEnded) source.MarkDataEnded();
+  if (s.error.warnings > 0) source.MarkDamaged();
   bmp.SetResolution({cinfo.X_density > 1 ? cinfo.X_density : 72, cinfo.Y_density > 1 ? cinfo.Y_density : 72});
 }
 

@@ -26,6 +26,7 @@ void OutputMessage(j_common_ptr cinfo) {
 void EmitMessage(j_common_ptr cinfo, int level) {
   auto* manager = reinterpret_cast<PLJpegErrorManager*>(cinfo->err);
   if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF) manager->dataEnded = true;
+  if (level < 0) ++manager->warnings;
   manager->standardEmit(cinfo, level);
 }
 
@@ -68,6 +69,7 @@ jpeg_error_mgr* PLJpegInitErrorManager(PLJpegErrorManager& manager) {
   manager.message[0] = '\0';
   manager.code = 6;
   manager.dataEnded = false;
+  manager.warnings = 0;
   return pub;
 }
 

@@ -23,6 +23,9 @@ struct PLJpegErrorManager {
   int code = 6;
   // The data ran out before the picture's end marker: the library made up what was missing.
   bool dataEnded = false;
+  // Warnings the library gave (corrupt data, markers out of place, bytes it passed over): a
+  // picture it warned of decodes, but is no clean copy of its stream.
+  int warnings = 0;
   void (*standardEmit)(j_common_ptr, int) = nullptr;
 };
 

@@ -77,6 +77,10 @@ class PLDataSource : public PLObject {
   // rest blank) says so here, so that the picture is not taken for a whole one.
   void MarkDataEnded() { dataEnded_ = true; }
   bool DataEnded() const { return dataEnded_; }
+  // A decoder that met damage in the data on the way (and decoded round it) says so here: the
+  // picture is then no faithful copy of its compressed stream.
+  void MarkDamaged() { damaged_ = true; }
+  bool Damaged() const { return damaged_; }
 
   // Little-endian and big-endian numbers, consumed from the source.
   uint8_t ReadByte() { return *ReadNBytes(1); }
@@ -96,6 +100,7 @@ class PLDataSource : public PLObject {
   int64_t bytesRead_ = 0;
   IProgressNotification* notification_;
   bool dataEnded_ = false;
+  bool damaged_ = false;
 };
 
 }  // namespace vornel

@@ -1,6 +1,7 @@
 #include "view/render/pages/FacsimileDrawing.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 
 #include "document/CPageDlg.h"
@@ -31,23 +32,27 @@ void DrawFacsimile(const CFacsimileListDlg& list, size_t index, DeviceContext& d
   std::string path = list.GetImagePath(k);
   if (!resolve || !resolve(path)) return;
 
-  // A large scan is read from its file reduced to about the printed size; any other picture
-  // is decoded whole.
+  // A large scan, or one whose whole bitmap its file may not build, is read from its file
+  // reduced to about the printed size; any other picture is decoded whole.
   DeviceBitmap bitmap;
   std::unique_ptr<LargeImageSource> large;
+  bool clean = false;
   const auto report = [&] {
     Prompts().ShowMessage(FormatText(kFacsimileImageError, list.GetImagePath(k).c_str()), MessageKind::kError);
   };
+  std::error_code sizeError;
+  const uintmax_t fileBytes = std::filesystem::file_size(path, sizeError);
   try {
     large = OpenPartialImageSource(path);
-    if (large && !IsLargeImage(large->Width(), large->Height())) large.reset();
+    if (large && !ReadInParts(large->Width(), large->Height(), sizeError ? 0 : fileBytes)) large.reset();
     if (!large) {
       PLAnyBmp bmp;
       PLAnyPicDecoder decoder;
       decoder.MakeBmpFromFile(path, bmp);
       bitmap = DeviceBitmapOf(bmp);
+      clean = decoder.DecodedCleanly();
     }
-  } catch (const PLTextException&) {
+  } catch (const std::exception&) {
     report();
     return;
   }
@@ -70,16 +75,20 @@ void DrawFacsimile(const CFacsimileListDlg& list, size_t index, DeviceContext& d
     const double scale = std::max(double(layout->image.Width()) / width, double(layout->image.Height()) / height);
     try {
       PLAnyBmp reduced;
-      large->Read({0, 0, width, height}, ReductionForScale(scale), reduced);
+      const int factor =
+          std::max(ReductionForScale(scale), ReductionWithinBudget(width, height, sizeError ? 0 : fileBytes));
+      large->Read({0, 0, width, height}, factor, reduced);
       bitmap = DeviceBitmapOf(reduced);
+      clean = large->ReadCleanly();
     } catch (const PLTextException&) {
       report();
       return;
     }
     if (bitmap.IsEmpty()) return;
   }
-  // A JPEG scan goes into a PDF as its own file.
-  KeepJpegFileStream(bitmap, path);
+  // A JPEG scan that decoded cleanly to the size its header gives goes into a PDF as its own
+  // file; any other as its pixels.
+  if (clean) KeepJpegFileStream(bitmap, path);
   dc.StretchBlt(layout->image, bitmap, {0, 0, bitmap.Width(), bitmap.Height()});
   const std::string& caption = k < list.captions.size() ? list.captions[k] : std::string();
   if (!caption.empty()) CRichDrawText(caption).Draw(dc, layout->caption, dc.IsPrinting() ? 100 : page.zoom);
