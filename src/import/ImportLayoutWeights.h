@@ -15,15 +15,16 @@ namespace vornel {
 
 class CSystemArray;
 
-// Each about twice what the import-bounds benchmark measures on a quiet machine, so that a busy
-// one keeps the bound too.
+// Each about half as much again as the import-bounds benchmark measures on a quiet machine: a
+// busier one keeps the bound too, and a tune book of some hundreds of tunes (a section each),
+// which imports well within it, is not refused.
 inline constexpr LayoutWeights kImportLayoutWeights{
-    .event = 640,       // an event of a voice, read, measured, drawn and saved: about 5 microseconds
-    .note = 384,        // a note of a chord, placed and drawn as its letter: about 3 microseconds
-    .mark = 640,        // a mark of a chord (words, a fermata, an ending), shaped and placed
-    .line = 1024,       // an instrument's line in a system
-    .system = 2048,     // a system: its start, its staves and its place on a page
-    .section = 16384};  // a section: its pages, headings and the save of its settings
+    .event = 480,       // an event of a voice, read, measured, drawn and saved: about 5 microseconds
+    .note = 288,        // a note of a chord, placed and drawn as its letter: about 3 microseconds
+    .mark = 480,        // a mark of a chord (words, a fermata, an ending), shaped and placed
+    .line = 768,        // an instrument's line in a system
+    .system = 1536,     // a system: its start, its staves and its place on a page
+    .section = 12288};  // a section: its pages, headings and the save of its settings
 // A byte of a heading's text (the title, the author, the comments, the end text): the pages
 // break it into lines by measuring the words of each line again with every word added, about
 // 10 microseconds a byte.

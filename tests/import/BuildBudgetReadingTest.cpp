@@ -90,19 +90,26 @@ TEST(ImportWithinBudget, ACompressedScoreCountsItsTextsAsWellAsItsElements) {
 // system laid out, fitted to pages and saved, and the headings' texts, which the pages break
 // into lines. Files that read within what they build (100,000 notes in one bar of 100 KB, a
 // heading of 100,000 names in a row of 800 KB) are refused as a user imports them, quickly;
-// the same music in a thousand notes imports.
+// the same music in a thousand notes imports, and so does a tune book of 400 tunes (60 KB,
+// 38,400 notes), which a user imports in well under a second.
 TEST(ImportWithinBudget, WhatTheImportLaysOutCountsAsWellAsWhatItReads) {
   std::string bar = "X:1\nT:one bar\nM:4/4\nL:1/8\nK:C\n";
   for (int i = 0; i < 100000; ++i) bar += i % 100 == 99 ? "C\n" : "C";
   std::string headings = "b\n2 a\nb\n";
   for (int i = 0; i < 100000; ++i) headings += "{H" + std::to_string(i) + "}\n";
+  std::string book;
+  for (int tune = 1; tune <= 400; ++tune) {
+    book += "X:" + std::to_string(tune) + "\nT:Tune " + std::to_string(tune) + "\nM:6/8\nL:1/8\nK:D\n";
+    for (int line = 0; line < 4; ++line) book += "DEFGAB|cdefed|BAGFED|EFGABc|\n";
+    book += "\n";
+  }
   struct Case {
     const char* name;
     std::string text;
     bool read;
   };
   for (const Case& c : {Case{"bar.abc", bar + "|\n", false}, Case{"headings.tab", headings + "b\n2 a\nb\n", false},
-                        Case{"short.abc", bar.substr(0, 1100) + "|\n", true}}) {
+                        Case{"short.abc", bar.substr(0, 1100) + "|\n", true}, Case{"book.abc", book, true}}) {
     SCOPED_TRACE(c.name);
     testing::TempDir dir;
     testing::WriteText(dir.File(c.name), c.text);
