@@ -33,7 +33,7 @@ int DecimalPlaces(const std::string& text) {
   return static_cast<int>(last - point);
 }
 
-// Every duration and divisions element of a part, in document order.
+// Every duration and divisions element of a part (in no particular order: each is scaled alike).
 std::vector<Sxmlelement> TimeElements(const Sxmlelement& part) {
   std::vector<Sxmlelement> found;
   std::vector<Sxmlelement> pending{part};
