@@ -242,6 +242,13 @@ void CClef::RaiseCursorColumns(const StaveFrame& frame, int32_t columns) {
   enteredOverColumns = frame.columnCount;
 }
 
+int32_t CClef::ShownVoices(bool onPaper) const {
+  const int32_t stored = enabledVoices >= kUpperVoice && enabledVoices <= kBothVoicesMerged ? enabledVoices : kUpperVoice;
+  if (!onPaper) return stored;
+  if (IsTablature() || stored == kBothVoices) return kBothVoicesMerged;
+  return stored;
+}
+
 int CClef::MoveCursor(int code, int lowestLine, int32_t columns) {
   switch (code) {
     case 0:

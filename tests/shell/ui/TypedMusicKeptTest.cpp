@@ -44,6 +44,8 @@ namespace {
 namespace fs = std::filesystem;
 using testing::BarRecord;
 using testing::BarTicks;
+using testing::ChordColumn;
+using testing::ClickColumn;
 using testing::PatternEditor;
 using testing::PressKeyHandled;
 using testing::Pump;
@@ -71,18 +73,6 @@ std::string BarsListing(const std::vector<std::vector<BarRecord>>& systems) {
   return out.str();
 }
 
-// A click on column `column` of the first voice of system `system` of the page shown, on the row
-// of course `course` (from 1).
-void ClickColumn(view::ScoreCanvas& canvas, size_t system, int64_t column, int course) {
-  view::CBriotabView& view = canvas.View();
-  const CInstrument& line = *view.ActiveSection()->systems.at(system)->Line(0);
-  const CClef& stave = *line.GetCurrentStave();
-  const StaveFrame& frame = view.Layout().FrameOf(stave);
-  const int64_t x = view.Layout().ColumnX(stave, 0, line.Voice(0), column);
-  const Point at = view.LogicalToClient(Point{static_cast<int32_t>(x), frame.area.top + (course - 1) * frame.lineSpacing});
-  testing::ClickAt(canvas, wxPoint(at.x, at.y));
-}
-
 // The caret taken to system `system` with Enter and Shift+Enter, as a player moves between
 // systems: the window scrolls the system into sight.
 void GoToSystemByKeys(view::ScoreCanvas& canvas, const CSystemArray& section, size_t system) {
@@ -91,15 +81,6 @@ void GoToSystemByKeys(view::ScoreCanvas& canvas, const CSystemArray& section, si
   }
   ASSERT_EQ(static_cast<size_t>(section.activeSystem), system);
   ASSERT_TRUE(testing::Repainted(canvas));
-}
-
-// The column of the `n`-th chord (from 0) of the first voice of system `system`.
-int64_t ChordColumn(const CSystemArray& section, size_t system, size_t n) {
-  const nChordArray& voice = section.systems.at(system)->Line(0)->Voice(0);
-  for (size_t i = 0; i < voice.size(); ++i) {
-    if (voice.at(i) != nullptr && voice.at(i)->IsChord() && n-- == 0) return static_cast<int64_t>(i);
-  }
-  return -1;
 }
 
 // Forty bars of a pattern, and letters typed in five places: over chords in the middle of the
