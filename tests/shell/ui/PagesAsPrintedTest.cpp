@@ -206,7 +206,7 @@ TEST_F(PagesAsPrinted, APrintAfterEachViewModeIsTheDocumentsOwnPrint) {
 }
 
 // Find bar to seven bars of a piece (its first and last, a bar opening a system and one closing
-// it, bars on the second page), each time asked with the keys in the sections list: each time
+// it, bars on the second page), each asked for while the sections list has the keys: each time
 // the score takes the keys back and the caret is drawn on the bar's system, in the window.
 TEST_F(PagesAsPrinted, FindBarDrawsTheCaretAtEveryJump) {
   testing::PatternEditor editor(home, 40);
@@ -221,7 +221,7 @@ TEST_F(PagesAsPrinted, FindBarDrawsTheCaretAtEveryJump) {
   wxAuiNotebook& left = *frame.LeftGroup();
   testing::ClickTab(left, frame.PaneHost(CMainFrame::kSections));
   wxListBox& list = *frame.PaneContents()->Sections()->Top()->List();
-  for (const int32_t bar : {last - 20, 1, fifth, fifth - 1, last / 2, last, 2}) {
+  for (const int32_t bar : {last - 3, 1, fifth, fifth - 1, last / 2 + 3, last, 2}) {
     SCOPED_TRACE("bar " + std::to_string(bar));
     testing::ClickCentre(list);
     ASSERT_NE(wxWindow::FindFocus(), &canvas);
