@@ -133,10 +133,14 @@ void StaffRenderer::Draw(int32_t zoom, const CVoicesArray& voices, Rect& rect, i
   clef_ = ownClef;
   stepOffset_ = 0;
   shownVoices_ = stave_.ShownVoices(g_.dc.IsPrinting());
-  // A second voice the paper shows against the view mode, and that holds nothing, is not drawn
-  // (its frame would be drawn twice).
-  if (shownVoices_ != stave_.enabledVoices && shownVoices_ == CClef::kBothVoicesMerged && voices.at(1)->empty()) {
-    shownVoices_ = CClef::kUpperVoice;
+  // A voice the paper shows against the view mode, and that holds nothing, is not drawn (the
+  // frame would be drawn twice).
+  if (shownVoices_ != stave_.enabledVoices && shownVoices_ == CClef::kBothVoicesMerged) {
+    if (voices.at(1)->empty()) {
+      shownVoices_ = CClef::kUpperVoice;
+    } else if (voices.at(0)->empty()) {
+      shownVoices_ = CClef::kLowerVoice;
+    }
   }
   int shown = shownVoices_;
   Rect laidOut = rect;
