@@ -104,7 +104,7 @@ TEST_F(TypedMusicKept, LettersTypedInFivePlacesReopenAsTheWindowShowedThem) {
     // The middles of systems 2 and 5: letters over chords there.
     for (const size_t system : {size_t{1}, size_t{4}}) {
       GoToSystemByKeys(canvas, section, system);
-      ClickColumn(canvas, system, ChordColumn(section, system, 9), 1);
+      ClickColumn(canvas, system, testing::ChordIndex(section, system, 9), 1);
       ASSERT_EQ(static_cast<size_t>(section.activeSystem), system);
       ASSERT_TRUE(TypeTextHandled("d"));
     }
@@ -208,7 +208,7 @@ TEST_F(TypedMusicKept, ScrollingZoomingAndPagingLeaveTheCaretWhereItWas) {
   view::CBriotabView& view = editor.view;
   CSystemArray& section = *editor.section;
   ASSERT_TRUE(testing::Repainted(canvas));
-  const int64_t column = ChordColumn(section, 1, 6);
+  const int64_t column = testing::ChordIndex(section, 1, 6);
   ClickColumn(canvas, 1, column, 3);
   ASSERT_EQ(section.activeSystem, 1);
   ASSERT_EQ(view.ActiveStave()->cursorColumn, column);
