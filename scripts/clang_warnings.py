@@ -13,7 +13,7 @@ warnings in a fraction of that time, so that a warning only clang gives fails CI
 Configures build/clang-check from the fuzz preset when it is new or the presets changed,
 precompiles the headers and generates the MusicXML reader's scanner and parser there, then
 checks each source once; prints the diagnostics of every source that fails and exits 1 when
-one does.
+one does, and when it finds no source to check (a check of nothing proves nothing).
 """
 
 import argparse
@@ -71,6 +71,9 @@ def main():
     for entry in json.loads((BUILD / "compile_commands.json").read_text()):
         # The fuzz targets share their entry helpers: each source is checked once.
         entries.setdefault(entry["file"], entry)
+    if not entries:
+        print(f"clang warnings: no source to check in {BUILD / 'compile_commands.json'}", file=sys.stderr)
+        return 1
     failed = 0
     with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
         for source, code, diagnostics in pool.map(check, entries.values()):
