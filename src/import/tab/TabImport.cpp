@@ -244,8 +244,11 @@ int TabImport::ReadText(std::string_view bytes, const std::string& path) {
   lines_ = &lines;
   text_ = bytes;
   lineCounter_.Reset(bytes);
+  cutCheckedTo_ = 0;
+  cutLines_ = 0;
   failure_.clear();
   const bool read = ReadAllPieces();
+  if (cutLines_ > 0) CountImportLoss(kLongLine, cutLines_);
   ReportSkippedSettings();
   ReportTuningLines();
   lines_ = nullptr;
@@ -260,6 +263,17 @@ int TabImport::ReadText(std::string_view bytes, const std::string& path) {
   if (!wizardCancelled_) FinishSection();
   ReportCoursesAdded();
   return 1;
+}
+
+std::optional<std::string_view> TabImport::NextLine() {
+  const size_t offset = lines_->Tell();
+  const std::optional<std::string_view> line = lines_->Next(std::string_view::npos);
+  if (!line || line->size() <= kLongestLine) return line;
+  if (offset >= cutCheckedTo_) {
+    cutCheckedTo_ = lines_->Tell();
+    if (WithoutLineEnd(line->substr(kLongestLine)).find_first_not_of(" \t") != std::string_view::npos) ++cutLines_;
+  }
+  return line->substr(0, kLongestLine);
 }
 
 void TabImport::StartVoice() {
@@ -328,21 +342,17 @@ void TabImport::ClosePiece() {
 
 bool TabImport::DispatchLine() {
   size_t offset = lines_->Tell();
-  std::optional<std::string_view> line = lines_->Next(kLineBuffer);
+  std::optional<std::string_view> line = NextLine();
   if (!line) return false;
-  if (line->front() == 'A') {
-    AppendBarLine(kThickBar);
-    return true;
-  }
   if (line->front() == 'e') {
     ClearPendingSlur();
     pieceBegun_ = true;
     offset = lines_->Tell();
-    line = lines_->Next(kLineBuffer);
+    line = NextLine();
     if (!line) return false;
     if (IsLineOf(*line, "</pre>")) {
       offset = lines_->Tell();
-      line = lines_->Next(kLineBuffer);
+      line = NextLine();
       if (!line) return false;
     }
     if (IsLineOf(*line, "<pre>")) {
@@ -359,12 +369,17 @@ bool TabImport::DispatchLine() {
 
 bool TabImport::DispatchFromMeter(std::string_view line, size_t offset) {
   const char first = line.front();
+  // A thick bar line, also where a meter line before it reads it first.
+  if (first == 'A') {
+    AppendBarLine(kThickBar);
+    return true;
+  }
   if (first == 'S' || first == 'C' || first == 'c') {
     // A meter line between a bar's music and the bar line that closes it stands for the bars
     // after it: that bar line is read first, so that the bar it closes stays one bar.
     if (LastChord() != nullptr) {
       const size_t next = lines_->Tell();
-      const std::optional<std::string_view> bar = lines_->Next(kLineBuffer);
+      const std::optional<std::string_view> bar = NextLine();
       if (bar && IsBarLineText(*bar)) {
         DispatchFromMeter(*bar, next);
       } else {
@@ -434,8 +449,8 @@ bool TabImport::DispatchFromMeter(std::string_view line, size_t offset) {
 bool TabImport::IsDocumentHeading(size_t offset) {
   const size_t resume = lines_->Tell();
   lines_->Seek(offset);
-  lines_->Next(kLineBuffer);
-  const std::optional<std::string_view> next = lines_->Next(kScanBuffer);
+  NextLine();
+  const std::optional<std::string_view> next = NextLine();
   lines_->Seek(resume);
   return next && next->starts_with(kTabTuningComment);
 }
@@ -468,7 +483,7 @@ bool TabImport::ReadHeading(const Heading& heading) {
 bool TabImport::MusicFollows() {
   // Once no music follows, none follows any later heading either.
   if (noMusicToTheEnd_) return false;
-  while (const std::optional<std::string_view> read = lines_->Next(kScanBuffer)) {
+  while (const std::optional<std::string_view> read = NextLine()) {
     const std::string_view line = WithoutLineEnd(*read);
     if (line.empty()) continue;
     if (line.front() == 'b' || line.front() == 'e' ||
@@ -540,7 +555,7 @@ std::string TabImport::NextHeadingName() {
   std::string name;
   for (int i = 0; i < kMeterLookAhead && name.empty(); ++i) {
     const size_t offset = lines_->Tell();
-    const std::optional<std::string_view> line = lines_->Next(kLineBuffer);
+    const std::optional<std::string_view> line = NextLine();
     if (!line || IsMusicLine(*line)) break;
     const std::string_view content = WithoutLineEnd(*line);
     if (content.empty() || content.front() != '{' || IsDocumentHeading(offset)) continue;
@@ -596,7 +611,7 @@ bool TabImport::ReadExportedMeter() {
   const size_t start = lines_->Tell();
   bool found = false;
   for (int i = 0; i < kMeterLookAhead && !found; ++i) {
-    const std::optional<std::string_view> line = lines_->Next(kLineBuffer);
+    const std::optional<std::string_view> line = NextLine();
     if (!line || IsMusicLine(*line)) break;
     found = ReadMeterComment(WithoutLineEnd(*line));
   }
@@ -609,7 +624,7 @@ bool TabImport::DetectMeter() {
   if (ReadExportedMeter()) return true;
   const size_t start = lines_->Tell();
   for (int i = 0; i < kMeterLookAhead; ++i) {
-    const std::optional<std::string_view> line = lines_->Next(kScanBuffer);
+    const std::optional<std::string_view> line = NextLine();
     if (!line) break;
     // A meter line found first names the meter; it takes its place in the voice where the file
     // puts it, after any bar line or chord before it, as every meter line does.
@@ -618,7 +633,7 @@ bool TabImport::DetectMeter() {
       return true;
     }
     if (line->front() == 'b') {
-      const std::optional<std::string_view> next = lines_->Next(kScanBuffer);
+      const std::optional<std::string_view> next = NextLine();
       if (next && (next->front() == 'c' || next->front() == 'C')) {
         lines_->Seek(start);
         return true;
@@ -633,7 +648,7 @@ bool TabImport::DetectMeter() {
     barScan_ = {start, kNoOffset, 0};
     lines_->Seek(start);
     size_t at = start;
-    while (const std::optional<std::string_view> line = lines_->Next(kScanBuffer)) {
+    while (const std::optional<std::string_view> line = NextLine()) {
       if (line->front() == 'b') {
         barScan_.barLine = at;
         barScan_.sum = MeasureBar(lines_->Tell());
@@ -669,7 +684,7 @@ int64_t TabImport::MeasureBar(size_t from) {
   int64_t sum = 0;
   int64_t value = 0;
   for (;;) {
-    const std::optional<std::string_view> line = lines_->Next(kScanBuffer);
+    const std::optional<std::string_view> line = NextLine();
     if (!line) return -1;
     if (line->front() == 'b') return sum;
     // A line of several chords adds the value of each.
@@ -799,9 +814,12 @@ std::optional<TabImport::ChordText> TabImport::ReadChordText(std::string_view li
   const bool grid = i < n && line[i] == '#';
   if (grid) ++i;
   if (i < n && line[i] == 'R') ++i;
+  // A line that writes no flag ("x", a blank where the flag stands, or a line that ends before
+  // it, as "#" alone does) holds the value the reader holds and prints none.
+  read.holdsValue = true;
   if (i < n) {
     const char flag = line[i];
-    read.holdsValue = flag == 'x' || flag == ' ';
+    read.holdsValue = RhythmOfFlag(flag) < 0 && flag != 'Y' && flag != 'y' && flag != 't';
     if (const int code = RhythmOfFlag(flag); code >= 0) {
       read.rhythm = static_cast<uint32_t>(code);
       // A flag the line writes is printed, even where it repeats the one before.

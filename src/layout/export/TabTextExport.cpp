@@ -390,7 +390,7 @@ std::string MeterLine(const nChord& e) {
 // D.") too long for one line goes on over further lines, each "{/" and the parts it takes,
 // which the import joins with "; " again; then the section's meter.
 std::string HeadingLines(const CSystemArray& section) {
-  // The bytes of the longest heading line the reader takes whole: its buffer, less the line end.
+  // The bytes of the longest heading line the typesetter takes whole: its buffer, less the line end.
   constexpr size_t kLongestLine = kTabLineBuffer - 3;
   std::string text = "{";
   text += WithTexAccents(section.Title().text);
@@ -460,11 +460,17 @@ void nChordArray::WriteTabText(const CTabInstrument& instrument, std::string& ou
     if (e->IsBarLine()) {
       const uint16_t kind = e->status & 0xFFF3;
       if (e->IsStaveBreak()) continue;
+      if (IsMadeBarLine(*e)) {
+        // A bar line the meter made where music no bar line of the file closes: the text leaves
+        // it out, and reading cuts the same music at the same places again. The change of meter
+        // it may carry stands where it stood.
+        out += MeterLine(*e);
+        continue;
+      }
       if (IsNumberedTabBar(e->status)) {
         // "bX" is a bar line the numbering passes over. Every other is a "b" line, which reading
-        // keeps where it stands: one the meter made as well (its rhythm word holds where the cut
-        // fell, no mark of the numbering), since reading cuts the music by the bars it reads.
-        if (!IsMadeBarLine(*e) && e->rhythm == nChord::kSkipNumber) {
+        // keeps where it stands.
+        if (e->rhythm == nChord::kSkipNumber) {
           out += "bX\n" + MeterLine(*e);
           continue;
         }
