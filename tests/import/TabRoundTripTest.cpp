@@ -156,6 +156,14 @@ TEST_F(TabRoundTripTest, ChordsOfEveryKindComeBack) {
            Case{"flags.tab", "b\n1!a\nx!c\n2!.d\nYa\n1\nb\n"},
            // Every kind of bar line the import reads, a time signature and the common-time sign.
            Case{"bars.tab", "b\n1a\nbb\n1a\n.bb.\n1a\nbX\nS3/4\n1a\nx\nx\nb\nC\n1a\nx\nx\nx\nB\n"},
+           // A line that writes no flag after an empty place: the rest holds the value, its
+           // flag not shown, as after "x".
+           Case{"hash.tab", "b\nS3/4\n1!\n#\nb\n"},
+           // A meter line inside a bar: the music before it is cut into bars of the meter, the
+           // meter's own bar lines, which reading makes again.
+           Case{"made.tab", "b\n1a\nxc\nxd\nxa\nxc\nxd\nxa\nxc\nxd\nS3\nxa\nxc\nxd\nb\n"},
+           // A thick bar line after a meter line before it.
+           Case{"thick.tab", "b\n1a\nxc\nS3\nA\n1a\nxc\nxd\nb\n"},
        }) {
     ExpectRoundTrip(c.name, c.text);
   }

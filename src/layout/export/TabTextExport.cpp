@@ -460,28 +460,33 @@ void nChordArray::WriteTabText(const CTabInstrument& instrument, std::string& ou
     if (e->IsBarLine()) {
       const uint16_t kind = e->status & 0xFFF3;
       if (e->IsStaveBreak()) continue;
-      if (IsMadeBarLine(*e)) {
-        // A bar line the meter made where music no bar line of the file closes: the text leaves
-        // it out, and reading cuts the same music at the same places again. The change of meter
-        // it may carry stands where it stood.
-        out += MeterLine(*e);
-        continue;
-      }
       if (IsNumberedTabBar(e->status)) {
         // "bX" is a bar line the numbering passes over. Every other is a "b" line, which reading
-        // keeps where it stands.
-        if (e->rhythm == nChord::kSkipNumber) {
+        // keeps where it stands, but one the meter made (its rhythm word holds where the cut
+        // fell, no mark of the numbering).
+        if (!IsMadeBarLine(*e) && e->rhythm == nChord::kSkipNumber) {
           out += "bX\n" + MeterLine(*e);
           continue;
         }
         ++barCounter;
-        out += "b\n%Bar " + FormatInt(barCounter) + "\n";
+        out += "b\n";
+        // A bar line the meter made is marked so, so that reading makes it again where the bar
+        // fills instead of keeping it where it stands.
+        if (IsMadeBarLine(*e)) {
+          out += kTabMadeBarComment;
+          out += '\n';
+        }
+        out += "%Bar " + FormatInt(barCounter) + "\n";
       } else if (kind == 0x31) {
+        // Only a plain bar line has a line the numbering passes over ("bX"): another kind
+        // that it passes over comes back counted.
+        if (e->rhythm == nChord::kSkipNumber) Count(report, &TabTextReport::barLines);
         out += "bb\n";
       } else if (kind == 0xB1) {
+        if (e->rhythm == nChord::kSkipNumber) Count(report, &TabTextReport::barLines);
         out += "B\n";
       } else {
-        if (kind != 0xE1) Count(report, &TabTextReport::barLines);
+        if (kind != 0xE1 || e->rhythm == nChord::kSkipNumber) Count(report, &TabTextReport::barLines);
         out += ".bb.\n";
       }
       out += MeterLine(*e);

@@ -1,15 +1,13 @@
 #include "platform/xml/StoredWords.h"
 
-#include <optional>
-
-#include "platform/xml/XmlHelpers.h"
+#include "platform/text/NumberText.h"
 
 namespace vornel {
 
 uint32_t FieldWordOf(const char* name, const char* text, uint32_t most, uint32_t kept) {
-  const std::optional<int64_t> value = WholeNumberOf(text);
-  if (!value) return 0;
-  if (*value >= 0 && *value <= most) return static_cast<uint32_t>(*value);
+  int64_t value = 0;
+  if (text == nullptr || !ScanInteger(text, value)) return 0;
+  if (value >= 0 && value <= most) return static_cast<uint32_t>(value);
   NoteOutOfRange(name, text, "kept " + std::to_string(kept));
   return kept;
 }
