@@ -429,14 +429,14 @@ bool TabImport::DispatchFromMeter(std::string_view line, size_t offset) {
     return true;
   }
   if (first == 'b') {
-    // "bX" and "bL" are bar lines the numbering passes over; one the TAB export marks as the
-    // meter's is made again where its bar fills.
+    // "bX" and "bL" are bar lines the numbering passes over. One the TAB export marks as the
+    // meter's is left to the cutting, which makes it again where its bar fills.
     const bool uncounted = content.size() > 1 && (content[1] == 'X' || content[1] == 'L');
     const size_t next = lines_->Tell();
     const std::optional<std::string_view> mark = NextLine();
-    const bool meters = mark && WithoutLineEnd(*mark) == kTabMadeBarComment;
-    if (!meters) lines_->Seek(next);
-    AppendBarLine(meters ? nChord::kPlainBarLine : kPlainBar, uncounted ? nChord::kSkipNumber : 0);
+    if (mark && WithoutLineEnd(*mark) == kTabMadeBarComment) return true;
+    lines_->Seek(next);
+    AppendBarLine(kPlainBar, uncounted ? nChord::kSkipNumber : 0);
   }
   if (line.starts_with(".bb.") || line.starts_with("b.b")) {
     AppendBarLine(kThickBar);

@@ -199,9 +199,6 @@ void KeepSourceBars(nChordArray& voice, int32_t numerator, int32_t denominator) 
     return uint64_t{d.ticks} * nChord::kTickParts + d.parts;
   };
   const auto ticksOf = [](uint64_t parts) { return (parts + nChord::kTickParts - 1) / nChord::kTickParts; };
-  // A plain bar line (one the TAB export marks as the meter's) closes no bar of the file: the
-  // cutting makes it again where its bar fills.
-  const auto closesBar = [](const nChord* e) { return e != nullptr && e->IsBarLine() && e->status != nChord::kPlainBarLine; };
   // Where each hidden time signature goes (before the entry of that index), found in one pass:
   // nothing is rebuilt when every bar fits its meter.
   const size_t n = voice.size();
@@ -220,7 +217,7 @@ void KeepSourceBars(nChordArray& voice, int32_t numerator, int32_t denominator) 
     }
     const size_t start = i;
     uint64_t parts = 0;
-    for (; i < n && !isMeterChange(voice.at(i)) && !closesBar(voice.at(i)); ++i) {
+    for (; i < n && !isMeterChange(voice.at(i)) && (voice.at(i) == nullptr || !voice.at(i)->IsBarLine()); ++i) {
       parts += exactLength(voice.at(i));
     }
     const uint64_t ticks = ticksOf(parts);
@@ -228,7 +225,7 @@ void KeepSourceBars(nChordArray& voice, int32_t numerator, int32_t denominator) 
     // just before the bar line that closes a bar leaves it closed.
     size_t end = i;
     while (end < n && isMeterChange(voice.at(end))) ++end;
-    const bool closed = end < n && closesBar(voice.at(end));
+    const bool closed = end < n && voice.at(end) != nullptr && voice.at(end)->IsBarLine();
     if (ticks == 0) {
       // Bar lines with nothing between them (a double one written as two) change nothing.
     } else if (closed && ticks > barLength(source)) {
@@ -244,7 +241,7 @@ void KeepSourceBars(nChordArray& voice, int32_t numerator, int32_t denominator) 
       inForce = source;
     }
     // The bar line that ends the bar, with the meter it may change to.
-    if (i < n && closesBar(voice.at(i))) {
+    if (i < n && voice.at(i) != nullptr && voice.at(i)->IsBarLine()) {
       if (const CMetaEvent* signature = MeterChangeOf(*voice.at(i))) {
         source = inForce = {signature->cx, signature->cy};
         sign = SignOf(*signature);

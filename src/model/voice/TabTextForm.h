@@ -13,8 +13,8 @@ inline constexpr std::string_view kTabTuningComment = "%Tuning = ";
 // takes instead of measuring its first bar.
 inline constexpr std::string_view kTabMeterComment = "%Meter = ";
 // After a "b" line: the bar line is one the meter made where music no bar line closed, which
-// reading makes again where the bar fills (a "b" line alone is the file's own bar line, which
-// stays where it stands).
+// reading leaves to the cutting, making it again where the bar fills (a "b" line alone is the
+// file's own bar line, which stays where it stands).
 inline constexpr std::string_view kTabMadeBarComment = "%Bar line of the meter";
 // The typesetter's line buffer: it reads a line longer than the buffer holds (its line end
 // included) in pieces, each as a line of its own, so the TAB export writes none so long.
