@@ -624,7 +624,11 @@ void nChordArray::FoldSpecialEventsIntoBars() {
       const bool keepsShownSign = kind == CMetaEvent::kTimeSignature && copy != nullptr &&
                                   (copy->value & CMetaEvent::kTimeShown) != 0 &&
                                   (source->value & CMetaEvent::kTimeShown) == 0;
-      if (source != nullptr && !keepsShownSign) {
+      // A bar line marks one change: one that already marks another (a clef or key changed at a
+      // time signature, a caption) keeps it, and the special event stays after it.
+      const uint16_t marked = bar->BarChange();
+      const uint16_t folded = kind == CMetaEvent::kClef ? 2 : 1;
+      if (source != nullptr && !keepsShownSign && (marked == 0 || marked == folded)) {
         if (copy != nullptr) {
           *copy = *source;
         } else {
