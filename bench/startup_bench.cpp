@@ -19,6 +19,7 @@
 
 namespace {
 
+#ifdef VORNEL_EDITOR
 namespace fs = std::filesystem;
 
 constexpr int kLaunches = 20;
@@ -39,6 +40,7 @@ std::string PrepareHome() {
   vornel::SaveDocumentFile(*doc, (home / "Large.btz").string());
   return home.string();
 }
+#endif
 
 // Launches the editor kLaunches times, with the large document or none, and reports the medians.
 void Launch(benchmark::State& state, bool withDocument, double goalMs) {

@@ -113,27 +113,24 @@ function(vornel_test name)
     list(APPEND level WINDOW)
   endif()
   vornel_precompile(${name} ${level})
+  # One CTest test per test suite ("<area>.<Suite>", or "<area>_ui.<Suite>" for window tests; see
+  # cmake/AddTestSuites.cmake), listed when CTest starts, so that a new test file needs nothing
+  # but a build. A window suite runs on a virtual display of its own
+  # (scripts/window_test_run.sh, which also fails it on a critical warning of the toolkit), so
+  # that the suites of one binary run side by side; the time limit only catches a hang.
+  string(REGEX REPLACE "^test_" "" prefix "${name}")
+  set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake")
+  # CTest includes the files of every binary in one scope: each sets whether it is a window one.
+  set(window "")
   if(ARG_WINDOW)
-    # The whole binary is one CTest test: every process start pays for an X server. Its hundred
-    # window tests take minutes on a loaded machine, so the time limit only catches a hang.
-    # A critical warning of the toolkit fails the test (scripts/window_test_run.sh).
-    add_test(NAME ${name}
-             COMMAND xvfb-run -a -s "-screen 0 1280x1024x24" sh "${PROJECT_SOURCE_DIR}/scripts/window_test_run.sh"
-                     $<TARGET_FILE:${name}>)
-    set_tests_properties(${name} PROPERTIES
-      ENVIRONMENT "NO_AT_BRIDGE=1;GDK_BACKEND=x11;LANG=C.UTF-8"
-      LABELS window TIMEOUT 900)
-  else()
-    # One CTest test per test suite ("<area>.<Suite>", see cmake/AddTestSuites.cmake), listed
-    # when CTest starts, so that a new test file needs nothing but a build.
-    string(REGEX REPLACE "^test_" "" prefix "${name}")
-    set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake")
-    file(GENERATE OUTPUT "${include_file}" CONTENT
-         "set(VORNEL_SUITE_BINARY \"$<TARGET_FILE:${name}>\")
+    set(window "${PROJECT_SOURCE_DIR}/scripts/window_test_run.sh")
+  endif()
+  file(GENERATE OUTPUT "${include_file}" CONTENT
+       "set(VORNEL_SUITE_BINARY \"$<TARGET_FILE:${name}>\")
 set(VORNEL_SUITE_PREFIX \"${prefix}\")
 set(VORNEL_SUITE_DIR \"${CMAKE_CURRENT_BINARY_DIR}\")
+set(VORNEL_SUITE_WINDOW \"${window}\")
 include(\"${PROJECT_SOURCE_DIR}/cmake/AddTestSuites.cmake\")
 ")
-    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include_file}")
-  endif()
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include_file}")
 endfunction()

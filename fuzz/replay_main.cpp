@@ -1,6 +1,7 @@
 // Runs a fuzz target over files and folders given on the command line, so that the seed
 // corpus is replayed by ordinary builds (and under the sanitizers) without libFuzzer, each
 // input within its reading budget as libFuzzer runs it: fuzz_replay TARGET FILE|FOLDER...
+// A file or folder that gives no input fails the run.
 
 #include <cstdint>
 #include <cstdio>
@@ -44,13 +45,20 @@ int main(int argc, char** argv) {
   int runs = 0;
   for (int i = 2; i < argc; ++i) {
     const std::filesystem::path path(argv[i]);
+    int found = 0;
     if (std::filesystem::is_directory(path)) {
       for (const auto& item : std::filesystem::recursive_directory_iterator(path)) {
-        if (item.is_regular_file()) runs += RunFile(entry, item.path());
+        if (item.is_regular_file()) found += RunFile(entry, item.path());
       }
     } else if (std::filesystem::exists(path)) {
-      runs += RunFile(entry, path);
+      found += RunFile(entry, path);
     }
+    // A seed folder that is missing or empty replays nothing: the replay of nothing fails.
+    if (found == 0) {
+      std::fprintf(stderr, "fuzz_replay: no input in %s\n", argv[i]);
+      return 1;
+    }
+    runs += found;
   }
   // An empty input is always worth a run.
   vornel::fuzzing::RunWithinReadingBudget(entry, nullptr, 0);

@@ -2,7 +2,8 @@
 """Compiles every source of the fuzz build with clang for its warnings only.
 
 The fuzz preset is the one build made with clang: every area but the window system, the tools
-and the fuzz targets, warnings as errors. Building it whole takes about as long again as the
+and the fuzz targets, warnings as errors; the check adds the benchmarks' sources (but those of a
+window), which CI builds no more. Building it whole takes about as long again as the
 sanitizer build. This checks the same sources with the fuzz preset's own flags, for warnings
 only (-fsyntax-only: clang gives them all before it generates code) over precompiled headers
 (VORNEL_PCH), so that the headers most sources include are read once a library: the same
@@ -13,7 +14,7 @@ warnings in a fraction of that time, so that a warning only clang gives fails CI
 Configures build/clang-check from the fuzz preset when it is new or the presets changed,
 precompiles the headers and generates the MusicXML reader's scanner and parser there, then
 checks each source once; prints the diagnostics of every source that fails and exits 1 when
-one does.
+one does, and when it finds no source to check (a check of nothing proves nothing).
 """
 
 import argparse
@@ -34,7 +35,8 @@ def configure():
     ninja = BUILD / "build.ninja"
     presets = ROOT / "CMakePresets.json"
     if not ninja.exists() or ninja.stat().st_mtime <= presets.stat().st_mtime:
-        subprocess.run(["cmake", "--preset", "fuzz", "-B", str(BUILD), "-DVORNEL_PCH=ON"], cwd=ROOT, check=True, stdout=subprocess.DEVNULL)
+        subprocess.run(["cmake", "--preset", "fuzz", "-B", str(BUILD), "-DVORNEL_PCH=ON", "-DVORNEL_WITH_BENCH=ON"], cwd=ROOT,
+                       check=True, stdout=subprocess.DEVNULL)
     targets = subprocess.run(["ninja", "-C", str(BUILD), "-t", "targets", "all"], check=True, capture_output=True,
                              text=True).stdout
     headers = [line.split(":")[0] for line in targets.splitlines() if line.split(":")[0].endswith(".pch")]
@@ -71,6 +73,9 @@ def main():
     for entry in json.loads((BUILD / "compile_commands.json").read_text()):
         # The fuzz targets share their entry helpers: each source is checked once.
         entries.setdefault(entry["file"], entry)
+    if not entries:
+        print(f"clang warnings: no source to check in {BUILD / 'compile_commands.json'}", file=sys.stderr)
+        return 1
     failed = 0
     with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
         for source, code, diagnostics in pool.map(check, entries.values()):

@@ -8,7 +8,7 @@ lies in) and looks through DIR... (default: src, tests and bench). It prints, as
 each decimal number that stands in code (comments and texts are skipped) outside the catalogue and
 is either in the ranges the command ids use (32000-34999 and 57344-59999) or, in a file that names
 `cmd::`, the id of one of the catalogue's commands outside those ranges (103 "Zoom", 810 "Add new
-page" ...). It fails when there is one. Numbers that are not command ids, and the few tests whose
+page" ...). It fails when there is one, and when it finds no source. Numbers that are not command ids, and the few tests whose
 point is the number itself, are listed below with why; an entry that no longer matches fails too.
 """
 
@@ -80,6 +80,7 @@ def main():
     outside = catalogue_ids_outside_ranges(repo)
     found = []
     used = set()
+    scanned = 0
     for top in dirs:
         for folder, _, names in os.walk(os.path.join(repo, top)):
             for name in sorted(names):
@@ -91,6 +92,7 @@ def main():
                     continue
                 with open(path, encoding="utf-8") as f:
                     text = f.read()
+                scanned += 1
                 names_commands = NAMES_A_COMMAND.search(text) is not None
                 for number, line in code_numbers(text):
                     if not (in_command_range(number) or (names_commands and number in outside)):
@@ -99,6 +101,10 @@ def main():
                         used.add((rel, number))
                         continue
                     found.append(f"{rel}:{line}: {number}")
+    if scanned == 0:
+        # Folders without sources are misspelled or moved ones: a check of nothing fails.
+        print(f"no sources in {' '.join(dirs)} under {repo}", file=sys.stderr)
+        return 1
     for line in sorted(found):
         print(line)
     stale = [f"{rel}: {number}" for rel, number in NOT_COMMANDS

@@ -126,6 +126,10 @@ def main():
     root = pathlib.Path(args.root).resolve()
     folder = pathlib.Path(args.folder).resolve()
     found = components(folder, root)
+    if not found:
+        # A folder without sources is a misspelled or moved one: a check of nothing fails.
+        print(f"no sources in {folder}", file=sys.stderr)
+        return 1
     graph = dependencies(found, root)
     if args.graph:
         for name in sorted(graph):

@@ -11,6 +11,7 @@
 #include <random>
 
 #include "ZipTestSupport.h"
+#include "support/Corpus.h"
 
 namespace vornel {
 namespace {
@@ -123,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ZipInterop, ReadsACompressedMusicXmlFileOfTheCorpus) {
   const std::string path = VORNEL_CORPUS_DIR "/musicxml/90a-Compressed-MusicXML.mxl";
-  if (!testing::Exists(path)) GTEST_SKIP() << "corpus missing";
+  VORNEL_CORPUS_OR_SKIP(path);
   TempDir dir;
   ZipHandlePtr zip = OpenZip(path, dir.path());
   ASSERT_NE(zip, nullptr);

@@ -24,6 +24,7 @@
 #include "image/codec/native/PLTGADecoder.h"
 #include "image/codec/external/PLTIFFDecoder.h"
 #include "support/Bytes.h"
+#include "support/Corpus.h"
 
 namespace vornel {
 namespace {
@@ -329,7 +330,7 @@ TEST(ImageCorpus, DecodesLikePillowOrSaysWhyNot) {
   // VORNEL_CORPUS_DIR in the environment points elsewhere, e.g. from a separate worktree.
   const char* corpus = std::getenv("VORNEL_CORPUS_DIR");
   const fs::path folder = fs::path(corpus != nullptr ? corpus : VORNEL_CORPUS_DIR) / "images" / "various";
-  if (!fs::is_directory(folder)) GTEST_SKIP() << "no corpus at " << folder;
+  VORNEL_CORPUS_OR_SKIP(folder);
   const std::string python = PillowPython();
   if (python.empty()) GTEST_SKIP() << "Pillow is not installed";
 
@@ -412,7 +413,7 @@ TEST(ImageCorpus, DecodesLikePillowOrSaysWhyNot) {
 TEST(ImageCorpus, PngSuiteDecodesLikePillowAndRefusesItsBrokenFiles) {
   const char* corpus = std::getenv("VORNEL_CORPUS_DIR");
   const fs::path folder = fs::path(corpus != nullptr ? corpus : VORNEL_CORPUS_DIR) / "images" / "pngsuite";
-  if (!fs::is_directory(folder)) GTEST_SKIP() << "no corpus at " << folder;
+  VORNEL_CORPUS_OR_SKIP(folder);
   const std::string python = PillowPython();
   if (python.empty()) GTEST_SKIP() << "Pillow is not installed";
 

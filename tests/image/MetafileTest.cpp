@@ -13,6 +13,7 @@
 #include "image/codec/native/PLWEMFDecoder.h"
 #include "platform/draw/RecordingDevice.h"
 #include "support/Bytes.h"
+#include "support/Corpus.h"
 
 namespace vornel {
 namespace {
@@ -168,7 +169,7 @@ TEST(Metafile, DamagedHeadersAreRefused) {
 TEST(Metafile, TheCorpusDrawingsRender) {
   const char* corpus = std::getenv("VORNEL_CORPUS_DIR");
   const std::filesystem::path folder = std::filesystem::path(corpus != nullptr ? corpus : VORNEL_CORPUS_DIR) / "images" / "various";
-  if (!std::filesystem::exists(folder / "drawing.emf")) GTEST_SKIP() << "no corpus at " << folder;
+  VORNEL_CORPUS_OR_SKIP(folder / "drawing.emf");
   PLWEMFDecoder decoder;
   PLAnyBmp emf;
   decoder.MakeBmpFromFile((folder / "drawing.emf").string(), emf);

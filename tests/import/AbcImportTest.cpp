@@ -122,11 +122,28 @@ TEST_F(AbcImportTest, EveryTuneHasItsSectionAndTexts) {
   EXPECT_EQ(Section(0).Definition(0)->tabInstrument.tuning.CoursesInUse(), 7u);
 }
 
-TEST_F(AbcImportTest, ReadingStopsAfterAThousandTunes) {
+// A book of 2,000 one-note tunes: the first thousand are read, the others counted in the warning;
+// so are the parts an order plays past the 64 a tune plays.
+TEST_F(AbcImportTest, ReadingStopsAfterAThousandTunesAndSaysSo) {
   std::string text;
-  for (int i = 1; i <= 1005; ++i) text += "X:" + std::to_string(i) + "\nK:C\nA\n";
-  EXPECT_EQ(Import(text), 1000u);
+  for (int i = 1; i <= 2000; ++i) text += "X:" + std::to_string(i) + "\nT:Tune " + std::to_string(i) + "\nK:C\nA\n\n";
+  std::ostringstream warnings;
+  const ScopedImportWarnings scoped(warnings);
+  {
+    const ImportReport report("book.abc");
+    EXPECT_EQ(Import(text), 1000u);
+  }
   EXPECT_EQ(prompts.statusTexts.back(), "sect.1000");
+  EXPECT_EQ(Last().Title().text, "Tune 1000");
+  EXPECT_EQ(warnings.str(), "warning: book.abc: not imported: 1000 tunes past the first 1000 one file may hold\n");
+
+  warnings.str("");
+  {
+    const ImportReport report("parts.abc");
+    ASSERT_EQ(Import("X:1\nP:(AB)9C\nK:C\nP:A\nA\nP:B\nB\nP:C\nc\n"), 1u);
+    ASSERT_EQ(Import("X:1\nP:((A9)9B)3\nK:C\nP:A\nA\nP:B\nB\n"), 1u);
+  }
+  EXPECT_EQ(warnings.str(), "warning: parts.abc: not imported: 182 parts played past the first 64 a tune's order may play\n");
 }
 
 TEST_F(AbcImportTest, BarsAndEndings) {

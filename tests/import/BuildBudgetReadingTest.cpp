@@ -19,6 +19,7 @@
 #include "support/Bytes.h"
 #include "support/ScriptedPrompts.h"
 #include "TextImportFixtures.h"
+#include "support/Corpus.h"
 
 namespace vornel {
 namespace {
@@ -37,7 +38,7 @@ class ImportWithinBudget : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(ImportWithinBudget, RefusesBeyondItAndLeavesTheDocumentAsItWas) {
   const fs::path path = fs::path(VORNEL_CORPUS_DIR) / GetParam();
-  if (!fs::exists(path)) GTEST_SKIP() << "no corpus file " << path;
+  VORNEL_CORPUS_OR_SKIP(path);
   const Importer* importer = FindImporter(path.string());
   ASSERT_NE(importer, nullptr);
   {
@@ -197,7 +198,7 @@ TEST(ImportCommandsWithinBudget, EveryCommandReadsItsFilesUnderTheirBudget) {
 
 TEST(OpenWithinBudget, EachDocumentFormRefusesBeyondItAndOpensWithinIt) {
   const fs::path source = fs::path(VORNEL_CORPUS_DIR) / "tab/t.tab";
-  if (!fs::exists(source)) GTEST_SKIP() << "no corpus file " << source;
+  VORNEL_CORPUS_OR_SKIP(source);
   const fs::path folder = MakeTemporaryFolder();
   CVornelTabDoc imported;
   {

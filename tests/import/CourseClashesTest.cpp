@@ -18,6 +18,7 @@
 #include "model/voice/RhythmValues.h"
 #include "model/voice/nChordArray.h"
 #include "support/ScriptedPrompts.h"
+#include "support/Corpus.h"
 
 namespace vornel {
 namespace {
@@ -118,7 +119,7 @@ class ImportedCourses : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(ImportedCourses, NoChordHoldsTwoNotesOnACourse) {
   const std::filesystem::path path = std::filesystem::path(VORNEL_CORPUS_DIR) / GetParam();
-  if (!std::filesystem::exists(path)) GTEST_SKIP() << "no corpus file " << path;
+  VORNEL_CORPUS_OR_SKIP(path);
   testing::ScriptedPrompts prompts;
   std::ostringstream warnings;
   const ScopedImportWarnings scope(warnings);

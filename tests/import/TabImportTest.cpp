@@ -987,9 +987,45 @@ TEST_F(TabImportTest, AnImportLeavesTheDocumentsTitlesAlone) {
   }
 }
 
-TEST_F(TabImportTest, LinesLongerThanTheBufferComeInPieces) {
-  ASSERT_EQ(Read("b\n1" + std::string(788, '-') + "1b\nb\n"), 1);
-  EXPECT_EQ(ChordsRead(), (Lines{"3: M2", "3:0@68 M2"}));
+// A line is one line however long: what follows its first 4096 bytes is not read, and counted
+// where it is more than blanks. No piece of a long line is read as a line of its own.
+TEST_F(TabImportTest, ALongLineIsOneLine) {
+  struct Case {
+    std::string name;
+    std::string text;
+    Lines events;
+    std::string warning;  // what the import's warning says of the cut; empty: nothing
+  };
+  const std::string blanks(100000, ' ');
+  for (const Case& c : {
+           Case{"meter and blanks", "b\n1a\nSc" + blanks + "\n1b\nb\n", {"bar 11", "3:0@67 M2", "4/4 C", "3:0@68 M2", "bar 11"}, ""},
+           Case{"tuning", "b\n-tuning " + std::string(30000, 'b') + "\n1a\nb\n", {"bar 11", "3:0@67 M2", "bar 11"},
+                "1 end of a line past its first 4096 bytes"},
+           Case{"chord", "b\n1a" + std::string(788, ' ') + "\n2b\nb\n", {"bar 11", "3:0@67 M2", "4:0@68 M2", "bar 11"}, ""},
+           Case{"words", "b\n1aT" + std::string(5000, 'w') + "\nb\n", {"bar 11", "3:0@67 M2", "bar 11"},
+                "1 end of a line past its first 4096 bytes"},
+           Case{"cut", "b\n1a" + blanks + "b\n" + "1c" + blanks + "d\nb\n", {"bar 11", "3:0@67 M2", "3:0@69 M2", "bar 11"},
+                "2 ends of lines past their first 4096 bytes"},
+       }) {
+    SCOPED_TRACE(c.name);
+    std::ostringstream warnings;
+    const ScopedImportWarnings scope(warnings);
+    {
+      const ImportReport report("test.tab");
+      ASSERT_EQ(Read(c.text), 1);
+    }
+    EXPECT_EQ(Describe(raw.at(0)), c.events);
+    if (c.warning.empty()) {
+      EXPECT_EQ(warnings.str().find("past"), std::string::npos) << warnings.str();
+    } else {
+      EXPECT_NE(warnings.str().find(c.warning), std::string::npos) << warnings.str();
+    }
+  }
+  // The words of a long line are the chord's, up to the cut.
+  ASSERT_EQ(Read("b\n1aT" + std::string(5000, 'w') + "\nb\n"), 1);
+  const CMetaEvent* words = raw.at(0).at(1)->metaEvents.Find(CMetaEvent::kLyrics);
+  ASSERT_NE(words, nullptr);
+  EXPECT_EQ(words->text, std::string(TabImport::kLongestLine - 3, 'w'));
 }
 
 TEST_F(TabImportTest, AFolderInNameOrder) {
@@ -1031,7 +1067,8 @@ TEST_F(TabImportTest, HostileLines) {
       {"b\ne\n</pre>\n<pre>\nno bars\n", 0},
       {std::string("\0\0\0b\n\xFF\xFE\nb", 10), 0},
       {"b\nS\nS9\nS99999999999\nC/\nb\n", 1},
-      {std::string(200, 'b') + "\n", 1},
+      // One line of 200 "b": one bar line, however long, which closes no bar.
+      {std::string(200, 'b') + "\n", 0},
   };
   for (size_t i = 0; i < cases.size(); ++i) {
     SCOPED_TRACE(i);

@@ -7,6 +7,7 @@
 #include <tinyxml2.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -32,29 +33,36 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-// Every event of a section that the TAB text carries: chords with their rhythm word, mark,
-// fermata and each note's course, pitch, ornament and fingering; bar lines with their kind
-// and whether they are counted; time signatures.
+// Every event of a section with the words the TAB text carries, as they stand: the status and
+// rhythm words of every chord, bar line and change of meter (hidden ones too: the import makes
+// them again from the bars it reads); a chord's fermata and each note's course, pitch, ornament
+// and fingering; a time signature's figures and sign.
 Lines Carried(const CSystemArray& section) {
   Lines out;
   for (const nChord* e : Events(section)) {
+    char words[32];
+    std::snprintf(words, sizeof words, "%04X %04X", e->status, e->rhythm);
+    std::string text = words;
     if (e->IsBarLine()) {
-      // A bar line the meter made reads back as a bar line of the file, where it stood.
-      const uint16_t kind = (e->status & 0xFFF3) == 1 ? 0x11 : e->status & 0xFFF3;
-      out.push_back("bar " + std::to_string(kind) + (e->rhythm == nChord::kSkipNumber ? " skip" : ""));
+      out.push_back("bar " + text);
       continue;
     }
     if (!e->IsChord()) {
-      // A hidden time signature is the import's means of keeping a bar as long as the file has
-      // it, made again from the bars it reads; the text writes the shown ones.
       const CMetaEvent* meter = e->metaEvents.Find(CMetaEvent::kTimeSignature);
-      if (meter != nullptr && (meter->value & 1) != 0) {
-        const bool sign = (meter->value & CMetaEvent::kTimeSymbol) != 0;
-        out.push_back(std::to_string(meter->cx) + "/" + std::to_string(meter->cy) + (sign ? " C" : ""));
+      if (meter != nullptr && (meter->value & 1) == 0) {
+        // A hidden change, which the import makes again from the bars it reads, keeps the
+        // rhythm word of the bar line it was made after; two bar lines in a row that reading
+        // makes one may leave it another than the one the text writes back. It is neither drawn
+        // nor counted.
+        std::snprintf(words, sizeof words, "%04X", e->status);
+        text = words;
       }
+      if (meter != nullptr) {
+        text += " " + std::to_string(meter->cx) + "/" + std::to_string(meter->cy) + " " + std::to_string(meter->value);
+      }
+      out.push_back(text);
       continue;
     }
-    std::string text = std::to_string(Rhythm(*e)) + " m" + std::to_string(e->ChordMark());
     if (e->metaEvents.Find(CMetaEvent::kFermata) != nullptr) text += " F";
     std::vector<std::string> notes;
     for (const auto& note : e->notes) {
@@ -148,6 +156,14 @@ TEST_F(TabRoundTripTest, ChordsOfEveryKindComeBack) {
            Case{"flags.tab", "b\n1!a\nx!c\n2!.d\nYa\n1\nb\n"},
            // Every kind of bar line the import reads, a time signature and the common-time sign.
            Case{"bars.tab", "b\n1a\nbb\n1a\n.bb.\n1a\nbX\nS3/4\n1a\nx\nx\nb\nC\n1a\nx\nx\nx\nB\n"},
+           // A line that writes no flag after an empty place: the rest holds the value, its
+           // flag not shown, as after "x".
+           Case{"hash.tab", "b\nS3/4\n1!\n#\nb\n"},
+           // A meter line inside a bar: the music before it is cut into bars of the meter, the
+           // meter's own bar lines, which reading makes again.
+           Case{"made.tab", "b\n1a\nxc\nxd\nxa\nxc\nxd\nxa\nxc\nxd\nS3\nxa\nxc\nxd\nb\n"},
+           // A thick bar line after a meter line before it.
+           Case{"thick.tab", "b\n1a\nxc\nS3\nA\n1a\nxc\nxd\nb\n"},
        }) {
     ExpectRoundTrip(c.name, c.text);
   }

@@ -20,6 +20,7 @@
 #include "platform/text/FormatText.h"
 #include "support/Bytes.h"
 #include "support/ScriptedPrompts.h"
+#include "support/Corpus.h"
 
 namespace vornel {
 namespace {
@@ -67,7 +68,7 @@ std::map<std::string, std::vector<int>> PitchesByPart(const std::string& path) {
 
 TEST(ExportCorpus, ImportedMidiFilesExportToEveryForm) {
   const fs::path folder = fs::path(VORNEL_CORPUS_DIR) / "midi";
-  if (!fs::is_directory(folder)) GTEST_SKIP() << "no corpus at " << folder;
+  VORNEL_CORPUS_OR_SKIP(folder);
   testing::TempDir dir;
   int exported = 0;
   for (const auto& entry : fs::directory_iterator(folder)) {

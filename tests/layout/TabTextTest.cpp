@@ -88,7 +88,7 @@ TEST(TabText, VoiceLinesNumberBarsAndRepeatRhythmSigns) {
   nChordArray voice;
   voice.push_back(ChordWithNote(3, 67, 0));
   voice.push_back(ChordWithNote(3, 62, 1));          // same value: "x"
-  voice.push_back(std::make_shared<nChord>(1));      // a plain bar, which the meter made
+  voice.push_back(std::make_shared<nChord>(1));      // a plain bar, which the meter made: marked so
   voice.push_back(nullptr);
   voice.push_back(std::make_shared<nChord>(nChord::kSpecialEvent));
   voice.push_back(ChordWithNote(3 | 0x1000, 62, 1)); // the tuplet bit does not count
@@ -98,7 +98,7 @@ TEST(TabText, VoiceLinesNumberBarsAndRepeatRhythmSigns) {
   std::string out;
   int bar = 1;
   voice.WriteTabText(Lute(), out, bar);
-  EXPECT_EQ(out, "1a     \nx a    \nb\n%Bar 2\nx a    \nbb\nb\n%Bar 3\n2 a    \n");
+  EXPECT_EQ(out, "1a     \nx a    \nb\n%Bar line of the meter\n%Bar 2\nx a    \nbb\nb\n%Bar 3\n2 a    \n");
   EXPECT_EQ(bar, 3);
 }
 
@@ -173,7 +173,7 @@ TEST(TabText, SectionBodyWithAndWithoutPageBreaks) {
   EXPECT_EQ(section->WriteTabFormatText(false, plain), 1);
   EXPECT_EQ(plain,
             "\n{Pavane}\n%Meter = 4/4\n"
-            "\n%Line no.1 ===============\n1a     \nb\n%Bar 2\n"
+            "\n%Line no.1 ===============\n1a     \nb\n%Bar line of the meter\n%Bar 2\n"
             "\n%Line no.2 ===============\n0 a    \n"
             "Q\n{/}\n%End of section\n");
   // The heading names the source after "/", as the import reads it.

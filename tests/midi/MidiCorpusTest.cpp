@@ -13,13 +13,14 @@
 #include "model/instrument/CInstrumentDlg.h"
 #include "model/score/CSystemArray.h"
 #include "support/ScriptedPrompts.h"
+#include "support/Corpus.h"
 
 namespace vornel {
 namespace {
 
 TEST(MidiCorpusTest, EveryFileReadsOrIsRefused) {
   const std::filesystem::path dir = std::filesystem::path(VORNEL_CORPUS_DIR) / "midi";
-  if (!std::filesystem::is_directory(dir)) GTEST_SKIP() << "no corpus at " << dir;
+  VORNEL_CORPUS_OR_SKIP(dir);
   int read = 0;
   int refused = 0;
   for (const auto& entry : std::filesystem::directory_iterator(dir)) {
@@ -49,7 +50,7 @@ TEST(MidiCorpusTest, EveryFileReadsOrIsRefused) {
 
 TEST(MidiCorpusTest, EveryFileImportsOrSaysWhyNot) {
   const std::filesystem::path dir = std::filesystem::path(VORNEL_CORPUS_DIR) / "midi";
-  if (!std::filesystem::is_directory(dir)) GTEST_SKIP() << "no corpus at " << dir;
+  VORNEL_CORPUS_OR_SKIP(dir);
   AllTracksChooser chooser;
   CInstrumentDlg defaultDefinition;
   defaultDefinition.EnsureStave();

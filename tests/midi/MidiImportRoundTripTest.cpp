@@ -9,6 +9,7 @@
 #include "document/RoundTrip.h"
 #include "midi/MidiImport.h"
 #include "support/ScriptedPrompts.h"
+#include "support/Corpus.h"
 
 namespace vornel {
 namespace {
@@ -17,7 +18,7 @@ class ImportedDocument : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(ImportedDocument, SecondSaveIsByteIdentical) {
   const std::filesystem::path path = std::filesystem::path(VORNEL_CORPUS_DIR) / "midi" / GetParam();
-  if (!std::filesystem::exists(path)) GTEST_SKIP() << "no corpus file " << path;
+  VORNEL_CORPUS_OR_SKIP(path);
   for (const char* extension : {".btxml", ".btb"}) {
     testing::ScriptedPrompts prompts;
     CVornelTabDoc doc;

@@ -33,7 +33,11 @@ if(NOT rc EQUAL 1 OR NOT err STREQUAL "error 8: ${WORK_DIR}/text.txt:\nDecoder e
   message(FATAL_ERROR "unknown: rc=${rc} err='${err}'")
 endif()
 
-# Every format goes through the format detection: a PNG and a metafile of the shared corpus.
+# Every format goes through the format detection: a PNG and a metafile of the shared corpus
+# (left out without the corpus, unless the run requires it: VORNEL_REQUIRE_CORPUS, as CI sets).
+if(NOT EXISTS "${CORPUS_DIR}/images/pngsuite/basn2c08.png" AND NOT "$ENV{VORNEL_REQUIRE_CORPUS}" MATCHES "^0?$")
+  message(FATAL_ERROR "the corpus is missing: no ${CORPUS_DIR}/images/pngsuite/basn2c08.png (VORNEL_REQUIRE_CORPUS)")
+endif()
 if(EXISTS "${CORPUS_DIR}/images/pngsuite/basn2c08.png")
   execute_process(COMMAND "${TOOL}" image "${CORPUS_DIR}/images/pngsuite/basn2c08.png" "${WORK_DIR}/png.pam"
                   OUTPUT_VARIABLE out RESULT_VARIABLE rc)

@@ -23,6 +23,7 @@
 #include "support/Bytes.h"
 #include "support/RecordingLauncher.h"
 #include "support/ScriptedPrompts.h"
+#include "support/Corpus.h"
 
 namespace vornel::view {
 namespace {
@@ -110,7 +111,7 @@ TEST_F(MidiCommandsTest, CreateMidiFileProposesTheNameAndWritesWhereChosen) {
 
 TEST_F(MidiCommandsTest, ImportAddsOneActiveSection) {
   const std::string file = std::string(VORNEL_CORPUS_DIR) + "/midi/test-c-major-scale.mid";
-  if (!std::filesystem::exists(file)) GTEST_SKIP() << "no MIDI corpus";
+  VORNEL_CORPUS_OR_SKIP(file);
   prompts.QueueFile(std::nullopt);
   EXPECT_TRUE(table.Execute({cmd::kImportMidiFile, {}, {}}));
   EXPECT_EQ(doc->sections.size(), 3u);
@@ -175,7 +176,7 @@ TEST_F(MidiCommandsTest, ExportAllSectionsWritesOneFilePerSectionWhereChosen) {
 
 TEST_F(MidiCommandsTest, FolderImportKeepsTheCapShowsProgressAndStopsOnCancel) {
   const std::string file = std::string(VORNEL_CORPUS_DIR) + "/midi/test-c-major-scale.mid";
-  if (!std::filesystem::exists(file)) GTEST_SKIP() << "no MIDI corpus";
+  VORNEL_CORPUS_OR_SKIP(file);
   std::filesystem::create_directories(dir.File("none"));
   testing::WriteText(dir.File("none/notes.txt"), "not music");
   prompts.QueueFolder(dir.File("none"));
@@ -240,7 +241,7 @@ struct JoiningCommands {
 
 TEST_F(MidiCommandsTest, ImportedLinesCanJoinTheActiveSectionAndBeUndone) {
   const std::string file = std::string(VORNEL_CORPUS_DIR) + "/midi/test-c-major-scale.mid";
-  if (!std::filesystem::exists(file)) GTEST_SKIP() << "no MIDI corpus";
+  VORNEL_CORPUS_OR_SKIP(file);
   JoiningCommands joining(doc.get());
   CommandTable& joinTable = joining.table;
 
@@ -261,7 +262,7 @@ TEST_F(MidiCommandsTest, ImportedLinesCanJoinTheActiveSectionAndBeUndone) {
 
 TEST_F(MidiCommandsTest, AJoinBeyondTheFilesBudgetLeavesTheSectionAsItWas) {
   const std::string file = std::string(VORNEL_CORPUS_DIR) + "/midi/test-c-major-scale.mid";
-  if (!std::filesystem::exists(file)) GTEST_SKIP() << "no MIDI corpus";
+  VORNEL_CORPUS_OR_SKIP(file);
   JoiningCommands joining(doc.get());
   CommandTable& joinTable = joining.table;
   const std::string before = doc->XmlText();

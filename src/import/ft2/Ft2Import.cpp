@@ -39,6 +39,12 @@ constexpr size_t kTrackTuningStepBack = 9;
 constexpr size_t kCutTrackSkip = 26;
 constexpr size_t kTrailerSearch = 250;
 constexpr size_t kTitleSearch = 2500;
+// What a file announces past the most one import reads: counted in its warning.
+constexpr ImportLoss kTracksPastTheMost{"track past the first 64 a piece may hold",
+                                        "tracks past the first 64 a piece may hold"};
+constexpr ImportLoss kPiecesPastTheMost{"piece past the first 999 a file may hold",
+                                        "pieces past the first 999 a file may hold"};
+static_assert(Ft2Import::kMaxTracks == 64 && Ft2Import::kMaxPieces == 999, "the warnings name the most");
 
 // MIDI pitches of a tuning block: after at most 16 leading zero bytes, up to 16 non-zero
 // bytes, each masked to seven bits. Nothing when the first 16 bytes are all zero.
@@ -228,7 +234,9 @@ size_t Ft2Import::ReadBytes(std::span<const uint8_t> bytes, std::string_view nam
     return 0;
   }
   const int more = Ft2ReadTrailerText(bytes);
-  const size_t pieces = more < 0 ? 1 : std::min<size_t>(static_cast<size_t>(more) + 1, kMaxPieces);
+  const size_t announced = more < 0 ? 1 : static_cast<size_t>(more) + 1;
+  const size_t pieces = std::min(announced, kMaxPieces);
+  if (announced > pieces) CountImportLoss(kPiecesPastTheMost, announced - pieces);
   for (size_t p = 0; p < pieces; ++p) {
     if (Ft2ImportPiece(in) < 0) {
       completed_ = false;
@@ -265,6 +273,7 @@ bool Ft2Import::ReadHeader(Reader& in) {
   in.Skip(count * 11);
   in.Skip(20);
   tracks_ = std::clamp<size_t>(count, 1, kMaxTracks);
+  if (count > tracks_) CountImportLoss(kTracksPastTheMost, count - tracks_);
   while (in.U16() != 0xFFFF) {
   }
   in.Skip(2);

@@ -202,17 +202,22 @@ bool MusicXMLImportDriver::read(const std::string& path) {
 std::vector<PartRecord> MusicXMLImportDriver::parts() const {
   std::vector<PartRecord> list;
   if (!root_ || partList_.partCount == 0) return list;
+  size_t leftOut = 0;
   for (const Sxmlelement& child : root_->elements()) {
     if (!child || child->getType() != ElementType("part")) continue;
     if (list.size() == kMaxParts) {
-      ImportWarning("warning: only the first 128 parts are imported");
-      break;
+      ++leftOut;
+      continue;
     }
     const std::string id = child->getAttributeValue("id");
     const auto found = partList_.parts.find(id);
     PartRecord record = found != partList_.parts.end() ? found->second : PartRecord{};
     record.id = id;
     list.push_back(std::move(record));
+  }
+  if (leftOut > 0) {
+    ImportWarning("warning: only the first 128 parts are imported: " + std::to_string(leftOut) +
+                  (leftOut == 1 ? " more is left out" : " more are left out"));
   }
   return list;
 }

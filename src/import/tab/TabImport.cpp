@@ -308,8 +308,11 @@ int TabImport::ReadText(std::string_view bytes, const std::string& path) {
   lines_ = &lines;
   text_ = bytes;
   lineCounter_.Reset(bytes);
+  cutCheckedTo_ = 0;
+  cutLines_ = 0;
   failure_.clear();
   const bool read = ReadAllPieces();
+  if (cutLines_ > 0) CountImportLoss(kLongLine, cutLines_);
   ReportSkippedSettings();
   ReportTuningLines();
   lines_ = nullptr;
@@ -324,6 +327,17 @@ int TabImport::ReadText(std::string_view bytes, const std::string& path) {
   if (!wizardCancelled_) FinishSection();
   ReportCoursesAdded();
   return 1;
+}
+
+std::optional<std::string_view> TabImport::NextLine() {
+  const size_t offset = lines_->Tell();
+  const std::optional<std::string_view> line = lines_->Next(std::string_view::npos);
+  if (!line || line->size() <= kLongestLine) return line;
+  if (offset >= cutCheckedTo_) {
+    cutCheckedTo_ = lines_->Tell();
+    if (WithoutLineEnd(line->substr(kLongestLine)).find_first_not_of(" \t") != std::string_view::npos) ++cutLines_;
+  }
+  return line->substr(0, kLongestLine);
 }
 
 void TabImport::StartVoice() {
@@ -393,23 +407,19 @@ void TabImport::ClosePiece() {
 
 bool TabImport::DispatchLine() {
   size_t offset = lines_->Tell();
-  std::optional<std::string_view> line = lines_->Next(kLineBuffer);
+  std::optional<std::string_view> line = NextLine();
   if (!line) return false;
-  if (line->front() == 'A') {
-    AppendBarLine(kThickBar);
-    return true;
-  }
   if (line->front() == 'e') {
     ClearPendingSlur();
     pieceBegun_ = true;
     afterEnd_ = true;
     lettersResume_ = LettersResume();
     offset = lines_->Tell();
-    line = lines_->Next(kLineBuffer);
+    line = NextLine();
     if (!line) return false;
     if (IsLineOf(*line, "</pre>")) {
       offset = lines_->Tell();
-      line = lines_->Next(kLineBuffer);
+      line = NextLine();
       if (!line) return false;
     }
     if (IsLineOf(*line, "<pre>")) {
@@ -454,7 +464,7 @@ bool TabImport::IsLetterlessChordLine(std::string_view content) const {
 bool TabImport::LettersResume() {
   const size_t start = lines_->Tell();
   bool resume = false;
-  while (const std::optional<std::string_view> read = lines_->Next(kLineBuffer)) {
+  while (const std::optional<std::string_view> read = NextLine()) {
     const std::string_view content = WithoutLineEnd(*read);
     if (content.find_first_not_of(" \t") == std::string_view::npos || IsBarLineText(content) ||
         IsLetterlessChordLine(content)) {
@@ -473,12 +483,17 @@ bool TabImport::LettersResume() {
 
 bool TabImport::DispatchFromMeter(std::string_view line, size_t offset) {
   const char first = line.front();
+  // A thick bar line, also where a meter line before it reads it first.
+  if (first == 'A') {
+    AppendBarLine(kThickBar);
+    return true;
+  }
   if (first == 'S' || first == 'C' || first == 'c') {
     // A meter line between a bar's music and the bar line that closes it stands for the bars
     // after it: that bar line is read first, so that the bar it closes stays one bar.
     if (LastChord() != nullptr) {
       const size_t next = lines_->Tell();
-      const std::optional<std::string_view> bar = lines_->Next(kLineBuffer);
+      const std::optional<std::string_view> bar = NextLine();
       if (bar && IsBarLineText(*bar)) {
         DispatchFromMeter(*bar, next);
       } else {
@@ -528,8 +543,13 @@ bool TabImport::DispatchFromMeter(std::string_view line, size_t offset) {
     return true;
   }
   if (first == 'b') {
-    // "bX" and "bL" are bar lines the numbering passes over.
+    // "bX" and "bL" are bar lines the numbering passes over. One the TAB export marks as the
+    // meter's is left to the cutting, which makes it again where its bar fills.
     const bool uncounted = content.size() > 1 && (content[1] == 'X' || content[1] == 'L');
+    const size_t next = lines_->Tell();
+    const std::optional<std::string_view> mark = NextLine();
+    if (mark && WithoutLineEnd(*mark) == kTabMadeBarComment) return true;
+    lines_->Seek(next);
     AppendBarLine(kPlainBar, uncounted ? nChord::kSkipNumber : 0);
   }
   if (line.starts_with(".bb.") || line.starts_with("b.b")) {
@@ -548,8 +568,8 @@ bool TabImport::DispatchFromMeter(std::string_view line, size_t offset) {
 bool TabImport::IsDocumentHeading(size_t offset) {
   const size_t resume = lines_->Tell();
   lines_->Seek(offset);
-  lines_->Next(kLineBuffer);
-  const std::optional<std::string_view> next = lines_->Next(kScanBuffer);
+  NextLine();
+  const std::optional<std::string_view> next = NextLine();
   lines_->Seek(resume);
   return next && next->starts_with(kTabTuningComment);
 }
@@ -582,7 +602,7 @@ bool TabImport::ReadHeading(const Heading& heading) {
 bool TabImport::MusicFollows() {
   // Once no music follows, none follows any later heading either.
   if (noMusicToTheEnd_) return false;
-  while (const std::optional<std::string_view> read = lines_->Next(kScanBuffer)) {
+  while (const std::optional<std::string_view> read = NextLine()) {
     const std::string_view line = WithoutLineEnd(*read);
     if (line.empty()) continue;
     // After a piece's end only letters are music: bar lines and bare flags are its filler.
@@ -656,7 +676,7 @@ std::string TabImport::NextHeadingName() {
   std::string name;
   for (int i = 0; i < kMeterLookAhead && name.empty(); ++i) {
     const size_t offset = lines_->Tell();
-    const std::optional<std::string_view> line = lines_->Next(kLineBuffer);
+    const std::optional<std::string_view> line = NextLine();
     if (!line || IsMusicLine(*line)) break;
     const std::string_view content = WithoutLineEnd(*line);
     if (content.empty() || content.front() != '{' || IsDocumentHeading(offset)) continue;
@@ -712,7 +732,7 @@ bool TabImport::ReadExportedMeter() {
   const size_t start = lines_->Tell();
   bool found = false;
   for (int i = 0; i < kMeterLookAhead && !found; ++i) {
-    const std::optional<std::string_view> line = lines_->Next(kLineBuffer);
+    const std::optional<std::string_view> line = NextLine();
     if (!line || IsMusicLine(*line)) break;
     found = ReadMeterComment(WithoutLineEnd(*line));
   }
@@ -725,7 +745,7 @@ bool TabImport::DetectMeter() {
   if (ReadExportedMeter()) return true;
   const size_t start = lines_->Tell();
   for (int i = 0; i < kMeterLookAhead; ++i) {
-    const std::optional<std::string_view> line = lines_->Next(kScanBuffer);
+    const std::optional<std::string_view> line = NextLine();
     if (!line) break;
     // A meter line found first names the meter; it takes its place in the voice where the file
     // puts it, after any bar line or chord before it, as every meter line does.
@@ -734,7 +754,7 @@ bool TabImport::DetectMeter() {
       return true;
     }
     if (line->front() == 'b') {
-      const std::optional<std::string_view> next = lines_->Next(kScanBuffer);
+      const std::optional<std::string_view> next = NextLine();
       if (next && (next->front() == 'c' || next->front() == 'C')) {
         lines_->Seek(start);
         return true;
@@ -749,7 +769,7 @@ bool TabImport::DetectMeter() {
     barScan_ = {start, kNoOffset, 0};
     lines_->Seek(start);
     size_t at = start;
-    while (const std::optional<std::string_view> line = lines_->Next(kScanBuffer)) {
+    while (const std::optional<std::string_view> line = NextLine()) {
       if (line->front() == 'b') {
         barScan_.barLine = at;
         barScan_.sum = MeasureBars(lines_->Tell());
@@ -804,7 +824,7 @@ int64_t TabImport::MeasureBars(size_t from) {
     first = false;
   };
   while (bars < kMostBars) {
-    const std::optional<std::string_view> line = lines_->Next(kScanBuffer);
+    const std::optional<std::string_view> line = NextLine();
     if (!line) {
       if (first) return -1;
       break;
@@ -961,9 +981,12 @@ std::optional<TabImport::ChordText> TabImport::ReadChordText(std::string_view li
   const bool grid = i < n && line[i] == '#';
   if (grid) ++i;
   if (i < n && line[i] == 'R') ++i;
+  // A line that writes no flag ("x", a blank where the flag stands, or a line that ends before
+  // it, as "#" alone does) holds the value the reader holds and prints none.
+  read.holdsValue = true;
   if (i < n) {
     const char flag = line[i];
-    read.holdsValue = flag == 'x' || flag == ' ';
+    read.holdsValue = RhythmOfFlag(flag) < 0 && flag != 'Y' && flag != 'y' && flag != 't';
     if (const int code = RhythmOfFlag(flag); code >= 0) {
       read.rhythm = static_cast<uint32_t>(code);
       // A flag the line writes is printed, even where it repeats the one before.

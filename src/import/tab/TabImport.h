@@ -33,9 +33,9 @@ class TabImport : public CAbcImport {
   static constexpr std::string_view kProcessingFailedMessage = "Error encountered while processing file";
   static constexpr std::string_view kPromptTitle = "Select a Z.U. tab format file";
   static constexpr std::string_view kFilePattern = "*.tab";
-  // Buffers of the line reads: the dispatcher's and the scanning passes'.
-  static constexpr size_t kLineBuffer = kTabLineBuffer;
-  static constexpr size_t kScanBuffer = 79;
+  // A line is read whole, however long, up to this many bytes: what follows them is not read,
+  // and the import's warning counts the lines so cut where more than blanks followed.
+  static constexpr size_t kLongestLine = 4096;
   // Positions a chord line describes.
   static constexpr size_t kPositions = 10;
   // What a chord line can hold that the import does not keep.
@@ -49,6 +49,7 @@ class TabImport : public CAbcImport {
   static constexpr ImportLoss kFlagMark{"mark after a flag (a tie, a highlight) the score has no sign for",
                                         "marks after flags (ties, highlights) the score has no sign for"};
   static constexpr ImportLoss kUnreadLine{"line that cannot be read as chords", "lines that cannot be read as chords"};
+  static constexpr ImportLoss kLongLine{"end of a line past its first 4096 bytes", "ends of lines past their first 4096 bytes"};
   // Lines after a piece's "e" that write no letter: the filler some programs leave after the
   // music, which builds nothing.
   static constexpr ImportLoss kFillerLine{"filler line after a piece's end (\"e\") that holds no letter",
@@ -108,6 +109,10 @@ class TabImport : public CAbcImport {
   };
 
   void StartVoice();
+  // The next line from the read position, whole but for what lies past kLongestLine (without
+  // its line end then); nothing at the end of the text. A line cut so is counted once, by
+  // whichever reading meets it first.
+  std::optional<std::string_view> NextLine();
   bool ReadAllPieces();
   // False at the end of the file, when a new piece cannot begin or when a line cannot be read.
   bool DispatchLine();
@@ -212,6 +217,9 @@ class TabImport : public CAbcImport {
   void ClearPendingSlur();
 
   LineReader* lines_ = nullptr;
+  // Where the lines checked for a cut end, and the lines cut that had more than blanks cut off.
+  size_t cutCheckedTo_ = 0;
+  size_t cutLines_ = 0;
   bool keepChoices_ = false;
   std::string_view text_;
   mutable LineCounter lineCounter_;  // the lines of text_ that warnings name

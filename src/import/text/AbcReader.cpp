@@ -138,6 +138,27 @@ std::optional<int> ClefOctaves(std::string_view word) {
   return std::nullopt;
 }
 
+// The tunes a file holds past the most one import reads: counted in its warning.
+constexpr ImportLoss kTunesPastTheMost{"tune past the first 1000 one file may hold",
+                                       "tunes past the first 1000 one file may hold"};
+static_assert(CAbcImport::kMaxTunes == 1000, "the warning names the most");
+
+// The tunes ("X:" fields at the start of a line, outside text blocks) from the reading position
+// of `lines` to the end.
+size_t TunesFrom(LineReader& lines, size_t bufferSize) {
+  size_t tunes = 0;
+  bool textBlock = false;
+  while (const std::optional<std::string_view> read = lines.Next(bufferSize)) {
+    const std::string_view line = WithoutLineEnd(*read);
+    if (textBlock || line.starts_with("%%begintext")) {
+      textBlock = !line.starts_with("%%endtext");
+      continue;
+    }
+    if (line.starts_with("X:")) ++tunes;
+  }
+  return tunes;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -166,7 +187,10 @@ size_t CAbcImport::ReadAbcText(std::string_view text, const CInstrumentDlg& inst
   // of its own (a field, where an inline "[K:" field was cut after its bracket), losing music.
   LineReader lines(text);
   while (const std::optional<std::string_view> line = lines.Next(text.size() + 2)) {
-    if (!ReadLine(Decode8BitText(WithoutLineEnd(*line)))) break;
+    if (ReadLine(Decode8BitText(WithoutLineEnd(*line)))) continue;
+    // The tune whose "X:" stopped the reading and those after it are left out, and counted.
+    CountImportLoss(kTunesPastTheMost, 1 + TunesFrom(lines, text.size() + 2));
+    break;
   }
   FinishTune();
   ReportCoursesAdded();
@@ -556,38 +580,55 @@ void CAbcImport::SelectVoice(std::string_view id) {
 
 namespace {
 
-// The most parts a tune's order plays: each is a copy of its music.
+// The most parts a tune's order plays: each is a copy of its music. The parts an order plays
+// past them are counted in the import's warning.
 constexpr size_t kMostPartsPlayed = 64;
+constexpr ImportLoss kPartsPastTheMost{"part played past the first 64 a tune's order may play",
+                                       "parts played past the first 64 a tune's order may play"};
+static_assert(kMostPartsPlayed == 64, "the warning names the most");
 
 // The parts a header's "P:" field plays, one letter each ("A2B" is "AAB", "(AB)2" is "ABAB";
-// dots and blanks part them); nothing for a field that is not an order of parts.
-std::optional<std::string> PartOrder(std::string_view text) {
-  std::vector<std::string> open{std::string()};
-  std::string last;  // what a count after it repeats
+// dots and blanks part them), the first kMostPartsPlayed of them, and how many it plays in all
+// (held at kMostCounted); nothing for a field that is not an order of parts.
+struct PartsPlayed {
+  std::string order;
+  uint64_t count = 0;
+};
+constexpr uint64_t kMostCounted = uint64_t{1} << 40;
+
+std::optional<PartsPlayed> PartOrder(std::string_view text) {
+  // Each group open at the place read: its parts (the first ones) and how many it plays.
+  std::vector<PartsPlayed> open(1);
+  PartsPlayed last;  // what a count after it repeats
   bool letters = false;
+  const auto add = [](PartsPlayed& to, const PartsPlayed& parts) {
+    to.order += parts.order;
+    to.count = std::min(to.count + parts.count, kMostCounted);
+  };
   for (size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
     if (c >= 'A' && c <= 'Z') {
-      last = std::string(1, c);
-      open.back() += last;
+      last = {std::string(1, c), 1};
+      add(open.back(), last);
       letters = true;
     } else if (c >= '1' && c <= '9') {
       size_t pos = i;
       const int64_t times = ReadBoundedNumber(text, pos, 99);
       i = pos - 1;
-      for (int64_t k = 1; k < times && open.back().size() <= kMostPartsPlayed; ++k) open.back() += last;
-      last.clear();
+      for (int64_t k = 1; k < times && open.back().order.size() <= kMostPartsPlayed; ++k) open.back().order += last.order;
+      if (times > 1) open.back().count = std::min(open.back().count + last.count * static_cast<uint64_t>(times - 1), kMostCounted);
+      last = {};
     } else if (c == '(') {
       open.emplace_back();
-      last.clear();
+      last = {};
     } else if (c == ')' && open.size() > 1) {
       last = std::move(open.back());
       open.pop_back();
-      open.back() += last;
+      add(open.back(), last);
     } else if (c != '.' && !IsBlank(c)) {
       return std::nullopt;
     }
-    if (open.back().size() > kMostPartsPlayed) open.back().resize(kMostPartsPlayed);
+    if (open.back().order.size() > kMostPartsPlayed) open.back().order.resize(kMostPartsPlayed);
   }
   if (!letters || open.size() != 1) return std::nullopt;
   return open.front();
@@ -597,8 +638,9 @@ std::optional<std::string> PartOrder(std::string_view text) {
 
 void CAbcImport::ReadPartField(std::string_view value) {
   if (!bodyStarted_) {
-    if (std::optional<std::string> order = PartOrder(value)) {
-      partOrder_ = std::move(*order);
+    if (std::optional<PartsPlayed> order = PartOrder(value)) {
+      partOrder_ = std::move(order->order);
+      if (order->count > partOrder_.size()) CountImportLoss(kPartsPastTheMost, order->count - partOrder_.size());
     } else {
       AppendSectionName(value);
     }

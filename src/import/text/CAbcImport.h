@@ -41,7 +41,8 @@ class CAbcImport {
   static constexpr std::string_view kOpenFailedMessage = "Unable to open abc file: ";
   static constexpr std::string_view kPromptTitle = "Import abc file";
   static constexpr std::string_view kFilePattern = "*.abc";
-  // Reading stops at an "X:" field met after this many tunes.
+  // Reading stops at an "X:" field met after this many tunes; the import's warning counts the
+  // tunes left out.
   static constexpr int kMaxTunes = 1000;
 
   explicit CAbcImport(CBriotabDoc& doc);

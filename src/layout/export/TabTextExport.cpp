@@ -397,7 +397,7 @@ std::string MeterLine(const nChord& e) {
 // D.") too long for one line goes on over further lines, each "{/" and the parts it takes,
 // which the import joins with "; " again; then the section's meter.
 std::string HeadingLines(const CSystemArray& section) {
-  // The bytes of the longest heading line the reader takes whole: its buffer, less the line end.
+  // The bytes of the longest heading line the typesetter takes whole: its buffer, less the line end.
   constexpr size_t kLongestLine = kTabLineBuffer - 3;
   std::string text = "{";
   text += WithTexAccents(section.Title().text);
@@ -469,20 +469,31 @@ void nChordArray::WriteTabText(const CTabInstrument& instrument, std::string& ou
       if (e->IsStaveBreak()) continue;
       if (IsNumberedTabBar(e->status)) {
         // "bX" is a bar line the numbering passes over. Every other is a "b" line, which reading
-        // keeps where it stands: one the meter made as well (its rhythm word holds where the cut
-        // fell, no mark of the numbering), since reading cuts the music by the bars it reads.
+        // keeps where it stands, but one the meter made (its rhythm word holds where the cut
+        // fell, no mark of the numbering).
         if (!IsMadeBarLine(*e) && e->rhythm == nChord::kSkipNumber) {
           out += "bX\n" + MeterLine(*e);
           continue;
         }
         ++barCounter;
-        out += "b\n%Bar " + FormatInt(barCounter) + "\n";
+        out += "b\n";
+        // A bar line the meter made is marked so, so that reading makes it again where the bar
+        // fills instead of keeping it where it stands.
+        if (IsMadeBarLine(*e)) {
+          out += kTabMadeBarComment;
+          out += '\n';
+        }
+        out += "%Bar " + FormatInt(barCounter) + "\n";
       } else if (kind == 0x31) {
+        // Only a plain bar line has a line the numbering passes over ("bX"): another kind
+        // that it passes over comes back counted.
+        if (e->rhythm == nChord::kSkipNumber) Count(report, &TabTextReport::barLines);
         out += "bb\n";
       } else if (kind == 0xB1) {
+        if (e->rhythm == nChord::kSkipNumber) Count(report, &TabTextReport::barLines);
         out += "B\n";
       } else {
-        if (kind != 0xE1) Count(report, &TabTextReport::barLines);
+        if (kind != 0xE1 || e->rhythm == nChord::kSkipNumber) Count(report, &TabTextReport::barLines);
         out += ".bb.\n";
       }
       out += MeterLine(*e);

@@ -23,8 +23,9 @@ uint32_t NormalSpaceBelow(uint32_t value) {
   return value == 15 ? 1 : value;
 }
 
-// Staff lines as read: no staff has more than a few dozen, and the drawing multiplies them.
-int32_t SaneLineCount(int32_t value) { return std::clamp(value, 0, 64); }
+// Staff lines as read: no staff has more than a few dozen, and the drawing multiplies them. A
+// count outside is held at the nearer end, and noted.
+int32_t SaneLineCount(int32_t value) { return HeldInRange<int32_t>("lines", value, 0, 64); }
 
 }  // namespace
 

@@ -63,7 +63,7 @@ constexpr Field<T> kFields[] = {
     {"printTuning", &T::printTuning, "options", "print-tuning"},
     {"signatureSize", &T::signatureSize, "options", "signature-size"},
     {"shortSignature", &T::shortSignature, "options", "short-signature"},
-    {"coloredFlags", &T::coloredFlags, "options", "colored-flags"},
+    {"coloredFlags", &T::coloredFlags, "options", "colored-flags", XmlRead::kSwitch},
     {"microTuning", &T::microTuning},  // written on the tablature font's element
     {"binaryOnlySetting", &T::binaryOnlySetting},
 };
@@ -427,7 +427,6 @@ const tinyxml2::XMLElement* CTabInstrument::ReadXml(const tinyxml2::XMLElement* 
     }
     if (!last) group = group->NextSiblingElement();
   });
-  coloredFlags = coloredFlags != 0 ? 1 : 0;
 
   alfabeto.ReadXml(group->NextSiblingElement());
   return element->NextSiblingElement();

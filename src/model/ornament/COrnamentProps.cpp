@@ -5,12 +5,17 @@
 
 #include "platform/archive/ArchiveReader.h"
 #include "platform/archive/ArchiveWriter.h"
+#include "platform/xml/StoredWords.h"
 #include "platform/xml/XmlHelpers.h"
 #include "platform/xml/XmlSink.h"
 
 namespace vornel {
 
 namespace {
+
+// A glyph is a character of 16 bits: a stored one past them (a "-1" among them) is refused, the
+// definition keeping its glyph.
+constexpr uint32_t kMostGlyph = 0xFFFF;
 
 struct Kind {
   std::string_view name;
@@ -129,7 +134,7 @@ void COrnamentProps::Load(ArchiveReader& ar) {
   const int32_t storedAlignment = ar.ReadI32();
   const int32_t storedFlagValue = ar.ReadI32();
   const uint32_t packed = ar.ReadU32();
-  glyph = storedGlyph;
+  glyph = KeptUnlessWithin<uint32_t>("glyph", storedGlyph, 0, kMostGlyph, glyph);
   alignment = storedAlignment;
   flagValue = storedFlagValue;
   legacyGlyph = storedLegacy;
@@ -158,7 +163,7 @@ void COrnamentProps::WriteXml(XmlSink& out, int kindNumber) const {
 
 const tinyxml2::XMLElement* COrnamentProps::ReadXml(const tinyxml2::XMLElement* element) {
   if (element == nullptr) return nullptr;
-  glyph = ReadWordAttribute(element, "glyph");
+  glyph = ReadWordAttribute(element, "glyph", kMostGlyph, glyph);
   type = ReadIntAttribute(element, "type");
   alignment = ReadIntAttribute(element, "alignment");
   flagValue = ReadIntAttribute(element, "flag-value");

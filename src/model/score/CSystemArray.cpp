@@ -196,17 +196,22 @@ void CSystemArray::AdoptSystemBreaks(CStaveArray& system) {
 
 namespace {
 
-int32_t Within(int32_t value, size_t count) { return count == 0 ? 0 : std::clamp(value, 0, static_cast<int32_t>(count) - 1); }
+// An index held to the list it points into; one a reading finds outside it is noted as held.
+int32_t Within(const char* setting, int32_t value, size_t count) {
+  return HeldInRange<int32_t>(setting, value, 0, count == 0 ? 0 : static_cast<int32_t>(std::min<size_t>(count, INT32_MAX)) - 1);
+}
 
 void ClampActiveIndexes(CStaveArray& system) {
-  system.activeInstrument = Within(system.activeInstrument, system.lines.size());
-  for (const auto& line : system.lines.items()) line->activeStave = Within(line->activeStave, line->staves.size());
+  system.activeInstrument = Within("active-instrument", system.activeInstrument, system.lines.size());
+  for (const auto& line : system.lines.items()) {
+    line->activeStave = Within("active", line->activeStave, line->staves.size());
+  }
 }
 
 }  // namespace
 
 void CSystemArray::ClampActiveIndexes() {
-  activeSystem = Within(activeSystem, systems.size());
+  activeSystem = Within("active-system", activeSystem, systems.size());
   for (const auto& system : systems.items()) vornel::ClampActiveIndexes(*system);
 }
 

@@ -5,6 +5,7 @@
 
 #include "platform/archive/ArchiveReader.h"
 #include "platform/archive/ArchiveWriter.h"
+#include "platform/OutOfRangeNumbers.h"
 #include "platform/draw/MulDiv.h"
 #include "platform/text/NumberText.h"
 #include "platform/xml/XmlHelpers.h"
@@ -19,9 +20,16 @@ constexpr int32_t kCharsetSymbol = 2;
 // bounded keeps the size arithmetic of the drawing layer within integers.
 constexpr double kMaxInterval = 10000.0;
 
+// A glyph interval within what drawing can scale by; one outside (or no number) is held, and
+// noted.
 double SaneInterval(double value) {
-  if (std::isnan(value)) return CNotationFont::kDefaultInterval;
-  return std::clamp(value, -kMaxInterval, kMaxInterval);
+  if (std::isnan(value)) {
+    NoteOutOfRange("interval", "nan", "held at " + std::to_string(static_cast<int>(CNotationFont::kDefaultInterval)));
+    return CNotationFont::kDefaultInterval;
+  }
+  const double held = std::clamp(value, -kMaxInterval, kMaxInterval);
+  if (held != value) NoteOutOfRange("interval", FormatReal(value), "held at " + FormatReal(held));
+  return held;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "platform/draw/MulDiv.h"
 #include "platform/text/TextConversion.h"
 #include "platform/text/TextEdits.h"
+#include "platform/xml/StoredWords.h"
 #include "platform/xml/XmlHelpers.h"
 
 namespace vornel {
@@ -15,6 +16,10 @@ namespace vornel {
 namespace {
 
 int32_t ZoomOrFull(int32_t zoomPercent) { return zoomPercent > 0 ? zoomPercent : 100; }
+
+// The flags a stored text may hold (up to kPositionPending): a word past them (a "-1" among
+// them) is refused, the text keeping its flags.
+constexpr uint32_t kMostTextFlags = 0x1FFF;
 
 }  // namespace
 
@@ -139,7 +144,8 @@ void CTrackText::Load(ArchiveReader& ar) {
   dx = SaneStoredLength(ar.ReadI32());
   dy = SaneStoredLength(ar.ReadI32());
   // Texts of older files carry no flags and are shown.
-  flags = ar.VersionAtLeast("7.4") ? ar.ReadU32() : kVisible;
+  flags = ar.VersionAtLeast("7.4") ? KeptUnlessWithin<uint32_t>("visibility", ar.ReadU32(), 0, kMostTextFlags, kVisible)
+                                   : kVisible;
 }
 
 tinyxml2::XMLElement* CTrackText::WriteXml(tinyxml2::XMLDocument& doc) const {
@@ -160,7 +166,7 @@ const tinyxml2::XMLElement* CTrackText::ReadXml(const tinyxml2::XMLElement* elem
   x = SaneStoredLength(ReadIntAttribute(element, "x"));
   y = SaneStoredLength(ReadIntAttribute(element, "y"));
   alignment = ReadUnsignedAttribute(element, "alignment");
-  flags = ReadWordAttribute(element, "visibility");
+  flags = ReadWordAttribute(element, "visibility", kMostTextFlags, flags);
   dx = SaneStoredLength(ReadIntAttribute(element, "dx"));
   dy = SaneStoredLength(ReadIntAttribute(element, "dy"));
   text = Decode8BitText(ElementText(element));

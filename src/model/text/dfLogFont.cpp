@@ -30,12 +30,15 @@ std::string FormatReal8(double value) {
   return std::string(buffer, result.ptr);
 }
 
-// A colour written as a real number, rounded back to the nearest 32-bit value.
+// A colour written as a real number, rounded back to the nearest 32-bit value. One that rounds
+// outside the 32 bits (negative, past 4294967295, NaN) is held at the nearer end, and noted.
 uint32_t ReadRealColor(const tinyxml2::XMLElement* element, const char* name) {
   const double value = ReadRealAttribute(element, name);
-  if (!(value > 0)) return 0;  // also NaN
-  if (value >= 4294967295.0) return 0xFFFFFFFFu;
-  return static_cast<uint32_t>(std::llround(value));
+  const char* text = element != nullptr ? element->Attribute(name) : nullptr;
+  if (value > -0.5 && value < 4294967295.5) return static_cast<uint32_t>(std::llround(value));
+  const uint32_t held = value > 0 ? 0xFFFFFFFFu : 0;  // NaN fails both comparisons
+  NoteOutOfRange(name, text != nullptr ? text : "", "held at " + std::to_string(held));
+  return held;
 }
 
 using L = LogFont;

@@ -5,6 +5,7 @@
 #include "platform/UserPrompts.h"
 #include "platform/archive/ArchiveReader.h"
 #include "platform/archive/ArchiveWriter.h"
+#include "platform/xml/StoredWords.h"
 #include "platform/xml/XmlHelpers.h"
 #include "platform/xml/XmlSink.h"
 
@@ -408,7 +409,8 @@ const tinyxml2::XMLElement* nChord::ReadXml(const tinyxml2::XMLElement* element)
     name = a.Text("name");
     al = a.Number<decltype(al)>("al");
   }
-  if (IsBarLine()) number = a.Word("number");
+  // A bar number is never negative: "-1" is refused, not taken as a word of all bits.
+  if (IsBarLine()) number = FieldWordOf("number", a.Find("number"), static_cast<uint32_t>(INT32_MAX), 0);
   if (const tinyxml2::XMLElement* notesElement = element->FirstChildElement("notes")) {
     notes.clear();
     const int32_t count = ReadIntAttribute(notesElement, "count");

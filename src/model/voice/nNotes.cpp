@@ -7,10 +7,19 @@
 #include "model/ornament/COrnamentProps.h"
 #include "platform/archive/ArchiveReader.h"
 #include "platform/archive/ArchiveWriter.h"
+#include "platform/xml/StoredWords.h"
 #include "platform/xml/XmlHelpers.h"
 #include "platform/xml/XmlSink.h"
 
 namespace vornel {
+
+namespace {
+
+// A note's status and slur words keep their meaning in bits 0-15: a stored word past them (a
+// "-1" among them) is refused, the note keeping 0 there.
+constexpr uint32_t kMostNoteWord = 0xFFFF;
+
+}  // namespace
 
 bool nNotes::operator==(const nNotes& o) const {
   return pitch == o.pitch && string == o.string && interval == o.interval && ornament == o.ornament &&
@@ -39,9 +48,9 @@ void nNotes::Load(ArchiveReader& ar) {
   ornament = ar.ReadU16();
   fingering = ar.ReadU16();
   interval = ar.ReadU8();
-  status = ar.ReadU32();
+  status = KeptUnlessWithin<uint32_t>("status", ar.ReadU32(), 0, kMostNoteWord, 0);
   flags = ar.ReadU16();
-  slur = ar.ReadU32();
+  slur = KeptUnlessWithin<uint32_t>("slur", ar.ReadU32(), 0, kMostNoteWord, 0);
 }
 
 void nNotes::LoadLegacy(ArchiveReader& ar) {
@@ -170,9 +179,9 @@ const tinyxml2::XMLElement* nNotes::ReadXml(const tinyxml2::XMLElement* element)
   interval = a.Number<decltype(interval)>("interval");
   ornament = a.Number<decltype(ornament)>("ornament");
   fingering = a.Number<decltype(fingering)>("fingering");
-  status = a.Word("status");
+  status = FieldWordOf("status", a.Find("status"), kMostNoteWord, 0);
   flags = a.Number<decltype(flags)>("flags");
-  slur = a.Word("slur");
+  slur = FieldWordOf("slur", a.Find("slur"), kMostNoteWord, 0);
   name = a.Number<decltype(name)>("name");
   return element->NextSiblingElement();
 }

@@ -7,6 +7,7 @@
 
 #include "platform/OutOfRangeNumbers.h"
 #include "platform/UserPrompts.h"
+#include "platform/xml/StoredWords.h"
 #include "platform/text/NumberText.h"
 #include "platform/text/TextConversion.h"
 
@@ -236,8 +237,11 @@ std::string AttributeReader::Text(const char* name) { return TextOf(Find(name));
 bool ReadBoolAttribute(const tinyxml2::XMLElement* element, const char* name) {
   const char* text = element != nullptr ? element->Attribute(name) : nullptr;
   if (text == nullptr) return false;
-  uint32_t value = 0;
-  if (ScanInt(text, value)) return value != 0;
+  if (const std::optional<int64_t> value = WholeNumberOf(text)) {
+    if (*value == kSwitchOff) return false;
+    if (*value != kSwitchOn && *value != kSwitchOnAsAllBits) NoteOutOfRange(name, text, "held at 1");
+    return true;
+  }
   const std::string_view word(text);
   return word == "true" || word == "True" || word == "TRUE";
 }

@@ -19,9 +19,10 @@ nNotes SampleNote() {
   n.interval = 37;
   n.ornament = 0x0142;
   n.fingering = 0x21;
-  n.slur = 0x00012345;
+  // The slur and status words carry their meaning in 16 bits (a stored one past them is refused).
+  n.slur = 0x00002345;
   n.name = 0x0462;
-  n.status = 0x80000001;
+  n.status = 0x00008001;
   n.flags = 0x0080;
   return n;
 }
@@ -31,7 +32,7 @@ TEST(NoteRecord, SeventeenBytesInRecordOrderWithoutTheName) {
   ArchiveWriter w;
   note.Store(w);
   // pitch, string, ornament u16, fingering u16, interval, status u32, flags u16, slur u32
-  EXPECT_EQ(ToHex(w.Bytes()), "40 02 42 01 21 00 25 01 00 00 80 80 00 45 23 01 00");
+  EXPECT_EQ(ToHex(w.Bytes()), "40 02 42 01 21 00 25 01 80 00 00 80 00 45 23 00 00");
 
   ArchiveReader r(w.Bytes());
   nNotes read;
@@ -117,7 +118,7 @@ TEST(NoteXml, WritesEveryAttributeInOrderAndReadsThemBack) {
   doc.Print(&printer);
   EXPECT_STREQ(printer.CStr(),
                "<note word=\"C6#\" pitch=\"64\" string=\"2\" interval=\"37\" ornament=\"322\" fingering=\"33\" "
-               "status=\"-2147483647\" flags=\"128\" slur=\"74565\" name=\"1122\"/>");
+               "status=\"32769\" flags=\"128\" slur=\"9029\" name=\"1122\"/>");
   nNotes read;
   EXPECT_EQ(read.ReadXml(e), nullptr);
   EXPECT_EQ(read, note);

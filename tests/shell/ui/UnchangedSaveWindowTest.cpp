@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "document/CVornelTabDoc.h"
@@ -25,6 +26,7 @@
 #include "shell/ui/MainFrame.h"
 #include "shell/ui/RealInput.h"
 #include "support/ScriptedPrompts.h"
+#include "support/Corpus.h"
 #include "view/LongTabSection.h"
 #include "view/ui/ScoreCanvas.h"
 
@@ -88,6 +90,7 @@ class UnchangedSave : public ::testing::TestWithParam<const char*> {
 };
 
 TEST_P(UnchangedSave, OpenedPaintedAtTwoZoomsAndSavedKeepsTheBytes) {
+  if (std::string_view(GetParam()) != "project") VORNEL_CORPUS_OR_SKIP(fs::path(VORNEL_CORPUS_DIR) / GetParam());
   const fs::path folder = fs::path(home.Path()) / "Documents";
   fs::create_directories(folder);
   const std::vector<std::string> documents = WrittenDocuments(GetParam(), folder);

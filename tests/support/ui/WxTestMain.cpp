@@ -14,6 +14,8 @@
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
+  // Listing the tests, as CTest does when it starts, needs no display.
+  if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
   if (!vornel::RegisterShippedFonts()) std::fprintf(stderr, "warning: the music font is not registered\n");
   wxApp::SetInstance(new wxApp);
   int wxArgc = 1;
