@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "model/events/CMetaEvent.h"
+#include "model/events/MeterSigns.h"
 #include "model/voice/RhythmValues.h"
 #include "model/voice/nChord.h"
 #include "model/voice/nNotes.h"
@@ -48,6 +50,15 @@ std::optional<uint16_t> SingleValue(uint32_t ticks) {
   return words.front();
 }
 
+// The beat a rest keeps to: the note value of `sign`, three of them in a compound time (6/8,
+// 9/8, 12/8, 6/4).
+uint32_t BeatOf(const MeterSign& sign) {
+  if (sign.beatType <= 0 || sign.beatType > 64) return nChord::kWholeTicks / 4;
+  const uint32_t value = nChord::kWholeTicks / static_cast<uint32_t>(sign.beatType);
+  const bool compound = sign.beats > 3 && sign.beats % 3 == 0 && sign.look == MeterLook::kFigures;
+  return std::max<uint32_t>(compound ? value * 3 : value, 1);
+}
+
 // A chord of the bar being written out, with its notes of each voice.
 struct Slot {
   size_t index = 0;  // in the voice
@@ -87,7 +98,10 @@ bool AllHeld(const std::vector<const nNotes*>& notes) {
 class VoiceSeparator {
  public:
   VoiceSeparator(const nChordArray& voice, const std::vector<uint8_t>& lineGroups)
-      : voice_(voice), lineGroups_(lineGroups) {}
+      : voice_(voice), lineGroups_(lineGroups) {
+    // Bars before the voice's first change of meter beat as the voice ends.
+    if (const CMetaEvent* last = voice.CurrentTimeSignature()) sign_ = SignOf(*last);
+  }
 
   MergedStaffVoices Write() {
     const size_t count = voice_.size();
@@ -99,7 +113,10 @@ class VoiceSeparator {
       const nChord* e = i < count ? voice_.at(i) : nullptr;
       if (i < count && (e == nullptr || !e->IsBarLine())) continue;
       WriteBar(barStart, i);
-      if (i < count) Share(i);
+      if (i < count) {
+        Share(i);
+        TakeMeter(i);
+      }
       barStart = i + 1;
     }
     RecountSlurs(upper_);
@@ -141,12 +158,23 @@ class VoiceSeparator {
     }
   }
 
+  // The meter a change of it at `i` brings: the sign a staff writes over the bars it holds.
+  void TakeMeter(size_t i) {
+    const nChord* e = voice_.at(i);
+    const CMetaEvent* signature = e->IsMeterChange() ? e->metaEvents.Find(CMetaEvent::kTimeSignature) : nullptr;
+    if (signature == nullptr) return;
+    sign_ = (signature->value & CMetaEvent::kTimeShown) != 0 ? StaffSignAt(voice_, i, *signature)
+                                                            : SignOverBars(sign_, signature->cx, signature->cy);
+  }
+
   void WriteBar(size_t from, size_t to) {
     bool merged = false;
     for (size_t i = from; i < to && !merged; ++i) merged = HoldsLowerNote(voice_.at(i)) && TakesTime(*voice_.at(i));
     if (!merged) {
       for (size_t i = from; i < to; ++i) {
-        if (voice_.at(i) != nullptr) Keep(i);
+        if (voice_.at(i) == nullptr) continue;
+        Keep(i);
+        TakeMeter(i);
       }
       return;
     }
@@ -159,6 +187,7 @@ class VoiceSeparator {
         // Events and chords outside the bar's time stand as they are.
         if (e->IsSpecialEvent()) {
           Share(i);
+          TakeMeter(i);
         } else {
           Keep(i);
         }
@@ -171,6 +200,7 @@ class VoiceSeparator {
       bar.push_back(std::move(slot));
       time += e->GetDurationTicks();
     }
+    beat_ = BeatOf(sign_);
     for (const size_t v : {kUpper, kLower}) WriteVoice(bar, time, v);
   }
 
@@ -213,7 +243,11 @@ class VoiceSeparator {
       size_t to = k + 1;
       uint16_t rhythm = slot.chord->rhythm;
       for (size_t j = span.end; j > k + 1; --j) {
-        if (const auto value = SingleValue(endOf(j) - slot.onset)) {
+        // A rest keeps within its beat, or fills whole beats from one.
+        const uint32_t end = endOf(j);
+        const bool keepsBeat = slot.onset / beat_ == (end - 1) / beat_ || (slot.onset % beat_ == 0 && end % beat_ == 0);
+        if (span.rest && !keepsBeat) continue;
+        if (const auto value = SingleValue(end - slot.onset)) {
           to = j;
           rhythm = *value;
           break;
@@ -293,6 +327,8 @@ class VoiceSeparator {
   std::vector<Handle> upper_;
   std::vector<Handle> lower_;
   std::vector<uint8_t> upperBeams_;
+  MeterSign sign_{4, 4};
+  uint32_t beat_ = nChord::kWholeTicks / 4;
 };
 
 }  // namespace
