@@ -105,6 +105,12 @@ TEST(MergedVoices, EachVoiceOfAStaffKeepsItsOwnValuesAndRests) {
        {{kEighth, {60}}, {kEighth, {62}}, {kEighth, {64}}, {kEighth, {65}}, {kHalf, {67}}},
        "60v+72:e 62v+72:e 64v+72:e 65v+72:e 67v+72:e 67v+74:q.", "72:h - - - ~72:e 74:q.",
        "60:e =62:e 64:e =65:e 67:h -"},
+      // A rest of three eighths after an eighth crosses the beat: an eighth rest to the beat,
+      // then a quarter rest on it, never a dotted quarter rest off the beat.
+      {"a rest keeps to the beat",
+       {{kQuarter, {72}}, {kQuarter, {74}}, {kHalf, {76}}},
+       {{kEighth, {64}}, {kQuarter | kDot, {}}, {kHalf, {60}}},
+       "64v+72:e 72:e 74:q 60v+76:h", "72:q - 74:q 76:h", "64:e r:e r:q 60:h"},
   };
   for (const Case& c : cases) {
     nChordArray voice = VoiceOf(c.upper);
