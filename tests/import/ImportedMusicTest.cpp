@@ -85,6 +85,12 @@ void Check(const std::vector<MusicCase>& cases) {
 const std::string kFourFour =
     "<attributes><divisions>2</divisions><time><beats>4</beats><beat-type>4</beat-type></time></attributes>";
 
+// `note` without its voice.
+std::string Unvoiced(std::string note) {
+  const std::string voice = "<voice>1</voice>";
+  return note.replace(note.find(voice), voice.size(), "");
+}
+
 std::vector<MusicCase> NotesRestsChordsAndTupletsCases() {
   const std::string triplet =
       "<type>eighth</type><time-modification><actual-notes>3</actual-notes><normal-notes>2</normal-notes>"
@@ -108,6 +114,14 @@ q 4
                           PitchedNote("G4", 8, 1, "", "<chord/>")}),
        R"(s 18 {1 'true' 1 4 4}
 q 1 [67 c0 i39] [64 c1 i37] [60 c2 i35]
+)"},
+      {"notes that name no voice are the first voice's, a chord between them that names it too",
+       testing::Measures({kFourFour + Unvoiced(PitchedNote("C4", 2)) + PitchedNote("E4", 2) +
+                          PitchedNote("G4", 2, 1, "", "<chord/>") + Unvoiced(PitchedNote("D4", 4))}),
+       R"(s 18 {1 'true' 1 4 4}
+q 3 [60 c2 i35]
+q 3 [67 c0 i39] [64 c1 i37]
+q 2 [62 c1 i36]
 )"},
       {"triplet eighths",
        testing::Measures({kFourFour + PitchedNote("C4", 1, 1, triplet) + PitchedNote("D4", 1, 1, triplet) +

@@ -175,15 +175,16 @@ TEST(PartSummary, CountsVoicesAndStaves) {
        "<note><voice>2</voice><staff>4</staff></note><note/>"
        "<attributes><staves>3</staves></attributes></measure></part>");
   EXPECT_EQ(s.countStaves(), 3);
-  EXPECT_EQ(s.countVoices(), 4);
-  EXPECT_EQ(List(s.getVoices()), "0 1 2 3 ");
-  EXPECT_EQ(List(s.getStaves(1)), "1 2 ");
+  // The note that names no voice is the first voice's (on no staff).
+  EXPECT_EQ(s.countVoices(), 3);
+  EXPECT_EQ(List(s.getVoices()), "1 2 3 ");
+  EXPECT_EQ(List(s.getStaves(1)), "0 1 2 ");
   EXPECT_EQ(s.getMainStaff(1), 2);  // three notes on staff 2, two on staff 1
   EXPECT_EQ(s.getMainStaff(2), 4);
   EXPECT_EQ(s.getMainStaff(0), 0);
   EXPECT_EQ(s.getMainStaff(9), 0);
   EXPECT_EQ(List(s.getStaves(9)), "");
-  EXPECT_EQ(s.countVoices(), 4);  // queries insert nothing
+  EXPECT_EQ(s.countVoices(), 3);  // queries insert nothing
 
   // Equal counts: the lower staff. A second part starts afresh; a list outlives its summary.
   SMARTP<smartlist<int>> kept;

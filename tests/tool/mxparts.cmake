@@ -44,7 +44,7 @@ set(expected [=[part P1
   metronome quarter. per-minute 60
 part P2
   staves 1
-  voice 0 main staff 0
+  voice 1 main staff 0
   time senza-misura
   clef TAB line 5 octave-change 0 staff -1
 ]=])

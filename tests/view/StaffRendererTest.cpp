@@ -506,6 +506,34 @@ TEST(StaffRenderer, PaperPrintsEveryVoiceWhateverTheViewMode) {
   EXPECT_EQ(lower.ShownVoices(true), CClef::kLowerVoice);
 }
 
+// A voice that holds a second voice merged into it, as reading two voices of one staff leaves
+// it (which notes each voice holds: MergedVoicesTest): the staff draws each with its own values,
+// the upper voice's stems up, the lower's down. A quarter over two eighths is one head with its
+// stem, not two tied eighths; a half over quarters one half; each voice rests where it is
+// silent, the upper voice's rests high, the lower's low; a bar without merged notes stays as the
+// voice writes it.
+TEST(StaffRenderer, AVoiceHoldingAMergedVoiceIsDrawnAsItsTwoVoices) {
+  nChordArray voice;
+  nChordArray other;
+  for (const int pitch : {72, 74}) voice.push_back(Chord(3, {pitch}));
+  voice.push_back(Chord(2, {76}));
+  for (const int pitch : {64, 65, 67, 69}) other.push_back(Chord(4, {pitch}));
+  other.push_back(Chord(2, {60}));
+  voice.push_back(Chord(2, {79}));
+  voice.push_back(Chord(3, {81}));
+  voice.push_back(Rest(3));
+  other.push_back(Chord(3, {64}));
+  other.push_back(Rest(3));
+  other.push_back(Chord(2, {60}));
+  voice.push_back(Chord(4, {76}));
+  voice.push_back(Chord(4, {74}));
+  voice.push_back(Chord(2 | 8, {72}));
+  voice.MergeVoice(other, 4, 4);
+  StaffLine staff;
+  staff.Voice(0) = std::move(voice);
+  testing::ExpectGoldenLog("staff_merged_voices", staff.Draw("merged voices", 40, true, 900));
+}
+
 // "Tablature + grand staff" over a lute line that holds its music in one voice: the line drawn
 // whole, the tablature with no rhythm signs of its own, the staves under it writing the lute's
 // music out as a keyboard score (which notes, how long, which voice: KeyboardTranscriptionTest).

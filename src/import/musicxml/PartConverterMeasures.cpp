@@ -211,7 +211,7 @@ void xmlpart2vornel::visitStart(Sbackup& elt) {
 }
 
 void xmlpart2vornel::visitStart(Sforward& elt) {
-  const bool ours = elt->getChildIntValue(ElementType("voice"), 0) == targetVoice_ &&
+  const bool ours = elt->getChildIntValue(ElementType("voice"), notevisitor::kUnnamedVoice) == targetVoice_ &&
                     ownStaff(elt->getChildIntValue(ElementType("staff"), 0));
   const int32_t duration = elt->getChildIntValue(ElementType("duration"), 0);
   moveMeasureTime(duration, ours);

@@ -193,7 +193,7 @@ std::vector<Sxmlelement> xmlpart2vornel::chordNotesAfter(const Sxmlelement& note
   for (at.forward(); at != last; at.forward()) {
     const Sxmlelement e = *at;
     if (e->getType() != ElementType("note")) continue;
-    if (!ourVoice(e->getChildIntValue(ElementType("voice"), 0), e->getChildIntValue(ElementType("staff"), 0))) continue;
+    if (!ourVoice(e->getChildIntValue(ElementType("voice"), notevisitor::kUnnamedVoice), e->getChildIntValue(ElementType("staff"), 0))) continue;
     if (e->find(ElementType("chord")) == e->end()) break;
     notes.push_back(e);
   }

@@ -79,7 +79,7 @@ std::set<int> VoicesSharedByStaves(const Sxmlelement& part) {
         at += duration;
       } else if (type == ElementType("note")) {
         if (e->find(ElementType("chord")) != e->end() || e->find(ElementType("grace")) != e->end()) continue;
-        const int voice = e->getChildIntValue(ElementType("voice"), 0);
+        const int voice = e->getChildIntValue(ElementType("voice"), notevisitor::kUnnamedVoice);
         const int staff = e->getChildIntValue(ElementType("staff"), 0);
         std::vector<Reach>& reaches = reached[voice];
         for (const Reach& r : reaches) {
@@ -249,7 +249,7 @@ size_t MendStaffNumbers(const Sxmlelement& part, int32_t staves) {
     for (const Sxmlelement& e : measure.elements()) {
       const xmlelement* staff = e && e->getType() == ElementType("note") ? staffOf(*e) : nullptr;
       const int32_t number = staff != nullptr ? AtoI(staff->getValue()) : 0;
-      if (number >= 1 && number <= staves) ++notesOnStaves[e->getChildIntValue(ElementType("voice"), 1)][number];
+      if (number >= 1 && number <= staves) ++notesOnStaves[e->getChildIntValue(ElementType("voice"), notevisitor::kUnnamedVoice)][number];
     }
   });
   size_t mended = 0;
@@ -267,7 +267,7 @@ size_t MendStaffNumbers(const Sxmlelement& part, int32_t staves) {
       xmlelement* staff = staffOf(*e);
       if (staff == nullptr) continue;
       const bool voiced = e->find(ElementType("voice")) != e->end();
-      const int32_t voice = e->getChildIntValue(ElementType("voice"), 1);
+      const int32_t voice = e->getChildIntValue(ElementType("voice"), notevisitor::kUnnamedVoice);
       int32_t number = AtoI(staff->getValue());
       if (number < 1 || number > staves) {
         number = std::clamp(number, 1, staves);

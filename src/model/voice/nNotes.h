@@ -31,6 +31,10 @@ class nNotes : public Persistent {
   static constexpr uint8_t kNoCourse = 255;
   // Flag of a note that went to the lower voice in a split by pitch.
   static constexpr uint16_t kLowerVoiceFlag = 0x80;
+  // Flag, beside kLowerVoiceFlag, of a note that a merge brought from another voice (a staff's
+  // second voice read from a score, the line's second voice merged into the first): the staff
+  // writes the notes so marked out as a voice of their own, with its own values and rests.
+  static constexpr uint16_t kMergedVoiceFlag = 0x100;
   // Status bit of a note whose interval is its writer's spelling (an imported score's step and
   // alteration): spelling it again keeps that step as long as it still gives the pitch.
   static constexpr uint32_t kWrittenSpelling = 0x100;

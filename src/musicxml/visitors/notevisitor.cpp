@@ -40,7 +40,8 @@ void notevisitor::reset() {
   // A note without a type has none: it does not inherit the previous note's.
   typeText.clear();
   alter = 0;
-  octave = staff = voice = fretString = 0;
+  octave = staff = fretString = 0;
+  voice = kUnnamedVoice;
   timeModification = fraction(1, 1);
   instrument.clear();
   tied.clear();

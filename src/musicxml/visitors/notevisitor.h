@@ -87,6 +87,9 @@ class notevisitor : public visitor<Saccent>,
   int32_t getTie() const { return tie; }
   int32_t getStaff() const { return staff; }
   int32_t getVoice() const { return voice; }
+  // The voice of a note or forward that names none: the first, as a file that numbers only
+  // some of its notes' voices means it.
+  static constexpr int32_t kUnnamedVoice = 1;
   // The string word of the note's "technical": string number x 256 + fret, and kFretGiven when
   // it names a fret (a string alone, as notation marks it, leaves the fret to the pitch).
   static constexpr uint32_t kFretGiven = 1u << 24;
@@ -154,7 +157,7 @@ class notevisitor : public visitor<Saccent>,
   float alter = 0;
   int32_t octave = 0;
   int32_t staff = 0;
-  int32_t voice = 0;
+  int32_t voice = kUnnamedVoice;
   int32_t fretString = 0;  // the string word
   fraction timeModification{0, 1};
   std::string instrument;

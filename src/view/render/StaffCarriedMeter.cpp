@@ -43,8 +43,9 @@ bool StaffRenderer::MeterShownNext(const nChordArray& columns, size_t index) con
 void StaffRenderer::DrawCarriedMeter(const nChordArray& columns) {
   const int v = LineVoiceIndex(voices_, columns);
   if (v < 0) return;
-  // A keyboard hand shows it with its first voice, which draws the lute's bar lines.
-  if (keyboard_ && voice_ == &keyboard_->held) return;
+  // A staff written out in two voices (a keyboard hand, a merged voice) shows it with its upper
+  // voice, which draws the bar lines.
+  if (voice_ != nullptr && voice_ == HeldVoice()) return;
   const nChord* bar = places_.carriedMeters[static_cast<size_t>(v)].get();
   if (bar == nullptr) return;
   if (shownVoices_ == CClef::kBothVoices && drawing_.index != places_.currentVoice) return;

@@ -227,7 +227,11 @@ void StaffRenderer::DrawChord(const nChord& chord, int32_t x, size_t index) {
   previousColumn_ = {x, noteCount != 0 ? highestY_ : Top()};
 
   if (noteCount == 0) {
-    if (index < raisedRests_.size() && raisedRests_[index]) {
+    if (restsUnder_) {
+      DrawRest(chord.rhythm, x, RestOffsetUnderUpper(chord.rhythm, index));
+      groupCount_ = std::max(groupCount_ - 1, 0);
+      chordsSinceFlush_ = std::max(chordsSinceFlush_ - 1, 0);
+    } else if (index < raisedRests_.size() && raisedRests_[index]) {
       // A rest of a keyboard hand's first voice over held notes stands two spaces up, alone,
       // and further up over a note held from its column.
       DrawRest(chord.rhythm, x, RestOffsetOverHeld(chord.rhythm, index));
@@ -275,19 +279,27 @@ void StaffRenderer::DrawChordMetaEvents(const nChord& chord, int32_t x) {
   DrawAllMetaEvents(*this, chord, x);
 }
 
-int32_t StaffRenderer::RestOffsetOverHeld(uint16_t rhythm, size_t index) {
-  const int32_t spacing = Spacing();
-  int32_t offset = 2 * spacing;
-  const nChord* held = keyboard_ && index < keyboard_->held.size() ? keyboard_->held.at(index) : nullptr;
-  if (held == nullptr || !held->IsChord() || held->notes.empty() || spacing <= 0) return offset;
-  int32_t headsTop = INT32_MAX;
-  for (const auto& note : held->notes) {
+std::pair<int32_t, int32_t> StaffRenderer::HeadsExtent(const nChord& chord) {
+  int32_t top = INT32_MAX;
+  int32_t bottom = INT32_MIN;
+  for (const auto& note : chord.notes) {
     uint16_t name = 0;
     char accidental = 0;
     int step = NoteStep(*note, note->pitch + transposition_ + PedalAlteration(note->string), name, accidental);
     if ((note->status & 0x2) != 0) step += 7;
-    headsTop = std::min(headsTop, StepToY(step) - spacing / 2);
+    top = std::min(top, StepToY(step) - Spacing() / 2);
+    bottom = std::max(bottom, StepToY(step) + Spacing() / 2);
   }
+  return {top, bottom};
+}
+
+int32_t StaffRenderer::RestOffsetOverHeld(uint16_t rhythm, size_t index) {
+  const int32_t spacing = Spacing();
+  int32_t offset = 2 * spacing;
+  const nChordArray* heldVoice = HeldVoice();
+  const nChord* held = heldVoice != nullptr && index < heldVoice->size() ? heldVoice->at(index) : nullptr;
+  if (held == nullptr || !held->IsChord() || held->notes.empty() || spacing <= 0) return offset;
+  const int32_t headsTop = HeadsExtent(*held).first;
   // Where the rest's ink ends below, drawn as DrawRestGlyph draws it, a quarter space clear of
   // the heads; raised by whole spaces.
   const int code = std::clamp(rhythm & 7, 0, 7);
@@ -295,6 +307,23 @@ int32_t StaffRenderer::RestOffsetOverHeld(uint16_t rhythm, size_t index) {
   const int32_t base = code == 1 ? Top() + spacing : Top() + 2 * spacing;
   const int32_t over = base - offset + ink.bottom - (headsTop - std::max(spacing / 4, 1));
   if (over > 0) offset += (over + spacing - 1) / spacing * spacing;
+  return offset;
+}
+
+int32_t StaffRenderer::RestOffsetUnderUpper(uint16_t rhythm, size_t index) {
+  const int32_t spacing = Spacing();
+  int32_t offset = -2 * spacing;
+  const nChordArray* upper = merged_.empty() ? nullptr : &merged_.back().voices.moving;
+  const nChord* over = upper != nullptr && index < upper->size() ? upper->at(index) : nullptr;
+  if (over == nullptr || !over->IsChord() || over->notes.empty() || spacing <= 0) return offset;
+  const int32_t headsBottom = HeadsExtent(*over).second;
+  // Where the rest's ink begins above, a quarter space clear of the heads; lowered by whole
+  // spaces.
+  const int code = std::clamp(rhythm & 7, 0, 7);
+  const Rect ink = g_.dc.GetTextInkBox(GlyphText(static_cast<uint32_t>(0x78 + code)));
+  const int32_t base = code == 1 ? Top() + spacing : Top() + 2 * spacing;
+  const int32_t under = headsBottom + std::max(spacing / 4, 1) - (base - offset + ink.top);
+  if (under > 0) offset -= (under + spacing - 1) / spacing * spacing;
   return offset;
 }
 

@@ -163,14 +163,14 @@ void StaffRenderer::Draw(int32_t zoom, const CVoicesArray& voices, Rect& rect, i
     if (shown == 1 || shown == 2 || shown == 3) {
       laidOut = rect;
       const bool full = !(shown == 2 && places_.currentVoice == 0);
-      DrawVoice(*voices.at(1), 1, stave_.stemDirection, full, columnWidth);
+      DrawLineVoice(*voices.at(1), 1, stave_.stemDirection, full, columnWidth);
       laidOut.bottom = frame_.area.bottom;
     }
     if (shown == 0 || shown == 2 || shown == 3) {
       clef_ = ownClef;
       stepOffset_ = 0;
       const bool full = !(shown == 2 && places_.currentVoice != 0);
-      DrawVoice(*voices.at(0), 0, 0, full, columnWidth);
+      DrawLineVoice(*voices.at(0), 0, 0, full, columnWidth);
       laidOut.bottom = frame_.area.bottom;
     }
     DrawSystemEndRepeat();
@@ -217,6 +217,7 @@ void StaffRenderer::Draw(int32_t zoom, const CVoicesArray& voices, Rect& rect, i
   columnsOf_ = nullptr;
   eventsOf_ = nullptr;
   keyboard_.reset();
+  merged_.clear();
 }
 
 StaffRenderer::Hand StaffRenderer::KeyboardHand(const CVoicesArray& voices, int shown) const {
@@ -299,11 +300,42 @@ void StaffRenderer::DrawVoice(const nChordArray& voice, int index, int32_t stems
   const std::vector<uint8_t>& groups = places_.beamGroups[v];
   const bool lineVoice = voices_ != nullptr && v < voices_->size() && voices_->at(v) == &voice;
   beamGroups_ = lineVoice && groups.size() == voice.size() ? &groups : nullptr;
+  if (!lineVoice && writtenBeams_ != nullptr && writtenBeams_->size() == voice.size()) beamGroups_ = writtenBeams_;
   openingChange_ = drawType_ == 0 ? OpeningChange(voice) : nullptr;
   LayoutStave(voice, columnWidth);
   openingChange_ = nullptr;
   beamGroups_ = nullptr;
   places_.voicePositions[static_cast<size_t>(index)] = places_.chordPositions;
+}
+
+void StaffRenderer::DrawLineVoice(const nChordArray& voice, int index, int32_t stemsDown, bool fullColour,
+                                  int32_t columnWidth) {
+  if (IsTablature() || !HoldsMergedVoice(voice)) {
+    DrawVoice(voice, index, stemsDown, fullColour, columnWidth);
+    return;
+  }
+  const MergedStaffVoices& written =
+      merged_.emplace_back(SeparateMergedVoices(voice, places_.beamGroups[static_cast<size_t>(index & 1)]));
+  columnsOf_ = &voice;
+  // The lower voice first: the upper voice's columns and places are the ones the stave keeps.
+  restsUnder_ = true;
+  DrawVoice(written.voices.held, index, 1, fullColour, columnWidth);
+  restsUnder_ = false;
+  // The upper voice draws the events of the voice's chords, and its rests stand high in the
+  // bars where the lower voice sounds.
+  eventsOf_ = &voice;
+  raisedRests_ = BarsWithHeldNotes(written.voices.held);
+  writtenBeams_ = &written.upperBeams;
+  DrawVoice(written.voices.moving, index, stemsDown, fullColour, columnWidth);
+  writtenBeams_ = nullptr;
+  raisedRests_.clear();
+  eventsOf_ = nullptr;
+  columnsOf_ = nullptr;
+}
+
+const nChordArray* StaffRenderer::HeldVoice() const {
+  if (keyboard_) return &keyboard_->held;
+  return merged_.empty() ? nullptr : &merged_.back().voices.held;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 // hit testing read back (area, spacing, column x list, cursor rows) is left in the CClef.
 
 #include <cstdint>
+#include <list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,6 +23,7 @@
 #include "view/draw/GraphicUtil.h"
 #include "view/draw/ScaledNotationFont.h"
 #include "view/render/KeyboardTranscription.h"
+#include "view/render/MergedVoices.h"
 #include "view/render/StaveContext.h"
 #include "view/render/TupletTracker.h"
 #include "view/render/VoiceGroupPainter.h"
@@ -113,6 +115,10 @@ class StaffRenderer : public StaveContext {
   // How far up a keyboard hand's rest stands over the held voice: two spaces, and as many more
   // as keep it clear of the heads the held voice strikes in its column.
   int32_t RestOffsetOverHeld(uint16_t rhythm, size_t index);
+  // How far down a rest of a merged voice's lower voice stands under the upper voice: two
+  // spaces, and as many more as keep it clear of the heads the upper voice strikes in its
+  // column (a negative offset).
+  int32_t RestOffsetUnderUpper(uint16_t rhythm, size_t index);
   void DrawChordMetaEvents(const nChord& chord, int32_t x);
   // Hands the pending note group to the stem and beam pass (or the tablature flags).
   void FlushNoteGroup();
@@ -132,6 +138,15 @@ class StaffRenderer : public StaveContext {
 
  private:
   void DrawVoice(const nChordArray& voice, int index, int32_t stemsDown, bool fullColour, int32_t columnWidth);
+  // A voice of the line: as it is, or on a staff, where a second voice is merged into it, as
+  // the two voices it holds (MergedVoices.h) on its columns.
+  void DrawLineVoice(const nChordArray& voice, int index, int32_t stemsDown, bool fullColour, int32_t columnWidth);
+  // The voice written out under the one drawn on the same columns, stems down (a keyboard
+  // hand's held voice, a merged voice's lower voice); null for none.
+  const nChordArray* HeldVoice() const;
+  // The top and bottom of the heads of `chord` as the staff places them (INT32_MAX, INT32_MIN
+  // for none).
+  std::pair<int32_t, int32_t> HeadsExtent(const nChord& chord);
   // The clef or key change of this stave that stands before the voice's first chord: the
   // system opens with its clef and key, and it is not drawn again where it stands.
   const nChord* OpeningChange(const nChordArray& voice) const;
@@ -243,6 +258,12 @@ class StaffRenderer : public StaveContext {
   const nChordArray* columnsOf_ = nullptr;
   const nChordArray* eventsOf_ = nullptr;
   std::optional<KeyboardStaff> keyboard_;
+  // The voices written out of the line's voices that hold a merged voice, alive until the
+  // stave's waiting marks are drawn; while one is drawn, the beam groups of its upper voice,
+  // and whether its lower voice's rests stand under the upper voice.
+  std::list<MergedStaffVoices> merged_;
+  const std::vector<uint8_t>* writtenBeams_ = nullptr;
+  bool restsUnder_ = false;
   // While the first voice of a keyboard hand is drawn: for each of its entries, whether the
   // held voice sounds in its bar, where its rests stand high, clear of the held notes.
   std::vector<bool> raisedRests_;

@@ -254,7 +254,7 @@ TEST(VoiceMerge, JoinsByStartSplittingWhereNeeded) {
   other.push_back(ChordOf(kQuarter, {{50, 5}}));
   EXPECT_EQ(voice.MergeVoice(other, 4, 4, -2), 0u);
   EXPECT_EQ(VoiceText(voice), "4(67) 4(55,67) 3(57,69) 2r | 3(50)");
-  EXPECT_EQ(voice[1]->notes[0]->flags, 0x8A);  // lower voice, voice 2, negative
+  EXPECT_EQ(voice[1]->notes[0]->flags, 0x18A);  // lower voice, merged, voice 2, negative
   EXPECT_EQ(voice[1]->notes[1]->flags, 0);
   // The split quarter's note is held on, the joined one struck.
   EXPECT_EQ(voice[1]->notes[0]->slur, 0u);

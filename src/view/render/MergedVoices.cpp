@@ -1,0 +1,344 @@
+#include "view/render/MergedVoices.h"
+
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "model/events/CMetaEvent.h"
+#include "model/events/MeterSigns.h"
+#include "model/voice/RhythmValues.h"
+#include "model/voice/nChord.h"
+#include "model/voice/nNotes.h"
+
+namespace vornel {
+
+namespace {
+
+using Handle = nChordArray::Handle;
+
+constexpr uint16_t kMergedLower = nNotes::kLowerVoiceFlag | nNotes::kMergedVoiceFlag;
+// A bar line that draws nothing: it only closes the lower voice's beam groups, whose bar lines
+// the upper voice draws.
+constexpr uint16_t kHiddenBarLine = 0x21;
+constexpr uint16_t kUpperStatusBits = 0x0FF0;  // the group, size and chord marks and the stem turn
+constexpr uint16_t kChordMarkBits = 0x0F00;
+constexpr uint16_t kOwnValueFlags = 0x0F;   // note flags: a value and dot of the note's own
+constexpr uint32_t kTurnedTie = 0x80;       // slur word: the tie bends on the stems' side
+constexpr uint32_t kSlurReach = 0x07;       // slur word: the chords it reaches over, less one
+// The longest single value, a dotted breve.
+constexpr uint32_t kLongestValue = nChord::kBreveTicks * 3 / 2;
+constexpr size_t kUpper = 0;
+constexpr size_t kLower = 1;
+
+bool InLowerVoice(const nNotes& note) { return (note.flags & kMergedLower) == kMergedLower; }
+bool TakesTime(const nChord& e) { return e.IsChord() && e.ChordMark() != nChord::kTimelessMark; }
+
+bool HoldsLowerNote(const nChord* e) {
+  return e != nullptr && e->IsChord() && std::any_of(e->notes.begin(), e->notes.end(), [](const auto& n) {
+           return n != nullptr && InLowerVoice(*n);
+         });
+}
+
+// The one plain or dotted value that lasts `ticks`; none where no single value does.
+std::optional<uint16_t> SingleValue(uint32_t ticks) {
+  if (ticks == 0 || ticks > kLongestValue) return std::nullopt;
+  const std::vector<uint16_t> words = RhythmsForTicks(ticks);
+  if (words.size() != 1 || nChord::TupletNumber(words.front()) != 2) return std::nullopt;
+  return words.front();
+}
+
+// The beat a rest keeps to: the note value of `sign`, three of them in a compound time (6/8,
+// 9/8, 12/8, 6/4).
+uint32_t BeatOf(const MeterSign& sign) {
+  if (sign.beatType <= 0 || sign.beatType > 64) return nChord::kWholeTicks / 4;
+  const uint32_t value = nChord::kWholeTicks / static_cast<uint32_t>(sign.beatType);
+  const bool compound = sign.beats > 3 && sign.beats % 3 == 0 && sign.look == MeterLook::kFigures;
+  return std::max<uint32_t>(compound ? value * 3 : value, 1);
+}
+
+// A chord of the bar being written out, with its notes of each voice.
+struct Slot {
+  size_t index = 0;  // in the voice
+  uint32_t onset = 0;
+  const nChord* chord = nullptr;
+  std::array<std::vector<const nNotes*>, 2> notes;
+};
+
+// What one voice holds from slot `first` up to slot `end`: a note struck (or tied over from
+// before) and held on, or a rest.
+struct Span {
+  size_t first = 0;
+  size_t end = 0;
+  bool rest = false;
+};
+
+// A written entry of a voice, in time order.
+struct Written {
+  size_t index = 0;
+  uint32_t onset = 0;
+  uint32_t end = 0;
+};
+
+std::vector<int> PitchesOf(const std::vector<const nNotes*>& notes) {
+  std::vector<int> pitches;
+  pitches.reserve(notes.size());
+  for (const nNotes* note : notes) pitches.push_back(note->pitch);
+  std::sort(pitches.begin(), pitches.end());
+  return pitches;
+}
+
+bool AllHeld(const std::vector<const nNotes*>& notes) {
+  return !notes.empty() &&
+         std::all_of(notes.begin(), notes.end(), [](const nNotes* n) { return n->slur == kHeldSlurWord; });
+}
+
+class VoiceSeparator {
+ public:
+  VoiceSeparator(const nChordArray& voice, const std::vector<uint8_t>& lineGroups)
+      : voice_(voice), lineGroups_(lineGroups) {
+    // Bars before the voice's first change of meter beat as the voice ends.
+    if (const CMetaEvent* last = voice.CurrentTimeSignature()) sign_ = SignOf(*last);
+  }
+
+  MergedStaffVoices Write() {
+    const size_t count = voice_.size();
+    upper_.assign(count, nullptr);
+    lower_.assign(count, nullptr);
+    upperBeams_.assign(count, 0);
+    size_t barStart = 0;
+    for (size_t i = 0; i <= count; ++i) {
+      const nChord* e = i < count ? voice_.at(i) : nullptr;
+      if (i < count && (e == nullptr || !e->IsBarLine())) continue;
+      WriteBar(barStart, i);
+      if (i < count) {
+        Share(i);
+        TakeMeter(i);
+      }
+      barStart = i + 1;
+    }
+    RecountSlurs(upper_);
+    RecountSlurs(lower_);
+    MergedStaffVoices out;
+    out.voices.moving.reserve(count);
+    out.voices.held.reserve(count);
+    for (size_t i = 0; i < count; ++i) {
+      out.voices.moving.push_back(std::move(upper_[i]));
+      out.voices.held.push_back(std::move(lower_[i]));
+    }
+    out.upperBeams = std::move(upperBeams_);
+    return out;
+  }
+
+ private:
+  uint8_t LineGroup(size_t i) const {
+    if (i < lineGroups_.size() && lineGroups_.size() == voice_.size()) return lineGroups_[i];
+    const nChord* e = voice_.at(i);
+    return e != nullptr ? e->beamIndex : 0;
+  }
+
+  // The upper voice keeps the voice's own entry; the lower voice takes its bar lines as lines
+  // that draw nothing, and the changes of clef that place its notes.
+  void Keep(size_t i) {
+    upper_[i] = voice_.HandleAt(i);
+    upperBeams_[i] = LineGroup(i);
+  }
+
+  void Share(size_t i) {
+    Keep(i);
+    const nChord* e = voice_.at(i);
+    const bool placesNotes = (e->IsBarLine() && e->BarChange() == 2) ||
+                             (e->IsSpecialEvent() && e->SpecialSubtype() == nChord::kClefChange);
+    if (placesNotes) {
+      lower_[i] = voice_.HandleAt(i);
+    } else if (e->IsBarLine()) {
+      lower_[i] = std::make_shared<nChord>(kHiddenBarLine);
+    }
+  }
+
+  // The meter a change of it at `i` brings: the sign a staff writes over the bars it holds.
+  void TakeMeter(size_t i) {
+    const nChord* e = voice_.at(i);
+    const CMetaEvent* signature = e->IsMeterChange() ? e->metaEvents.Find(CMetaEvent::kTimeSignature) : nullptr;
+    if (signature == nullptr) return;
+    sign_ = (signature->value & CMetaEvent::kTimeShown) != 0 ? StaffSignAt(voice_, i, *signature)
+                                                            : SignOverBars(sign_, signature->cx, signature->cy);
+  }
+
+  void WriteBar(size_t from, size_t to) {
+    bool merged = false;
+    for (size_t i = from; i < to && !merged; ++i) merged = HoldsLowerNote(voice_.at(i)) && TakesTime(*voice_.at(i));
+    if (!merged) {
+      for (size_t i = from; i < to; ++i) {
+        if (voice_.at(i) == nullptr) continue;
+        Keep(i);
+        TakeMeter(i);
+      }
+      return;
+    }
+    std::vector<Slot> bar;
+    uint32_t time = 0;
+    for (size_t i = from; i < to; ++i) {
+      const nChord* e = voice_.at(i);
+      if (e == nullptr) continue;
+      if (!TakesTime(*e)) {
+        // Events and chords outside the bar's time stand as they are.
+        if (e->IsSpecialEvent()) {
+          Share(i);
+          TakeMeter(i);
+        } else {
+          Keep(i);
+        }
+        continue;
+      }
+      Slot slot{i, time, e, {}};
+      for (const auto& note : e->notes) {
+        if (note != nullptr) slot.notes[InLowerVoice(*note) ? kLower : kUpper].push_back(note.get());
+      }
+      bar.push_back(std::move(slot));
+      time += e->GetDurationTicks();
+    }
+    beat_ = BeatOf(sign_);
+    for (const size_t v : {kUpper, kLower}) WriteVoice(bar, time, v);
+  }
+
+  void WriteVoice(const std::vector<Slot>& bar, uint32_t barEnd, size_t v) {
+    std::vector<Span> spans;
+    for (size_t k = 0; k < bar.size(); ++k) {
+      const std::vector<const nNotes*>& notes = bar[k].notes[v];
+      Span* last = spans.empty() ? nullptr : &spans.back();
+      if (notes.empty()) {
+        if (last != nullptr && last->rest) {
+          last->end = k + 1;
+        } else {
+          spans.push_back({k, k + 1, true});
+        }
+        continue;
+      }
+      // Notes held on from the slot before, cut where the other voice strikes or by a tie of
+      // the voice's own, go on in one value where one holds them.
+      const bool goesOn = last != nullptr && !last->rest && AllHeld(notes) &&
+                          PitchesOf(notes) == PitchesOf(bar[k - 1].notes[v]);
+      if (goesOn) {
+        last->end = k + 1;
+      } else {
+        spans.push_back({k, k + 1, false});
+      }
+    }
+    std::vector<Written> written;
+    for (const Span& span : spans) WriteSpan(bar, barEnd, span, v, written);
+    SetBeams(bar, v, written);
+  }
+
+  // A span as one value, or as values tied from one column to the next where no single value
+  // lasts as long: each piece as far as a single value reaches.
+  void WriteSpan(const std::vector<Slot>& bar, uint32_t barEnd, const Span& span, size_t v,
+                 std::vector<Written>& written) {
+    const auto endOf = [&](size_t k) { return k < bar.size() ? bar[k].onset : barEnd; };
+    size_t k = span.first;
+    while (k < span.end) {
+      const Slot& slot = bar[k];
+      size_t to = k + 1;
+      uint16_t rhythm = slot.chord->rhythm;
+      for (size_t j = span.end; j > k + 1; --j) {
+        // A rest keeps within its beat, or fills whole beats from one.
+        const uint32_t end = endOf(j);
+        const bool keepsBeat = slot.onset / beat_ == (end - 1) / beat_ || (slot.onset % beat_ == 0 && end % beat_ == 0);
+        if (span.rest && !keepsBeat) continue;
+        if (const auto value = SingleValue(end - slot.onset)) {
+          to = j;
+          rhythm = *value;
+          break;
+        }
+      }
+      auto chord = std::make_shared<nChord>(nChord::kChord, rhythm);
+      if (!span.rest) {
+        chord->status = static_cast<uint16_t>(slot.chord->status & (v == kUpper ? kUpperStatusBits : kChordMarkBits));
+        chord->al = slot.chord->al;
+        // A chord's effect (an arpeggio, a strum) goes with the upper voice's notes, or with
+        // the lower voice's where the upper strikes none.
+        const bool effect = k == span.first && (v == kUpper || bar[k].notes[kUpper].empty());
+        if (effect) chord->dy = slot.chord->dy;
+        for (const nNotes* note : slot.notes[v]) {
+          auto copy = std::make_unique<nNotes>(*note);
+          if (v == kLower) copy->flags &= static_cast<uint16_t>(~(kMergedLower | kOwnValueFlags));
+          // Beside another voice a tie bends on its stems' side, away from the other voice.
+          if (copy->IsTied()) copy->slur |= kTurnedTie;
+          chord->AddNote(std::move(copy));
+        }
+      }
+      (v == kUpper ? upper_ : lower_)[slot.index] = std::move(chord);
+      written.push_back({slot.index, slot.onset, endOf(to)});
+      k = to;
+    }
+  }
+
+  // Notes shorter than a quarter share a beam where the voice's chords between them share a
+  // group of the line; a rest keeps its own place.
+  void SetBeams(const std::vector<Slot>& bar, size_t v, const std::vector<Written>& written) {
+    std::vector<Handle>& voice = v == kUpper ? upper_ : lower_;
+    for (size_t w = 0; w < written.size(); ++w) {
+      nChord* chord = voice[written[w].index].get();
+      uint8_t beam = 0;
+      if (w > 0) {
+        const Written& before = written[w - 1];
+        const nChord* previous = voice[before.index].get();
+        bool beamed = nChord::ShownValueCode(chord->rhythm) >= 4 && nChord::ShownValueCode(previous->rhythm) >= 4 &&
+                      !chord->notes.empty() && !previous->notes.empty() && before.end == written[w].onset &&
+                      chord->GetTupletNumber() == previous->GetTupletNumber();
+        for (const Slot& slot : bar) {
+          if (beamed && slot.index > before.index && slot.index <= written[w].index) beamed = LineGroup(slot.index) != 0;
+        }
+        if (beamed) beam = static_cast<uint8_t>(std::min(previous->beamIndex + 1, 255));
+      }
+      chord->beamIndex = beam;
+      if (v == kUpper) upperBeams_[written[w].index] = beam;
+    }
+  }
+
+  // A slur reaches over a count of its voice's chords (bits 0-2 of its word, one less): each
+  // written voice counts its own chords up to the one the slur ends on in the voice. A chord
+  // of the voice kept whose count changes is copied first.
+  void RecountSlurs(std::vector<Handle>& written) const {
+    for (size_t i = 0; i < written.size(); ++i) {
+      if (written[i] == nullptr || !written[i]->IsChord()) continue;
+      for (size_t n = 0; n < written[i]->notes.size(); ++n) {
+        const uint32_t slur = written[i]->notes.at(n)->slur;
+        if ((slur & 0xFF) == 0 || written[i]->notes.at(n)->IsTied()) continue;
+        const int reach = static_cast<int>(slur & kSlurReach) + 1;
+        int after = static_cast<int>(i) + 1;
+        if (voice_.NextNthChord(reach, after) == nullptr) continue;
+        int count = 0;
+        for (size_t j = i + 1; j < static_cast<size_t>(after) && j < written.size(); ++j) {
+          if (written[j] != nullptr && written[j]->IsChord()) ++count;
+        }
+        if (count < 1 || count > static_cast<int>(kSlurReach) + 1 || count == reach) continue;
+        if (written[i] == voice_.HandleAt(i)) written[i] = std::make_shared<nChord>(*written[i]);
+        nNotes& note = *written[i]->notes.at(n);
+        note.slur = (slur & ~kSlurReach) | static_cast<uint32_t>(count - 1);
+      }
+    }
+  }
+
+  const nChordArray& voice_;
+  const std::vector<uint8_t>& lineGroups_;
+  std::vector<Handle> upper_;
+  std::vector<Handle> lower_;
+  std::vector<uint8_t> upperBeams_;
+  MeterSign sign_{4, 4};
+  uint32_t beat_ = nChord::kWholeTicks / 4;
+};
+
+}  // namespace
+
+bool HoldsMergedVoice(const nChordArray& voice) {
+  return std::any_of(voice.begin(), voice.end(), [](const Handle& e) { return HoldsLowerNote(e.get()); });
+}
+
+MergedStaffVoices SeparateMergedVoices(const nChordArray& voice, const std::vector<uint8_t>& lineGroups) {
+  return VoiceSeparator(voice, lineGroups).Write();
+}
+
+}  // namespace vornel
