@@ -229,7 +229,7 @@ void StaffRenderer::DrawChord(const nChord& chord, int32_t x, size_t index) {
   if (noteCount == 0) {
     if (index < raisedRests_.size() && raisedRests_[index]) {
       // A rest of a keyboard hand's first voice over held notes stands two spaces up, alone,
-      // and further up over a note held from its column.
+      // and further up over the notes held while it rests.
       DrawRest(chord.rhythm, x, RestOffsetOverHeld(chord.rhythm, index));
       groupCount_ = std::max(groupCount_ - 1, 0);
       chordsSinceFlush_ = std::max(chordsSinceFlush_ - 1, 0);
@@ -278,16 +278,22 @@ void StaffRenderer::DrawChordMetaEvents(const nChord& chord, int32_t x) {
 int32_t StaffRenderer::RestOffsetOverHeld(uint16_t rhythm, size_t index) {
   const int32_t spacing = Spacing();
   int32_t offset = 2 * spacing;
-  const nChord* held = keyboard_ && index < keyboard_->held.size() ? keyboard_->held.at(index) : nullptr;
-  if (held == nullptr || !held->IsChord() || held->notes.empty() || spacing <= 0) return offset;
+  if (!keyboard_ || index >= keyboard_->heldUnderRests.size() || spacing <= 0) return offset;
+  // The heads of the notes held while it rests, struck in its column or before it: their ties
+  // run under the heads, on their stems' side.
   int32_t headsTop = INT32_MAX;
-  for (const auto& note : held->notes) {
-    uint16_t name = 0;
-    char accidental = 0;
-    int step = NoteStep(*note, note->pitch + transposition_ + PedalAlteration(note->string), name, accidental);
-    if ((note->status & 0x2) != 0) step += 7;
-    headsTop = std::min(headsTop, StepToY(step) - spacing / 2);
+  for (const size_t h : keyboard_->heldUnderRests[index]) {
+    const nChord* held = h < keyboard_->held.size() ? keyboard_->held.at(h) : nullptr;
+    if (held == nullptr || !held->IsChord()) continue;
+    for (const auto& note : held->notes) {
+      uint16_t name = 0;
+      char accidental = 0;
+      int step = NoteStep(*note, note->pitch + transposition_ + PedalAlteration(note->string), name, accidental);
+      if ((note->status & 0x2) != 0) step += 7;
+      headsTop = std::min(headsTop, StepToY(step) - spacing / 2);
+    }
   }
+  if (headsTop == INT32_MAX) return offset;
   // Where the rest's ink ends below, drawn as DrawRestGlyph draws it, a quarter space clear of
   // the heads; raised by whole spaces.
   const int code = std::clamp(rhythm & 7, 0, 7);
