@@ -442,9 +442,30 @@ tinyxml2::XMLElement* CBriotabDoc::BuildXmlHead(XMLWriter& writer) {
   return root;
 }
 
-void CBriotabDoc::BuildXml(XMLWriter& writer) { BuildXmlHead(writer)->InsertEndChild(sections.WriteXml(writer)); }
+namespace {
+
+// The times and names reading works out are written as reading works them out: an edit leaves
+// none stale in the file, and a file opened and saved again is the same.
+void RecalculateWrittenFields(const CSectionArray& list) {
+  for (const auto& section : list.items()) {
+    if (section == nullptr) continue;
+    try {
+      section->RecalculateTimesAndNames();
+    } catch (const std::exception&) {
+      // A section whose lines cannot be gathered is written as it stands.
+    }
+  }
+}
+
+}  // namespace
+
+void CBriotabDoc::BuildXml(XMLWriter& writer) {
+  RecalculateWrittenFields(sections);
+  BuildXmlHead(writer)->InsertEndChild(sections.WriteXml(writer));
+}
 
 void CBriotabDoc::PrintXml(const CSectionArray& list, const std::function<void(std::string& text)>& take) {
+  RecalculateWrittenFields(list);
   XMLWriter head;
   const tinyxml2::XMLElement* root = BuildXmlHead(head);
   std::string text;

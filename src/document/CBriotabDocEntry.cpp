@@ -793,6 +793,8 @@ int CBriotabDoc::ApplyRhythmPattern() {
   line->rhythmPattern.options = choice->otherVoiceToo ? (choice->pattern.options | kOtherVoiceToo)
                                                       : (choice->pattern.options & ~kOtherVoiceToo);
   line->GenerateRhythmPattern();
+  // The row of the course the pattern was written on.
+  const int32_t patternRow = line->GetCurrentStave()->cursorRow;
   // The other voice, where the stave shows both and it is empty, takes as many rests of the
   // pattern's value as the pattern wrote chords.
   const int32_t shown = line->GetCurrentStave()->enabledVoices;
@@ -807,15 +809,15 @@ int CBriotabDoc::ApplyRhythmPattern() {
   GetActiveSection()->RecalculateSection(false);
   // The bars fill systems across the paper rather than all standing on the active one.
   ReflowSectionSystems(*GetActiveSection());
-  // The caret stood after the pattern written on one system: it goes to the pattern's start,
-  // on the course it was on, to type over it.
+  // The caret stood after the pattern written on one system: it goes to the pattern's first
+  // chord (past the meter that opens it), on the pattern's course, ready for letters.
+  SetActiveSystem(0);
   if (CInstrument* first = GetActiveInstrument(); first != nullptr && first->GetCurrentStave() != nullptr) {
-    const int32_t row = first->GetCurrentStave()->cursorRow;
-    SetActiveSystem(0);
-    if (CInstrument* line = GetActiveInstrument(); line != nullptr && line->GetCurrentStave() != nullptr) {
-      line->GetCurrentStave()->cursorColumn = 0;
-      line->GetCurrentStave()->cursorRow = row;
-    }
+    const nChordArray& voice = first->GetSelectedVoice();
+    size_t chord = 0;
+    while (chord < voice.size() && (voice.at(chord) == nullptr || !voice.at(chord)->IsChord())) ++chord;
+    first->GetCurrentStave()->cursorColumn = chord < voice.size() ? static_cast<int32_t>(chord) : 0;
+    first->GetCurrentStave()->cursorRow = patternRow;
   }
   NotifyChanged(kHintRepaintAll);
   return 1;

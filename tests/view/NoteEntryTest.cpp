@@ -580,8 +580,8 @@ TEST(NoteEntryTest, RaiseAlfabetoPosition) {
   EXPECT_EQ(rig.Voice().at(0)->al, 0x30);
 }
 
-// The chord palette names its letter with the insert command; a letter the chart lacks beeps
-// and inserts nothing.
+// The chord palette names its letter with the insert command; a letter the chart lacks beeps,
+// says so and inserts nothing.
 TEST(NoteEntryTest, PaletteLetterInsertsItsChord) {
   EntryRig rig(false);
   Prepare(rig, Place::kChord);
@@ -594,6 +594,8 @@ TEST(NoteEntryTest, PaletteLetterInsertsItsChord) {
   EXPECT_TRUE(rig.Run(cmd::kInsertAlfabeto, 2));
   EXPECT_EQ(VoiceText(*rig.doc, 0), before);
   ASSERT_EQ(rig.prompts.beeps.size(), 1u);
+  ASSERT_EQ(rig.prompts.statusTexts.size(), 1u);
+  EXPECT_EQ(rig.prompts.statusTexts.back(), "The alfabeto chart has no chord for the letter C");
   EXPECT_TRUE(rig.Run(cmd::kInsertAlfabeto, 1));
   EXPECT_NE(VoiceText(*rig.doc, 0), before);
   EXPECT_EQ(rig.prompts.beeps.size(), 1u);

@@ -451,6 +451,8 @@ TEST(StaffRenderer, ATupletWhoseValuesRoundApartStillClosesAtItsLastValue) {
 // ---------------------------------------------------------------------------------------------
 // Voices
 
+// A staff of two voices. In the window the view mode's voice is drawn in full and the other
+// greyed.
 TEST(StaffRenderer, TwoVoicesWithStemsUpAndDown) {
   GoldenCases cases;
   for (const int32_t shown : {CClef::kBothVoices, CClef::kBothVoicesMerged}) {
@@ -464,9 +466,44 @@ TEST(StaffRenderer, TwoVoicesWithStemsUpAndDown) {
     PageDrawSettings settings;
     settings.greyInactive = true;
     const testing::FixturePage active(settings);
-    cases.Add(shown == CClef::kBothVoices ? "both voices, the second greyed" : "both voices in full", staff);
+    const bool greyed = shown == CClef::kBothVoices;
+    cases.Add(greyed ? "both voices, the second greyed on screen" : "both voices in full", staff, 40, !greyed);
   }
   testing::ExpectGoldenLog("staff_two_voices", cases.log);
+}
+
+// On paper the view mode chooses nothing: a staff or a tablature of two voices prints both in
+// full whichever voices the window shows, as a keyboard score's staff of one voice prints it
+// alone beside the staff of the other.
+TEST(StaffRenderer, PaperPrintsEveryVoiceWhateverTheViewMode) {
+  for (const int32_t type : {CClef::kStaff, CClef::kTablature}) {
+    const auto draw = [type](int32_t shown, bool printing) {
+      StaffLine staff;
+      staff.Stave().type = type;
+      staff.Stave().enabledVoices = shown;
+      staff.line->selectedVoice = shown == CClef::kLowerVoice ? 1 : 0;
+      staff.Voice(0).push_back(Chord(4, {76}, 0));
+      staff.Voice(0).push_back(Chord(4, {77}, 1));
+      staff.Voice(1).push_back(Chord(3, {64}));
+      return staff.Draw("voices", 40, printing);
+    };
+    const std::string full = draw(CClef::kBothVoicesMerged, true);
+    for (const int32_t shown : {CClef::kUpperVoice, CClef::kLowerVoice, CClef::kBothVoices}) {
+      EXPECT_EQ(draw(shown, true), full) << type << " " << shown;
+      if (shown != CClef::kBothVoices) {
+        EXPECT_NE(draw(shown, false), draw(CClef::kBothVoicesMerged, false)) << type;
+      }
+    }
+  }
+  CInstrumentDlg keyboard;
+  keyboard.ApplyNotationPreset(CInstrumentDlg::kGrandStaffPreset);
+  ASSERT_EQ(keyboard.staves.size(), 2u);
+  const CClef& upper = *keyboard.staves.at(0);
+  const CClef& lower = *keyboard.staves.at(1);
+  ASSERT_EQ(upper.enabledVoices, CClef::kUpperVoice);
+  ASSERT_EQ(lower.enabledVoices, CClef::kLowerVoice);
+  EXPECT_EQ(upper.ShownVoices(true), CClef::kUpperVoice);
+  EXPECT_EQ(lower.ShownVoices(true), CClef::kLowerVoice);
 }
 
 // "Tablature + grand staff" over a lute line that holds its music in one voice: the line drawn

@@ -242,6 +242,22 @@ void CClef::RaiseCursorColumns(const StaveFrame& frame, int32_t columns) {
   enteredOverColumns = frame.columnCount;
 }
 
+int32_t CClef::ShownVoices(bool onPaper) const {
+  const int32_t stored = enabledVoices >= kUpperVoice && enabledVoices <= kBothVoicesMerged ? enabledVoices : kUpperVoice;
+  if (!onPaper || stored == kBothVoicesMerged) return stored;
+  if (IsTablature() || stored == kBothVoices || definition == nullptr) return kBothVoicesMerged;
+  // A staff of one voice prints it alone where its instrument has a staff for each voice (the
+  // two staves of a keyboard score); else the view mode left a voice out, and it prints.
+  bool upper = false;
+  bool lower = false;
+  for (const auto& stave : definition->staves.items()) {
+    if (stave == nullptr || stave->IsTablature()) continue;
+    upper = upper || stave->enabledVoices == kUpperVoice;
+    lower = lower || stave->enabledVoices == kLowerVoice;
+  }
+  return upper && lower ? stored : kBothVoicesMerged;
+}
+
 int CClef::MoveCursor(int code, int lowestLine, int32_t columns) {
   switch (code) {
     case 0:

@@ -106,6 +106,10 @@ class CClef : public Persistent {
   void CopySettingsFrom(const CClef& definitionStave);
 
   bool IsTablature() const { return type != kStaff; }
+  // The voices the stave shows (a stored value outside the four choices shows the first). On
+  // paper the window's view mode does not count: every voice prints in full, a staff of one
+  // voice printing it alone only where its instrument has a staff for each voice.
+  int32_t ShownVoices(bool onPaper) const;
   // The diatonic step of the clef's reference line (21, 28, 16, 22, 25 for clefs 0-4, else 0).
   static int ReferenceStep(int32_t clef);
   // The pitch of the stave's bottom line: the step of its clef spelt in the definition's key.

@@ -20,6 +20,7 @@ struct InstrumentTemplateRecord {
   std::string_view name;
   uint8_t family;                // index into the family names
   int32_t tabStyle = 0;          // the tablature style: French letters unless it says figures
+  bool italianAlfabeto = false;  // its alfabeto chart is the one of the Italian books
 };
 
 inline constexpr size_t kTemplateSetSize = 12;

@@ -256,6 +256,10 @@ class CSystemArray : public Persistent {
   // returns the last bar number, 0 with fewer than two systems.
   int32_t GetSystemStartBars(std::vector<int32_t>& starts);
   void RecalculateSection(bool align);
+  // What the re-barring leaves to work out again: the bar numbers, every event's time and the
+  // spelling of every note (in the key each system opens in). The file writes them as they are
+  // after this.
+  void RecalculateTimesAndNames();
 
   // --- reflow
   // Lays the music out over the systems again: with `join` all of it into the first shown

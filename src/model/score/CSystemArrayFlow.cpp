@@ -687,6 +687,11 @@ void CSystemArray::RecalculateSection(bool align) {
     UpdateGatheredTicks(0, active, 1);
   }
   for (size_t s = 0; s < systems.size(); ++s) RebarSystem(s, align);
+  RecalculateTimesAndNames();
+}
+
+void CSystemArray::RecalculateTimesAndNames() {
+  if (systems.empty()) return;
   // One numbering pass: a second one over the records the first made changes nothing.
   NumberBars(0);
   for (size_t d = 0; d < definitions.size(); ++d) {

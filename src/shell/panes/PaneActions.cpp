@@ -133,6 +133,11 @@ void OpenEntry(PaneServices& services, ListId list, const ListSelection& selecti
   }
 }
 
+void ChooseEntry(PaneServices& services, ListId list, const ListSelection& selection) {
+  if (list != ListId::kSections || !selection.Selected()) return;
+  if (TabView* view = services.ActiveTabView()) view->OnSectionListDblClk(selection.index);
+}
+
 ListCommandResult RunListCommand(PaneServices& services, ListId list, int command, const ListSelection& selection) {
   if (list == ListId::kTemplates) return RunTemplateCommand(services, command, selection);
   // Every other list's command needs a tablature view.

@@ -22,7 +22,7 @@ class TabView {
  public:
   virtual ~TabView() = default;
   virtual CVornelTabDoc& Document() = 0;
-  // Makes the section of the sections list's entry the active one.
+  // Makes the section of the sections list's entry the active one (chosen or opened).
   virtual void OnSectionListDblClk(int index) = 0;
   // Views the facsimile of the entry, or starts adding one when none is chosen (-1).
   virtual void OnFacsimileListDblClk(int index) = 0;
@@ -73,6 +73,9 @@ inline constexpr std::string_view kTemplateNotDeletedMessage = "Operation failed
 
 // Opens the selected entry (Enter, double-click, and the "open" buttons of the lists).
 void OpenEntry(PaneServices& services, ListId list, const ListSelection& selection);
+// An entry chosen with a single click or the arrow keys: the section chosen in the sections
+// list is the active one, which commands and exports act on; other lists only select.
+void ChooseEntry(PaneServices& services, ListId list, const ListSelection& selection);
 
 // What a list pane does after one of its tool bar commands.
 struct ListCommandResult {

@@ -251,7 +251,10 @@ void CBriotabView::FollowScroll() {
   if (section == nullptr || section->systems.empty() || doc_.settings.linearMode != 0 || IsPlaying()) return;
   const int64_t stride = std::max<int64_t>(scrollStride_, 1);
   const int64_t middle = int64_t{Window().ScrollPosition().y} + Window().ClientSize().cy / 2;
-  const int page = static_cast<int>(std::clamp<int64_t>(middle / stride, 0, std::max(LastPageIndex(), 0)));
+  ShowPageUnderWindow(static_cast<int>(std::clamp<int64_t>(middle / stride, 0, std::max(LastPageIndex(), 0))));
+}
+
+void CBriotabView::ShowPageUnderWindow(int page) {
   if (page == state_.pageIndex) return;
   // The page changes under the window, which stays where it was scrolled to: the logical
   // pixels are the new page's from now on. The caret stays where the player left it.

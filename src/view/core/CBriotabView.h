@@ -124,6 +124,8 @@ class CBriotabView : public MSJSuperView, private DocumentObserver {
   // middle of the window becomes the page shown, and the window stays where it was scrolled to.
   // The caret stays where the player left it, on whatever page.
   void FollowScroll();
+  // Page `page` becomes the page shown, the window staying where it is scrolled to.
+  void ShowPageUnderWindow(int page);
   // Draws the page of the active section (nothing without sections), then, on screen, sets
   // the status panes, refreshes the caret and brings the cursor into sight when asked to.
   void OnDraw(DeviceContext& dc);

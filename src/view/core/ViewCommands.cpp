@@ -207,7 +207,13 @@ void CBriotabView::AddCommands() {
     added->CheckNotationFonts([](std::string_view face) { return InstalledFaceName(face).has_value(); });
     added->RecalculateSection(false);
     ShowSectionsChanged();
-    if (doc_.ApplyRhythmPattern() != 0) ResetCursor();
+    // The pattern leaves the caret on its first chord, which the window shows.
+    if (doc_.ApplyRhythmPattern() != 0) {
+      Window().TakeFocus();
+      GoToSystem(0);
+      UpdateCaret();
+      ScrollCursorIntoView();
+    }
   });
   t.Add(cmd::kLinearMode, [this](const CommandEvent&) { ToggleLinearMode(); }, hasSystems,
         [this] { return doc_.settings.linearMode != 0; });

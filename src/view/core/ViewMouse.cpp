@@ -89,6 +89,14 @@ void CBriotabView::OnLButtonDown(const MouseEvent& event) {
   doc_.SwitchOffProportionalSpacing();
   CSystemArray* section = ActiveSection();
   if (section == nullptr) return;
+  // A press on a page drawn above or below the page shown (a system of the next page under the
+  // page break) makes that page the page shown first: its staves take the press.
+  if (doc_.settings.linearMode == 0 && scrollStride_ > 0 && !IsPlaying()) {
+    const int64_t y = ClientToLogical(event.point).y;
+    const int64_t pages = y >= 0 ? y / scrollStride_ : -((-y + scrollStride_ - 1) / scrollStride_);
+    const int64_t page = int64_t{state_.pageIndex} + pages;
+    if (pages != 0 && page >= 0 && page <= LastPageIndex()) ShowPageUnderWindow(static_cast<int>(page));
+  }
   const Point point = ClientToLogical(event.point);
   try {
     Panes().SetStatusText(kInstrumentSlot, section->GetActiveInstrumentNameText());

@@ -323,6 +323,9 @@ int CBriotabView::FindBar() {
   std::vector<int32_t> starts;
   const int32_t last = std::max(section->GetSystemStartBars(starts), 1);
   const std::optional<long> bar = Prompts().PromptNumber(kFindBarTitle, kFindBarTitle, 1, last, 1);
+  // The score takes the keys back from the prompt (the window system may hand them to the
+  // ribbon that opened it): the caret is drawn only in the window that has them.
+  Window().TakeFocus();
   if (!bar) return state_.pageIndex;
   GoToSystem(static_cast<int>(SystemOfBar(*section, static_cast<int32_t>(*bar))));
   if (CInstrument* line = ActiveLine()) CursorToBar(*section, *line, static_cast<int32_t>(*bar));

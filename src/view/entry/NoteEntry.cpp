@@ -6,6 +6,7 @@
 #include <cctype>
 #include <iterator>
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "document/CBriotabDoc.h"
@@ -33,6 +34,7 @@ constexpr int kZoomStep = 10;
 constexpr int kZoomMost = 500;
 constexpr int kZoomLeast = 40;
 constexpr int kAutoAdvancePane = 14;
+constexpr const char* kNoAlfabetoChord = "The alfabeto chart has no chord for the letter ";
 constexpr uint16_t kGhostMark = 13;
 constexpr const char* kVoiceOnTablature =
     "On a tablature, Editing > View mode > Top voice or Lower voice chooses the voice typed into";
@@ -248,6 +250,13 @@ void NoteEntry::InputPianoKey(int pitch) {
 bool NoteEntry::AlfabetoInput(int mode, char letter) {
   CInstrument* line = Line();
   if (line == nullptr) return false;
+  // A letter the chart lacks is said, never typed as something else.
+  if (line->definition == nullptr ||
+      line->definition->tabInstrument.alfabeto.FindChordByLetter(static_cast<char16_t>(letter)) == nullptr) {
+    Prompts().Beep(BeepKind::kExclamation);
+    Prompts().ShowStatusText(std::string(kNoAlfabetoChord) + letter);
+    return true;
+  }
   if (mode == kAlfabetoInputChart) {
     bool done = false;
     EditActiveSystem(kHintRepaintSystem, [&] { return done = line->SetCursorChordAlfabetoEvent(letter - 'A') != 0; });
@@ -256,7 +265,15 @@ bool NoteEntry::AlfabetoInput(int mode, char letter) {
   }
   if (Doc().InsertAlfabetoChord(letter, State().noteValue, mode == kAlfabetoInputSymbol) == 0) return false;
   if (nChord* chord = CursorChord()) view_.EchoChord(*chord);
-  if (State().autoAdvance) StepCursorOn();
+  if (State().autoAdvance) {
+    // The chord inserted is a column the last drawing did not count: the caret steps past it,
+    // so that the next letter's chord follows it.
+    if (CClef* stave = Stave()) {
+      const StaveFrame& frame = view_.Layout().FrameOf(*stave);
+      stave->RaiseCursorColumns(frame, stave->CursorColumns(frame) + 1);
+    }
+    StepCursorOn();
+  }
   return true;
 }
 

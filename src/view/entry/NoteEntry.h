@@ -48,7 +48,8 @@ class NoteEntry {
   void InputPianoKey(int pitch);
   // Editing and navigation keys; true for the keys it takes.
   bool HandleEditKey(const KeyEvent& key);
-  // An upper-case letter of the alfabeto chart; false when not taken.
+  // An upper-case letter: its alfabeto chord, or the status bar saying the chart has none;
+  // false when not taken.
   bool AlfabetoInput(int mode, char letter);
 
   // The bourdon fret (0, 1 or 2) and the chart window's choices.

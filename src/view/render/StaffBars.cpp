@@ -161,7 +161,7 @@ void StaffRenderer::DrawBarLine(const nChord& barToLocate, int32_t x) {
   }
 
   if (special != 0) {
-    const bool shownInFull = stave_.enabledVoices != 2 || drawing_.index == places_.currentVoice;
+    const bool shownInFull = shownVoices_ != CClef::kBothVoices || drawing_.index == places_.currentVoice;
     if (shownInFull) {
       if (special == 0x04) {
         // A change on the bar line that ends the system shows at the next system's start.

@@ -47,7 +47,7 @@ void StaffRenderer::DrawCarriedMeter(const nChordArray& columns) {
   if (keyboard_ && voice_ == &keyboard_->held) return;
   const nChord* bar = places_.carriedMeters[static_cast<size_t>(v)].get();
   if (bar == nullptr) return;
-  if (stave_.enabledVoices == 2 && drawing_.index != places_.currentVoice) return;
+  if (shownVoices_ == CClef::kBothVoices && drawing_.index != places_.currentVoice) return;
   // Where the opening bar line of a line stands, as the first system's shows its meter: on a
   // tablature at the start of its lines, on a staff in its first column, after the clef.
   int32_t x = frame_.area.left;

@@ -88,7 +88,7 @@ void StaffRenderer::DrawSpecialEvent(const nChord& chord, int32_t x) {
       const CMetaEvent* signature = chord.metaEvents.Find(CMetaEvent::kTimeSignature);
       // A time-signature element that lost its signature shows nothing.
       if (signature == nullptr) return;
-      if (stave_.enabledVoices == 2 && drawing_.index != places_.currentVoice) return;
+      if (shownVoices_ == CClef::kBothVoices && drawing_.index != places_.currentVoice) return;
       const InkSourceScope ink(g_.dc, InkSource::kTimeSignature);
       DrawTimeSignature(*this, *signature, {x, Top(), x + frame_.columnWidth, bottomLine});
       if (CMetaEvent* caption = chord.metaEvents.Find(CMetaEvent::kCaption)) DrawMetaEvent(*this, *caption, chord, x);
@@ -271,7 +271,7 @@ void StaffRenderer::DrawShortBarMark(int32_t x) {
 void StaffRenderer::DrawChordMetaEvents(const nChord& chord, int32_t x) {
   // Of a keyboard pair the upper staff draws the events of the voice both draw.
   if (stave_.hideMetaEvents != 0 || hand_ == Hand::kLower) return;
-  if (stave_.enabledVoices == 2 && stave_position::StaveIndex(places_.positionCode) != 0) return;
+  if (shownVoices_ == CClef::kBothVoices && stave_position::StaveIndex(places_.positionCode) != 0) return;
   DrawAllMetaEvents(*this, chord, x);
 }
 

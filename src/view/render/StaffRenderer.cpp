@@ -142,8 +142,17 @@ void StaffRenderer::Draw(int32_t zoom, const CVoicesArray& voices, Rect& rect, i
   const int32_t ownClef = stave_.clefId;
   clef_ = ownClef;
   stepOffset_ = 0;
-  // A stored value outside the four choices shows the first voice.
-  int shown = stave_.enabledVoices >= 0 && stave_.enabledVoices <= 3 ? stave_.enabledVoices : 0;
+  shownVoices_ = stave_.ShownVoices(g_.dc.IsPrinting());
+  // A voice the paper shows against the view mode, and that holds nothing, is not drawn (the
+  // frame would be drawn twice).
+  if (shownVoices_ != stave_.enabledVoices && shownVoices_ == CClef::kBothVoicesMerged) {
+    if (voices.at(1)->empty()) {
+      shownVoices_ = CClef::kUpperVoice;
+    } else if (voices.at(0)->empty()) {
+      shownVoices_ = CClef::kLowerVoice;
+    }
+  }
+  int shown = shownVoices_;
   Rect laidOut = rect;
   DeviceContext& dc = g_.dc;
   StaveMusicInk music(dc.GetInkObserver(), dc.GetViewportOrg(), IsTablature());

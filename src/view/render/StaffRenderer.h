@@ -236,6 +236,8 @@ class StaffRenderer : public StaveContext {
   uint32_t tupletNumber_ = 2;
   int lastRhythm_ = -1;
   Hand hand_ = Hand::kAll;
+  // The voices the stave being drawn shows (CClef::ShownVoices): on paper every voice in full.
+  int32_t shownVoices_ = CClef::kUpperVoice;
   // While a hand of the keyboard score is drawn: the voice whose columns it stands on, and the
   // one whose chords' events it draws (none while its held voice is drawn).
   const nChordArray* columnsOf_ = nullptr;

@@ -33,6 +33,7 @@
 #include "shell/ui/CChildFrame.h"
 #include "shell/ui/EditorRun.h"
 #include "shell/ui/MainFrame.h"
+#include "shell/ui/PaletteInput.h"
 #include "shell/ui/RealInput.h"
 #include "shell/ui/RibbonInput.h"
 #include "shell/ui/TemplateListWindow.h"
@@ -132,24 +133,6 @@ void SelectColumns(view::ScoreCanvas& canvas, int64_t first, int64_t last) {
   testing::DragFromTo(canvas, wxPoint(from.x, from.y), wxPoint(to.x, to.y));
 }
 
-// Clicks the cell of `command` in the palette `palette` of the Palettes pane.
-void ClickPaletteCell(CMainFrame& frame, int palette, int command) {
-  wxAuiNotebook& left = *frame.LeftGroup();
-  left.SetSelection(static_cast<size_t>(left.GetPageIndex(frame.PaneHost(CMainFrame::kPalettes))));
-  SplitPalettePane& palettes = *frame.PaneContents()->Palettes();
-  palettes.SelectPalette(palette);
-  Pump();
-  PalettePanel& panel = *palettes.Upper()->Current();
-  const auto& buttons = panel.Model().Buttons();
-  const auto cell = std::find_if(buttons.begin(), buttons.end(), [&](const auto& b) { return b.command == command; });
-  ASSERT_NE(cell, buttons.end());
-  const wxSize size = panel.GetClientSize();
-  const Rect place =
-      panel.Model().LayOut(Rect{0, 0, size.x, size.y}).buttons.at(static_cast<size_t>(cell - buttons.begin()));
-  testing::ClickAt(panel, wxPoint((place.left + place.right) / 2, (place.top + place.bottom) / 2));
-  Pump();
-}
-
 size_t SystemsHoldingChords(const CSystemArray& section) {
   size_t filled = 0;
   for (size_t s = 0; s < section.systems.size(); ++s) {
@@ -185,7 +168,7 @@ TEST_F(EditionRoad, TheDotOnASelectionKeepsEveryBarFull) {
   canvas.SetFocus();
   Pump();
   SelectColumns(canvas, 1, 2);
-  ClickPaletteCell(frame, cmd::kFlagsPalette, cmd::kDot);
+  testing::ClickPaletteCell(frame, cmd::kFlagsPalette, cmd::kDot);
   ExpectBarsFull(section, 16);
   const nChordArray& voice = section.systems.at(0)->Line(0)->Voice(0);
   ASSERT_GE(voice.size(), 3u);
@@ -331,7 +314,7 @@ TEST_F(EditionRoad, FromATemplateToPrintedPages) {
     PressKey(WXK_RIGHT);
     TypeText("cd");
     SelectColumns(canvas, 3, 4);
-    ClickPaletteCell(frame, cmd::kFlagsPalette, cmd::kDot);
+    testing::ClickPaletteCell(frame, cmd::kFlagsPalette, cmd::kDot);
     canvas.SetFocus();
     PressKey(WXK_F12, wxMOD_CONTROL);
     ExpectBarsFull(first, bars);

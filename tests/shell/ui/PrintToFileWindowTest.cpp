@@ -15,22 +15,15 @@
 #include "document/CVornelTabDoc.h"
 #include "document/DocumentFiles.h"
 #include "model/score/CSystemArray.h"
-#include "model/score/StaveRenderer.h"
 #include "model/voice/nChord.h"
 #include "model/voice/nNotes.h"
 #include "platform/commands/CommandCatalogue.h"
 #include "shell/ShellFixtures.h"
 #include "shell/ui/EditorRun.h"
 #include "shell/ui/MainFrame.h"
+#include "shell/ui/PrintedPdf.h"
 #include "shell/ui/RealInput.h"
-#include "shell/ui/bars/FrameBars.h"
-#include "shell/ui/bars/ToolBarEx.h"
-#include "support/Bytes.h"
 #include "support/ScriptedPrompts.h"
-#include "view/core/CBriotabView.h"
-#include "view/core/HeadlessViewWindow.h"
-#include "view/core/ViewPrinting.h"
-#include "view/render/DrawingStaveRenderer.h"
 #include "view/render/pages/PrintDate.h"
 #include "view/ui/ScorePrinting.h"
 
@@ -61,24 +54,6 @@ std::string WritePavans(const std::string& path, bool allSections) {
   return path;
 }
 
-// The PDF the tool's "print" writes of the document at `path`, with the document's own print
-// settings.
-std::string ToolsPdf(const std::string& path, const std::string& pdf) {
-  std::unique_ptr<CVornelTabDoc> doc = std::move(OpenDocumentFile(path).document);
-  EXPECT_NE(doc, nullptr);
-  if (doc == nullptr) return {};
-  DrawingStaveRenderer renderer;
-  const ScopedStaveRenderer installed(renderer);
-  view::HeadlessViewWindow window;
-  view::CBriotabView view(*doc, window);
-  view.OnInitialUpdate();
-  view::ViewPrintJob job(view, false);
-  std::vector<int32_t> pages;
-  for (int32_t p = 0; p < job.PageCount(); ++p) pages.push_back(p);
-  EXPECT_TRUE(view::PrintPagesToPdf(job, pages, pdf));
-  return testing::ReadText(pdf);
-}
-
 // Quick Print of a document printing every section, and of one printing its active section
 // alone: the same PDF as the tool's print, page footers and all ("Title : p. 1" and "1").
 TEST_F(PrintToFile, QuickPrintWritesTheToolsPdfBesideTheDocument) {
@@ -90,24 +65,15 @@ TEST_F(PrintToFile, QuickPrintWritesTheToolsPdfBesideTheDocument) {
     const std::string pdf = home.Path() + "Documents/VornelFiles/" + name + ".pdf";
     EditorRun run(home, {path});
     if (view::ProposedPrinter() != "Print to File") GTEST_SKIP() << "a printer is listed here";
-    CMainFrame& frame = run.Frame();
-    CToolBarEx& quick = *frame.Bars().QuickBar();
-    frame.UpdateWindowUI(wxUPDATE_UI_RECURSE);
-    testing::Pump();
-    const wxRect button = quick.GetToolRect(cmd::kQuickPrint);
-    ASSERT_FALSE(button.IsEmpty());
     prompts.messages.clear();  // what the start said of the temporary home's folders
-    testing::ClickAt(quick, wxPoint(button.x + button.width / 2, button.y + button.height / 2));
-    ASSERT_TRUE(testing::PumpUntil([&] { return fs::exists(pdf); }));
-    testing::Pump();
+    const std::string printed = testing::QuickPrintPdf(run.Frame(), pdf);
+    ASSERT_FALSE(printed.empty());
     EXPECT_TRUE(prompts.messages.empty()) << prompts.messages.front();
     ASSERT_FALSE(prompts.statusTexts.empty());
     EXPECT_EQ(prompts.statusTexts.back(), "Printed to " + pdf);
-
-    const std::string printed = testing::ReadText(pdf);
     EXPECT_TRUE(printed.starts_with("%PDF-1.5"));
     EXPECT_NE(printed.find("/Title (Lachrimae Pavans) /Author (John Dowland)"), std::string::npos);
-    EXPECT_EQ(printed, ToolsPdf(path, home.Path() + "tool.pdf"));
+    EXPECT_EQ(printed, testing::ToolsPdf(path, home.Path() + "tool.pdf"));
     // The next print of the session starts on the file printer again.
     EXPECT_EQ(view::ProposedPrinter(), "Print to File");
   }

@@ -44,6 +44,8 @@ namespace {
 namespace fs = std::filesystem;
 using testing::BarRecord;
 using testing::BarTicks;
+using testing::ChordColumn;
+using testing::ClickColumn;
 using testing::PatternEditor;
 using testing::PressKeyHandled;
 using testing::Pump;
@@ -69,18 +71,6 @@ std::string BarsListing(const std::vector<std::vector<BarRecord>>& systems) {
     out << "\n";
   }
   return out.str();
-}
-
-// A click on column `column` of the first voice of system `system` of the page shown, on the row
-// of course `course` (from 1).
-void ClickColumn(view::ScoreCanvas& canvas, size_t system, int64_t column, int course) {
-  view::CBriotabView& view = canvas.View();
-  const CInstrument& line = *view.ActiveSection()->systems.at(system)->Line(0);
-  const CClef& stave = *line.GetCurrentStave();
-  const StaveFrame& frame = view.Layout().FrameOf(stave);
-  const int64_t x = view.Layout().ColumnX(stave, 0, line.Voice(0), column);
-  const Point at = view.LogicalToClient(Point{static_cast<int32_t>(x), frame.area.top + (course - 1) * frame.lineSpacing});
-  testing::ClickAt(canvas, wxPoint(at.x, at.y));
 }
 
 // The caret taken to system `system` with Enter and Shift+Enter, as a player moves between

@@ -49,6 +49,9 @@ TemplateListPane::TemplateListPane(wxWindow* parent, panes::ListId list, const w
   listBox_->SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
   listBox_->Bind(wxEVT_KEY_DOWN, &TemplateListPane::OnKeyDown, this);
   listBox_->Bind(wxEVT_LISTBOX_DCLICK, [this](wxCommandEvent&) { OpenSelected(); });
+  listBox_->Bind(wxEVT_LISTBOX, [this](wxCommandEvent&) {
+    RunGuarded([this] { panes::ChooseEntry(services_, list_, Selection()); });
+  });
   sizer->Add(listBox_, 1, wxEXPAND | wxLEFT | wxRIGHT, 1);
   SetSizer(sizer);
 }

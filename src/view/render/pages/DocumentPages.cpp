@@ -3,6 +3,7 @@
 #include "view/facsimile/FacsimileCommands.h"
 
 #include <algorithm>
+#include <map>
 #include <exception>
 #include <memory>
 #include <stdexcept>
@@ -387,14 +388,23 @@ class PageDrawing {
   DrawContext context_;
 };
 
-// Measures the active section's systems on a device of its own (the page drawn leaves no trace
-// of the measuring) until page `pageIndex` is known or `budget` systems were measured.
-void FitActiveSection(CBriotabDoc& doc, DeviceContext& dc, int32_t pageIndex, size_t budget) {
-  CPageDlg& page = doc.settings.pageSettings;
-  const Rect printable = ComputePageFrame(page, dc, pageIndex);
-  const std::unique_ptr<DeviceContext> measuring = CreateMeasuringDevice(&dc);
-  FitSystemsThroughPage(*doc.GetActiveSection(), *measuring, page, printable,
+// Measures the active section's systems as they are printed, on a device of its own (the page
+// drawn leaves no trace of the measuring), until page `pageIndex` is known or `budget` systems
+// were measured: the window's pages are the print's at every zoom, not cut again by what the
+// screen's pixels round.
+void FitActiveSection(CBriotabDoc& doc, int32_t pageIndex, size_t budget) {
+  const CSystemArray& section = *doc.GetActiveSection();
+  // The measuring's places are the paper's: they go into a layout of their own, so that the
+  // window's staves keep where its last paint put them. The clefs recorded on the way, which
+  // do not depend on the device, come back.
+  std::map<size_t, std::vector<std::pair<int32_t, int32_t>>>& checkpoints = PlacesOf(section).clefCheckpoints;
+  DrawnLayout paper;
+  const LayoutBinding bound(paper);
+  PlacesOf(section).clefCheckpoints = checkpoints;
+  PrintMeasuring measure(doc);
+  FitSystemsThroughPage(*doc.GetActiveSection(), measure.Device(), doc.settings.pageSettings, measure.Printable(),
                         static_cast<size_t>(std::max(pageIndex, 0)), budget);
+  checkpoints = std::move(PlacesOf(section).clefCheckpoints);
 }
 
 }  // namespace
@@ -404,7 +414,7 @@ bool ContinuePageLayout(CBriotabDoc& doc, DeviceContext& dc, size_t budget, size
   const PageDrawing drawing(doc, dc);
   try {
     if (PagesLaidOut(*doc.GetActiveSection())) return true;
-    FitActiveSection(doc, dc, static_cast<int32_t>(std::min<size_t>(throughPage, INT32_MAX)), budget);
+    FitActiveSection(doc, static_cast<int32_t>(std::min<size_t>(throughPage, INT32_MAX)), budget);
     return PagesLaidOut(*doc.GetActiveSection());
   } catch (const std::exception&) {
     return true;
@@ -441,7 +451,7 @@ bool LayOutPage(CBriotabDoc& doc, DeviceContext& dc, int32_t pageIndex) {
     if (PagesLaidOut(*doc.GetActiveSection())) return true;
     // The systems up to the page are measured first; those after it may wait.
     const PageDrawing drawing(doc, dc);
-    FitActiveSection(doc, dc, pageIndex, SIZE_MAX);
+    FitActiveSection(doc, pageIndex, SIZE_MAX);
     return true;
   } catch (const std::exception&) {
     Prompts().ShowMessage(kPrintingError, MessageKind::kError);

@@ -240,8 +240,9 @@ std::array<bool, 2> DrawnVoices(const CInstrument& line) {
   std::array<bool, 2> drawn = {false, false};
   for (const auto& stave : line.staves.items()) {
     if (stave == nullptr) continue;
-    // A stored value outside the four choices shows the first voice.
-    const int32_t shown = stave->enabledVoices >= 0 && stave->enabledVoices <= 3 ? stave->enabledVoices : 0;
+    // The columns are laid out for the voices printed, whatever the window's view mode shows:
+    // the window's pages are the print's.
+    const int32_t shown = stave->ShownVoices(true);
     if (shown != 1) drawn[0] = true;
     if (shown != 0) drawn[1] = true;
   }
