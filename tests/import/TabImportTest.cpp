@@ -132,9 +132,9 @@ TEST_F(TabImportTest, DecorationsAndSlurs) {
   nNotes sharp;
   sharp.ToggleDecoration(33);
   EXPECT_EQ(note(1).ornament, sharp.ornament);
-  // "{" opens a slur on its note, "}" on the same course of the next chord closes it: a line
-  // of one chord, level.
-  EXPECT_EQ(note(2).slur, 0x700u);
+  // "{" opens a slur on its note, "}" on the same course of the next chord closes it: a curve
+  // to the next chord (a level line would lie along the course line).
+  EXPECT_EQ(note(2).slur, 0x40u);
   // "U" opens one, the "X" decoration closes it on the next chord, level with its start.
   EXPECT_EQ(note(4).slur, 0x700u);
   EXPECT_EQ(note(6).slur, 0x40u);
@@ -143,8 +143,8 @@ TEST_F(TabImportTest, DecorationsAndSlurs) {
 
 // A slur's line ends on the letter the file closes it on: its word counts the chords to it
 // (rests and chords without letters too) and the courses between the two letters, bit 6 set
-// when it ends on a higher course; one longer than a word can reach ends on its eighth chord
-// and is counted.
+// when it ends on a higher course; between two letters of one course it is a curve; one longer
+// than a word can reach ends on its eighth chord and is counted.
 TEST_F(TabImportTest, SlursEndOnTheLetterTheFileClosesThemOn) {
   struct Case {
     std::string lines;
@@ -153,7 +153,7 @@ TEST_F(TabImportTest, SlursEndOnTheLetterTheFileClosesThemOn) {
   for (const Case& c : {
            Case{"2a{\nx b\nx  c}", 0x700u | (2u << 3) | 1u},
            Case{"2  c{\nx\nb\nx b\nxa}", 0x700u | (2u << 3) | 0x40u | 2u},
-           Case{"2 a{\nx c\nx  c\nx   c\nx    c\nx   c\nx  c\nx c\nx d}", 0x700u | 7u},
+           Case{"2 a{\nx c\nx  c\nx   c\nx    c\nx   c\nx  c\nx c\nx d}", 0x40u | 7u},
        }) {
     SCOPED_TRACE(c.lines);
     std::ostringstream warnings;

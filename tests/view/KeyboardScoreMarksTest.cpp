@@ -1,11 +1,12 @@
 // The signs of the keyboard score under a lute's tablature ("Tablature + grand staff"), drawn
 // with the real faces: the dot of a dotted value on a flagged stem stands past the flag, a rest
-// of the upper voice stands clear of the note the lower voice holds in its column, and a mark
-// beside a head stays by its head rather than moving on past a rest. Nothing of these meets
-// other ink as the collision listing sees it.
+// of the upper voice stands clear of the note the lower voice holds in its column and of those
+// held from before it, and a mark beside a head stays by its head rather than moving on past a
+// rest. Nothing of these meets other ink as the collision listing sees it.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@ namespace vornel {
 namespace keyboard_score_marks {
 namespace {
 
+using testing::CourseFret;
 using testing::TabLine;
 
 nChord* Bar(TabLine& tab) { return tab.Add(std::make_unique<nChord>(nChord::kBarLine)); }
@@ -132,6 +134,67 @@ TEST(KeyboardScoreMarks, TheDotsOfASecondStandPastBothHeads) {
     }
   }
   EXPECT_GE(dots, 4u);
+}
+
+// The collisions of the drawn keyboard score in which one side is of `kind`.
+std::vector<std::string> CollisionsOf(const InkCollisions& ink, InkSource kind) {
+  std::vector<std::string> found;
+  for (const auto& c : ink.Find(0.3 * 96 / 25.4)) {
+    if (c.first.source == kind || c.second.source == kind) found.push_back(InkCollisions::Describe(c));
+  }
+  return found;
+}
+
+// F3 held on the bass staff from the bar's first column until D3 strikes under it, tied over the
+// column of the last thirty-second: the rests of the first voice while the upper hand plays
+// over it (A3 and B3 cut short by C4 on their course) stand over F3's head and its tie, not
+// two spaces up whatever its height, where a tall rest hangs down across the tie.
+TEST(KeyboardScoreMarks, RestsStandOverTheNotesHeldWhileTheyRest) {
+  DrawingStaveRenderer drawing;
+  const ScopedStaveRenderer installed(drawing);
+  TabLine tab;
+  tab.definition.ApplyNotationPreset(6);
+  for (const auto& stave : tab.definition.staves) stave->oldStyle = 0;
+  testing::SetFrenchLute(tab.Tab());
+  tab.Rebuild();
+  tab.Add(6, {{3, 0}, {2, 0}});
+  for (const CourseFret n : std::vector<CourseFret>{{2, 3}, {1, 0}, {1, 2}, {2, 2}, {2, 3}, {1, 0}, {4, 2}}) {
+    tab.Add(6, {n});
+  }
+  Bar(tab);
+  const InkCollisions ink = DrawKeyboardScore(tab);
+  // The tie on the bass staff and the head it starts from (the lowest at its left end).
+  constexpr uint8_t kBassStaff = 3;
+  InkCollisions::Box tie{};
+  tie.left = 1e9;
+  tie.top = 1e9;
+  tie.right = -1e9;
+  for (const InkCollisions::Box& b : ink.Boxes()) {
+    if (b.source != InkSource::kSlur || b.stave != kBassStaff) continue;
+    tie.left = std::min(tie.left, b.left);
+    tie.top = std::min(tie.top, b.top);
+    tie.right = std::max(tie.right, b.right);
+  }
+  ASSERT_LT(tie.left, tie.right);
+  double heldTop = 1e9;
+  double heldBottom = -1e9;
+  for (const InkCollisions::Box& b : ink.Boxes()) {
+    if (b.source == InkSource::kNoteHead && b.stave == kBassStaff && b.left <= tie.left && tie.left <= b.right + 4 &&
+        b.bottom > heldBottom) {
+      heldBottom = b.bottom;
+      heldTop = b.top;
+    }
+  }
+  size_t rests = 0;
+  for (const InkCollisions::Box& rest : ink.Boxes()) {
+    if (rest.source != InkSource::kRest || rest.stave != kBassStaff || rest.left < tie.left || rest.right > tie.right) {
+      continue;
+    }
+    ++rests;
+    EXPECT_LE(rest.bottom, std::min(heldTop, tie.top)) << rest.left;
+  }
+  EXPECT_GE(rests, 2u);
+  EXPECT_TRUE(CollisionsOf(ink, InkSource::kRest).empty()) << ::testing::PrintToString(CollisionsOf(ink, InkSource::kRest));
 }
 
 }  // namespace

@@ -809,6 +809,40 @@ TEST(SectionPages, BlankSlotTakesTheStavesAlone) {
             plain + endText + std::min<int32_t>(reach.spare, GapBetweenSystems(dc, page)));
 }
 
+// A page whose pieces a blank slot parts is not spread: the blank took the room the page left,
+// spreading would give it again to the gaps beside the blank and between a piece's systems.
+TEST(SectionPages, APagePartedByABlankSlotIsNotSpread) {
+  PageScope scope;
+  auto first = StaffSection(1, 1, 4);
+  auto second = StaffSection(1, 2, 4);
+  CPageDlg page;
+  page.topMargin = 0;
+  page.bottomMargin = 0;
+  page.noPageNumbers = 1;
+  RecordingDevice dc(96, true);
+  const DrawContext context = scope.On(dc);
+  PlacesOf(page).pageRect = {0, 0, 794, 20000};
+  DrawSystems(*second, dc, page, 0, 0, 1, false);
+  const InkSpan one = InkOf(*second, 0, dc, page);
+  const int64_t room = one.bottom - one.top;
+  // Nearly full: four slots and half a system to spare.
+  PlacesOf(page).pageRect.bottom = static_cast<int32_t>(4 * room + 3 * Mm(40) + room / 2);
+  const std::vector<PageSlot> slots = {{first.get(), 0, false}, {}, {second.get(), 0, false}, {second.get(), 1, false}};
+  const auto between = [&] { return InkOf(*second, 0, dc, page).top - InkOf(*first, 0, dc, page).bottom; };
+  page.verticalJustification = 0;
+  DrawPageSlots(dc, page, 0, slots, 4);
+  const int64_t parted = between();
+  page.verticalJustification = 1;
+  DrawPageSlots(dc, page, 0, slots, 4);
+  EXPECT_EQ(between(), parted);
+  EXPECT_EQ(InkOf(*second, 1, dc, page).top - InkOf(*second, 0, dc, page).bottom, Mm(40));
+  // Without the blank the same page is spread to its foot.
+  const std::vector<PageSlot> together = {{first.get(), 0, false}, {second.get(), 0, false}, {second.get(), 1, false}};
+  PlacesOf(page).pageRect.bottom = static_cast<int32_t>(3 * room + 2 * Mm(40) + room / 2);
+  DrawPageSlots(dc, page, 0, together, 3);
+  EXPECT_GT(InkOf(*second, 1, dc, page).top - InkOf(*second, 0, dc, page).bottom, Mm(40));
+}
+
 // A heading's lines break at a carriage return alone as at a line feed: the author's lines
 // stand one under the other, never run together on one line.
 TEST(SectionPages, HeadingLinesBreakAtEveryLineEnd) {

@@ -1288,7 +1288,7 @@ bool TabImport::ConvertPositions(const std::shared_ptr<nChord>& handle) {
   for (size_t p = 0; p < last; ++p) {
     const Position& position = positions_[p];
     const int here = static_cast<int>(p);
-    if (position.slur == '}' && slurChord_ != nullptr) CloseSlur(here - slurCourse_);
+    if (position.slur == '}' && slurChord_ != nullptr) CloseSlur(here - slurCourse_, true);
     if (position.fret == 0 || position.fret == ' ') continue;
     int course = position.course >= 0 ? position.course : here;
     int fret = 0;
@@ -1329,10 +1329,10 @@ void TabImport::ApplyDecoration(char decoration, const std::shared_ptr<nChord>& 
       break;
     case 'X':
       // The end of a held bass note's line, level with its start.
-      if (slurChord_ != nullptr) CloseSlur(0);
+      if (slurChord_ != nullptr) CloseSlur(0, false);
       break;
     case '}':
-      if (slurChord_ != nullptr) CloseSlur(position - slurCourse_);
+      if (slurChord_ != nullptr) CloseSlur(position - slurCourse_, true);
       break;
     default: break;
   }
@@ -1350,18 +1350,25 @@ nNotes* TabImport::PendingSlurNote() const {
   return slurChord_->notes.NoteOnCourse(static_cast<uint8_t>(slurCourse_));
 }
 
-void TabImport::CloseSlur(int courses) {
+void TabImport::CloseSlur(int courses, bool marked) {
   // A straight line (slur type 7) from the letter that opened it to the letter of the chord
   // being read: the chords it spans in bits 0-2, the courses between its letters in bits 3-5
   // with bit 6 set when it ends on a lower one. The chord being read follows the ones
-  // counted; a slur the word cannot reach ends on the eighth chord.
+  // counted; a slur the word cannot reach ends on the eighth chord. Slur marks ("{", "}")
+  // that join two letters of one course are a slur, which a line would draw along the course
+  // line: a curve to that chord (the sign bit of its offset set with an offset of 0 keeps the
+  // word of a curve to the very next chord from 0, which draws none).
   if (nNotes* start = PendingSlurNote()) {
     constexpr int kMostChords = 8;
     const int chords = slurChords_ + 1;
     if (chords > kMostChords) CountImportLoss(kLongSlur);
     const auto reach = static_cast<uint32_t>(std::clamp(chords, 1, kMostChords) - 1);
     const auto apart = static_cast<uint32_t>(std::min(std::abs(courses), 7));
-    start->slur = 0x700u | (apart << 3) | reach | (courses < 0 ? 0x40u : 0u);
+    if (marked && courses == 0) {
+      start->slur = 0x40u | reach;
+    } else {
+      start->slur = 0x700u | (apart << 3) | reach | (courses < 0 ? 0x40u : 0u);
+    }
   }
   ClearPendingSlur();
 }

@@ -210,7 +210,8 @@ class TabImport : public CAbcImport {
   void StartSlur(const std::shared_ptr<nChord>& chord, nNotes& note);
   // Ends the pending slur on the chord being read, `courses` from its start (toward the higher
   // courses when positive).
-  void CloseSlur(int courses);
+  // `marked`: closed by a slur mark ("}"), not by the end of a held bass's line ("X").
+  void CloseSlur(int courses, bool marked);
   // Appends a bar line of a bar-line line.
   void AppendBarLine(uint16_t status, uint16_t rhythm = 0);
   nNotes* PendingSlurNote() const;

@@ -162,6 +162,28 @@ std::vector<std::vector<size_t>> SharedStaveBreakPlaces(const std::vector<SlotVo
   });
 }
 
+namespace {
+
+// How many of the segment's chords stand at or after `column`.
+int64_t ChordsFrom(const Segment& segment, int64_t column) {
+  const std::vector<int64_t>& chords = segment.Chords();
+  return chords.end() - std::lower_bound(chords.begin(), chords.end(), column);
+}
+
+// Where a system that starts at `systemStart` and holds up to the bar line `bar` ends: there,
+// unless that leaves the piece's final chord alone in the next system; then the bar before goes
+// down with it where the next system holds both and this one keeps a bar still.
+int64_t BreakKeepingTheFinalChordCompany(const Segment& segment, int64_t systemStart, int64_t bar, size_t system,
+                                         const SystemHolds& holds) {
+  if (ChordsFrom(segment, bar) != 1) return bar;
+  const std::vector<int64_t>& bars = segment.Bars();
+  const auto at = std::lower_bound(bars.begin(), bars.end(), bar);
+  if (at == bars.begin() || *(at - 1) <= systemStart || !holds(system + 1, *(at - 1), segment.End())) return bar;
+  return *(at - 1);
+}
+
+}  // namespace
+
 std::vector<std::vector<size_t>> FittingStaveBreakPlaces(const std::vector<SlotVoice>& voices, SlotSpacing spacing,
                                                          BreakAtBar where, const SystemHolds& holds) {
   size_t system = 0;  // the section's system being filled
@@ -184,14 +206,20 @@ std::vector<std::vector<size_t>> FittingStaveBreakPlaces(const std::vector<SlotV
         previous = *c;
       }
     };
+    // A bar line that does not fit ends the system at the one before; the closing bar line
+    // stays with its system, never one alone.
+    const auto fitTo = [&](int64_t bar, int64_t fitting) {
+      if (holds(system, last, bar) || fitting <= last || ChordsFrom(segment, fitting) == 0) return;
+      breakAt(BreakKeepingTheFinalChordCompany(segment, last, fitting, system, holds));
+    };
     int64_t fitting = 0;
     for (const int64_t bar : segment.Bars()) {
       if (bar <= 0 || bar >= segment.End()) continue;
-      if (!holds(system, last, bar) && fitting > last) breakAt(fitting);
+      fitTo(bar, fitting);
       cutLongBar(last, bar);
       fitting = bar;
     }
-    if (!holds(system, last, segment.End()) && fitting > last) breakAt(fitting);
+    fitTo(segment.End(), fitting);
     cutLongBar(last, segment.End());
   });
 }

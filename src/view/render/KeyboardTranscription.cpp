@@ -158,6 +158,7 @@ class HandWriter {
     const size_t count = voice_.size();
     moving_.resize(count);
     held_.resize(count);
+    heldUnderRests_.assign(count, {});
     std::vector<Slot> bar;
     uint32_t time = 0;
     for (size_t i = 0; i < count; ++i) {
@@ -195,6 +196,7 @@ class HandWriter {
       staff.moving.push_back(std::move(moving_[i]));
       staff.held.push_back(std::move(held_[i]));
     }
+    staff.heldUnderRests = std::move(heldUnderRests_);
     return staff;
   }
 
@@ -335,13 +337,29 @@ class HandWriter {
     }
     if (from < barEnd) rests.push_back({SlotAt(bar, from), from, barEnd, {}});
     const size_t movingStart = movingWritten_.size();
+    const size_t heldStart = heldWritten_.size();
     for (const Span& s : rests) Write(moving_, movingWritten_, bar, barEnd, s);
     for (const Span& s : moving) Write(moving_, movingWritten_, bar, barEnd, s);
     for (const Span& s : held) Write(held_, heldWritten_, bar, barEnd, s);
     std::sort(movingWritten_.begin() + static_cast<std::ptrdiff_t>(movingStart), movingWritten_.end(),
               [](const Written& a, const Written& b) { return a.index < b.index; });
+    NoteHeldUnderRests(movingStart, heldStart);
     bars_.push_back({movingWritten_.size(), heldWritten_.size(), BeatOf(sign_)});
     for (const Slot& slot : bar) SetHeldHeadsApart(slot.index);
+  }
+
+  // Which held notes sound under each rest the bar's moving voice was just given. The pieces of
+  // each voice follow each other in time without overlapping, so one pass of both does.
+  void NoteHeldUnderRests(size_t movingFrom, size_t heldFrom) {
+    size_t first = heldFrom;
+    for (size_t w = movingFrom; w < movingWritten_.size(); ++w) {
+      const Written& rest = movingWritten_[w];
+      if (StrikesNotes(moving_[rest.index].get())) continue;
+      while (first < heldWritten_.size() && heldWritten_[first].end <= rest.onset) ++first;
+      for (size_t h = first; h < heldWritten_.size() && heldWritten_[h].onset < rest.end; ++h) {
+        heldUnderRests_[rest.index].push_back(heldWritten_[h].index);
+      }
+    }
   }
 
   // In fast divisions that pass between the hands on one course, each note of a staff is cut
@@ -536,6 +554,7 @@ class HandWriter {
   const bool voiceMarks_;
   std::vector<Handle> moving_;
   std::vector<Handle> held_;
+  std::vector<std::vector<size_t>> heldUnderRests_;
   std::vector<Written> movingWritten_;
   std::vector<Written> heldWritten_;
   // Where each bar's entries end in the two lists, and the bar's beat.

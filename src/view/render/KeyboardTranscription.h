@@ -12,7 +12,9 @@
 // tablature's columns: a chord, a rest, the lute's own bar line or event, or a blank entry
 // where nothing starts. Their chords are new: drawing them changes nothing of the document.
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "model/voice/nChordArray.h"
 
@@ -33,6 +35,9 @@ bool WritesKeyboardScore(const CInstrumentDlg& definition, const CVoicesArray& v
 struct KeyboardStaff {
   nChordArray moving;  // stems up where `held` sounds beside it, else by the notes' place
   nChordArray held;    // stems down
+  // For each rest of `moving`, the entries of `held` whose notes sound while it rests: struck
+  // in its column or before it and tied on or held through it.
+  std::vector<std::vector<size_t>> heldUnderRests;
 };
 
 // The staff of one hand. `middlePitch` is the pitch on the staff's middle line: a beam group of

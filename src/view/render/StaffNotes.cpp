@@ -233,7 +233,7 @@ void StaffRenderer::DrawChord(const nChord& chord, int32_t x, size_t index) {
       chordsSinceFlush_ = std::max(chordsSinceFlush_ - 1, 0);
     } else if (index < raisedRests_.size() && raisedRests_[index]) {
       // A rest of a keyboard hand's first voice over held notes stands two spaces up, alone,
-      // and further up over a note held from its column.
+      // and further up over the notes held while it rests.
       DrawRest(chord.rhythm, x, RestOffsetOverHeld(chord.rhythm, index));
       groupCount_ = std::max(groupCount_ - 1, 0);
       chordsSinceFlush_ = std::max(chordsSinceFlush_ - 1, 0);
@@ -296,10 +296,16 @@ std::pair<int32_t, int32_t> StaffRenderer::HeadsExtent(const nChord& chord) {
 int32_t StaffRenderer::RestOffsetOverHeld(uint16_t rhythm, size_t index) {
   const int32_t spacing = Spacing();
   int32_t offset = 2 * spacing;
-  const nChordArray* heldVoice = HeldVoice();
-  const nChord* held = heldVoice != nullptr && index < heldVoice->size() ? heldVoice->at(index) : nullptr;
-  if (held == nullptr || !held->IsChord() || held->notes.empty() || spacing <= 0) return offset;
-  const int32_t headsTop = HeadsExtent(*held).first;
+  if (!keyboard_ || index >= keyboard_->heldUnderRests.size() || spacing <= 0) return offset;
+  // The heads of the notes held while it rests, struck in its column or before it: their ties
+  // run under the heads, on their stems' side.
+  int32_t headsTop = INT32_MAX;
+  for (const size_t h : keyboard_->heldUnderRests[index]) {
+    const nChord* held = h < keyboard_->held.size() ? keyboard_->held.at(h) : nullptr;
+    if (held == nullptr || !held->IsChord() || held->notes.empty()) continue;
+    headsTop = std::min(headsTop, HeadsExtent(*held).first);
+  }
+  if (headsTop == INT32_MAX) return offset;
   // Where the rest's ink ends below, drawn as DrawRestGlyph draws it, a quarter space clear of
   // the heads; raised by whole spaces.
   const int code = std::clamp(rhythm & 7, 0, 7);

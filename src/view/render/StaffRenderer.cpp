@@ -55,13 +55,16 @@ class StaveMusicInk : public InkObserver {
       bottom_ = std::max(bottom_, item.bottom);
     }
     const bool letter = tablature_ && (item.source == InkSource::kTabLetter || item.source == InkSource::kBourdon);
-    if (IsObstacle(item.source) || letter) {
-      obstacles_.push_back({{static_cast<int32_t>(std::floor(item.left)) - origin_.x,
-                             static_cast<int32_t>(std::floor(item.top)) - origin_.y,
-                             static_cast<int32_t>(std::ceil(item.right)) - origin_.x,
-                             static_cast<int32_t>(std::ceil(item.bottom)) - origin_.y},
-                            item.source == InkSource::kNoteHead || letter, item.source == InkSource::kSlur,
-                            item.source == InkSource::kRest});
+    const bool obstacle = IsObstacle(item.source) || letter;
+    if (obstacle || IsSign(item.source)) {
+      const StaffInk ink{{static_cast<int32_t>(std::floor(item.left)) - origin_.x,
+                          static_cast<int32_t>(std::floor(item.top)) - origin_.y,
+                          static_cast<int32_t>(std::ceil(item.right)) - origin_.x,
+                          static_cast<int32_t>(std::ceil(item.bottom)) - origin_.y},
+                         item.source == InkSource::kNoteHead || letter, item.source == InkSource::kSlur,
+                         item.source == InkSource::kRest};
+      if (obstacle) obstacles_.push_back(ink);
+      markObstacles_.push_back(ink);
     }
     if (next_ != nullptr) next_->OnInk(item);
   }
@@ -70,6 +73,9 @@ class StaveMusicInk : public InkObserver {
   }
   std::optional<double> Bottom() const { return bottom_ > -1e300 ? std::optional<double>(bottom_) : std::nullopt; }
   const std::vector<StaffInk>& Obstacles() const { return obstacles_; }
+  // The same and the stave's signs (clef, key and time signatures): a mark beside a note keeps
+  // clear of them too, where a slur passes them by.
+  const std::vector<StaffInk>& MarkObstacles() const { return markObstacles_; }
   // While set, every kind of ink counts for the bottom: the directions under a staff, which
   // its lyrics stand under too.
   void CountAll(bool all) { countAll_ = all; }
@@ -81,12 +87,16 @@ class StaveMusicInk : public InkObserver {
   }
   static bool IsMusic(InkSource source) { return KindOf(source).music; }
   static bool IsObstacle(InkSource source) { return KindOf(source).obstacle; }
+  static bool IsSign(InkSource source) {
+    return source == InkSource::kClef || source == InkSource::kKeySignature || source == InkSource::kTimeSignature;
+  }
   InkObserver* next_;
   Point origin_;
   bool tablature_;
   bool countAll_ = false;
   double bottom_ = -1e300;
   std::vector<StaffInk> obstacles_;
+  std::vector<StaffInk> markObstacles_;
 };
 
 }  // namespace
@@ -178,10 +188,10 @@ void StaffRenderer::Draw(int32_t zoom, const CVoicesArray& voices, Rect& rect, i
     deferSlurs_ = false;
     if (deferTabSlurs_) DeferRunningSlurs(shown);
     deferTabSlurs_ = false;
-    // Ornaments and fingering keep clear of the stems and beams of both voices; slurs go round
-    // them.
-    DrawDeferredOrnaments(music.Obstacles());
-    DrawDeferredFingerings(music.Obstacles());
+    // Ornaments and fingering keep clear of the stems and beams of both voices and of the
+    // stave's signs; slurs go round them.
+    DrawDeferredOrnaments(music.MarkObstacles());
+    DrawDeferredFingerings(music.MarkObstacles());
     DrawDeferredSlurs(music.Obstacles());
     music.CountAll(true);
     DrawDeferredDirections(music.Obstacles());

@@ -113,7 +113,7 @@ class StaffRenderer : public StaveContext {
   // with a flag draws it on its own stem.
   bool DrawsOwnFlag(size_t index) const;
   // How far up a keyboard hand's rest stands over the held voice: two spaces, and as many more
-  // as keep it clear of the heads the held voice strikes in its column.
+  // as keep it clear of the heads of the notes held while it rests.
   int32_t RestOffsetOverHeld(uint16_t rhythm, size_t index);
   // How far down a rest of a merged voice's lower voice stands under the upper voice: two
   // spaces, and as many more as keep it clear of the heads the upper voice strikes in its

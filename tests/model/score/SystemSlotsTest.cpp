@@ -174,7 +174,8 @@ TEST(SystemSlots, ChordsKeepTheirInkClearOfTheBarLinesBeside) {
 // Systems filled by their width: each takes the bars whose columns it holds (a column to a
 // chord, a column and a half to a bar line here), the first its own width; a bar no system
 // holds goes on in the next before the chord that does not fit; the bar line starts the next
-// system or ends its own.
+// system or ends its own; a piece's final chord never makes a system alone where the bar before
+// it can go down with it.
 TEST(SystemSlots, FittingBreaksGiveEachSystemTheBarsItHolds) {
   struct Case {
     const char* name;
@@ -190,6 +191,14 @@ TEST(SystemSlots, FittingBreaksGiveEachSystemTheBarsItHolds) {
       {"a narrower first system", "4444|4444|4444|4444|", 80, 160, BreakAtBar::kBefore, {4, 9, 14}},
       {"all of it", "4444|4444|4444|4444|", 400, 400, BreakAtBar::kBefore, {}},
       {"a bar longer than a system", "44444444444444|4|", 100, 100, BreakAtBar::kBefore, {6, 12}},
+      // The closing bar line never makes a system alone, nor the final chord where the bar
+      // before it can go down with it into a system that holds them.
+      {"a final chord takes the bar before with it", "4444|4444|4444|4444|4|", 200, 200, BreakAtBar::kBefore,
+       {9, 14}},
+      {"the closing bar line stays with its system", "4444|4444|4444|4444|4|", 220, 220, BreakAtBar::kBefore,
+       {9}},
+      {"a final chord alone where no system holds a bar more", "4444|4444|4444|4444|4|", 120, 120,
+       BreakAtBar::kBefore, {4, 9, 14, 19}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

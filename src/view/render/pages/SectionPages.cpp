@@ -215,7 +215,10 @@ int DrawPageSlots(DeviceContext& dc, const CPageDlg& page, int32_t pageIndex, co
   const int64_t another = systems > 0 ? music / systems : 200;
   const bool nearlyFull = (free < another + minimumGap && 3 * free <= int64_t{full - 1} * another) ||
                           4 * (height - free) >= 3 * height;
-  if (page.SpreadSystems() && full > 1 && nearlyFull) {
+  // A page whose pieces blank slots part is not spread: the blanks took the room it left, and
+  // spreading would give it again to the gaps beside them and between the systems of a piece.
+  const bool parted = std::any_of(placed.begin(), placed.begin() + count, [](const Placed& p) { return p.system == nullptr; });
+  if (page.SpreadSystems() && full > 1 && nearlyFull && !parted) {
     gap = std::max<int64_t>(gap, (height - total) / (full - 1));
   }
   // Systems that would pass the page's foot at their least distance, and fit it closer, stand
