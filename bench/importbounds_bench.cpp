@@ -6,8 +6,16 @@
 // is shared, so the time measured against the bound is processor time, "wall_s" the time on the
 // clock), its peak resident memory ("rss_MB") and that peak less what the tool holds importing
 // a file of one note ("peak_MB", the memory the import takes), the bounds, "refused" = 1 where
-// the tool refused the file with its message, and "within" = 1 when both bounds hold.
+// the tool refused the file with its message, and "within" = 1 when both bounds hold. Beside
+// them the import's own estimate (the tool's --estimate): "estimate_MB", the larger of the
+// memory and the work its budget charged at the most, and "measured_MB", what the import took in
+// the same terms (peak_MB, or the processor time beyond the tool's own at 64 MB a second,
+// whichever is more); "estimate_ratio" is their quotient for a file imported. Goal: from 1 to
+// 1.2, so that a file that fits the bound imports and one that does not is refused unbuilt.
 //
+//   collections:  the corpus's TAB files joined into a lute collection of 260 KB, and two such
+//                 collections in one file; its ABC tunes into a tune book of 40 KB; the largest
+//                 MusicXML, Guitar Pro and MIDI file of the corpus
 //   long ABC:     80,000 to 1,280,000 notes over lines of sixteen notes
 //   ABC line:     one line of notes of 1 MB
 //   dense ABC:    1 MB of notes written one byte each, and 320 KB of them
@@ -60,10 +68,12 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <memory>
 #include <new>
 #include <string>
@@ -86,6 +96,7 @@
 #include "model/score/CStaveArray.h"
 #include "model/score/CSystemArray.h"
 #include "platform/BuildBudget.h"
+#include "import/text/TextImportSupport.h"
 #include "platform/UserPrompts.h"
 
 namespace {
@@ -270,14 +281,31 @@ struct ToolRun {
   double residentMB = 0;
   bool imported = false;
   bool refused = false;
+  double estimateMB = 0;  // the larger of the budget's memory and work, at the most
+  double limitMB = 0;
 };
+
+// The tool's "estimate:" line: the budget's memory and work at the most, and its limit.
+void ReadEstimate(const std::string& said, ToolRun& run) {
+  const size_t at = said.rfind("estimate: memory ");
+  if (at == std::string::npos) return;
+  unsigned long long memory = 0;
+  unsigned long long work = 0;
+  unsigned long long limit = 0;
+  if (std::sscanf(said.c_str() + at, "estimate: memory %llu bytes, work %llu bytes, limit %llu bytes", &memory, &work,
+                  &limit) != 3) {
+    return;
+  }
+  run.estimateMB = static_cast<double>(std::max(memory, work)) / kMB;
+  run.limitMB = static_cast<double>(limit) / kMB;
+}
 
 // Runs "vornel-tool import FILE OUT.btz" as a user runs it, its output in a scratch file.
 ToolRun RunImportTool(const std::string& path) {
   const std::filesystem::path folder = std::filesystem::temp_directory_path();
   const std::string out = (folder / "importbounds-out.btz").string();
   const std::string log = (folder / "importbounds-tool.log").string();
-  std::vector<std::string> args = {VORNEL_TOOL, "import", path, out};
+  std::vector<std::string> args = {VORNEL_TOOL, "import", path, out, "--estimate"};
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -305,18 +333,21 @@ ToolRun RunImportTool(const std::string& path) {
   std::ifstream text(log);
   const std::string said((std::istreambuf_iterator<char>(text)), std::istreambuf_iterator<char>());
   run.refused = said.find(kOverBudgetText) != std::string::npos;
+  ReadEstimate(said, run);
   std::filesystem::remove(out);
   return run;
 }
 
-// What the tool holds importing a file of one note: its libraries, fonts and first document.
-double ToolBaselineMB() {
-  static const double baseline = [] {
+// What the tool holds and spends importing a file of one note: its libraries, fonts and first
+// document, and the processor time of starting, saving and ending.
+const ToolRun& ToolBaseline() {
+  static const ToolRun baseline = [] {
     const std::string path = WriteScratchFile("one-note.abc", "X:1\nK:C\nC|\n");
-    double least = 0;
-    for (int i = 0; i < 3; ++i) {
-      const double resident = RunImportTool(path).residentMB;
-      least = i == 0 ? resident : std::min(least, resident);
+    ToolRun least;
+    for (int i = 0; i < 5; ++i) {
+      const ToolRun run = RunImportTool(path);
+      least.residentMB = i == 0 ? run.residentMB : std::min(least.residentMB, run.residentMB);
+      least.seconds = i == 0 ? run.seconds : std::min(least.seconds, run.seconds);
     }
     return least;
   }();
@@ -326,7 +357,7 @@ double ToolBaselineMB() {
 // Imports the file at `path` with the tool and reports it against the bounds; the file goes then.
 void RunToolOnFile(benchmark::State& state, const std::string& path) {
   const uint64_t storedBytes = std::filesystem::file_size(path);
-  const double baseline = ToolBaselineMB();
+  const ToolRun& baseline = ToolBaseline();
   ToolRun worst;
   for (auto _ : state) {
     const ToolRun run = RunImportTool(path);
@@ -335,10 +366,18 @@ void RunToolOnFile(benchmark::State& state, const std::string& path) {
     worst.residentMB = std::max(worst.residentMB, run.residentMB);
     worst.imported = run.imported;
     worst.refused = run.refused;
+    worst.estimateMB = run.estimateMB;
+    worst.limitMB = run.limitMB;
   }
   std::filesystem::remove(path);
   const double inputMB = static_cast<double>(storedBytes) / kMB;
-  const double peak = std::max(0.0, worst.residentMB - baseline);
+  const double peak = std::max(0.0, worst.residentMB - baseline.residentMB);
+  // What the import took in the budget's terms: its memory, or its processor time beyond the
+  // tool's own at 64 MB a second, whichever is more; the estimate is set beside it.
+  const double measured = std::max(peak, 64.0 * std::max(0.0, worst.seconds - baseline.seconds));
+  state.counters["estimate_MB"] = worst.estimateMB;
+  state.counters["measured_MB"] = measured;
+  state.counters["estimate_ratio"] = measured > 0 && worst.imported ? worst.estimateMB / measured : 0;
   const double memoryBound = 64.0 + 64.0 * inputMB;
   const double timeBound = 1.0 + inputMB;
   state.counters["input_MB"] = inputMB;
@@ -361,6 +400,62 @@ void RunTool(benchmark::State& state, const std::string& name, std::string bytes
   std::string().swap(bytes);
   RunToolOnFile(state, path);
 }
+
+// Real music, as users import it: the shared corpus's files of a format joined into one
+// collection of about `bytes` (their pieces in the order of the folder, again and again), or
+// the corpus's largest file of a format as it stands.
+std::string CorpusCollection(const std::string& folder, std::string_view extension, size_t bytes, bool reversed) {
+  std::vector<std::string> paths = ListFolderFiles(std::string(VORNEL_CORPUS_DIR) + "/" + folder, extension);
+  if (reversed) std::reverse(paths.begin(), paths.end());
+  std::string once;
+  for (const std::string& path : paths) {
+    if (const std::optional<std::string> text = ReadImportFile(path)) once += *text + "\n";
+  }
+  std::string text;
+  while (!once.empty() && text.size() < bytes) text += once;
+  return text;
+}
+
+std::string LargestCorpusFile(const std::string& folder, std::string_view extension) {
+  std::string largest;
+  uintmax_t most = 0;
+  for (const std::string& path : ListFolderFiles(std::string(VORNEL_CORPUS_DIR) + "/" + folder, extension)) {
+    std::error_code error;
+    const uintmax_t size = std::filesystem::file_size(path, error);
+    if (!error && size > most) largest = path, most = size;
+  }
+  return largest;
+}
+
+// Two lute collections of about 260 KB each joined into one TAB file, and one of them alone.
+void TabCollections(benchmark::State& state) {
+  const std::string first = CorpusCollection("tab", ".tab", 260000, false);
+  if (first.empty()) return state.SkipWithError("the corpus has no TAB files");
+  const std::string text = state.range(0) == 2 ? first + CorpusCollection("tab", ".tab", 260000, true) : first;
+  RunTool(state, "collections.tab", text);
+}
+BENCHMARK(TabCollections)->ArgName("collections")->Arg(1)->Arg(2)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A tune book of the corpus's ABC tunes, about 40 KB.
+void AbcTuneBook(benchmark::State& state) {
+  const std::string text = CorpusCollection("abc", ".abc", 40000, false);
+  if (text.empty()) return state.SkipWithError("the corpus has no ABC files");
+  RunTool(state, "tunes.abc", text);
+}
+BENCHMARK(AbcTuneBook)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The largest file of the corpus in each of the other formats, read in place.
+void LargestCorpusFileOf(benchmark::State& state, const std::string& folder, std::string_view extension) {
+  const std::string path = LargestCorpusFile(folder, extension);
+  if (path.empty()) return state.SkipWithError("the corpus has no such file");
+  // RunToolOnFile removes its file: the tool reads a copy.
+  const std::string copy = (std::filesystem::temp_directory_path() / ("importbounds-corpus" + std::string(extension))).string();
+  std::filesystem::copy_file(path, copy, std::filesystem::copy_options::overwrite_existing);
+  RunToolOnFile(state, copy);
+}
+BENCHMARK_CAPTURE(LargestCorpusFileOf, MusicXml, "musicxml", ".xml")->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LargestCorpusFileOf, GuitarPro, "guitarpro", ".gp5")->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LargestCorpusFileOf, Midi, "midi", ".mid")->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void LongAbcFile(benchmark::State& state) { RunTool(state, "long.abc", LongAbc(static_cast<size_t>(state.range(0)), 16)); }
 BENCHMARK(LongAbcFile)->Arg(80000)->Arg(320000)->Arg(1280000)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -25,6 +25,30 @@ void ChargeHeadingTexts(const std::vector<CSystemArray*>& sections) {
   }
 }
 
+namespace {
+
+thread_local ScopedImportEstimate* estimateReport = nullptr;
+
+// Hands the budget's most at once to the report, when one listens.
+void ReportEstimate(const BuildBudget& budget, bool refused) {
+  if (estimateReport == nullptr) return;
+  estimateReport->Take({budget.Peak(), 0, budget.LimitBytes(), refused});
+}
+
+}  // namespace
+
+ScopedImportEstimate::ScopedImportEstimate() : previous_(estimateReport) { estimateReport = this; }
+
+ScopedImportEstimate::~ScopedImportEstimate() { estimateReport = previous_; }
+
+void ScopedImportEstimate::Take(const ImportEstimate& estimate) {
+  // The reading that came nearest its limit stands for all.
+  const auto share = [](const ImportEstimate& e) {
+    return e.limit == 0 ? 0.0 : static_cast<double>(e.Largest()) / static_cast<double>(e.limit);
+  };
+  if (estimate_.limit == 0 || share(estimate) >= share(estimate_)) estimate_ = estimate;
+}
+
 size_t ReadWithinBudget(const std::string& path, CBriotabDoc& doc, const std::function<size_t()>& read) {
   BuildBudget budget = BuildBudget::OfFile(path);
   budget.SetLayoutWeights(kImportLayoutWeights);
@@ -42,8 +66,10 @@ size_t ReadWithinBudget(const std::string& path, CBriotabDoc& doc, const std::fu
     const ScopedBuildBudget scope(budget);
     const size_t count = read();
     ChargeHeadingTexts(added());
+    ReportEstimate(budget, false);
     return count;
   } catch (const BuildBudgetExceeded& exceeded) {
+    ReportEstimate(budget, true);
     // What the reading added goes again, wherever it stands; the document is as it was.
     RemoveSections(doc, added(), activeBefore);
     doc.UpdateSectionList();

@@ -8,6 +8,7 @@
 // A new format adds one class deriving from Importer in its own folder below src/import/ and
 // one line to the list in ImporterRegistry.cpp.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -65,6 +66,33 @@ size_t ImportFile(const Importer& importer, const std::string& path, CBriotabDoc
 // message naming the limit; 0 then, else what `read` returns. Every reading of an imported
 // file goes through here: Importer::Import, and each file of a folder import.
 size_t ReadWithinBudget(const std::string& path, CBriotabDoc& doc, const std::function<size_t()>& read);
+
+// What a reading's budget charged at the most, beside its limit: the import's estimate of what
+// the file takes, which the tool reports and the import-bounds benchmark sets beside what the
+// import took. For several files read one by one, the file whose estimate came nearest its limit.
+struct ImportEstimate {
+  uint64_t memory = 0;  // the memory the reading built, at the most at once
+  uint64_t work = 0;    // the work of laying out what it built, as memory (64 MB a second)
+  uint64_t limit = 0;   // the file's budget
+  bool refused = false;
+  // The larger of the two, as the limit is set against each.
+  uint64_t Largest() const { return std::max(memory, work); }
+};
+
+// While it lives, every reading through ReadWithinBudget on this thread reports its estimate to it.
+class ScopedImportEstimate {
+ public:
+  ScopedImportEstimate();
+  ~ScopedImportEstimate();
+  ScopedImportEstimate(const ScopedImportEstimate&) = delete;
+  ScopedImportEstimate& operator=(const ScopedImportEstimate&) = delete;
+  const ImportEstimate& Estimate() const { return estimate_; }
+  void Take(const ImportEstimate& estimate);
+
+ private:
+  ImportEstimate estimate_;
+  ScopedImportEstimate* previous_;
+};
 
 // Asks for a file with the importer's prompt and imports it: 0 when the prompt was cancelled
 // or nothing was imported.
