@@ -122,6 +122,43 @@ TEST(ImportWithinBudget, WhatTheImportLaysOutCountsAsWellAsWhatItReads) {
   }
 }
 
+// The estimate of what an import takes keeps to what it takes: two lute collections joined
+// into one TAB file of about 520 KB (the corpus's pieces, again and again) fit their bound and
+// import, estimated beside their limit as the tool reports it; 3,000 pieces of a heading each
+// and no music (35 KB), each a section with its pages, take more than their bound and are
+// refused.
+TEST(ImportWithinBudget, AFileThatFitsItsBoundImportsAndOneThatDoesNotIsRefused) {
+  std::string collection;
+  for (const std::string& path : ListFolderFiles(std::string(VORNEL_CORPUS_DIR) + "/tab", ".tab")) {
+    collection += testing::ReadText(path) + "\n";
+  }
+  if (collection.size() < 100) GTEST_SKIP() << "no TAB corpus";
+  std::string joined;
+  while (joined.size() < 520000) joined += collection;
+  std::string headings;
+  for (int i = 0; i < 3000; ++i) headings += "{H" + std::to_string(i) + "}\nb\ne\n";
+  struct Case {
+    const char* name;
+    const std::string& text;
+    bool read;
+  };
+  for (const Case& c : {Case{"collections.tab", joined, true}, Case{"headings.tab", headings, false}}) {
+    SCOPED_TRACE(c.name);
+    testing::TempDir dir;
+    testing::WriteText(dir.File(c.name), c.text);
+    testing::ScriptedPrompts prompts;
+    CVornelTabDoc doc;
+    doc.OnNewDocument();
+    const ScopedImportEstimate estimated;
+    const size_t read = FindImporter(dir.File(c.name))->Import(dir.File(c.name), doc);
+    EXPECT_EQ(read > 0, c.read) << ::testing::PrintToString(prompts.messages);
+    const ImportEstimate& estimate = estimated.Estimate();
+    EXPECT_EQ(estimate.refused, !c.read);
+    EXPECT_EQ(estimate.limit, BuildBudget(c.text.size()).LimitBytes());
+    EXPECT_EQ(estimate.asked >= estimate.limit, !c.read) << estimate.asked;
+  }
+}
+
 // A refused reading takes out what it added wherever that stands (an import inserts after the
 // active section, before the document's later sections), and nothing of the document's own.
 TEST(ReadWithinBudget, ARefusedReadingTakesOutOnlyWhatItAdded) {

@@ -94,9 +94,10 @@ void FitSystemsToPages(CVornelTabDoc& doc, const std::vector<const CSystemArray*
 }
 
 void PrintEstimate(const ImportEstimate& estimate) {
-  std::fprintf(stderr, "estimate: memory %llu bytes, work %llu bytes, limit %llu bytes%s\n",
+  std::fprintf(stderr, "estimate: memory %llu bytes, work %llu bytes, asked %llu bytes, limit %llu bytes%s\n",
                static_cast<unsigned long long>(estimate.memory), static_cast<unsigned long long>(estimate.work),
-               static_cast<unsigned long long>(estimate.limit), estimate.refused ? ", refused" : "");
+               static_cast<unsigned long long>(estimate.asked), static_cast<unsigned long long>(estimate.limit),
+               estimate.refused ? ", refused" : "");
 }
 
 int Import(const CommandArguments& args) {
