@@ -51,9 +51,7 @@ class JpegSource : public LargeImageSource {
     // decoder requires: a few bytes never stand for a vast grey picture, nor the scans of a
     // small one for a large one.
     PLPicDecoder::RequirePixels(dataBytes, width, height, 4096);
-    if (width * height > PLPicDecoder::kPixelsWithoutData && !JpegScansHoldFrame(data, size)) {
-      PLDataSource::RaiseEndOfData();
-    }
+    if (!JpegScansHoldFrame(data, size)) PLDataSource::RaiseEndOfData();
     // A picture in several scans is read in parts from its coefficients, which the library
     // holds whole at every read: they must fit what the file may take.
     if (coefficients > BuildBudget(size).LimitBytes()) {

@@ -206,6 +206,9 @@ Rect DrawPictureAt(DeviceContext& dc, const DIBornament& picture, int32_t zoom, 
     image = {at.x, at.y, at.x + Scale(bitmap->GetWidth(), picture.sizePercent, dc.LogPixelsX(), z),
              at.y + Scale(bitmap->GetHeight(), picture.sizePercent, dc.LogPixelsY(), z)};
     bitmap->StretchDraw(dc, true, &image, nullptr);
+  } else if (dc.IsPrinting()) {
+    // The placeholder shows the editor what is missing; paper gets nothing over the music.
+    return {};
   } else {
     image = DrawPlaceholder(dc, picture, PlaceholderBox(dc.LogPixelsX(), dc.LogPixelsY(), picture, z, at));
   }

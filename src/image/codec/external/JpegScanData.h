@@ -6,11 +6,11 @@
 // first DC scan and its refinements) spends at least one bit on every block of each of its
 // components. A scan shorter than that cannot carry the blocks the header claims: a header of
 // 8000 x 8000 pixels over the data of a picture of 300 x 200 claims more than its data holds,
-// and the picture is refused at once, not decoded into a grey field of the claimed size.
+// and the picture is refused at once, not decoded into a grey field of the claimed size, which
+// a page would print as a block over the music. A file cut off on its way still holds far more
+// than a bit a block of what it declares, and decodes with its missing part grey.
 // Arithmetic coding has no such least cost, and a lossless frame no blocks: both are left to
-// the coarser check of pixels per byte every decoder makes. The decoders ask only of pictures
-// larger than any decoder makes without data (PLPicDecoder::kPixelsWithoutData), whose
-// buffers are small.
+// the coarser check of pixels per byte every decoder makes.
 
 #include <cstddef>
 #include <cstdint>

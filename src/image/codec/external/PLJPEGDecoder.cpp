@@ -111,7 +111,7 @@ void PLJPEGDecoder::DoDecode(PLBmp& bmp, PLDataSource& source) {
   const bool grey = cinfo.out_color_space == JCS_GRAYSCALE;
   try {
     RequirePixels(static_cast<int64_t>(s.source.bytes_in_buffer), width, height, 4096);
-    if (width * height > kPixelsWithoutData && !JpegScansHoldFrame(data, size)) PLDataSource::RaiseEndOfData();
+    if (!JpegScansHoldFrame(data, size)) PLDataSource::RaiseEndOfData();
     if (width <= PLBmp::kMaxDimension && height <= PLBmp::kMaxDimension) {
       PLBmp::RequireRoomFor(static_cast<int64_t>(JpegCoefficientBytes(cinfo)) + width * height * (grey ? 1 : 4));
     }
