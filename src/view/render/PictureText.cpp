@@ -206,11 +206,10 @@ Rect DrawPictureAt(DeviceContext& dc, const DIBornament& picture, int32_t zoom, 
     image = {at.x, at.y, at.x + Scale(bitmap->GetWidth(), picture.sizePercent, dc.LogPixelsX(), z),
              at.y + Scale(bitmap->GetHeight(), picture.sizePercent, dc.LogPixelsY(), z)};
     bitmap->StretchDraw(dc, true, &image, nullptr);
-  } else if (dc.IsPrinting()) {
-    // The placeholder shows the editor what is missing; paper gets nothing over the music.
-    return {};
   } else {
-    image = DrawPlaceholder(dc, picture, PlaceholderBox(dc.LogPixelsX(), dc.LogPixelsY(), picture, z, at));
+    image = PlaceholderBox(dc.LogPixelsX(), dc.LogPixelsY(), picture, z, at);
+    // The placeholder shows the editor what is missing; paper gets no frame over the music.
+    if (!dc.IsPrinting()) DrawPlaceholder(dc, picture, image);
   }
   const Rect covered = withCaption ? UnionRect(image, DrawCaption(dc, picture, z, image)) : image;
   if (!dc.IsPrinting()) PlacesOf(picture).drawnRect = covered;
