@@ -28,19 +28,21 @@ struct ImportWeights {
   uint64_t headingTextByte = 0;
   // A byte of a mark's text (verses, words), shaped and drawn over its chord.
   uint64_t markTextByte = 0;
+  // A byte of the file, scanned line by line whatever it builds (a line of blanks, a setting).
+  uint64_t fileByte = 0;
 };
 
 inline constexpr ImportWeights kTabImportWeights{
-    {.event = 340, .note = 352, .mark = 480, .line = 1536, .system = 1536, .section = 22528}, 320, 32};
+    {.event = 340, .note = 352, .mark = 480, .line = 1536, .system = 1536, .section = 22528}, 320, 48, 2};
 inline constexpr ImportWeights kAbcImportWeights{
-    {.event = 420, .note = 256, .mark = 1920, .line = 1536, .system = 0, .section = 49152}, 640, 32};
+    {.event = 420, .note = 256, .mark = 1920, .line = 1536, .system = 0, .section = 49152}, 640, 48, 2};
 inline constexpr ImportWeights kGuitarProImportWeights{
-    {.event = 464, .note = 352, .mark = 240, .line = 768, .system = 0, .section = 12288}, 640, 32};
+    {.event = 464, .note = 352, .mark = 240, .line = 768, .system = 0, .section = 12288}, 640, 48};
 inline constexpr ImportWeights kTabriteImportWeights{
-    {.event = 540, .note = 352, .mark = 800, .line = 768, .system = 1536, .section = 12288}, 640, 32};
+    {.event = 540, .note = 352, .mark = 800, .line = 768, .system = 1536, .section = 12288}, 640, 48, 2};
 // MusicXML, .ft2 files and any other format.
 inline constexpr ImportWeights kImportWeights{
-    {.event = 480, .note = 288, .mark = 480, .line = 768, .system = 1536, .section = 12288}, 640, 32};
+    {.event = 480, .note = 288, .mark = 480, .line = 768, .system = 1536, .section = 12288}, 640, 48};
 
 // Charges the reading's budget for the texts of `sections` the pages will shape: their headings
 // and the texts of their marks.

@@ -85,6 +85,7 @@ size_t ReadWithinBudget(const std::string& path, CBriotabDoc& doc, const std::fu
   };
   try {
     const ScopedBuildBudget scope(budget);
+    ChargeWork(budget.StoredBytes() * weights.fileByte);
     const size_t count = read();
     ChargeShapedTexts(added(), weights);
     ReportEstimate(budget, false);
