@@ -89,8 +89,8 @@ inline std::vector<uint8_t> GradientGreyJpeg(int width, int height) {
   return bytes;
 }
 
-// A colour JPEG of smooth gradients, sequential or progressive (a first scan of the DC
-// coefficients, the others in later scans).
+// A colour JPEG of gradients crossed by a fine pattern (some 20 KB for 300 x 200 pixels),
+// sequential or progressive (a first scan of the DC coefficients, the others in later scans).
 inline std::vector<uint8_t> GradientColourJpeg(int width, int height, bool progressive) {
   jpeg_compress_struct cinfo{};
   jpeg_error_mgr error{};
@@ -111,8 +111,9 @@ inline std::vector<uint8_t> GradientColourJpeg(int width, int height, bool progr
   while (cinfo.next_scanline < cinfo.image_height) {
     const int y = static_cast<int>(cinfo.next_scanline);
     for (int x = 0; x < width; ++x) {
-      row[size_t(3 * x)] = static_cast<JSAMPLE>((x * 5 + y) & 0xFF);
-      row[size_t(3 * x + 1)] = static_cast<JSAMPLE>((y * 3) & 0xFF);
+      const int pattern = ((x * 7) ^ (y * 13)) & 0x0F;
+      row[size_t(3 * x)] = static_cast<JSAMPLE>((x * 5 + y + pattern) & 0xFF);
+      row[size_t(3 * x + 1)] = static_cast<JSAMPLE>((y * 3 + pattern) & 0xFF);
       row[size_t(3 * x + 2)] = static_cast<JSAMPLE>((x + y * 2) & 0xFF);
     }
     JSAMPROW line = row.data();
