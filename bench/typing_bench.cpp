@@ -12,6 +12,9 @@
 // "KeystrokeInALongSection" types into the middle of one section of a TAB import of 1,000 and
 // of 47,000 chords, one key after the other with the undo stack full: goal under 8 ms a key
 // with its repaint, and the long section within 1.2 times the short one.
+// "KeystrokePastASystemEnd" types on past the end of a system at the top, the middle and the
+// end of such a section, the automatic advance on: goal under 4 ms of processor time a key,
+// the long section within 1.2 times the short one.
 
 #include <benchmark/benchmark.h>
 #include <cairo.h>
@@ -214,6 +217,49 @@ void KeystrokeInALongSection(benchmark::State& state) {
   state.counters["systems"] = static_cast<double>(rig.doc->sections.at(0)->systems.size());
 }
 BENCHMARK(KeystrokeInALongSection)->ArgName("chords")->Arg(1000)->Arg(47000)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+
+// Typing on past the end of a system of one long section of `state.range(0)` chords, as a
+// player goes on from where the music of a system stops: End, then one letter after the other
+// with the automatic advance on, and on to the next system, so that as the system fills its
+// last bar goes down into a system of its own and the caret with it, the systems after it
+// keeping their bars. `state.range(1)` is where: 0 the first system, 1 the middle one, 2 the
+// last. Each key with the paint of what it invalidated, the undo stack full. Goal: a key of
+// the long section within 1.2 times one of the short at each place: nothing a key does walks
+// the systems after the caret.
+void KeystrokePastASystemEnd(benchmark::State& state) {
+  std::unique_ptr<CVornelTabDoc> doc = testing::LongSectionDocument(static_cast<size_t>(state.range(0)));
+  if (doc == nullptr) {
+    state.SkipWithError("the import gave no section");
+    return;
+  }
+  const int systems = static_cast<int>(doc->sections.at(0)->systems.size());
+  const int system = state.range(1) == 0 ? 0 : state.range(1) == 1 ? systems / 2 : systems - 1;
+  TypingRig rig(false, std::move(doc));
+  rig.view.GoToSystem(system);
+  rig.Paint(nullptr);
+  if (rig.view.ActiveStave() == nullptr) {
+    state.SkipWithError("no stave to type into");
+    return;
+  }
+  rig.view.State().autoAdvance = true;
+  rig.view.State().autoAdvanceToNextSystem = true;
+  view::KeyEvent end;
+  end.key = view::keys::kEnd;
+  rig.view.Entry().PressKey(end, 0);
+  rig.view.Entry().OnKeyUp(end);
+  rig.Paint(nullptr);
+  size_t typed = 0;
+  for (int32_t i = 0; i <= rig.doc->undoStack.limit; ++i) rig.Type(kLetters[typed++ % 4]);
+  for (auto _ : state) rig.Type(kLetters[typed++ % 4]);
+  const CSystemArray& section = *rig.doc->sections.at(0);
+  state.counters["systems"] = static_cast<double>(section.systems.size());
+  state.counters["systems_after_caret"] = static_cast<double>(section.systems.size() - 1 - static_cast<size_t>(section.activeSystem));
+}
+BENCHMARK(KeystrokePastASystemEnd)
+    ->ArgNames({"chords", "place"})
+    ->ArgsProduct({{1000, 47000}, {0, 1, 2}})
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
 
 // The other keys in the middle of a long section, each with the paint of what it invalidated:
 // the cursor moved right and back ("keys" 0), or a chord inserted and deleted again (Insert,

@@ -3,11 +3,18 @@
 of printed lute books (pavans and galliards in strains, almains, corants, jigs, fantasias), to
 try the page layout of long collections on.
 
-    scripts/make_lute_book.py OUT.tab [--pieces 70] [--seed 1] [--meter-changes]
+    scripts/make_lute_book.py OUT.tab [--pieces 70] [--seed 1] [--meter-changes] [--source-forms]
+                              [--filler N]
 
 The same seed writes the same file. With --meter-changes some pieces change their meter inside
 (a strain in triple time, a proportion of a few bars and back): the meter line stands after a
 bar line, before the bar line that closes the bar before it, or between two chords.
+
+--source-forms writes the lines as collections written by other programs have them around a
+meter change: a bar line carrying a letter ("bb", "bX", "bQ"), the next chord's flag marked
+"#" or dotted, that chord on the meter line itself after the sign ("S3c1 cd", "Sc2ha g a"), and
+proportions of C with a figure ("Sc3", "SC3-2"). --filler N ends the book's "e" line with N
+bare "x" lines, the filler such programs leave after the music.
 """
 
 import argparse
@@ -29,6 +36,9 @@ RHYTHMS = {
     ],
     "S6-8": [  # jigs, 48 a bar
         ["2", "3", "2", "3"], ["2.", "2."], ["3", "3", "3", "2", "3"], ["3"] * 6,
+    ],
+    "S3-1": [  # a triple proportion of three halves (flag "0") under a lone "3", 192 a bar
+        ["0", "0", "0"], ["0.", "1", "0"], ["0", "1", "1", "0"], ["0", "0", "1", "2", "2"],
     ],
 }
 
@@ -65,9 +75,9 @@ def chord(rng, first_of_bar):
     return text.rstrip() or " a"
 
 
-def bar(rng, meter, previous_flag):
+def bar(rng, meter, previous_flag, rhythm=None):
     lines = []
-    for k, flag in enumerate(rng.choice(RHYTHMS[meter])):
+    for k, flag in enumerate(rhythm or rng.choice(RHYTHMS[meter])):
         # A flag repeated is written "x"; a dot belongs to its own chord and is written again.
         mark = flag if flag != previous_flag or "." in flag else "x"
         previous_flag = flag
@@ -77,12 +87,38 @@ def bar(rng, meter, previous_flag):
 
 # The meter a change turns to from each meter, with the line that writes it.
 CHANGES = {"C": [("S3-2", "S3"), ("S3-2", "S3-2"), ("S3-4", "S3")], "S3-2": [("C", "C")], "S3-4": [("C", "c")],
-           "S6-8": [("C", "C")]}
+           "S6-8": [("C", "C")], "S3-1": [("C", "C")]}
+# With --source-forms common time also turns to a proportion of three halves under a lone "3",
+# whose bars hold more than the figure counts.
+SOURCE_CHANGES = {"C": [("S3-1", "S3")]}
 
 
 def meter_line(rng, meter):
     """The line that writes a meter: the piece's own form, or a plain sign for it."""
-    return {"C": rng.choice(["C", "c", "Sc"]), "S3-2": "S3", "S3-4": "S3-4", "S6-8": "S6-8"}[meter]
+    return {"C": rng.choice(["C", "c", "Sc"]), "S3-2": "S3", "S3-4": "S3-4", "S6-8": "S6-8", "S3-1": "S3"}[meter]
+
+
+# Triple proportions written as C with its figure, as some sources write them.
+C_FIGURES = {"S3-2": "SC3-2", "S3-4": "Sc3"}
+# Bar lines that carry a letter after the "b".
+MARKED_BARS = ["bb", "bX", "bQ"]
+
+
+def first_chord_form(rng, first):
+    """The first chord after a change as sources write it: a "#" after the flag, or letters on
+    the top courses right after the flag ("1aabc")."""
+    flag, letters = first[0], first[1:]
+    if letters.startswith(".") or flag == "x":
+        return first
+    if rng.random() < 0.5:
+        return flag + "#" + letters
+    return flag + "".join(rng.choice("abcd") for _ in range(rng.randint(3, 4)))
+
+
+def dotted_rhythm(rng, meter):
+    """A bar of the meter that opens with a dotted flag, where the meter has one."""
+    dotted = [r for r in RHYTHMS[meter] if "." in r[0]]
+    return rng.choice(dotted) if dotted else None
 
 
 def change_at(rng, out, line):
@@ -99,7 +135,7 @@ def change_at(rng, out, line):
     return None
 
 
-def piece(rng, number, changes=False):
+def piece(rng, number, changes=False, forms=False):
     name, meter, (lower, upper), strains = rng.choice(KINDS)
     out = ["", "{%s %d/%s}" % (name, number, rng.choice(COMPOSERS)), "", meter, "b"]
     flag = None
@@ -110,17 +146,30 @@ def piece(rng, number, changes=False):
         bars = rng.randint(lower, upper)
         turns = {}
         if changing and (strains == 1 or strain > 0):
-            to, line = rng.choice(CHANGES[home])
+            to, line = rng.choice(CHANGES[home] + (SOURCE_CHANGES.get(home, []) if forms else []))
+            if forms and to in C_FIGURES and rng.random() < 0.3:
+                line = C_FIGURES[to]
             first = rng.randint(1, max(bars - 4, 1)) if strains == 1 else 0
             turns[first] = (to, line)
             if strains == 1 or rng.random() < 0.5:
                 turns[min(first + rng.randint(2, 6), bars - 1)] = (home, meter_line(rng, home))
         pending = None
         for k in range(bars):
+            changed = None
             if k in turns and turns[k][0] != meter:
                 meter = turns[k][0]
+                if forms and out[-1] == "b" and rng.random() < 0.5:
+                    out[-1] = rng.choice(MARKED_BARS)
                 pending = change_at(rng, out, turns[k][1])
-            lines, flag = bar(rng, meter, flag)
+                changed = turns[k][1] if pending is None and out[-1] == turns[k][1] else None
+            rhythm = dotted_rhythm(rng, meter) if forms and changed and rng.random() < 0.3 else None
+            lines, flag = bar(rng, meter, flag, rhythm)
+            if changed is not None:
+                lines[0] = first_chord_form(rng, lines[0])
+                # The chord on the meter line itself, after the sign (and a letter of a variant).
+                if rng.random() < 0.3 and lines[0][0] != "x":
+                    joint = "c" if changed[-1].isdigit() else ""
+                    out[-1] = changed + joint + lines.pop(0)
             if pending is not None:
                 lines.insert(1, pending)
                 pending = None
@@ -130,6 +179,9 @@ def piece(rng, number, changes=False):
             out[-1] = "bb"
             if meter != home:
                 meter = home
+                out.append(meter_line(rng, home))
+            elif forms and rng.random() < 0.5:
+                # Sources restate the sign at a strain's start.
                 out.append(meter_line(rng, home))
     out[-1] = "B"
     return out
@@ -141,12 +193,15 @@ def main():
     parser.add_argument("--pieces", type=int, default=70)
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--meter-changes", action="store_true")
+    parser.add_argument("--source-forms", action="store_true")
+    parser.add_argument("--filler", type=int, default=0)
     args = parser.parse_args()
     rng = random.Random(args.seed)
     lines = ["-b", "-f"]
     for number in range(1, args.pieces + 1):
-        lines.extend(piece(rng, number, args.meter_changes))
+        lines.extend(piece(rng, number, args.meter_changes, args.source_forms))
     lines.append("e")
+    lines.extend(["x"] * args.filler)
     with open(args.out, "w", encoding="ascii") as out:
         out.write("\n".join(lines) + "\n")
 

@@ -1,15 +1,21 @@
 #!/usr/bin/python3
-"""Key and clef changes of MusicXML files counted three ways: in the score, on the page the
+"""Key, clef and time changes of MusicXML files counted three ways: in the score, on the page the
 program typesets from its import (the drawing log of `vornel-tool render`) and in the MusicXML
-the program exports again. Counted per staff (a piano part's key change counts on both staves),
-a change being a key or clef that differs from the one in force on its staff:
+the program exports again. Key and clef changes are counted per staff (a piano part's key change
+counts on both staves), a change being a key or clef that differs from the one in force on its
+staff; time changes per staff of notation (a tablature draws its signature in its letters):
 
   source   each part's later "key" elements (for every staff of the part, or the one their
-           "number" names) and later "clef" elements of each staff, read with ElementTree
+           "number" names), later "clef" elements of each staff and later "time" elements that
+           differ from the one in force, read with ElementTree
   page     in the log: a clef glyph drawn in the smaller size of a change inside a line, a run
            of key accidentals that follows no clef, and a system's opening clef or key that
-           differs from the one that opened the same stave in the system before
+           differs from the one that opened the same stave in the system before; the time
+           signatures drawn in the music face (two figures one over the other, or the common or
+           cut time sign) beyond the one each notation stave opens with
   export   the same as the source, over the parts of the exported file (one part a staff)
+
+The last column gives the pages the log holds.
 
 usage: mx_changes.py TOOL CORPUS_DIR WORK_DIR [FILE...]
 """
@@ -29,6 +35,27 @@ LEDGER = "c"
 
 def run(*args):
     return subprocess.run(list(args), capture_output=True, text=True, timeout=300)
+
+
+def time_changes(path):
+    """Later "time" elements of each part that differ from the one in force, per staff of
+    notation (a tablature's signature is drawn in its letters, not counted on the page)."""
+    changes = 0
+    root = root_of(path)
+    if root is None:
+        return 0
+    for part in root.iter("part"):
+        staves = max([number(a.findtext("staves"), int, 1) for a in part.iter("attributes")] or [1])
+        tablature = {number(c.get("number"), int, 1) for c in part.iter("clef") if (c.findtext("sign") or "").strip() == "TAB"}
+        notation = max(staves - len(tablature), 0)
+        in_force = None
+        for time in part.iter("time"):
+            shape = (tuple((b.text or "").strip() for b in time.findall("beats")),
+                     tuple((b.text or "").strip() for b in time.findall("beat-type")), time.get("symbol"))
+            if in_force is not None and shape != in_force:
+                changes += notation
+            in_force = shape
+    return changes
 
 
 def score_changes(path):
@@ -179,6 +206,46 @@ def page_changes(log, per_system):
     return keys, clefs
 
 
+TIME_GLYPHS = {"L", "M"}
+
+
+def page_times(log, per_system):
+    """Time signatures drawn beyond the one each notation stave opens with, and the pages."""
+    signatures = 0
+    pages = 0
+    face = None
+    figures = None  # x of the figures drawn last in the music face
+    for line in open(log, encoding="utf-8", errors="replace"):
+        line = line.rstrip("\n")
+        if line.startswith("page "):
+            pages += 1
+            continue
+        if line.startswith("SelectFont"):
+            face = line.split('"')[1]
+            figures = None
+            continue
+        match = TEXT_OUT.match(line)
+        if not match:
+            continue
+        text = decoded(match.group(3))
+        if face != "VornelNotation":
+            figures = None
+            continue
+        x = int(match.group(1))
+        if text in TIME_GLYPHS:
+            signatures += 1
+            figures = None
+        elif text and all(c in "0123456789" for c in text):
+            if figures is not None and abs(figures - x) <= 2:
+                signatures += 1
+                figures = None
+            else:
+                figures = x
+        else:
+            figures = None
+    return max(signatures - per_system, 0), pages
+
+
 def staves_of(document):
     root = root_of(document)
     count = 0
@@ -201,27 +268,33 @@ def main():
         print(__doc__)
         return 2
     tool, corpus, work, names = files
-    print("| file | keys: source | page | export | clefs: source | page | export |")
-    print("|---|---|---|---|---|---|---|")
-    totals = [0] * 6
+    print("| file | keys: source | page | export | clefs: source | page | export | times: source | page | export | pages |")
+    print("|---|---|---|---|---|---|---|---|---|---|---|")
+    totals = [0] * 10
     for name in names:
         path = os.path.join(corpus, name)
         document = os.path.join(work, name + ".btxml")
         log = os.path.join(work, name + ".log")
         exported = os.path.join(work, name + ".out.xml")
         source = score_changes(path)
+        source_times = time_changes(path)
         if run(tool, "import", path, document).returncode != 0:
             continue
         page = (0, 0)
+        page_time = (0, 0)
         if run(tool, "render", document, log).returncode == 0:
-            page = page_changes(log, staves_of(document))
+            staves = staves_of(document)
+            page = page_changes(log, staves)
+            page_time = page_times(log, staves)
         export = (0, 0)
+        export_times = 0
         if run(tool, "export", document, exported, "--date", "2000-01-01").returncode == 0:
             export = score_changes(exported)
-        row = (source[0], page[0], export[0], source[1], page[1], export[1])
+            export_times = time_changes(exported)
+        row = (source[0], page[0], export[0], source[1], page[1], export[1], source_times, page_time[0], export_times,
+               page_time[1])
         totals = [t + r for t, r in zip(totals, row)]
-        if any(row):
-            print(f"| {name} | " + " | ".join(str(r) for r in row) + " |")
+        print(f"| {name} | " + " | ".join(str(r) for r in row) + " |")
     print(f"| {len(names)} files | " + " | ".join(str(t) for t in totals) + " |")
     return 0
 

@@ -659,7 +659,19 @@ void CBriotabDoc::WidenUndoToSection() {
 void CBriotabDoc::HoldSystemInUndo(size_t system) {
   if (undoStack.empty() || undoStack.front()->systemsOnly == nullptr) return;
   const SystemsSnapshot& held = *undoStack.front()->systemsOnly;
-  if (system < held.first || system >= held.first + held.systems.size()) WidenUndoToSection();
+  if (system < held.first || system >= held.first + held.standing) WidenUndoToSection();
+}
+
+void CBriotabDoc::HoldSystemAddedInUndo(size_t at) {
+  if (undoStack.empty() || undoStack.front()->systemsOnly == nullptr) return;
+  SystemsSnapshot& held = *undoStack.front()->systemsOnly;
+  // Among the systems held, or right after them: the entry stands for one system more.
+  if (at < held.first || at > held.first + held.standing) {
+    WidenUndoToSection();
+    return;
+  }
+  ++held.standing;
+  ++held.sectionSystems;
 }
 
 size_t CBriotabDoc::KeepBarsAfter(size_t last) {

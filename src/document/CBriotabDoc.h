@@ -47,6 +47,10 @@ enum UpdateHint : int {
   // The active system changed alone, and the bar numbers of systems after it moved: the view
   // repaints what it shows, keeping where its pages start.
   kHintRepaintNumbering = 5,
+  // The system given and systems after it changed (a bar typed down into a system of its own,
+  // the bars the next system opens with kept): the view repaints what it shows, the pages
+  // before that system's keeping where they start.
+  kHintRepaintFromSystem = 6,
   kHintNothing = 657,
 };
 
@@ -240,6 +244,10 @@ class CBriotabDoc {
   // The running action's undo entry holds system `system` as it was before the action changes
   // it: an entry of other systems alone is widened to the whole section.
   void HoldSystemInUndo(size_t system);
+  // The running action is about to add a system at index `at`: an entry of systems alone that
+  // it falls among (or right after) stands for it too, so that the action costs what it
+  // touches; another entry is widened to the whole section first.
+  void HoldSystemAddedInUndo(size_t at);
   // Systems up to `last` were cut into bars again on their own: the systems after them keep the
   // bars they show, whatever re-reading the section would cut (CSystemArray::KeepBarsAfter),
   // each held in the undo entry before it changes. Returns the index after the last system

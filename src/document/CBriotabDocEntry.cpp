@@ -77,11 +77,10 @@ CBriotabDoc::ChordRun CBriotabDoc::GetSelectedChords(const Rect& selection, cons
     // The chords whose columns the drawing put inside the band: the columns that drew it.
     const int32_t voiceIndex = line->selectedVoice != 0 ? 1 : 0;
     const DrawnColumns::Run inside = drawn.ColumnsWithin(*stave, voiceIndex, *run.voice, selection.left, selection.right);
-    if (inside.count > 0) {
-      run.first = inside.first;
-      run.count = inside.count;
-      return run;
-    }
+    // A band over no chord of the active line acts on nothing, never on the caret's chord.
+    run.first = inside.first;
+    run.count = inside.count;
+    return run;
   }
   run.first = static_cast<size_t>(std::max(stave->cursorColumn, 0));
   run.count = run.first < run.voice->size() ? 1 : 0;
@@ -118,32 +117,52 @@ size_t CBriotabDoc::FormatActiveSystem() {
 
 namespace {
 
-// Re-bars the active system after an edit of it alone; the bars after it move on by what it
-// gained or lost. Returns the hint that repaints what changed: the system, or the systems
-// after it too when their numbers moved.
-int RebarActive(CBriotabDoc& doc, bool align = false) {
+// After the systems from the active one to `last` were cut into bars again: the systems after
+// them keep their bars, and the bars after them move on by what they gained or lost. Returns
+// the hint that repaints what changed: the system, or the systems after it too when their
+// music or numbers moved.
+int KeepBarsAfterEdited(CBriotabDoc& doc, size_t last) {
   CSystemArray& section = *doc.GetActiveSection();
-  if (section.systems.empty()) return kHintRepaintSystem;
   const size_t active = static_cast<size_t>(section.activeSystem);
-  section.RebarSystem(active, align);
-  // The systems after it keep the bars they show.
-  const size_t end = doc.KeepBarsAfter(active);
+  const size_t end = doc.KeepBarsAfter(last);
   const bool moved = section.NumberBarsAfterEdit(active, end, static_cast<int>(section.ActiveInstrumentIndex()));
   for (size_t s = active + 1; s < end; ++s) {
-    if (!section.systems.at(s)->HasNoMusic()) return kHintRepaintAll;
+    if (!section.systems.at(s)->HasNoMusic()) return kHintRepaintFromSystem;
   }
   return moved ? kHintRepaintNumbering : kHintRepaintSystem;
 }
 
-// After an edit that changed lengths: the systems from the active one on are cut into bars
-// again, a chord that runs over its bar's end held over into the next bar, and numbered.
-int RebarKeepingBarsFull(CBriotabDoc& doc) {
+// Re-bars the active system after an edit of it alone. Music typed past its end is cut into
+// bars of the meter, the bar it ends in too (`typedAtEnd`: typing goes on there).
+int RebarActive(CBriotabDoc& doc, bool align = false, bool typedAtEnd = false) {
   CSystemArray& section = *doc.GetActiveSection();
   if (section.systems.empty()) return kHintRepaintSystem;
   const size_t active = static_cast<size_t>(section.activeSystem);
-  section.RebarKeepingBarsFull(active);
-  section.NumberBarsAfterEdit(active, section.systems.size(), static_cast<int>(section.ActiveInstrumentIndex()));
-  return kHintRepaintAll;
+  section.RebarSystem(active, align, !typedAtEnd);
+  return KeepBarsAfterEdited(doc, active);
+}
+
+// After an edit inside the music of the active line's selected voice, of its entries
+// [first, end) as they are now: the bar it was made in keeps the length the edit gave it,
+// short or long, and every other bar line stands where it stood (CSystemArray::
+// KeepEditedBars); the systems after it keep their bars. Returns the hint, as RebarActive.
+int KeepBarsOfEdit(CBriotabDoc& doc, size_t first, size_t end) {
+  CSystemArray& section = *doc.GetActiveSection();
+  CInstrument* line = doc.GetActiveInstrument();
+  if (section.systems.empty() || line == nullptr) return kHintRepaintSystem;
+  const size_t active = static_cast<size_t>(section.activeSystem);
+  const size_t last = section.KeepEditedBars(active, line->GetSelectedVoice(), first, end,
+                                             [&doc](size_t s) { doc.HoldSystemInUndo(s); });
+  return KeepBarsAfterEdited(doc, last);
+}
+
+// The ticks the chords of a voice last together: what an edit of one chord's value changes.
+uint64_t ChordTicks(const nChordArray& voice) {
+  uint64_t ticks = 0;
+  for (size_t i = 0; i < voice.size(); ++i) {
+    if (const nChord* e = voice.at(i); e != nullptr && e->IsChord()) ticks += e->GetDurationTicks();
+  }
+  return ticks;
 }
 
 // Whether `chord` is the voice's last chord.
@@ -154,6 +173,17 @@ bool IsLastChord(const nChordArray& voice, const nChord& chord) {
     if (voice.at(i) != nullptr && voice.at(i)->IsChord()) return false;
   }
   return true;
+}
+
+// After a chord was entered at the cursor of the active line (a note put into it, or the
+// chord inserted): one made past the end of the music the voice held (`countBefore` entries)
+// is cut into bars of the meter as typing there is; any other keeps the bars but its own.
+int RebarAfterEntry(CBriotabDoc& doc, const nChord& chord, size_t countBefore) {
+  const nChordArray& voice = doc.GetActiveInstrument()->GetSelectedVoice();
+  const int at = voice.IndexOf(&chord);
+  if (at < 0) return RebarActive(doc);
+  if (voice.size() > countBefore && IsLastChord(voice, chord)) return RebarActive(doc, false, true);
+  return KeepBarsOfEdit(doc, static_cast<size_t>(at), static_cast<size_t>(at) + 1);
 }
 
 }  // namespace
@@ -169,27 +199,34 @@ int CBriotabDoc::InsertChordAtCursor(std::unique_ptr<nChord> chord) {
   const size_t at = std::min(static_cast<size_t>(stave->cursorColumn), voice.size());
   if (chord == nullptr) chord = std::make_unique<nChord>();
   voice.insert(at, std::move(chord));
-  NotifyChanged(RebarActive(*this));
+  // The bar it goes into holds it, long or not; the other bars stay as they are.
+  NotifyChanged(KeepBarsOfEdit(*this, at, at + 1));
   return 1;
 }
 
 int CBriotabDoc::InsertRest(uint8_t value, uint8_t kind) {
   if (GetActiveInstrument() == nullptr) return 0;
-  SaveSnapshot();
   // The rhythm word: value in bits 0-2, flag kind in bits 4-7.
-  InsertChordAtCursor(std::make_unique<nChord>(uint16_t{4}, static_cast<uint16_t>((kind << 4) | (value & 7))));
-  NotifyChanged(RebarKeepingBarsFull(*this));
-  return 1;
+  return InsertChordAtCursor(std::make_unique<nChord>(uint16_t{4}, static_cast<uint16_t>((kind << 4) | (value & 7))));
 }
 
 nChord* CBriotabDoc::InputFret(char key, uint16_t rhythmWord, bool clear, const DrawnFrames& frames) {
   CInstrument* line = GetActiveInstrument();
   if (line == nullptr) return nullptr;
-  SaveActivePageSnapshot();
+  SaveActivePageSnapshot(true);
+  const nChordArray& voice = line->GetSelectedVoice();
+  const uint64_t before = ChordTicks(voice);
   nChord* chord = line->InputKeyAtCursor(key, rhythmWord, clear, frames);
-  // A strip about the caret; the view repaints the whole system when the note moved its
-  // columns.
-  if (chord != nullptr) NotifyChanged(kHintRepaintLine);
+  if (chord == nullptr) return nullptr;
+  // A letter typed into a rest or over a chord with another value changes its bar alone, as
+  // every edit inside the music does; otherwise a strip about the caret (the view repaints the
+  // whole system when the note moved its columns).
+  const int at = voice.IndexOf(chord);
+  if (at >= 0 && ChordTicks(voice) != before) {
+    NotifyChanged(KeepBarsOfEdit(*this, static_cast<size_t>(at), static_cast<size_t>(at) + 1));
+  } else {
+    NotifyChanged(kHintRepaintLine);
+  }
   return chord;
 }
 
@@ -203,11 +240,11 @@ nChord* CBriotabDoc::InputFretAtEnd(char key, uint16_t rhythmWord, bool clear, c
   nChord* chord = line->InputKeyAtCursor(key, rhythmWord, clear, frames);
   if (chord == nullptr) {
     // The rests up to the cursor's time stay, the time the letter was typed at.
-    if (rested) NotifyChanged(RebarActive(*this));
+    if (rested) NotifyChanged(RebarActive(*this, false, true));
     return nullptr;
   }
   const size_t entered = line->GetSelectedVoice().size();
-  int hint = RebarActive(*this);
+  int hint = RebarActive(*this, false, true);
   // No bar line came or went: the chord alone changed, as a fret typed elsewhere changes it.
   if (hint == kHintRepaintSystem && line->GetSelectedVoice().size() == entered && entered <= before + 1) {
     hint = kHintRepaintLine;
@@ -220,8 +257,8 @@ nChord* CBriotabDoc::InputFretAtEnd(char key, uint16_t rhythmWord, bool clear, c
   const bool last = IsLastChord(typed, *chord);
   for (size_t cuts = 0; last && cuts < kMostBarsHeldOver && typed.HoldEndOverBar(section.numerator, section.denominator);
        ++cuts) {
-    const int cut = RebarActive(*this);
-    if (hint != kHintRepaintAll) hint = cut;
+    const int cut = RebarActive(*this, false, true);
+    if (hint != kHintRepaintFromSystem) hint = cut;
   }
   // A bar line put in before the chord moved it on, and the line has a column more than the
   // drawing counted: the cursor can step past the chord before the next drawing.
@@ -242,9 +279,10 @@ nChord* CBriotabDoc::InputPianoNote(int pitch, uint16_t rhythmWord) {
   CInstrument* line = GetActiveInstrument();
   if (line == nullptr) return nullptr;
   SaveSnapshot();
+  const size_t count = line->GetSelectedVoice().size();
   nChord* chord = line->InputPitch(pitch, rhythmWord);
   if (chord == nullptr) return nullptr;
-  RebarActive(*this);
+  RebarAfterEntry(*this, *chord, count);
   NotifyChanged(kHintRepaintSystem);
   return chord;
 }
@@ -253,9 +291,10 @@ nChord* CBriotabDoc::ApplyBourdon(char letter, int bourdon, uint16_t rhythmWord)
   CInstrument* line = GetActiveInstrument();
   if (line == nullptr) return nullptr;
   SaveSnapshot();
+  const size_t count = line->GetSelectedVoice().size();
   nChord* chord = line->EnterFretAtCursor(letter, bourdon, rhythmWord, false);
   if (chord == nullptr) return nullptr;
-  RebarActive(*this);
+  RebarAfterEntry(*this, *chord, count);
   NotifyChanged(kHintRepaintSystem);
   return chord;
 }
@@ -264,10 +303,11 @@ int CBriotabDoc::InsertAlfabetoChord(char letter, uint16_t rhythmWord, bool keep
   CInstrument* line = GetActiveInstrument();
   if (line == nullptr) return 0;
   SaveSnapshot();
+  const size_t count = line->GetSelectedVoice().size();
   nChord* chord = line->InsertAlfabetoChordAtCursor(letter, rhythmWord);
   if (chord == nullptr) return 0;
   if (!keepEvent) chord->metaEvents.RemoveKind(CMetaEvent::kAlfabeto);
-  RebarActive(*this);
+  RebarAfterEntry(*this, *chord, count);
   NotifyChanged(kHintRepaintSystem);
   // The system index, at least 1 for "inserted".
   return std::max(GetActiveSection()->activeSystem, 1);
@@ -312,7 +352,8 @@ int CBriotabDoc::CutSelection(const Rect& selection, const DrawnColumns& drawn) 
   if (run.voice == nullptr || run.count == 0) return 0;
   SaveSnapshot();
   run.voice->RemoveEvents(run.first, run.count, true);
-  RebarActive(*this);
+  // The bar they were taken out of is short where they stood; the bar lines after it stay.
+  KeepBarsOfEdit(*this, run.first, run.first);
   NotifyChanged(kHintRepaintAll);
   return 1;
 }
@@ -335,7 +376,8 @@ void CBriotabDoc::ApplyFlagToSelection(const Rect& selection, const DrawnColumns
   if (run.voice == nullptr || run.count == 0) return;
   SaveSnapshot();
   run.voice->SetRhythm(run.first, run.count, value, kind);
-  NotifyChanged(RebarKeepingBarsFull(*this));
+  // The bars the values changed in hold what they hold now; every other bar line stays.
+  NotifyChanged(KeepBarsOfEdit(*this, run.first, run.first + run.count));
 }
 
 void CBriotabDoc::DotSelection(const Rect& selection, const DrawnColumns& drawn) {
@@ -343,7 +385,10 @@ void CBriotabDoc::DotSelection(const Rect& selection, const DrawnColumns& drawn)
   if (run.voice == nullptr || run.count == 0) return;
   SaveSnapshot();
   run.voice->DotPairs(run.first, run.count, true);
-  NotifyChanged(RebarKeepingBarsFull(*this));
+  // A dot left without its second in the run takes its length from the chord after the run.
+  size_t end = run.first + run.count;
+  while (end < run.voice->size() && (run.voice->at(end) == nullptr || !run.voice->at(end)->IsChord())) ++end;
+  NotifyChanged(KeepBarsOfEdit(*this, run.first, std::min(end + 1, run.voice->size())));
 }
 
 void CBriotabDoc::ClearRests(const Rect& selection, const DrawnColumns& drawn) {
@@ -361,8 +406,7 @@ void CBriotabDoc::ScaleFlagValues(bool halve, const Rect& selection, const Drawn
     if (run.voice == nullptr || run.count == 0) return;
     SaveSnapshot();
     run.voice->ScaleRhythm(run.first, run.count, halve);
-    GetActiveSection()->RecalculateSection(false);
-    RebarKeepingBarsFull(*this);
+    KeepBarsOfEdit(*this, run.first, run.first + run.count);
     NotifyChanged(kHintRepaintAll);
     return;
   }
@@ -791,13 +835,15 @@ int CBriotabDoc::DeleteChordAtCursor() {
     SaveActivePageSnapshot(true);
   }
   nChordArray& voice = line->GetSelectedVoice();
-  voice.erase(static_cast<size_t>(line->GetCurrentStave()->cursorColumn));
+  const size_t at = static_cast<size_t>(line->GetCurrentStave()->cursorColumn);
+  voice.erase(at);
   if (signature) {
     GetActiveSection()->RecalculateSection(false);
     RebarActive(*this);
     NotifyChanged(kHintRepaintSystem);
   } else {
-    NotifyChanged(RebarActive(*this));
+    // The bar it was taken out of is short where it stood; the bar lines after it stay.
+    NotifyChanged(KeepBarsOfEdit(*this, at, at));
   }
   return 1;
 }

@@ -388,6 +388,13 @@ void MIDIVoiceStream::BuildVoice(const nChordArray& voice, bool firstVoice, bool
       }
     }
     if ((e->status & kTimelessBits) == kTimelessBits) continue;
+    if (firstVoice && e->IsMeterChange()) {
+      // A file carries the meters in force, as a player reads the bars.
+      if (const CMetaEvent* meter = e->metaEvents.Find(CMetaEvent::kTimeSignature)) {
+        list.AddRecord(strMidiNote::kTimeSignature, now, static_cast<uint8_t>(meter->cx & 0xFF),
+                       static_cast<uint8_t>(meter->cy & 0xFF), channel);
+      }
+    }
     if (e->IsBarLine()) {
       if ((e->status & 0x0FFC) == 0x24C) {
         if (const CMetaEvent* pause = e->metaEvents.Find(CMetaEvent::kBarPause)) {

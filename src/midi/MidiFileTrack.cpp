@@ -32,6 +32,10 @@ bool WriteRecord(MidiFile& file, uint32_t delta, const strMidiNote& r, const Mid
     case strMidiNote::kDynamics:
       WriteController(file, delta, r, 11, r.velocity, echo);
       return true;
+    case strMidiNote::kTimeSignature:
+      if (r.key == 0 || r.velocity == 0) return false;
+      file.WriteTimeSignature(delta, r.key, r.velocity);
+      return true;
     case strMidiNote::kController:
       switch (r.key) {
         case 1: WriteController(file, delta, r, 7, r.velocity, echo); return true;

@@ -73,6 +73,19 @@ std::vector<MidiLineNeeds> LineNeeds(const CSystemArray& section, const std::vec
   return needs;
 }
 
+// Leaves only the meter records that change the meter in force, which starts as the section's.
+void DropMetersInForce(strMidiBuffer& records, int32_t numerator, int32_t denominator) {
+  int32_t beats = numerator;
+  int32_t beatType = denominator;
+  std::erase_if(records.records(), [&](const strMidiNote& r) {
+    if (r.kind != strMidiNote::kTimeSignature) return false;
+    if (r.key == beats && r.velocity == beatType) return true;
+    beats = r.key;
+    beatType = r.velocity;
+    return false;
+  });
+}
+
 }  // namespace
 
 MidiVoiceSettings MidiVoiceSettingsOf(const CInstrumentDlg& d) {
@@ -162,7 +175,8 @@ std::vector<int> WriteSectionMidi(CSystemArray& section, CMIDIExportDlg settings
     WriteMidiChannelSetup(file, def.midi, ch.first, ch.second, ch.second != ch.first);
     file.WriteTempo(0, static_cast<uint32_t>(settings.tempo));
 
-    const strMidiBuffer records = plan.Play(lineRecords[i]);
+    strMidiBuffer records = plan.Play(lineRecords[i]);
+    DropMetersInForce(records, settings.numerator, settings.denominator);
     const MidiEcho echo{def.midi.echoOn != 0, static_cast<uint8_t>(def.midi.echoChannel & 0x0F)};
     longest = std::max(longest, MidiFileTrack::WriteEvents(file, records, echo, false));
     events += records.size();

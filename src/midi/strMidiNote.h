@@ -21,6 +21,7 @@ struct strMidiNote {
   // duration the passes its text names, bit k for pass k + 1).
   static constexpr uint8_t kRepeatSign = 0x25;
   static constexpr uint8_t kBarMarker = 0x41;   // playback cursor: system in key, bar in velocity
+  static constexpr uint8_t kTimeSignature = 0x58;  // a meter change: numerator in key, denominator in velocity
   static constexpr uint8_t kNoteOff = 0x80;
   static constexpr uint8_t kNoteOn = 0x90;
   // Controller sub-kinds (the key of a kController record) with a meaning of their own.

@@ -145,7 +145,8 @@ note 62 d 5 "" 264 0 1 8 0
 note 64 e 5 "" 264 0 1 8 0
 endgroup \beam
 note 65 f 5 "" 264 0 1 8 0
-)"},
+)",
+       "warning: part 1 writes no divisions; its notes' types give 2 a quarter\n"},
       // The placement: 0 above, 1 below, 2 not given.
       {"slurs without numbers",
        {PitchedNote("C5", 1, 1, Notations("<slur type=\"start\" placement=\"below\"/>")) +

@@ -131,5 +131,18 @@ TEST_F(TabImportProposalTest, TheCorpusFilesAreProposedTheMeterTheirReadingFinds
   EXPECT_EQ(compared, 4u);
 }
 
+// A piece of three crotchets a bar, with comment lines before its bar lines, dotted flags and an
+// upbeat: the wizard proposes 3/4, as the reading counts its bars.
+TEST_F(TabImportProposalTest, TheMeterProposedIsTheOneMostBarsHold) {
+  std::string piece = "{Minuet}\nb\n1a\n% Bar 1\nb\n";
+  for (int bar = 2; bar < 8; ++bar) {
+    piece += bar % 2 == 0 ? "1.a\n2c\n1d\n" : "1a\nxc\nxd\n";
+    piece += "% Bar " + std::to_string(bar) + "\nb\n";
+  }
+  const SectionProposal proposal = TabImport::ProposalFor(doc, piece);
+  EXPECT_EQ(proposal.numerator, 3);
+  EXPECT_EQ(proposal.denominator, 4);
+}
+
 }  // namespace
 }  // namespace vornel::testing

@@ -247,22 +247,23 @@ TEST_F(TabImportTest, MeterLines) {
     std::string named = {};
   };
   // The sign the line writes is the one shown: the common-time sign for "C", "c", "Sc" and
-  // "SC", a lone figure alone; the value counted is the line's. What the line writes after its
-  // sign that the page cannot show, and a line that counts nothing, are named.
+  // "SC", a lone figure alone, C followed by its figure for a proportion ("Sc3"); the value
+  // counted is the sign's. What the line writes after its sign that the page cannot show, and a
+  // line that counts nothing, are named.
   for (const Case& c :
        {Case{"S34", {"3/4"}}, Case{"S3/4", {"3/4"}}, Case{"S3/2", {"3/2"}}, Case{"S3-2", {"3/2"}},
         Case{"S32", {}, "\"S32\" is passed over: it counts no meter"}, Case{"C", {"4/4 C"}}, Case{"c", {"4/4 C"}},
         Case{"Sc", {"4/4 C"}}, Case{"SC", {"4/4 C"}}, Case{"Sc  ", {"4/4 C"}}, Case{"S", {"4/4"}},
-        Case{"C3", {"3/4"}, "\"C3\" is shown as 3/4 and counted as 3/4: the common-time sign and \"3\" after it are"},
+        Case{"C3", {"3/4 C figure"}},
         Case{"S3", {"3/4 figure"}}, Case{"S6/8", {"6/8"}}, Case{"S12/8", {"12/8"}}, Case{"S2", {"2/4 figure"}},
         Case{"S99/4", {}, "\"S99/4\" is passed over"}, Case{"S3/5", {}, "passed over"}, Case{"S3/0", {}, "passed over"},
         // The forms sources also write: a mark, a second figure or a proportion after the sign.
         Case{"S3Q", {"3/4 figure"}, "\"S3Q\" is shown as 3 and counted as 3/4: \"Q\" after the sign is not shown"},
-        Case{"Sc2", {"4/4 C"}, "\"Sc2\" is shown as C and counted as 4/4: \"2\" after the sign is not shown"},
-        Case{"Sc3", {"4/4 C"}, "\"3\" after the sign is not shown"},
-        Case{"SC3-2", {"4/4 C"}, "\"SC3-2\" is shown as C and counted as 4/4: \"3-2\" after the sign is not shown"},
+        // A proportion of C with its figure is drawn so and counted as its figure says.
+        Case{"Sc2", {"2/4 C figure"}}, Case{"Sc3", {"3/4 C figure"}}, Case{"SC3-2", {"3/2 C figure"}},
+        Case{"Sc3Q", {"3/4 C figure"}, "\"Sc3Q\" is shown as C3 and counted as 3/4: \"Q\" after the sign is not shown"},
         Case{"ScX", {"4/4 C"}, "\"X\" after the sign is not shown"},
-        Case{"S3c1", {"3/1 figure"}, "\"S3c1\" is shown as 3 and counted as 3/1: \"c1\" after the sign is not shown"},
+        Case{"S3c1", {"3/4 figure"}, "\"S3c1\" is shown as 3 and counted as 3/4: \"c1\" after the sign is not shown"},
         Case{"S3 2", {"3/2"}}}) {
     SCOPED_TRACE(c.line);
     std::ostringstream warnings;
@@ -294,6 +295,39 @@ TEST_F(TabImportTest, AChordWrittenOnAMeterLineIsRead) {
   EXPECT_EQ(ChordsRead(), (Lines{"4:0@67 M2", "4/4 C", "4:0@74,1@62,3@59,5@43 M2", "4:0@69", "3/4 figure", "4:0@67",
                                  "3:0@69 M2"}));
   EXPECT_EQ(warnings.str(), "");
+}
+
+TEST_F(TabImportTest, EveryFormOfAMeterLineKeepsItsChord) {
+  // The sign, then the chord wherever the sign's variant letters stop: the sign counts as it
+  // does alone, and only what is neither sign nor chord is named.
+  struct Case {
+    std::string line;
+    Lines read;
+    std::string named = {};
+  };
+  for (const Case& c : {
+           Case{"S3c1 cd", {"3/4 figure", "3:1@64,2@60 M2"}, "\"S3c1 cd\" is shown as 3 and counted as 3/4: \"c\""},
+           Case{"S3Qc1 cd", {"3/4 figure", "3:1@64,2@60 M2"}, "\"Qc\" after the sign is not shown"},
+           Case{"S3-2c0.ab", {"3/2", "10:0@67,1@63 M2"}, "\"c\" after the sign is not shown"},
+           Case{"Sc2ha g a", {"4/4 C", "4:0@74,1@62,3@59,5@43 M2"}},
+           Case{"C1 ab", {"4/4 C", "3:1@62,2@58 M2"}},
+           Case{"c0a", {"4/4 C", "2:0@67 M2"}},
+           Case{"SC2 d", {"4/4 C", "4:1@65 M2"}},
+           Case{"S3 a", {"3/4 figure", "4:0@67"}},
+       }) {
+    SCOPED_TRACE(c.line);
+    std::ostringstream warnings;
+    ScopedImportWarnings scope(warnings);
+    ASSERT_EQ(Read("b\n2a\nb\n" + c.line + "\nb\n"), 1);
+    Lines read = ChordsRead();
+    read.erase(read.begin());
+    EXPECT_EQ(read, c.read);
+    if (c.named.empty()) {
+      EXPECT_EQ(warnings.str(), "");
+    } else {
+      EXPECT_NE(warnings.str().find(c.named), std::string::npos) << warnings.str();
+    }
+  }
 }
 
 TEST_F(TabImportTest, AMeterLineTheDetectionFindsStandsWhereTheFileHasIt) {
@@ -332,9 +366,12 @@ TEST_F(TabImportTest, MeterDetection) {
     int32_t numerator;
     int32_t denominator;
   };
-  for (const Case& c : {Case{"1a\n1a\n1a", 3, 4}, Case{"0a\n0a\n0a", 3, 2}, Case{"0.a\n1a\n1a", 3, 2},
+  // Only chord lines take time (a comment adds nothing), a dot adds half the value, and the
+  // meter is the one most bars hold: an upbeat or an odd bar does not decide it.
+  for (const Case& c : {Case{"1a\n1a\n1a", 3, 4}, Case{"0a\n0a\n0a", 3, 2}, Case{"0.a\n0.a", 3, 2},
                         Case{"2a\nx\nx", 3, 8}, Case{"#0a\nwa\n0a", 4, 2}, Case{"1a\n1a", 4, 4},
-                        Case{"1a\n% a comment counts as the line before\n1a", 3, 4}}) {
+                        Case{"1a\n% Bar 1\n1a\n1a", 3, 4}, Case{"1.a\n2c\n1a\n% Bar 2", 3, 4},
+                        Case{"0.a\n1a\n1a", 4, 4}, Case{"1a\nb\n1a\n1a\n1a\nb\n1.a\n2a\nxa\nb\n0a\n1a", 3, 4}}) {
     SCOPED_TRACE(c.lines);
     ASSERT_EQ(Read("b\n" + c.lines + "\nb\n"), 1);
     EXPECT_EQ(Last().numerator, c.numerator);
@@ -587,11 +624,10 @@ TEST_F(TabImportTest, BarsLongerThanTheirMeterKeepTheirLength) {
     const char* opening;
     const char* shape;
   };
-  // The meter detection counts a meter line as a chord line, as the format does: the file
-  // whose meter line stands before the bar line opens in 4/4, its first bar kept at 6/4.
-  // Under the lone "3" the hidden signature names the bar in the figure's beats: 3/2.
+  // The meter detection counts no meter line as a chord: either way the piece opens in the 3/2
+  // its bars hold. Under the lone "3" the hidden signature names the bar in the figure's beats.
   for (const Case& c : {Case{"b\nS3\n", "|cccccc3/4|(3/2)ccc|ccc(3/4)|ccc|"},
-                        Case{"S3\nb\n", "(6/4)|cccccc3/4|(3/2)ccc|ccc(3/4)|ccc|"}}) {
+                        Case{"S3\nb\n", "|cccccc3/4|(3/2)ccc|ccc(3/4)|ccc|"}}) {
     const char* opening = c.opening;
     SCOPED_TRACE(opening);
     TempDir dir;
@@ -807,6 +843,81 @@ TEST_F(TabImportTest, ATuningLineIsNamedWithTheTuningTheMusicIsReadIn) {
       << said;
   EXPECT_EQ(said.find("-b"), std::string::npos);
   EXPECT_EQ(said.find("-f"), std::string::npos);
+}
+
+TEST_F(TabImportTest, EveryTuningLineIsNamedOrCountedAndOnlyAnotherTuningDiffers) {
+  // A tuning written as course names is compared with the one the music is read in: the same
+  // one (with or without octaves) is named as that tuning; another is said to differ.
+  struct Case {
+    std::string tuning;
+    std::string said;
+  };
+  for (const Case& c : {
+           Case{"G4 D4 A3 F3 C3 G2", ", the tuning the music is read in, G4 D4 A3 F3 C3 G2\n"},
+           Case{"= g d a f c G", ", the tuning the music is read in, G4 D4 A3 F3 C3 G2\n"},
+           Case{"gdafcg", ", the tuning the music is read in, G4 D4 A3 F3 C3 G2\n"},
+           Case{"F4 C4 G3 Eb3 Bb2 F2", ", which differs from the tuning the music is read in, the tuning of its "
+                                       "instrument, G4 D4 A3 F3 C3 G2: the music sounds as that tuning gives it\n"},
+           Case{"G4 D4 A3 F#3 C3 G2", ", which differs from the tuning the music is read in"},
+       }) {
+    SCOPED_TRACE(c.tuning);
+    std::ostringstream warnings;
+    ScopedImportWarnings scope(warnings);
+    ASSERT_EQ(Read("-tuning " + c.tuning + "\nb\n1a\nb\n"), 1);
+    const std::string written = c.tuning.starts_with("= ") ? c.tuning.substr(2) : c.tuning;
+    EXPECT_NE(warnings.str().find("line 1: \"-tuning " + c.tuning + "\" sets the source's tuning (" + written + ")" + c.said),
+              std::string::npos)
+        << warnings.str();
+  }
+  // Past the first few, the others are counted in one line.
+  std::ostringstream warnings;
+  ScopedImportWarnings scope(warnings);
+  std::string text;
+  for (int i = 0; i < 12; ++i) text += "-tuning d-minor\nb\n1a\nb\n";
+  ASSERT_EQ(Read(text), 1);
+  const std::string said = warnings.str();
+  EXPECT_NE(said.find("line 37: \"-tuning d-minor\""), std::string::npos) << said;
+  EXPECT_EQ(said.find("line 41: "), std::string::npos) << said;
+  EXPECT_NE(said.find("warning: test.tab: 2 more \"-tuning\" lines set the source's tuning, which is not read: the music "
+                      "is read in G4 D4 A3 F3 C3 G2\n"),
+            std::string::npos)
+      << said;
+}
+
+TEST_F(TabImportTest, FillerAfterAPiecesEndBuildsNothing) {
+  struct Case {
+    std::string text;
+    Lines events;
+    size_t filler;
+  };
+  for (const Case& c : {
+           // Bare flags, a blank line of blanks and bar lines after "e": nothing is built.
+           Case{"b\n1a\nb\ne\nx\nx\n1\n \nb\nx\n\n", {"bar 11", "3:0@67 M2", "bar 11"}, 6},
+           // Letters after them take the music up again, with the bar lines among them.
+           Case{"b\n1a\nb\ne\nx\nb\n1c\nb\n", {"bar 11", "3:0@67 M2", "bar 11", "bar 11", "3:0@69 M2", "bar 11"}, 1},
+           // Within a piece a flag without letters is a rest.
+           Case{"b\n1a\nx\nb\n", {"bar 11", "3:0@67 M2", "3:", "bar 11"}, 0},
+       }) {
+    SCOPED_TRACE(c.text);
+    std::ostringstream warnings;
+    ScopedImportWarnings scope(warnings);
+    {
+      ImportReport report("test.tab");
+      ASSERT_EQ(Read(c.text), 1);
+      EXPECT_EQ(report.Count(TabImport::kFillerLine), c.filler);
+    }
+    Lines events = Describe(raw.at(0));
+    EXPECT_EQ(events, c.events);
+    if (c.filler > 0) {
+      EXPECT_NE(warnings.str().find("not imported: " + std::to_string(c.filler) + " filler line"), std::string::npos)
+          << warnings.str();
+    }
+  }
+  // A heading after the filler begins the next piece as before.
+  ASSERT_EQ(Read("{One}\nb\n1a\nb\ne\nx\nx\n{Two}\nb\n1c\nb\ne\nx\n"), 1);
+  ASSERT_EQ(raw.size(), 2u);
+  EXPECT_EQ(Describe(raw.at(0)), (Lines{"bar 11", "3:0@67 M2", "bar 11"}));
+  EXPECT_EQ(Describe(raw.at(1)), (Lines{"bar 11", "3:0@69 M2", "bar 11"}));
 }
 
 TEST(LineCounterTest, CountsFromTheLastPlaceAskedEitherWay) {

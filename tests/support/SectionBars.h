@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <ostream>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -61,6 +62,46 @@ inline uint32_t BarTicks(const BarRecord& bar) {
   uint32_t ticks = 0;
   for (const ChordRecord& chord : bar) ticks += chord.ticks;
   return ticks;
+}
+
+// The lengths in ticks of the bars of the whole piece, as its first line's first voice holds
+// them: bar lines end bars, and a bar going on across systems is one bar.
+inline std::vector<uint32_t> PieceBars(const CSystemArray& section) {
+  std::vector<uint32_t> bars(1, 0);
+  bool chordInBar = false;
+  for (size_t s = 0; s < section.systems.size(); ++s) {
+    const nChordArray& voice = section.systems.at(s)->Line(0)->firstVoice;
+    for (size_t i = 0; i < voice.size(); ++i) {
+      const nChord* e = voice.at(i);
+      if (e == nullptr) continue;
+      if (e->IsBarLine() && !e->IsStaveBreak() && chordInBar) {
+        bars.push_back(0);
+        chordInBar = false;
+      } else if (e->IsChord()) {
+        bars.back() += e->GetDurationTicks();
+        chordInBar = true;
+      }
+    }
+  }
+  if (!chordInBar) bars.pop_back();
+  return bars;
+}
+
+// Bar lengths on one line, for a test's report.
+inline std::string BarLengthsText(const std::vector<uint32_t>& bars) {
+  std::string text;
+  for (const uint32_t bar : bars) text += " " + std::to_string(bar);
+  return text;
+}
+
+// The index of the `n`-th chord (from 0) of the first voice of system `system`; -1 when it has
+// fewer.
+inline int64_t ChordIndex(const CSystemArray& section, size_t system, size_t n) {
+  const nChordArray& voice = section.systems.at(system)->Line(0)->firstVoice;
+  for (size_t i = 0; i < voice.size(); ++i) {
+    if (voice.at(i) != nullptr && voice.at(i)->IsChord() && n-- == 0) return static_cast<int64_t>(i);
+  }
+  return -1;
 }
 
 }  // namespace vornel::testing

@@ -101,6 +101,39 @@ TEST(KeyboardScoreMarks, AMarkBesideItsHeadStopsAtARest) {
   }
 }
 
+// Two heads a second apart in one dotted chord, stems up and down: the lower or upper head moves
+// beside the other, and every dot of the chord stands right of both heads, none between them.
+TEST(KeyboardScoreMarks, TheDotsOfASecondStandPastBothHeads) {
+  DrawingStaveRenderer drawing;
+  const ScopedStaveRenderer installed(drawing);
+  TabLine tab;
+  tab.definition.ApplyNotationPreset(6);
+  for (const auto& stave : tab.definition.staves) stave->oldStyle = 0;
+  testing::SetFrenchLute(tab.Tab());
+  tab.Rebuild();
+  // G4 and A4 (low on the treble staff: stems up), D5 and E5 (high: stems down), dotted.
+  tab.Add(3, {{1, 5}, {0, 2}}, 8);
+  tab.Add(4, {{0, 0}});
+  tab.Add(3, {{1, 12}, {0, 9}}, 8);
+  tab.Add(4, {{0, 0}});
+  Bar(tab);
+  const InkCollisions ink = DrawKeyboardScore(tab);
+  size_t dots = 0;
+  for (const InkCollisions::Box& dot : ink.Boxes()) {
+    if (dot.source != InkSource::kDot) continue;
+    ++dots;
+    for (const InkCollisions::Box& head : ink.Boxes()) {
+      if (head.source != InkSource::kNoteHead || head.right < dot.left - 40 || head.left > dot.right) continue;
+      // A head in the dot's column and row band stands left of it (as a lone head's dot does,
+      // its ink within a pixel of the head's).
+      if (head.bottom >= dot.top - 10 && head.top <= dot.bottom + 10) {
+        EXPECT_LE(head.right, dot.left + 1);
+      }
+    }
+  }
+  EXPECT_GE(dots, 4u);
+}
+
 }  // namespace
 }  // namespace keyboard_score_marks
 }  // namespace vornel

@@ -288,3 +288,26 @@ TEST(KeyboardTranscription, AKeyboardScoreNeedsATablatureAStaffForEachHandAndOne
 
 }  // namespace
 }  // namespace vornel
+
+namespace vornel {
+namespace {
+
+// A run of thirty-seconds passing between C4 and B3 on one course, over a held G2: each hand's
+// note is cut by the other's strike, and is written on to its staff's next note, not as a
+// thirty-second and a rest.
+TEST(KeyboardTranscription, FastDivisionsBetweenTheHandsAreNotChoppedIntoRests) {
+  std::vector<Strike> run = {{4, {{5, 0}, {0, 0}}}};
+  for (int k = 0; k < 6; ++k) {
+    run.push_back({6, {{2, 3}}});
+    run.push_back({6, {{2, 2}}});
+  }
+  run.insert(run.end(), {{4, {{0, 0}}}, {4, {{1, 0}}}, {kBar, {}}});
+  const nChordArray lute = LuteVoice(run);
+  EXPECT_EQ(Describe(TranscribeHand(lute, false, kTreble, CKey()).moving),
+            "67:e =60:s - =60:s - 60:s - =60:s - =60:s - =60:s - 67:e =62:e |");
+  EXPECT_EQ(Describe(TranscribeHand(lute, true, kBass, CKey()).moving),
+            "r:e r:t 59:s - 59:s - 59:s - =59:s - =59:s - =59:t ~59:q - |");
+}
+
+}  // namespace
+}  // namespace vornel

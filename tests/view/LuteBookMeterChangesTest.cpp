@@ -58,23 +58,16 @@ std::string ChangingPiece() {
   return text + "e\n";
 }
 
-TEST(LuteBookMeterChanges, EachStandsInRoomOfItsOwnOnThePaper) {
-  DrawingStaveRenderer renderer;
-  ScopedStaveRenderer installed{renderer};
-  const std::unique_ptr<CVornelTabDoc> doc = testing::TabTextDocument(ChangingPiece());
-  ASSERT_NE(doc, nullptr);
-  // Cut into systems that hold what fits them, as the import command leaves it.
-  FitImportedSections(*doc, {});
-  const CSystemArray& section = *doc->sections.at(0);
-  ASSERT_GT(section.systems.size(), 2u);
-
-  // The printed pages, each checked as the collision listing checks them.
-  doc->settings.pageSettings.printAllSections = 1;
-  const int32_t pages = BuildPrintPages(*doc, 1);
-  ASSERT_GE(pages, 1);
+// The printed pages of `doc`, each checked as the collision listing checks them: no time
+// signature meets other ink. Returns what was drawn, each item's group its system in the
+// section, from 1.
+std::vector<InkItem> DrawnClearOfSigns(CVornelTabDoc& doc, int32_t& systems) {
+  doc.settings.pageSettings.printAllSections = 1;
+  const int32_t pages = BuildPrintPages(doc, 1);
+  EXPECT_GE(pages, 1);
   constexpr int32_t kDpi = 150;
   RecordingDevice like(kDpi, true);
-  const Rect paper = PaperRect(doc->settings.pageSettings, like);
+  const Rect paper = PaperRect(doc.settings.pageSettings, like);
   std::vector<InkItem> drawn;  // each item's group: its system in the section, from 1
   int32_t systemsBefore = 0;
   for (int32_t p = 0; p < pages; ++p) {
@@ -83,7 +76,7 @@ TEST(LuteBookMeterChanges, EachStandsInRoomOfItsOwnOnThePaper) {
     dc.SetExtent({paper.Width(), paper.Height()});
     Page ink;
     dc.SetInkObserver(&ink);
-    DrawPage(*doc, dc, p);
+    DrawPage(doc, dc, p);
     dc.SetInkObserver(nullptr);
     for (const auto& c : ink.listing.Find(0.3 * kDpi / 25.4, paper.Width(), paper.Height())) {
       const std::string line = InkCollisions::Describe(c, kDpi);
@@ -97,7 +90,22 @@ TEST(LuteBookMeterChanges, EachStandsInRoomOfItsOwnOnThePaper) {
     }
     systemsBefore += most;
   }
-  BuildPrintPages(*doc, 0);
+  BuildPrintPages(doc, 0);
+  systems = systemsBefore;
+  return drawn;
+}
+
+TEST(LuteBookMeterChanges, EachStandsInRoomOfItsOwnOnThePaper) {
+  DrawingStaveRenderer renderer;
+  ScopedStaveRenderer installed{renderer};
+  const std::unique_ptr<CVornelTabDoc> doc = testing::TabTextDocument(ChangingPiece());
+  ASSERT_NE(doc, nullptr);
+  // Cut into systems that hold what fits them, as the import command leaves it.
+  FitImportedSections(*doc, {});
+  const CSystemArray& section = *doc->sections.at(0);
+  ASSERT_GT(section.systems.size(), 2u);
+  int32_t systemsBefore = 0;
+  const std::vector<InkItem> drawn = DrawnClearOfSigns(*doc, systemsBefore);
   ASSERT_EQ(systemsBefore, static_cast<int32_t>(section.systems.size()));
   const auto of = [&drawn](InkSource source, int32_t group) {
     std::vector<InkItem> found;
@@ -131,6 +139,36 @@ TEST(LuteBookMeterChanges, EachStandsInRoomOfItsOwnOnThePaper) {
     EXPECT_LT(next.front().right, nextLetters.front().left);
   }
   EXPECT_GT(carried, 0u);
+}
+
+// Changes as sources write them, each followed by bars that hold more than the sign counts
+// (three minims under a lone "3"), so that a hidden change keeps them as long: the next chord,
+// its letters on its flag line, still keeps clear of the sign, in systems filled to their end.
+TEST(LuteBookMeterChanges, ASignKeepsClearOfTheChordAfterTheBarsItHolds) {
+  DrawingStaveRenderer renderer;
+  ScopedStaveRenderer installed{renderer};
+  struct Form {
+    const char* bar;
+    const char* sign;
+    const char* chord;
+  };
+  std::string text = "{Forms}\n\nC\nb\n";
+  const Form forms[] = {{"bb", "S3", "0aabc"}, {"bX", "S3", "0  d a"}, {"b", "S3", "0#cdda"}, {"bQ", "S3", "0# ea c"},
+                        {"b", "S3", "0.#ab"}, {"b", "Sc3", "0ab"}, {"b", "S3", "x a"}, {"b", "S3", "Ya"}};
+  for (int round = 0; round < 3; ++round) {
+    for (const Form& form : forms) {
+      text += "1a\nxc\nxd\nxa\n";
+      text += std::string(form.bar) + "\n" + form.sign + "\n" + form.chord + "\n";
+      text += std::string(form.chord).starts_with("0.") ? "1c\n0d\n" : "0c\n0d\n";
+      text += "b\n0a\n0c\n0d\nb\nC\n";
+    }
+  }
+  const std::unique_ptr<CVornelTabDoc> doc = testing::TabTextDocument(text + "1a\nxc\nxd\nxa\nb\ne\n");
+  ASSERT_NE(doc, nullptr);
+  FitImportedSections(*doc, {});
+  ASSERT_GT(doc->sections.at(0)->systems.size(), 4u);
+  int32_t systems = 0;
+  DrawnClearOfSigns(*doc, systems);
 }
 
 }  // namespace

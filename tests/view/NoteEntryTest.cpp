@@ -1270,8 +1270,9 @@ std::vector<uint32_t> BarLengths(const nChordArray& voice) {
 }
 
 // Every rhythm command of the flags palette on a selection of a voice of quarters in 4/4: the
-// bars add up (four beats each, the last at most four) and the command is one undo step.
-TEST(NoteEntryTest, RhythmCommandsOnASelectionKeepEveryBarFull) {
+// bars the selection reaches into hold what the command left them (short or long), every other
+// bar keeps its four beats and its bar lines, and the command is one undo step.
+TEST(NoteEntryTest, RhythmCommandsOnASelectionChangeTheirBarsAlone) {
   struct Case {
     const char* name;
     int command;
@@ -1319,9 +1320,14 @@ TEST(NoteEntryTest, RhythmCommandsOnASelectionKeepEveryBarFull) {
     ASSERT_TRUE(rig.Run(c.command));
     EXPECT_GT(rig.doc->undoStack.size(), steps);
     const std::vector<uint32_t> bars = BarLengths(voice);
-    ASSERT_FALSE(bars.empty());
-    for (size_t b = 0; b + 1 < bars.size(); ++b) EXPECT_EQ(bars[b], 768u) << "bar " << b + 1;
-    EXPECT_LE(bars.back(), 768u);
+    ASSERT_EQ(bars.size(), 3u);
+    // A dot takes the length it adds from the chord after the selection.
+    const size_t reach = c.command == cmd::kDot ? c.last + 1 : c.last;
+    for (size_t b = 0; b < bars.size(); ++b) {
+      if (b < c.first / 4 || b > reach / 4) {
+        EXPECT_EQ(bars[b], 768u) << "bar " << b + 1;
+      }
+    }
 
   }
 }

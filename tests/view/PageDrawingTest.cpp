@@ -589,6 +589,7 @@ TEST(SectionPages, SpreadingFourSystems) {
   CPageDlg page;
   page.topMargin = 0;
   page.bottomMargin = 0;
+  page.noPageNumbers = 1;  // the whole paper holds music
   RecordingDevice dc(96, true);
   const DrawContext context = scope.On(dc);
   PlacesOf(page).pageRect = {0, 0, 794, 20000};
@@ -615,6 +616,11 @@ TEST(SectionPages, SpreadingFourSystems) {
   EXPECT_EQ(InkOf(*section, 2, dc, page).top, PlacesOf(page).printableRect.top);
   EXPECT_NEAR(static_cast<double>(InkOf(*section, 3, dc, page).top - InkOf(*section, 2, dc, page).bottom),
               static_cast<double>(gap), 3);
+  // Two systems and not quite room for a third: spread, each gap would grow by most of a
+  // system; they stay at the top, 4 mm apart.
+  PlacesOf(page).pageRect.bottom = static_cast<int32_t>(3 * room + 2 * Mm(40) - room / 10);
+  EXPECT_EQ(DrawSystems(*section, dc, page, 0, 0, 2, false), 2);
+  EXPECT_EQ(InkOf(*section, 1, dc, page).top - InkOf(*section, 0, dc, page).bottom, Mm(40));
   // A page with room for more: its systems at the top, 4 mm between one's ink and the next's.
   PlacesOf(page).pageRect.bottom = static_cast<int32_t>(10 * room);
   EXPECT_EQ(DrawSystems(*section, dc, page, 0, 0, 4, false), 4);
@@ -633,6 +639,86 @@ TEST(SectionPages, SpreadingFourSystems) {
   }
   // Past the last system nothing is drawn.
   EXPECT_EQ(DrawSystems(*section, dc, page, 1, 4, 4, false), 0);
+}
+
+// Short systems fill the page: the empty space under one system's staves holds the next one's
+// ink over its staves, down to the gap between their ink, as the page is fitted and as it is
+// drawn; the systems a page is fitted with never pass its foot.
+TEST(SectionPages, ShortSystemsMoveUpIntoTheRoomUnderTheOneBefore) {
+  PageScope scope;
+  auto section = StaffSection(1, 6, 4);
+  // The staff asks for room under it that its music leaves empty; high notes stand over it.
+  for (size_t s = 0; s < section->systems.size(); ++s) {
+    section->System(s)->Line(0)->staves.at(0)->spaceBelow = 30;
+    for (const auto& e : section->System(s)->Line(0)->firstVoice) {
+      for (const auto& n : e->notes) n->pitch = static_cast<uint8_t>(n->pitch + 14);
+    }
+  }
+  CPageDlg page;
+  page.topMargin = 0;
+  page.bottomMargin = 0;
+  page.noPageNumbers = 1;
+  page.verticalJustification = 0;
+  RecordingDevice dc(96, true);
+  const DrawContext context = scope.On(dc);
+  PlacesOf(page).pageRect = {0, 0, 794, 20000};
+  const Rect tall = ComputePageFrame(page, dc, 0);
+  const int64_t gap = GapBetweenSystems(dc, page);
+  std::vector<int64_t> shared;
+  const std::vector<int64_t> rooms = MeasureSystemRooms(*section, dc, page, tall, &shared);
+  ASSERT_EQ(shared.size(), rooms.size());
+  int64_t sharing = 0;
+  for (size_t s = 1; s < 4; ++s) sharing += shared[s];
+  ASSERT_GT(sharing, 6) << "the fixture's systems leave room under their staves";
+  // A page of four systems when each moves up into the room the one before leaves: three
+  // without it.
+  section->stavesPerPage = 8;
+  PlacesOf(page).pageRect.bottom =
+      static_cast<int32_t>(rooms[0] + rooms[1] + rooms[2] + rooms[3] + 3 * gap - sharing + sharing / 3);
+  const Rect printable = ComputePageFrame(page, dc, 0);
+  FitSystemsOfSection(*section, dc, page, printable);
+  ASSERT_EQ(section->SystemsOnPage(0), 4u);
+  EXPECT_EQ(DrawSystems(*section, dc, page, 0, 0, 4, false), 4);
+  // Each system's ink over its staves stands in the room the one before leaves under its own,
+  // down to the gap: their ink is the gap apart, or their staves' areas touch.
+  for (size_t s = 1; s < 4; ++s) {
+    const SystemReach before = MeasureSystem(*section, s - 1, dc, page, 0, printable);
+    const SystemReach after = MeasureSystem(*section, s, dc, page, 0, printable);
+    EXPECT_EQ(InkOf(*section, s, dc, page).top - InkOf(*section, s - 1, dc, page).bottom,
+              std::max<int64_t>(gap, int64_t{before.spare} - after.above))
+        << s;
+  }
+  EXPECT_LE(InkOf(*section, 3, dc, page).bottom, printable.bottom);
+}
+
+// The page numbers and the headers have a band of their own on the frame's edge: whatever the
+// margins, the music stands clear of it, spread over the page or not.
+TEST(SectionPages, TheMusicKeepsClearOfThePageNumbers) {
+  PageScope scope;
+  auto section = StaffSection(1, 4, 4);
+  CPageDlg page;
+  page.topMargin = 0;
+  page.bottomMargin = 0;
+  RecordingDevice dc(96, true);
+  const DrawContext context = scope.On(dc);
+  const int32_t frame = Mm(100);  // the printed frame, 1 cm inside the paper
+  for (const int32_t alignment : {int32_t{CPageDlg::kBottomCenter}, int32_t{CPageDlg::kAlternateBottom},
+                                  int32_t{CPageDlg::kTopCenter}, int32_t{CPageDlg::kTopLeft}, 8}) {
+    for (const int32_t spread : {1, 0}) {
+      SCOPED_TRACE(std::to_string(alignment) + (spread != 0 ? ", spread" : ""));
+      page.pageNumberAlignment = alignment;
+      page.verticalJustification = spread;
+      PlacesOf(page).pageRect = {0, 0, 794, 1123};
+      EXPECT_EQ(DrawSystems(*section, dc, page, 0, 0, 4, false), 4);
+      const bool bottom = alignment == CPageDlg::kBottomCenter || alignment == CPageDlg::kAlternateBottom;
+      if (bottom) {
+        EXPECT_LT(InkOf(*section, 3, dc, page).bottom, 1123 - frame);
+      } else {
+        // Over the frame's top edge, or a line of text inside it.
+        EXPECT_GT(InkOf(*section, 0, dc, page).top, alignment == 8 ? frame + Mm(40) : frame);
+      }
+    }
+  }
 }
 
 TEST(SectionPages, HitTesting) {

@@ -30,7 +30,6 @@ constexpr uint16_t kFixedBar = 0x11;
 constexpr uint16_t kBeginRepeat = 0x91;
 constexpr uint16_t kEndRepeat = 0x81;
 constexpr uint16_t kDoubleBar = 0x31;
-constexpr uint16_t kClefBar = 0x19;
 constexpr uint16_t kClefEvent = 0x92;
 constexpr uint16_t kStemBit = 0x80;
 constexpr uint32_t kTiedFromPrevious = 0x800;
@@ -254,6 +253,8 @@ void MusicXMLTagWalk::Walk(const vornelelement& list) {
       Staff(e);
     } else if (name == "clef") {
       Clef(e);
+    } else if (name == "shownAgain") {
+      ShownAgain(e);
     } else if (name == "chord") {
       inChord_ = true;
     } else if (name == "endchord") {
@@ -567,7 +568,14 @@ void MusicXMLTagWalk::EndStaff() {
   if (targetVoice_ == nullptr) return;
   const bool empty = std::all_of(targetVoice_->begin(), targetVoice_->end(), [](const auto& e) { return e == nullptr; });
   if (!empty) {
+    // The slurs of both voices as their own chords counted them.
+    targetVoice_->RebarVoice(section_.numerator, section_.denominator);
+    working_.RebarVoice(section_.numerator, section_.denominator);
+    std::vector<SlurReach> slurs = SlurReaches(*targetVoice_);
+    const std::vector<SlurReach> more = SlurReaches(working_);
+    slurs.insert(slurs.end(), more.begin(), more.end());
     const size_t approximated = targetVoice_->MergeVoice(working_, section_.numerator, section_.denominator);
+    RecountSlurs(*targetVoice_, slurs);
     if (approximated > 0) {
       ImportWarning("warning: part " + std::to_string(currentPart_ + 1) + ": " + std::to_string(approximated) +
                     " chords cut where another voice of the staff starts take the nearest values");
@@ -576,9 +584,11 @@ void MusicXMLTagWalk::EndStaff() {
     // Into an empty voice the merge is the staff's events themselves, re-barred: they move
     // instead of being copied.
     working_.RebarVoice(section_.numerator, section_.denominator);
+    const std::vector<SlurReach> slurs = SlurReaches(working_);
     *targetVoice_ = std::move(working_);
     working_ = nChordArray();
     targetVoice_->RebarVoice(section_.numerator, section_.denominator);
+    RecountSlurs(*targetVoice_, slurs);
     RecountLongSlurs(*targetVoice_);
     // The staff's endings stand on bar lines of the definition's voice now; a staff merged
     // into another keeps only that staff's bar lines.
@@ -593,6 +603,59 @@ void MusicXMLTagWalk::EndStaff() {
       })) {
     lastNote_ = nullptr;
     SeparateCourses(*targetVoice_, definition_->tabInstrument, "part " + std::to_string(currentPart_ + 1));
+  }
+}
+
+namespace {
+
+// A note's slur word: its extent (chords after its own, less one) in bits 0-2, the steps to its
+// end note, its direction and side; a note held by a tie keeps the tie's word instead.
+constexpr uint32_t kSlurSpan = 0x07;
+bool HoldsSlur(const nNotes& note) { return note.slur != 0 && (note.slur & ~0xFFu) == 0; }
+
+// The chords of a voice that sound, in order, with their times.
+std::vector<const nChord*> ChordsOf(const nChordArray& voice) {
+  std::vector<const nChord*> chords;
+  for (const auto& e : voice) {
+    if (e != nullptr && e->IsChord()) chords.push_back(e.get());
+  }
+  return chords;
+}
+
+}  // namespace
+
+std::vector<MusicXMLTagWalk::SlurReach> MusicXMLTagWalk::SlurReaches(const nChordArray& voice) {
+  std::vector<SlurReach> reaches;
+  const std::vector<const nChord*> chords = ChordsOf(voice);
+  for (size_t c = 0; c < chords.size(); ++c) {
+    for (const auto& note : chords[c]->notes) {
+      if (note == nullptr || !HoldsSlur(*note)) continue;
+      const size_t last = std::min(chords.size() - 1, c + 1 + (note->slur & kSlurSpan));
+      reaches.push_back({chords[c]->time, chords[last]->time, note->pitch, note->slur});
+    }
+  }
+  return reaches;
+}
+
+void MusicXMLTagWalk::RecountSlurs(nChordArray& voice, const std::vector<SlurReach>& reaches) {
+  if (reaches.empty()) return;
+  const std::vector<const nChord*> chords = ChordsOf(voice);
+  std::vector<bool> done(reaches.size(), false);
+  for (size_t c = 0; c < chords.size(); ++c) {
+    for (const auto& note : chords[c]->notes) {
+      if (note == nullptr || !HoldsSlur(*note)) continue;
+      for (size_t r = 0; r < reaches.size(); ++r) {
+        const SlurReach& reach = reaches[r];
+        if (done[r] || reach.start != chords[c]->time || reach.pitch != note->pitch || reach.word != note->slur) continue;
+        done[r] = true;
+        // The chords after it up to the first one at the slur's end.
+        size_t last = c + 1;
+        while (last + 1 < chords.size() && chords[last]->time < reach.end) ++last;
+        const uint32_t span = static_cast<uint32_t>(std::clamp<size_t>(last - c, 1, kSlurSpan + 1) - 1);
+        note->slur = (note->slur & ~kSlurSpan) | span;
+        break;
+      }
+    }
   }
 }
 
@@ -658,22 +721,52 @@ void MusicXMLTagWalk::Clef(const vornelelement& e) {
   change.cx = raise;
 }
 
+void MusicXMLTagWalk::ShownAgain(const vornelelement& e) {
+  const int part = IntParam(e, 0);
+  if (part < 0 || static_cast<size_t>(part) >= section_.definitions.size()) return;
+  CInstrumentDlg& definition = *section_.Definition(static_cast<size_t>(part));
+  if (definition.staves.empty() || definition.staves.at(0) == nullptr) return;
+  const CClef first = *definition.staves.at(0);
+  CClef* stave = definition.AddStave();
+  if (stave == nullptr) return;
+  const bool tablature = IntParam(e, 1) != 0;
+  stave->type = tablature ? CClef::kTablature : CClef::kStaff;
+  // A tablature's clef id 0 is the TAB sign the export writes for it.
+  stave->clefId = tablature ? 0 : first.clefId;
+  stave->clefRaise = tablature ? 0 : first.clefRaise;
+  stave->enabledVoices = first.enabledVoices;
+  stave->spaceBelow = 3;
+  stave->oldStyle = 0;
+  definition.LinkStaves();
+}
+
 CMetaEvent& MusicXMLTagWalk::ChangeAtEnd() {
   FinishChord();
-  nChord* event = working_.empty() ? nullptr : working_.back();
-  // A key and a clef changed at one place are one change.
-  if (event != nullptr && (event->IsBarLine() || event->IsSpecialEvent())) {
+  // The events since the last chord stand at one place: a key and a clef changed there are one
+  // change, whatever order the score gives them in and whatever time signature stands between.
+  size_t first = working_.size();
+  while (first > 0 && working_.at(first - 1) != nullptr && !working_.at(first - 1)->IsChord()) --first;
+  nChord* carrier = nullptr;
+  for (size_t i = first; i < working_.size(); ++i) {
+    nChord* event = working_.at(i);
+    if (event == nullptr || !(event->IsBarLine() || event->IsSpecialEvent())) continue;
     if (CMetaEvent* held = event->metaEvents.Find(CMetaEvent::kClef)) return *held;
+    // The first bar line there that changes nothing yet carries the change, before a time
+    // signature that follows it; it keeps its kind (a repeat stays a repeat).
+    if (carrier == nullptr && event->IsBarLine() && event->BarChange() == 0 && !event->IsStaveBreak()) carrier = event;
   }
-  if (event != nullptr && event->IsBarLine()) {
-    event->status = kClefBar;
+  if (carrier != nullptr) {
+    if ((carrier->status & 0xFFF3) == nChord::kPlainBarLine) carrier->status = kFixedBar;
+    carrier->MarkForMetaEvent(CMetaEvent::kClef);
   } else {
-    event = Append(std::make_unique<nChord>(kClefEvent));
+    carrier = Append(std::make_unique<nChord>(kClefEvent));
   }
   // The change names the stave it stands on: the part's line and its staff there.
   const size_t selected = definition_ != nullptr && definition_->voiceSelector != 0 ? 1 : 0;
-  event->rhythm = static_cast<uint16_t>((static_cast<uint32_t>(currentPart_) << 8) | selected);
-  return *event->metaEvents.push_back(std::make_unique<CMetaEvent>(CMetaEvent::kClef, "", 0, 0, 0));
+  if (carrier->rhythm != nChord::kSkipNumber) {
+    carrier->rhythm = static_cast<uint16_t>((static_cast<uint32_t>(currentPart_) << 8) | selected);
+  }
+  return *carrier->metaEvents.push_back(std::make_unique<CMetaEvent>(CMetaEvent::kClef, "", 0, 0, 0));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1155,8 +1248,10 @@ void MusicXMLTagWalk::Meter(const vornelelement& e) {
     section_.denominator = beatType;
     sectionMeterSet_ = true;
   }
-  if (meterSeen_) Append(std::make_unique<nChord>(kDoubleBar));
   FinishChord();
+  // A change inside the music stands after a bar line: the measure's own where it has one.
+  const nChord* last = currentVoice_->empty() ? nullptr : currentVoice_->back();
+  if (meterSeen_ && (last == nullptr || !last->IsBarLine())) Append(std::make_unique<nChord>(kDoubleBar));
   nChord* signature = currentVoice_->AppendTimeSignature(beats, beatType);
   // Common and cut time keep their symbol (C, a struck C) where the time allows it.
   const std::string symbol = e.param(0);

@@ -86,10 +86,24 @@ class MusicXMLTagWalk {
   void EndStaff();
   // Counts the columns of the long slurs' marks again in the staff's voice.
   void RecountLongSlurs(const nChordArray& voice);
+  // Where each slur of a voice's notes begins and ends: the times of its chords (the voice
+  // re-barred), its note's pitch and its word. Re-barring and merging cut chords apart; the
+  // slurs are counted again over the chords that then stand between their ends.
+  struct SlurReach {
+    uint32_t start = 0;
+    uint32_t end = 0;
+    uint8_t pitch = 0;
+    uint32_t word = 0;
+  };
+  static std::vector<SlurReach> SlurReaches(const nChordArray& voice);
+  static void RecountSlurs(nChordArray& voice, const std::vector<SlurReach>& reaches);
   // Gives the measures before the staff's first time signature hidden time signatures of
   // their own lengths, where these change.
   void TimeUntimedMeasures();
   void Clef(const vornelelement& e);
+  // A staff of the part that showed its voices again (a tablature under its notation, or a
+  // notation over it): the definition draws them on a stave of that kind under its own.
+  void ShownAgain(const vornelelement& e);
   // The clef change at the end of the working voice, made there (on its last bar line, or as a
   // special event) when it holds none.
   CMetaEvent& ChangeAtEnd();

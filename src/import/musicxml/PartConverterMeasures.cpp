@@ -88,6 +88,19 @@ int32_t FirstMeasureNumber(const Sxmlelement& part) {
   return std::clamp(number, 0, kHighest);
 }
 
+// The forward repeat of the measure's left bar line, if it has one.
+Sxmlelement LeftForwardRepeat(const Sxmlelement& measure) {
+  for (const Sxmlelement& child : measure->elements()) {
+    if (!child || child->getType() != ElementType("barline") || child->getAttributeValue("location") != "left") continue;
+    for (const Sxmlelement& repeat : child->elements()) {
+      if (repeat && repeat->getType() == ElementType("repeat") && repeat->getAttributeValue("direction") == "forward") {
+        return repeat;
+      }
+    }
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 void xmlpart2vornel::visitStart(Spart& elt) {
@@ -105,7 +118,7 @@ void xmlpart2vornel::visitStart(Spart& elt) {
   stemDirection_ = 0;
   directionOffset_ = 0;
   measureNumber_ = 0;
-  divisions_ = 1;
+  divisions_ = defaultDivisions_;
   // Browsed without initialize, the converter writes into a sequence of its own.
   if (!current()) {
     stack_.push_back(vornelseq::create(targetStaff_));
@@ -125,16 +138,17 @@ void xmlpart2vornel::visitStart(Smeasure& elt) {
   if (implicit && (measureNumber_ == 0 || previousBarHidden_)) pendingBar_ = false;
   unnumberedMeasure_ = implicit && measureNumber_ > 0 && !previousBarHidden_;
   previousBarHidden_ = false;
-  if (pendingBar_) {
-    // A forward repeat opening the measure stands for its bar.
-    const xmlelement::iterator repeat = elt->find(ElementType("repeat"));
-    const bool forwardRepeat = repeat != elt->end() && (*repeat)->getAttributeValue("direction") == "forward";
-    if (!forwardRepeat) {
-      jumpToStaff(targetStaff_);
-      Svornelelement bar = vorneltag::create("bar");
-      bar->add(vornelparam::create(measureNumber_, false));
-      add(bar);
-    }
+  // A forward repeat of the measure's left bar line opens the measure, whatever stands before
+  // it in the measure (attributes, directions): it stands for the measure's bar.
+  openingRepeat_ = LeftForwardRepeat(elt);
+  if (openingRepeat_) {
+    jumpToStaff(targetStaff_);
+    add(vorneltag::create("repeatBegin"));
+  } else if (pendingBar_) {
+    jumpToStaff(targetStaff_);
+    Svornelelement bar = vorneltag::create("bar");
+    bar->add(vornelparam::create(measureNumber_, false));
+    add(bar);
   }
   currentMeasure_ = elt;
   measureCursor_.reset();
@@ -174,7 +188,10 @@ void xmlpart2vornel::visitStart(Sdivisions& elt) {
 }
 
 void xmlpart2vornel::moveMeasureTime(int32_t duration, bool moveVoice) {
-  const fraction time = DurationInWholeNotes(duration, divisions_);
+  moveMeasureTime(DurationInWholeNotes(duration, divisions_), moveVoice);
+}
+
+void xmlpart2vornel::moveMeasureTime(const fraction& time, bool moveVoice) {
   measurePosition_ = TimeSum(measurePosition_, time);
   if (TimeLess(measureLength_, measurePosition_)) measureLength_ = measurePosition_;
   if (moveVoice) voicePosition_ = TimeSum(voicePosition_, time);
@@ -216,6 +233,7 @@ void xmlpart2vornel::visitStart(Sbarline& elt) {
 }
 
 void xmlpart2vornel::visitEnd(Srepeat& elt) {
+  if (openingRepeat_ && static_cast<const xmlelement*>(elt.get()) == openingRepeat_.get()) return;
   const std::string direction = elt->getAttributeValue("direction");
   if (direction == "forward") {
     add(vorneltag::create("repeatBegin"));

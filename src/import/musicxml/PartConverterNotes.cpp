@@ -71,9 +71,19 @@ std::string xmlpart2vornel::stepName(const notevisitor& note) const {
   return name;
 }
 
+fraction xmlpart2vornel::timeOf(const notevisitor& note) const {
+  if (note.isGrace()) return fraction(0, 1);
+  if (note.isDurationGiven()) return DurationInWholeNotes(note.getDuration(), divisions_);
+  const fraction type = NoteTypeValue(note.getTypeText());
+  if (type.getNumerator() == 0) return fraction(0, 1);
+  const int32_t dots = std::clamp(note.getDots(), 0, 8);
+  return TimeProduct(TimeProduct(WholeNotes(type.getNumerator(), type.getDenominator()), note.getTimeModification()),
+                     WholeNotes((int64_t{2} << dots) - 1, int64_t{1} << dots));
+}
+
 vornelnoteduration xmlpart2vornel::durationOf(const notevisitor& note) const {
   if (note.getKind() == notevisitor::kRest) {
-    const fraction value = DurationInWholeNotes(note.getDuration(), divisions_);
+    const fraction value = timeOf(note);
     return vornelnoteduration(value.getNumerator(), value.getDenominator(), 0);
   }
   // A note the score gives no time (a bend's target, a note only shown) takes none, whatever
@@ -126,7 +136,8 @@ void xmlpart2vornel::visitEnd(Snote& elt) {
   // A cue note writes another part's music small; it does not sound here. Its time stays: the
   // voice's next note finds it a rest.
   const bool cue = isCue() && getKind() != kRest;
-  if (!isGrace()) moveMeasureTime(getDuration(), ours && !cue);
+  const fraction time = timeOf(*this);
+  if (!isGrace()) moveMeasureTime(time, ours && !cue);
   if (!ours) return;
   if (cue) {
     if (!isGrace()) CountImportLoss(kCueNote, 1 + chordNotesAfter(elt).size());
@@ -134,7 +145,7 @@ void xmlpart2vornel::visitEnd(Snote& elt) {
   }
   // A rest of no duration (a measure rest that gives none) holds no time: the measure's own
   // length gives its bar of rest.
-  if (getKind() == kRest && getDuration() <= 0) return;
+  if (getKind() == kRest && time.getNumerator() <= 0) return;
 
   jumpToStaff(getStaff());
   checkVoiceTime(measurePosition_, voicePosition_);

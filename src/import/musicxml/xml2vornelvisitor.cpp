@@ -3,12 +3,17 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <tuple>
 #include <vector>
 
 #include "import/musicxml/ImportWarnings.h"
 #include "import/musicxml/staffdetails.h"
 #include "import/musicxml/xmlpart2vornel.h"
+#include "musicxml/factory/factory.h"
 #include "musicxml/visitors/browser.h"
+#include "musicxml/visitors/conversions.h"
+#include "musicxml/visitors/notevisitor.h"
+#include "musicxml/tree/TextNumbers.h"
 #include "musicxml/visitors/partsummary.h"
 
 namespace vornel {
@@ -90,6 +95,235 @@ std::set<int> VoicesSharedByStaves(const Sxmlelement& part) {
   return shared;
 }
 
+// The text of the first element of `type` below `e`; empty when there is none.
+std::string ChildText(const Sxmlelement& e, int32_t type) {
+  const xmlelement::iterator found = e->find(type);
+  return found == e->end() ? std::string() : (*found)->getValue();
+}
+
+// A sounding note of a staff: where it starts in its measure (in the measure's divisions), its
+// written pitch and its duration; the element it is read from.
+struct StaffNote {
+  int64_t onset = 0;
+  std::string pitch;
+  int64_t duration = 0;
+  Sxmlelement note;
+  bool operator==(const StaffNote& b) const { return onset == b.onset && pitch == b.pitch && duration == b.duration; }
+  bool operator<(const StaffNote& b) const {
+    return std::tie(onset, pitch, duration) < std::tie(b.onset, b.pitch, b.duration);
+  }
+};
+
+// The sounding notes of each staff of a part, measure by measure, in order.
+using StaffNotes = std::map<int32_t, std::vector<std::vector<StaffNote>>>;
+
+StaffNotes NotesOfStaves(const Sxmlelement& part) {
+  StaffNotes staves;
+  size_t index = 0;
+  for (const Sxmlelement& measure : part->elements()) {
+    if (!measure || measure->getType() != ElementType("measure")) continue;
+    int64_t at = 0;
+    int64_t last = 0;  // the onset of the note before: a chord note's
+    for (const Sxmlelement& e : measure->elements()) {
+      if (!e) continue;
+      const int type = e->getType();
+      const int64_t duration = std::clamp<int64_t>(e->getChildIntValue(ElementType("duration"), 0), 0, 1 << 24);
+      if (type == ElementType("backup")) at -= duration;
+      if (type == ElementType("forward")) at += duration;
+      if (type != ElementType("note") || e->find(ElementType("grace")) != e->end()) continue;
+      const bool chord = e->find(ElementType("chord")) != e->end();
+      const int64_t onset = chord ? last : at;
+      if (!chord) at += duration;
+      last = onset;
+      const xmlelement::iterator pitch = e->find(ElementType("pitch"));
+      if (pitch == e->end() || e->find(ElementType("cue")) != e->end()) continue;
+      const std::string written = ChildText(*pitch, ElementType("step")) + "/" + ChildText(*pitch, ElementType("alter")) +
+                                  "/" + ChildText(*pitch, ElementType("octave"));
+      auto& measures = staves[std::max(e->getChildIntValue(ElementType("staff"), 1), 1)];
+      measures.resize(index + 1);
+      measures[index].push_back({onset, written, duration, e});
+    }
+    ++index;
+  }
+  for (auto& [staff, measures] : staves) {
+    measures.resize(index);
+    for (auto& notes : measures) std::stable_sort(notes.begin(), notes.end());
+  }
+  return staves;
+}
+
+// The tablature a note carries: the "technical" of its notations that names a string.
+Sxmlelement TablatureOf(const Sxmlelement& note) {
+  for (const Sxmlelement& notations : note->elements()) {
+    if (!notations || notations->getType() != ElementType("notations")) continue;
+    for (const Sxmlelement& technical : notations->elements()) {
+      if (technical && technical->getType() == ElementType("technical") &&
+          technical->find(ElementType("string")) != technical->end()) {
+        return technical;
+      }
+    }
+  }
+  return nullptr;
+}
+
+// Whether staff `staff` of the part opens with a tablature clef.
+bool TablatureStaff(const Sxmlelement& part, int32_t staff) {
+  for (const Sxmlelement& measure : part->elements()) {
+    if (!measure || measure->getType() != ElementType("measure")) continue;
+    for (const Sxmlelement& e : measure->elements()) {
+      if (!e || e->getType() != ElementType("attributes")) continue;
+      for (const Sxmlelement& clef : e->elements()) {
+        if (!clef || clef->getType() != ElementType("clef")) continue;
+        const int32_t number = clef->getAttributeIntValue("number", 1);
+        if (number == staff) return ChildText(clef, ElementType("sign")) == "TAB";
+      }
+    }
+  }
+  return false;
+}
+
+// The staves of a part that show the music of an earlier staff again, note for note, in the
+// other kind of staff (a tablature under its notation), each with the staff it repeats. Two
+// staves of notation that double each other (an organ's pedal and left hand) stay two. The notes
+// of the earlier staff take the strings and frets the later one gives them.
+std::map<int32_t, int32_t> StavesShownAgain(const Sxmlelement& part, int32_t staves) {
+  std::map<int32_t, int32_t> again;
+  if (staves < 2) return again;
+  const StaffNotes notes = NotesOfStaves(part);
+  for (auto later = notes.begin(); later != notes.end(); ++later) {
+    for (auto earlier = notes.begin(); earlier != later; ++earlier) {
+      if (again.contains(earlier->first) || earlier->second != later->second ||
+          TablatureStaff(part, earlier->first) == TablatureStaff(part, later->first)) {
+        continue;
+      }
+      again.emplace(later->first, earlier->first);
+      for (size_t m = 0; m < later->second.size(); ++m) {
+        for (size_t n = 0; n < later->second[m].size(); ++n) {
+          const Sxmlelement& kept = earlier->second[m][n].note;
+          const Sxmlelement technical = TablatureOf(later->second[m][n].note);
+          if (!technical || TablatureOf(kept)) continue;
+          Sxmlelement notations = factory::instance().create("notations");
+          notations->push(technical);
+          kept->push(notations);
+        }
+      }
+      break;
+    }
+  }
+  return again;
+}
+
+// The staves a part declares: the most any of its "staves" elements says, at least 1.
+constexpr int32_t kMaxStaves = 64;  // more than any score holds; a hostile count stays bounded
+
+int32_t DeclaredStaves(const Sxmlelement& part) {
+  int32_t staves = 1;
+  for (const Sxmlelement& measure : part->elements()) {
+    if (!measure || measure->getType() != ElementType("measure")) continue;
+    for (const Sxmlelement& e : measure->elements()) {
+      if (e && e->getType() == ElementType("attributes")) {
+        staves = std::max(staves, std::min(e->getChildIntValue(ElementType("staves"), 1), kMaxStaves));
+      }
+    }
+  }
+  return staves;
+}
+
+// Puts every "staff" a note, forward, direction or harmony writes outside 1 to `staves` on a
+// staff of the part: a voice's element on the staff most of that voice's notes name (another
+// one where the voice went back in its measure over notes it wrote on that staff), anything
+// else on the nearest staff. Such a number would otherwise make a staff of its own and the notes
+// on it a voice of their own, struck beside the voice they belong to. Returns the numbers mended.
+size_t MendStaffNumbers(const Sxmlelement& part, int32_t staves) {
+  const auto measures = [&](auto&& each) {
+    for (const Sxmlelement& measure : part->elements()) {
+      if (measure && measure->getType() == ElementType("measure")) each(*measure);
+    }
+  };
+  const auto staffOf = [](xmlelement& e) -> xmlelement* {
+    const xmlelement::iterator staff = e.find(ElementType("staff"));
+    return staff == e.end() ? nullptr : (*staff).get();
+  };
+  std::map<int32_t, std::map<int32_t, size_t>> notesOnStaves;  // voice -> staff -> notes
+  measures([&](xmlelement& measure) {
+    for (const Sxmlelement& e : measure.elements()) {
+      const xmlelement* staff = e && e->getType() == ElementType("note") ? staffOf(*e) : nullptr;
+      const int32_t number = staff != nullptr ? AtoI(staff->getValue()) : 0;
+      if (number >= 1 && number <= staves) ++notesOnStaves[e->getChildIntValue(ElementType("voice"), 1)][number];
+    }
+  });
+  size_t mended = 0;
+  measures([&](xmlelement& measure) {
+    // The staves each voice wrote notes on before the measure last went back.
+    std::map<int32_t, std::set<int32_t>> before;
+    std::map<int32_t, std::set<int32_t>> since;
+    for (const Sxmlelement& e : measure.elements()) {
+      if (!e) continue;
+      if (e->getType() == ElementType("backup")) {
+        for (auto& [voice, used] : since) before[voice].insert(used.begin(), used.end());
+        since.clear();
+        continue;
+      }
+      xmlelement* staff = staffOf(*e);
+      if (staff == nullptr) continue;
+      const bool voiced = e->find(ElementType("voice")) != e->end();
+      const int32_t voice = e->getChildIntValue(ElementType("voice"), 1);
+      int32_t number = AtoI(staff->getValue());
+      if (number < 1 || number > staves) {
+        number = std::clamp(number, 1, staves);
+        const auto counts = notesOnStaves.find(voice);
+        if (voiced && counts != notesOnStaves.end()) {
+          number = std::max_element(counts->second.begin(), counts->second.end(), [](const auto& a, const auto& b) {
+                     return a.second < b.second;
+                   })->first;
+          const std::set<int32_t>& used = before[voice];
+          for (int32_t other = 1; used.contains(number) && other <= staves; ++other) {
+            if (!used.contains(other)) number = other;
+          }
+        }
+        staff->setValue(std::to_string(number));
+        ++mended;
+      }
+      if (voiced && e->getType() == ElementType("note")) since[voice].insert(number);
+    }
+  });
+  return mended;
+}
+
+// The divisions a quarter a part that writes none counts its durations in: the ratio its first
+// typed note's duration bears to the length its type, dots and time modification give, where
+// that is a whole number; 1 (what a file without divisions is taken to mean) otherwise, and for
+// a part that writes divisions of its own.
+int32_t InferredDivisions(const Sxmlelement& part) {
+  constexpr int32_t kMostDivisions = 1 << 20;
+  for (const Sxmlelement& measure : part->elements()) {
+    if (!measure || measure->getType() != ElementType("measure")) continue;
+    for (const Sxmlelement& e : measure->elements()) {
+      if (!e) continue;
+      if (e->getType() == ElementType("attributes") && e->find(ElementType("divisions")) != e->end()) return 1;
+      if (e->getType() != ElementType("note")) continue;
+      notevisitor note;
+      typed_tree_browser(&note).browse(*e);
+      const fraction type = NoteType::toFraction(NoteType::fromString(note.getTypeText()));
+      if (note.isGrace() || note.inChord() || !note.isDurationGiven() || note.getDuration() <= 0 ||
+          type.getNumerator() <= 0) {
+        continue;
+      }
+      // duration / (4 x type x modification x dots), in 64-bit terms.
+      const int32_t dots = std::clamp(note.getDots(), 0, 8);
+      const fraction& modification = note.getTimeModification();
+      if (modification.getNumerator() <= 0 || modification.getDenominator() <= 0) return 1;
+      const int64_t numerator = int64_t{note.getDuration()} * type.getDenominator() * modification.getDenominator() *
+                                (int64_t{1} << dots);
+      const int64_t denominator =
+          int64_t{4} * type.getNumerator() * modification.getNumerator() * ((int64_t{2} << dots) - 1);
+      if (numerator % denominator != 0) return 1;
+      return static_cast<int32_t>(std::clamp<int64_t>(numerator / denominator, 1, kMostDivisions));
+    }
+  }
+  return 1;
+}
+
 }  // namespace
 
 void xml2vornelvisitor::visitStart(Sscore_part& elt) { currentPartId_ = elt->getAttributeValue("id"); }
@@ -99,6 +333,12 @@ void xml2vornelvisitor::visitStart(Spart& elt) {
     if (partIndex_ == kMaxParts) ImportWarning("warning: only the first 128 parts are converted");
     ++partIndex_;
     return;
+  }
+  const int32_t staves = DeclaredStaves(elt);
+  if (const size_t mended = MendStaffNumbers(elt, staves); mended > 0) {
+    ImportWarning("warning: part " + std::to_string(partIndex_ + 1) + ": " + std::to_string(mended) +
+                  (mended == 1 ? " staff number" : " staff numbers") + " outside 1-" + std::to_string(staves) +
+                  " taken as the staff of their voice");
   }
   partsummary summary;
   typed_tree_browser(&summary).browse(*elt);
@@ -128,6 +368,13 @@ void xml2vornelvisitor::visitStart(Spart& elt) {
     add(tuning);
   }
 
+  // Without divisions, the durations count in what the notes' types show.
+  const int32_t divisions = InferredDivisions(elt);
+  if (divisions != 1) {
+    ImportWarning("warning: part " + std::to_string(partIndex_ + 1) + " writes no divisions; its notes' types give " +
+                  std::to_string(divisions) + " a quarter");
+  }
+
   const SMARTP<smartlist<int>> voices = summary.getVoices();
   if (voices->size() > kMaxVoices) {
     ImportWarning("warning: part " + std::to_string(partIndex_ + 1) + " has " + std::to_string(voices->size()) +
@@ -152,6 +399,19 @@ void xml2vornelvisitor::visitStart(Spart& elt) {
     const int staffB = b.second != 0 ? b.second : summary.getMainStaff(b.first);
     return staffA < staffB;
   });
+  // A staff that shows another's music again (a tablature and its notation) shows the same
+  // voices: they are converted once, and the definition draws them on a stave of that kind too.
+  const std::map<int32_t, int32_t> again = StavesShownAgain(elt, staves);
+  std::erase_if(converted, [&](const auto& entry) {
+    return again.contains(entry.second != 0 ? entry.second : summary.getMainStaff(entry.first));
+  });
+  const int32_t shownStaves = std::max<int32_t>(summary.countStaves() - static_cast<int32_t>(again.size()), 1);
+  for (const auto& [staff, shown] : again) {
+    Svornelelement stave = vorneltag::create("shownAgain");
+    stave->add(vornelparam::create(partIndex_, false));
+    stave->add(vornelparam::create(TablatureStaff(elt, staff) ? 1 : 0, false));
+    add(stave);
+  }
   int targetStaff = 0xFFFF;
   for (size_t i = 0; i < converted.size() && i < kMaxVoices; ++i) {
     const auto [voice, voiceStaff] = converted[i];
@@ -168,7 +428,7 @@ void xml2vornelvisitor::visitStart(Spart& elt) {
     Svornelelement sequence = vornelseq::create(staffIndex_);
     add(sequence);
     stack_.push_back(sequence);
-    sequence->add(vornelparam::create(summary.countStaves(), false));
+    sequence->add(vornelparam::create(shownStaves, false));
     sequence->add(vornelparam::create(summary.countVoices(), false));
     sequence->add(vornelparam::create(static_cast<long>(i), false));
     sequence->add(vornelparam::create(partIndex_, false));
@@ -177,6 +437,7 @@ void xml2vornelvisitor::visitStart(Spart& elt) {
     converter.initialize(sequence, targetStaff, staffIndex_, voice, notesOnly, timeSignature_);
     converter.setOneStaff(oneStaff);
     converter.setVoiceStaff(voiceStaff);
+    converter.setDefaultDivisions(divisions);
     typed_tree_browser(&converter).browse(*elt);
     stack_.pop_back();
     timeSignature_ = converter.currentTimeSignature();

@@ -98,6 +98,10 @@ class xmlpart2vornel : public MusicXML2::clefvisitor,
   // on `staff` are this converter's (0: on any staff).
   void setVoiceStaff(int staff) { voiceStaff_ = staff; }
 
+  // The divisions the part counts in until it writes its own: 1, or what the part's notes
+  // show where it writes none (InferredDivisions).
+  void setDefaultDivisions(int32_t divisions) { defaultDivisions_ = divisions; }
+
   // The time signature reached, handed on to the next converter.
   const fraction& currentTimeSignature() const { return currentTimeSign_; }
 
@@ -177,6 +181,7 @@ class xmlpart2vornel : public MusicXML2::clefvisitor,
   // Moves the measure position by a duration in divisions, and the voice position with it when
   // `moveVoice` is set.
   void moveMeasureTime(int32_t duration, bool moveVoice);
+  void moveMeasureTime(const fraction& time, bool moveVoice);
   // Adds an "empty" note of `duration` for the target voice.
   void addFiller(const fraction& duration);
   // Takes the grace group off the stack when one is open.
@@ -192,6 +197,10 @@ class xmlpart2vornel : public MusicXML2::clefvisitor,
   void emitNote(const MusicXML2::notevisitor& note);
   std::string stepName(const MusicXML2::notevisitor& note) const;
   vornelnoteduration durationOf(const MusicXML2::notevisitor& note) const;
+  // The time a note takes: its duration in the part's divisions; without a duration element,
+  // the length its type, dots and time modification give (nothing for a grace note or one
+  // without a type).
+  fraction timeOf(const MusicXML2::notevisitor& note) const;
   std::vector<MusicXML2::Sxmlelement> chordNotesAfter(const MusicXML2::Sxmlelement& note);
   // The syllables of a note's lyrics, one lyric tag each, in the order of their verses: a verse
   // the note leaves out (a melisma, a verse that rests) before one it has takes an empty tag,
@@ -229,6 +238,7 @@ class xmlpart2vornel : public MusicXML2::clefvisitor,
   Svornelelement voltaTag_;
 
   MusicXML2::Sxmlelement currentMeasure_;
+  MusicXML2::Sxmlelement openingRepeat_;  // the forward repeat written at the measure's start
   // Where the last note was found in the current measure: the search for the next one and for
   // its chord notes goes on from there.
   std::optional<MusicXML2::xmlelement::iterator> measureCursor_;
@@ -246,6 +256,7 @@ class xmlpart2vornel : public MusicXML2::clefvisitor,
     return voice == targetVoice_ && (voiceStaff_ == 0 || staff == voiceStaff_);
   }
   int divisions_ = 1;
+  int32_t defaultDivisions_ = 1;
   int directionOffset_ = 0;
   std::string directionPlacement_;  // the "placement" of the current direction
   std::string syllabic_;            // of the lyric being read, until its text

@@ -46,18 +46,20 @@ int RhythmOfFlag(char c) {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// The value a line adds to the first bar in the meter detection; `value` carries the value of
-// the line before for flags that name none.
+// The value a chord line adds to a bar in the meter detection, in 128ths of a whole note
+// ("0" a half note, 64), doubled so that a dot's half stays whole; `value` carries the value of
+// the line before for flags that name none ("x").
 int64_t MeterValue(std::string_view line, int64_t& value) {
   size_t k = 0;
   if (line.size() > 1 && line[0] == '#') k = 1;
   const char c = line.empty() ? '\0' : line[k];
   if (c >= '0' && c <= '6') {
-    value = 64 >> (c - '0');
+    value = 128 >> (c - '0');
   } else if (c == 'w' || c == 'W') {
-    value = 128;
+    value = 256;
   }
-  return line.size() > k + 1 && line[k + 1] == '.' ? value * 2 : value;
+  // A dot adds half the value.
+  return line.size() > k + 1 && line[k + 1] == '.' ? value + value / 2 : value;
 }
 
 // The decorations of a position that are note decoration codes.
@@ -191,6 +193,13 @@ bool IsTuningLine(std::string_view line) {
          line[kTuningOption.size()] == '\t' || line[kTuningOption.size()] == '=';
 }
 
+// What a tuning line sets: the text after "-tuning" (and an "=").
+std::string_view TuningText(std::string_view line) {
+  std::string_view tuning = TrimBlanks(line.substr(std::min(line.size(), kTuningOption.size())));
+  if (!tuning.empty() && tuning.front() == '=') tuning = TrimBlanks(tuning.substr(1));
+  return tuning;
+}
+
 // The courses of a tuning, highest first, with the octaves a musician counts (middle C is C4):
 // "G4 D4 A3 F3 C3 G2".
 std::string CourseNames(const nTuning& tuning) {
@@ -205,6 +214,59 @@ std::string CourseNames(const nTuning& tuning) {
     names += FormatInt(pitch / 12 - 1);
   }
   return names;
+}
+
+// A tuning written as course names, highest first ("G4 D4 A3 F3 C3 G2", "g d a f c G", "gdafcg"):
+// each course's pitch class and its MIDI pitch where an octave is written (-1 where none is);
+// none where the text is not such a list.
+struct WrittenCourse {
+  int pitchClass = 0;
+  int pitch = -1;
+};
+
+std::optional<std::vector<WrittenCourse>> WrittenTuning(std::string_view text) {
+  constexpr std::array<int, 7> kSteps = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G
+  constexpr size_t kMostCourses = 32;
+  std::vector<WrittenCourse> courses;
+  const auto separator = [](char c) { return c == ' ' || c == '\t' || c == ',' || c == ';'; };
+  for (size_t i = 0; i < text.size();) {
+    const char c = text[i];
+    if (separator(c)) {
+      ++i;
+      continue;
+    }
+    const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (letter < 'A' || letter > 'G' || courses.size() >= kMostCourses) return std::nullopt;
+    int pitchClass = kSteps[static_cast<size_t>(letter - 'A')];
+    ++i;
+    // "#" sharpens; "b" flattens where no letter follows it (else it is the next course, B).
+    if (i < text.size() && text[i] == '#') {
+      ++pitchClass;
+      ++i;
+    } else if (i < text.size() && text[i] == 'b' && (i + 1 == text.size() || !std::isalpha(static_cast<unsigned char>(text[i + 1])))) {
+      --pitchClass;
+      ++i;
+    }
+    WrittenCourse course{(pitchClass + 12) % 12, -1};
+    if (i < text.size() && IsDigit(text[i])) {
+      const int octave = text[i] - '0';
+      ++i;
+      course.pitch = (octave + 1) * 12 + pitchClass;
+    }
+    courses.push_back(course);
+  }
+  if (courses.empty()) return std::nullopt;
+  return courses;
+}
+
+// Whether a tuning written as course names is the one of `tuning`, course by course.
+bool SameTuning(const std::vector<WrittenCourse>& written, const nTuning& tuning) {
+  if (written.size() > tuning.CoursesInUse()) return false;
+  for (size_t c = 0; c < written.size(); ++c) {
+    const int pitch = tuning.courses[c].pitch + kCoursePitchOffset;
+    if (written[c].pitch >= 0 ? written[c].pitch != pitch : written[c].pitchClass != pitch % 12) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -226,11 +288,13 @@ int TabImport::ReadText(std::string_view bytes, const std::string& path) {
   skippedLines_ = 0;
   skippedSettings_ = 0;
   namedMeterLines_ = 0;
-  tuningLines_.clear();
+  tuningLines_ = 0;
+  namedTuningLines_.clear();
   firstSkippedText_.clear();
   rhythm_ = kTabStartRhythm;
   keptRhythm_ = kTabStartRhythm;
   noMusicToTheEnd_ = false;
+  afterEnd_ = false;
   wizardCancelled_ = false;
   ClearPendingSlur();
   failure_.clear();
@@ -283,6 +347,7 @@ void TabImport::ClearPieceTexts() {
   pieceNamed_ = false;
   pieceHeaded_ = false;
   pieceEnded_ = false;
+  afterEnd_ = false;
 }
 
 bool TabImport::ReadAllPieces() {
@@ -337,6 +402,8 @@ bool TabImport::DispatchLine() {
   if (line->front() == 'e') {
     ClearPendingSlur();
     pieceBegun_ = true;
+    afterEnd_ = true;
+    lettersResume_ = LettersResume();
     offset = lines_->Tell();
     line = lines_->Next(kLineBuffer);
     if (!line) return false;
@@ -354,7 +421,54 @@ bool TabImport::DispatchLine() {
       return true;
     }
   }
+  if (afterEnd_ && PassFiller(WithoutLineEnd(*line))) return true;
   return DispatchFromMeter(*line, offset);
+}
+
+bool TabImport::PassFiller(std::string_view content) {
+  const bool blank = content.find_first_not_of(" \t") == std::string_view::npos;
+  if (!blank && (content.front() == 'S' || content.front() == 'C' || content.front() == 'c')) {
+    afterEnd_ = false;
+    return false;
+  }
+  // A line of blanks would be a chord without notes; an empty line builds nothing anyway.
+  const bool filler = (blank && !content.empty()) || (!blank && IsLetterlessChordLine(content)) ||
+                      (!lettersResume_ && IsBarLineText(content) && !IsSettingLine(content));
+  if (filler) {
+    CountImportLoss(kFillerLine);
+    return true;
+  }
+  // A line with letters takes the music up again; headings end the filler where they begin a
+  // piece (ReadHeading).
+  if (!blank && kChordFlags.find(content.front()) != std::string_view::npos) afterEnd_ = false;
+  return false;
+}
+
+bool TabImport::IsLetterlessChordLine(std::string_view content) const {
+  if (content.empty() || kChordFlags.find(content.front()) == std::string_view::npos) return false;
+  const std::optional<ChordText> read = ReadChordText(content, rhythm_);
+  if (!read || read->chord == nullptr || read->chord->metaEvents.Find(CMetaEvent::kLyrics) != nullptr) return false;
+  return std::all_of(read->positions.begin(), read->positions.end(), [](const Position& p) { return p.fret == 0; });
+}
+
+bool TabImport::LettersResume() {
+  const size_t start = lines_->Tell();
+  bool resume = false;
+  while (const std::optional<std::string_view> read = lines_->Next(kLineBuffer)) {
+    const std::string_view content = WithoutLineEnd(*read);
+    if (content.find_first_not_of(" \t") == std::string_view::npos || IsBarLineText(content) ||
+        IsLetterlessChordLine(content)) {
+      continue;
+    }
+    const char first = content.front();
+    if (first == '{' || first == 'e') break;
+    if (first == 'S' || first == 'C' || first == 'c' || kChordFlags.find(first) != std::string_view::npos) {
+      resume = true;
+      break;
+    }
+  }
+  lines_->Seek(start);
+  return resume;
 }
 
 bool TabImport::DispatchFromMeter(std::string_view line, size_t offset) {
@@ -471,6 +585,8 @@ bool TabImport::MusicFollows() {
   while (const std::optional<std::string_view> read = lines_->Next(kScanBuffer)) {
     const std::string_view line = WithoutLineEnd(*read);
     if (line.empty()) continue;
+    // After a piece's end only letters are music: bar lines and bare flags are its filler.
+    if (afterEnd_ && (IsBarLineText(line) || IsLetterlessChordLine(line))) continue;
     if (line.front() == 'b' || line.front() == 'e' ||
         (line.front() != ' ' && kChordFlags.find(line.front()) != std::string_view::npos)) {
       return true;
@@ -636,7 +752,7 @@ bool TabImport::DetectMeter() {
     while (const std::optional<std::string_view> line = lines_->Next(kScanBuffer)) {
       if (line->front() == 'b') {
         barScan_.barLine = at;
-        barScan_.sum = MeasureBar(lines_->Tell());
+        barScan_.sum = MeasureBars(lines_->Tell());
         break;
       }
       at = lines_->Tell();
@@ -653,38 +769,71 @@ bool TabImport::DetectMeter() {
                ": the file ends before a second bar line closes the first bar";
     return false;
   }
+  // In 128ths of a whole note, doubled (MeterValue).
   switch (sum) {
-    case 48: section_->numerator = 3, section_->denominator = 8; break;
-    case 96: section_->numerator = 3, section_->denominator = 4; break;
-    case 192: section_->numerator = 3, section_->denominator = 2; break;
-    case 256: section_->numerator = 4, section_->denominator = 2; break;
+    case 96: section_->numerator = 3, section_->denominator = 8; break;
+    case 192: section_->numerator = 3, section_->denominator = 4; break;
+    case 384: section_->numerator = 3, section_->denominator = 2; break;
+    case 512: section_->numerator = 4, section_->denominator = 2; break;
     default: section_->numerator = 4, section_->denominator = 4; break;
   }
   lines_->Seek(start);
   return true;
 }
 
-int64_t TabImport::MeasureBar(size_t from) {
+int64_t TabImport::MeasureBars(size_t from) {
+  // Bars measured at most: enough to outvote an upbeat and a few odd bars.
+  constexpr size_t kMostBars = 64;
   lines_->Seek(from);
+  std::vector<std::pair<int64_t, size_t>> held;  // a bar's value and how many bars hold it
   int64_t sum = 0;
   int64_t value = 0;
-  for (;;) {
+  bool first = true;
+  size_t bars = 0;
+  const auto close = [&] {
+    ++bars;
+    if (sum > 0) {
+      const auto found = std::find_if(held.begin(), held.end(), [&](const auto& h) { return h.first == sum; });
+      if (found != held.end()) {
+        ++found->second;
+      } else {
+        held.emplace_back(sum, 1);
+      }
+    }
+    sum = 0;
+    first = false;
+  };
+  while (bars < kMostBars) {
     const std::optional<std::string_view> line = lines_->Next(kScanBuffer);
-    if (!line) return -1;
-    if (line->front() == 'b') return sum;
-    // A line of several chords adds the value of each.
+    if (!line) {
+      if (first) return -1;
+      break;
+    }
     const std::string_view content = WithoutLineEnd(*line);
+    if (first ? line->front() == 'b' : IsBarLineText(content)) {
+      close();
+      continue;
+    }
+    // The piece ends, or its meter changes: the bars so far are its own.
+    if (!first && !content.empty() &&
+        (content.front() == 'e' || content.front() == '{' || content.front() == 'S' || content.front() == 'C' ||
+         content.front() == 'c')) {
+      break;
+    }
+    // Only chord lines take time: a comment, a heading or another line adds nothing.
+    if (content.empty() || kChordFlags.find(content.front()) == std::string_view::npos) continue;
+    // A line of several chords adds the value of each.
     std::vector<ChordText> chords;
-    const size_t width = content.empty() || kChordFlags.find(content.front()) == std::string_view::npos ||
-                                 ReadChordText(content, rhythm_)
-                             ? 0
-                             : ReadCompactLine(content, chords);
+    const size_t width = ReadChordText(content, rhythm_) ? 0 : ReadCompactLine(content, chords);
     if (width == 0) {
-      sum += MeterValue(*line, value);
+      sum += MeterValue(content, value);
       continue;
     }
     for (size_t at = 0; at < content.size(); at += width) sum += MeterValue(content.substr(at, width), value);
   }
+  // The value most bars hold; of values held alike, the first met.
+  const auto most = std::max_element(held.begin(), held.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+  return most != held.end() ? most->first : 0;
 }
 
 bool TabImport::ReadMeterComment(std::string_view line) {
@@ -711,28 +860,25 @@ void TabImport::ReadMeterLine(std::string_view line, size_t offset) {
     nChord* change = voice_->AppendTimeSignature(numerator, denominator);
     // The page shows the sign the line writes: "C", "c", "Sc" and "SC" the common-time sign over
     // the 4/4 they count; "S" with one figure that figure alone, a proportional sign, over the
-    // value the line counts.
-    const std::string shown = ShownMeterSign(meter);
+    // value the line counts; C with a figure ("Sc3") both, over the value of its figure.
     CMetaEvent* signature = change->metaEvents.Find(CMetaEvent::kTimeSignature);
-    if (shown == "C") signature->value |= CMetaEvent::kTimeSymbol;
-    if (meter.sign == TabMeterLine::Sign::kLoneFigure) signature->value |= CMetaEvent::kTimeNumeratorOnly;
+    if (meter.sign == TabMeterLine::Sign::kCommon || meter.sign == TabMeterLine::Sign::kCommonFigure) {
+      signature->value |= CMetaEvent::kTimeSymbol;
+    }
+    if (meter.sign == TabMeterLine::Sign::kLoneFigure || meter.sign == TabMeterLine::Sign::kCommonFigure) {
+      signature->value |= CMetaEvent::kTimeNumeratorOnly;
+    }
     // A bar line takes the rhythm word of the change that joins it: the bar line's own is kept
     // (an uncounted bar line stays uncounted).
     if (before != nullptr && before->IsBarLine()) change->rhythm = before->rhythm;
-    // What the line writes beyond the sign the page shows is named, so that nothing of it is
-    // dropped unsaid.
-    const bool signLost = meter.sign == TabMeterLine::Sign::kCommon && shown != "C";
-    if (!meter.unshown.empty() || signLost) {
-      std::string what = "is shown as " + shown + " and counted as " + FormatInt(numerator) + "/";
+    // What the line writes between the sign and its chord that the page does not show is named,
+    // so that nothing of it is dropped unsaid.
+    if (!meter.unshown.empty()) {
+      std::string what = "is shown as " + ShownMeterSign(meter) + " and counted as " + FormatInt(numerator) + "/";
       what += FormatInt(denominator);
-      what += ": ";
-      if (signLost) what += meter.unshown.empty() ? "the common-time sign is" : "the common-time sign and ";
-      if (!meter.unshown.empty()) {
-        what += "\"";
-        what += Decode8BitText(meter.unshown);
-        what += signLost ? "\" after it are" : "\" after the sign is";
-      }
-      what += " not shown";
+      what += ": \"";
+      what += Decode8BitText(meter.unshown);
+      what += "\" after the sign is not shown";
       NameMeterLine(text, offset, what);
     }
   }
@@ -741,16 +887,19 @@ void TabImport::ReadMeterLine(std::string_view line, size_t offset) {
 }
 
 void TabImport::NameTuningLine(std::string_view line, size_t offset) {
-  if (tuningLines_.size() >= kNamedWarnings) return;
-  tuningLines_.emplace_back(LineAt(offset), std::string(line));
+  // Every line is counted; the first few are kept to be named.
+  if (tuningLines_++ < kNamedWarnings) namedTuningLines_.emplace_back(LineAt(offset), std::string(line));
 }
 
 void TabImport::ReportTuningLines() {
   // Named once the music is read: the courses its bourdons added are part of the tuning it is
-  // read in.
-  for (const auto& [number, line] : tuningLines_) {
-    std::string_view tuning = TrimBlanks(std::string_view(line).substr(kTuningOption.size()));
-    if (!tuning.empty() && tuning.front() == '=') tuning = TrimBlanks(tuning.substr(1));
+  // read in. A tuning written as course names is compared with it; one that is the same is
+  // named as that tuning, not as another.
+  const nTuning& read = definition_->tabInstrument.tuning;
+  const std::string readNames = CourseNames(read);
+  for (const auto& [number, line] : namedTuningLines_) {
+    const std::string_view tuning = TuningText(line);
+    const std::optional<std::vector<WrittenCourse>> written = WrittenTuning(tuning);
     std::string text = "warning: " + source_ + ": line " + std::to_string(number) + ": \"";
     text += Decode8BitText(line);
     text += "\" sets the source's tuning";
@@ -759,12 +908,25 @@ void TabImport::ReportTuningLines() {
       text += Decode8BitText(tuning);
       text += ")";
     }
-    text += ", which is not read: the music is read in the tuning of its instrument, ";
-    text += CourseNames(definition_->tabInstrument.tuning);
-    text += ", and sounds as that tuning gives it";
+    if (written && SameTuning(*written, read)) {
+      text += ", the tuning the music is read in, " + readNames;
+    } else if (written) {
+      text += ", which differs from the tuning the music is read in, the tuning of its instrument, " + readNames +
+              ": the music sounds as that tuning gives it";
+    } else {
+      text += ", which is not read: the music is read in the tuning of its instrument, " + readNames +
+              ", and sounds as that tuning gives it";
+    }
     ImportWarning(text);
   }
-  tuningLines_.clear();
+  namedTuningLines_.clear();
+  if (tuningLines_ > kNamedWarnings) {
+    const size_t more = tuningLines_ - kNamedWarnings;
+    ImportWarning("warning: " + source_ + ": " + std::to_string(more) + " more \"-tuning\" " +
+                  (more == 1 ? "line sets" : "lines set") + " the source's tuning, which is not read: the music is read in " +
+                  readNames);
+  }
+  tuningLines_ = 0;
 }
 
 void TabImport::NameMeterLine(std::string_view line, size_t offset, const std::string& what) {

@@ -49,6 +49,10 @@ class TabImport : public CAbcImport {
   static constexpr ImportLoss kFlagMark{"mark after a flag (a tie, a highlight) the score has no sign for",
                                         "marks after flags (ties, highlights) the score has no sign for"};
   static constexpr ImportLoss kUnreadLine{"line that cannot be read as chords", "lines that cannot be read as chords"};
+  // Lines after a piece's "e" that write no letter: the filler some programs leave after the
+  // music, which builds nothing.
+  static constexpr ImportLoss kFillerLine{"filler line after a piece's end (\"e\") that holds no letter",
+                                          "filler lines after a piece's end (\"e\") that hold no letter"};
   // Words set between the systems ("[ /da capo}"): the score has no place for a line of text.
   static constexpr ImportLoss kTextLine{"line of words between the systems (\"[...\")",
                                         "lines of words between the systems (\"[...\")"};
@@ -108,6 +112,15 @@ class TabImport : public CAbcImport {
   // False at the end of the file, when a new piece cannot begin or when a line cannot be read.
   bool DispatchLine();
   bool DispatchFromMeter(std::string_view line, size_t offset);
+  // After a piece's "e": true when the line is filler (a chord line without letters, a bar line
+  // where no letters come before the next heading), which is counted and builds nothing. A
+  // line with letters, a meter line or a heading that begins a piece ends the filler.
+  bool PassFiller(std::string_view content);
+  // Whether a line with letters comes after the read position before a heading, another "e" or
+  // the end of the file (the read position left as it was).
+  bool LettersResume();
+  // A chord line that writes no letter (a flag alone, "x", a blank).
+  bool IsLetterlessChordLine(std::string_view content) const;
   // The heading line at `offset` is the one a TAB export writes for the document, above its
   // tuning line: it heads no piece.
   bool IsDocumentHeading(size_t offset);
@@ -151,9 +164,10 @@ class TabImport : public CAbcImport {
   // or bar line), taken by the section; false where there is none.
   bool ReadExportedMeter();
   bool ReadMeterComment(std::string_view line);
-  // The value the lines from `from` to the next bar line add up to in the meter detection; -1
-  // when no bar line follows.
-  int64_t MeasureBar(size_t from);
+  // The value most bars from `from` (just after a bar line) hold in the meter detection, up to
+  // the piece's end or its first meter change (MeterValue's units); -1 when no bar line closes
+  // the first bar.
+  int64_t MeasureBars(size_t from);
   // A meter line at `offset`: its time signature, then the chord written after its sign. What
   // the line writes that the page cannot show is named (NameMeterLine).
   void ReadMeterLine(std::string_view line, size_t offset);
@@ -215,6 +229,10 @@ class TabImport : public CAbcImport {
   bool pieceNamed_ = false;
   bool pieceHeaded_ = false;
   bool pieceEnded_ = false;
+  // An "e" has ended the piece and only filler has come since; whether letters come again
+  // before the next heading (bar lines then stand).
+  bool afterEnd_ = false;
+  bool lettersResume_ = false;
   // No bar line or chord line is left in the file.
   bool noMusicToTheEnd_ = false;
   // The wizard was cancelled at a further piece.
@@ -233,8 +251,9 @@ class TabImport : public CAbcImport {
   size_t skippedLines_ = 0;
   size_t skippedSettings_ = 0;
   size_t namedMeterLines_ = 0;
-  // The tuning lines met (their line numbers and texts), the first few.
-  std::vector<std::pair<size_t, std::string>> tuningLines_;
+  // The tuning lines met, and the first few of them (their line numbers and texts).
+  size_t tuningLines_ = 0;
+  std::vector<std::pair<size_t, std::string>> namedTuningLines_;
   // Warnings of one kind named one by one before the rest are counted in one line.
   static constexpr size_t kNamedWarnings = 10;
   // Why the current piece's meter was not found ("line 7: ..."), and the pieces read in 4/4 so.

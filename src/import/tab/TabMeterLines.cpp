@@ -15,7 +15,7 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 // The first characters of a chord line, each the flag of its chord.
 constexpr std::string_view kChordFlags = "YyWw#x012345Rt ";
 
-// The value as the format's reader counts it.
+// The value figures count, written as a line "S" and its figures ("S3-2", "S34").
 std::optional<std::pair<int32_t, int32_t>> CountedValue(std::string_view line) {
   int64_t numerator = 4;
   int64_t denominator = 4;
@@ -35,29 +35,20 @@ std::optional<std::pair<int32_t, int32_t>> CountedValue(std::string_view line) {
   return std::pair{static_cast<int32_t>(numerator), static_cast<int32_t>(denominator)};
 }
 
-// Where the sign ends: after "C" or "c" first, after "Sc" or "SC", after the figures of "S".
-size_t SignEnd(std::string_view line, TabMeterLine::Sign& sign) {
-  sign = TabMeterLine::Sign::kFigures;
-  if (line.empty()) return 0;
-  if (line[0] != 'S') {
-    sign = TabMeterLine::Sign::kCommon;
-    return 1;
-  }
-  if (line.size() < 2) return 1;
-  if (line[1] == 'c' || line[1] == 'C') {
-    sign = TabMeterLine::Sign::kCommon;
-    return 2;
-  }
-  if (!IsDigit(line[1])) return 1;
-  // "S34" writes 3 over 4 (and "S32" 3 over 2, which counts nothing); other figures written
+// Where the figures from `from` end: one figure, or two written together ("12"), then a figure
+// under it after "/" or "-" (or after a blank where nothing else follows). `lone` tells whether
+// only the upper figure was written. `from` itself where no figure stands there.
+size_t FiguresEnd(std::string_view line, size_t from, bool& lone) {
+  lone = false;
+  if (from >= line.size() || !IsDigit(line[from])) return from;
+  // "34" writes 3 over 4 (and "32" 3 over 2, which counts nothing); other figures written
   // together are one figure.
-  if (line.size() > 2 && ((line[1] == '3' && line[2] == '4') || (line[1] == '3' && line[2] == '2'))) return 3;
-  const size_t upper = line.size() > 2 && IsDigit(line[2]) ? 3 : 2;
-  // A figure under it after "/" or "-" (or a blank, where nothing else follows).
-  const auto figures = [&](size_t from) {
-    size_t k = from;
+  if (line.size() > from + 1 && line[from] == '3' && (line[from + 1] == '4' || line[from + 1] == '2')) return from + 2;
+  const size_t upper = line.size() > from + 1 && IsDigit(line[from + 1]) ? from + 2 : from + 1;
+  const auto figures = [&](size_t at) {
+    size_t k = at;
     while (k < line.size() && IsDigit(line[k])) ++k;
-    return k > from ? k : 0;
+    return k > at ? k : 0;
   };
   if (line.size() > upper + 1 && (line[upper] == '/' || line[upper] == '-')) {
     if (const size_t k = figures(upper + 1); k > 0) return k;
@@ -65,25 +56,29 @@ size_t SignEnd(std::string_view line, TabMeterLine::Sign& sign) {
   if (line.size() > upper + 1 && line[upper] == ' ') {
     if (const size_t k = figures(upper + 1); k > 0 && line.find_first_not_of(' ', k) == std::string_view::npos) return k;
   }
-  sign = TabMeterLine::Sign::kLoneFigure;
+  lone = true;
   return upper;
 }
 
-// What follows the sign as a chord line: from a rhythm flag (blanks before it left out), or
-// from a blank that stands for the value held; one that writes no fret letter is no chord.
-std::string_view ChordAfterSign(std::string_view rest) {
-  const size_t first = rest.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  std::string_view chord = rest;
-  if (kChordFlags.find(rest[first]) != std::string_view::npos) {
-    chord = rest.substr(first);
-  } else if (first == 0) {
-    return {};
+// Where a chord begins in `line` from `from` on: a chord line right after the sign (blanks before
+// its flag left out), else after the letters of a variant sign; npos for none. A chord line is a
+// rhythm flag (a blank standing for the value held) with a fret letter after it.
+size_t ChordStart(std::string_view line, size_t from) {
+  size_t lastLetter = std::string_view::npos;
+  for (size_t k = line.size(); k-- > from && lastLetter == std::string_view::npos;) {
+    if (line[k] >= 'a' && line[k] <= 'p') lastLetter = k;
   }
-  for (const char c : chord.substr(1)) {
-    if (c >= 'a' && c <= 'p') return chord;
+  if (lastLetter == std::string_view::npos) return lastLetter;
+  const auto chordAt = [&](size_t at) {
+    return at < lastLetter && kChordFlags.find(line[at]) != std::string_view::npos;
+  };
+  const size_t first = line.find_first_not_of(' ', from);
+  // A blank right after the sign is the flag of a chord that holds the value ("S3 a").
+  if (first != std::string_view::npos && first > from && chordAt(from)) return from;
+  for (size_t at = first; at < lastLetter; ++at) {
+    if (line[at] != ' ' && chordAt(at)) return at;
   }
-  return {};
+  return std::string_view::npos;
 }
 
 }  // namespace
@@ -91,24 +86,49 @@ std::string_view ChordAfterSign(std::string_view rest) {
 TabMeterLine ReadTabMeterLine(std::string_view line) {
   while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.remove_suffix(1);
   TabMeterLine meter;
-  meter.value = CountedValue(line);
-  const size_t end = SignEnd(line, meter.sign);
-  const std::string_view rest = line.substr(std::min(end, line.size()));
-  const std::string_view chord = ChordAfterSign(rest);
-  if (!chord.empty()) {
-    meter.chord = std::string(chord);
-    return meter;
+  if (line.empty()) return meter;
+  // The sign's head: "C" or "c"; "Sc" or "SC"; "S" and its figures.
+  const bool common = line[0] != 'S' || (line.size() > 1 && (line[1] == 'c' || line[1] == 'C'));
+  const size_t head = line[0] != 'S' ? 1 : common ? 2 : 1;
+  size_t end = head;
+  if (common) {
+    // A figure after the common-time sign belongs to it unless a chord begins there.
+    meter.sign = TabMeterLine::Sign::kCommon;
+    meter.value = std::pair{4, 4};
+    bool lone = false;
+    const size_t figures = FiguresEnd(line, head, lone);
+    if (figures > head && ChordStart(line, head) != head) {
+      end = figures;
+      meter.sign = TabMeterLine::Sign::kCommonFigure;
+      std::string figureLine = "S";
+      figureLine += line.substr(head, figures - head);
+      meter.value = CountedValue(figureLine);
+    }
+  } else {
+    bool lone = false;
+    end = FiguresEnd(line, head, lone);
+    meter.sign = lone ? TabMeterLine::Sign::kLoneFigure : TabMeterLine::Sign::kFigures;
+    meter.value = CountedValue(line.substr(0, end));
   }
-  const std::string_view unshown = TrimBlanks(rest);
-  meter.unshown = std::string(unshown);
+  const size_t chord = ChordStart(line, end);
+  if (chord != std::string_view::npos) meter.chord = std::string(line.substr(chord));
+  meter.unshown = std::string(TrimBlanks(line.substr(end, std::min(chord, line.size()) - end)));
   return meter;
 }
 
 std::string ShownMeterSign(const TabMeterLine& meter) {
   if (!meter.value) return {};
   const auto [numerator, denominator] = *meter.value;
-  if (meter.sign == TabMeterLine::Sign::kCommon && numerator == 4 && denominator == 4) return "C";
-  if (meter.sign == TabMeterLine::Sign::kLoneFigure) return FormatInt(numerator);
+  switch (meter.sign) {
+    case TabMeterLine::Sign::kCommon: return "C";
+    case TabMeterLine::Sign::kCommonFigure: {
+      std::string sign = "C";
+      sign += FormatInt(numerator);
+      return sign;
+    }
+    case TabMeterLine::Sign::kLoneFigure: return FormatInt(numerator);
+    case TabMeterLine::Sign::kFigures: break;
+  }
   return FormatInt(numerator) + "/" + FormatInt(denominator);
 }
 

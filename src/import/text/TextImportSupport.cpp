@@ -233,7 +233,8 @@ void KeepSourceBars(nChordArray& voice, int32_t numerator, int32_t denominator) 
       // under a lone "3" are 3/2), so that a staff of it beats as the source does.
       const Meter figures = MeterHolding(ticks);
       const MeterSign over = SignOverBars(sign, figures.first, figures.second);
-      const Meter held = over.look == MeterLook::kLoneFigure ? Meter{over.beats, over.beatType} : figures;
+      const bool figure = over.look == MeterLook::kLoneFigure || over.look == MeterLook::kCommonFigure;
+      const Meter held = figure ? Meter{over.beats, over.beatType} : figures;
       if (held != inForce) changes.emplace_back(start, held);
       inForce = held;
     } else if (source != inForce) {

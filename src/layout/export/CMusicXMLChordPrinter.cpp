@@ -691,7 +691,8 @@ void CMusicXMLChordPrinter::WriteTime() {
     case MeterLook::kCommon: PushAttribute("symbol", "common"); break;
     case MeterLook::kCut: PushAttribute("symbol", "cut"); break;
     case MeterLook::kLoneFigure: PushAttribute("symbol", "single-number"); break;
-    case MeterLook::kFigures: break;
+    case MeterLook::kFigures:
+    case MeterLook::kCommonFigure: break;
   }
   WriteIntElement("beats", time_.beats);
   WriteIntElement("beat-type", time_.beatType);

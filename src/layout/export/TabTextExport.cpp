@@ -372,7 +372,14 @@ std::string MeterLine(const nChord& e) {
   const CMetaEvent* signature = e.IsMeterChange() ? e.metaEvents.Find(CMetaEvent::kTimeSignature) : nullptr;
   if (signature == nullptr || (signature->value & 1) == 0) return {};
   // Common time drawn as its sign is the line "C", which reads back as that sign.
-  if ((signature->value & CMetaEvent::kTimeSymbol) != 0 && signature->cx == 4 && signature->cy == 4) return "C\n";
+  const bool commonFigure = (signature->value & CMetaEvent::kTimeCommonFigure) == CMetaEvent::kTimeCommonFigure;
+  if (!commonFigure && (signature->value & CMetaEvent::kTimeSymbol) != 0 && signature->cx == 4 && signature->cy == 4) {
+    return "C\n";
+  }
+  // A proportion of C with its figure is "Sc" and its figures ("Sc3", "Sc3-2").
+  if (commonFigure) {
+    return "Sc" + FormatInt(signature->cx) + (signature->cy == 4 ? "" : "-" + FormatInt(signature->cy)) + "\n";
+  }
   std::string line = "S";
   line += FormatInt(signature->cx);
   // A lone figure over quarters is the line of that figure alone, which reads back as it.

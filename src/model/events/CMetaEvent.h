@@ -62,10 +62,12 @@ class CMetaEvent : public Persistent {
   static constexpr uint8_t kDeleteMe = 255;
 
   // A time signature's value: bit 0 shows it, bit 2 writes its numerator alone (a proportional
-  // sign, "3"), bit 3 draws 4/4 and 2/2 as their signs (C and the struck C).
+  // sign, "3"), bit 3 draws 4/4 and 2/2 as their signs (C and the struck C); both bits draw the
+  // common-time sign followed by the numerator, a proportion ("C3").
   static constexpr uint32_t kTimeShown = 1;
   static constexpr uint32_t kTimeNumeratorOnly = 4;
   static constexpr uint32_t kTimeSymbol = 8;
+  static constexpr uint32_t kTimeCommonFigure = kTimeSymbol | kTimeNumeratorOnly;
   // The figures a stored time signature (and a section's meter) may hold: the beats (cx) and the
   // beat's value (cy). A number beyond them is held at their nearer end.
   static constexpr int32_t kMostBeats = 999;

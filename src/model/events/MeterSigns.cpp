@@ -23,7 +23,9 @@ uint64_t LengthOf(int32_t beats, int32_t beatType) {
 
 MeterSign SignOf(const CMetaEvent& signature) {
   MeterSign sign{signature.cx, signature.cy, MeterLook::kFigures};
-  if ((signature.value & CMetaEvent::kTimeSymbol) != 0 && sign.beats == sign.beatType &&
+  if ((signature.value & CMetaEvent::kTimeCommonFigure) == CMetaEvent::kTimeCommonFigure) {
+    sign.look = MeterLook::kCommonFigure;
+  } else if ((signature.value & CMetaEvent::kTimeSymbol) != 0 && sign.beats == sign.beatType &&
       (sign.beatType == 4 || sign.beatType == 2)) {
     sign.look = sign.beatType == 4 ? MeterLook::kCommon : MeterLook::kCut;
   } else if ((signature.value & CMetaEvent::kTimeNumeratorOnly) != 0) {
@@ -35,10 +37,10 @@ MeterSign SignOf(const CMetaEvent& signature) {
 MeterSign SignOverBars(const MeterSign& sign, int32_t heldBeats, int32_t heldBeatType) {
   const uint64_t held = LengthOf(heldBeats, heldBeatType);
   if (held == 0 || held == LengthOf(sign.beats, sign.beatType)) return sign;
-  if (sign.look == MeterLook::kLoneFigure && sign.beats > 0) {
+  if ((sign.look == MeterLook::kLoneFigure || sign.look == MeterLook::kCommonFigure) && sign.beats > 0) {
     // The figure's beats fill the bar: each lasts held / beats, a plain note value.
     for (int32_t beatType = 1; beatType <= 64; beatType *= 2) {
-      if (LengthOf(sign.beats, beatType) == held) return {sign.beats, beatType, MeterLook::kLoneFigure};
+      if (LengthOf(sign.beats, beatType) == held) return {sign.beats, beatType, sign.look};
     }
   }
   return {heldBeats, heldBeatType, MeterLook::kFigures};

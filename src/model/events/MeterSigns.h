@@ -12,7 +12,8 @@ namespace vornel {
 class CMetaEvent;
 class nChordArray;
 
-enum class MeterLook { kFigures, kCommon, kCut, kLoneFigure };
+// kCommonFigure: a proportion written as the common-time sign followed by its figure ("C3").
+enum class MeterLook { kFigures, kCommon, kCut, kLoneFigure, kCommonFigure };
 
 struct MeterSign {
   int32_t beats = 0;

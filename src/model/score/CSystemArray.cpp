@@ -288,6 +288,8 @@ void CSystemArray::BindCopiedSystem(CStaveArray& system) {
 // Binary form
 
 void CSystemArray::Store(ArchiveWriter& ar) const {
+  // The bar numbers edits left owed are computed state, given before they are written.
+  const_cast<CSystemArray*>(this)->NumberOwedBars();
   const std::string& version = ar.Version();
   ar.WriteObjectArray(systems.items());
   Title().Store(ar);
@@ -448,6 +450,8 @@ tinyxml2::XMLElement* CSystemArray::WriteXml(tinyxml2::XMLDocument& doc, std::op
 }
 
 void CSystemArray::WriteXml(XmlSink& out, std::optional<int32_t> position, SystemsWritten written) const {
+  // The bar numbers edits left owed are computed state, given before they are written.
+  const_cast<CSystemArray*>(this)->NumberOwedBars();
   tinyxml2::XMLDocument& doc = out.Document();
   out.Open("section");
   WriteGroup(out, *this, nullptr, [&](const char*) {

@@ -202,34 +202,56 @@ class CSystemArray : public Persistent {
   // Re-bars a system's voices from where the previous system's first line left its bar.
   // Gives the voices of system `s` the meter in force where the system before ended.
   void CarryTimeSignatures(size_t s);
-  void RebarSystem(size_t system, bool align);
+  // A voice's last bar that the next system's first bar line keeps (nChord::kKeptSpans) is not
+  // cut at the system's end unless `keepLastBar` is false (music typed there).
+  void RebarSystem(size_t system, bool align, bool keepLastBar = true);
   // Whether system `s` ends inside a bar that the next shown system goes on with (its first
   // line's selected voice ends without a bar line and the next one begins without one).
   bool ContinuesBar(size_t s) const;
-  // Re-bars the systems from `first` on after an edit that changed lengths, each chord that
-  // runs over the end of its bar cut there and held on in the next (nChordArray::
-  // TieOverBarLine), so that every bar adds up. The bars are not numbered.
-  void RebarKeepingBarsFull(size_t first);
   // After systems before `next` were cut into bars again on their own: whether system `next`
   // was cut from elsewhere than where the system before it ends now.
   bool CutFromElsewhere(size_t next) const;
   // Keeps the bars systems from `next` on show, as reading the section would cut them again
-  // (every system starts where the one before it ends). A system that started a new bar while
-  // the one before now ends inside a bar has that short bar closed by a fixed bar line at its
-  // start, which re-barring keeps; once the bar before is full again, that bar line is a plain
-  // one. Any other system is cut again from where the one before ends, and so on while the
-  // systems end elsewhere. `changing` is told each system holding music before it changes.
-  // Returns the index after the last system cut again (`next` when none).
+  // (every system starts where the one before it ends): in a system cut from elsewhere than
+  // where the one before ends now, the bar it opens in ends where it did (a bar line that
+  // keeps its bar, nChord::KeepsBar: at its start when it started a new bar, else its first),
+  // short, long or full again; then it is cut again from where the one before ends, and so on
+  // while the systems end elsewhere. `changing` is told each system holding music before it
+  // changes. Returns the index after the last system cut again (`next` when none).
   size_t KeepBarsAfter(size_t next, const std::function<void(size_t)>& changing = {});
+  // After an edit inside the music of `voice` of system `s` (entries [first, end) as they are
+  // now; an empty run where entries were taken out): the bar lines from the edit on, up to the
+  // one closing the bar of its last entry, stand where they are, each keeping its bar at the
+  // length the edit gave it (nChord::KeepBar; one whose bar is full again is released by the
+  // cutting). A bar that goes on past the system's end is closed where the next system with
+  // music opens its bar. Then the system is cut into bars again; the systems after it are left
+  // to KeepBarsAfter. `changing` is told a system after `s` before it changes. Returns the
+  // last system cut again (`s`, or the next one when it closed the bar).
+  size_t KeepEditedBars(size_t s, nChordArray& voice, size_t first, size_t end,
+                        const std::function<void(size_t)>& changing = {});
+  // The meter in force where system `s` ends (its first line's first voice).
+  Meter MeterAtEnd(size_t s) const;
+  // Whether system `s` starts a bar (its cutting started where a bar starts) rather than going
+  // on with the bar the system before ends in, or with one an edit kept across its start.
+  bool StartsBar(size_t s) const;
   // Numbers the bars of every shown system from the bar offset (hidden systems keep theirs);
   // with `keepBars` 0 the systems' bar lists are emptied first.
   void NumberBars(int keepBars);
-  // The same after an edit that changed systems [first, end) alone, each system keeping its
-  // place: those are numbered anew, and the later ones, numbered before, move their numbers by
-  // what the edit added or took away, up to the first that starts where it did (from there on
-  // nothing changes). What an edit costs then follows the bars it moves, not the section.
-  // True when numbers after the systems moved.
+  // The same after an edit that changed systems [first, end) alone: those are numbered anew
+  // (the ones before them first given what they are owed), and the later ones, numbered before,
+  // are owed what the edit added or took away (or their place, systems having come or gone
+  // before them) unless the first of them starts where it did. What an edit costs then follows
+  // the bars it touched, not the section. True when numbers after the systems are owed.
   bool NumberBarsAfterEdit(size_t first, size_t end, int keepBars);
+  // Gives the systems up to `through` (every one by default) the bar numbers and places edits
+  // left them owed (owedNumbersFrom): each numbered before moves its numbers on, up to the
+  // first that starts where it did; one that no longer stands where it was numbered is
+  // numbered anew. Whatever reads bar numbers or places (drawing a page, writing the section,
+  // an export, a search for a bar) asks for them first.
+  void NumberOwedBars(size_t through = SIZE_MAX);
+  // The first system whose bar numbers may be owed; kNoneOwed when none are.
+  static constexpr size_t kNoneOwed = SIZE_MAX;
+  size_t owedNumbersFrom = kNoneOwed;
   // Each system's first bar number minus the previous one's, from the second system on;
   // returns the last bar number, 0 with fewer than two systems.
   int32_t GetSystemStartBars(std::vector<int32_t>& starts);
@@ -398,6 +420,11 @@ class CSystemArray : public Persistent {
   // Numbers the bars of system `s` from `running` (the number the system before left) and
   // sets its place; returns the number it leaves to the next.
   uint32_t NumberSystemBars(size_t s, uint32_t running, int keepBars);
+  // The bar number the shown systems before system `s` reach (the bar offset before the first).
+  uint32_t NumberBefore(size_t s) const;
+  // Whether system `s` stands where its numbering put it (its place word).
+  bool InPlace(size_t s) const;
+  int owedKeepBars_ = 0;
   // Index of the first shown system; a new system is appended when every system is hidden.
   size_t FirstShownSystem();
   // A section of one definition with one stave that shows a single voice keeps the space 1

@@ -487,7 +487,7 @@ void CSystemArray::CarryTimeSignatures(size_t s) {
   }
 }
 
-void CSystemArray::RebarSystem(size_t s, bool align) {
+void CSystemArray::RebarSystem(size_t s, bool align, bool keepLastBar) {
   CStaveArray& system = *systems.at(s);
   uint32_t start = 0;
   if (s > 0) {
@@ -499,11 +499,18 @@ void CSystemArray::RebarSystem(size_t s, bool align) {
     line->barStart = start;
   }
   CarryTimeSignatures(s);
+  // A voice's last bar that the next system's first bar line keeps is not cut at this
+  // system's end.
+  const CStaveArray* next = keepLastBar && s + 1 < systems.size() ? systems.at(s + 1) : nullptr;
+  const auto lastBarKept = [next](size_t j, size_t v) {
+    return next != nullptr && j < next->lines.size() && next->Line(j)->Voice(v).OpensWithSpanningKeptBar();
+  };
 
   if (!align) {
-    for (const auto& line : system.lines.items()) {
-      for (nChordArray* voice : line->Voices()) voice->RebarVoice(numerator, denominator, start);
-      line->barPosition = line->firstVoice.BarPosition();
+    for (size_t j = 0; j < system.lines.size(); ++j) {
+      CInstrument& line = *system.Line(j);
+      for (size_t v = 0; v < 2; ++v) line.Voice(v).RebarVoice(numerator, denominator, start, lastBarKept(j, v));
+      line.barPosition = line.firstVoice.BarPosition();
     }
     return;
   }
@@ -518,7 +525,12 @@ void CSystemArray::RebarSystem(size_t s, bool align) {
     return;
   }
   uint32_t barLength = 0;
-  for (nChordArray* voice : together) barLength = voice->RebarVoice(numerator, denominator, start);
+  for (size_t j = 0; j < system.lines.size(); ++j) {
+    for (size_t v = 0; v < 2; ++v) {
+      nChordArray& voice = system.Line(j)->Voice(v);
+      if (!voice.empty()) barLength = voice.RebarVoice(numerator, denominator, start, lastBarKept(j, v));
+    }
+  }
   together.AlignVoices(barLength);
   for (const auto& line : system.lines.items()) {
     if (!line->firstVoice.empty()) line->barPosition = line->firstVoice.BarPosition();
@@ -554,31 +566,6 @@ bool CSystemArray::ContinuesBar(size_t s) const {
   return false;
 }
 
-void CSystemArray::RebarKeepingBarsFull(size_t first) {
-  for (size_t s = first; s < systems.size(); ++s) {
-    RebarSystem(s, false);
-    CStaveArray& system = *systems.at(s);
-    CStaveArray* before = s > 0 ? systems.at(s - 1) : nullptr;
-    for (size_t j = 0; j < system.lines.size(); ++j) {
-      for (size_t v = 0; v < 2; ++v) {
-        nChordArray& voice = system.Line(j)->Voice(v);
-        nChordArray* previous = before != nullptr && j < before->lines.size() ? &before->Line(j)->Voice(v) : nullptr;
-        // One chord cut at a time, the bars cut again after it (each cut at most doubles a
-        // chord: a voice of n events has fewer than n bar lines to cut at).
-        for (size_t cuts = voice.size(); cuts > 0 && voice.TieOverBarLine(previous); --cuts) {
-          // The system before may end where its last chord was cut now.
-          if (before != nullptr) RebarSystem(s - 1, false);
-          RebarSystem(s, false);
-        }
-        // The last chord runs past its bar's end with no bar line after it yet.
-        for (size_t cuts = voice.size(); cuts > 0 && voice.HoldEndOverBar(numerator, denominator); --cuts) {
-          RebarSystem(s, false);
-        }
-      }
-    }
-  }
-}
-
 uint32_t CSystemArray::NumberSystemBars(size_t s, uint32_t running, int keepBars) {
   CStaveArray& system = *systems.at(s);
   const uint32_t last = systems.empty() ? 0 : static_cast<uint32_t>(systems.size() - 1);
@@ -609,38 +596,73 @@ uint32_t CSystemArray::NumberSystemBars(size_t s, uint32_t running, int keepBars
 void CSystemArray::NumberBars(int keepBars) {
   uint32_t running = static_cast<uint32_t>(barOffset);
   for (size_t s = 0; s < systems.size(); ++s) running = NumberSystemBars(s, running, keepBars);
+  owedNumbersFrom = kNoneOwed;
+}
+
+uint32_t CSystemArray::NumberBefore(size_t s) const {
+  for (size_t b = std::min(s, systems.size()); b-- > 0;) {
+    if (systems.at(b)->hidden == 0) return systems.at(b)->nextBar;
+  }
+  return static_cast<uint32_t>(barOffset);
 }
 
 bool CSystemArray::NumberBarsAfterEdit(size_t first, size_t end, int keepBars) {
   end = std::min(end, systems.size());
   first = std::min(first, end);
-  uint32_t running = static_cast<uint32_t>(barOffset);
-  for (size_t s = first; s-- > 0;) {
-    if (systems.at(s)->hidden == 0) {
-      running = systems.at(s)->nextBar;
-      break;
-    }
+  // The systems before the edit hold the numbers they are owed first.
+  if (first > 0) NumberOwedBars(first - 1);
+  uint32_t running = NumberBefore(first);
+  for (size_t s = first; s < end; ++s) running = NumberSystemBars(s, running, keepBars);
+  owedKeepBars_ = keepBars;
+  if (owedNumbersFrom < systems.size()) {
+    // Numbers were owed from within or after the systems numbered: from their end on still.
+    owedNumbersFrom = std::max(owedNumbersFrom, end);
+    return true;
   }
+  if (end >= systems.size()) return false;
+  // The systems after, numbered before, keep theirs when the next one starts where it did; else
+  // they are owed the numbers the edit moved, given when something reads them (NumberOwedBars):
+  // what an edit costs follows the bars it touched, not the section.
+  const CStaveArray& next = *systems.at(end);
+  const uint32_t start = next.barSequenceRestart != 0 ? 1 : running;
+  if (next.hidden == 0 && InPlace(end) && start == next.firstBar) return false;
+  owedNumbersFrom = end;
+  return true;
+}
+
+bool CSystemArray::InPlace(size_t s) const {
   const uint32_t last = systems.empty() ? 0 : static_cast<uint32_t>(systems.size() - 1);
-  bool moved = false;
-  for (size_t s = first; s < systems.size(); ++s) {
-    CStaveArray& system = *systems.at(s);
-    const bool inPlace = system.positionWord == ((last << 16) | (static_cast<uint32_t>(s) & 0xFFFF));
-    if (s < end || !inPlace) {
-      moved = moved || s >= end;
-      running = NumberSystemBars(s, running, keepBars);
-      continue;
-    }
-    // A system the edit left alone, numbered before: its numbers move by what the edit added
-    // or took away, and once one starts where it did, it and those after it stand as they are.
-    if (system.hidden != 0) continue;
-    const uint32_t start = system.barSequenceRestart != 0 ? 1 : running;
-    if (start == system.firstBar) return moved;
-    system.ShiftBarNumbers(start - system.firstBar);
-    moved = true;
-    running = system.nextBar;
+  return systems.at(s)->positionWord == ((last << 16) | (static_cast<uint32_t>(s) & 0xFFFF));
+}
+
+void CSystemArray::NumberOwedBars(size_t through) {
+  if (owedNumbersFrom >= systems.size()) {
+    owedNumbersFrom = kNoneOwed;
+    return;
   }
-  return moved;
+  if (owedNumbersFrom > through) return;
+  uint32_t running = NumberBefore(owedNumbersFrom);
+  for (size_t s = owedNumbersFrom; s < systems.size(); ++s) {
+    CStaveArray& system = *systems.at(s);
+    if (!InPlace(s)) {
+      running = NumberSystemBars(s, running, owedKeepBars_);
+    } else if (system.hidden == 0) {
+      // A system numbered before: its numbers move by what the edits added or took away, and
+      // once one starts where it did, it and those after it stand as they are.
+      const uint32_t start = system.barSequenceRestart != 0 ? 1 : running;
+      if (start == system.firstBar) {
+        owedNumbersFrom = kNoneOwed;
+        return;
+      }
+      system.ShiftBarNumbers(start - system.firstBar);
+      running = system.nextBar;
+    }
+    if (s >= through) {
+      owedNumbersFrom = s + 1 < systems.size() ? s + 1 : kNoneOwed;
+      return;
+    }
+  }
+  owedNumbersFrom = kNoneOwed;
 }
 
 int32_t CSystemArray::GetSystemStartBars(std::vector<int32_t>& starts) {

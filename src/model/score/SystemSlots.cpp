@@ -276,14 +276,21 @@ SystemSlots LaySystemSlots(const std::vector<SlotVoice>& voices, SlotSpacing spa
     }
     for (size_t i = 0; i + 1 < voice.events.size(); ++i) {
       const nChord* e = voice.events[i];
-      const nChord* next = voice.events[i + 1];
+      // A hidden change of meter after a bar line gives its column back: the chord after it
+      // stands beside the bar line.
+      size_t n = i + 1;
+      while (e != nullptr && e->IsBarLine() && n + 1 < voice.events.size() && voice.events[n] != nullptr &&
+             voice.events[n]->IsHiddenMeterChange()) {
+        ++n;
+      }
+      const nChord* next = voice.events[n];
       if (e == nullptr || next == nullptr) continue;
       if (e->IsChord() && next->IsBarLine()) {
         const size_t s = slots[v][i];
         widths[s] = std::max(widths[s], voice.reach[i].second);
       } else if (e->IsBarLine() && next->IsChord() && !JoinsNextBarLine(*e, next)) {
         const size_t s = slots[v][i];
-        widths[s] = std::max(widths[s], BarOffsetUnits(*e) + voice.reach[i].second + voice.reach[i + 1].first);
+        widths[s] = std::max(widths[s], BarOffsetUnits(*e) + voice.reach[i].second + voice.reach[n].first);
       }
     }
   }

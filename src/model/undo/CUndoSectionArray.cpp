@@ -129,6 +129,7 @@ std::unique_ptr<CSystemArray> CopySystems(CSystemArray& section, size_t first, s
   auto held = std::make_unique<SystemsSnapshot>();
   held->first = first;
   held->sectionSystems = section.systems.size();
+  held->standing = count;
   LoadArrayOfParts(reader, held->systems);
   for (size_t i = 0; i < held->systems.size() && i < originals.size(); ++i) {
     CStaveArray& copy = *held->systems.at(i);
@@ -141,26 +142,36 @@ std::unique_ptr<CSystemArray> CopySystems(CSystemArray& section, size_t first, s
 std::unique_ptr<CSystemArray> ExchangeSystems(CSystemArray& section, CSystemArray& entry) {
   SystemsSnapshot* held = entry.systemsOnly.get();
   if (held == nullptr || held->sectionSystems != section.systems.size() ||
-      held->first + held->systems.size() > section.systems.size()) {
+      held->first + held->standing > section.systems.size()) {
     return nullptr;
   }
   auto live = std::make_unique<SystemsSnapshot>();
   live->first = held->first;
-  live->sectionSystems = section.systems.size();
   live->renumbersBars = held->renumbersBars;
-  for (size_t i = 0; i < held->systems.size(); ++i) {
+  live->standing = held->systems.size();
+  const size_t standing = held->standing;
+  for (size_t i = 0; i < std::min(standing, held->systems.size()); ++i) {
     std::unique_ptr<CStaveArray> system = held->systems.replace(i, nullptr);
     // The definitions may be other objects now than when the copy was taken (an undo of a
     // whole section came between): the lines are bound to those of the section.
     section.BindCopiedSystem(*system);
     live->systems.push_back(section.systems.replace(held->first + i, std::move(system)));
   }
+  // Systems the edit added go into the entry; systems it took away come back.
+  for (size_t i = held->systems.size(); i < standing; ++i) {
+    live->systems.push_back(section.systems.release(held->first + held->systems.size()));
+  }
+  for (size_t i = standing; i < held->systems.size(); ++i) {
+    std::unique_ptr<CStaveArray> system = held->systems.replace(i, nullptr);
+    section.BindCopiedSystem(*system);
+    section.systems.insert(held->first + i, std::move(system));
+  }
   held->systems.clear();
+  live->sectionSystems = section.systems.size();
   // A copy of the whole section would have no gathered voices: none holds the chords let go.
   section.ClearGatheredVoices();
   if (live->renumbersBars) {
-    section.NumberBarsAfterEdit(live->first, live->first + live->systems.size(),
-                                static_cast<int>(section.ActiveInstrumentIndex()));
+    section.NumberBarsAfterEdit(live->first, live->first + live->standing, static_cast<int>(section.ActiveInstrumentIndex()));
   }
   return std::make_unique<CSystemArray>(std::move(live));
 }
@@ -168,10 +179,10 @@ std::unique_ptr<CSystemArray> ExchangeSystems(CSystemArray& section, CSystemArra
 bool HoldsSnapshot(const CSystemArray& section, const CSystemArray& entry) {
   const SystemsSnapshot* held = entry.systemsOnly.get();
   if (held == nullptr) return ExactRecord(section) == ExactRecord(entry);
-  if (held->sectionSystems != section.systems.size() || held->first + held->systems.size() > section.systems.size()) {
+  if (held->sectionSystems != section.systems.size() || held->first + held->standing > section.systems.size()) {
     return false;
   }
-  return ExactRecord(SystemRange(section, held->first, held->systems.size())) == ExactRecord(held->systems.items());
+  return ExactRecord(SystemRange(section, held->first, held->standing)) == ExactRecord(held->systems.items());
 }
 
 int CUndoSectionArray::SaveSystemsSnapshot(CSystemArray& section, size_t first, size_t count, std::string label,

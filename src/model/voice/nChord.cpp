@@ -16,6 +16,28 @@ bool nChord::IsHiddenMeterChange() const {
   return signature != nullptr && (signature->value & CMetaEvent::kTimeShown) == 0;
 }
 
+void nChord::KeepBar(bool spans) {
+  // A stave break closes no bar; a bar line the numbering skips keeps its word, and one that
+  // changes the clef or the meter names its stave in it or starts a bar of its own.
+  if (!IsBarLine() || IsStaveBreak() || rhythm == kSkipNumber || BarChange() != 0) return;
+  if (!KeepsBar()) {
+    if (status == kPlainBarLine && metaEvents.empty()) {
+      status = kFixedBarLine;
+      rhythm = static_cast<uint16_t>(kKeepsBar | std::min<uint16_t>(rhythm, kKeptCarryMask));
+    } else {
+      rhythm = static_cast<uint16_t>(kKeepsBar | kKeptPlaced);
+    }
+  }
+  rhythm = static_cast<uint16_t>(spans ? rhythm | kKeptSpans : rhythm & ~kKeptSpans);
+}
+
+bool nChord::ReleaseKeptBar() {
+  const bool placed = (rhythm & kKeptPlaced) != 0 || status != kFixedBarLine || !metaEvents.empty();
+  rhythm = placed ? 0 : static_cast<uint16_t>(rhythm & kKeptCarryMask);
+  if (!placed) status = kPlainBarLine;
+  return placed;
+}
+
 namespace {
 
 // Tuplet selector (rhythm bits 4-7): the tuplet number; selectors 10-15 are not stored.

@@ -58,6 +58,17 @@ class nChord : public Persistent {
   static constexpr uint16_t kFixedBarLine = 0x11;
   // Bar-line rhythm word of a bar that the numbering skips.
   static constexpr uint16_t kSkipNumber = 128;
+  // Bar-line rhythm word of a bar line an edit inside the music left where it stood: the bar
+  // it closes keeps the length the edit gave it, short or long, and bar cutting cuts nothing
+  // inside it. The bits under kKeptCarryMask are the ticks the next bar starts into its bar
+  // (what the bar line held as the one the cutting made). With kKeptPlaced the bar line was
+  // placed before (a fixed one, a repeat): once its bar is full again it stays as it was,
+  // where one the keeping made goes back to the plain one the cutting makes.
+  // With kKeptSpans the bar began in the system before (a voice's first bar line).
+  static constexpr uint16_t kKeptSpans = 0x8000;
+  static constexpr uint16_t kKeepsBar = 0x4000;
+  static constexpr uint16_t kKeptPlaced = 0x2000;
+  static constexpr uint16_t kKeptCarryMask = 0x1FFF;
   // Rhythm word bit of a tuplet chord that lasts one tick more than its value's whole ticks:
   // the bar cutting sets it where the exact time, rounded to ticks, passes one more tick, so
   // that every onset stands within half a tick of its exact time and a group never drifts.
@@ -110,6 +121,15 @@ class nChord : public Persistent {
   bool IsMultiBarRest() const { return IsBarLine() && (status & 12) == 12 && (status & 0xFF0) == 0x240; }
   // The section's stave-break bar line.
   bool IsStaveBreak() const { return IsBarLine() && (status & 0xFFF3) == 0x41; }
+  // A bar line that keeps its bar at the length an edit left it (kKeepsBar).
+  bool KeepsBar() const { return IsBarLine() && rhythm != kSkipNumber && (rhythm & kKeepsBar) != 0; }
+  // Makes this bar line keep the bar it closes (`spans`: a bar the system before began); the
+  // ticks the next bar starts into its bar stay what they were. Nothing for a stave break, a
+  // bar line the numbering skips or one that changes the clef or the meter.
+  void KeepBar(bool spans = false);
+  // A bar line kept by KeepBar whose bar is full again: what it was before. False when it goes
+  // altogether (the cutting makes it again where the bar ends).
+  bool ReleaseKeptBar();
   // The names the stored form gives a bar line's kind, null where it has none: its repeat
   // type ("left", "right", "both", "section-end", "dotted", "bramet", "thick", "double",
   // "nodot") and its style ("fixed", "hidden").

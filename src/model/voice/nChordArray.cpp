@@ -294,7 +294,7 @@ class CutList {
 
 }  // namespace
 
-uint32_t nChordArray::RebarVoice(int32_t numerator, int32_t denominator, uint32_t startInBar) {
+uint32_t nChordArray::RebarVoice(int32_t numerator, int32_t denominator, uint32_t startInBar, bool lastBarKept) {
   Meter meter = MeterInForce(numerator, denominator);
   shortest_ = 65535;
   longest_ = 0;
@@ -314,6 +314,36 @@ uint32_t nChordArray::RebarVoice(int32_t numerator, int32_t denominator, uint32_
   // linear without a second list: kept entries move down into the room that removed bar lines
   // leave, and only a bar line that finds no room there sends the rest to a new list.
   CutList out(events_);
+  // The bar line or meter change that closes the bar of the entry at `from` (the first from
+  // there on; null past the voice's end), found once for the entries before it. The entries
+  // after the one read are not moved yet.
+  size_t ahead = 0;
+  const nChord* closing = nullptr;
+  const auto closingFrom = [&](size_t from) {
+    if (from < ahead) return closing;
+    ahead = from;
+    while (ahead < events_.size()) {
+      const nChord* a = events_[ahead].get();
+      if (a != nullptr && (a->IsBarLine() || a->IsMeterChange())) break;
+      ++ahead;
+    }
+    closing = ahead < events_.size() ? events_[ahead].get() : nullptr;
+    ++ahead;
+    return closing;
+  };
+  // A chord of this voice stands in the bar being cut; no bar line has been read or made yet.
+  bool barHasChord = false;
+  bool atStart = true;
+  // Whether the bar of the entry at `from`, full already, goes on, an edit having kept it
+  // long: a bar a chord of this voice opened, or at the voice's start the bar the system
+  // before left open, when the bar line of this voice that closes it says it began there.
+  const auto barGoesOn = [&](size_t from) {
+    if (!barHasChord && !atStart) return false;
+    const nChord* end = closingFrom(from);
+    if (end == nullptr) return barHasChord && lastBarKept;
+    if (!end->KeepsBar() || end->IsMeterChange()) return false;
+    return barHasChord || (end->rhythm & nChord::kKeptSpans) != 0;
+  };
   for (size_t r = 0; r < events_.size(); ++r) {
     out.Read(r);
     Handle& handle = events_[r];
@@ -336,6 +366,8 @@ uint32_t nChordArray::RebarVoice(int32_t numerator, int32_t denominator, uint32_
       }
       beat_ = BeatState{};
       inBar = 0;
+      barHasChord = false;
+      atStart = false;
       const CMetaEvent* signature = e->metaEvents.Find(CMetaEvent::kTimeSignature);
       if (signature == nullptr) {
         stopped = true;  // a change without its signature ends the cutting
@@ -365,14 +397,17 @@ uint32_t nChordArray::RebarVoice(int32_t numerator, int32_t denominator, uint32_
       const uint16_t code = e->rhythm & 7;
       e->beamIndex = JoinBeatGroup(beat_, tuplet, code, meter);
       // Every bar is cut where it fills, whatever bar line closes it: a source whose bars are
-      // longer than its meter keeps them by the meters it stores.
-      if (inBar >= meter.barLength) {
+      // longer than its meter keeps them by the meters it stores. A bar an edit left long
+      // (nChord::KeepsBar) is the one that is not.
+      if (inBar >= meter.barLength && !barGoesOn(r + 1)) {
         inBar %= meter.barLength;
         beat_.timeInBar = inBar;
         auto bar = std::make_shared<nChord>(kPlainBarLine, static_cast<uint16_t>(inBar));
         bar->time = t;
         out.Insert(std::move(bar));
+        atStart = false;
       }
+      barHasChord = true;
       e->time = t;
       const uint32_t d = e->GetDurationTicks();
       t += d;
@@ -388,6 +423,8 @@ uint32_t nChordArray::RebarVoice(int32_t numerator, int32_t denominator, uint32_
     }
 
     // A bar line. Two repeat signs in a row make one repeat on both sides.
+    barHasChord = false;
+    atStart = false;
     nChord* previous = out.Back();
     if (previous != nullptr && IsRepeat(*e) && IsRepeat(*previous)) {
       const uint16_t here = RepeatType(*e);
@@ -406,6 +443,22 @@ uint32_t nChordArray::RebarVoice(int32_t numerator, int32_t denominator, uint32_
         pause->value = static_cast<uint32_t>(pause->cx) * meter.barLength;
         pause->cy = static_cast<int32_t>((meter.denominator << 4) | meter.numerator);
       }
+    }
+    // A bar line an edit kept: while its bar holds other than the meter it stands, counting
+    // the whole bar, and the next bar starts where it says; once the bar is full again it is
+    // what it was before.
+    if (e->KeepsBar()) {
+      const uint32_t carry = e->rhythm & nChord::kKeptCarryMask;
+      if (inBar != meter.barLength || carry != 0) {
+        e->position = inBar;
+        inBar = carry;
+        beat_.timeInBar = carry;
+        beat_.timeInGroup = 0;
+        beat_.remainder = 0;
+        out.push_back(std::move(handle));
+        continue;
+      }
+      e->ReleaseKeptBar();
     }
     // Plain bar lines are made again where bars end; one that carries meta-events (an ending,
     // say) is kept so that they are not lost.
@@ -426,6 +479,14 @@ uint32_t nChordArray::RebarVoice(int32_t numerator, int32_t denominator, uint32_
   if (events_.capacity() - events_.size() > events_.size() / 8 + 2) events_.shrink_to_fit();
   totalLength_ = t;
   return meter.barLength;
+}
+
+bool nChordArray::OpensWithSpanningKeptBar() const {
+  for (const Handle& e : events_) {
+    if (e == nullptr || !(e->IsBarLine() || e->IsMeterChange())) continue;
+    return e->KeepsBar() && !e->IsMeterChange() && (e->rhythm & nChord::kKeptSpans) != 0;
+  }
+  return false;
 }
 
 void nChordArray::CopyComputedState(const nChordArray& from) {
@@ -478,7 +539,7 @@ uint32_t nChordArray::NumberBars(uint32_t firstNumber, CBarArray& bars) {
     // a bar line a later layout moves inside a system stays uncounted.
     // A clef change names its stave by the flag word: a system's first bar line keeps it.
     if (i == 0) {
-      if (e->rhythm != nChord::kSkipNumber && e->BarChange() != 2) e->rhythm = 0;
+      if (e->rhythm != nChord::kSkipNumber && e->BarChange() != 2 && !e->KeepsBar()) e->rhythm = 0;
     } else if (e->rhythm != nChord::kSkipNumber) {
       e->number = running++;
     }
@@ -624,7 +685,11 @@ void nChordArray::FoldSpecialEventsIntoBars() {
       const bool keepsShownSign = kind == CMetaEvent::kTimeSignature && copy != nullptr &&
                                   (copy->value & CMetaEvent::kTimeShown) != 0 &&
                                   (source->value & CMetaEvent::kTimeShown) == 0;
-      if (source != nullptr && !keepsShownSign) {
+      // A bar line marks one change: one that already marks another (a clef or key changed at a
+      // time signature, a caption) keeps it, and the special event stays after it.
+      const uint16_t marked = bar->BarChange();
+      const uint16_t folded = kind == CMetaEvent::kClef ? 2 : 1;
+      if (source != nullptr && !keepsShownSign && (marked == 0 || marked == folded)) {
         if (copy != nullptr) {
           *copy = *source;
         } else {
@@ -642,6 +707,10 @@ void nChordArray::FoldSpecialEventsIntoBars() {
 }
 
 uint32_t nChordArray::RebarAndFreeFixedBars(int32_t numerator, int32_t denominator) {
+  // The bars edits kept at their lengths are cut by the meter again too.
+  for (const Handle& e : events_) {
+    if (e != nullptr && e->KeepsBar()) e->ReleaseKeptBar();
+  }
   const uint32_t barLength = RebarVoice(numerator, denominator);
   for (const Handle& e : events_) {
     // A bar that the numbering skips stays fixed: freed, it would be made again numbered.

@@ -181,8 +181,13 @@ class nChordArray : public Persistent {
   void UpdateBeamGroups(int32_t numerator, int32_t denominator);
   // Cuts the voice into bars: bar-cut times, beat groups, beam indices, plain bar lines
   // re-created where bars end. The first bar starts `startInBar` ticks into a bar (where the
-  // voice before this one left off). Returns the bar length.
-  uint32_t RebarVoice(int32_t numerator, int32_t denominator, uint32_t startInBar = 0);
+  // voice before this one left off). Bars closed by a bar line that keeps its bar
+  // (nChord::KeepsBar) are not cut; with `lastBarKept` neither is the bar the voice ends in
+  // (the next system's first bar line keeps it). Returns the bar length.
+  uint32_t RebarVoice(int32_t numerator, int32_t denominator, uint32_t startInBar = 0, bool lastBarKept = false);
+  // Whether the voice's first bar line (before any meter change) keeps a bar the system
+  // before began (nChord::kKeptSpans): that system's last bar goes on to it uncut.
+  bool OpensWithSpanningKeptBar() const;
   // What bar cutting and numbering computed for `from`, a voice of the same events (an exact
   // copy of it): its lengths and each event's time, place and number.
   void CopyComputedState(const nChordArray& from);
@@ -207,7 +212,8 @@ class nChordArray : public Persistent {
   size_t RestoreBarLines(const CBarArray& bars);
   // Moves clef and time-signature changes that follow bar lines back into the bar lines.
   void FoldSpecialEventsIntoBars();
-  // Re-bars, then frees fixed bar lines that fall on bar ends and carry nothing.
+  // Re-bars (the bars edits kept at their lengths cut by the meter again too), then frees
+  // fixed bar lines that fall on bar ends and carry nothing.
   uint32_t RebarAndFreeFixedBars(int32_t numerator, int32_t denominator);
   // Appends a bar line of style `code` 0-11 (importers); another code appends an event with
   // status 0.

@@ -564,6 +564,8 @@ Point CaretPoint(const DrawnLayout& layout, const CInstrument& line, const CClef
 }  // namespace
 
 void CBriotabView::UpdateCaret() {
+  // The caret left the system a band was drawn on: the band goes.
+  DropBandLeftBehind();
   CInstrument* line = ActiveLine();
   CClef* stave = ActiveStave();
   if (line == nullptr || stave == nullptr) return;
@@ -578,6 +580,10 @@ void CBriotabView::UpdateCaret() {
   const Rect rect{p.x, p.y - height / 2, p.x + width, p.y + height / 2};
 
   if (!state_.playing) {
+    // The caret's chord names its bar: the numbers an edit owes that system are given first.
+    if (CSystemArray* section = ActiveSection(); section != nullptr && section->activeSystem >= 0) {
+      section->NumberOwedBars(static_cast<size_t>(section->activeSystem));
+    }
     const nChordArray& voice = line->GetSelectedVoice();
     const nChord* chord = nullptr;
     if (stave->cursorColumn >= 0 && static_cast<size_t>(stave->cursorColumn) < voice.size()) {
@@ -628,12 +634,12 @@ void CBriotabView::ShowMarkedBarReason() {
   markedBarShown_ = !reason.empty();
 }
 
-bool CBriotabView::ContinueLayout(size_t budget) {
+bool CBriotabView::ContinueLayout(size_t budget, size_t throughPage) {
   RecordingDevice like(Window().Resolution().cy, false, PangoTextEngine::Shared());
   like.SetRecording(false);
   const size_t lastPage = static_cast<size_t>(std::max(LastPageIndex(), 0));
   LendPage();
-  const bool done = ContinuePageLayout(doc_, like, budget);
+  const bool done = ContinuePageLayout(doc_, like, budget, throughPage);
   // The last page may be another now: the page count the window shows, and the scroll range,
   // follow.
   if (static_cast<size_t>(std::max(LastPageIndex(), 0)) != lastPage) SetPanes();
@@ -646,7 +652,7 @@ void CBriotabView::ForgetChangedClefRecords(int hint) {
     // An edit at the cursor changed the active system alone; anything else may have changed
     // any system.
     if (hint == kHintRepaintSystem || hint == kHintRepaintLine || hint == kHintRepaintStrip ||
-        hint == kHintRepaintNumbering) {
+        hint == kHintRepaintNumbering || hint == kHintRepaintFromSystem) {
       if (CSystemArray* section = ActiveSection(); section != nullptr && section->activeSystem >= 0) {
         ForgetClefRecordsAfter(*section, static_cast<size_t>(section->activeSystem));
         return;
@@ -741,8 +747,15 @@ void CBriotabView::OnUpdate(const CBriotabDoc&, int hint, const CStaveArray* sys
   }
   if (hint == kHintNothing) return;
   followActiveSystem_ = true;
-  // The room systems take may have changed: the next drawing works out again how many fit.
-  if (hint <= kHintRepaintAll || hint == kHintSectionChanged) {
+  // The room systems take may have changed: the next drawing works out again how many fit,
+  // from the page of the first system changed when the hint gives it.
+  if (hint == kHintRepaintFromSystem) {
+    if (CSystemArray* section = ActiveSection(); section != nullptr) {
+      const int at = system != nullptr ? section->systems.IndexOf(system) : -1;
+      ForgetPagesFrom(*section, at >= 0 ? static_cast<size_t>(at) : 0);
+    }
+    hint = kHintRepaintAll;
+  } else if (hint <= kHintRepaintAll || hint == kHintSectionChanged) {
     for (const auto& section : doc_.sections.items()) {
       if (section != nullptr) section->pageStarts.clear();
     }

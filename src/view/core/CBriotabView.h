@@ -160,8 +160,8 @@ class CBriotabView : public MSJSuperView, private DocumentObserver {
   // The clef changes the drawing recorded past what the change of this hint touched go.
   void ForgetChangedClefRecords(int hint);
   // Measures on, about `budget` systems, the pages of the active section a drawing left
-  // unmeasured; true when all are measured.
-  bool ContinueLayout(size_t budget);
+  // unmeasured, no further than page `throughPage`; true when all are measured.
+  bool ContinueLayout(size_t budget, size_t throughPage = SIZE_MAX);
   void OnSectionListChanged(const std::vector<std::string>& lines, int32_t active) override;
 
   // --- mouse
@@ -303,6 +303,10 @@ class CBriotabView : public MSJSuperView, private DocumentObserver {
   int32_t XOfColumn(double column) const;
   void InvalidateLogical(const Rect& logical, int grow = 0);
   void ClearSelection();
+  // The system the caret stands on (null when none): a selection band belongs to the one it
+  // was drawn on, and goes once the caret leaves it (DropBandLeftBehind).
+  const CStaveArray* CaretSystem() const;
+  void DropBandLeftBehind();
   void FinishBand(bool drawn);
   void ComputePlaybackRect();
   void StopPlaying();
@@ -395,6 +399,7 @@ class CBriotabView : public MSJSuperView, private DocumentObserver {
   // The selection as GetSelectionRect last snapped it: a band already snapped is not snapped
   // again.
   Rect snappedSelection_;
+  const CStaveArray* bandSystem_ = nullptr;
   // The rubber band while the left button drags, or while a legato's band is drawn.
   bool banding_ = false;
   bool legatoBand_ = false;

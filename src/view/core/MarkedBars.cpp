@@ -47,20 +47,25 @@ std::optional<std::string> CountedIn(uint32_t ticks, int denominator) {
 }
 
 // The time signature a voice has reached before event `end`: its own last change, else the
-// one the same voice of the systems before it reached, else the section's.
+// one the same voice of the system before ended in (its cutting carried it on), else the
+// section's.
 std::pair<int, int> MeterBefore(const CSystemArray& section, size_t system, size_t line, size_t voice, size_t end) {
-  for (size_t s = system + 1; s-- > 0;) {
-    const CStaveArray* drawn = section.systems.at(s);
-    if (drawn == nullptr || line >= drawn->lines.size()) continue;
+  const auto named = [](const CMetaEvent& signature) {
+    const Meter meter = Meter::From(signature.cx, signature.cy);
+    return std::pair<int, int>{static_cast<int>(meter.numerator), static_cast<int>(meter.denominator)};
+  };
+  const CStaveArray* drawn = section.systems.at(system);
+  if (drawn != nullptr && line < drawn->lines.size()) {
     const nChordArray& events = drawn->Line(line)->Voice(voice);
-    for (size_t i = s == system ? std::min(end, events.size()) : events.size(); i-- > 0;) {
+    for (size_t i = std::min(end, events.size()); i-- > 0;) {
       const nChord* e = events.at(i);
       if (e == nullptr || !e->IsMeterChange()) continue;
-      if (const CMetaEvent* signature = e->metaEvents.Find(CMetaEvent::kTimeSignature)) {
-        const Meter meter = Meter::From(signature->cx, signature->cy);
-        return {static_cast<int>(meter.numerator), static_cast<int>(meter.denominator)};
-      }
+      if (const CMetaEvent* signature = e->metaEvents.Find(CMetaEvent::kTimeSignature)) return named(*signature);
     }
+  }
+  const CStaveArray* before = system > 0 ? section.systems.at(system - 1) : nullptr;
+  if (before != nullptr && line < before->lines.size()) {
+    if (const CMetaEvent* signature = before->Line(line)->Voice(voice).CurrentTimeSignature()) return named(*signature);
   }
   const Meter meter = Meter::From(section.numerator, section.denominator);
   return {static_cast<int>(meter.numerator), static_cast<int>(meter.denominator)};
@@ -71,16 +76,25 @@ std::pair<int, int> MeterBefore(const CSystemArray& section, size_t system, size
 std::string MarkedBarReason(const nChord& closing, int numerator, int denominator) {
   if (!closing.IsBarLine()) return {};
   // Short enough for the status bar's message field of a window on a laptop's screen.
-  const bool forced = (closing.status & 0xFFF3) == kForcedBar;
+  // A bar line an edit kept is marked for its bar alone: the player did not force it.
+  const bool forced = (closing.status & 0xFFF3) == kForcedBar && !closing.KeepsBar();
   if (closing.position == 0) return forced ? "Forced bar line (red): it stands where it was put." : "";
-  // A bar line left where its bar holds less than the time signature counts (marked "!").
+  // A bar line left where its bar holds less than the time signature counts, or (kept by an
+  // edit) more (marked "!"). A kept bar line counts its whole bar.
   const Meter meter = Meter::From(numerator, denominator);
   const int den = static_cast<int>(meter.denominator);
   const int num = static_cast<int>(meter.numerator);
+  const bool tooLong = closing.KeepsBar() && closing.position > meter.barLength;
   const std::optional<std::string> holds = CountedIn(closing.position, den);
   const std::optional<std::string> counts = CountedIn(meter.barLength, den);
-  std::string reason = holds && counts ? FormatText("Short bar (!): %s of %d/%d's %s.", holds->c_str(), num, den, counts->c_str())
-                                       : FormatText("Short bar (!): less than %d/%d counts.", num, den);
+  std::string reason;
+  if (tooLong) {
+    reason = holds && counts ? FormatText("Bar too long (!): %s of %d/%d's %s.", holds->c_str(), num, den, counts->c_str())
+                             : FormatText("Bar too long (!): more than %d/%d counts.", num, den);
+  } else {
+    reason = holds && counts ? FormatText("Short bar (!): %s of %d/%d's %s.", holds->c_str(), num, den, counts->c_str())
+                             : FormatText("Short bar (!): less than %d/%d counts.", num, den);
+  }
   if (forced) reason += " Forced bar line (red).";
   return reason;
 }

@@ -113,6 +113,7 @@ void CBriotabView::OnLButtonDown(const MouseEvent& event) {
   state_.shiftOnButtonDown = (event.modifiers & kShiftKey) != 0;
   if (state_.shiftOnButtonDown && cursorBefore) {
     state_.selection = Normalized(*cursorBefore, point);
+    bandSystem_ = CaretSystem();
     DrawSelection(true);
   }
   if (state_.doubleClicked) {
@@ -257,6 +258,7 @@ void CBriotabView::FinishBand(bool drawn) {
     if (Intersects(band, LineRect())) {
       InvalidateLogical(state_.selection, 4);
       state_.selection = band;
+      bandSystem_ = CaretSystem();
       DrawSelection(true);
     }
     return;
@@ -364,6 +366,8 @@ int64_t ColumnAtOrLeftOf(const DrawnLayout& layout, const CClef& stave, int32_t 
 }  // namespace
 
 Rect CBriotabView::GetSelectionRect() {
+  // A band left on another system than the caret's selects nothing there.
+  DropBandLeftBehind();
   const Rect line = LineRect();
   const CClef* stave = ActiveStave();
   const int64_t w = stave != nullptr ? layout_.FrameOf(*stave).columnWidth : 0;
@@ -439,6 +443,29 @@ void CBriotabView::DrawSelection(bool recompute) {
 void CBriotabView::ClearSelection() {
   InvalidateLogical(state_.selection, 4);
   state_.selection = {};
+  bandSystem_ = nullptr;
+}
+
+const CStaveArray* CBriotabView::CaretSystem() const {
+  const CSystemArray* section = ActiveSection();
+  if (section == nullptr || section->activeSystem < 0 || static_cast<size_t>(section->activeSystem) >= section->systems.size()) {
+    return nullptr;
+  }
+  return section->systems.at(static_cast<size_t>(section->activeSystem));
+}
+
+void CBriotabView::DropBandLeftBehind() {
+  if (state_.selection.IsEmpty()) {
+    bandSystem_ = nullptr;
+    return;
+  }
+  // A band put there without being drawn (a command's) is the caret's system's.
+  const CStaveArray* caret = CaretSystem();
+  if (bandSystem_ == nullptr) {
+    bandSystem_ = caret;
+  } else if (bandSystem_ != caret) {
+    ClearSelection();
+  }
 }
 
 }  // namespace vornel::view

@@ -64,6 +64,7 @@ int CBriotabView::GoToSystem(int index) {
   // shows on its own page.
   if (index >= 0) MeasurePagesThrough(static_cast<size_t>(index));
   const int page = doc_.SetActiveSystem(index);
+  DropBandLeftBehind();
   if (page != state_.pageIndex) {
     state_.pageIndex = page;
     state_.scrollToCursorPending = true;
@@ -91,7 +92,9 @@ void CBriotabView::MeasurePagesThrough(size_t system) {
          (section->pageStarts.empty() || system >= section->FirstSystemOfPage(section->firstEstimatedPage))) {
     const bool first = section->pageStarts.empty();
     const size_t estimated = section->firstEstimatedPage;
-    if (ContinueLayout(kLayoutSystemsPerTick)) break;
+    // As far as the system's page: what the pages after it hold is measured as they are
+    // reached.
+    if (ContinueLayout(kLayoutSystemsPerTick, section->PageOfSystem(system))) break;
     // A layout that measured nothing more (a drawing that failed) is not asked again.
     if (!first && section->firstEstimatedPage <= estimated) break;
   }

@@ -43,7 +43,7 @@ constexpr EntryKey kEntryKeys[] = {
     {kCursor, "Enter, Shift+Enter", "The next, the previous system."},
     {kChords, "Backspace, Delete", "Deletes the note under the cursor."},
     {kChords, "Ctrl+Backspace, Ctrl+Delete", "Deletes the chord at the cursor."},
-    {kChords, "Insert", "Inserts a chord at the cursor."},
+    {kChords, "Insert", "Inserts a chord of the value shown at the cursor (a rest until a letter goes into it); the bar holds it, the other bars stay as they are."},
     {kChords, "Ctrl+Up, Ctrl+Down", "Moves the selected notes one course up, down."},
     {kChords, "\\", "Splits the bar pause at the cursor."},
     {kView, "Keypad +, Keypad -", "Zooms in, out by 10% (from 40% to 500%); no note changes."},

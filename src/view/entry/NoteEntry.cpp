@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <iterator>
+#include <memory>
 #include <utility>
 
 #include "document/CBriotabDoc.h"
@@ -193,20 +194,21 @@ void NoteEntry::CarryTypedBarDown(const nChord& chord) {
   // Where the cursor stands from the chord typed (on it, or after it with auto-advance).
   const int64_t offset = int64_t{stave->cursorColumn} - indexOf(voice, chord);
   const int32_t row = stave->cursorRow;
-  // The letter's undo entry holds the page's systems: the system made below needs the
-  // section's.
-  Doc().WidenUndoToSection();
   // Bars put in front of the music the next system holds would leave the caret among it, and
-  // the letters typed next would go into it: they go into a system of their own instead.
+  // the letters typed next would go into it: they go into a system of their own instead. The
+  // letter's undo entry of the page's systems holds it too.
   if (active + 1 >= section->systems.size() || !section->systems.at(active + 1)->HasNoMusic()) {
+    Doc().HoldSystemAddedInUndo(active + 1);
     section->NewSystem(CSystemArray::kInsertAfterActive);
+  } else {
+    Doc().HoldSystemInUndo(active + 1);
   }
   section->MoveBarsDown(active, bars - 1);
   // Each system starts where the one before it ends: the bar it ends in now.
   section->RebarSystem(active, false);
   section->RebarSystem(active + 1, false);
   section->NumberBarsAfterEdit(active, Doc().KeepBarsAfter(active + 1), static_cast<int>(section->ActiveInstrumentIndex()));
-  Doc().NotifyChanged(kHintRepaintAll);
+  Doc().NotifyChanged(kHintRepaintFromSystem);
   view_.GoToSystem(static_cast<int>(active) + 1);
   CClef* next = Stave();
   if (next == nullptr) return;
@@ -396,7 +398,8 @@ bool NoteEntry::HandleEditKey(const KeyEvent& key) {
                                  stave->CursorColumns(view_.Layout().FrameOf(*stave))) != 0;
       break;
     case keys::kInsert:
-      Doc().InsertChordAtCursor(nullptr);
+      // A chord (a rest until a letter goes into it) of the value VALUE shows.
+      Doc().InsertChordAtCursor(std::make_unique<nChord>(nChord::kChord, State().RhythmByte()));
       return true;
     default:
       return false;

@@ -68,7 +68,8 @@ std::optional<uint16_t> ValueOf(uint32_t ticks) {
 uint32_t BeatOf(const MeterSign& sign) {
   if (sign.beatType <= 0 || sign.beatType > 64) return nChord::kWholeTicks / 4;
   const uint32_t value = nChord::kWholeTicks / static_cast<uint32_t>(sign.beatType);
-  const bool compound = sign.beats > 3 && sign.beats % 3 == 0 && sign.look != MeterLook::kLoneFigure;
+  const bool compound = sign.beats > 3 && sign.beats % 3 == 0 && sign.look != MeterLook::kLoneFigure &&
+                        sign.look != MeterLook::kCommonFigure;
   return std::max<uint32_t>(compound ? value * 3 : value, 1);
 }
 
@@ -320,6 +321,7 @@ class HandWriter {
       if (!ending.notes.empty()) moving.push_back(std::move(ending));
       if (!staying.notes.empty()) held.push_back(std::move(staying));
     }
+    BridgeShortSilences(moving, held);
     // Where the moving voice is silent it rests, over a held note too: the rest shows which
     // voice holds (a held whole note has no stem to say it).
     std::vector<std::pair<uint32_t, uint32_t>> sounding;
@@ -340,6 +342,26 @@ class HandWriter {
               [](const Written& a, const Written& b) { return a.index < b.index; });
     bars_.push_back({movingWritten_.size(), heldWritten_.size(), BeatOf(sign_)});
     for (const Slot& slot : bar) SetHeldHeadsApart(slot.index);
+  }
+
+  // In fast divisions that pass between the hands on one course, each note of a staff is cut
+  // short by the other hand's strike: a note followed by a silence no longer than itself and
+  // than a sixteenth, in which the staff strikes nothing, is written on to the staff's next
+  // note, as a keyboard player reads the line, rather than as a note and a rest each of a
+  // thirty-second.
+  static void BridgeShortSilences(std::vector<Span>& moving, const std::vector<Span>& held) {
+    constexpr uint32_t kShortest = nChord::kWholeTicks / 16;
+    std::sort(moving.begin(), moving.end(), [](const Span& a, const Span& b) { return a.onset < b.onset; });
+    for (size_t s = 0; s + 1 < moving.size(); ++s) {
+      Span& note = moving[s];
+      const uint32_t next = moving[s + 1].onset;
+      if (next <= note.end) continue;
+      const uint32_t silence = next - note.end;
+      const bool struck = std::any_of(held.begin(), held.end(), [&](const Span& h) {
+        return h.onset >= note.end && h.onset < next;
+      });
+      if (!struck && silence <= kShortest && silence <= note.end - note.onset) note.end = next;
+    }
   }
 
   // Where a held note lies a second or less under a note struck over it, their heads would

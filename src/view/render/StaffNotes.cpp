@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "model/instrument/CInstrumentDlg.h"
@@ -189,7 +191,8 @@ void StaffRenderer::DrawChord(const nChord& chord, int32_t x, size_t index) {
       DrawLetterBoxes(*this, chord, x);
     }
     const size_t all = chord.notes.size();
-    headsLeft_ = IsTablature() ? INT32_MAX : HeadsMovedLeft(chord, upward, x);
+    std::tie(headsLeft_, headsRight_) =
+        IsTablature() ? std::pair{INT32_MAX, INT32_MIN} : HeadsMoved(chord, upward, x);
     for (size_t k = 0; k < all; ++k) {
       const size_t i = upward ? all - 1 - k : k;
       const nNotes* note = chord.notes.at(i);
@@ -207,6 +210,7 @@ void StaffRenderer::DrawChord(const nChord& chord, int32_t x, size_t index) {
   }
   transposition_ -= shift;
   headsLeft_ = INT32_MAX;
+  headsRight_ = INT32_MIN;
 
   if (noteCount != 0 && chord.dy != 0) DrawChordEffect(*this, chord, x);
   if (IsTablature()) {
@@ -450,7 +454,8 @@ void StaffRenderer::DrawNote(const nNotes& note, Point& position, uint16_t rhyth
   const int32_t dotY = onLine ? y + spacing / 2 : y;
   // The dot glyph has no space of its own before it: beside a stem on the head's right it
   // keeps a third of a spacing clear of the stem, and past a flag on that stem, clear of it.
-  int32_t dotX = x + w + (!stemsDown && code >= 2 ? std::max(spacing / 3, 1) : 0);
+  const int32_t besideStem = !stemsDown && code >= 2 ? std::max(spacing / 3, 1) : 0;
+  int32_t dotX = std::max(x + w, headsRight_) + besideStem;
   if (dotted && !stemsDown && code >= 4 && DrawsOwnFlag(elementIndex_)) {
     const Rect flag = dc.GetTextInkBox(GlyphText(static_cast<uint32_t>(base + code)));
     dotX = std::max(dotX, originalX + flag.right + std::max(spacing / 4, 1));
@@ -538,12 +543,13 @@ void StaffRenderer::DrawLedgerLines(int32_t x, int32_t y, int widthMode) {
   for (int32_t ly = top + 5 * spacing, n = 0; ly <= y && n < 64; ly += spacing, ++n) draw(ly);
 }
 
-int32_t StaffRenderer::HeadsMovedLeft(const nChord& chord, bool upward, int32_t x) {
-  // The heads a second moves left (stems down), as DrawNote places them, before any is drawn.
-  if (chord.notes.size() < 2) return INT32_MAX;
+std::pair<int32_t, int32_t> StaffRenderer::HeadsMoved(const nChord& chord, bool upward, int32_t x) {
+  // The heads a second moves left (stems down) or right (stems up), as DrawNote places them.
+  if (chord.notes.size() < 2) return {INT32_MAX, INT32_MIN};
   DeviceContext& dc = g_.dc;
   const int base = GetNoteHeadBase();
   int32_t left = INT32_MAX;
+  int32_t right = INT32_MIN;
   int previous = -1000;
   const size_t all = chord.notes.size();
   for (size_t k = 0; k < all; ++k) {
@@ -555,14 +561,19 @@ int32_t StaffRenderer::HeadsMovedLeft(const nChord& chord, bool upward, int32_t 
     const int step = NoteStep(*note, pitch, name, accidental);
     const bool flipped = (note->flags & 0x80) != 0 && hand_ == Hand::kAll;
     const bool stemsDown = (places_.currentStemsDown != 0) != flipped;
-    if (std::abs(step - previous) == 1 && stemsDown) {
+    if (std::abs(step - previous) == 1) {
       const int code = std::clamp(nChord::ShownValueCode(chord.rhythm) - RhythmChange(*note), 0, 7);
       const int32_t w = dc.GetCharWidth(static_cast<uint32_t>(code < 4 ? base + code : base + 8));
-      left = std::min(left, x - (Spacing() / 14 + w));
+      if (stemsDown) {
+        left = std::min(left, x - (Spacing() / 14 + w));
+        right = std::max(right, x + w);
+      } else {
+        right = std::max(right, x + Spacing() / 14 + 2 * w);
+      }
     }
     previous = step;
   }
-  return left;
+  return {left, right};
 }
 
 void StaffRenderer::DrawAccidental(char accidental, int32_t x, int32_t y) {

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/instrument/CClef.h"
@@ -95,7 +96,10 @@ class StaffRenderer : public StaveContext {
   void DrawNote(const nNotes& note, Point& position, uint16_t rhythm, size_t noteIndex);
   void DrawLedgerLines(int32_t x, int32_t y, int widthMode);
   void DrawAccidental(char accidental, int32_t x, int32_t y);
-  int32_t HeadsMovedLeft(const nChord& chord, bool upward, int32_t x);
+  // Where the heads a second moves stand, as DrawNote places them, before any is drawn: the
+  // leftmost head's left edge (INT32_MAX: none moved left) and the rightmost head's right edge
+  // (INT32_MIN: no second in the chord).
+  std::pair<int32_t, int32_t> HeadsMoved(const nChord& chord, bool upward, int32_t x);
   void DrawRestGlyph(int code, int32_t x, int32_t yOffset);
   void DrawRest(uint16_t rhythm, int32_t x, int32_t y);
   // Fingering beside a head on a staff (a tablature's: tablature/TabMarks.h), whose ink is
@@ -223,6 +227,9 @@ class StaffRenderer : public StaveContext {
   // Where the leftmost head of the chord being drawn stands when a second moved it left of the
   // others; INT32_MAX: none. Every accidental of the chord stands left of it.
   int32_t headsLeft_ = INT32_MAX;
+  // Where the rightmost head of the chord being drawn ends when a second stands in it;
+  // INT32_MIN: none. Every dot of the chord stands right of it, never between two heads.
+  int32_t headsRight_ = INT32_MIN;
   Point previousColumn_;
   int32_t groupCount_ = 0;
   int32_t chordsSinceFlush_ = 0;

@@ -93,15 +93,6 @@ void GoToSystemByKeys(view::ScoreCanvas& canvas, const CSystemArray& section, si
   ASSERT_TRUE(testing::Repainted(canvas));
 }
 
-// The column of the `n`-th chord (from 0) of the first voice of system `system`.
-int64_t ChordColumn(const CSystemArray& section, size_t system, size_t n) {
-  const nChordArray& voice = section.systems.at(system)->Line(0)->Voice(0);
-  for (size_t i = 0; i < voice.size(); ++i) {
-    if (voice.at(i) != nullptr && voice.at(i)->IsChord() && n-- == 0) return static_cast<int64_t>(i);
-  }
-  return -1;
-}
-
 // Forty bars of a pattern, and letters typed in five places: over chords in the middle of the
 // second and fifth systems, past the ends of the third and of the last, and past the end of the
 // first system of the second page. Saved with Ctrl+S: the file read back, and the file
@@ -123,7 +114,7 @@ TEST_F(TypedMusicKept, LettersTypedInFivePlacesReopenAsTheWindowShowedThem) {
     // The middles of systems 2 and 5: letters over chords there.
     for (const size_t system : {size_t{1}, size_t{4}}) {
       GoToSystemByKeys(canvas, section, system);
-      ClickColumn(canvas, system, ChordColumn(section, system, 9), 1);
+      ClickColumn(canvas, system, testing::ChordIndex(section, system, 9), 1);
       ASSERT_EQ(static_cast<size_t>(section.activeSystem), system);
       ASSERT_TRUE(TypeTextHandled("d"));
     }
@@ -227,7 +218,7 @@ TEST_F(TypedMusicKept, ScrollingZoomingAndPagingLeaveTheCaretWhereItWas) {
   view::CBriotabView& view = editor.view;
   CSystemArray& section = *editor.section;
   ASSERT_TRUE(testing::Repainted(canvas));
-  const int64_t column = ChordColumn(section, 1, 6);
+  const int64_t column = testing::ChordIndex(section, 1, 6);
   ClickColumn(canvas, 1, column, 3);
   ASSERT_EQ(section.activeSystem, 1);
   ASSERT_EQ(view.ActiveStave()->cursorColumn, column);

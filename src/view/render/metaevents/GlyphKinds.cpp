@@ -28,6 +28,7 @@
 #include "view/render/layout/DrawnLayout.h"
 #include "view/render/metaevents/AlfabetoDrawing.h"
 #include "view/render/metaevents/EventDrawing.h"
+#include "view/render/tablature/TabColumns.h"
 
 namespace vornel {
 
@@ -236,6 +237,9 @@ Rect DrawTimeSignatureIn(StaveContext& stave, const CMetaEvent& event, const nCh
     percent = size + 50;
   }
   Rect square = GraphicUtil::ScaleRectCentred(percent, {x - height / 2, top, x + height / 2, top + height});
+  // A proportion of C with its figure ("C3") writes the two side by side in a wider box.
+  const bool commonFigure = (look & CMetaEvent::kTimeCommonFigure) == CMetaEvent::kTimeCommonFigure;
+  if (commonFigure) square.Inflate(MulDiv(square.Width(), kCommonFigureWidthPercent - 100, 200), 0);
   if (afterAnchor) square.Offset(x - square.left, 0);
   const COLORREF colour = shown ? dc.GetTextColor() : 0xF0F0F0;
   const COLORREF oldColour = dc.SetTextColor(colour);
@@ -246,15 +250,25 @@ Rect DrawTimeSignatureIn(StaveContext& stave, const CMetaEvent& event, const nCh
   // A stored denominator of 0 never divides: such a signature is written in figures.
   const bool symbol = (look & CMetaEvent::kTimeSymbol) != 0 && (denominator == 4 || numerator == 2) && denominator != 0 &&
                       numerator / denominator == 1;
-  if (symbol) {
+  // A tablature writes the common-time sign in its letter face, which maps it to the music font;
+  // a plain text face has no such sign, and the notation face draws it instead.
+  std::string symbolFace(kNotationFace);
+  if (tab && instrument != nullptr && RoleForFace(instrument->tabFont.logFont.lfFaceName) != FaceRole::kText) {
+    symbolFace = instrument->tabFont.logFont.lfFaceName;
+  }
+  if (commonFigure) {
+    // Each in a box of the sign's height about the middle of its half.
+    const int32_t h = square.Height();
+    const auto half = [&](int32_t centre) { return Rect{centre - h / 2, square.top, centre - h / 2 + h, square.bottom}; };
+    const int32_t quarter = square.Width() / 4;
+    const Rect sign = g.DrawGlyphsInRect(symbolFace, GlyphText(0x4C), 1, colour, false, half(square.left + quarter));
+    const Rect figure = g.DrawGlyphsInRect(signatures.logFont.lfFaceName, FormatInt(numerator), -1, colour, false,
+                                           half(square.right - quarter));
+    covered = {std::min(sign.left, figure.left), std::min(sign.top, figure.top), std::max(sign.right, figure.right),
+               std::max(sign.bottom, figure.bottom)};
+  } else if (symbol) {
     const uint32_t code = denominator == 2 ? 0x4D : 0x4C;
-    // A tablature writes the sign in its letter face, which maps it to the music font; a plain
-    // text face has no such sign, and the notation face draws it instead.
-    std::string face(kNotationFace);
-    if (tab && instrument != nullptr && RoleForFace(instrument->tabFont.logFont.lfFaceName) != FaceRole::kText) {
-      face = instrument->tabFont.logFont.lfFaceName;
-    }
-    covered = g.DrawGlyphsInRect(face, GlyphText(code), 1, colour, false, square);
+    covered = g.DrawGlyphsInRect(symbolFace, GlyphText(code), 1, colour, false, square);
     covered.bottom = std::max(covered.bottom, top + (tab ? 5 : 4) * u);
   } else if (!tab && (look & CMetaEvent::kTimeNumeratorOnly) == 0) {
     const unsigned oldAlign = dc.SetTextAlign(TA_BASELINE | TA_CENTER);

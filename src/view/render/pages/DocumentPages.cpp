@@ -399,12 +399,12 @@ void FitActiveSection(CBriotabDoc& doc, DeviceContext& dc, int32_t pageIndex, si
 
 }  // namespace
 
-bool ContinuePageLayout(CBriotabDoc& doc, DeviceContext& dc, size_t budget) {
+bool ContinuePageLayout(CBriotabDoc& doc, DeviceContext& dc, size_t budget, size_t throughPage) {
   if (doc.sections.empty() || dc.IsPrinting()) return true;
   const PageDrawing drawing(doc, dc);
   try {
     if (PagesLaidOut(*doc.GetActiveSection())) return true;
-    FitActiveSection(doc, dc, INT32_MAX, budget);
+    FitActiveSection(doc, dc, static_cast<int32_t>(std::min<size_t>(throughPage, INT32_MAX)), budget);
     return PagesLaidOut(*doc.GetActiveSection());
   } catch (const std::exception&) {
     return true;
@@ -427,7 +427,16 @@ std::vector<SlotPlace> MeasureScreenPage(const CBriotabDoc& doc, DeviceContext& 
 
 bool LayOutPage(CBriotabDoc& doc, DeviceContext& dc, int32_t pageIndex) {
   PicturesOf(doc);
-  if (doc.sections.empty() || (dc.IsPrinting() && doc.settings.pageSettings.printAllSections != 0)) return true;
+  if (doc.sections.empty()) return true;
+  // The bar numbers edits left owed, up to the systems of the next page: what a page draws.
+  if (dc.IsPrinting() && doc.settings.pageSettings.printAllSections != 0) {
+    for (const auto& section : doc.sections.items()) {
+      if (section != nullptr) section->NumberOwedBars();
+    }
+    return true;
+  }
+  CSystemArray& active = *doc.GetActiveSection();
+  active.NumberOwedBars(active.FirstSystemOfPage(static_cast<size_t>(std::max(pageIndex, 0)) + 2));
   try {
     if (PagesLaidOut(*doc.GetActiveSection())) return true;
     // The systems up to the page are measured first; those after it may wait.

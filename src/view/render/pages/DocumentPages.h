@@ -59,8 +59,9 @@ void DrawLaidOutPage(const CBriotabDoc& doc, DeviceContext& dc, int32_t pageInde
 // alone leaves the page's systems where they stood.
 std::vector<SlotPlace> MeasureScreenPage(const CBriotabDoc& doc, DeviceContext& dc, int32_t pageIndex);
 // On screen: measures on, about `budget` systems, the pages of the active section a drawing
-// left unmeasured. True when every page is measured (then and after).
-bool ContinuePageLayout(CBriotabDoc& doc, DeviceContext& dc, size_t budget);
+// left unmeasured, stopping once page `throughPage` is measured. True when every page is
+// measured (then and after).
+bool ContinuePageLayout(CBriotabDoc& doc, DeviceContext& dc, size_t budget, size_t throughPage = SIZE_MAX);
 
 // The title page alone, as the title-page view shows it: the paper at the page zoom with the
 // title page and the metadata texts in its frame (pictures found as the pages find them).

@@ -27,6 +27,20 @@ void EstimatePagesFrom(CSystemArray& section, size_t from) {
 
 }  // namespace
 
+void ForgetPagesFrom(CSystemArray& section, size_t system) {
+  std::vector<size_t>& starts = section.pageStarts;
+  if (starts.empty()) return;
+  // Pages past the first estimated one were only guessed; the page that holds the system
+  // starts where it did.
+  const size_t keep = std::min({section.PageOfSystem(system), section.firstEstimatedPage, starts.size() - 1});
+  if (keep == 0) {
+    starts.clear();
+    return;
+  }
+  starts.resize(keep + 1);
+  EstimatePagesFrom(section, starts[keep]);
+}
+
 bool PagesLaidOut(const CSystemArray& section) {
   return !section.pageStarts.empty() && section.firstEstimatedPage >= section.pageStarts.size();
 }

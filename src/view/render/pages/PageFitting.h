@@ -40,6 +40,10 @@ int32_t ComputeSystemsPerPage(CSystemArray& section, DeviceContext& dc, CPageDlg
 // True when every page of the section's layout was measured.
 bool PagesLaidOut(const CSystemArray& section);
 
+// After a change of the systems from `system` on: the pages before the one that holds it keep
+// where they start, and the others are measured again (estimated until then).
+void ForgetPagesFrom(CSystemArray& section, size_t system);
+
 // Measures on from the first page not yet measured, until page `throughPage` is known (its
 // systems and where the next page starts) or, at a page's end, `budget` systems were measured;
 // the pages after those measured are estimated. Nothing when they are known already.

@@ -1,6 +1,7 @@
 #include "view/render/pages/PageFrame.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <utility>
 
 #include "document/CPageDlg.h"
@@ -53,6 +54,44 @@ void PaintTexture(DeviceContext& dc, const Rect& rect) {
   }
 }
 
+// The room between the music and the page's header or footer.
+constexpr int32_t kClearOfPageNumbers = 20;  // tenths of a millimetre
+
+// The page numbers and headers stand on the printed frame's edge, 1 cm inside the paper
+// (DrawPageNumber): over its top edge or under its bottom edge, or inside its top edge with the
+// number at the right. That band is theirs: the music stands inside the frame, clear of them,
+// whatever the margins and however the systems are spread, on paper and on the screen alike.
+void KeepClearOfPageNumbers(const CPageDlg& page, const DeviceContext& dc, const Rect& paper, Rect& printable) {
+  if (page.noPageNumbers != 0) return;
+  const int32_t clear = PageLength(page, dc, kClearOfPageNumbers);
+  Rect frame = paper;
+  const int32_t inset = PageLength(page, dc, 100);
+  frame.Deflate(inset, inset);
+  switch (page.pageNumberAlignment) {
+    case CPageDlg::kAlternateBottom:
+    case CPageDlg::kBottomCenter:
+    case CPageDlg::kBottomLeft:
+    case CPageDlg::kBottomRight:
+      printable.bottom = std::min(printable.bottom, frame.bottom - clear);
+      break;
+    case CPageDlg::kAlternateTop:
+    case CPageDlg::kTopCenter:
+    case CPageDlg::kTopLeft:
+    case CPageDlg::kTopRight:
+      printable.top = std::max(printable.top, frame.top + clear);
+      break;
+    default: {
+      // Inside the top edge: a line of the page-number font below it.
+      dfLogFont font = page.DocumentFont(kFontPageNumbers);
+      const int32_t line = PageLength(page, dc, std::abs(font.pointSize.cx) * 254 / 720 * 6 / 5);
+      printable.top = std::max(printable.top, frame.top + line + clear);
+      break;
+    }
+  }
+  // Margins the band leaves no room inside still keep a line of the music's own.
+  printable.bottom = std::max(printable.bottom, printable.top + 1);
+}
+
 Rect FrameRectangles(const CPageDlg& page, PagePlaces& places, const DeviceContext& dc, int32_t pageNumber) {
   const int32_t top = PageLength(page, dc, static_cast<int32_t>(page.topMargin));
   const int32_t left = PageLength(page, dc, static_cast<int32_t>(page.leftMargin));
@@ -71,6 +110,7 @@ Rect FrameRectangles(const CPageDlg& page, PagePlaces& places, const DeviceConte
     const int32_t inset = MulDiv(100, dc.LogPixelsX(), 254);
     places.pageFrameRect.Deflate(inset, inset);
   }
+  KeepClearOfPageNumbers(page, dc, paper, printable);
   places.printableRect = printable;
   return printable;
 }

@@ -198,16 +198,31 @@ int DrawPageSlots(DeviceContext& dc, const CPageDlg& page, int32_t pageIndex, co
     }
   }
   const int64_t average = systems > 0 ? content / systems : 200;
+  const int64_t drawnTotal = total;
   total += int64_t{full - count} * average;
   int64_t gap = minimumGap;
-  // Only a page that is nearly full is spread to its foot: one that could take another
-  // system, or that its systems fill less than three quarters of, keeps them at the top at
-  // their normal distance.
+  // Only a page that is nearly full is spread to its foot: one that could take another system,
+  // or whose gaps would each grow by more than a third of a system, keeps them at the top at
+  // their normal distance, unless its systems fill three quarters of it. Another system is one
+  // as tall as the music of those on the page, without the headings' band over the first or the
+  // end text under the last.
   const int64_t height = printable.Height();
   const int64_t free = height - total - int64_t{full - 1} * minimumGap;
-  const bool nearlyFull = free < average + minimumGap || 4 * (height - free) >= 3 * height;
+  int64_t music = 0;
+  for (const Placed& p : placed) {
+    if (p.system != nullptr) music += RoomOnPage(p.reach, minimumGap, false);
+  }
+  const int64_t another = systems > 0 ? music / systems : 200;
+  const bool nearlyFull = (free < another + minimumGap && 3 * free <= int64_t{full - 1} * another) ||
+                          4 * (height - free) >= 3 * height;
   if (page.SpreadSystems() && full > 1 && nearlyFull) {
     gap = std::max<int64_t>(gap, (height - total) / (full - 1));
+  }
+  // Systems that would pass the page's foot at their least distance, and fit it closer, stand
+  // closer: the foot and the footer under it are never theirs. (Systems that fit no page
+  // together keep their distance: the page fitting never puts them on one.)
+  if (count > 1 && drawnTotal <= height && drawnTotal + int64_t{count - 1} * gap > height) {
+    gap = (height - drawnTotal) / (count - 1);
   }
 
   int64_t y = printable.top;

@@ -193,29 +193,40 @@ struct Element {
 using VoiceElements = std::vector<Element>;
 
 // The room each element needs before its column when columns stand `width` apart: the most any
-// voice needs at that index.
+// voice needs at that index. An element keeps clear of the ink of each element before it back
+// to the nearest chord: an event that gives its column back (a hidden change of meter after a
+// shown one) stands in no room of its own, and what stands before it reaches on past it.
 std::vector<int64_t> RoomFor(const std::vector<VoiceElements>& voices, int32_t width, int32_t gap) {
   std::vector<int64_t> room;
   for (const VoiceElements& voice : voices) {
     if (room.size() < voice.size()) room.resize(voice.size(), 0);
     for (size_t i = 1; i < voice.size(); ++i) {
-      const Element& before = voice[i - 1];
       if (!voice[i].chord && voice[i].reach.left == 0) continue;
-      const int64_t distance = before.chord ? width : int64_t{width} + int64_t{before.halvesAfter} * (width / 2);
-      const int64_t need = int64_t{voice[i].reach.left} + before.reach.right + gap - distance;
-      room[i] = std::max(room[i], need);
+      int64_t distance = 0;
+      for (size_t j = i; j-- > 0;) {
+        const Element& before = voice[j];
+        distance += before.chord ? width : int64_t{width} + int64_t{before.halvesAfter} * (width / 2);
+        const int64_t need = int64_t{voice[i].reach.left} + before.reach.right + gap - distance;
+        room[i] = std::max(room[i], need);
+        if (before.chord) break;
+        distance += room[j];
+      }
     }
   }
   return room;
 }
 
-// Where the last column of the voices ends, without room, for columns `width` apart.
+// Where the last column of the voices ends, without room, for columns `width` apart. A voice
+// that ends with a bar line or an event ends at it, as the system's columns are laid out: what
+// follows it (a meter change the next system shows) takes no room on this line.
 int64_t EndFor(const std::vector<VoiceElements>& voices, int32_t width) {
   int64_t end = 0;
   for (const VoiceElements& voice : voices) {
+    size_t count = voice.size();
+    if (count > 0 && !voice.back().chord) --count;
     int64_t halves = 0;
-    for (const Element& e : voice) halves += e.halvesAfter;
-    end = std::max(end, static_cast<int64_t>(voice.size()) * width + halves * (width / 2));
+    for (size_t i = 0; i < count; ++i) halves += voice[i].halvesAfter;
+    end = std::max(end, static_cast<int64_t>(count) * width + halves * (width / 2));
   }
   return end;
 }
@@ -248,7 +259,9 @@ int32_t TabSignatureWidth(int32_t lines, int32_t spacing, uint32_t value, int32_
   int32_t size = static_cast<int32_t>((value >> 16) & 0xFF);
   if (size == 0) size = signatureSize - 50;
   const int32_t height = std::max(lines - 1, 1) * spacing;
-  return MulDiv(height, size + 50, 100);
+  const bool commonFigure = (value & CMetaEvent::kTimeCommonFigure) == CMetaEvent::kTimeCommonFigure;
+  const int32_t percent = commonFigure ? kCommonFigureWidthPercent : 100;
+  return MulDiv(MulDiv(height, size + 50, 100), percent, 100);
 }
 
 TabColumnRoom LayTabColumnRoom(DeviceContext& dc, const CInstrumentDlg& definition, int32_t zoom,

@@ -46,6 +46,9 @@ TabColumnRoom LayTabColumnRoom(DeviceContext& dc, const CInstrumentDlg& definiti
 std::vector<std::pair<int32_t, int32_t>> TabElementReach(DeviceContext& dc, const CInstrumentDlg& definition, int32_t zoom,
                                                          const nChordArray& voice, int32_t columnWidth);
 
+// How much wider than a sign a proportion of C with its figure ("C3") stands, in percent.
+constexpr int32_t kCommonFigureWidthPercent = 140;
+
 // How wide a time signature stands on a tablature of `lines` lines `spacing` apart with the
 // event's value (its size in bits 16-23, else the instrument's `signatureSize`).
 int32_t TabSignatureWidth(int32_t lines, int32_t spacing, uint32_t value, int32_t signatureSize);

@@ -1,0 +1,366 @@
+// Edits a player makes inside a piece change the bar they are made in and nothing else, driven
+// with real keys and clicks under the virtual display: Insert and a letter, Insert alone, a
+// value made shorter or longer, Ctrl+Delete and a band cut in the middle of a system, a letter
+// typed into a rest with a longer value, typing at the end of a system of a 3/2 piece whose
+// bars run across systems, and a band left behind by Return. Each is checked in the window,
+// in the saved file read back and in the file opened again in the editor.
+// With VORNEL_EDIT_SHOTS naming a folder, the score window before saving and the reopened one
+// are saved there as pictures.
+
+#include <gtest/gtest.h>
+#include <wx/statusbr.h>
+#include <wx/uiaction.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "document/CVornelTabDoc.h"
+#include "document/DocumentFiles.h"
+#include "model/instrument/CClef.h"
+#include "model/instrument/CInstrument.h"
+#include "model/instrument/CTabInstrument.h"
+#include "model/score/CStaveArray.h"
+#include "model/score/CSystemArray.h"
+#include "model/voice/nChord.h"
+#include "model/voice/nNotes.h"
+#include "platform/commands/CommandCatalogue.h"
+#include "shell/ShellFixtures.h"
+#include "shell/ui/EditorRun.h"
+#include "shell/ui/PatternEditor.h"
+#include "shell/ui/RealInput.h"
+#include "shell/ui/RibbonInput.h"
+#include "support/ScriptedPrompts.h"
+#include "support/SectionBars.h"
+#include "support/ui/DialogCapture.h"
+#include "view/FramePanes.h"
+#include "view/core/CBriotabView.h"
+#include "view/ui/ScoreCanvas.h"
+
+namespace vornel::edits_keep_bars {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::BarRecord;
+using testing::BarLengthsText;
+using testing::ChordIndex;
+using testing::PieceBars;
+using testing::PatternEditor;
+using testing::PressKeyHandled;
+using testing::SystemBars;
+using testing::TypeTextHandled;
+
+struct EditsKeepBars : ::testing::Test {
+  testing::TemporaryHome home;
+  testing::ScriptedPrompts prompts;
+  EditsKeepBars() { fs::create_directories(home.Path() + "Documents/VornelFiles"); }
+};
+
+// Where the window shows column `column` of system `system`'s first voice, on course `course`.
+wxPoint ColumnPoint(view::ScoreCanvas& canvas, size_t system, int64_t column, int course = 1) {
+  view::CBriotabView& view = canvas.View();
+  const CInstrument& line = *view.ActiveSection()->systems.at(system)->Line(0);
+  const CClef& stave = *line.GetCurrentStave();
+  const StaveFrame& frame = view.Layout().FrameOf(stave);
+  const int64_t x = view.Layout().ColumnX(stave, 0, line.Voice(0), column);
+  const Point at = view.LogicalToClient(Point{static_cast<int32_t>(x), frame.area.top + (course - 1) * frame.lineSpacing});
+  return {at.x, at.y};
+}
+
+// The caret taken to system `system` with Enter and Shift+Enter, then a click on its `n`-th
+// chord.
+void ClickChord(view::ScoreCanvas& canvas, size_t system, size_t n, int course = 1) {
+  const CSystemArray& section = *canvas.View().ActiveSection();
+  for (int steps = 0; steps < 64 && static_cast<size_t>(section.activeSystem) != system; ++steps) {
+    ASSERT_TRUE(PressKeyHandled(WXK_RETURN, static_cast<size_t>(section.activeSystem) < system ? wxMOD_NONE : wxMOD_SHIFT));
+  }
+  ASSERT_TRUE(testing::Repainted(canvas));
+  testing::ClickAt(canvas, ColumnPoint(canvas, system, ChordIndex(section, system, n), course));
+  ASSERT_EQ(static_cast<size_t>(section.activeSystem), system);
+  ASSERT_EQ(canvas.View().ActiveStave()->cursorColumn, ChordIndex(section, system, n));
+}
+
+// Shift pressed and let go alone: the automatic advance switched.
+void SwitchAdvance(view::CBriotabView& view) {
+  const bool was = view.State().autoAdvance;
+  wxUIActionSimulator input;
+  input.KeyDown(WXK_SHIFT);
+  input.KeyUp(WXK_SHIFT);
+  ASSERT_TRUE(testing::PumpUntil([&] { return view.State().autoAdvance != was; }));
+}
+
+std::string StatusMessage(CMainFrame& frame) {
+  return frame.GetStatusBar()->GetStatusText(view::kMessageSlot).utf8_string();
+}
+
+// The score window as a picture in the folder VORNEL_EDIT_SHOTS names, when it names one.
+void SaveShot(view::ScoreCanvas& canvas, const std::string& name) {
+  const char* shots = std::getenv("VORNEL_EDIT_SHOTS");
+  if (shots == nullptr) return;
+  testing::Repainted(canvas);
+  CaptureWindow(canvas, std::string(shots) + "/" + name);
+}
+
+// The document as it stands, saved as `name`.btxml beside the pictures, when they are taken:
+// what the edits start from, to be set beside the file they are saved in.
+void KeepDocument(CVornelTabDoc& doc, const std::string& name) {
+  const char* shots = std::getenv("VORNEL_EDIT_SHOTS");
+  if (shots == nullptr) return;
+  EXPECT_TRUE(SaveDocumentFile(doc, std::string(shots) + "/" + name + ".btxml").has_value());
+}
+
+// The file saved at `path`, copied beside the pictures as `name`.btxml when they are taken.
+void KeepSavedFile(const std::string& path, const std::string& name) {
+  const char* shots = std::getenv("VORNEL_EDIT_SHOTS");
+  if (shots == nullptr) return;
+  std::error_code ignored;
+  fs::copy_file(path, std::string(shots) + "/" + name + ".btxml", fs::copy_options::overwrite_existing, ignored);
+}
+
+// Saved with Ctrl+S: the file read back holds the bars the window holds. Returns those bars.
+std::vector<std::vector<BarRecord>> ExpectSavedAsShown(view::ScoreCanvas& canvas, const std::string& path,
+                                                       const std::string& shot) {
+  const std::vector<std::vector<BarRecord>> shown = SystemBars(*canvas.View().ActiveSection());
+  SaveShot(canvas, shot + "-window");
+  EXPECT_TRUE(PressKeyHandled('S', wxMOD_CONTROL));
+  KeepSavedFile(path, shot + "-after");
+  const OpenedDocument saved = OpenDocumentFile(path);
+  EXPECT_NE(saved.document, nullptr) << saved.message;
+  if (saved.document != nullptr) {
+    EXPECT_EQ(SystemBars(*saved.document->GetActiveSection()), shown);
+  }
+  return shown;
+}
+
+// The file opened again in the editor, on system `system` (pictured beside the window before
+// saving), holds `shown`.
+void ExpectReopenedAsShown(const testing::TemporaryHome& home, const std::string& path, int system,
+                           const std::vector<std::vector<BarRecord>>& shown, const std::string& shot) {
+  EditorRun again(home, {path});
+  ASSERT_NE(again.Frame().ActiveChild(), nullptr);
+  view::ScoreCanvas& reopened = testing::ActiveScore(again.Frame());
+  reopened.View().GoToSystem(system);
+  SaveShot(reopened, shot + "-reopened");
+  EXPECT_EQ(SystemBars(*reopened.View().ActiveSection()), shown);
+}
+
+// In the forty bars of the lute pattern, one edit after the other in the middles of systems 2
+// to 7: each changes its own bar alone (too long, short, marked with its reason), every other
+// bar line stays, and the file saved and opened again holds what the window holds.
+TEST_F(EditsKeepBars, EditsInTheMiddleOfThePieceChangeTheirBarsAlone) {
+  std::vector<std::vector<BarRecord>> shown;
+  std::string path;
+  int system = 0;
+  {
+  PatternEditor editor(home);
+  view::ScoreCanvas& canvas = editor.canvas;
+  view::CBriotabView& view = editor.view;
+  CSystemArray& section = *editor.section;
+  ASSERT_TRUE(testing::Repainted(canvas));
+  ASSERT_GE(section.systems.size(), 7u);
+  struct Step {
+    const char* name;
+    size_t system;
+    size_t chord;  // the second chord of the system's second bar
+    std::function<void()> edit;
+    uint32_t bar;
+    const char* reason;
+  };
+  const auto keys = [](std::string text, int key = 0, int modifiers = wxMOD_NONE) {
+    return [text, key, modifiers] {
+      if (key != 0) {
+        ASSERT_TRUE(PressKeyHandled(key, modifiers));
+      }
+      if (!text.empty()) {
+        ASSERT_TRUE(TypeTextHandled(text));
+      }
+    };
+  };
+  const Step steps[] = {
+      {"Insert and a letter", 1, 5, keys("d", WXK_INSERT), 960, "Bar too long (!): 5 crotchets of 4/4's 4 crotchets."},
+      {"Insert alone", 2, 5, keys("", WXK_INSERT), 960, "Bar too long (!): 5 crotchets of 4/4's 4 crotchets."},
+      {"a value made shorter and a letter", 3, 5, keys(">d"), 672, "Short bar (!): 7 quavers of 4/4's 4 crotchets."},
+      {"a value made longer", 4, 7, keys("<"), 960, "Bar too long (!): 5 crotchets of 4/4's 4 crotchets."},
+      {"Ctrl+Delete", 5, 5, keys("", WXK_DELETE, wxMOD_CONTROL), 576, "Short bar (!): 3 crotchets of 4/4's 4 crotchets."},
+      {"a band of two chords cut",
+       6,
+       5,
+       [&] {
+         const wxPoint from = ColumnPoint(canvas, 6, ChordIndex(section, 6, 5));
+         const wxPoint to = ColumnPoint(canvas, 6, ChordIndex(section, 6, 6), 6);
+         const int32_t third = view.Layout().FrameOf(*view.ActiveStave()).columnWidth / 3;
+         testing::DragFromTo(canvas, from - wxPoint(third, 8), to + wxPoint(third, 8));
+         ASSERT_FALSE(view.State().selection.IsEmpty());
+         ASSERT_TRUE(PressKeyHandled('X', wxMOD_CONTROL));
+       },
+       384, "Short bar (!): 2 crotchets of 4/4's 4 crotchets."},
+  };
+  KeepDocument(editor.frame.ActiveChild()->Document(), "pattern-edits-before");
+  SwitchAdvance(view);
+  ASSERT_FALSE(view.State().autoAdvance);
+  std::vector<uint32_t> before = PieceBars(section);
+  ASSERT_EQ(before.size(), 40u) << BarLengthsText(before);
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    ClickChord(canvas, step.system, step.chord);
+    // The bar the chord stands in: the bars of the systems before it, and the second of its own.
+    size_t edited = 0;
+    const std::vector<std::vector<BarRecord>> systems = SystemBars(section);
+    for (size_t s = 0; s < step.system; ++s) edited += systems[s].size();
+    edited += 1;
+    step.edit();
+    ASSERT_TRUE(testing::Repainted(canvas));
+    const std::vector<uint32_t> after = PieceBars(section);
+    SCOPED_TRACE("bars before:" + BarLengthsText(before) + "\nbars after: " + BarLengthsText(after));
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t b = 0; b < after.size(); ++b) {
+      if (b != edited) {
+        EXPECT_EQ(after[b], before[b]) << "bar " << b + 1;
+      }
+    }
+    EXPECT_EQ(after[edited], step.bar);
+    // The caret in the edited bar: the status bar says why it is marked.
+    testing::ClickAt(canvas, ColumnPoint(canvas, step.system, ChordIndex(section, step.system, 4)));
+    EXPECT_EQ(StatusMessage(editor.frame), step.reason);
+    before = after;
+    KeepDocument(editor.frame.ActiveChild()->Document(), "pattern-edits-" + std::to_string(&step - steps + 1));
+  }
+  path = editor.path;
+  system = section.activeSystem;
+  shown = ExpectSavedAsShown(canvas, path, "pattern-edits");
+  }
+  ExpectReopenedAsShown(home, path, system, shown, "pattern-edits");
+}
+
+// A 3/4 pattern: a click on the last chord of bar 2, the advance off, VALUE made a minim with
+// "<" and a letter. The bar holds four crotchets, marked too long and saying so; the bars
+// after it stand as they were; the file keeps it.
+TEST_F(EditsKeepBars, ALetterOfALongerValueTypedIntoARestMakesItsBarTooLong) {
+  std::vector<std::vector<BarRecord>> shown;
+  std::string path;
+  {
+  PatternEditor editor(home, 12, testing::kLuteTemplate, 3, 4);
+  view::ScoreCanvas& canvas = editor.canvas;
+  CSystemArray& section = *editor.section;
+  ASSERT_TRUE(testing::Repainted(canvas));
+  KeepDocument(editor.frame.ActiveChild()->Document(), "rest-minim-before");
+  const std::vector<uint32_t> before = PieceBars(section);
+  SwitchAdvance(editor.view);
+  // The bar's last chord made a rest: its note deleted on its course.
+  const nChordArray& voice = section.systems.at(0)->Line(0)->firstVoice;
+  const nChord& last = *voice.at(static_cast<size_t>(ChordIndex(section, 0, 5)));
+  ASSERT_EQ(last.notes.size(), 1u);
+  ClickChord(canvas, 0, 5, last.notes.at(0)->string + 1);
+  ASSERT_TRUE(PressKeyHandled(WXK_DELETE));
+  ASSERT_TRUE(last.notes.empty());
+  // VALUE one longer: a minim.
+  ASSERT_TRUE(TypeTextHandled("<"));
+  EXPECT_EQ(editor.frame.GetStatusBar()->GetStatusText(view::kNoteValueSlot), "Minim");
+  ASSERT_TRUE(TypeTextHandled("a"));
+  ASSERT_TRUE(testing::Repainted(canvas));
+  const std::vector<uint32_t> after = PieceBars(section);
+  SCOPED_TRACE("bars before:" + BarLengthsText(before) + "\nbars after: " + BarLengthsText(after));
+  ASSERT_EQ(after.size(), before.size());
+  for (size_t b = 0; b < after.size(); ++b) EXPECT_EQ(after[b], b == 1 ? 768u : before[b]) << "bar " << b + 1;
+  EXPECT_EQ(StatusMessage(editor.frame), "Bar too long (!): 4 crotchets of 3/4's 3 crotchets.");
+  path = editor.path;
+  shown = ExpectSavedAsShown(canvas, path, "rest-minim");
+  }
+  ExpectReopenedAsShown(home, path, 0, shown, "rest-minim");
+}
+
+// A lute piece in 3/2 whose bars run across systems (systems of 16, 20 and 16 crotchets: bars
+// of 6 6 4 | 2 6 6 6 | 6 6 4), saved where the editor opens it.
+std::string WriteAcrossSystemsDocument(const std::string& path) {
+  OpenedDocument opened = OpenDocumentFile(std::string(VORNEL_SOURCE_DIR) + "/data/Templates/" + testing::kLuteTemplate);
+  EXPECT_NE(opened.document, nullptr) << opened.message;
+  if (opened.document == nullptr) return path;
+  CSystemArray& section = *opened.document->GetActiveSection();
+  section.numerator = 3;
+  section.denominator = 2;
+  const CInstrument& first = *section.systems.at(0)->Line(0);
+  const uint8_t open = static_cast<uint8_t>(first.definition->tabInstrument.tuning.courses[0].pitch + kCoursePitchOffset);
+  const size_t chords[] = {16, 20, 16};
+  section.DeleteAllSystems();
+  while (section.systems.size() < 3) section.NewSystem(CSystemArray::kAppend);
+  for (size_t s = 0; s < 3; ++s) {
+    nChordArray& voice = section.systems.at(s)->Line(0)->Voice(0);
+    for (size_t c = 0; c < chords[s]; ++c) {
+      auto chord = std::make_unique<nChord>(nChord::kChord, 3);
+      auto note = std::make_unique<nNotes>();
+      note->string = 0;
+      note->pitch = static_cast<uint8_t>(open + c % 3);
+      chord->notes.push_back(std::move(note));
+      voice.push_back(std::move(chord));
+    }
+  }
+  section.RecalculateSection(false);
+  EXPECT_TRUE(SaveDocumentFile(*opened.document, path));
+  return path;
+}
+
+// End and eighteen letters at the end of the first system, the advance on to the next system:
+// the bar the system ended in is completed, bars are typed on and go down into a system of
+// their own; the system that followed keeps every bar line it had (its two crotchets complete
+// the last bar typed), and the file saved and opened again holds what the window holds.
+TEST_F(EditsKeepBars, TypingAtASystemsEndKeepsTheBarsOfTheNextSystem) {
+  const std::string path = WriteAcrossSystemsDocument(home.Path() + "Across.btxml");
+  KeepSavedFile(path, "across-before");
+  std::vector<std::vector<BarRecord>> shown;
+  {
+    EditorRun run(home, {path});
+    CMainFrame& frame = run.Frame();
+    view::ScoreCanvas& canvas = testing::ActiveScore(frame);
+    view::CBriotabView& view = canvas.View();
+    CSystemArray& section = *view.ActiveSection();
+    ASSERT_TRUE(testing::Repainted(canvas));
+    ClickRibbonButton(frame, cmd::kAutoAdvanceToNextSystem);
+    ASSERT_TRUE(view.State().autoAdvanceToNextSystem);
+    const std::vector<std::vector<BarRecord>> before = SystemBars(section);
+    ASSERT_EQ(before.size(), 3u);
+    ASSERT_EQ(before[1].size(), 4u);
+    canvas.SetFocus();
+    testing::ClickSystemCourse(canvas, 0, 1);
+    ASSERT_EQ(section.activeSystem, 0);
+    ASSERT_TRUE(PressKeyHandled(WXK_END));
+    ASSERT_TRUE(TypeTextHandled("cacacacacacacacaca"));
+    ASSERT_TRUE(testing::Repainted(canvas));
+    const std::vector<std::vector<BarRecord>> after = SystemBars(section);
+    // The system filled: the bar typed into went down into a system of its own.
+    ASSERT_GT(after.size(), 3u);
+    EXPECT_EQ(after[after.size() - 2], before[1]) << "the system after the typing was cut again";
+    EXPECT_EQ(after.back(), before[2]);
+    const std::vector<uint32_t> bars = PieceBars(section);
+    for (size_t b = 0; b + 1 < bars.size(); ++b) EXPECT_EQ(bars[b], 1152u) << "bar " << b + 1 << ":" << BarLengthsText(bars);
+    shown = ExpectSavedAsShown(canvas, path, "across");
+  }
+  ExpectReopenedAsShown(home, path, 0, shown, "across");
+}
+
+// A band dragged over chords of system 2, then Return: the caret is on system 3 and the band is
+// gone; Ctrl+X then changes nothing of either system.
+TEST_F(EditsKeepBars, ABandLeftBehindByReturnIsGone) {
+  PatternEditor editor(home, 16);
+  view::ScoreCanvas& canvas = editor.canvas;
+  view::CBriotabView& view = editor.view;
+  CSystemArray& section = *editor.section;
+  ASSERT_TRUE(testing::Repainted(canvas));
+  ClickChord(canvas, 1, 2);
+  const int32_t third = view.Layout().FrameOf(*view.ActiveStave()).columnWidth / 3;
+  testing::DragFromTo(canvas, ColumnPoint(canvas, 1, ChordIndex(section, 1, 2)) - wxPoint(third, 8),
+                      ColumnPoint(canvas, 1, ChordIndex(section, 1, 4), 6) + wxPoint(third, 8));
+  ASSERT_FALSE(view.State().selection.IsEmpty());
+  const std::vector<std::vector<BarRecord>> before = SystemBars(section);
+  ASSERT_TRUE(PressKeyHandled(WXK_RETURN));
+  ASSERT_EQ(section.activeSystem, 2);
+  ASSERT_TRUE(testing::Repainted(canvas));
+  EXPECT_TRUE(view.State().selection.IsEmpty()) << "the band stayed on the system the caret left";
+  testing::PressKey('X', wxMOD_CONTROL);
+  ASSERT_TRUE(testing::Repainted(canvas));
+  EXPECT_EQ(SystemBars(section), before);
+}
+
+}  // namespace
+}  // namespace vornel::edits_keep_bars

@@ -1,0 +1,246 @@
+// Edits inside the music change the bar they are made in and nothing else, driven headless
+// through the score view: Insert, a letter typed into a rest or over a chord with another
+// value, a value changed, a chord deleted or a band cut. Every other bar line stays; the edited
+// bar may come out short or long, marked with its reason; the file saved and read back holds
+// the same bars. Typing on at a system's end keeps the bars of the systems after it, also where
+// bars run across systems. A band belongs to the system it was drawn on.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ViewFixtures.h"
+#include "document/CVornelTabDoc.h"
+#include "document/DocumentFiles.h"
+#include "model/instrument/CTabInstrument.h"
+#include "model/voice/nNotes.h"
+#include "platform/commands/CommandCatalogue.h"
+#include "platform/io/TemporaryFiles.h"
+#include "support/SectionBars.h"
+#include "view/core/MarkedBars.h"
+#include "view/entry/KeyScript.h"
+
+namespace vornel::testing {
+namespace {
+
+// A lute section whose systems hold `chords[s]` chords of the meter's beat each, one note on
+// the first course, read as a file is read: cut into bars of `numerator`/`denominator` (bars
+// run on across systems where a system's chords do not end one).
+std::unique_ptr<CVornelTabDoc> BeatsDocument(const std::vector<size_t>& chords, int32_t numerator, int32_t denominator) {
+  auto doc = std::make_unique<CVornelTabDoc>();
+  auto section = std::make_unique<CSystemArray>();
+  section->numerator = numerator;
+  section->denominator = denominator;
+  const uint8_t open = static_cast<uint8_t>(section->Definition(0)->tabInstrument.tuning.courses[0].pitch + kCoursePitchOffset);
+  uint16_t code = 1;
+  for (int32_t d = denominator; d > 1; d >>= 1) ++code;
+  section->DeleteAllSystems();
+  while (section->systems.size() < chords.size()) section->NewSystem(CSystemArray::kAppend);
+  for (size_t s = 0; s < chords.size(); ++s) {
+    nChordArray& voice = section->systems.at(s)->Line(0)->firstVoice;
+    for (size_t c = 0; c < chords[s]; ++c) {
+      auto chord = std::make_unique<nChord>(nChord::kChord, code);
+      auto note = std::make_unique<nNotes>();
+      note->string = 0;
+      note->pitch = static_cast<uint8_t>(open + c % 3);
+      chord->notes.push_back(std::move(note));
+      voice.push_back(std::move(chord));
+    }
+  }
+  section->RecalculateSection(false);
+  doc->AppendSection(std::move(section));
+  doc->settings.pageSettings.paperFormat = 9;
+  doc->sections.activeSection = 0;
+  doc->GetActiveSection()->activeSystem = 0;
+  return doc;
+}
+
+struct EditRig : ViewRig {
+  explicit EditRig(std::unique_ptr<CVornelTabDoc> document) : ViewRig(std::move(document)) {
+    view.OnSetFocus();
+    view.State().autoAdvance = false;
+  }
+  // The caret on the `n`-th chord of system `system`, on the first course.
+  void CaretOn(size_t system, size_t n) {
+    view.GoToSystem(static_cast<int>(system));
+    Draw();
+    Stave().cursorColumn = static_cast<int32_t>(ChordIndex(Section(), system, n));
+    Stave().cursorRow = 0;
+    view.UpdateCaret();
+  }
+  void Run(const std::string& script) {
+    std::string error;
+    ASSERT_TRUE(view::ReplayKeyScript(view, script, &error)) << error;
+    Draw();
+  }
+  bool Command(int id) { return view.Commands().Execute(view::CommandEvent{id, std::nullopt, {}}); }
+  // What the status bar says of the bar the caret stands in.
+  std::string Reason() {
+    const CSystemArray& section = Section();
+    return view::MarkedBarReasonAt(section, static_cast<size_t>(section.activeSystem), 0, 0,
+                                   static_cast<size_t>(std::max(Stave().cursorColumn, 0)));
+  }
+  // The section as the file saved from the document and opened again holds it.
+  std::vector<std::vector<BarRecord>> Reopened() {
+    const std::string folder = MakeTemporaryFolder();
+    const std::string path = (std::filesystem::path(folder) / "Edited.btxml").string();
+    EXPECT_TRUE(SaveDocumentFile(static_cast<CVornelTabDoc&>(*doc), path).has_value());
+    const OpenedDocument opened = OpenDocumentFile(path);
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+    EXPECT_NE(opened.document, nullptr) << opened.message;
+    return opened.document != nullptr ? SystemBars(*opened.document->GetActiveSection())
+                                      : std::vector<std::vector<BarRecord>>{};
+  }
+};
+
+// Each edit inside a full bar of the middle of a piece: only that bar's length changes, every
+// other bar (and so every bar line) stays, the status bar says what the bar holds, the file
+// read back holds the bars the view holds, and undoing gives the bars back.
+TEST(EditsKeepBarsTest, AnEditInsideTheMusicChangesItsBarAlone) {
+  struct Case {
+    const char* name;
+    int32_t numerator;
+    int32_t denominator;
+    size_t chord;  // the chord the caret is put on, counted in the second system
+    std::string script;
+    int command;  // run after the script, 0 for none
+    uint32_t bar;  // the edited bar's length in ticks
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"Insert and a letter", 4, 4, 5, "key Insert\nchar d\n", 0, 960, "Bar too long (!): 5 crotchets of 4/4's 4 crotchets."},
+      {"Insert alone", 4, 4, 5, "key Insert\n", 0, 960, "Bar too long (!): 5 crotchets of 4/4's 4 crotchets."},
+      {"a value made shorter and a letter", 4, 4, 5, "char >\nchar d\n", 0, 672, "Short bar (!): 7 quavers of 4/4's 4 crotchets."},
+      {"a value made longer", 6, 8, 7, "char <\n", 0, 672, "Bar too long (!): 7 quavers of 6/8's 6 quavers."},
+      {"a minim chosen on the last chord of a bar of 3/4 and a letter", 3, 4, 5, "", cmd::kBreve + 2, 768,
+       "Bar too long (!): 4 crotchets of 3/4's 3 crotchets."},
+      {"Ctrl+Delete", 4, 4, 5, "key Ctrl+Delete\n", 0, 576, "Short bar (!): 3 crotchets of 4/4's 4 crotchets."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const size_t perSystem = static_cast<size_t>(c.numerator) * 3;
+    EditRig rig(BeatsDocument({perSystem, perSystem, perSystem, perSystem}, c.numerator, c.denominator));
+    const std::vector<uint32_t> before = PieceBars(rig.Section());
+    ASSERT_EQ(before.size(), 12u) << BarLengthsText(before);
+    rig.CaretOn(1, c.chord);
+    const size_t edited = 3 + c.chord / static_cast<size_t>(c.numerator);
+    rig.Run(c.script);
+    if (c.command != 0) {
+      ASSERT_TRUE(rig.Command(c.command));
+      rig.Run("char d\n");
+    }
+    const std::vector<uint32_t> after = PieceBars(rig.Section());
+    SCOPED_TRACE("bars before:" + BarLengthsText(before) + "\nbars after: " + BarLengthsText(after));
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t b = 0; b < after.size(); ++b) {
+      if (b != edited) {
+        EXPECT_EQ(after[b], before[b]) << "bar " << b + 1;
+      }
+    }
+    EXPECT_EQ(after[edited], c.bar);
+    EXPECT_EQ(rig.Reason(), c.reason);
+    EXPECT_EQ(rig.Reopened(), SystemBars(rig.Section()));
+    // Undone, the bars are what they were.
+    while (rig.doc->CanUndo()) rig.doc->OnEditUndo();
+    EXPECT_EQ(PieceBars(rig.Section()), before);
+  }
+}
+
+// Insert puts in a chord of the value VALUE shows: a quaver chosen (the caret's crotchet made
+// one), a quaver inserted before it, and the bar is full again.
+TEST(EditsKeepBarsTest, InsertPutsInTheValueShown) {
+  EditRig rig(BeatsDocument({12, 12}, 4, 4));
+  rig.CaretOn(0, 5);
+  ASSERT_TRUE(rig.Command(cmd::kBreve + 4));
+  EXPECT_EQ(PieceBars(rig.Section())[1], 672u);
+  rig.Run("key Insert\n");
+  const nChord& inserted = *rig.Section().systems.at(0)->Line(0)->firstVoice.at(static_cast<size_t>(rig.Stave().cursorColumn));
+  EXPECT_TRUE(inserted.IsChord());
+  EXPECT_TRUE(inserted.notes.empty());
+  EXPECT_EQ(inserted.rhythm & 7, 4) << "the inserted chord is no quaver";
+  EXPECT_EQ(PieceBars(rig.Section())[1], 768u);
+  EXPECT_EQ(rig.Reason(), "");
+}
+
+// A band cut out of the middle of a system: the short bar stands where the chords were taken
+// out, every later bar line of the system and of the piece where it stood.
+TEST(EditsKeepBarsTest, ACutLeavesTheShortBarWhereTheChordsWere) {
+  EditRig rig(BeatsDocument({12, 12, 12}, 4, 4));
+  rig.CaretOn(1, 4);
+  const std::vector<uint32_t> before = PieceBars(rig.Section());
+  const nChordArray& voice = rig.Section().systems.at(1)->Line(0)->firstVoice;
+  const CClef& stave = rig.Stave();
+  const int32_t w = rig.Frame().columnWidth;
+  const auto x = [&](size_t n) {
+    return static_cast<int32_t>(rig.view.Layout().ColumnX(stave, 0, voice, ChordIndex(rig.Section(), 1, n)));
+  };
+  const Rect line = rig.view.LineRect();
+  rig.view.State().selection = {x(5) - w / 4, line.top, x(6) + w / 3, line.bottom};
+  ASSERT_EQ(rig.doc->GetSelectedChords(rig.view.GetSelectionRect(), rig.view.Layout()).count, 2u);
+  ASSERT_TRUE(rig.Command(cmd::kCut));
+  const std::vector<uint32_t> after = PieceBars(rig.Section());
+  SCOPED_TRACE("bars before:" + BarLengthsText(before) + "\nbars after: " + BarLengthsText(after));
+  ASSERT_EQ(after.size(), before.size());
+  for (size_t b = 0; b < after.size(); ++b) EXPECT_EQ(after[b], b == 4 ? 384u : before[b]) << "bar " << b + 1;
+  EXPECT_EQ(rig.Reopened(), SystemBars(rig.Section()));
+}
+
+// A 3/2 piece whose bars run across systems: the end of a system typed on with six crotchets,
+// the automatic advance on to the next system. The bar it ended in is completed and the next
+// bar goes down; the system after keeps its bar lines, and the file holds what the view holds.
+TEST(EditsKeepBarsTest, TypingAtASystemsEndKeepsTheBarsRunningAcrossSystems) {
+  // Bars of six crotchets: systems of 16, 20 and 16 chords cut 6 6 4 | 2 6 6 6 | 6 6 4.
+  EditRig rig(BeatsDocument({16, 20, 16}, 3, 2));
+  rig.view.State().autoAdvance = true;
+  rig.view.State().autoAdvanceToNextSystem = true;
+  const std::vector<std::vector<BarRecord>> before = SystemBars(rig.Section());
+  ASSERT_EQ(before.size(), 3u);
+  rig.CaretOn(0, 15);
+  rig.Run("key End\nchar a\nchar c\nchar a\nchar c\nchar a\nchar c\n");
+  const std::vector<std::vector<BarRecord>> after = SystemBars(rig.Section());
+  std::ostringstream shown;
+  for (const auto& system : after) {
+    shown << "|";
+    for (const BarRecord& bar : system) shown << " " << BarTicks(bar);
+    shown << "\n";
+  }
+  SCOPED_TRACE(shown.str());
+  // The system that followed keeps its bars, now after the system the last bar went down to.
+  ASSERT_GE(after.size(), before.size());
+  EXPECT_EQ(after[after.size() - 2], before[1]);
+  EXPECT_EQ(after.back(), before[2]);
+  EXPECT_EQ(rig.Reopened(), after);
+}
+
+// A band dragged over a system, then Return: the caret goes to the next system and the band
+// goes with it; Cut is no longer offered and no command acts on the system the band was on.
+TEST(EditsKeepBarsTest, ABandGoesWhenTheCaretLeavesItsSystem) {
+  EditRig rig(BeatsDocument({12, 12, 12}, 4, 4));
+  rig.CaretOn(0, 4);
+  const CClef& stave = rig.Stave();
+  const nChordArray& voice = rig.Section().systems.at(0)->Line(0)->firstVoice;
+  const int32_t w = rig.Frame().columnWidth;
+  const Rect line = rig.view.LineRect();
+  const auto x = [&](size_t n) {
+    return static_cast<int32_t>(rig.view.Layout().ColumnX(stave, 0, voice, ChordIndex(rig.Section(), 0, n)));
+  };
+  rig.view.State().selection = {x(4) - w / 4, line.top, x(6) + w / 3, line.bottom};
+  ASSERT_EQ(rig.view.GetSelectionRect().IsEmpty(), false);
+  const std::vector<std::vector<BarRecord>> before = SystemBars(rig.Section());
+  rig.Run("key Enter\n");
+  ASSERT_EQ(rig.Section().activeSystem, 1);
+  EXPECT_TRUE(rig.view.State().selection.IsEmpty());
+  EXPECT_FALSE(rig.view.Commands().State(cmd::kCut).enabled);
+  rig.Command(cmd::kQuaver8thNote);
+  EXPECT_EQ(SystemBars(rig.Section())[0], before[0]);
+  // A band over no chord of the caret's line selects nothing rather than the caret's chord.
+  EXPECT_EQ(rig.doc->GetSelectedChords(Rect{-40, -40, -20, -20}, rig.view.Layout()).count, 0u);
+}
+
+}  // namespace
+}  // namespace vornel::testing
