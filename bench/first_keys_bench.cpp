@@ -3,8 +3,10 @@
 // a document opened from the command line, and, once the page is shown, a click on the score
 // where the caret stands (as a user clicks where the letters are to go) and keys pressed
 // through the window system (wxUIActionSimulator), each timed from its press until every
-// event it caused is handled and the window is idle again. The keys are '3' (on a staff, the
-// fingering of the note at the cursor; on a French tablature line, nothing) and 'a' by turns.
+// event it caused is handled and the window is idle again. The keys are 'a' and 'b' by turns,
+// each a note on a staff and a letter on a tablature line: every key changes the page. The
+// first of them also marks the document changed, which the frame's title, tab and tool bar
+// show.
 //
 // "key<i>_ms": the first ten keys from the press (the way through the X server, about 20 ms
 // under Xvfb, included); "paints<i>": the paints delivered meanwhile, every window counted.
@@ -232,7 +234,7 @@ void FirstKeys(benchmark::State& state, const std::function<std::unique_ptr<CVor
       const auto pressed = Clock::now();
       const double pressedCpu = ProcessorMs();
       counter.Reset();
-      input.Char(k % 2 == 0 ? '3' : 'a');
+      input.Char(k % 2 == 0 ? 'a' : 'b');
       // Until the key has come and everything it caused is handled.
       while (counter.keysDown == keysBefore && Clock::now() - pressed < std::chrono::seconds(5)) {
         wxTheApp->Yield(true);
