@@ -540,6 +540,25 @@ void AbcRepeatedRest(benchmark::State& state) {
 }
 BENCHMARK(AbcRepeatedRest)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// Twenty voices of whole-bar rests in a meter of 1/32, each bar's count under the cap and
+// every line between repeat signs: under a kilobyte that asks for some 200,000 bars of rest.
+std::string AbcRestsInVoices(int voices) {
+  static const char* const counts[] = {"999", "300", "500", "100", "50"};
+  std::string abc = "X:1\nT:r\nM:1/32\nL:1/4\nK:C\n";
+  for (int v = 0; v < voices; ++v) {
+    abc += "V:" + std::to_string(v + 1) + "\n|:";
+    for (int bar = 0; bar < 6; ++bar) {
+      abc += std::string((v + bar) % 2 == 0 ? "Z" : "X") + counts[(v * 3 + bar * 2) % 5] + (bar < 5 ? "|" : ":|\n");
+    }
+  }
+  return abc;
+}
+
+void AbcRestsInManyVoices(benchmark::State& state) {
+  RunTool(state, "voices.abc", AbcRestsInVoices(static_cast<int>(state.range(0))));
+}
+BENCHMARK(AbcRestsInManyVoices)->Arg(10)->Arg(20)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 // Pieces of a collection: 3,900 and 10,000 of one note each, and 30,000 headings of pieces
 // without notes, each a section of its own.
 void TabPieces(benchmark::State& state) {

@@ -8,10 +8,12 @@
 //
 // The weights are measured per format, a tenth over what the work takes on a quiet machine
 // (counted in instructions, which a busy machine does not change): what an object costs
-// depends on what the format builds around it. An ABC event is weighed a tenth more again:
-// voices of whole-bar rests run at fewer instructions a second than the rest of the work. A TAB piece is tablature alone; an ABC tune
-// has its staff of notation and voices of whole-bar rests; a Guitar Pro song's tracks rest
-// through the bars others fill; a Tabrite file's chords are many notes with texts.
+// depends on what the format builds around it. An ABC event is weighed a quarter more again:
+// twenty voices of whole-bar rests run at fewer instructions a second than the rest of the
+// work, and a file of them near its bound is refused rather than imported past its time. A TAB
+// piece is tablature alone; an ABC tune has its staff of notation and voices of whole-bar
+// rests; a Guitar Pro song's tracks rest through the bars others fill; a Tabrite file's chords
+// are many notes with texts.
 
 #include <cstdint>
 #include <vector>
@@ -36,7 +38,7 @@ struct ImportWeights {
 inline constexpr ImportWeights kTabImportWeights{
     {.event = 340, .note = 352, .mark = 480, .line = 1536, .system = 1536, .section = 22528}, 320, 48, 2};
 inline constexpr ImportWeights kAbcImportWeights{
-    {.event = 480, .note = 256, .mark = 1920, .line = 1536, .system = 0, .section = 40960}, 640, 48, 2};
+    {.event = 540, .note = 256, .mark = 1920, .line = 1536, .system = 0, .section = 40960}, 640, 48, 2};
 inline constexpr ImportWeights kGuitarProImportWeights{
     {.event = 464, .note = 352, .mark = 240, .line = 768, .system = 0, .section = 12288}, 640, 48};
 inline constexpr ImportWeights kTabriteImportWeights{
