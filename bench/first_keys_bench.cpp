@@ -1,9 +1,12 @@
 // The first keys typed after a document is opened in the editor's window, against the keys
 // typed later: the editor started as a user starts it (the main frame, its bars and panes),
-// a document opened from the command line, the pointer over its score and, once the page is
-// shown, keys pressed through the window system (wxUIActionSimulator), each timed from its press until every
-// event it caused is handled and the window is idle again. The keys are '3' (on a staff, the
-// fingering of the note at the cursor; on a French tablature line, nothing) and 'a' by turns.
+// a document opened from the command line, and, once the page is shown, a click on the score
+// where the caret stands (as a user clicks where the letters are to go) and keys pressed
+// through the window system (wxUIActionSimulator), each timed from its press until every
+// event it caused is handled and the window is idle again. The keys are 'a' and 'b' by turns,
+// each a note on a staff and a letter on a tablature line: every key changes the page. The
+// first of them also marks the document changed, which the frame's title, tab and tool bar
+// show.
 //
 // "key<i>_ms": the first ten keys from the press (the way through the X server, about 20 ms
 // under Xvfb, included); "paints<i>": the paints delivered meanwhile, every window counted.
@@ -21,7 +24,8 @@
 //   LargeDocument:     50 sections of 8 systems of two instruments, 40,000 chords.
 //   LongSection:       one section of 400 systems of two instruments, 40,000 chords.
 //   LongTablature:     one section of lute tablature as a TAB import gives it, 47,000 chords.
-//   ImportedTablature: a lute piece of the shared corpus through the TAB import.
+//   ImportedTablature: a lute piece of the shared corpus through the TAB import, its caret on
+//                      the first chord of the file's first piece.
 
 #include <benchmark/benchmark.h>
 #include <wx/app.h>
@@ -35,6 +39,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <time.h>
@@ -50,6 +55,9 @@
 #include "shell/ui/ConfigProfile.h"
 #include "shell/ui/MainFrame.h"
 #include "shell/ui/ShellApplication.h"
+#include "model/instrument/CClef.h"
+#include "view/core/CBriotabView.h"
+#include "view/ui/ScoreCanvas.h"
 
 namespace {
 
@@ -189,6 +197,7 @@ void FirstKeys(benchmark::State& state, const std::function<std::unique_ptr<CVor
   std::vector<double> paintCpuMs(kKeys, 0);
   std::vector<int> keyPaints(kKeys, 0);
   std::vector<int> canvasPaints(kKeys, 0);
+  bool clicked = false;
   for (auto _ : state) {
     Editor editor(home.string() + "/", path);
     wxWindow* canvas = editor.Frame().ActiveChild()->Canvas();
@@ -202,6 +211,22 @@ void FirstKeys(benchmark::State& state, const std::function<std::unique_ptr<CVor
     input.KeyDown(WXK_SHIFT);
     input.KeyUp(WXK_SHIFT);
     Settle();
+    // The click on the staff where the caret stands, once the page has placed it.
+    auto& score = dynamic_cast<view::ScoreCanvas&>(*canvas);
+    if (const CClef* stave = score.View().ActiveStave(); stave != nullptr) {
+      for (int i = 0; i < 100 && score.View().Layout().FrameOf(*stave).lineSpacing == 0; ++i) {
+        canvas->Refresh();
+        Settle();
+      }
+      const StaveFrame& frame = score.View().Layout().FrameOf(*stave);
+      if (const std::optional<Point> caret = score.View().CursorPoint(); caret && frame.lineSpacing > 0) {
+        const Point at = score.View().LogicalToClient(Point{caret->x, frame.area.top + 2 * frame.lineSpacing});
+        input.MouseMove(canvas->ClientToScreen(wxPoint(at.x, at.y)));
+        input.MouseClick();
+        clicked = true;
+      }
+    }
+    Settle();
     EventCounter counter(canvas);
     for (int k = 0; k < kKeys; ++k) {
       const int paintsBefore = counter.paints;
@@ -209,7 +234,7 @@ void FirstKeys(benchmark::State& state, const std::function<std::unique_ptr<CVor
       const auto pressed = Clock::now();
       const double pressedCpu = ProcessorMs();
       counter.Reset();
-      input.Char(k % 2 == 0 ? '3' : 'a');
+      input.Char(k % 2 == 0 ? 'a' : 'b');
       // Until the key has come and everything it caused is handled.
       while (counter.keysDown == keysBefore && Clock::now() - pressed < std::chrono::seconds(5)) {
         wxTheApp->Yield(true);
@@ -244,6 +269,10 @@ void FirstKeys(benchmark::State& state, const std::function<std::unique_ptr<CVor
   report("paint_", paintMs);
   report("paint_cpu_", paintCpuMs);
   state.counters["canvas_paints_max"] = *std::max_element(canvasPaints.begin(), canvasPaints.end());
+  // A case whose keys change nothing measures nothing: the least repaints a key caused, and
+  // whether the click found the caret.
+  state.counters["canvas_paints_min"] = *std::min_element(canvasPaints.begin(), canvasPaints.end());
+  state.counters["clicked"] = clicked ? 1 : 0;
   fs::remove_all(home);
 }
 
@@ -278,6 +307,8 @@ void ImportedTablature(benchmark::State& state) {
     auto doc = std::make_unique<CVornelTabDoc>();
     doc->OnNewDocument();
     FindImporter(source)->Import(source, *doc);
+    // The import leaves its last piece active; the file's first piece starts with a chord.
+    doc->SetActiveSection(0);
     return doc;
   });
 }

@@ -3,11 +3,19 @@
 // a user runs it: the tool's "import" command in a process of its own, which reads the file
 // within its budget, fits the new sections to their pages and saves the document. The
 // benchmark reports the input size, the processor time of that process ("seconds"; the machine
-// is shared, so the time measured against the bound is processor time, "wall_s" the time on the
-// clock), its peak resident memory ("rss_MB") and that peak less what the tool holds importing
+// is shared, so the time measured against the bound is processor time, the least of three
+// runs, "wall_s" the time on the clock), its peak resident memory ("rss_MB") and that peak less what the tool holds importing
 // a file of one note ("peak_MB", the memory the import takes), the bounds, "refused" = 1 where
-// the tool refused the file with its message, and "within" = 1 when both bounds hold.
+// the tool refused the file with its message, and "within" = 1 when both bounds hold. Beside
+// them the import's own estimate (the tool's --estimate): "estimate_MB", the larger of the
+// memory and the work its budget charged at the most, and "measured_MB", what the import took in
+// the same terms (peak_MB, or the processor time beyond the tool's own at 64 MB a second,
+// whichever is more); "estimate_ratio" is their quotient for a file imported. Goal: from 1 to
+// 1.2, so that a file that fits the bound imports and one that does not is refused unbuilt.
 //
+//   collections:  the corpus's TAB files joined into a lute collection of 260 KB, and two such
+//                 collections in one file; its ABC tunes into a tune book of 40 KB; the largest
+//                 MusicXML and Guitar Pro file of the corpus (and its largest MIDI file, below)
 //   long ABC:     80,000 to 1,280,000 notes over lines of sixteen notes
 //   ABC line:     one line of notes of 1 MB
 //   dense ABC:    1 MB of notes written one byte each, and 320 KB of them
@@ -34,7 +42,8 @@
 // new), "refused" = 1 where the reading stopped at the budget's limit:
 //   bundle bomb:  a bundle of 64 MB of bare events packed to 170 KB, opened as a document
 //   MIDI:         1,200 and 3,000 tracks of one note; one track of 400,001 notes; two notes
-//                 60,000 quarter notes apart (read as the editor imports a file, laid out)
+//                 60,000 quarter notes apart; the corpus's largest MIDI file (read as the
+//                 editor imports a file, laid out)
 //
 // Pictures are decoded from their files whole, as the program decodes a picture it shows, within
 // the bound of their size; their peak is the growth of the process's resident size, since the
@@ -60,10 +69,12 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <memory>
 #include <new>
 #include <string>
@@ -86,6 +97,7 @@
 #include "model/score/CStaveArray.h"
 #include "model/score/CSystemArray.h"
 #include "platform/BuildBudget.h"
+#include "import/text/TextImportSupport.h"
 #include "platform/UserPrompts.h"
 
 namespace {
@@ -270,14 +282,32 @@ struct ToolRun {
   double residentMB = 0;
   bool imported = false;
   bool refused = false;
+  double estimateMB = 0;  // the larger of the budget's memory and work, at the most (or refused)
+  double limitMB = 0;
 };
+
+// The tool's "estimate:" line: the budget's memory and work at the most, and its limit.
+void ReadEstimate(const std::string& said, ToolRun& run) {
+  const size_t at = said.rfind("estimate: memory ");
+  if (at == std::string::npos) return;
+  unsigned long long memory = 0;
+  unsigned long long work = 0;
+  unsigned long long asked = 0;
+  unsigned long long limit = 0;
+  if (std::sscanf(said.c_str() + at, "estimate: memory %llu bytes, work %llu bytes, asked %llu bytes, limit %llu bytes",
+                  &memory, &work, &asked, &limit) != 4) {
+    return;
+  }
+  run.estimateMB = static_cast<double>(asked) / kMB;
+  run.limitMB = static_cast<double>(limit) / kMB;
+}
 
 // Runs "vornel-tool import FILE OUT.btz" as a user runs it, its output in a scratch file.
 ToolRun RunImportTool(const std::string& path) {
   const std::filesystem::path folder = std::filesystem::temp_directory_path();
   const std::string out = (folder / "importbounds-out.btz").string();
   const std::string log = (folder / "importbounds-tool.log").string();
-  std::vector<std::string> args = {VORNEL_TOOL, "import", path, out};
+  std::vector<std::string> args = {VORNEL_TOOL, "import", path, out, "--estimate"};
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -285,9 +315,9 @@ ToolRun RunImportTool(const std::string& path) {
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_adddup2(&actions, 1, 2);
-  // A child's peak resident size starts from what this process holds when it starts the child:
-  // what the cases made is given back first.
-  malloc_trim(0);
+  // A child's peak resident size starts from this process's own peak when it starts the child:
+  // what the cases made is given back first, and the peak starts afresh from what is left.
+  bench::ResetPeak();
   ToolRun run;
   const auto start = std::chrono::steady_clock::now();
   pid_t child = 0;
@@ -305,18 +335,21 @@ ToolRun RunImportTool(const std::string& path) {
   std::ifstream text(log);
   const std::string said((std::istreambuf_iterator<char>(text)), std::istreambuf_iterator<char>());
   run.refused = said.find(kOverBudgetText) != std::string::npos;
+  ReadEstimate(said, run);
   std::filesystem::remove(out);
   return run;
 }
 
-// What the tool holds importing a file of one note: its libraries, fonts and first document.
-double ToolBaselineMB() {
-  static const double baseline = [] {
+// What the tool holds and spends importing a file of one note: its libraries, fonts and first
+// document, and the processor time of starting, saving and ending.
+const ToolRun& ToolBaseline() {
+  static const ToolRun baseline = [] {
     const std::string path = WriteScratchFile("one-note.abc", "X:1\nK:C\nC|\n");
-    double least = 0;
-    for (int i = 0; i < 3; ++i) {
-      const double resident = RunImportTool(path).residentMB;
-      least = i == 0 ? resident : std::min(least, resident);
+    ToolRun least;
+    for (int i = 0; i < 5; ++i) {
+      const ToolRun run = RunImportTool(path);
+      least.residentMB = i == 0 ? run.residentMB : std::min(least.residentMB, run.residentMB);
+      least.seconds = i == 0 ? run.seconds : std::min(least.seconds, run.seconds);
     }
     return least;
   }();
@@ -326,33 +359,45 @@ double ToolBaselineMB() {
 // Imports the file at `path` with the tool and reports it against the bounds; the file goes then.
 void RunToolOnFile(benchmark::State& state, const std::string& path) {
   const uint64_t storedBytes = std::filesystem::file_size(path);
-  const double baseline = ToolBaselineMB();
-  ToolRun worst;
+  const ToolRun& baseline = ToolBaseline();
+  // The least of three runs: the figure of a quiet machine, as near as a shared one gives it.
+  constexpr int kRuns = 3;
+  ToolRun least;
   for (auto _ : state) {
-    const ToolRun run = RunImportTool(path);
-    worst.seconds = std::max(worst.seconds, run.seconds);
-    worst.wallSeconds = std::max(worst.wallSeconds, run.wallSeconds);
-    worst.residentMB = std::max(worst.residentMB, run.residentMB);
-    worst.imported = run.imported;
-    worst.refused = run.refused;
+    for (int r = 0; r < kRuns; ++r) {
+      const ToolRun run = RunImportTool(path);
+      least.seconds = r == 0 ? run.seconds : std::min(least.seconds, run.seconds);
+      least.wallSeconds = r == 0 ? run.wallSeconds : std::min(least.wallSeconds, run.wallSeconds);
+      least.residentMB = r == 0 ? run.residentMB : std::min(least.residentMB, run.residentMB);
+      least.imported = run.imported;
+      least.refused = run.refused;
+      least.estimateMB = run.estimateMB;
+      least.limitMB = run.limitMB;
+    }
   }
   std::filesystem::remove(path);
   const double inputMB = static_cast<double>(storedBytes) / kMB;
-  const double peak = std::max(0.0, worst.residentMB - baseline);
+  const double peak = std::max(0.0, least.residentMB - baseline.residentMB);
+  // What the import took in the budget's terms: its memory, or its processor time beyond the
+  // tool's own at 64 MB a second, whichever is more; the estimate is set beside it.
+  const double measured = std::max(peak, 64.0 * std::max(0.0, least.seconds - baseline.seconds));
+  state.counters["estimate_MB"] = least.estimateMB;
+  state.counters["measured_MB"] = measured;
+  state.counters["estimate_ratio"] = measured > 0 && least.imported ? least.estimateMB / measured : 0;
   const double memoryBound = 64.0 + 64.0 * inputMB;
   const double timeBound = 1.0 + inputMB;
   state.counters["input_MB"] = inputMB;
-  state.counters["rss_MB"] = worst.residentMB;
+  state.counters["rss_MB"] = least.residentMB;
   state.counters["peak_MB"] = peak;
   state.counters["bound_MB"] = memoryBound;
-  state.counters["seconds"] = worst.seconds;
-  state.counters["wall_s"] = worst.wallSeconds;
+  state.counters["seconds"] = least.seconds;
+  state.counters["wall_s"] = least.wallSeconds;
   state.counters["bound_s"] = timeBound;
-  state.counters["imported"] = worst.imported ? 1 : 0;
-  state.counters["refused"] = worst.refused ? 1 : 0;
+  state.counters["imported"] = least.imported ? 1 : 0;
+  state.counters["refused"] = least.refused ? 1 : 0;
   // A run that neither imported nor refused for the size failed otherwise: never within.
-  const bool answered = worst.imported || worst.refused;
-  state.counters["within"] = answered && peak <= memoryBound && worst.seconds <= timeBound ? 1 : 0;
+  const bool answered = least.imported || least.refused;
+  state.counters["within"] = answered && peak <= memoryBound && least.seconds <= timeBound ? 1 : 0;
 }
 
 // Imports `bytes` from a file named `name` with the tool, as above; the bytes go before it runs.
@@ -361,6 +406,61 @@ void RunTool(benchmark::State& state, const std::string& name, std::string bytes
   std::string().swap(bytes);
   RunToolOnFile(state, path);
 }
+
+// Real music, as users import it: the shared corpus's files of a format joined into one
+// collection of about `bytes` (their pieces in the order of the folder, again and again), or
+// the corpus's largest file of a format as it stands.
+std::string CorpusCollection(const std::string& folder, std::string_view extension, size_t bytes, bool reversed) {
+  std::vector<std::string> paths = ListFolderFiles(std::string(VORNEL_CORPUS_DIR) + "/" + folder, extension);
+  if (reversed) std::reverse(paths.begin(), paths.end());
+  std::string once;
+  for (const std::string& path : paths) {
+    if (const std::optional<std::string> text = ReadImportFile(path)) once += *text + "\n";
+  }
+  std::string text;
+  while (!once.empty() && text.size() < bytes) text += once;
+  return text;
+}
+
+std::string LargestCorpusFile(const std::string& folder, std::string_view extension) {
+  std::string largest;
+  uintmax_t most = 0;
+  for (const std::string& path : ListFolderFiles(std::string(VORNEL_CORPUS_DIR) + "/" + folder, extension)) {
+    std::error_code error;
+    const uintmax_t size = std::filesystem::file_size(path, error);
+    if (!error && size > most) largest = path, most = size;
+  }
+  return largest;
+}
+
+// Two lute collections of about 260 KB each joined into one TAB file, and one of them alone.
+void TabCollections(benchmark::State& state) {
+  const std::string first = CorpusCollection("tab", ".tab", 260000, false);
+  if (first.empty()) return state.SkipWithError("the corpus has no TAB files");
+  const std::string text = state.range(0) == 2 ? first + CorpusCollection("tab", ".tab", 260000, true) : first;
+  RunTool(state, "collections.tab", text);
+}
+BENCHMARK(TabCollections)->ArgName("collections")->Arg(1)->Arg(2)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A tune book of the corpus's ABC tunes, about 40 KB.
+void AbcTuneBook(benchmark::State& state) {
+  const std::string text = CorpusCollection("abc", ".abc", 40000, false);
+  if (text.empty()) return state.SkipWithError("the corpus has no ABC files");
+  RunTool(state, "tunes.abc", text);
+}
+BENCHMARK(AbcTuneBook)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The largest file of the corpus in each of the other formats, read in place.
+void LargestCorpusFileOf(benchmark::State& state, const std::string& folder, std::string_view extension) {
+  const std::string path = LargestCorpusFile(folder, extension);
+  if (path.empty()) return state.SkipWithError("the corpus has no such file");
+  // RunToolOnFile removes its file: the tool reads a copy.
+  const std::string copy = (std::filesystem::temp_directory_path() / ("importbounds-corpus" + std::string(extension))).string();
+  std::filesystem::copy_file(path, copy, std::filesystem::copy_options::overwrite_existing);
+  RunToolOnFile(state, copy);
+}
+BENCHMARK_CAPTURE(LargestCorpusFileOf, MusicXml, "musicxml", ".xml")->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LargestCorpusFileOf, GuitarPro, "guitarpro", ".gp5")->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void LongAbcFile(benchmark::State& state) { RunTool(state, "long.abc", LongAbc(static_cast<size_t>(state.range(0)), 16)); }
 BENCHMARK(LongAbcFile)->Arg(80000)->Arg(320000)->Arg(1280000)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -439,6 +539,25 @@ void AbcRepeatedRest(benchmark::State& state) {
   RunTool(state, "repeat.abc", "X:1\nT:r\nM:4/4\nL:1/4\nK:C\n|:Z100000:|\n");
 }
 BENCHMARK(AbcRepeatedRest)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Twenty voices of whole-bar rests in a meter of 1/32, each bar's count under the cap and
+// every line between repeat signs: under a kilobyte that asks for some 200,000 bars of rest.
+std::string AbcRestsInVoices(int voices) {
+  static const char* const counts[] = {"999", "300", "500", "100", "50"};
+  std::string abc = "X:1\nT:r\nM:1/32\nL:1/4\nK:C\n";
+  for (int v = 0; v < voices; ++v) {
+    abc += "V:" + std::to_string(v + 1) + "\n|:";
+    for (int bar = 0; bar < 6; ++bar) {
+      abc += std::string((v + bar) % 2 == 0 ? "Z" : "X") + counts[(v * 3 + bar * 2) % 5] + (bar < 5 ? "|" : ":|\n");
+    }
+  }
+  return abc;
+}
+
+void AbcRestsInManyVoices(benchmark::State& state) {
+  RunTool(state, "voices.abc", AbcRestsInVoices(static_cast<int>(state.range(0))));
+}
+BENCHMARK(AbcRestsInManyVoices)->Arg(10)->Arg(20)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Pieces of a collection: 3,900 and 10,000 of one note each, and 30,000 headings of pieces
 // without notes, each a section of its own.
@@ -599,6 +718,14 @@ void MidiLongTrack(benchmark::State& state) {
   Run(state, Kind::kMidi, WriteScratchFile("notes.mid", MidiFile({events})));
 }
 BENCHMARK(MidiLongTrack)->Arg(400001)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The corpus's largest MIDI file, read in place as the editor imports it.
+void MidiCorpusFile(benchmark::State& state) {
+  const std::string path = LargestCorpusFile("midi", ".mid");
+  if (path.empty()) return state.SkipWithError("the corpus has no MIDI file");
+  Run(state, Kind::kMidi, path);
+}
+BENCHMARK(MidiCorpusFile)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void MidiLateNote(benchmark::State& state) {
   Run(state, Kind::kMidi, WriteScratchFile("late.mid", MidiFile({MidiNote(0, 60) + MidiNote(60000 * 480 - 480, 62)})));

@@ -17,6 +17,8 @@
 #include <string_view>
 #include <vector>
 
+#include "import/ImportLayoutWeights.h"
+
 namespace vornel {
 
 class CBriotabDoc;
@@ -42,6 +44,8 @@ class Importer {
   // through Prompts(), and the document is as it was. The reading may build what the file's
   // size allows (BuildBudget); a file that would build more is refused with that limit.
   size_t Import(const std::string& path, CBriotabDoc& doc) const;
+  // What laying out the format's objects costs, which the reading's budget charges.
+  virtual const ImportWeights& Weights() const { return kImportWeights; }
 
  protected:
   // The format's own reading, as Import describes it.
@@ -64,7 +68,34 @@ size_t ImportFile(const Importer& importer, const std::string& path, CBriotabDoc
 // sections it appended go, the active section comes back) and refused with the system's
 // message naming the limit; 0 then, else what `read` returns. Every reading of an imported
 // file goes through here: Importer::Import, and each file of a folder import.
-size_t ReadWithinBudget(const std::string& path, CBriotabDoc& doc, const std::function<size_t()>& read);
+size_t ReadWithinBudget(const std::string& path, CBriotabDoc& doc, const std::function<size_t()>& read,
+                        const ImportWeights& weights = kImportWeights);
+
+// What a reading's budget charged at the most, beside its limit: the import's estimate of what
+// the file takes, which the tool reports and the import-bounds benchmark sets beside what the
+// import took. For several files read one by one, the file whose estimate came nearest its limit.
+struct ImportEstimate {
+  uint64_t memory = 0;  // the memory the reading built, at the most at once
+  uint64_t work = 0;    // the work of laying out what it built, as memory (64 MB a second)
+  uint64_t asked = 0;   // the larger of the two, or what a refused charge asked for
+  uint64_t limit = 0;   // the file's budget, which holds for the memory and the work each
+  bool refused = false;
+};
+
+// While it lives, every reading through ReadWithinBudget on this thread reports its estimate to it.
+class ScopedImportEstimate {
+ public:
+  ScopedImportEstimate();
+  ~ScopedImportEstimate();
+  ScopedImportEstimate(const ScopedImportEstimate&) = delete;
+  ScopedImportEstimate& operator=(const ScopedImportEstimate&) = delete;
+  const ImportEstimate& Estimate() const { return estimate_; }
+  void Take(const ImportEstimate& estimate);
+
+ private:
+  ImportEstimate estimate_;
+  ScopedImportEstimate* previous_;
+};
 
 // Asks for a file with the importer's prompt and imports it: 0 when the prompt was cancelled
 // or nothing was imported.

@@ -38,13 +38,20 @@ BuildBudget BuildBudget::OfFile(const std::string& path) {
 }
 
 void BuildBudget::Charge(uint64_t bytes) {
-  if (!Fits(bytes)) throw BuildBudgetExceeded(storedBytes_, limitBytes_);
-  Add(bytes);
+  if (!Fits(bytes, 0)) Refuse(bytes, 0);
+  Add(bytes, 0);
 }
 
-void BuildBudget::Add(uint64_t bytes) {
-  held_ += bytes;
+void BuildBudget::Refuse(uint64_t memory, uint64_t work) {
+  refusedAt_ = std::max({refusedAt_, held_ + memory, work_ + work});
+  throw BuildBudgetExceeded(storedBytes_, limitBytes_);
+}
+
+void BuildBudget::Add(uint64_t memory, uint64_t work) {
+  held_ += memory;
   peak_ = std::max(peak_, held_);
+  work_ += work;
+  workPeak_ = std::max(workPeak_, work_);
 }
 
 void BuildBudget::Credit(uint64_t bytes) { held_ -= std::min(held_, bytes); }
@@ -56,6 +63,7 @@ void BuildBudget::SetLayoutWeights(const LayoutWeights& weights) {
   layout_[static_cast<size_t>(LaidOut::kLine)] = weights.line;
   layout_[static_cast<size_t>(LaidOut::kSystem)] = weights.system;
   layout_[static_cast<size_t>(LaidOut::kSection)] = weights.section;
+  laysOut_ = true;
 }
 
 ScopedBuildBudget::ScopedBuildBudget(BuildBudget& budget) : previous_(installed) {
@@ -71,14 +79,31 @@ ScopedBuildBudget::~ScopedBuildBudget() {
 void ChargeBuilt(uint64_t bytes, LaidOut kind) {
   if (installed == nullptr) return;
   // Every budget around the reading must have room before any is charged.
-  for (const BuildBudget* b = installed; b != nullptr; b = b->outer_) {
-    if (!b->Fits(bytes + b->LayoutWeight(kind))) throw BuildBudgetExceeded(b->storedBytes_, b->limitBytes_);
+  for (BuildBudget* b = installed; b != nullptr; b = b->outer_) {
+    if (!b->Fits(bytes, b->LayoutWeight(kind))) b->Refuse(bytes, b->LayoutWeight(kind));
   }
-  for (BuildBudget* b = installed; b != nullptr; b = b->outer_) b->Add(bytes + b->LayoutWeight(kind));
+  for (BuildBudget* b = installed; b != nullptr; b = b->outer_) b->Add(bytes, b->LayoutWeight(kind));
 }
 
 void CreditBuilt(uint64_t bytes, LaidOut kind) {
-  for (BuildBudget* b = installed; b != nullptr; b = b->outer_) b->Credit(bytes + b->LayoutWeight(kind));
+  for (BuildBudget* b = installed; b != nullptr; b = b->outer_) {
+    b->Credit(bytes);
+    b->work_ -= std::min(b->work_, b->LayoutWeight(kind));
+  }
+}
+
+void ChargeWork(uint64_t bytes) {
+  BuildBudget* b = installed;
+  if (b == nullptr || !b->LaysOut()) return;
+  if (!b->Fits(0, bytes)) b->Refuse(0, bytes);
+  b->Add(0, bytes);
+}
+
+void RequireRoom(uint64_t memory, uint64_t work) {
+  for (BuildBudget* b = installed; b != nullptr; b = b->outer_) {
+    const uint64_t laidOut = b->LaysOut() ? work : 0;
+    if (!b->Fits(memory, laidOut)) b->Refuse(memory, laidOut);
+  }
 }
 
 bool BuildBudgetInstalled() { return installed != nullptr; }

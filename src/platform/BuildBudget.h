@@ -10,8 +10,10 @@
 // A reading whose sections the program then lays out (an import: its sections are fitted to
 // their pages, drawn and saved) charges each object of the score also for that work, which
 // costs far more than the object: its layout weight (SetLayoutWeights). The work's time is
-// charged as memory at the rate the budget allows both, 64 MB for a second, so that a file
-// within its budget is also read within its time (a second and a second for each MB).
+// counted apart from the memory, as bytes at the rate the budget allows both (64 MB for a
+// second), and the limit holds for each: a file within its budget is read within its memory
+// and within its time (a second and a second for each MB), and one that needs much of both is
+// not refused for their sum.
 
 #include <algorithm>
 #include <cstddef>
@@ -70,26 +72,44 @@ class BuildBudget {
   // The reading's objects are laid out after it: each is charged its layout weight as well.
   void SetLayoutWeights(const LayoutWeights& weights);
   uint64_t LayoutWeight(LaidOut kind) const { return layout_[static_cast<size_t>(kind)]; }
+  bool LaysOut() const { return laysOut_; }
 
   uint64_t StoredBytes() const { return storedBytes_; }
   uint64_t LimitBytes() const { return limitBytes_; }
-  // What is held now, and the most that was held at once.
+  // The memory held now, and the most that was held at once.
   uint64_t Held() const { return held_; }
   uint64_t Peak() const { return peak_; }
+  // The work of laying out what is held now, and the most it came to.
+  uint64_t Work() const { return work_; }
+  uint64_t WorkPeak() const { return workPeak_; }
+  // What the reading asked for at the most, memory or work, the charge refused included: the
+  // reading's estimate of what it takes.
+  uint64_t Asked() const { return std::max({peak_, workPeak_, refusedAt_}); }
 
  private:
   friend class ScopedBuildBudget;
   friend void ChargeBuilt(uint64_t bytes, LaidOut kind);
   friend void CreditBuilt(uint64_t bytes, LaidOut kind);
-  bool Fits(uint64_t bytes) const { return bytes <= limitBytes_ - std::min(held_, limitBytes_); }
-  void Add(uint64_t bytes);
+  friend void ChargeWork(uint64_t bytes);
+  friend void RequireRoom(uint64_t memory, uint64_t work);
+  static bool Fits(uint64_t now, uint64_t bytes, uint64_t limit) { return bytes <= limit - std::min(now, limit); }
+  bool Fits(uint64_t memory, uint64_t work) const {
+    return Fits(held_, memory, limitBytes_) && Fits(work_, work, limitBytes_);
+  }
+  // Notes what the refused charge asked for and raises BuildBudgetExceeded.
+  [[noreturn]] void Refuse(uint64_t memory, uint64_t work);
+  void Add(uint64_t memory, uint64_t work);
 
   BuildBudget* outer_ = nullptr;  // the budget installed around this one
   uint64_t storedBytes_;
   uint64_t limitBytes_;
   uint64_t held_ = 0;
   uint64_t peak_ = 0;
+  uint64_t work_ = 0;
+  uint64_t workPeak_ = 0;
+  uint64_t refusedAt_ = 0;
   uint64_t layout_[kLaidOutKinds] = {};
+  bool laysOut_ = false;
 };
 
 // Makes `budget` the one this thread's readings charge until the scope ends; the budget
@@ -107,9 +127,15 @@ class ScopedBuildBudget {
 };
 
 // Charges or credits the budgets installed on this thread; nothing without one. An object of a
-// kind that is laid out costs each budget its layout weight as well.
+// kind that is laid out costs each budget its layout weight as well, as work.
 void ChargeBuilt(uint64_t bytes, LaidOut kind = LaidOut::kNothing);
 void CreditBuilt(uint64_t bytes, LaidOut kind = LaidOut::kNothing);
+// Charges the budget of the reading on this thread (not one around it, which lays nothing out)
+// for work its sections will take after it, where the budget has layout weights; never credited.
+void ChargeWork(uint64_t bytes);
+// Raises BuildBudgetExceeded unless every budget installed has room for `memory` more memory and
+// `work` more work (the work only where it lays out); charges nothing.
+void RequireRoom(uint64_t memory, uint64_t work);
 // True while a reading with a budget runs on this thread.
 bool BuildBudgetInstalled();
 

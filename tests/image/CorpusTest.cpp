@@ -235,7 +235,7 @@ const std::map<std::string, Expectation>& Expectations() {
       {"tiff_tiled_cmyk_jpeg.tif", {kClose, 1, "CMYK to RGB rounded otherwise"}},
       // JPEG
       {"hopper_bad_exif.jpg", {kDiffers, 0, "damaged data: the floating-point transform saturates otherwise"}},
-      {"ultrahdr.jpg", {kDecodes}},
+      {"ultrahdr.jpg", {kFails, kPLErrEndOfData, "its one scan holds no data for the 2688 x 1512 pixels its header declares"}},
   };
   return table;
 }

@@ -89,6 +89,59 @@ inline std::vector<uint8_t> GradientGreyJpeg(int width, int height) {
   return bytes;
 }
 
+// A colour JPEG of gradients crossed by a fine pattern (some 20 KB for 300 x 200 pixels),
+// sequential or progressive (a first scan of the DC coefficients, the others in later scans).
+inline std::vector<uint8_t> GradientColourJpeg(int width, int height, bool progressive) {
+  jpeg_compress_struct cinfo{};
+  jpeg_error_mgr error{};
+  cinfo.err = jpeg_std_error(&error);
+  jpeg_create_compress(&cinfo);
+  unsigned char* buffer = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&cinfo, &buffer, &size);
+  cinfo.image_width = static_cast<JDIMENSION>(width);
+  cinfo.image_height = static_cast<JDIMENSION>(height);
+  cinfo.input_components = 3;
+  cinfo.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&cinfo);
+  jpeg_set_quality(&cinfo, 90, TRUE);
+  if (progressive) jpeg_simple_progression(&cinfo);
+  jpeg_start_compress(&cinfo, TRUE);
+  std::vector<JSAMPLE> row(static_cast<size_t>(width) * 3);
+  while (cinfo.next_scanline < cinfo.image_height) {
+    const int y = static_cast<int>(cinfo.next_scanline);
+    for (int x = 0; x < width; ++x) {
+      const int pattern = ((x * 7) ^ (y * 13)) & 0x0F;
+      row[size_t(3 * x)] = static_cast<JSAMPLE>((x * 5 + y + pattern) & 0xFF);
+      row[size_t(3 * x + 1)] = static_cast<JSAMPLE>((y * 3 + pattern) & 0xFF);
+      row[size_t(3 * x + 2)] = static_cast<JSAMPLE>((x + y * 2) & 0xFF);
+    }
+    JSAMPROW line = row.data();
+    jpeg_write_scanlines(&cinfo, &line, 1);
+  }
+  jpeg_finish_compress(&cinfo);
+  std::vector<uint8_t> bytes(buffer, buffer + size);
+  jpeg_destroy_compress(&cinfo);
+  std::free(buffer);
+  return bytes;
+}
+
+// The colour JPEG of `width` x `height` pixels whose frame header (sequential or progressive)
+// claims `claimedWidth` x `claimedHeight`: its scans hold the blocks of the small picture only.
+inline std::vector<uint8_t> LyingJpeg(int width, int height, uint16_t claimedWidth, uint16_t claimedHeight,
+                                      bool progressive) {
+  std::vector<uint8_t> jpeg = GradientColourJpeg(width, height, progressive);
+  const uint8_t frame = progressive ? 0xC2 : 0xC0;
+  size_t at = 0;
+  while (at + 9 < jpeg.size() && !(jpeg[at] == 0xFF && jpeg[at + 1] == frame)) ++at;
+  at += 5;
+  jpeg[at] = static_cast<uint8_t>(claimedHeight >> 8);
+  jpeg[at + 1] = static_cast<uint8_t>(claimedHeight & 0xFF);
+  jpeg[at + 2] = static_cast<uint8_t>(claimedWidth >> 8);
+  jpeg[at + 3] = static_cast<uint8_t>(claimedWidth & 0xFF);
+  return jpeg;
+}
+
 // A small JPEG whose frame header claims `side` x `side` pixels.
 inline std::vector<uint8_t> ClaimingJpeg(uint16_t side) {
   std::vector<uint8_t> jpeg = GradientGreyJpeg(8, 8);

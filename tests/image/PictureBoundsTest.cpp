@@ -75,16 +75,36 @@ TEST(PictureBounds, APictureLargerThanItsFileMayMakeIsRefusedWithTheBoundNamed) 
   fs::remove_all(tiff.parent_path());
 }
 
+// A header that claims more than the data holds: a few hundred bytes for 65,000 x 65,000
+// pixels, and the scans of a picture of 300 x 200 under a header of 8000 x 8000, sequential and
+// progressive (whose coefficients the library would hold whole at the claimed size). Each is
+// refused as data that ends early, decoded whole or read in parts; the same pictures with
+// their own headers decode.
 TEST(PictureBounds, AHeaderThatClaimsMoreThanItsDataCarriesIsTruncation) {
-  const std::vector<uint8_t> jpeg = testing::ClaimingJpeg(65000);  // 65,000 x 65,000 pixels
-  PLAnyPicDecoder decoder;
-  PLAnyBmp bmp;
-  EXPECT_EQ(testing::DecodeCode(decoder, jpeg, bmp), kPLErrEndOfData);
-  // Read in parts as large scans are, too.
-  const fs::path path = BoundedFile("lying.jpg");
-  WriteBoundedBytes(path, jpeg);
-  EXPECT_EQ(testing::CodeOf([&] { OpenLargeImageSource(path.string()); }), kPLErrEndOfData);
-  fs::remove_all(path.parent_path());
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> lying;
+    std::vector<uint8_t> honest;
+    int honestWidth;
+  };
+  for (const Case& c : {Case{"claiming", testing::ClaimingJpeg(65000), testing::GradientGreyJpeg(8, 8), 8},
+                        Case{"sequential", testing::LyingJpeg(300, 200, 8000, 8000, false),
+                             testing::GradientColourJpeg(300, 200, false), 300},
+                        Case{"progressive", testing::LyingJpeg(300, 200, 8000, 8000, true),
+                             testing::GradientColourJpeg(300, 200, true), 300}}) {
+    SCOPED_TRACE(c.name);
+    PLAnyPicDecoder decoder;
+    PLAnyBmp bmp;
+    EXPECT_EQ(testing::DecodeCode(decoder, c.lying, bmp), kPLErrEndOfData);
+    // Read in parts as large scans are, too.
+    const fs::path path = BoundedFile("lying.jpg");
+    WriteBoundedBytes(path, c.lying);
+    EXPECT_EQ(testing::CodeOf([&] { OpenLargeImageSource(path.string()); }), kPLErrEndOfData);
+    std::string why;
+    EXPECT_EQ(testing::DecodeCode(decoder, c.honest, bmp, &why), 0) << why;
+    EXPECT_EQ(bmp.GetWidth(), c.honestWidth);
+    fs::remove_all(path.parent_path());
+  }
 }
 
 TEST(PictureBounds, APictureWhoseDataBreaksOffIsSaidToBeCutShort) {

@@ -92,7 +92,9 @@ TEST(ImportWithinBudget, ACompressedScoreCountsItsTextsAsWellAsItsElements) {
 // into lines. Files that read within what they build (100,000 notes in one bar of 100 KB, a
 // heading of 100,000 names in a row of 800 KB) are refused as a user imports them, quickly;
 // the same music in a thousand notes imports, and so does a tune book of 400 tunes (60 KB,
-// 38,400 notes), which a user imports in well under a second.
+// 38,400 notes), which a user imports in well under a second. Voices of whole-bar rests, each
+// bar under the cap and every line repeated, count as the bars they make: twenty voices of
+// 999-bar rests (a kilobyte) are refused, ten voices of shorter ones import.
 TEST(ImportWithinBudget, WhatTheImportLaysOutCountsAsWellAsWhatItReads) {
   std::string bar = "X:1\nT:one bar\nM:4/4\nL:1/8\nK:C\n";
   for (int i = 0; i < 100000; ++i) bar += i % 100 == 99 ? "C\n" : "C";
@@ -104,13 +106,26 @@ TEST(ImportWithinBudget, WhatTheImportLaysOutCountsAsWellAsWhatItReads) {
     for (int line = 0; line < 4; ++line) book += "DEFGAB|cdefed|BAGFED|EFGABc|\n";
     book += "\n";
   }
+  const auto restsInVoices = [](int voices, const std::vector<const char*>& counts) {
+    std::string abc = "X:1\nT:rests\nM:1/32\nL:1/4\nK:C\n";
+    for (int v = 0; v < voices; ++v) {
+      abc += "V:" + std::to_string(v + 1) + "\n|:";
+      for (size_t bar = 0; bar < 6; ++bar) {
+        abc += std::string((v + int(bar)) % 2 == 0 ? "Z" : "X") + counts[(size_t(v) * 3 + bar * 2) % counts.size()];
+        abc += bar < 5 ? "|" : ":|\n";
+      }
+    }
+    return abc;
+  };
   struct Case {
     const char* name;
     std::string text;
     bool read;
   };
   for (const Case& c : {Case{"bar.abc", bar + "|\n", false}, Case{"headings.tab", headings + "b\n2 a\nb\n", false},
-                        Case{"short.abc", bar.substr(0, 1100) + "|\n", true}, Case{"book.abc", book, true}}) {
+                        Case{"rests.abc", restsInVoices(20, {"999"}), false},
+                        Case{"short.abc", bar.substr(0, 1100) + "|\n", true}, Case{"book.abc", book, true},
+                        Case{"few rests.abc", restsInVoices(10, {"999", "300", "500", "100", "50"}), true}}) {
     SCOPED_TRACE(c.name);
     testing::TempDir dir;
     testing::WriteText(dir.File(c.name), c.text);
@@ -120,6 +135,43 @@ TEST(ImportWithinBudget, WhatTheImportLaysOutCountsAsWellAsWhatItReads) {
     const size_t read = FindImporter(dir.File(c.name))->Import(dir.File(c.name), doc);
     EXPECT_EQ(read > 0, c.read);
     EXPECT_EQ(RefusedForItsSize(prompts), !c.read) << ::testing::PrintToString(prompts.messages);
+  }
+}
+
+// The estimate of what an import takes keeps to what it takes: two lute collections joined
+// into one TAB file of about 520 KB (the corpus's pieces, again and again) fit their bound and
+// import, estimated beside their limit as the tool reports it; 3,000 pieces of a heading each
+// and no music (35 KB), each a section with its pages, take more than their bound and are
+// refused.
+TEST(ImportWithinBudget, AFileThatFitsItsBoundImportsAndOneThatDoesNotIsRefused) {
+  std::string collection;
+  for (const std::string& path : ListFolderFiles(std::string(VORNEL_CORPUS_DIR) + "/tab", ".tab")) {
+    collection += testing::ReadText(path) + "\n";
+  }
+  if (collection.size() < 100) GTEST_SKIP() << "no TAB corpus";
+  std::string joined;
+  while (joined.size() < 520000) joined += collection;
+  std::string headings;
+  for (int i = 0; i < 3000; ++i) headings += "{H" + std::to_string(i) + "}\nb\ne\n";
+  struct Case {
+    const char* name;
+    const std::string& text;
+    bool read;
+  };
+  for (const Case& c : {Case{"collections.tab", joined, true}, Case{"headings.tab", headings, false}}) {
+    SCOPED_TRACE(c.name);
+    testing::TempDir dir;
+    testing::WriteText(dir.File(c.name), c.text);
+    testing::ScriptedPrompts prompts;
+    CVornelTabDoc doc;
+    doc.OnNewDocument();
+    const ScopedImportEstimate estimated;
+    const size_t read = FindImporter(dir.File(c.name))->Import(dir.File(c.name), doc);
+    EXPECT_EQ(read > 0, c.read) << ::testing::PrintToString(prompts.messages);
+    const ImportEstimate& estimate = estimated.Estimate();
+    EXPECT_EQ(estimate.refused, !c.read);
+    EXPECT_EQ(estimate.limit, BuildBudget(c.text.size()).LimitBytes());
+    EXPECT_EQ(estimate.asked >= estimate.limit, !c.read) << estimate.asked;
   }
 }
 

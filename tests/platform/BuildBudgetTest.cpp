@@ -81,25 +81,33 @@ struct LaidOutEvent {
   [[no_unique_address]] BuildCharge<10, LaidOut::kEvent> charge;
 };
 
-// Where the reading's objects are laid out after it, each costs its layout weight as well: in
-// the budget that lays them out, not in one around it that does not.
-TEST(BuildBudget, ObjectsLaidOutAfterTheReadingChargeTheirLayoutWeight) {
+// Where the reading's objects are laid out after it, each costs its layout weight as well, as
+// work: in the budget that lays them out, not in one around it that does not. The limit holds
+// for the memory and for the work each, not for their sum.
+TEST(BuildBudget, ObjectsLaidOutAfterTheReadingChargeTheirLayoutWeightAsWork) {
   BuildBudget outer(0, 1000);
   BuildBudget import(0, 1000);
-  import.SetLayoutWeights({.event = 90});
+  import.SetLayoutWeights({.event = 300});
   const ScopedBuildBudget outerScope(outer);
   const ScopedBuildBudget importScope(import);
   {
     LaidOutEvent a;
     Charged b;
-    EXPECT_EQ(import.Held(), 110u);
+    EXPECT_EQ(import.Held(), 20u);
+    EXPECT_EQ(import.Work(), 300u);
     EXPECT_EQ(outer.Held(), 20u);
-    std::vector<LaidOutEvent> more(8);
-    EXPECT_EQ(import.Held(), 910u);
-    EXPECT_EQ(outer.Held(), 100u);
+    EXPECT_EQ(outer.Work(), 0u);
+    std::vector<LaidOutEvent> more(2);
+    EXPECT_EQ(import.Work(), 900u);
     EXPECT_THROW(LaidOutEvent{}, BuildBudgetExceeded);
+    EXPECT_EQ(import.Asked(), 1200u) << "the refused charge is what the reading asked for";
+    ChargeBuilt(900);  // memory beside work near the limit: each within it
+    EXPECT_EQ(import.Held(), 940u);
+    CreditBuilt(900);
   }
   EXPECT_EQ(import.Held(), 0u);
+  EXPECT_EQ(import.Work(), 0u);
+  EXPECT_EQ(import.WorkPeak(), 900u);
   EXPECT_EQ(outer.Held(), 0u);
 }
 

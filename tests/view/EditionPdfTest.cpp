@@ -11,11 +11,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "PageFixtures.h"
+#include "../image/HostilePictures.h"
 #include "document/DocumentFiles.h"
 #include "platform/draw/PdfDevice.h"
+#include "platform/draw/RecordingDevice.h"
 #include "support/Bytes.h"
 #include "support/ScriptedPrompts.h"
 #include "view/core/DocumentPdf.h"
@@ -119,6 +123,61 @@ TEST(EditionPdf, PrintsTheWholeSequence) {
     start = end;
   }
   EXPECT_GT(lines, 1u);
+}
+
+// The destinations of the bitmaps a page drew, "left top right bottom" each.
+std::vector<Rect> BitmapDestinations(const std::string& log) {
+  std::vector<Rect> rects;
+  for (size_t at = log.find("StretchBlt "); at != std::string::npos; at = log.find("StretchBlt ", at + 1)) {
+    std::istringstream fields(log.substr(at + 11, 64));
+    Rect r;
+    fields >> r.left >> r.top >> r.right >> r.bottom;
+    rects.push_back(r);
+  }
+  return rects;
+}
+
+// A JPEG whose header claims 8000 x 8000 pixels over the data of 300 x 200, printed as the
+// title page's picture, as a system's picture and as both facsimiles of an edition: the
+// edition prints on as many pages as with no picture at all, and no bitmap is drawn beyond
+// the page (the picture shows its placeholder; the facsimile pages say they cannot print it).
+TEST(EditionPdf, APictureThatClaimsMoreThanItsDataNeverCoversMusicOrAddsPages) {
+  testing::ScriptedPrompts prompts;
+  const ScopedPrintClock clock([] { return std::time_t{1767268800}; });
+  testing::EditionOptions options;
+  options.corpus = VORNEL_CORPUS_DIR;
+  options.importedSection = false;
+  options.notatedSections = 1;
+  DrawingStaveRenderer renderer;
+  const ScopedStaveRenderer installed(renderer);
+  const int32_t plainPages = BuildPrintPages(*testing::EditionDocument(options), 1);
+
+  const char* out = std::getenv("VORNEL_RENDER_PNG_DIR");
+  testing::TempDir dir;
+  const std::string lying = out != nullptr ? (std::filesystem::path(out) / "lying.jpg").string() : dir.File("lying.jpg");
+  const std::vector<uint8_t> bytes = testing::LyingJpeg(300, 200, 8000, 8000, false);
+  testing::WriteText(lying, std::string(bytes.begin(), bytes.end()));
+  const auto doc = testing::EditionDocument(options);
+  CTitlePage& titlePage = doc->settings.titlePage;
+  titlePage.picture.path = lying;
+  for (std::string& path : titlePage.imageList.imagePaths) path = lying;
+  doc->sections.at(0)->System(0)->EditCaption().captionPicture.path = lying;
+  if (out != nullptr) SaveDocumentFile(*doc, (std::filesystem::path(out) / "lying-pictures.btxml").string());
+
+  const int32_t pages = BuildPrintPages(*doc, 1);
+  EXPECT_EQ(pages, plainPages);
+  for (int32_t p = 0; p < pages; ++p) {
+    SCOPED_TRACE("page " + std::to_string(p + 1));
+    RecordingDevice dc(150, true);
+    DrawPage(*doc, dc, p);
+    const Rect page{0, 0, dc.GetDeviceCaps(HORZRES), dc.GetDeviceCaps(VERTRES)};
+    for (const Rect& drawn : BitmapDestinations(dc.Log())) {
+      EXPECT_TRUE(drawn.left >= page.left && drawn.top >= page.top && drawn.right <= page.right &&
+                  drawn.bottom <= page.bottom)
+          << drawn.left << " " << drawn.top << " " << drawn.right << " " << drawn.bottom;
+    }
+  }
+  BuildPrintPages(*doc, 0);
 }
 
 }  // namespace

@@ -75,7 +75,7 @@ TEST(PictureText, AJpegPictureGoesIntoAPdfAsItsFile) {
 }
 
 // Only a JPEG that decodes cleanly to the size its header gives goes into a PDF as its file: one
-// whose data breaks off long before the picture it declares (3000 x 2000 over the data of
+// whose data breaks off before the picture it declares ends (600 x 400 over the data of
 // 300 x 200), or whose data is damaged, goes in as the pixels the decoder made of it.
 TEST(PictureText, OnlyAJpegThatDecodesCleanlyGoesIntoAPdfAsItsFile) {
   struct Case {
@@ -84,7 +84,7 @@ TEST(PictureText, OnlyAJpegThatDecodesCleanlyGoesIntoAPdfAsItsFile) {
     bool asFile;
   };
   for (const Case& c : {Case{"clean.jpg", testing::GradientGreyJpeg(300, 200), true},
-                        Case{"short.jpg", testing::ShortDataJpeg(300, 200, 3000, 2000), false},
+                        Case{"short.jpg", testing::ShortDataJpeg(300, 200, 600, 400), false},
                         Case{"damaged.jpg", testing::DamagedJpeg(300, 200), false}}) {
     SCOPED_TRACE(c.name);
     testing::TempDir dir;

@@ -1,11 +1,13 @@
-// import IN|FOLDER OUT.btxml|.btz [--into DOC] [--instrument DOC] [--warnings]: a file of
+// import IN|FOLDER OUT.btxml|.btz [--into DOC] [--instrument DOC] [--warnings] [--estimate]: a file of
 // another program imported by the importer that takes it (or a folder: its TAB files, else its
 // ".ft2" files), appended to DOC or to a new document (whose untouched first section is then
 // dropped) and saved as OUT. The instrument chooser and the add-section wizard are answered with
 // the first definition of the --instrument document. Prints each new section and, per
 // instrument line, its name, program and courses, and per voice its chords, notes, rests and
 // bars. --warnings prints the importers' warnings on the standard error stream, the last of
-// them the count of what the import could not keep. As in the
+// them the count of what the import could not keep. --estimate prints on the standard error
+// stream what the reading's budget charged at the most (the import's estimate of the memory and
+// the work it takes) beside its limit, also for a file refused. As in the
 // editor, each new section gets the systems per page that fit its paper, and sections print on
 // pages of their own.
 
@@ -91,14 +93,24 @@ void FitSystemsToPages(CVornelTabDoc& doc, const std::vector<const CSystemArray*
   FitImportedSections(doc, existing);
 }
 
+void PrintEstimate(const ImportEstimate& estimate) {
+  std::fprintf(stderr, "estimate: memory %llu bytes, work %llu bytes, asked %llu bytes, limit %llu bytes%s\n",
+               static_cast<unsigned long long>(estimate.memory), static_cast<unsigned long long>(estimate.work),
+               static_cast<unsigned long long>(estimate.asked), static_cast<unsigned long long>(estimate.limit),
+               estimate.refused ? ", refused" : "");
+}
+
 int Import(const CommandArguments& args) {
   std::vector<std::string> files;
   std::optional<std::string> into;
   bool warnings = false;
+  bool estimate = false;
   std::optional<std::string> instrumentFrom;
   for (size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--warnings") {
       warnings = true;
+    } else if (args[i] == "--estimate") {
+      estimate = true;
     } else if (args[i] == "--into" && i + 1 < args.size()) {
       into = args[++i];
     } else if (args[i] == "--instrument" && i + 1 < args.size()) {
@@ -151,7 +163,9 @@ int Import(const CommandArguments& args) {
   // A new document's own section is no section to keep: an import either takes its place or
   // adds its sections after it, and then it goes.
   const std::vector<const CSystemArray*> existing = into ? SectionsOf(*doc) : std::vector<const CSystemArray*>{};
+  ScopedImportEstimate estimated;
   const size_t added = folder ? ImportFolder(files[0], *doc) : ImportFile(*importer, files[0], *doc);
+  if (estimate) PrintEstimate(estimated.Estimate());
   if (added == 0) return 1;
   // A document the import makes takes the imported title; one it goes into keeps its own.
   if (!into) TitleImportedDocument(*doc, added, files[0]);
@@ -166,7 +180,7 @@ int Import(const CommandArguments& args) {
 }
 
 const ToolCommand registration("import",
-                               "import IN|FOLDER OUT.btxml|OUT.btz [--into DOC] [--instrument DOC] [--warnings]",
+                               "import IN|FOLDER OUT.btxml|OUT.btz [--into DOC] [--instrument DOC] [--warnings] [--estimate]",
                                "import a file of another program as new sections of a document", Import);
 
 }  // namespace

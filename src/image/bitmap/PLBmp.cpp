@@ -104,8 +104,15 @@ void PLBmp::CheckAllocation(int64_t bytes) {
   if (bytes > kMaxBytes) throw PLTextException(kPLErrNoMemory, "Out of memory creating bitmap.");
   ReleaseCharge();
   if (!BuildBudgetInstalled() || bytes <= 0) return;
+  RequireRoomFor(bytes);
+  ChargeBuilt(static_cast<uint64_t>(bytes));
+  charged_ = static_cast<uint64_t>(bytes);
+}
+
+void PLBmp::RequireRoomFor(int64_t bytes) {
+  if (bytes <= 0) return;
   try {
-    ChargeBuilt(static_cast<uint64_t>(bytes));
+    RequireRoom(static_cast<uint64_t>(bytes), 0);
   } catch (const BuildBudgetExceeded& exceeded) {
     const auto megabytes = [](uint64_t n) { return std::to_string((n + (uint64_t(1) << 20) - 1) >> 20) + " MB"; };
     throw PLTextException(kPLErrNoMemory, "Decoder error: The picture would take " + megabytes(uint64_t(bytes)) +
@@ -113,7 +120,6 @@ void PLBmp::CheckAllocation(int64_t bytes) {
                                               " a file of " + std::to_string(exceeded.StoredBytes()) +
                                               " bytes may take (64 MB and 64 bytes for each of its bytes).\n");
   }
-  charged_ = static_cast<uint64_t>(bytes);
 }
 
 void PLBmp::ReleaseCharge() {

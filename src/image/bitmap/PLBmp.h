@@ -22,6 +22,9 @@ class PLBmp : public PLObject {
   // wider or taller than 2^20 pixels, and one bitmap never takes more than 1 GiB.
   static constexpr int64_t kMaxDimension = int64_t(1) << 20;
   static constexpr int64_t kMaxBytes = int64_t(1) << 30;
+  // Raises the out-of-memory error of a picture whose decoding would take `bytes` when the
+  // reading's budget has no room for them (BuildBudget); nothing is charged.
+  static void RequireRoomFor(int64_t bytes);
 
   PLBmp(const PLBmp&) = delete;
   PLBmp& operator=(const PLBmp&) = delete;

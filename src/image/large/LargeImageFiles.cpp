@@ -11,9 +11,11 @@
 #include "image/bitmap/PLTextException.h"
 #include "image/codec/PLAnyPicDecoder.h"
 #include "image/codec/io/PLFileSource.h"
+#include "image/codec/external/JpegScanData.h"
 #include "image/codec/external/PLJpegGlue.h"
 #include "image/large/BoxSampler.h"
 #include "image/large/PartSources.h"
+#include "platform/BuildBudget.h"
 
 namespace vornel {
 
@@ -40,13 +42,21 @@ class JpegSource : public LargeImageSource {
     const auto width = static_cast<int64_t>(cinfo.image_width);
     const auto height = static_cast<int64_t>(cinfo.image_height);
     const int64_t dataBytes = read && cinfo.src != nullptr ? static_cast<int64_t>(cinfo.src->bytes_in_buffer) : 0;
+    const uint64_t coefficients = read ? JpegCoefficientBytes(cinfo) : 0;
     jpeg_destroy_decompress(&cinfo);
     if (!read) PLPicDecoder::RaiseError(kPLErrFormatUnknown, std::string(error.message) + "\n");
     // Ink images are rare among scans: they are decoded whole.
     if (!colour || width > PLBmp::kMaxDimension || height > PLBmp::kMaxDimension) return nullptr;
     // The data after the header must be able to carry the picture it declares, as the whole
-    // decoder requires: a few bytes never stand for a vast grey picture.
+    // decoder requires: a few bytes never stand for a vast grey picture, nor the scans of a
+    // small one for a large one.
     PLPicDecoder::RequirePixels(dataBytes, width, height, 4096);
+    if (!JpegScansHoldFrame(data, size)) PLDataSource::RaiseEndOfData();
+    // A picture in several scans is read in parts from its coefficients, which the library
+    // holds whole at every read: they must fit what the file may take.
+    if (coefficients > BuildBudget(size).LimitBytes()) {
+      PLPicDecoder::RaiseError(kPLErrNoMemory, "Out of memory decoding the picture in parts.");
+    }
     return std::unique_ptr<LargeImageSource>(new JpegSource(std::move(file), int32_t(width), int32_t(height)));
   }
 

@@ -77,8 +77,8 @@ constexpr uint32_t kEndingLines = 0x50200;
 constexpr int32_t kMostTempo = 0xFFF;
 // What an event of a voice and a line of a system take of a reading's budget while the section
 // is built and laid out, as building them charges it: the song is weighed before it is built.
-constexpr uint64_t kPlannedEventBytes = decltype(nChord::buildCharge)::kWeight + kImportLayoutWeights.event;
-constexpr uint64_t kPlannedLineBytes = decltype(CInstrument::buildCharge)::kWeight + kImportLayoutWeights.line;
+constexpr uint64_t kPlannedEventBytes = decltype(nChord::buildCharge)::kWeight;
+constexpr uint64_t kPlannedLineBytes = decltype(CInstrument::buildCharge)::kWeight;
 // How many of the things a warning names it lists before it counts the rest.
 constexpr size_t kNamedInWarning = 10;
 // A track's line is laid out for several systems to a page: the courses of a guitar's
@@ -405,7 +405,8 @@ std::unique_ptr<CSystemArray> GuitarProDoc::BuildSection() {
   // Bars a track overfills add bars to every track: a file of a few kilobytes can ask for
   // millions of events. What it asks for is charged before any is made, so that a song beyond
   // its file's budget is refused before it takes the memory.
-  { const HeldBuild planned(PlannedBytes()); }
+  const PlannedCost planned = PlannedCostOf();
+  RequireRoom(planned.memory, planned.work);
   overfullBars_.clear();
   unheldTempi_.clear();
   FindTempoChanges();
@@ -462,7 +463,7 @@ std::vector<TickLength> GuitarProDoc::BarLengths() const {
   return lengths;
 }
 
-uint64_t GuitarProDoc::PlannedBytes() const {
+GuitarProDoc::PlannedCost GuitarProDoc::PlannedCostOf() const {
   const size_t tracks = reader_.song.tracks.size();
   std::vector<std::array<uint64_t, 2>> events(tracks, {0, 0});  // of each track's voices
   for (size_t b = 0; b < barLengths_.size(); ++b) {
@@ -492,7 +493,9 @@ uint64_t GuitarProDoc::PlannedBytes() const {
     longest = std::max({longest, first, second});
   }
   const uint64_t systems = longest / MusicXMLImport::kEventsPerSystem + 1;
-  return (held + merging) * kPlannedEventBytes + systems * tracks * kPlannedLineBytes;
+  const uint64_t lines = systems * tracks;
+  return {(held + merging) * kPlannedEventBytes + lines * kPlannedLineBytes,
+          (held + merging) * kGuitarProImportWeights.layout.event + lines * kGuitarProImportWeights.layout.line};
 }
 
 std::vector<size_t> GuitarProDoc::BarSpans() const {

@@ -99,8 +99,13 @@ class GuitarProDoc {
   std::vector<size_t> BarSpans() const;
   // What the section will take, from the song before anything of it is made: the events of
   // its voices (every bar of a track as many bars as its span, each with its bar line and its
-  // rests or its beats) and the lines of its systems, in bytes as the import holds them.
-  uint64_t PlannedBytes() const;
+  // rests or its beats) and the lines of its systems: the memory they take as the import holds
+  // them, and the work of laying them out, as the budget counts both.
+  struct PlannedCost {
+    uint64_t memory = 0;
+    uint64_t work = 0;
+  };
+  PlannedCost PlannedCostOf() const;
   // The beats of voice `v` of a bar over `bars` bars of `barLength`: a bar line where each
   // ends, a beat that crosses one held on over it, the rest of the last in rests; returns the
   // notes met.

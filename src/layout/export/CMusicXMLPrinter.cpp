@@ -370,6 +370,7 @@ void CMusicXMLPrinter::WritePart(const tinyxml2::XMLElement* sectionSettings, co
     }
   }
   CMusicXMLChordPrinter staffPrinter(out_);
+  staffPrinter.FlushTo(FlushedTo());
   staffPrinter.BeginStaff(sectionSettings, definition, instrument, staff, opening);
   for (size_t w = 0; w < walked.size(); ++w) {
     const nChordArray& voice = *walked[w].second;

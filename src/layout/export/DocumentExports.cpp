@@ -193,9 +193,8 @@ void OnExportSectionMusicXml(CBriotabDoc& doc) {
     const std::optional<std::string> path = Prompts().PromptSaveFile(
         "Create an XML file", "*.xml", ProposedMusicXmlName(doc, section), services.xmlFolder);
     if (!path) return;
-    const std::optional<std::string> text = SectionMusicXmlText(doc, section, services.Today());
     std::string error = "the section could not be written as MusicXML";
-    if (!text || !WriteFileAtomically(*path, *text, &error)) {
+    if (!WriteSectionMusicXmlFile(doc, section, services.Today(), *path, &error)) {
       Prompts().ShowMessage(CannotWriteMessage(*path, error), MessageKind::kError);
     }
   });

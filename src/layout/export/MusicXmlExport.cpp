@@ -43,8 +43,13 @@ size_t ExpectedMusicXmlSize(const CSystemArray& section) {
 
 }  // namespace
 
-std::optional<std::string> SectionMusicXmlText(CBriotabDoc& doc, size_t section, const ExportDate& date) {
-  if (section >= doc.sections.size()) return std::nullopt;
+namespace {
+
+// Prints the MusicXML of the section into `text`, handing it to `flush` (when given) a
+// megabyte at a time and once more at the end; false when there is no such section.
+bool PrintSectionMusicXml(CBriotabDoc& doc, size_t section, const ExportDate& date, std::string& text,
+                          const musicxml_export::MusicXmlPrinterBase::Flush& flush) {
+  if (section >= doc.sections.size()) return false;
   // The document as its own writer writes it: the settings, then the one section under its
   // place in the list.
   XMLWriter tree;
@@ -62,18 +67,41 @@ std::optional<std::string> SectionMusicXmlText(CBriotabDoc& doc, size_t section,
   sectionModel.WriteXml(sink, index, CSystemArray::SystemsWritten::kCountOnly);
   list->InsertEndChild(sink.Root());
 
-  std::string text;
-  text.reserve(ExpectedMusicXmlSize(sectionModel));
   musicxml_export::CMusicXMLPrinter printer(text, index, sectionModel, date);
+  printer.FlushTo(flush);
   tree.Accept(&printer);
-  if (!printer.SectionWritten()) return std::nullopt;
+  if (!printer.SectionWritten()) return false;
+  if (flush) flush(text);
+  return true;
+}
+
+}  // namespace
+
+std::optional<std::string> SectionMusicXmlText(CBriotabDoc& doc, size_t section, const ExportDate& date) {
+  std::string text;
+  if (section < doc.sections.size()) text.reserve(ExpectedMusicXmlSize(*doc.sections.at(section)));
+  if (!PrintSectionMusicXml(doc, section, date, text, {})) return std::nullopt;
   return text;
+}
+
+bool WriteSectionMusicXmlFile(CBriotabDoc& doc, size_t section, const ExportDate& date, const std::string& path,
+                              std::string* error) {
+  if (section >= doc.sections.size()) return false;
+  // Written a megabyte at a time: the text of a long section is never held whole.
+  AtomicFile file;
+  if (!file.Open(path, error)) return false;
+  bool written = true;
+  std::string text;
+  const bool printed = PrintSectionMusicXml(doc, section, date, text, [&](std::string& printed) {
+    written = written && file.Write(printed, error);
+    printed.clear();
+  });
+  return printed && written && file.Commit(error);
 }
 
 int WriteSectionMusicXml(CBriotabDoc& doc, const std::string& path, int section, const ExportDate& date) {
   if (section < 0) return 0;
-  const std::optional<std::string> text = SectionMusicXmlText(doc, static_cast<size_t>(section), date);
-  return text && WriteFileAtomically(path, *text) ? 1 : 0;
+  return WriteSectionMusicXmlFile(doc, static_cast<size_t>(section), date, path, nullptr) ? 1 : 0;
 }
 
 }  // namespace vornel

@@ -20,8 +20,12 @@ class CBriotabDoc;
 // pass to the caller.
 std::optional<std::string> SectionMusicXmlText(CBriotabDoc& doc, size_t section, const ExportDate& date);
 
-// Writes that text to `path` through a temporary file. Returns 1 when the file was written,
-// 0 when there is no such section or the file could not be written (the old file stays).
+// Writes that text to `path` through a temporary file, a megabyte at a time as it is printed:
+// false when there is no such section or the file could not be written (`error`, when given,
+// says why); the old file then stays.
+bool WriteSectionMusicXmlFile(CBriotabDoc& doc, size_t section, const ExportDate& date, const std::string& path,
+                              std::string* error);
+// The same with the section's index as a number: 1 when the file was written, else 0.
 int WriteSectionMusicXml(CBriotabDoc& doc, const std::string& path, int section, const ExportDate& date);
 
 }  // namespace vornel

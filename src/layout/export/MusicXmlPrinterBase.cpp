@@ -1,22 +1,116 @@
 #include "layout/export/MusicXmlPrinterBase.h"
 
+#include <algorithm>
+
 #include "platform/text/NumberText.h"
 
 namespace vornel::musicxml_export {
 
-MusicXmlPrinterBase::MusicXmlPrinterBase(std::string& out, int depth) : XmlTextPrinter(out, depth) {
+namespace {
+
+// A text the printer writes as it stands: printable ASCII without a character it escapes.
+bool PlainText(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) {
+    return c >= 0x20 && c < 0x7F && c != '&' && c != '<' && c != '>' && c != '"' && c != '\'';
+  });
+}
+
+// The text a printer keeps before it hands it on, when it hands it on.
+constexpr size_t kFlushBytes = size_t(1) << 20;
+
+}  // namespace
+
+MusicXmlPrinterBase::MusicXmlPrinterBase(std::string& out, int depth)
+    : XmlTextPrinter(out, depth), out_(out), depth_(depth) {
   // Every element starts on a line of its own, also the first one this printer writes.
   ClearBuffer(false);
 }
 
+void MusicXmlPrinterBase::NewLine() {
+  // A line feed and the blanks of the level in one piece.
+  static const std::string kLines = "\n" + std::string(4 * 64, ' ');
+  const size_t blanks = 4 * static_cast<size_t>(std::clamp(depth_, 0, 64));
+  out_.append(kLines.data(), 1 + blanks);
+}
+
+void MusicXmlPrinterBase::StartLine() {
+  SealElementIfJustOpened();
+  if (textDepth_ < 0) NewLine();
+}
+
+void MusicXmlPrinterBase::OpenElement(const char* name, bool) {
+  StartLine();
+  _stack.Push(name);
+  out_ += '<';
+  out_ += name;
+  _elementJustOpened = true;
+  ++depth_;
+}
+
+void MusicXmlPrinterBase::CloseElement(bool) {
+  --depth_;
+  const char* name = _stack.Pop();
+  if (_elementJustOpened) {
+    out_ += "/>";
+  } else {
+    if (textDepth_ < 0) NewLine();
+    out_ += "</";
+    out_ += name;
+    out_ += '>';
+  }
+  if (textDepth_ == depth_) textDepth_ = -1;
+  if (depth_ == 0) out_ += '\n';
+  _elementJustOpened = false;
+  if (flush_ && out_.size() >= kFlushBytes) flush_(out_);
+}
+
+void MusicXmlPrinterBase::PushText(const char* text) {
+  textDepth_ = depth_ - 1;
+  SealElementIfJustOpened();
+  const std::string_view value(text);
+  if (PlainText(value)) {
+    out_ += value;
+  } else {
+    XmlTextPrinter::PushText(text);  // escaped, and written in the forms XML can hold
+  }
+}
+
+void MusicXmlPrinterBase::PushComment(const char* comment) {
+  StartLine();
+  out_ += "<!--";
+  out_ += comment;
+  out_ += "-->";
+}
+
+void MusicXmlPrinterBase::PushAttribute(const char* name, const char* value) { PushAttributeText(name, value); }
+
+void MusicXmlPrinterBase::PushAttribute(const char* name, int value) {
+  NumberBuffer buffer;
+  PushAttributeText(name, FormatInt(value, buffer));
+}
+
 void MusicXmlPrinterBase::WriteTextElement(const char* name, std::string_view text) {
+  // Most of an export is elements of a short plain text ("<octave>4</octave>"): in one piece.
+  if (depth_ > 0 && PlainText(text)) {
+    StartLine();
+    const std::string_view tag(name);
+    out_ += '<';
+    out_ += tag;
+    out_ += '>';
+    out_ += text;
+    out_ += "</";
+    out_ += tag;
+    out_ += '>';
+    return;
+  }
   OpenElement(name);
   PushText(std::string(text).c_str());
   CloseElement();
 }
 
 void MusicXmlPrinterBase::WriteIntElement(const char* name, int value) {
-  WriteTextElement(name, FormatInt(value));
+  NumberBuffer buffer;
+  WriteTextElement(name, FormatInt(value, buffer));
 }
 
 void MusicXmlPrinterBase::WriteEmptyElement(const char* name) {

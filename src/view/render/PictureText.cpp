@@ -207,6 +207,8 @@ Rect DrawPictureAt(DeviceContext& dc, const DIBornament& picture, int32_t zoom, 
              at.y + Scale(bitmap->GetHeight(), picture.sizePercent, dc.LogPixelsY(), z)};
     bitmap->StretchDraw(dc, true, &image, nullptr);
   } else {
+    // A placeholder of fixed size, the room the page keeps for it: what is missing shows on
+    // screen and on paper, never larger than its place.
     image = DrawPlaceholder(dc, picture, PlaceholderBox(dc.LogPixelsX(), dc.LogPixelsY(), picture, z, at));
   }
   const Rect covered = withCaption ? UnionRect(image, DrawCaption(dc, picture, z, image)) : image;

@@ -3,7 +3,7 @@
 // decoded once and kept while its file stays the same, drawn at its place, scale and zoom
 // with its caption, and printed into a rectangle. A picture whose file cannot be found or
 // read keeps its path (so a save loses nothing) and shows a framed placeholder with the
-// file's name.
+// file's name, on screen and on paper.
 
 #include <cstdint>
 #include <list>

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "image/bitmap/PLTextException.h"
+#include "image/codec/external/JpegScanData.h"
 #include "image/codec/external/PLJpegGlue.h"
 
 namespace vornel {
@@ -91,8 +92,10 @@ void PLJPEGDecoder::DoDecode(PLBmp& bmp, PLDataSource& source) {
   s.error.warnings = 0;
   // The whole rest of the source: all of a JPEG file, or the part of a picture from where
   // its JPEG stream starts.
-  s.source.bytes_in_buffer = static_cast<size_t>(source.GetBytesLeft());
-  s.source.next_input_byte = source.ReadEverything();
+  const auto size = static_cast<size_t>(source.GetBytesLeft());
+  const uint8_t* data = source.ReadEverything();
+  s.source.bytes_in_buffer = size;
+  s.source.next_input_byte = data;
   cinfo.src = &s.source;
   PLJpegInstallProgress(reinterpret_cast<j_common_ptr>(&cinfo), s.progress, s.error, source.GetNotification());
 
@@ -102,8 +105,16 @@ void PLJPEGDecoder::DoDecode(PLBmp& bmp, PLDataSource& source) {
   // A truncated file would have the library make up every missing line: the data must be
   // able to carry the picture it declares (a block of 64 pixels takes a bit at the least,
   // and arithmetic coding keeps even that generous).
+  // A header that claims a larger picture than its scans hold is refused before the library
+  // makes its buffers for the claimed size. A picture decoded in several scans holds all its
+  // coefficients until the last; with its bitmap they must fit the reading's budget.
+  const bool grey = cinfo.out_color_space == JCS_GRAYSCALE;
   try {
     RequirePixels(static_cast<int64_t>(s.source.bytes_in_buffer), width, height, 4096);
+    if (!JpegScansHoldFrame(data, size)) PLDataSource::RaiseEndOfData();
+    if (width <= PLBmp::kMaxDimension && height <= PLBmp::kMaxDimension) {
+      PLBmp::RequireRoomFor(static_cast<int64_t>(JpegCoefficientBytes(cinfo)) + width * height * (grey ? 1 : 4));
+    }
   } catch (...) {
     jpeg_abort_decompress(&cinfo);
     throw;
@@ -114,7 +125,6 @@ void PLJPEGDecoder::DoDecode(PLBmp& bmp, PLDataSource& source) {
   }
   cinfo.dct_method = JDCT_FLOAT;
   if (fast_) cinfo.do_fancy_upsampling = FALSE;
-  const bool grey = cinfo.out_color_space == JCS_GRAYSCALE;
   const bool inks = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
   // Colour goes straight into the bitmap's lines as blue, green, red and a filler byte.
   cinfo.out_color_space = grey ? JCS_GRAYSCALE : inks ? JCS_CMYK : JCS_EXT_BGRX;
