@@ -286,6 +286,9 @@ void SettleHiddenMeterRhythms(CSystemArray& section) {
         for (size_t i = 0; i < voice->size(); before = voice->at(i), ++i) {
           nChord* e = voice->at(i);
           if (e == nullptr || e->status != kHiddenMeterStatus) continue;
+          // A change the file wrote is shown, and keeps the word its reader gave it.
+          const CMetaEvent* signature = e->metaEvents.Find(CMetaEvent::kTimeSignature);
+          if (signature == nullptr || (signature->value & CMetaEvent::kTimeShown) != 0) continue;
           e->rhythm = before != nullptr && before->IsBarLine() ? before->rhythm : 0;
         }
       }
