@@ -49,14 +49,6 @@ Lines Carried(const CSystemArray& section) {
     }
     if (!e->IsChord()) {
       const CMetaEvent* meter = e->metaEvents.Find(CMetaEvent::kTimeSignature);
-      if (meter != nullptr && (meter->value & 1) == 0) {
-        // A hidden change, which the import makes again from the bars it reads, keeps the
-        // rhythm word of the bar line it was made after; two bar lines in a row that reading
-        // makes one may leave it another than the one the text writes back. It is neither drawn
-        // nor counted.
-        std::snprintf(words, sizeof words, "%04X", e->status);
-        text = words;
-      }
       if (meter != nullptr) {
         text += " " + std::to_string(meter->cx) + "/" + std::to_string(meter->cy) + " " + std::to_string(meter->value);
       }
@@ -164,6 +156,10 @@ TEST_F(TabRoundTripTest, ChordsOfEveryKindComeBack) {
            Case{"made.tab", "b\n1a\nxc\nxd\nxa\nxc\nxd\nxa\nxc\nxd\nS3\nxa\nxc\nxd\nb\n"},
            // A thick bar line after a meter line before it.
            Case{"thick.tab", "b\n1a\nxc\nS3\nA\n1a\nxc\nxd\nb\n"},
+           // A meter line before uncounted bar lines whose bar runs past the meter: the hidden
+           // time signature that keeps the bar follows the bar line however the file wrote them.
+           Case{"uncounted.tab", "b\n1a\nC3\nbX\nbX\n1a\nxa\nxa\nxa\nB\n"},
+           Case{"opening.tab", "c\nbX\n5.    kg\n0 ghc b\n0e gk\nb\n"},
        }) {
     ExpectRoundTrip(c.name, c.text);
   }

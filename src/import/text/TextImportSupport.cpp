@@ -271,6 +271,33 @@ void KeepSourceBars(nChordArray& voice, int32_t numerator, int32_t denominator) 
   }
 }
 
+namespace {
+
+// A hidden time signature that no bar line took in holds the rhythm word of the bar line just
+// before it (none without one), as it would have had joining it. Set on the bars as they finally
+// stand, it is the same however the file wrote its meter lines and uncounted bar lines, so that
+// a TAB text written from the import reads back to the same words.
+void SettleHiddenMeterRhythms(CSystemArray& section) {
+  for (size_t s = 0; s < section.systems.size(); ++s) {
+    for (const auto& line : section.System(s)->lines) {
+      if (line == nullptr) continue;
+      for (nChordArray* voice : {&line->firstVoice, &line->secondVoice}) {
+        const nChord* before = nullptr;
+        for (size_t i = 0; i < voice->size(); before = voice->at(i), ++i) {
+          nChord* e = voice->at(i);
+          if (e == nullptr || e->status != kHiddenMeterStatus) continue;
+          // A change the file wrote is shown, and keeps the word its reader gave it.
+          const CMetaEvent* signature = e->metaEvents.Find(CMetaEvent::kTimeSignature);
+          if (signature == nullptr || (signature->value & CMetaEvent::kTimeShown) != 0) continue;
+          e->rhythm = before != nullptr && before->IsBarLine() ? before->rhythm : 0;
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+
 void FinishTextImportSection(CSystemArray& section, size_t current, const CKey& key) {
   constexpr size_t kRunLength = kImportSystemRun;
   section.couplets.TextToRtf(section.Title().text, section.Comments().text);
@@ -301,6 +328,7 @@ void FinishTextImportSection(CSystemArray& section, size_t current, const CKey& 
   section.RecalculateStemDirections();
   // Finished as reading a document finishes a section, so that the first save is stable.
   section.RecalculateSection(false);
+  SettleHiddenMeterRhythms(section);
 }
 
 std::unique_ptr<CInstrumentDlg> ProposedInstrument(const CBriotabDoc& doc) {
