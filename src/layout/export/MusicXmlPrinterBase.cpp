@@ -15,9 +15,6 @@ bool PlainText(std::string_view text) {
   });
 }
 
-// The text a printer keeps before it hands it on, when it hands it on.
-constexpr size_t kFlushBytes = size_t(1) << 20;
-
 }  // namespace
 
 MusicXmlPrinterBase::MusicXmlPrinterBase(std::string& out, int depth)
