@@ -1,5 +1,6 @@
 // A section of 100 pages exported as MusicXML, TAB text and Braille text, beside saving the
-// same document as ".btxml". Goal: each export takes at most twice the time of the save.
+// same document as ".btxml". Goals: the MusicXML export takes at most the time of the save,
+// TAB and Braille text at most twice.
 // "peak_MB" is how far the resident size rose above what the document itself holds.
 
 #include <benchmark/benchmark.h>

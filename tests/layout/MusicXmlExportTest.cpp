@@ -17,6 +17,7 @@
 #include "model/events/CMetaEvent.h"
 #include "model/events/ClefChange.h"
 #include "model/instrument/CClef.h"
+#include "platform/io/FileIO.h"
 
 namespace vornel {
 namespace {
@@ -641,6 +642,28 @@ TEST(MusicXmlExport, MissingSectionWritesNothing) {
   EXPECT_EQ(WriteSectionMusicXml(*doc, dir.File("out.xml"), 0, kDate), 1);
   EXPECT_TRUE(std::filesystem::exists(dir.File("out.xml")));
   EXPECT_EQ(WriteSectionMusicXml(*doc, dir.File("no/such/folder/out.xml"), 0, kDate), 0);
+}
+
+// The file is written a piece at a time as the printer goes: a section of several pieces, with
+// escaped lyrics among its notes, gives the file the very bytes of the whole text.
+TEST(MusicXmlExport, ALongSectionIsWrittenInPiecesAsOneText) {
+  auto doc = NewDocument(300);
+  for (size_t system = 0; system < 300; ++system) {
+    nChordArray& voice = VoiceOf(*doc, system);
+    for (int bar = 0; bar < 2; ++bar) {
+      for (int c = 0; c < 4; ++c) {
+        auto chord = ChordOf(4, {{60 + c, 0}, {55 - c, 2}});
+        if (c == 1) chord->metaEvents.push_back(std::make_unique<CMetaEvent>(CMetaEvent::kLyrics, "a & b", 0, 0, 0));
+        voice.push_back(std::move(chord));
+      }
+      voice.push_back(Bar(1, static_cast<int>(system * 2 + bar + 2)));
+    }
+  }
+  const std::string text = *SectionMusicXmlText(*doc, 0, kDate);
+  ASSERT_GT(text.size(), 4 * musicxml_export::MusicXmlPrinterBase::kFlushBytes);
+  TempDir dir;
+  ASSERT_EQ(WriteSectionMusicXml(*doc, dir.File("long.xml"), 0, kDate), 1);
+  EXPECT_EQ(ReadFileText(dir.File("long.xml")), text);
 }
 
 TEST(MusicXmlExport, DateText) {

@@ -87,11 +87,13 @@ std::optional<std::string> SectionMusicXmlText(CBriotabDoc& doc, size_t section,
 bool WriteSectionMusicXmlFile(CBriotabDoc& doc, size_t section, const ExportDate& date, const std::string& path,
                               std::string* error) {
   if (section >= doc.sections.size()) return false;
-  // Written a megabyte at a time: the text of a long section is never held whole.
+  // Written a piece at a time: the text of a long section is never held whole. Its room is
+  // taken once, with what an element may add past the piece's size, so that it never grows.
   AtomicFile file;
   if (!file.Open(path, error)) return false;
   bool written = true;
   std::string text;
+  text.reserve(musicxml_export::MusicXmlPrinterBase::kFlushBytes + musicxml_export::MusicXmlPrinterBase::kFlushBytes / 4);
   const bool printed = PrintSectionMusicXml(doc, section, date, text, [&](std::string& printed) {
     written = written && file.Write(printed, error);
     printed.clear();

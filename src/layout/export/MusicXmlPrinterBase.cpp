@@ -15,9 +15,6 @@ bool PlainText(std::string_view text) {
   });
 }
 
-// The text a printer keeps before it hands it on, when it hands it on.
-constexpr size_t kFlushBytes = size_t(1) << 20;
-
 }  // namespace
 
 MusicXmlPrinterBase::MusicXmlPrinterBase(std::string& out, int depth)
@@ -27,10 +24,23 @@ MusicXmlPrinterBase::MusicXmlPrinterBase(std::string& out, int depth)
 }
 
 void MusicXmlPrinterBase::NewLine() {
-  // A line feed and the blanks of the level in one piece.
-  static const std::string kLines = "\n" + std::string(4 * 64, ' ');
-  const size_t blanks = 4 * static_cast<size_t>(std::clamp(depth_, 0, 64));
-  out_.append(kLines.data(), 1 + blanks);
+  // A line feed and the blanks of the level, four at a time. Each piece is of a fixed size,
+  // which the compiler copies in a move or two: a copy of the length of the line was made
+  // with a string instruction whose start cost more than the short copy itself.
+  static constexpr char kBlanks[] = "                ";
+  out_ += '\n';
+  for (int level = std::clamp(depth_, 0, 64); level > 0;) {
+    if (level >= 4) {
+      out_.append(kBlanks, 16);
+      level -= 4;
+    } else if (level >= 2) {
+      out_.append(kBlanks, 8);
+      level -= 2;
+    } else {
+      out_.append(kBlanks, 4);
+      level -= 1;
+    }
+  }
 }
 
 void MusicXmlPrinterBase::StartLine() {

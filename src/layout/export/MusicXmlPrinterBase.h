@@ -39,8 +39,11 @@ class MusicXmlPrinterBase : public XmlTextPrinter {
   // "creator" with its "type".
   void WriteCreator(const char* type, std::string_view text);
 
-  // Hands the text printed so far to `flush` whenever an element closes with a megabyte of
-  // it; `flush` may empty it. A printer started by this one is handed the same.
+  // Hands the text printed so far to `flush` whenever an element closes with kFlushBytes of
+  // it; `flush` may empty it. A printer started by this one is handed the same. The text is
+  // handed on while it still stands in the processor's cache: written into a text of a
+  // megabyte, each of its lines went out to memory and was read back for the file.
+  static constexpr size_t kFlushBytes = size_t(1) << 18;
   using Flush = std::function<void(std::string&)>;
   void FlushTo(Flush flush) { flush_ = std::move(flush); }
   const Flush& FlushedTo() const { return flush_; }
