@@ -10,7 +10,11 @@
 // (counted in instructions, which a busy machine does not change): what an object costs
 // depends on what the format builds around it. An ABC event is weighed a quarter more again:
 // twenty voices of whole-bar rests run at fewer instructions a second than the rest of the
-// work, and a file of them near its bound is refused rather than imported past its time. A TAB
+// work, and a file of them near its bound is refused rather than imported past its time. A Guitar
+// Pro song's instrument line in a system weighs five events of its own: a song of a hundred
+// tracks lays out systems of a hundred lines, whose time grows faster than their instructions
+// (measured against the processor time of songs of 10 to 128 tracks). A Tabrite mark weighs
+// what a file of chords with texts took beyond the same chords without them. A TAB
 // piece is tablature alone; an ABC tune has its staff of notation and voices of whole-bar
 // rests; a Guitar Pro song's tracks rest through the bars others fill; a Tabrite file's chords
 // are many notes with texts.
@@ -40,9 +44,9 @@ inline constexpr ImportWeights kTabImportWeights{
 inline constexpr ImportWeights kAbcImportWeights{
     {.event = 540, .note = 256, .mark = 1920, .line = 1536, .system = 0, .section = 40960}, 640, 48, 2};
 inline constexpr ImportWeights kGuitarProImportWeights{
-    {.event = 464, .note = 352, .mark = 240, .line = 768, .system = 0, .section = 12288}, 640, 48};
+    {.event = 420, .note = 352, .mark = 240, .line = 2048, .system = 0, .section = 12288}, 640, 48};
 inline constexpr ImportWeights kTabriteImportWeights{
-    {.event = 540, .note = 352, .mark = 800, .line = 768, .system = 1536, .section = 12288}, 640, 48, 2};
+    {.event = 540, .note = 352, .mark = 512, .line = 768, .system = 1536, .section = 12288}, 640, 48, 2};
 // MusicXML, .ft2 files and any other format.
 inline constexpr ImportWeights kImportWeights{
     {.event = 480, .note = 288, .mark = 480, .line = 768, .system = 1536, .section = 12288}, 640, 48};
