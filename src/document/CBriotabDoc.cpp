@@ -451,6 +451,8 @@ void RecalculateWrittenFields(const CSectionArray& list) {
     if (section == nullptr) continue;
     try {
       section->RecalculateTimesAndNames();
+    } catch (const BuildBudgetExceeded&) {
+      throw;  // an import's save under its budget ends there
     } catch (const std::exception&) {
       // A section whose lines cannot be gathered is written as it stands.
     }
