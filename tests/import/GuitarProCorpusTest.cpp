@@ -16,13 +16,15 @@
 #include "midi/MidiSection.h"
 #include "model/score/CSystemArray.h"
 #include "support/ScriptedPrompts.h"
+#include "support/Corpus.h"
 
 namespace vornel {
 namespace {
 
-const std::filesystem::path kCorpus = std::filesystem::path(VORNEL_CORPUS_DIR) / "guitarpro";
+const std::filesystem::path kCorpus = std::filesystem::path(::vornel::testing::CorpusDir()) / "guitarpro";
 
 TEST(GuitarProCorpusTest, EveryFileIsReadAndImported) {
+  VORNEL_CORPUS_OR_SKIP(::vornel::testing::CorpusDir());
   size_t files = 0;
   std::set<std::string> withoutNotes;
   for (const auto& entry : std::filesystem::directory_iterator(kCorpus)) {
@@ -202,6 +204,7 @@ uint32_t Ticks(const HandBeat& beat) {
 }
 
 TEST(GuitarProCorpusTest, HandReadValues) {
+  VORNEL_CORPUS_OR_SKIP(::vornel::testing::CorpusDir());
   for (const HandFile& file : HandReadFiles()) {
     SCOPED_TRACE(file.name);
     CBriotabDoc document;

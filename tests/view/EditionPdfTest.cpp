@@ -27,6 +27,7 @@
 #include "view/render/pages/DocumentPages.h"
 #include "view/render/pages/DocumentSettingsDrawing.h"
 #include "view/render/pages/PrintDate.h"
+#include "support/Corpus.h"
 
 namespace vornel {
 namespace {
@@ -46,11 +47,12 @@ std::string PageText(const std::string& pdf, int page) {
 }
 
 TEST(EditionPdf, PrintsTheWholeSequence) {
+  VORNEL_CORPUS_OR_SKIP(::vornel::testing::CorpusDir());
   if (Shell("command -v pdfinfo").empty()) GTEST_SKIP() << "the poppler tools are not installed";
   testing::ScriptedPrompts prompts;
   const ScopedPrintClock clock([] { return std::time_t{1767268800}; });
   testing::EditionOptions options;
-  options.corpus = VORNEL_CORPUS_DIR;
+  options.corpus = ::vornel::testing::CorpusDir();
   const auto doc = testing::EditionDocument(options);
   ASSERT_EQ(doc->sections.size(), 3u);
   DrawingStaveRenderer renderer;
@@ -84,7 +86,7 @@ TEST(EditionPdf, PrintsTheWholeSequence) {
   // Each facsimile is its file, once.
   const std::string bytes = testing::ReadText(pdf);
   for (const char* scan : {"hopper.jpg", "flower.jpg"}) {
-    const std::string jpeg = testing::ReadText(std::string(VORNEL_CORPUS_DIR) + "/images/various/" + scan);
+    const std::string jpeg = testing::ReadText(::vornel::testing::CorpusDir() + "/images/various/" + scan);
     ASSERT_FALSE(jpeg.empty()) << scan;
     const size_t at = bytes.find(jpeg);
     EXPECT_NE(at, std::string::npos) << scan;
@@ -142,10 +144,11 @@ std::vector<Rect> BitmapDestinations(const std::string& log) {
 // edition prints on as many pages as with no picture at all, and no bitmap is drawn beyond
 // the page (the picture shows its placeholder; the facsimile pages say they cannot print it).
 TEST(EditionPdf, APictureThatClaimsMoreThanItsDataNeverCoversMusicOrAddsPages) {
+  VORNEL_CORPUS_OR_SKIP(::vornel::testing::CorpusDir());
   testing::ScriptedPrompts prompts;
   const ScopedPrintClock clock([] { return std::time_t{1767268800}; });
   testing::EditionOptions options;
-  options.corpus = VORNEL_CORPUS_DIR;
+  options.corpus = ::vornel::testing::CorpusDir();
   options.importedSection = false;
   options.notatedSections = 1;
   DrawingStaveRenderer renderer;

@@ -18,15 +18,17 @@
 #include "view/render/layout/DrawnLayout.h"
 #include "view/render/pages/FacsimileDrawing.h"
 #include "view/render/pages/TrackTextDrawing.h"
+#include "support/Corpus.h"
 
 namespace vornel {
 namespace {
 
-const std::string kImages = std::string(VORNEL_CORPUS_DIR) + "/images/various/";
+const std::string kImages = ::vornel::testing::CorpusDir() + "/images/various/";
 
 bool Exists(std::string& path) { return std::filesystem::exists(path); }
 
 TEST(FacsimileDrawing, FitsTheImageAndItsCaption) {
+  VORNEL_CORPUS_OR_SKIP(::vornel::testing::CorpusDir());
   testing::ScriptedPrompts prompts;
   const std::string bad = (std::filesystem::temp_directory_path() / "facsimile-test-bad.png").string();
   testing::WriteText(bad, "not an image at all");
