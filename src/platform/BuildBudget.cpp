@@ -58,7 +58,7 @@ uint64_t ResidentBytes() {
 uint64_t ThreadProcessorNanos() {
   timespec t{};
   if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t) != 0) return 0;
-  return static_cast<uint64_t>(t.tv_sec) * 1'000'000'000u + static_cast<uint64_t>(t.tv_nsec);
+  return (static_cast<uint64_t>(t.tv_sec) * 1'000'000'000u + static_cast<uint64_t>(t.tv_nsec)) / kSanitizedWorkShare;
 }
 
 uint64_t SteadyNanos() {
@@ -135,8 +135,7 @@ void BuildBudget::Measure(uint64_t residentBytes, uint64_t processorNanos) {
   }
   if (countsWork_) {
     const uint64_t nanos = processorNanos > nanosAtStart_ ? processorNanos - nanosAtStart_ : 0;
-    work_ = static_cast<uint64_t>(static_cast<unsigned __int128>(nanos) * kWorkBytesPerSecond / 1'000'000'000u /
-                                  kSanitizedWorkShare);
+    work_ = static_cast<uint64_t>(static_cast<unsigned __int128>(nanos) * kWorkBytesPerSecond / 1'000'000'000u);
   }
   if (measured_ > limitBytes_) Refuse(measured_);
   if (work_ > limitBytes_) {
