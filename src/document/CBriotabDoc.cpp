@@ -449,6 +449,7 @@ namespace {
 void RecalculateWrittenFields(const CSectionArray& list) {
   for (const auto& section : list.items()) {
     if (section == nullptr) continue;
+    CheckBuildBudget();  // a save under an import's budget
     try {
       section->RecalculateTimesAndNames();
     } catch (const BuildBudgetExceeded&) {

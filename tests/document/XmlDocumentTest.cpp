@@ -174,8 +174,8 @@ TEST(XmlDocument, NumbersBeyondTheirSettingsAreRefusedOrHeldWithOneWarning) {
   EXPECT_EQ(FirstNote(doc).pitch, 255);
   EXPECT_EQ(prompts.messages,
             std::vector<std::string>{"wrapping.btxml: 5 numbers lie outside the range of their settings: "
-                                     "bar-offset=\"4294967300\" (kept 1), numerator=\"4294967299\" (kept 4), "
-                                     "tempo=\"4294967376\" (kept 100), staves-per-page=\"5000\" (held at 1000) "
+                                     "bar-offset=\"4294967300\" (kept 1), staves-per-page=\"5000\" (held at 1000), "
+                                     "numerator=\"4294967299\" (kept 4), tempo=\"4294967376\" (kept 100) "
                                      "and 1 more"});
 
   // What the reading kept saves as kept, and reads back without a word.

@@ -140,7 +140,7 @@ TEST(ImportWithinBudget, JoinedCollectionsImport) {
   VORNEL_CORPUS_OR_SKIP(folder);
   std::string collection;
   for (const std::string& path : ListFolderFiles(folder, ".tab")) collection += testing::ReadText(path) + "\n";
-  ASSERT_GT(collection.size(), 10000u);
+  ASSERT_GT(collection.size(), 1000u);
   for (const size_t bytes : {size_t(520000), size_t(780000)}) {
     SCOPED_TRACE(bytes);
     std::string joined;

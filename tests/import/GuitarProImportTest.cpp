@@ -285,18 +285,18 @@ TEST(GuitarProImportTest, OverfullBarGoesOnIntoAddedBars) {
 // document is as it was.
 TEST(GuitarProImportTest, OverfullBarsBeyondTheBudgetAreRefusedAsTheyAreBuilt) {
   GpSongFixture song = GpSongFixture::Version(4, 6);
-  for (int t = 0; t < 100; ++t) song.tracks.push_back(GpTrack{});
+  for (int t = 0; t < 120; ++t) song.tracks.push_back(GpTrack{});
   for (int b = 0; b < 16; ++b) {
     GpBar bar;
     if (b == 0) {
       bar.flags = 0x03;
-      bar.numerator = 16;
+      bar.numerator = 8;
       bar.denominator = 16;
     }
     song.bars.push_back(bar);
     for (GpTrack& track : song.tracks) {
       std::array<std::vector<GpBeat>, 2> voices;
-      // 128 whole notes in the first track: each bar of the file becomes 128.
+      // 128 whole notes in the first track: each bar of the file becomes 256.
       if (&track == &song.tracks.front()) voices[0].assign(128, NoteBeat(0, 3, -2));
       track.beats.push_back(voices);
     }

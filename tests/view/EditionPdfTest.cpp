@@ -24,6 +24,7 @@
 #include "support/ScriptedPrompts.h"
 #include "view/core/DocumentPdf.h"
 #include "view/render/DrawingStaveRenderer.h"
+#include "view/render/PictureText.h"
 #include "view/render/pages/DocumentPages.h"
 #include "view/render/pages/DocumentSettingsDrawing.h"
 #include "view/render/pages/PrintDate.h"
@@ -176,10 +177,7 @@ TEST(EditionPdf, APictureThatClaimsMoreThanItsDataNeverCoversMusicOrAddsPages) {
     const auto doc = testing::EditionDocument(options);
     CTitlePage& titlePage = doc->settings.titlePage;
     titlePage.picture.path = path;
-    // A facsimile is a scan, read in parts at its printed size as the viewer shows it.
-    if (!picture.placeholder) {
-      for (std::string& image : titlePage.imageList.imagePaths) image = path;
-    }
+    for (std::string& image : titlePage.imageList.imagePaths) image = path;
     doc->sections.at(0)->System(0)->EditCaption().captionPicture.path = path;
     if (out != nullptr) SaveDocumentFile(*doc, (std::filesystem::path(out) / (std::string(picture.name) + ".btxml")).string());
 
@@ -191,12 +189,14 @@ TEST(EditionPdf, APictureThatClaimsMoreThanItsDataNeverCoversMusicOrAddsPages) {
       DrawPage(*doc, dc, p);
       const Rect page{0, 0, dc.GetDeviceCaps(HORZRES), dc.GetDeviceCaps(VERTRES)};
       for (const Rect& drawn : BitmapDestinations(dc.Log())) {
-        EXPECT_FALSE(picture.placeholder) << "a picture beyond its bound is drawn as its placeholder";
         EXPECT_TRUE(drawn.left >= page.left && drawn.top >= page.top && drawn.right <= page.right &&
                     drawn.bottom <= page.bottom)
             << drawn.left << " " << drawn.top << " " << drawn.right << " " << drawn.bottom;
       }
     }
+    // The pictures show their placeholders: the reader keeps no bitmap of a picture beyond its
+    // bound (a facsimile, a scan, is read in parts at its printed size, as the viewer shows it).
+    if (picture.placeholder) EXPECT_EQ(PicturesOf(*doc).Bitmap(path), nullptr);
     BuildPrintPages(*doc, 0);
   }
 }

@@ -1,7 +1,6 @@
 #include "import/musicxml/MusicXMLTagWalk.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -1147,9 +1146,9 @@ void MusicXMLTagWalk::RepeatEnd(const vornelelement& e) {
   // The passes as written, up to the most a repeat plays; one that is no count plays twice.
   const std::string& written = e.param(0);
   char* end = nullptr;
-  errno = 0;
+  // A count past what 64 bits hold reads as the most they hold: past the cap all the same.
   const long long times = std::strtoll(written.c_str(), &end, 10);
-  const bool number = end != written.c_str() && *end == 0 && errno == 0;
+  const bool number = end != written.c_str() && *end == 0;
   if (!number || times < 1) {
     CountImportLoss(kRepeatUncounted);
   } else if (times > nChord::kMostRepeatPasses) {
