@@ -196,7 +196,9 @@ TEST(EditionPdf, APictureThatClaimsMoreThanItsDataNeverCoversMusicOrAddsPages) {
     }
     // The pictures show their placeholders: the reader keeps no bitmap of a picture beyond its
     // bound (a facsimile, a scan, is read in parts at its printed size, as the viewer shows it).
-    if (picture.placeholder) EXPECT_EQ(PicturesOf(*doc).Bitmap(path), nullptr);
+    if (picture.placeholder) {
+      EXPECT_EQ(PicturesOf(*doc).Bitmap(path), nullptr);
+    }
     BuildPrintPages(*doc, 0);
   }
 }
