@@ -310,6 +310,7 @@ void ForEachImportedFile(const std::function<void(const GuitarProDoc&, CSystemAr
 // their signatures give. Every bar's first sounding beat of the first voice is looked for at
 // that tick, with the pitch of its first note.
 TEST(GuitarProCorpusTest, EveryTracksBarsStartTogether) {
+  VORNEL_CORPUS_OR_SKIP(kCorpus);
   size_t checked = 0;
   ForEachImportedFile([&](const GuitarProDoc& doc, CSystemArray& section) {
     const gp_import& reader = doc.reader();
@@ -352,6 +353,7 @@ TEST(GuitarProCorpusTest, EveryTracksBarsStartTogether) {
 // The drum tracks play on the percussion channel (10, index 9), and no other track does:
 // each line is played alone, the others muted.
 TEST(GuitarProCorpusTest, PercussionPlaysOnTheDrumChannel) {
+  VORNEL_CORPUS_OR_SKIP(kCorpus);
   size_t drumTracks = 0;
   ForEachImportedFile([&](const GuitarProDoc& doc, CSystemArray& section) {
     const auto& tracks = doc.reader().song.tracks;

@@ -177,7 +177,12 @@ TEST(EditionPdf, APictureThatClaimsMoreThanItsDataNeverCoversMusicOrAddsPages) {
     const auto doc = testing::EditionDocument(options);
     CTitlePage& titlePage = doc->settings.titlePage;
     titlePage.picture.path = path;
-    for (std::string& image : titlePage.imageList.imagePaths) image = path;
+    // The facsimiles, scans read in parts at their printed size as the viewer shows them, hold
+    // the JPEG that claims more than its data, which they cannot print.
+    const std::string lying = dir.File("facsimile.jpg");
+    const std::vector<uint8_t> claiming = testing::LyingJpeg(300, 200, 8000, 8000, false);
+    testing::WriteText(lying, std::string(claiming.begin(), claiming.end()));
+    for (std::string& image : titlePage.imageList.imagePaths) image = lying;
     doc->sections.at(0)->System(0)->EditCaption().captionPicture.path = path;
     if (out != nullptr) SaveDocumentFile(*doc, (std::filesystem::path(out) / (std::string(picture.name) + ".btxml")).string());
 
@@ -195,7 +200,7 @@ TEST(EditionPdf, APictureThatClaimsMoreThanItsDataNeverCoversMusicOrAddsPages) {
       }
     }
     // The pictures show their placeholders: the reader keeps no bitmap of a picture beyond its
-    // bound (a facsimile, a scan, is read in parts at its printed size, as the viewer shows it).
+    // bound.
     if (picture.placeholder) {
       EXPECT_EQ(PicturesOf(*doc).Bitmap(path), nullptr);
     }
