@@ -56,7 +56,7 @@ size_t ReadWithinBudget(const std::string& path, CBriotabDoc& doc, const std::fu
     const ScopedBuildBudget scope(budget);
     budget.CountWork();
     const size_t count = read();
-    if (count > 0 && finish) finish();
+    if (count > 0 && finish) finish(count);
     // What the import took to its end, for the report: what is finished stands.
     try {
       ReadBudgetMeters(true);

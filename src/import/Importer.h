@@ -22,10 +22,11 @@ namespace vornel {
 
 class CBriotabDoc;
 
-// What a command does with an import's new sections before the import ends: the pages fit
-// them, the tool saves them. It runs under the reading's budget, whose memory and time hold for
-// the whole import: a refusal in it undoes the import as one in the reading does.
-using ImportFinish = std::function<void()>;
+// What a command does with an import's new sections before the import ends, given how many the
+// reading made (as the import returns it): the pages fit them, the tool saves them. It runs
+// under the reading's budget, whose memory and time hold for the whole import: a refusal in it
+// undoes the import as one in the reading does.
+using ImportFinish = std::function<void(size_t added)>;
 
 class Importer {
  public:

@@ -179,15 +179,17 @@ void CheckBuildBudget() { ReadBudgetMeters(false); }
 
 void ChargeBuilt(uint64_t bytes) {
   if (installed == nullptr) return;
+  // The meters first: a refusal comes before anything is charged, so that an object refused as
+  // it is made leaves no charge behind.
+  if (chargesUntilClock-- == 0) {
+    chargesUntilClock = kChargesBetweenClocks;
+    ReadBudgetMeters(false);
+  }
   // Every budget around the reading must have room before any is charged.
   for (BuildBudget* b = installed; b != nullptr; b = b->outer_) {
     if (!b->Fits(bytes)) b->Refuse(std::max(b->held_, b->measured_) + bytes);
   }
   for (BuildBudget* b = installed; b != nullptr; b = b->outer_) b->Add(bytes);
-  if (chargesUntilClock-- == 0) {
-    chargesUntilClock = kChargesBetweenClocks;
-    ReadBudgetMeters(false);
-  }
 }
 
 void CreditBuilt(uint64_t bytes) {

@@ -121,7 +121,7 @@ TEST(ImportWithinBudget, AnImportIsRefusedByWhatItTakesAsItGoes) {
           ReadBudgetMeters(true);
           return added;
         },
-        [&] {
+        [&](size_t) {
           nanos += c.finishMillis * 1'000'000;
           ReadBudgetMeters(true);
           finished = true;

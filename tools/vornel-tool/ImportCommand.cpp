@@ -179,8 +179,7 @@ int Import(const CommandArguments& args) {
     added = ImportFolder(files[0], *doc);
     if (added > 0) fitAndSave(added);
   } else {
-    const size_t before = doc->sections.size();
-    added = ImportFile(*importer, files[0], *doc, [&] { fitAndSave(doc->sections.size() - before); });
+    added = ImportFile(*importer, files[0], *doc, fitAndSave);
   }
   if (estimate) PrintEstimate(estimated.Estimate());
   if (added == 0 || !saved) return 1;

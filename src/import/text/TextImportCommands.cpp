@@ -56,7 +56,7 @@ size_t OnImportTabFolder(CBriotabDoc& doc, const ImportFinish& finish) {
   const std::optional<std::vector<std::string>> files = PromptFolderFiles(kTabFolderTitle, ".tab");
   if (!files) return 0;
   const size_t added = ImportTabFiles(*files, doc);
-  if (added > 0 && finish) finish();
+  if (added > 0 && finish) finish(added);
   return Refresh(doc, added);
 }
 
@@ -68,7 +68,7 @@ size_t OnImportFt2Folder(CBriotabDoc& doc, const ImportFinish& finish) {
   const std::optional<std::vector<std::string>> files = PromptFolderFiles(Ft2Import::kPromptTitle, ".ft2");
   if (!files) return 0;
   const size_t added = ImportFt2Files(*files, doc);
-  if (added > 0 && finish) finish();
+  if (added > 0 && finish) finish(added);
   return Refresh(doc, added);
 }
 

@@ -138,7 +138,7 @@ void SaveInstrument(const CVornelTabDoc& doc) {
 
 void ImportInto(CVornelTabDoc& doc, const Importer& importer) {
   const std::vector<const CSystemArray*> existing = SectionsOf(doc);
-  if (PromptAndImport(importer, doc, [&] { FitImportedSections(doc, existing); }) == 0) return;
+  if (PromptAndImport(importer, doc, [&](size_t) { FitImportedSections(doc, existing); }) == 0) return;
   FinishImport(doc);
 }
 

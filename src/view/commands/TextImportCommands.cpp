@@ -16,7 +16,7 @@ namespace {
 CommandTable::Run Fitted(CBriotabDoc& doc, size_t (*import)(CBriotabDoc&, const ImportFinish&)) {
   return [&doc, import](const CommandEvent&) {
     const std::vector<const CSystemArray*> existing = SectionsOf(doc);
-    if (import(doc, [&] { FitImportedSections(doc, existing); }) == 0) return;
+    if (import(doc, [&](size_t) { FitImportedSections(doc, existing); }) == 0) return;
     doc.UpdateAllViews(kHintRepaintAll);
   };
 }
