@@ -136,6 +136,45 @@ TEST(KeyboardScoreMarks, TheDotsOfASecondStandPastBothHeads) {
   EXPECT_GE(dots, 4u);
 }
 
+// A held note a second under a note struck over it stands left of it; its dot stands past both
+// heads, not on the other head.
+TEST(KeyboardScoreMarks, TheDotOfAHeldNoteASecondUnderAnotherStandsPastBothHeads) {
+  DrawingStaveRenderer drawing;
+  const ScopedStaveRenderer installed(drawing);
+  TabLine tab;
+  tab.definition.ApplyNotationPreset(6);
+  for (const auto& stave : tab.definition.staves) stave->oldStyle = 0;
+  testing::SetFrenchLute(tab.Tab());
+  tab.Rebuild();
+  // C4 rings three quarters (a dotted half held) under D4, E4 and F4; G4 and A4 the same in the
+  // treble's middle, and B3 under C4 in the bass.
+  for (const CourseFret low : {CourseFret{2, 3}, CourseFret{1, 5}, CourseFret{3, 4}}) {
+    const CourseFret high{low.course - 1, low.course == 1 ? 2 : low.course == 2 ? 0 : 0};
+    tab.Add(3, {low, high});
+    tab.Add(3, {{high.course, high.fret + 2}});
+    tab.Add(3, {{high.course, high.fret + 3}});
+    tab.Add(3, {low});
+    Bar(tab);
+  }
+  const InkCollisions ink = DrawKeyboardScore(tab);
+  size_t dots = 0;
+  for (const InkCollisions::Box& dot : ink.Boxes()) {
+    if (dot.source != InkSource::kDot) continue;
+    ++dots;
+    for (const InkCollisions::Box& head : ink.Boxes()) {
+      if (head.source != InkSource::kNoteHead || head.right < dot.left - 40 || head.left > dot.right) continue;
+      if (head.bottom >= dot.top - 10 && head.top <= dot.bottom + 10) {
+        EXPECT_LE(head.right, dot.left + 1) << "dot [" << dot.left << "," << dot.top << "] head [" << head.left << ","
+                                            << head.top << "," << head.right << "," << head.bottom << "]";
+      }
+    }
+  }
+  EXPECT_GE(dots, 3u);
+  for (const auto& c : ink.Find(0.3 * 96 / 25.4)) {
+    EXPECT_FALSE(c.first.source == InkSource::kDot || c.second.source == InkSource::kDot) << InkCollisions::Describe(c);
+  }
+}
+
 // The collisions of the drawn keyboard score in which one side is of `kind`.
 std::vector<std::string> CollisionsOf(const InkCollisions& ink, InkSource kind) {
   std::vector<std::string> found;

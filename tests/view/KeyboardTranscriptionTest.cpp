@@ -311,3 +311,24 @@ TEST(KeyboardTranscription, FastDivisionsBetweenTheHandsAreNotChoppedIntoRests) 
 
 }  // namespace
 }  // namespace vornel
+
+namespace vornel {
+namespace {
+
+// A run of thirty-seconds that passes between two courses of the upper hand: the lute holds
+// each note until its course is struck again, so the upper voice keeps its notes on to its next
+// one while the lower notes ring in the held voice, rather than a thirty-second and a rest each.
+TEST(KeyboardTranscription, ARunBetweenTwoCoursesOfOneHandIsNotChoppedIntoRests) {
+  std::vector<Strike> run = {{4, {{5, 0}, {0, 0}}}};
+  for (int k = 0; k < 6; ++k) {
+    run.push_back({6, {{0, 5}}});
+    run.push_back({6, {{1, 9}}});
+  }
+  run.insert(run.end(), {{4, {{0, 0}}}, {4, {{1, 0}}}, {kBar, {}}});
+  const KeyboardStaff staff = TranscribeHand(LuteVoice(run), false, kTreble, CKey());
+  EXPECT_EQ(Describe(staff.moving), "67:e =72:s - =72:s - 72:s - =72:s - =72:s - =72:t =71:t 67:e =62:e |");
+  EXPECT_EQ(Describe(staff.held), "- - 71:s - 71:s - 71:s - =71:s - =71:s - - - - |");
+}
+
+}  // namespace
+}  // namespace vornel
