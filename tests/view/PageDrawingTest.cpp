@@ -843,6 +843,33 @@ TEST(SectionPages, APagePartedByABlankSlotIsNotSpread) {
   EXPECT_GT(InkOf(*second, 1, dc, page).top - InkOf(*second, 0, dc, page).bottom, Mm(40));
 }
 
+// A blank slot on a page that lacks its room shrinks, as far as to nothing: the systems after it
+// keep their distance and stay on the page, rather than pressed together or past its foot.
+TEST(SectionPages, ABlankSlotThePageLacksShrinks) {
+  PageScope scope;
+  auto first = StaffSection(1, 1, 4);
+  auto second = StaffSection(1, 2, 4);
+  CPageDlg page;
+  page.topMargin = 0;
+  page.bottomMargin = 0;
+  page.noPageNumbers = 1;
+  RecordingDevice dc(96, true);
+  const DrawContext context = scope.On(dc);
+  PlacesOf(page).pageRect = {0, 0, 794, 20000};
+  DrawSystems(*second, dc, page, 0, 0, 1, false);
+  const InkSpan one = InkOf(*second, 0, dc, page);
+  const int64_t room = one.bottom - one.top;
+  const std::vector<PageSlot> slots = {{first.get(), 0, false}, {}, {second.get(), 0, false}, {second.get(), 1, false}};
+  // The four slots and their gaps, less half a system.
+  PlacesOf(page).pageRect.bottom = static_cast<int32_t>(4 * room + 3 * Mm(40) - room / 2);
+  DrawPageSlots(dc, page, 0, slots, 4);
+  EXPECT_EQ(InkOf(*second, 1, dc, page).top - InkOf(*second, 0, dc, page).bottom, Mm(40));
+  const int64_t parted = InkOf(*second, 0, dc, page).top - InkOf(*first, 0, dc, page).bottom;
+  EXPECT_GE(parted, 2 * Mm(40));
+  EXPECT_LT(parted, room + 2 * Mm(40));
+  EXPECT_LE(InkOf(*second, 1, dc, page).bottom, PlacesOf(page).pageRect.bottom);
+}
+
 // A heading's lines break at a carriage return alone as at a line feed: the author's lines
 // stand one under the other, never run together on one line.
 TEST(SectionPages, HeadingLinesBreakAtEveryLineEnd) {
