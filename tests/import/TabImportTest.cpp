@@ -919,47 +919,12 @@ TEST_F(TabImportTest, EveryTuningLineIsNamedOrCountedAndOnlyAnotherTuningDiffers
       << said;
 }
 
-TEST_F(TabImportTest, FillerAfterAPiecesEndBuildsNothing) {
-  struct Case {
-    std::string text;
-    Lines events;
-    size_t filler;
-  };
-  for (const Case& c : {
-           // Bare flags, a blank line of blanks and bar lines after "e": nothing is built.
-           Case{"b\n1a\nb\ne\nx\nx\n1\n \nb\nx\n\n", {"bar 11", "3:0@67 M2", "bar 11"}, 6},
-           // Letters after them take the music up again, with the bar lines among them.
-           Case{"b\n1a\nb\ne\nx\nb\n1c\nb\n", {"bar 11", "3:0@67 M2", "bar 11", "bar 11", "3:0@69 M2", "bar 11"}, 1},
-           // Within a piece a flag without letters is a rest.
-           Case{"b\n1a\nx\nb\n", {"bar 11", "3:0@67 M2", "3:", "bar 11"}, 0},
-       }) {
-    SCOPED_TRACE(c.text);
-    std::ostringstream warnings;
-    ScopedImportWarnings scope(warnings);
-    {
-      ImportReport report("test.tab");
-      ASSERT_EQ(Read(c.text), 1);
-      EXPECT_EQ(report.Count(TabImport::kFillerLine), c.filler);
-    }
-    Lines events = Describe(raw.at(0));
-    EXPECT_EQ(events, c.events);
-    if (c.filler > 0) {
-      EXPECT_NE(warnings.str().find("not imported: " + std::to_string(c.filler) + " filler line"), std::string::npos)
-          << warnings.str();
-    }
-  }
-  // A heading after the filler begins the next piece as before.
-  ASSERT_EQ(Read("{One}\nb\n1a\nb\ne\nx\nx\n{Two}\nb\n1c\nb\ne\nx\n"), 1);
-  ASSERT_EQ(raw.size(), 2u);
-  EXPECT_EQ(Describe(raw.at(0)), (Lines{"bar 11", "3:0@67 M2", "bar 11"}));
-  EXPECT_EQ(Describe(raw.at(1)), (Lines{"bar 11", "3:0@69 M2", "bar 11"}));
-}
-
-// Letterless lines outside a piece's music are filler wherever they stand: after its closing
-// bar line ("B", "bb" or the last bar line before the next heading), after the blank line that
-// ends its music, and up to the end of the file. They build nothing and are counted; the bar
-// lines that close the music stand, and within the music a flag without letters stays a rest.
-TEST_F(TabImportTest, FillerAfterAPiecesClosingBuildsNothing) {
+// Letterless lines outside a piece's music are filler wherever they stand: after its "e", after
+// its closing bar line ("B", "bb" or the last bar line before the next heading), after the blank
+// line that ends its music, and up to the end of the file. They build nothing and are counted;
+// the bar lines that close the music stand, and within the music a flag without letters stays
+// a rest.
+TEST_F(TabImportTest, FillerOutsideAPiecesMusicBuildsNothing) {
   struct Case {
     std::string text;
     Lines events;  // of the first piece
@@ -967,6 +932,12 @@ TEST_F(TabImportTest, FillerAfterAPiecesClosingBuildsNothing) {
   };
   const std::string next = "{Next}\nb\n1c\nb\n";
   for (const Case& c : {
+           // Bare flags, a blank line of blanks and bar lines after "e": nothing is built.
+           Case{"b\n1a\nb\ne\nx\nx\n1\n \nb\nx\n\n", {"bar 11", "3:0@67 M2", "bar 11"}, 6},
+           // Letters after them take the music up again, with the bar lines among them.
+           Case{"b\n1a\nb\ne\nx\nb\n1c\nb\n", {"bar 11", "3:0@67 M2", "bar 11", "bar 11", "3:0@69 M2", "bar 11"}, 1},
+           // A heading after the filler begins the next piece as before.
+           Case{"{One}\nb\n1a\nb\ne\nx\nx\n" + next + "e\nx\n", {"bar 11", "3:0@67 M2", "bar 11"}, 3},
            Case{"{One}\nb\n1a\nB\nx\nx\nb\nx\n" + next, {"bar 11", "3:0@67 M2", "bar B1"}, 4},
            Case{"{One}\nb\n1a\nbb\nx\n \nx\n" + next, {"bar 11", "3:0@67 M2", "bar 31"}, 3},
            Case{"{One}\nb\n1a\nxc\n\nx\nb\nx\n" + next, {"bar 11", "3:0@67 M2", "3:0@69", "bar B1"}, 3},
@@ -977,6 +948,7 @@ TEST_F(TabImportTest, FillerAfterAPiecesClosingBuildsNothing) {
            Case{"{One}\nb\n1a\nB\nx\nx\nx\nb\n", {"bar 11", "3:0@67 M2", "bar B1"}, 4},
            // Within the music: rests before the closing bar line, and at a bar's start before a
            // letter.
+           Case{"b\n1a\nx\nb\n", {"bar 11", "3:0@67 M2", "3:", "bar 11"}, 0},
            Case{"{One}\nb\n1a\nx\nb\nx\n1c\nb\n",
                 {"bar 11", "3:0@67 M2", "3:", "bar 11", "3:", "3:0@69 M2", "bar 11"}, 0},
        }) {
