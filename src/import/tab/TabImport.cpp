@@ -825,7 +825,7 @@ bool TabImport::StartNextPiece(std::string_view name) {
     return false;
   }
   addedSections_.push_back(added);
-  ChargeBuilt(kAddedSectionWeight, LaidOut::kSection);
+  ChargeBuilt(kAddedSectionWeight);
   definitionIndex_ = 0;
   // The section's name and meter are the wizard's answer: the texts of the piece are read anew.
   keepChoices_ = false;
