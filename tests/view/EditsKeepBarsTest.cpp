@@ -17,6 +17,7 @@
 #include "document/CVornelTabDoc.h"
 #include "document/DocumentFiles.h"
 #include "model/instrument/CTabInstrument.h"
+#include "model/undo/CUndoSectionArray.h"
 #include "model/voice/nNotes.h"
 #include "platform/commands/CommandCatalogue.h"
 #include "platform/io/TemporaryFiles.h"
@@ -240,6 +241,47 @@ TEST(EditsKeepBarsTest, ABandGoesWhenTheCaretLeavesItsSystem) {
   EXPECT_EQ(SystemBars(rig.Section())[0], before[0]);
   // A band over no chord of the caret's line selects nothing rather than the caret's chord.
   EXPECT_EQ(rig.doc->GetSelectedChords(Rect{-40, -40, -20, -20}, rig.view.Layout()).count, 0u);
+}
+
+// Letters typed past the end of the first system of a section of many pages, with the
+// automatic advance to the next system off and on, then Page Down: the bar numbers the systems
+// of each page shown carry are those the section numbered afresh (as the file and the print
+// number it) gives.
+TEST(EditsKeepBarsTest, BarNumbersShownAfterTypingPastASystemsEndAreTheFilesNumbers) {
+  for (const bool nextSystem : {false, true}) {
+    SCOPED_TRACE(nextSystem ? "advancing to the next system" : "staying on the system");
+    EditRig rig(BeatsDocument(std::vector<size_t>(40, 12), 4, 4));
+    rig.view.State().autoAdvance = true;
+    rig.view.State().autoAdvanceToNextSystem = nextSystem;
+    CSystemArray& section = rig.Section();
+    rig.CaretOn(0, 11);
+    rig.Run("key End\n");
+    for (int letter = 0; letter < 24; ++letter) rig.Run(letter % 2 == 0 ? "char a\n" : "char c\n");
+    // The first system of each page shown and the numbers its systems carry.
+    std::vector<std::pair<size_t, std::vector<uint32_t>>> shown;
+    const auto pageShown = [&] {
+      const size_t page = static_cast<size_t>(std::max(rig.view.State().pageIndex, 0));
+      const size_t first = section.FirstSystemOfPage(page);
+      std::vector<uint32_t> numbers;
+      for (size_t s = first; s < std::min(section.FirstSystemOfPage(page + 1), section.systems.size()); ++s) {
+        numbers.push_back(section.systems.at(s)->firstBar);
+      }
+      shown.emplace_back(first, std::move(numbers));
+    };
+    pageShown();
+    ASSERT_TRUE(rig.Command(cmd::kPageDown));
+    rig.Draw();
+    pageShown();
+    ASSERT_NE(shown.front().first, shown.back().first) << "Page Down showed the same page";
+    // Copied (writing gives what numbering is owed), the copy numbered afresh.
+    std::unique_ptr<CSystemArray> fresh = CopySection(section);
+    fresh->NumberBars(0);
+    for (const auto& [first, numbers] : shown) {
+      std::vector<uint32_t> numbered;
+      for (size_t s = first; s < first + numbers.size(); ++s) numbered.push_back(fresh->systems.at(s)->firstBar);
+      EXPECT_EQ(numbers, numbered) << "the page from system " << first + 1;
+    }
+  }
 }
 
 }  // namespace
