@@ -319,7 +319,7 @@ size_t CSystemArray::LastBarStart(const nChordArray& voice, size_t end) {
   // The bar line ending the events is the last bar's own: the search starts before it.
   for (size_t i = std::min(end, voice.size()); i-- > 1;) {
     const nChord* e = voice.at(i - 1);
-    if (e != nullptr && e->IsBarLine()) return e->status == nChord::kBarLine ? i - 1 : i;
+    if (e != nullptr && e->IsBarLine()) return e->status == nChord::kPlainBarLine && !e->KeepsBar() ? i - 1 : i;
   }
   return 0;
 }

@@ -174,8 +174,11 @@ bool nChordArray::TieOverBarLine(nChordArray* previous) {
   for (size_t i = 0; i < events_.size(); ++i) {
     const nChord* bar = events_[i].get();
     // A bar line the cutting made where a chord ran over the bar's end holds the ticks it ran
-    // over; bar lines a file placed stand as they are.
-    if (bar == nullptr || bar->status != nChord::kBarLine || !bar->metaEvents.empty() || bar->rhythm == 0) continue;
+    // over; bar lines a file placed or an edit kept stand as they are.
+    if (bar == nullptr || bar->status != nChord::kBarLine || !bar->metaEvents.empty() || bar->rhythm == 0 ||
+        bar->KeepsBar()) {
+      continue;
+    }
     nChordArray* owner = this;
     size_t c = i;
     while (c > 0 && events_[c - 1] == nullptr) --c;
