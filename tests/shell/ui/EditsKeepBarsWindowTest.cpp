@@ -22,13 +22,16 @@
 #include "model/instrument/CClef.h"
 #include "model/instrument/CInstrument.h"
 #include "model/instrument/CTabInstrument.h"
+#include "model/instrument/nTuning.h"
 #include "model/score/CStaveArray.h"
 #include "model/score/CSystemArray.h"
+#include "model/voice/RhythmValues.h"
 #include "model/voice/nChord.h"
 #include "model/voice/nNotes.h"
 #include "platform/commands/CommandCatalogue.h"
 #include "shell/ShellFixtures.h"
 #include "shell/ui/EditorRun.h"
+#include "shell/ui/PaletteInput.h"
 #include "shell/ui/PatternEditor.h"
 #include "shell/ui/RealInput.h"
 #include "shell/ui/RibbonInput.h"
@@ -147,8 +150,9 @@ void ExpectReopenedAsShown(const testing::TemporaryHome& home, const std::string
 }
 
 // In the forty bars of the lute pattern, one edit after the other in the middles of systems 2
-// to 7: each changes its own bar alone (too long, short, marked with its reason), every other
-// bar line stays, and the file saved and opened again holds what the window holds.
+// to 8: each changes its own bar alone (too long, short, marked with its reason), every other
+// bar line stays and none is forced, and the file saved and opened again holds what the window
+// holds.
 TEST_F(EditsKeepBars, EditsInTheMiddleOfThePieceChangeTheirBarsAlone) {
   std::vector<std::vector<BarRecord>> shown;
   std::string path;
@@ -159,7 +163,7 @@ TEST_F(EditsKeepBars, EditsInTheMiddleOfThePieceChangeTheirBarsAlone) {
   view::CBriotabView& view = editor.view;
   CSystemArray& section = *editor.section;
   ASSERT_TRUE(testing::Repainted(canvas));
-  ASSERT_GE(section.systems.size(), 7u);
+  ASSERT_GE(section.systems.size(), 8u);
   struct Step {
     const char* name;
     size_t system;
@@ -196,6 +200,14 @@ TEST_F(EditsKeepBars, EditsInTheMiddleOfThePieceChangeTheirBarsAlone) {
          ASSERT_TRUE(PressKeyHandled('X', wxMOD_CONTROL));
        },
        384, "Short bar (!): 2 crotchets of 4/4's 4 crotchets."},
+      {"a chord copied and pasted",
+       7,
+       5,
+       [] {
+         ASSERT_TRUE(PressKeyHandled('C', wxMOD_CONTROL));
+         ASSERT_TRUE(PressKeyHandled('V', wxMOD_CONTROL));
+       },
+       960, "Bar too long (!): 5 crotchets of 4/4's 4 crotchets."},
   };
   KeepDocument(editor.frame.ActiveChild()->Document(), "pattern-edits-before");
   SwitchAdvance(view);
@@ -221,6 +233,9 @@ TEST_F(EditsKeepBars, EditsInTheMiddleOfThePieceChangeTheirBarsAlone) {
       }
     }
     EXPECT_EQ(after[edited], step.bar);
+    for (const std::vector<BarRecord>& bars : SystemBars(section)) {
+      for (const BarRecord& bar : bars) EXPECT_FALSE(bar.forced) << "a bar line the player did not force is forced";
+    }
     // The caret in the edited bar: the status bar says why it is marked.
     testing::ClickAt(canvas, ColumnPoint(canvas, step.system, ChordIndex(section, step.system, 4)));
     EXPECT_EQ(StatusMessage(editor.frame), step.reason);
@@ -271,21 +286,30 @@ TEST_F(EditsKeepBars, ALetterOfALongerValueTypedIntoARestMakesItsBarTooLong) {
   ExpectReopenedAsShown(home, path, 0, shown, "rest-minim");
 }
 
-// A lute piece in 3/2 whose bars run across systems (systems of 16, 20 and 16 crotchets: bars
-// of 6 6 4 | 2 6 6 6 | 6 6 4), saved where the editor opens it.
-std::string WriteAcrossSystemsDocument(const std::string& path) {
-  OpenedDocument opened = OpenDocumentFile(std::string(VORNEL_SOURCE_DIR) + "/data/Templates/" + testing::kLuteTemplate);
+// A piece of the shipped template `name` in `numerator`/`denominator` whose systems hold
+// `chords[s]` crotchets each on its first course, saved where the editor opens it. `bass`
+// gives a chord a note on the fifth course: its fret, and whether it is held on from the chord
+// before.
+struct BassNote {
+  size_t chord;
+  int fret;
+  bool held;
+};
+std::string WriteCrotchetsDocument(const std::string& path, const std::vector<size_t>& chords, int32_t numerator,
+                                   int32_t denominator, const std::string& name = testing::kLuteTemplate,
+                                   const std::vector<BassNote>& bass = {}) {
+  OpenedDocument opened = OpenDocumentFile(std::string(VORNEL_SOURCE_DIR) + "/data/Templates/" + name);
   EXPECT_NE(opened.document, nullptr) << opened.message;
   if (opened.document == nullptr) return path;
   CSystemArray& section = *opened.document->GetActiveSection();
-  section.numerator = 3;
-  section.denominator = 2;
+  section.numerator = numerator;
+  section.denominator = denominator;
   const CInstrument& first = *section.systems.at(0)->Line(0);
-  const uint8_t open = static_cast<uint8_t>(first.definition->tabInstrument.tuning.courses[0].pitch + kCoursePitchOffset);
-  const size_t chords[] = {16, 20, 16};
+  const nTuning& tuning = first.definition->tabInstrument.tuning;
+  const uint8_t open = static_cast<uint8_t>(tuning.courses[0].pitch + kCoursePitchOffset);
   section.DeleteAllSystems();
-  while (section.systems.size() < 3) section.NewSystem(CSystemArray::kAppend);
-  for (size_t s = 0; s < 3; ++s) {
+  while (section.systems.size() < chords.size()) section.NewSystem(CSystemArray::kAppend);
+  for (size_t s = 0; s < chords.size(); ++s) {
     nChordArray& voice = section.systems.at(s)->Line(0)->Voice(0);
     for (size_t c = 0; c < chords[s]; ++c) {
       auto chord = std::make_unique<nChord>(nChord::kChord, 3);
@@ -293,6 +317,14 @@ std::string WriteAcrossSystemsDocument(const std::string& path) {
       note->string = 0;
       note->pitch = static_cast<uint8_t>(open + c % 3);
       chord->notes.push_back(std::move(note));
+      for (const BassNote& b : bass) {
+        if (s != 0 || b.chord != c) continue;
+        auto low = std::make_unique<nNotes>();
+        low->string = 4;
+        low->pitch = static_cast<uint8_t>(tuning.courses[4].pitch + kCoursePitchOffset + b.fret);
+        if (b.held) low->slur = kHeldSlurWord;
+        chord->AddNote(std::move(low));
+      }
       voice.push_back(std::move(chord));
     }
   }
@@ -300,6 +332,10 @@ std::string WriteAcrossSystemsDocument(const std::string& path) {
   EXPECT_TRUE(SaveDocumentFile(*opened.document, path));
   return path;
 }
+
+// A lute piece in 3/2 whose bars run across systems (systems of 16, 20 and 16 crotchets: bars
+// of 6 6 4 | 2 6 6 6 | 6 6 4), saved where the editor opens it.
+std::string WriteAcrossSystemsDocument(const std::string& path) { return WriteCrotchetsDocument(path, {16, 20, 16}, 3, 2); }
 
 // End and eighteen letters at the end of the first system, the advance on to the next system:
 // the bar the system ended in is completed, bars are typed on and go down into a system of
@@ -360,6 +396,142 @@ TEST_F(EditsKeepBars, ABandLeftBehindByReturnIsGone) {
   testing::PressKey('X', wxMOD_CONTROL);
   ASSERT_TRUE(testing::Repainted(canvas));
   EXPECT_EQ(SystemBars(section), before);
+}
+
+
+// In the forty bars of the lute pattern, a click on the second chord of a bar in the middle of
+// the second system and the palette's forced bar line: the bar is cut into a crotchet and three,
+// both marked "!" at once (the status bar saying why), every other bar line stays, and the file
+// saved and opened again holds what the window holds.
+TEST_F(EditsKeepBars, AForcedBarLineCutsItsBarInTwoAlone) {
+  std::vector<std::vector<BarRecord>> shown;
+  std::string path;
+  {
+    PatternEditor editor(home);
+    view::ScoreCanvas& canvas = editor.canvas;
+    CSystemArray& section = *editor.section;
+    ASSERT_TRUE(testing::Repainted(canvas));
+    KeepDocument(editor.frame.ActiveChild()->Document(), "forced-before");
+    SaveShot(canvas, "forced-before-window");
+    const std::vector<uint32_t> before = PieceBars(section);
+    ASSERT_EQ(before.size(), 40u) << BarLengthsText(before);
+    ClickChord(canvas, 1, 5);
+    size_t cut = SystemBars(section)[0].size() + 1;
+    testing::ClickPaletteCell(editor.frame, cmd::kBarLinesPalette, cmd::kForcedBarline);
+    ASSERT_TRUE(testing::Repainted(canvas));
+    std::vector<uint32_t> expected = before;
+    expected[cut] = 192;
+    expected.insert(expected.begin() + static_cast<std::ptrdiff_t>(cut) + 1, 576);
+    const std::vector<uint32_t> after = PieceBars(section);
+    EXPECT_EQ(after, expected) << "bars before:" << BarLengthsText(before) << "\nbars after: " << BarLengthsText(after);
+    // Both bars marked where the window draws its marks.
+    const std::vector<BarRecord>& bars = SystemBars(section)[1];
+    ASSERT_GE(bars.size(), 3u);
+    EXPECT_EQ(bars[1].marked, 192u);
+    EXPECT_TRUE(bars[1].forced);
+    EXPECT_EQ(bars[2].marked, 576u);
+    EXPECT_FALSE(bars[2].forced);
+    testing::ClickAt(canvas, ColumnPoint(canvas, 1, ChordIndex(section, 1, 4)));
+    EXPECT_EQ(StatusMessage(editor.frame), "Short bar (!): 1 crotchet of 4/4's 4 crotchets. Forced bar line (red).");
+    testing::ClickAt(canvas, ColumnPoint(canvas, 1, ChordIndex(section, 1, 6)));
+    EXPECT_EQ(StatusMessage(editor.frame), "Short bar (!): 3 crotchets of 4/4's 4 crotchets.");
+    path = editor.path;
+    shown = ExpectSavedAsShown(canvas, path, "forced");
+  }
+  ExpectReopenedAsShown(home, path, 1, shown, "forced");
+}
+
+// A guitar bar of a bass A struck, held on under the next crotchet, then a B struck on the same
+// course: the chord of the held A copied with Ctrl+C and pasted with Ctrl+V after the B. The
+// pasted A is struck, not tied over the B; the bar it went into holds five crotchets and is the
+// one marked; the file saved and opened again holds what the window holds.
+TEST_F(EditsKeepBars, APasteTiesNoNoteAcrossAnotherStruckOnItsCourse) {
+  const std::string path = WriteCrotchetsDocument(home.Path() + "Study.btxml", {12, 12}, 4, 4, "Guitar.bttx",
+                                                  {{0, 0, false}, {1, 0, true}, {2, 2, false}});
+  KeepSavedFile(path, "study-paste-before");
+  std::vector<std::vector<BarRecord>> shown;
+  {
+    EditorRun run(home, {path});
+    CMainFrame& frame = run.Frame();
+    view::ScoreCanvas& canvas = testing::ActiveScore(frame);
+    view::CBriotabView& view = canvas.View();
+    CSystemArray& section = *view.ActiveSection();
+    ASSERT_TRUE(testing::Repainted(canvas));
+    SaveShot(canvas, "study-paste-before-window");
+    const std::vector<uint32_t> before = PieceBars(section);
+    canvas.SetFocus();
+    ClickChord(canvas, 0, 1, 5);
+    ASSERT_TRUE(PressKeyHandled('C', wxMOD_CONTROL));
+    ClickChord(canvas, 0, 3, 5);
+    ASSERT_TRUE(PressKeyHandled('V', wxMOD_CONTROL));
+    ASSERT_TRUE(testing::Repainted(canvas));
+    const nChordArray& voice = section.systems.at(0)->Line(0)->Voice(0);
+    const nNotes* pasted = voice.at(static_cast<size_t>(ChordIndex(section, 0, 3)))->notes.NoteOnCourse(4);
+    ASSERT_NE(pasted, nullptr);
+    EXPECT_FALSE(pasted->IsTied()) << "the pasted A is tied over the B";
+    const nNotes* held = voice.at(static_cast<size_t>(ChordIndex(section, 0, 1)))->notes.NoteOnCourse(4);
+    ASSERT_NE(held, nullptr);
+    EXPECT_TRUE(held->IsTied());
+    std::vector<uint32_t> expected = before;
+    expected[0] = 960;
+    EXPECT_EQ(PieceBars(section), expected);
+    testing::ClickAt(canvas, ColumnPoint(canvas, 0, ChordIndex(section, 0, 0)));
+    EXPECT_EQ(StatusMessage(frame), "Bar too long (!): 5 crotchets of 4/4's 4 crotchets.");
+    testing::ClickAt(canvas, ColumnPoint(canvas, 0, ChordIndex(section, 0, 6)));
+    EXPECT_EQ(StatusMessage(frame), "");
+    shown = ExpectSavedAsShown(canvas, path, "study-paste");
+  }
+  ExpectReopenedAsShown(home, path, 0, shown, "study-paste");
+}
+
+// A section of forty systems of three bars: twenty-four letters typed past the end of its first
+// system, the advance on to the next system. The bar numbers the window shows on the page of
+// the caret, on the next page after Page Down and "Page down", and after Ctrl+S are those of the
+// file saved.
+TEST_F(EditsKeepBars, BarNumbersShownAfterTypingPastASystemsEndAreTheFilesNumbers) {
+  const std::string path = WriteCrotchetsDocument(home.Path() + "Long.btxml", std::vector<size_t>(40, 12), 4, 4);
+  EditorRun run(home, {path});
+  CMainFrame& frame = run.Frame();
+  view::ScoreCanvas& canvas = testing::ActiveScore(frame);
+  view::CBriotabView& view = canvas.View();
+  CSystemArray& section = *view.ActiveSection();
+  ASSERT_TRUE(testing::Repainted(canvas));
+  ClickRibbonButton(frame, cmd::kAutoAdvanceToNextSystem);
+  ASSERT_TRUE(view.State().autoAdvanceToNextSystem);
+  canvas.SetFocus();
+  testing::ClickSystemCourse(canvas, 0, 1);
+  ASSERT_TRUE(PressKeyHandled(WXK_END));
+  for (int letter = 0; letter < 24; ++letter) {
+    ASSERT_TRUE(TypeTextHandled(letter % 2 == 0 ? "a" : "c"));
+    ASSERT_TRUE(testing::Repainted(canvas));
+  }
+  // The first system of the page shown, and the numbers its systems show.
+  const auto pageShown = [&] {
+    const size_t page = static_cast<size_t>(std::max(view.State().pageIndex, 0));
+    std::pair<size_t, std::vector<uint32_t>> numbers{section.FirstSystemOfPage(page), {}};
+    for (size_t s = numbers.first; s < std::min(section.FirstSystemOfPage(page + 1), section.systems.size()); ++s) {
+      numbers.second.push_back(section.systems.at(s)->firstBar);
+    }
+    return numbers;
+  };
+  std::vector<std::pair<size_t, std::vector<uint32_t>>> shown{pageShown()};
+  // Page Down scrolls the page; the ribbon's "Page down" shows the next.
+  ASSERT_TRUE(PressKeyHandled(WXK_PAGEDOWN));
+  ClickRibbonButton(frame, cmd::kNavigatePageDown);
+  ASSERT_TRUE(testing::Repainted(canvas));
+  shown.push_back(pageShown());
+  ASSERT_NE(shown[0].first, shown[1].first) << "Page down showed the same page";
+  ASSERT_TRUE(PressKeyHandled('S', wxMOD_CONTROL));
+  ASSERT_TRUE(testing::Repainted(canvas));
+  shown.push_back(pageShown());
+  const OpenedDocument saved = OpenDocumentFile(path);
+  ASSERT_NE(saved.document, nullptr) << saved.message;
+  const CSystemArray& file = *saved.document->GetActiveSection();
+  for (const auto& [first, numbers] : shown) {
+    std::vector<uint32_t> numbered;
+    for (size_t s = first; s < first + numbers.size() && s < file.systems.size(); ++s) numbered.push_back(file.systems.at(s)->firstBar);
+    EXPECT_EQ(numbers, numbered) << "the page from system " << first + 1;
+  }
 }
 
 }  // namespace
