@@ -240,48 +240,41 @@ TEST(EditsKeepBarsTest, AForcedBarLineCutsItsBarInTwoAlone) {
   }
 }
 
-// The chords of the second voice of the first line, system after system.
-std::vector<ChordRecord> SecondVoiceChords(const CSystemArray& section) {
-  std::vector<ChordRecord> chords;
-  for (size_t s = 0; s < section.systems.size(); ++s) {
-    const nChordArray& voice = section.systems.at(s)->Line(0)->Voice(1);
-    for (size_t i = 0; i < voice.size(); ++i) {
-      const nChord* e = voice.at(i);
-      if (e == nullptr || !e->IsChord()) continue;
-      ChordRecord chord;
-      chord.ticks = e->GetDurationTicks();
-      chord.held = HoldsNotesOn(*e);
-      for (size_t n = 0; n < e->notes.size(); ++n) chord.notes.emplace_back(e->notes.at(n)->string, e->notes.at(n)->pitch);
-      chords.push_back(std::move(chord));
-    }
-  }
-  return chords;
-}
-
-// A bass held in minims in the second voice under crotchets in the first: a forced bar line put
-// in after the first crotchet of a bar neither splits the minim it passes nor ties it.
+// A bass held as a minim under the first course, in the bar after the one a forced bar line
+// cuts: the minim still starts and ends in its bar, one chord, not held on over a bar line.
 TEST(EditsKeepBarsTest, AForcedBarLineSplitsNoHeldBass) {
   auto document = BeatsDocument({12, 12, 12}, 4, 4);
   CSystemArray& section = *document->GetActiveSection();
-  const uint8_t bass = static_cast<uint8_t>(section.Definition(0)->tabInstrument.tuning.courses[5].pitch + kCoursePitchOffset);
-  for (size_t s = 0; s < section.systems.size(); ++s) {
-    nChordArray& voice = section.systems.at(s)->Line(0)->secondVoice;
-    for (size_t c = 0; c < 6; ++c) {
-      auto chord = std::make_unique<nChord>(nChord::kChord, uint16_t{2});
-      auto note = std::make_unique<nNotes>();
-      note->string = 5;
-      note->pitch = bass;
-      chord->notes.push_back(std::move(note));
-      voice.push_back(std::move(chord));
-    }
-  }
+  nChordArray& voice = section.systems.at(1)->Line(0)->firstVoice;
+  // The third bar of the second system: a minim with a bass note on the fifth course, then two
+  // crotchets.
+  nChord& minim = *voice.at(static_cast<size_t>(ChordIndex(section, 1, 8)));
+  minim.rhythm = 2;
+  auto bass = std::make_unique<nNotes>();
+  bass->string = 4;
+  bass->pitch = static_cast<uint8_t>(section.Definition(0)->tabInstrument.tuning.courses[4].pitch + kCoursePitchOffset);
+  minim.AddNote(std::move(bass));
+  voice.erase(static_cast<size_t>(ChordIndex(section, 1, 9)));
   section.RecalculateSection(false);
   EditRig rig(std::move(document));
-  const std::vector<ChordRecord> bassBefore = SecondVoiceChords(rig.Section());
-  ASSERT_EQ(bassBefore.size(), 18u);
+  const std::vector<uint32_t> before = PieceBars(rig.Section());
+  ASSERT_EQ(before, std::vector<uint32_t>(9, 768));
   rig.CaretOn(1, 5);
   ASSERT_TRUE(rig.Command(cmd::kForcedBarline));
-  EXPECT_EQ(SecondVoiceChords(rig.Section()), bassBefore);
+  std::vector<uint32_t> expected = before;
+  expected[4] = 192;
+  expected.insert(expected.begin() + 5, 576);
+  EXPECT_EQ(PieceBars(rig.Section()), expected);
+  const std::vector<std::vector<BarRecord>> shown = SystemBars(rig.Section());
+  ASSERT_EQ(shown[1].size(), 4u);
+  const BarRecord& held = shown[1][3];
+  ASSERT_EQ(held.size(), 3u);
+  EXPECT_EQ(held[0].ticks, 384u);
+  EXPECT_EQ(held[0].notes.size(), 2u);
+  for (const BarRecord& bar : shown[1]) {
+    for (const ChordRecord& chord : bar) EXPECT_FALSE(chord.held) << "a chord holds notes on over a bar line";
+  }
+  EXPECT_EQ(rig.Reopened(), shown);
 }
 
 // A bar of 4/4 on a guitar's fifth course and first: a held A (struck, then held on under a
