@@ -57,6 +57,25 @@ using testing::TypeTextHandled;
 
 struct EditsKeepBars : testing::EditorHome {};
 
+// The editor started on the document at `path`, its score painted.
+struct DocumentEditor {
+  DocumentEditor(const testing::TemporaryHome& home, const std::string& path)
+      : run(home, {path}), frame(run.Frame()), canvas(testing::ActiveScore(frame)), view(canvas.View()),
+        section(*view.ActiveSection()) {
+    EXPECT_TRUE(testing::Repainted(canvas));
+  }
+  // The ribbon's automatic advance to the next system switched on.
+  void AdvanceToNextSystem() {
+    ClickRibbonButton(frame, cmd::kAutoAdvanceToNextSystem);
+    ASSERT_TRUE(view.State().autoAdvanceToNextSystem);
+  }
+  EditorRun run;
+  CMainFrame& frame;
+  view::ScoreCanvas& canvas;
+  view::CBriotabView& view;
+  CSystemArray& section;
+};
+
 // The caret taken to system `system` with Enter and Shift+Enter, then a click on its `n`-th
 // chord.
 void ClickChord(view::ScoreCanvas& canvas, size_t system, size_t n, int course = 1) {
@@ -331,14 +350,10 @@ TEST_F(EditsKeepBars, TypingAtASystemsEndKeepsTheBarsOfTheNextSystem) {
   KeepSavedFile(path, "across-before");
   std::vector<std::vector<BarRecord>> shown;
   {
-    EditorRun run(home, {path});
-    CMainFrame& frame = run.Frame();
-    view::ScoreCanvas& canvas = testing::ActiveScore(frame);
-    view::CBriotabView& view = canvas.View();
-    CSystemArray& section = *view.ActiveSection();
-    ASSERT_TRUE(testing::Repainted(canvas));
-    ClickRibbonButton(frame, cmd::kAutoAdvanceToNextSystem);
-    ASSERT_TRUE(view.State().autoAdvanceToNextSystem);
+    DocumentEditor editor(home, path);
+    view::ScoreCanvas& canvas = editor.canvas;
+    CSystemArray& section = editor.section;
+    editor.AdvanceToNextSystem();
     const std::vector<std::vector<BarRecord>> before = SystemBars(section);
     ASSERT_EQ(before.size(), 3u);
     ASSERT_EQ(before[1].size(), 4u);
@@ -416,9 +431,9 @@ TEST_F(EditsKeepBars, AForcedBarLineCutsItsBarInTwoAlone) {
     EXPECT_TRUE(bars[1].forced);
     EXPECT_EQ(bars[2].marked, 576u);
     EXPECT_FALSE(bars[2].forced);
-    testing::ClickAt(canvas, ColumnPoint(canvas, 1, ChordIndex(section, 1, 4)));
+    testing::ClickAt(canvas, testing::ColumnPoint(canvas, 1, ChordIndex(section, 1, 4)));
     EXPECT_EQ(StatusMessage(editor.frame), "Short bar (!): 1 crotchet of 4/4's 4 crotchets. Forced bar line (red).");
-    testing::ClickAt(canvas, ColumnPoint(canvas, 1, ChordIndex(section, 1, 6)));
+    testing::ClickAt(canvas, testing::ColumnPoint(canvas, 1, ChordIndex(section, 1, 6)));
     EXPECT_EQ(StatusMessage(editor.frame), "Short bar (!): 3 crotchets of 4/4's 4 crotchets.");
     path = editor.path;
     shown = ExpectSavedAsShown(canvas, path, "forced");
@@ -436,12 +451,9 @@ TEST_F(EditsKeepBars, APasteTiesNoNoteAcrossAnotherStruckOnItsCourse) {
   KeepSavedFile(path, "study-paste-before");
   std::vector<std::vector<BarRecord>> shown;
   {
-    EditorRun run(home, {path});
-    CMainFrame& frame = run.Frame();
-    view::ScoreCanvas& canvas = testing::ActiveScore(frame);
-    view::CBriotabView& view = canvas.View();
-    CSystemArray& section = *view.ActiveSection();
-    ASSERT_TRUE(testing::Repainted(canvas));
+    DocumentEditor editor(home, path);
+    view::ScoreCanvas& canvas = editor.canvas;
+    CSystemArray& section = editor.section;
     SaveShot(canvas, "study-paste-before-window");
     const std::vector<uint32_t> before = PieceBars(section);
     canvas.SetFocus();
@@ -460,10 +472,10 @@ TEST_F(EditsKeepBars, APasteTiesNoNoteAcrossAnotherStruckOnItsCourse) {
     std::vector<uint32_t> expected = before;
     expected[0] = 960;
     EXPECT_EQ(PieceBars(section), expected);
-    testing::ClickAt(canvas, ColumnPoint(canvas, 0, ChordIndex(section, 0, 0)));
-    EXPECT_EQ(StatusMessage(frame), "Bar too long (!): 5 crotchets of 4/4's 4 crotchets.");
-    testing::ClickAt(canvas, ColumnPoint(canvas, 0, ChordIndex(section, 0, 6)));
-    EXPECT_EQ(StatusMessage(frame), "");
+    testing::ClickAt(canvas, testing::ColumnPoint(canvas, 0, ChordIndex(section, 0, 0)));
+    EXPECT_EQ(StatusMessage(editor.frame), "Bar too long (!): 5 crotchets of 4/4's 4 crotchets.");
+    testing::ClickAt(canvas, testing::ColumnPoint(canvas, 0, ChordIndex(section, 0, 6)));
+    EXPECT_EQ(StatusMessage(editor.frame), "");
     shown = ExpectSavedAsShown(canvas, path, "study-paste");
   }
   ExpectReopenedAsShown(home, path, 0, shown, "study-paste");
@@ -475,14 +487,10 @@ TEST_F(EditsKeepBars, APasteTiesNoNoteAcrossAnotherStruckOnItsCourse) {
 // file saved.
 TEST_F(EditsKeepBars, BarNumbersShownAfterTypingPastASystemsEndAreTheFilesNumbers) {
   const std::string path = WriteCrotchetsDocument(home.Path() + "Long.btxml", std::vector<size_t>(40, 12), 4, 4);
-  EditorRun run(home, {path});
-  CMainFrame& frame = run.Frame();
-  view::ScoreCanvas& canvas = testing::ActiveScore(frame);
-  view::CBriotabView& view = canvas.View();
-  CSystemArray& section = *view.ActiveSection();
-  ASSERT_TRUE(testing::Repainted(canvas));
-  ClickRibbonButton(frame, cmd::kAutoAdvanceToNextSystem);
-  ASSERT_TRUE(view.State().autoAdvanceToNextSystem);
+  DocumentEditor editor(home, path);
+  view::ScoreCanvas& canvas = editor.canvas;
+  CSystemArray& section = editor.section;
+  editor.AdvanceToNextSystem();
   canvas.SetFocus();
   testing::ClickSystemCourse(canvas, 0, 1);
   ASSERT_TRUE(PressKeyHandled(WXK_END));
@@ -492,7 +500,7 @@ TEST_F(EditsKeepBars, BarNumbersShownAfterTypingPastASystemsEndAreTheFilesNumber
   }
   // The first system of the page shown, and the numbers its systems show.
   const auto pageShown = [&] {
-    const size_t page = static_cast<size_t>(std::max(view.State().pageIndex, 0));
+    const size_t page = static_cast<size_t>(std::max(editor.view.State().pageIndex, 0));
     std::pair<size_t, std::vector<uint32_t>> numbers{section.FirstSystemOfPage(page), {}};
     for (size_t s = numbers.first; s < std::min(section.FirstSystemOfPage(page + 1), section.systems.size()); ++s) {
       numbers.second.push_back(section.systems.at(s)->firstBar);
@@ -502,7 +510,7 @@ TEST_F(EditsKeepBars, BarNumbersShownAfterTypingPastASystemsEndAreTheFilesNumber
   std::vector<std::pair<size_t, std::vector<uint32_t>>> shown{pageShown()};
   // Page Down scrolls the page; the ribbon's "Page down" shows the next.
   ASSERT_TRUE(PressKeyHandled(WXK_PAGEDOWN));
-  ClickRibbonButton(frame, cmd::kNavigatePageDown);
+  ClickRibbonButton(editor.frame, cmd::kNavigatePageDown);
   ASSERT_TRUE(testing::Repainted(canvas));
   shown.push_back(pageShown());
   ASSERT_NE(shown[0].first, shown[1].first) << "Page down showed the same page";
