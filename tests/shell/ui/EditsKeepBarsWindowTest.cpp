@@ -12,6 +12,11 @@
 #include <wx/uiaction.h>
 
 #include <cstdlib>
+#include <ostream>
+#include <algorithm>
+#include <memory>
+#include <iterator>
+#include <fstream>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -36,9 +41,11 @@
 #include "shell/ui/RealInput.h"
 #include "shell/ui/RibbonInput.h"
 #include "support/ScriptedPrompts.h"
+#include "support/Corpus.h"
 #include "support/SectionBars.h"
 #include "support/ui/DialogCapture.h"
 #include "view/FramePanes.h"
+#include "view/LongTabSection.h"
 #include "view/core/CBriotabView.h"
 #include "view/ui/ScoreCanvas.h"
 
@@ -526,6 +533,104 @@ TEST_F(EditsKeepBars, BarNumbersShownAfterTypingPastASystemsEndAreTheFilesNumber
     EXPECT_EQ(numbers, numbered) << "the page from system " << first + 1;
   }
 }
+
+// A piece of a file another program wrote, imported, and the bars of its first system where a
+// chord is copied from, pasted into and a forced bar line put in (bar, chord: from 0).
+struct ImportedPiece {
+  const char* file;  // in the shared corpus
+  size_t section;
+  std::pair<size_t, size_t> copied;
+  std::pair<size_t, size_t> pasted;
+  std::pair<size_t, size_t> cut;
+};
+
+void PrintTo(const ImportedPiece& piece, std::ostream* out) { *out << piece.file; }
+
+class EditsOfAnImport : public ::testing::TestWithParam<ImportedPiece> {
+ protected:
+  testing::TemporaryHome home;
+  testing::ScriptedPrompts prompts;
+  EditsOfAnImport() { fs::create_directories(home.Path() + "Documents/VornelFiles"); }
+};
+
+// The piece imported, opened in the editor on its section: a chord copied with Ctrl+C and
+// pasted with Ctrl+V into another bar, then the palette's forced bar line put in before a chord
+// in the middle of a third. The bar pasted into alone grows by the chord, a note held on in it
+// ties over no note struck on its course, the bar cut alone is cut in two, and the file saved
+// and opened again holds what the window held (bar lines of the forced kind and "!" too).
+TEST_P(EditsOfAnImport, PasteAndAForcedBarLineChangeTheirBarsAlone) {
+  const ImportedPiece& piece = GetParam();
+  const fs::path source = fs::path(VORNEL_CORPUS_DIR) / piece.file;
+  VORNEL_CORPUS_OR_SKIP(source);
+  std::ifstream in(source, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::unique_ptr<CVornelTabDoc> imported = testing::ImportedFileDocument(source.filename().string(), bytes);
+  ASSERT_NE(imported, nullptr);
+  ASSERT_LT(piece.section, imported->sections.size());
+  imported->sections.activeSection = static_cast<int>(piece.section);
+  const std::string shot = "import-" + source.stem().string();
+  const std::string path = home.Path() + "Imported.btxml";
+  ASSERT_TRUE(SaveDocumentFile(*imported, path));
+  KeepSavedFile(path, shot + "-before");
+  std::vector<std::vector<BarRecord>> shown;
+  {
+    DocumentEditor editor(home, path);
+    CSystemArray& section = editor.section;
+    ASSERT_EQ(&section, editor.frame.ActiveChild()->Document().GetActiveSection());
+    SaveShot(editor.canvas, shot + "-before-window");
+    // The chord (from 0) of the system's first voice that is chord `at.second` of bar `at.first`.
+    const auto chordOf = [&](std::pair<size_t, size_t> at) {
+      const std::vector<BarRecord> bars = SystemBars(section)[0];
+      size_t n = at.second;
+      for (size_t b = 0; b < at.first; ++b) n += bars.at(b).size();
+      return n;
+    };
+    const std::vector<BarRecord> first = SystemBars(section)[0];
+    ASSERT_GT(first.size(), std::max({piece.copied.first, piece.pasted.first, piece.cut.first}));
+    std::vector<uint32_t> expected = PieceBars(section);
+    const uint32_t copiedTicks = first[piece.copied.first].at(piece.copied.second).ticks;
+    expected[piece.pasted.first] += copiedTicks;
+    const BarRecord& cutBar = first[piece.cut.first];
+    uint32_t before = 0;
+    for (size_t k = 0; k < piece.cut.second; ++k) before += cutBar.at(k).ticks;
+    expected[piece.cut.first] = before;
+    expected.insert(expected.begin() + static_cast<std::ptrdiff_t>(piece.cut.first) + 1, BarTicks(cutBar) - before);
+
+    editor.canvas.SetFocus();
+    ClickChord(editor.canvas, 0, chordOf(piece.copied));
+    ASSERT_TRUE(PressKeyHandled('C', wxMOD_CONTROL));
+    const size_t pastedAt = chordOf(piece.pasted);
+    ClickChord(editor.canvas, 0, pastedAt);
+    ASSERT_TRUE(PressKeyHandled('V', wxMOD_CONTROL));
+    ASSERT_TRUE(testing::Repainted(editor.canvas));
+    // A note of the pasted chord held on over a note struck on its course before it is struck.
+    const nChordArray& voice = section.systems.at(0)->Line(0)->Voice(0);
+    const nChord& chord = *voice.at(static_cast<size_t>(ChordIndex(section, 0, pastedAt)));
+    for (size_t n = 0; n < chord.notes.size(); ++n) {
+      const nNotes& note = *chord.notes.at(n);
+      if (!note.IsTied()) continue;
+      const nNotes* held = nullptr;
+      for (size_t k = pastedAt; k-- > 0 && held == nullptr;) {
+        held = voice.at(static_cast<size_t>(ChordIndex(section, 0, k)))->notes.NoteOnCourse(note.string);
+      }
+      EXPECT_TRUE(held != nullptr && held->pitch == note.pitch) << "a pasted note is tied over another on course " << int{note.string};
+    }
+    ClickChord(editor.canvas, 0, chordOf(piece.cut));
+    testing::ClickPaletteCell(editor.frame, cmd::kBarLinesPalette, cmd::kForcedBarline);
+    ASSERT_TRUE(testing::Repainted(editor.canvas));
+    const std::vector<uint32_t> after = PieceBars(section);
+    EXPECT_EQ(after, expected) << "bars after:" << BarLengthsText(after);
+    shown = ExpectSavedAsShown(editor.canvas, path, shot);
+  }
+  ExpectReopenedAsShown(home, path, 0, shown, shot);
+}
+
+// The Fuenllana piece of the TAB program's sample page in 4/2, and a guitar study's bar of a
+// bass held under quavers (Guitar Pro): its held quaver pasted after a note struck on its
+// course.
+INSTANTIATE_TEST_SUITE_P(Corpus, EditsOfAnImport,
+                         ::testing::Values(ImportedPiece{"tab/sample.tab", 1, {0, 1}, {1, 1}, {2, 1}},
+                                           ImportedPiece{"guitarpro/Voices.gp5", 0, {0, 2}, {0, 4}, {2, 2}}));
 
 }  // namespace
 }  // namespace vornel::edits_keep_bars
