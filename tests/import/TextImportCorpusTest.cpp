@@ -77,8 +77,9 @@ TEST_F(TextImportCorpusTest, TabFilesAloneAndAsAFolder) {
   size_t sections = 0;
   for (const std::string& path : files) {
     SCOPED_TRACE(path);
-    // Every chord line gives a chord (a rest when it names no fret), or is counted as dropped,
-    // in the sections of the file's pieces.
+    // Every chord line gives a chord (a rest when it names no fret), or is counted as dropped
+    // or as filler outside a piece's music (whose count holds the bar lines among it too), in
+    // the sections of the file's pieces.
     const ImportReport report(path);
     const size_t before = doc.sections.size();
     const size_t added = FindImporter(path)->Import(path, doc);
@@ -87,7 +88,9 @@ TEST_F(TextImportCorpusTest, TabFilesAloneAndAsAFolder) {
     EXPECT_TRUE(prompts.messages.empty());
     size_t imported = 0;
     for (size_t s = before; s < doc.sections.size(); ++s) imported += Chords(Section(s)).size();
-    EXPECT_EQ(imported + report.Count(TabImport::kUnreadableLine), CountChordLines(*ReadImportFile(path)));
+    const size_t lines = CountChordLines(*ReadImportFile(path));
+    EXPECT_LE(imported + report.Count(TabImport::kUnreadableLine), lines);
+    EXPECT_GE(imported + report.Count(TabImport::kUnreadableLine) + report.Count(TabImport::kFillerLine), lines);
     EXPECT_EQ(report.Count(TabImport::kUnreadableLine), 0u);
     chords += imported;
     sections += added;
