@@ -91,6 +91,12 @@ struct TypingRig {
   void RunLayoutTimer() {
     while (window.timers.count(view::kLayoutTimer) != 0) view.OnTimer(view::kLayoutTimer);
   }
+  // A key, its paint and the layout timer after it. Never inlined, so that an instruction
+  // count can be taken of it alone (valgrind --tool=callgrind --toggle-collect=*TypeAndLayOut*).
+  [[gnu::noinline]] void TypeAndLayOut(char32_t letter) {
+    Type(letter);
+    RunLayoutTimer();
+  }
   // What happens between two keys a second apart: the echo's timer runs out; and the note
   // goes again, so that the next key types into the same page.
   void Between() {
@@ -256,12 +262,8 @@ void KeystrokePastASystemEnd(benchmark::State& state) {
   rig.Paint(nullptr);
   rig.RunLayoutTimer();
   size_t typed = 0;
-  const auto key = [&] {
-    rig.Type(kLetters[typed++ % 4]);
-    rig.RunLayoutTimer();
-  };
-  for (int32_t i = 0; i <= rig.doc->undoStack.limit; ++i) key();
-  for (auto _ : state) key();
+  for (int32_t i = 0; i <= rig.doc->undoStack.limit; ++i) rig.TypeAndLayOut(kLetters[typed++ % 4]);
+  for (auto _ : state) rig.TypeAndLayOut(kLetters[typed++ % 4]);
   const CSystemArray& section = *rig.doc->sections.at(0);
   state.counters["systems"] = static_cast<double>(section.systems.size());
   state.counters["systems_after_caret"] = static_cast<double>(section.systems.size() - 1 - static_cast<size_t>(section.activeSystem));
