@@ -14,10 +14,9 @@
 #include "document/CVornelTabDoc.h"
 #include "document/DocumentFiles.h"
 #include "model/instrument/CInstrumentDlg.h"
-#include "model/instrument/ItalianAlfabeto.h"
 #include "model/voice/EntryForms.h"
-#include "model/voice/nNotes.h"
 #include "platform/commands/CommandCatalogue.h"
+#include "support/LetteredBars.h"
 #include "view/entry/KeyScript.h"
 
 namespace vornel::testing {
@@ -31,38 +30,6 @@ std::unique_ptr<CBriotabDoc> BaroqueGuitarDocument() {
   opened.document->GetActiveSection()->numerator = 4;
   opened.document->GetActiveSection()->denominator = 4;
   return std::move(opened.document);
-}
-
-// The chart letter of a chord's shape ('+' for the cross), 'p' for a chord of other notes.
-char ShapeLetter(const nChord& chord, const nTuning& tuning) {
-  for (const AlfabetoShape& shape : kItalianAlfabeto) {
-    if (chord.notes.size() != shape.frets.size()) continue;
-    bool same = true;
-    for (size_t n = 0; n < chord.notes.size() && same; ++n) {
-      const nNotes& note = *chord.notes.at(n);
-      const int fret = note.pitch - tuning.courses.at(note.string).pitch - kCoursePitchOffset;
-      same = note.string < shape.frets.size() && fret == shape.frets[note.string];
-    }
-    if (same) return shape.letter == u'[' ? '+' : static_cast<char>(shape.letter);
-  }
-  return 'p';
-}
-
-// The bars of the piece as the first voice holds them, each written as the letters of its
-// chords' shapes.
-std::vector<std::string> LetteredBars(const CSystemArray& section) {
-  std::vector<std::string> bars(1);
-  for (size_t s = 0; s < section.systems.size(); ++s) {
-    const CInstrument& line = *section.systems.at(s)->Line(0);
-    for (size_t i = 0; i < line.firstVoice.size(); ++i) {
-      const nChord* e = line.firstVoice.at(i);
-      if (e == nullptr) continue;
-      if (e->IsBarLine() && !bars.back().empty()) bars.emplace_back();
-      if (e->IsChord()) bars.back().push_back(ShapeLetter(*e, line.definition->tabInstrument.tuning));
-    }
-  }
-  if (bars.back().empty()) bars.pop_back();
-  return bars;
 }
 
 // The rhythm pattern's form answered with two bars of its crotchets.

@@ -1,6 +1,7 @@
 #include "view/render/pages/PageFitting.h"
 
 #include <algorithm>
+#include <atomic>
 #include <string>
 
 #include "document/CPageDlg.h"
@@ -15,6 +16,8 @@
 namespace vornel {
 
 namespace {
+
+std::atomic<size_t> systemsFitted{0};
 
 // The systems from `from` (the start of the last page in the list, whose end is not known yet)
 // on cut into pages of as many as the fullest page measured holds.
@@ -41,6 +44,8 @@ void ForgetPagesFrom(CSystemArray& section, size_t system) {
   starts.resize(keep + 1);
   EstimatePagesFrom(section, starts[keep]);
 }
+
+size_t SystemsFitted() { return systemsFitted.load(std::memory_order_relaxed); }
 
 bool PagesLaidOut(const CSystemArray& section) {
   return !section.pageStarts.empty() && section.firstEstimatedPage >= section.pageStarts.size();
@@ -83,6 +88,7 @@ void FitSystemsThroughPage(CSystemArray& section, DeviceContext& dc, CPageDlg& p
       if (s % kClefCheckpointEvery == 0) PlacesOf(section).clefCheckpoints.insert_or_assign(s, clefs);
       fitted.room = MeasureSystemRoom(section, s, dc, page, printable, context, clefs, &fitted.reach);
       ++measured;
+      systemsFitted.fetch_add(1, std::memory_order_relaxed);
     }
     const int64_t room = fitted.room;
     const int64_t shared = s == 0 ? 0 : SharedRoom(before, fitted.reach, gap);

@@ -38,6 +38,10 @@ int32_t FitSystemsOfSection(CSystemArray& section, DeviceContext& dc, CPageDlg& 
 // what fits, and its systems take the first system's stave settings.
 int32_t ComputeSystemsPerPage(CSystemArray& section, DeviceContext& dc, CPageDlg& page, const Rect& pageRect);
 
+// How many systems FitSystemsThroughPage has measured in the process (those a memory gave it
+// not counted): what fitting pages after an edit costs, read by the tests and benchmarks.
+size_t SystemsFitted();
+
 // True when every page of the section's layout was measured.
 bool PagesLaidOut(const CSystemArray& section);
 
