@@ -304,7 +304,9 @@ TEST_F(PagesAsPrinted, FindBarPutsTheCaretOnTheBarsFirstChord) {
     prompts.QueueNumber(bar);
     ClickRibbonButton(frame, cmd::kFindBar);
     ASSERT_TRUE(testing::Repainted(canvas));
-    ASSERT_EQ(view.Document().GetActiveChord(), &first);
+    if (bar == 12 || bar == 17 || bar == 27) testing::ShotOfScore(canvas, "find-bar-" + std::to_string(bar));
+    EXPECT_EQ(view.Document().GetActiveChord(), &first);
+    if (view.Document().GetActiveChord() != &first) continue;
     // The caret is drawn over that chord's column.
     const CInstrument& line = *section.ActiveSystem()->Line(0);
     const CClef& stave = *line.GetCurrentStave();
@@ -313,7 +315,6 @@ TEST_F(PagesAsPrinted, FindBarPutsTheCaretOnTheBarsFirstChord) {
     EXPECT_LE(caret.left, x + view.Layout().FrameOf(stave).columnWidth);
     EXPECT_GE(caret.right, x - view.Layout().FrameOf(stave).columnWidth);
     EXPECT_TRUE(testing::CaretInSight(canvas));
-    if (bar == 12 || bar == 17 || bar == 27) testing::ShotOfScore(canvas, "find-bar-" + std::to_string(bar));
     // A letter typed changes that chord, in its bar, and no other.
     std::vector<std::vector<std::pair<int, int>>> notes;
     for (const nChord* chord : firsts) {
