@@ -68,39 +68,27 @@ struct PagesAsPrinted : ::testing::Test {
   }
 };
 
-// The systems each printed page of the document at `path` holds, as the tool's "render
-// --systems" counts them (the whole document printed).
-std::vector<size_t> PrintedSystemsPerPage(const std::string& path) {
+// The systems each printed page of the document at `path` holds: as the tool's "render
+// --systems" counts them (the whole document printed), or its active section printed alone.
+std::vector<size_t> PrintedSystemsPerPage(const std::string& path, bool wholeDocument = true) {
   std::unique_ptr<CVornelTabDoc> doc = std::move(OpenDocumentFile(path).document);
   EXPECT_NE(doc, nullptr);
   if (doc == nullptr) return {};
-  doc->settings.pageSettings.printAllSections = 1;
+  doc->settings.pageSettings.printAllSections = wholeDocument ? 1 : 0;
   DrawingStaveRenderer renderer;
   const ScopedStaveRenderer installed(renderer);
   std::vector<size_t> pages;
   const int32_t count = BuildPrintPages(*doc, 1);
+  const CSystemArray& section = *doc->GetActiveSection();
   for (int32_t p = 0; p < count; ++p) {
     size_t systems = 0;
-    for (const PageSlot& slot : PrintedPageSlots(*doc, p)) systems += slot.section != nullptr ? 1 : 0;
+    if (wholeDocument) {
+      for (const PageSlot& slot : PrintedPageSlots(*doc, p)) systems += slot.section != nullptr ? 1 : 0;
+    } else {
+      systems = section.SystemsOnPage(static_cast<size_t>(p));
+    }
     pages.push_back(systems);
   }
-  BuildPrintPages(*doc, 0);
-  return pages;
-}
-
-// The systems each printed page of the document at `path` holds, its active section printed
-// alone.
-std::vector<size_t> PrintedSectionPages(const std::string& path) {
-  std::unique_ptr<CVornelTabDoc> doc = std::move(OpenDocumentFile(path).document);
-  EXPECT_NE(doc, nullptr);
-  if (doc == nullptr) return {};
-  doc->settings.pageSettings.printAllSections = 0;
-  DrawingStaveRenderer renderer;
-  const ScopedStaveRenderer installed(renderer);
-  BuildPrintPages(*doc, 1);
-  const CSystemArray& section = *doc->GetActiveSection();
-  std::vector<size_t> pages;
-  for (size_t p = 0; p < section.PageCount(); ++p) pages.push_back(section.SystemsOnPage(p));
   BuildPrintPages(*doc, 0);
   return pages;
 }
@@ -365,7 +353,7 @@ TEST_F(PagesAsPrinted, KeysPastASystemEndInALongPieceKeepThePagesOfPrint) {
   EXPECT_GT(section.systems.size(), systems);
   EXPECT_LT(most, section.systems.size() / 3);
   ASSERT_TRUE(testing::PressKeyHandled('S', wxMOD_CONTROL));
-  const std::vector<size_t> printed = PrintedSectionPages(path);
+  const std::vector<size_t> printed = PrintedSystemsPerPage(path, false);
   EXPECT_EQ(WindowSystemsPerPage(canvas), printed);
   ASSERT_TRUE(ChooseRibbonMenuEntry(frame, "Editing", 2, "75%"));
   ASSERT_TRUE(testing::Repainted(canvas));
