@@ -288,7 +288,22 @@ class CBriotabView : public MSJSuperView, private DocumentObserver {
 
  private:
   friend class NoteEntry;
+  // When a command of the score view can run: the conditions most of them share.
+  struct CommandConditions {
+    std::function<bool()> hasSection;  // a section is active
+    std::function<bool()> hasSystems;  // ... and holds a system
+    std::function<bool()> idle;        // a section is active and nothing plays
+    std::function<bool()> hasLine;     // an instrument line takes the caret
+  };
   void AddCommands();
+  void AddPrintCommands(const CommandConditions& when);
+  void AddPageCommands(const CommandConditions& when);
+  void AddEditingCommands(const CommandConditions& when);
+  void AddNavigationCommands(const CommandConditions& when);
+  void AddSystemCommands(const CommandConditions& when);
+  void AddSectionCommands(const CommandConditions& when);
+  void AddEntryModeCommands();
+  void AddPlaybackCommands(const CommandConditions& when);
   // Makes this view the one that follows the hyperlinks the model activates.
   void FollowLinks();
   void SetPanes();
