@@ -431,7 +431,7 @@ void xml2vornelvisitor::visitStart(Spart& elt) {
     add(sequence);
     stack_.push_back(sequence);
     sequence->add(vornelparam::create(shownStaves, false));
-    sequence->add(vornelparam::create(summary.countVoices(), false));
+    sequence->add(vornelparam::create(std::max(summary.countVoices(), 1), false));
     sequence->add(vornelparam::create(static_cast<long>(i), false));
     sequence->add(vornelparam::create(partIndex_, false));
 
