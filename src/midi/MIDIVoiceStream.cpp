@@ -257,13 +257,16 @@ void MIDIVoiceStream::AddNote(const NoteContext& c, const nNotes& note, strMidiB
   // A tie lengthens the note it continues, up to the end of this chord: in its voice, the
   // latest note on the key that sounds up to this chord's start and no other tie of the chord
   // has lengthened (where two notes of merged voices hold one key at once, each goes on), else
-  // the note struck last on the key in its voice (else in the other); once however many
-  // strings hold it. A tie with nothing before it is played as a note.
+  // such a note of the other voice (a tie from one voice of a staff into another), else the
+  // note struck last on the key in its voice (else in the other); once however many strings
+  // hold it. A tie with nothing before it is played as a note.
   if (((note.slur >> 8) & 0x0F) == kTieType) {
-    if (const auto reaching = ReachingRecord(sound, c.time, out)) {
-      chordHeld_.push_back(sound);
-      ExtendRecord(*reaching, c.time, d, out);
-      return;
+    for (const int held : {sound, otherSound}) {
+      if (const auto reaching = ReachingRecord(held, c.time, out)) {
+        chordHeld_.push_back(held);
+        ExtendRecord(*reaching, c.time, d, out);
+        return;
+      }
     }
     auto it = lastNote_.find(sound);
     if (it == lastNote_.end()) it = lastNote_.find(otherSound);

@@ -60,5 +60,37 @@ TEST(ImportedPlayback, AForwardWithoutVoiceBelongsToTheVoiceItContinues) {
             "F4@0+1\nA4@0+1\nE4@1+1\nG4@1+1\nG4@3+2\nA4@5+1\nC5@6+3\n");
 }
 
+// A note with its tie's end or start, as the notation program writes both.
+std::string Tied(const std::string& pitch, int duration, int voice, const std::string& type,
+                 const std::string& more = "") {
+  return PitchedNote(pitch, duration, voice,
+                     "<tie type=\"" + type + "\"/><notations><tied type=\"" + type + "\"/></notations>", more);
+}
+
+TEST(ImportedPlayback, ATieFromOneVoiceOfAStaffIntoAnotherHoldsItsNote) {
+  // Piano writing: a tie goes from a voice to another voice of the staff. The tied note is held
+  // on, never struck again, and no earlier note of its pitch is held instead.
+  struct Case {
+    const char* label;
+    std::vector<std::string> measures;
+    const char* played;
+  };
+  const Case cases[] = {
+      {"from the first voice into the second, inside a measure",
+       {Attributes(2, 2) + PitchedNote("E5", 4) + Backup(4) + PitchedNote("C5", 2, 2) + Rest(2, 2),
+        PitchedNote("A4", 1) + Tied("C5", 1, 1, "start") + PitchedNote("E5", 2) + Backup(4) + Rest(2, 2) +
+            Tied("C5", 1, 2, "stop") + PitchedNote("G4", 1, 2)},
+       "C5@0+1\nE5@0+2\nA4@2+1/2\nC5@2 1/2+1\nE5@3+1\nG4@3 1/2+1/2\n"},
+      {"from the second voice into the first, over the bar line: a chord",
+       {Attributes(2, 2) + PitchedNote("A4", 4) + Backup(4) + Rest(2, 2) + Tied("C#4", 2, 2, "start") +
+            Tied("F#4", 2, 2, "start", "<chord/>"),
+        Tied("C#4", 2, 1, "stop") + Tied("F#4", 2, 1, "stop", "<chord/>") + Rest(2) + Backup(4) + Rest(4, 2)},
+       "A4@0+2\nC#4@1+2\nF#4@1+2\n"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Played(testing::OnePartScore(testing::Measures(c.measures))), c.played) << c.label;
+  }
+}
+
 }  // namespace
 }  // namespace vornel

@@ -415,7 +415,9 @@ void MusicXMLTagWalk::ResetStaffState() {
   endingSlots_.fill(SlurSlot{});
   longSlurs_.clear();
   // Open ties stay: a tie may end in another voice of the staff (Staff() lets them go when the
-  // voices are not merged into one).
+  // voices are not merged into one). Their notes were the working voice's.
+  for (OpenTie& tie : openTies_) tie.note = nullptr;
+  unclaimedTieEnds_.clear();
   tiePending_ = false;
   slurPending_ = false;
   pendingMarks_.clear();
@@ -451,7 +453,10 @@ void MusicXMLTagWalk::Staff(const vornelelement& e) {
   const nChordArray* before = targetVoice_;
   SelectDefinition(part, staffCount, voiceIndex);
   // A tie may end in another voice of the staff: the voices are merged into one.
-  if (targetVoice_ != before) openTies_.clear();
+  if (targetVoice_ != before) {
+    openTies_.clear();
+    waitingTieEnds_.clear();
+  }
   previousStaffIndex_ = staff - 1;
   previousPart_ = part;
 }
@@ -574,7 +579,11 @@ void MusicXMLTagWalk::EndStaff() {
     std::vector<SlurReach> slurs = SlurReaches(*targetVoice_);
     const std::vector<SlurReach> more = SlurReaches(working_);
     slurs.insert(slurs.end(), more.begin(), more.end());
+    const std::vector<TieEndInVoice> claimed = ClaimWaitingTieEnds(working_);
+    const std::vector<TieEndInVoice> unclaimed = TieEndsOf(working_, unclaimedTieEnds_);
     const size_t approximated = targetVoice_->MergeVoice(working_, section_.numerator, section_.denominator);
+    for (const TieEndInVoice& end : claimed) HoldFromBefore(*targetVoice_, end);
+    waitingTieEnds_.insert(waitingTieEnds_.end(), unclaimed.begin(), unclaimed.end());
     RecountSlurs(*targetVoice_, slurs);
     if (approximated > 0) {
       ImportWarning("warning: part " + std::to_string(currentPart_ + 1) + ": " + std::to_string(approximated) +
@@ -588,6 +597,8 @@ void MusicXMLTagWalk::EndStaff() {
     *targetVoice_ = std::move(working_);
     working_ = nChordArray();
     targetVoice_->RebarVoice(section_.numerator, section_.denominator);
+    const std::vector<TieEndInVoice> unclaimed = TieEndsOf(*targetVoice_, unclaimedTieEnds_);
+    waitingTieEnds_.insert(waitingTieEnds_.end(), unclaimed.begin(), unclaimed.end());
     RecountSlurs(*targetVoice_, slurs);
     RecountLongSlurs(*targetVoice_);
     // The staff's endings stand on bar lines of the definition's voice now; a staff merged
@@ -866,7 +877,7 @@ void MusicXMLTagWalk::Note(const vornelelement& e) {
   }
   if (lastNote_ != nullptr) {
     if (tiePending_) {
-      openTies_.push_back(lastNote_->pitch);
+      openTies_.push_back({lastNote_->pitch, lastNote_});
       tiePending_ = false;
     }
     if (slurPending_) {
@@ -937,10 +948,33 @@ void MusicXMLTagWalk::Fret(const vornelelement& e) {
 
 void MusicXMLTagWalk::TieEnd() {
   if (lastNote_ == nullptr) return;
-  const auto open = std::find(openTies_.begin(), openTies_.end(), lastNote_->pitch);
-  if (open == openTies_.end()) return;
+  const auto open = std::find_if(openTies_.begin(), openTies_.end(),
+                                 [&](const OpenTie& tie) { return tie.pitch == lastNote_->pitch; });
+  if (open == openTies_.end()) {
+    // Its tie may start in a voice of the staff read later.
+    unclaimedTieEnds_.push_back(lastNote_);
+    return;
+  }
   lastNote_->slur = kTiedFromPrevious;
   openTies_.erase(open);
+}
+
+std::vector<TieEndInVoice> MusicXMLTagWalk::ClaimWaitingTieEnds(const nChordArray& voice) {
+  std::vector<TieEndInVoice> claimed;
+  for (auto tie = openTies_.begin(); tie != openTies_.end() && !waitingTieEnds_.empty();) {
+    const std::optional<uint32_t> end = HeldNoteEnd(voice, tie->note);
+    const auto reached = std::find_if(waitingTieEnds_.begin(), waitingTieEnds_.end(), [&](const TieEndInVoice& w) {
+      return end && w.time == *end && w.pitch == tie->pitch;
+    });
+    if (reached == waitingTieEnds_.end()) {
+      ++tie;
+      continue;
+    }
+    claimed.push_back(*reached);
+    waitingTieEnds_.erase(reached);
+    tie = openTies_.erase(tie);
+  }
+  return claimed;
 }
 
 void MusicXMLTagWalk::SkipNumber() {

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "import/musicxml/RhythmWarnings.h"
+#include "import/musicxml/TiesAcrossVoices.h"
 #include "import/musicxml/vornelelement.h"
 #include "model/instrument/nTuning.h"
 #include "model/voice/RhythmValues.h"
@@ -215,7 +216,20 @@ class MusicXMLTagWalk {
   OpenSpan wedge_;
   OpenSpan pedal_;
   int32_t lastLevel_ = 100;  // the expression of the staff's last dynamic
-  std::vector<int> openTies_;  // pitches of the notes whose ties wait for their end
+  // The notes whose ties wait for their end: their pitches, and the notes themselves while the
+  // staff that made them is read (null after).
+  struct OpenTie {
+    int pitch = 0;
+    const nNotes* note = nullptr;
+  };
+  std::vector<OpenTie> openTies_;
+  // Tie ends read before the voice that starts their tie (TiesAcrossVoices.h): those of the staff
+  // being read, and those of the definition's voice that wait for a later staff's tie.
+  std::vector<const nNotes*> unclaimedTieEnds_;
+  std::vector<TieEndInVoice> waitingTieEnds_;
+  // At a staff's end: the waiting tie ends that ties of the staff, opened in `voice` (the
+  // staff's voice re-barred) and left open, reach; taken off the waiting and the open ties.
+  std::vector<TieEndInVoice> ClaimWaitingTieEnds(const nChordArray& voice);
   std::string pendingChordName_;
   nChord* voltaBar_ = nullptr;  // the bar line of the ending being read
   size_t voltaStart_ = 0;        // its place in the working voice
