@@ -86,6 +86,13 @@ TEST(ImportedPlayback, ATieFromOneVoiceOfAStaffIntoAnotherHoldsItsNote) {
             Tied("F#4", 2, 2, "start", "<chord/>"),
         Tied("C#4", 2, 1, "stop") + Tied("F#4", 2, 1, "stop", "<chord/>") + Rest(2) + Backup(4) + Rest(4, 2)},
        "A4@0+2\nC#4@1+2\nF#4@1+2\n"},
+      {"into the first voice, whose note ties on into its next measure",
+       {Attributes(2, 2) + PitchedNote("A4", 4) + Backup(4) + Rest(2, 2) + Tied("C4", 2, 2, "start"),
+        PitchedNote("C4", 4, 1,
+                    "<tie type=\"stop\"/><tie type=\"start\"/><notations><tied type=\"stop\"/>"
+                    "<tied type=\"start\"/></notations>"),
+        Tied("C4", 2, 1, "stop") + Rest(2)},
+       "A4@0+2\nC4@1+4\n"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Played(testing::OnePartScore(testing::Measures(c.measures))), c.played) << c.label;

@@ -948,8 +948,10 @@ void MusicXMLTagWalk::Fret(const vornelelement& e) {
 
 void MusicXMLTagWalk::TieEnd() {
   if (lastNote_ == nullptr) return;
-  const auto open = std::find_if(openTies_.begin(), openTies_.end(),
-                                 [&](const OpenTie& tie) { return tie.pitch == lastNote_->pitch; });
+  // A note that ends a tie and starts the next one does not end its own.
+  const auto open = std::find_if(openTies_.begin(), openTies_.end(), [&](const OpenTie& tie) {
+    return tie.pitch == lastNote_->pitch && tie.note != lastNote_;
+  });
   if (open == openTies_.end()) {
     // Its tie may start in a voice of the staff read later.
     unclaimedTieEnds_.push_back(lastNote_);
