@@ -355,7 +355,7 @@ void MIDIVoiceStream::ExtendRecord(const std::pair<size_t, size_t>& record, uint
     strMidiNote& r = out[index];
     const int64_t reach = static_cast<int64_t>(time) + d - r.time;
     r.duration = static_cast<int32_t>(
-        std::clamp<int64_t>(std::max<int64_t>(int64_t{r.duration} + d, reach), 1, kMidiMaxTicks));
+        std::clamp<int64_t>(std::max<int64_t>(r.duration, reach), 1, kMidiMaxTicks));
   }
 }
 

@@ -98,7 +98,9 @@ class MIDIVoiceStream {
   std::vector<std::pair<size_t, size_t>>& Sounding(int sound, uint32_t time, const strMidiBuffer& out);
   // The latest of them that ends exactly at `time`: the note a tie there continues.
   std::optional<std::pair<size_t, size_t>> ReachingRecord(int sound, uint32_t time, const strMidiBuffer& out);
-  // Lengthens a record and its echo by `d` ticks, at least up to `time` + `d`.
+  // Lengthens a record and its echo up to `time` + `d` (the end of the chord a tie holds it
+  // through); one that sounds longer already keeps its length. Two voices holding one key
+  // struck once both lengthen it, to the later of their ends.
   static void ExtendRecord(const std::pair<size_t, size_t>& record, uint32_t time, int32_t d, strMidiBuffer& out);
 
   MidiVoiceSettings settings_;

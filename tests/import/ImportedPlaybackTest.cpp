@@ -99,5 +99,16 @@ TEST(ImportedPlayback, ATieFromOneVoiceOfAStaffIntoAnotherHoldsItsNote) {
   }
 }
 
+TEST(ImportedPlayback, AUnisonOfTwoVoicesHeldByTiesOfTheirOwnSoundsOnceToTheLaterEnd) {
+  // Both voices strike A4 and tie it on, the first into its next beat, the second into the next
+  // measure: the key sounds once, until the later of the two ends.
+  const std::string score = testing::OnePartScore(testing::Measures({
+      Attributes(2, 2) + Tied("A4", 2, 1, "start") + Tied("A4", 1, 1, "stop") + Rest(1) + Backup(4) +
+          Tied("A4", 4, 2, "start"),
+      Tied("A4", 1, 2, "stop") + Rest(3, 2),
+  }));
+  EXPECT_EQ(Played(score), "A4@0+2 1/2\n");
+}
+
 }  // namespace
 }  // namespace vornel
