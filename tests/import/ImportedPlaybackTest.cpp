@@ -93,6 +93,11 @@ TEST(ImportedPlayback, ATieFromOneVoiceOfAStaffIntoAnotherHoldsItsNote) {
                     "<tied type=\"start\"/></notations>"),
         Tied("C4", 2, 1, "stop") + Rest(2)},
        "A4@0+2\nC4@1+4\n"},
+      {"into the first voice, the second voice tying its own next note of the pitch",
+       {Attributes(2, 2) + PitchedNote("A4", 4) + Backup(4) + Rest(2, 2) + Tied("C4", 2, 2, "start"),
+        Tied("C4", 2, 1, "stop") + Rest(2) + Backup(4) + Tied("C4", 1, 2, "start") + Tied("C4", 1, 2, "stop") +
+            Rest(2, 2)},
+       "A4@0+2\nC4@1+2\nC4@2+1\n"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Played(testing::OnePartScore(testing::Measures(c.measures))), c.played) << c.label;

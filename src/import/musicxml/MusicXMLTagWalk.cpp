@@ -416,7 +416,10 @@ void MusicXMLTagWalk::ResetStaffState() {
   longSlurs_.clear();
   // Open ties stay: a tie may end in another voice of the staff (Staff() lets them go when the
   // voices are not merged into one). Their notes were the working voice's.
-  for (OpenTie& tie : openTies_) tie.note = nullptr;
+  for (OpenTie& tie : openTies_) {
+    tie.note = nullptr;
+    tie.chord = nullptr;
+  }
   unclaimedTieEnds_.clear();
   tiePending_ = false;
   slurPending_ = false;
@@ -877,7 +880,7 @@ void MusicXMLTagWalk::Note(const vornelelement& e) {
   }
   if (lastNote_ != nullptr) {
     if (tiePending_) {
-      openTies_.push_back({lastNote_->pitch, lastNote_});
+      openTies_.push_back({lastNote_->pitch, lastNote_, chord_});
       tiePending_ = false;
     }
     if (slurPending_) {
@@ -946,12 +949,52 @@ void MusicXMLTagWalk::Fret(const vornelelement& e) {
   }
 }
 
+std::optional<uint64_t> MusicXMLTagWalk::WalkedOnset(const nChord* chord) const {
+  if (currentVoice_ == nullptr || chord == nullptr) return std::nullopt;
+  uint64_t t = 0;
+  for (const auto& e : *currentVoice_) {
+    if (e.get() == chord) return t;
+    if (e != nullptr && e->IsChord() && e->ChordMark() != nChord::kTimelessMark) t += e->GetDurationTicks();
+  }
+  return std::nullopt;
+}
+
+std::optional<uint64_t> MusicXMLTagWalk::WalkedEnd(const nChord* chord, int pitch) const {
+  if (currentVoice_ == nullptr || chord == nullptr) return std::nullopt;
+  std::optional<uint64_t> end;
+  uint64_t t = 0;
+  for (const auto& e : *currentVoice_) {
+    if (e == nullptr || !e->IsChord() || e->ChordMark() == nChord::kTimelessMark) continue;
+    if (e.get() == chord) {
+      end = t + e->GetDurationTicks();
+    } else if (end && t == *end && HoldsNotesOn(*e) &&
+               std::any_of(e->notes.begin(), e->notes.end(), [&](const auto& n) { return n && n->pitch == pitch; })) {
+      end = t + e->GetDurationTicks();  // held on by a chord of the length's next value
+    } else if (end) {
+      break;
+    }
+    t += e->GetDurationTicks();
+  }
+  return end;
+}
+
 void MusicXMLTagWalk::TieEnd() {
-  if (lastNote_ == nullptr) return;
-  // A note that ends a tie and starts the next one does not end its own.
-  const auto open = std::find_if(openTies_.begin(), openTies_.end(), [&](const OpenTie& tie) {
-    return tie.pitch == lastNote_->pitch && tie.note != lastNote_;
+  if (lastNote_ == nullptr || currentVoice_ == nullptr) return;
+  // The tie this note ends: of the open ties of its pitch (never its own), the one of this staff
+  // whose note ends where this one starts; else the first opened.
+  const auto ofPitch = [&](const OpenTie& tie) { return tie.pitch == lastNote_->pitch && tie.note != lastNote_; };
+  const nChord* chord = nullptr;  // the chord that holds the note
+  for (auto e = currentVoice_->end(); e != currentVoice_->begin() && chord == nullptr;) {
+    --e;
+    if (*e != nullptr && std::any_of((*e)->notes.begin(), (*e)->notes.end(), [&](const auto& n) { return n.get() == lastNote_; })) {
+      chord = e->get();
+    }
+  }
+  const std::optional<uint64_t> onset = WalkedOnset(chord);
+  auto open = std::find_if(openTies_.begin(), openTies_.end(), [&](const OpenTie& tie) {
+    return ofPitch(tie) && tie.chord != nullptr && onset && WalkedEnd(tie.chord, tie.pitch) == onset;
   });
+  if (open == openTies_.end()) open = std::find_if(openTies_.begin(), openTies_.end(), ofPitch);
   if (open == openTies_.end()) {
     // Its tie may start in a voice of the staff read later.
     unclaimedTieEnds_.push_back(lastNote_);

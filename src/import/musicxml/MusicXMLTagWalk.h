@@ -216,13 +216,19 @@ class MusicXMLTagWalk {
   OpenSpan wedge_;
   OpenSpan pedal_;
   int32_t lastLevel_ = 100;  // the expression of the staff's last dynamic
-  // The notes whose ties wait for their end: their pitches, and the notes themselves while the
-  // staff that made them is read (null after).
+  // The notes whose ties wait for their end: their pitches, and the notes themselves and their
+  // chords while the staff that made them is read (null after).
   struct OpenTie {
     int pitch = 0;
     const nNotes* note = nullptr;
+    const nChord* chord = nullptr;
   };
   std::vector<OpenTie> openTies_;
+  // Where a chord of the working voice starts (the lengths of the chords before it), and where
+  // a note of `pitch` in it ends (held on by the chords after it); nothing for a chord the
+  // voice does not hold.
+  std::optional<uint64_t> WalkedOnset(const nChord* chord) const;
+  std::optional<uint64_t> WalkedEnd(const nChord* chord, int pitch) const;
   // Tie ends read before the voice that starts their tie (TiesAcrossVoices.h): those of the staff
   // being read, and those of the definition's voice that wait for a later staff's tie.
   std::vector<const nNotes*> unclaimedTieEnds_;
