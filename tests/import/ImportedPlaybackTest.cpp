@@ -98,6 +98,14 @@ TEST(ImportedPlayback, ATieFromOneVoiceOfAStaffIntoAnotherHoldsItsNote) {
         Tied("C4", 2, 1, "stop") + Rest(2) + Backup(4) + Tied("C4", 1, 2, "start") + Tied("C4", 1, 2, "stop") +
             Rest(2, 2)},
        "A4@0+2\nC4@1+2\nC4@2+1\n"},
+      {"from the first voice into the second and back",
+       {Attributes(2, 2) + Tied("C4", 4, 1, "start") + Backup(4) + Rest(4, 2),
+        Rest(4) + Backup(4) +
+            PitchedNote("C4", 4, 2,
+                        "<tie type=\"stop\"/><tie type=\"start\"/><notations><tied type=\"stop\"/>"
+                        "<tied type=\"start\"/></notations>"),
+        Tied("C4", 2, 1, "stop") + Rest(2) + Backup(4) + Rest(4, 2)},
+       "C4@0+5\n"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Played(testing::OnePartScore(testing::Measures(c.measures))), c.played) << c.label;

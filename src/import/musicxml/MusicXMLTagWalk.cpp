@@ -328,6 +328,7 @@ void MusicXMLTagWalk::Walk(const vornelelement& list) {
   }
   rhythmWarnings_.Tell();
   pendingMarks_.clear();
+  if (targetVoice_ != nullptr) JoinGappedTies(*targetVoice_);
   ReachEndings();
   currentVoice_ = nullptr;
   targetVoice_ = nullptr;
@@ -453,10 +454,11 @@ void MusicXMLTagWalk::Staff(const vornelelement& e) {
   staffOffset_ = part == previousPart_ ? staff - 1 - previousStaffIndex_ : 0;
   working_.DeleteChords();
   currentVoice_ = &working_;
-  const nChordArray* before = targetVoice_;
+  nChordArray* before = targetVoice_;
   SelectDefinition(part, staffCount, voiceIndex);
   // A tie may end in another voice of the staff: the voices are merged into one.
   if (targetVoice_ != before) {
+    if (before != nullptr) JoinGappedTies(*before);
     openTies_.clear();
     waitingTieEnds_.clear();
   }
@@ -582,11 +584,9 @@ void MusicXMLTagWalk::EndStaff() {
     std::vector<SlurReach> slurs = SlurReaches(*targetVoice_);
     const std::vector<SlurReach> more = SlurReaches(working_);
     slurs.insert(slurs.end(), more.begin(), more.end());
-    const std::vector<TieEndInVoice> claimed = ClaimWaitingTieEnds(working_);
-    const std::vector<TieEndInVoice> unclaimed = TieEndsOf(working_, unclaimedTieEnds_);
+    const std::vector<TieEndInVoice> claimed = SettleStaffTies(working_);
     const size_t approximated = targetVoice_->MergeVoice(working_, section_.numerator, section_.denominator);
     for (const TieEndInVoice& end : claimed) HoldFromBefore(*targetVoice_, end);
-    waitingTieEnds_.insert(waitingTieEnds_.end(), unclaimed.begin(), unclaimed.end());
     RecountSlurs(*targetVoice_, slurs);
     if (approximated > 0) {
       ImportWarning("warning: part " + std::to_string(currentPart_ + 1) + ": " + std::to_string(approximated) +
@@ -600,8 +600,7 @@ void MusicXMLTagWalk::EndStaff() {
     *targetVoice_ = std::move(working_);
     working_ = nChordArray();
     targetVoice_->RebarVoice(section_.numerator, section_.denominator);
-    const std::vector<TieEndInVoice> unclaimed = TieEndsOf(*targetVoice_, unclaimedTieEnds_);
-    waitingTieEnds_.insert(waitingTieEnds_.end(), unclaimed.begin(), unclaimed.end());
+    for (const TieEndInVoice& end : SettleStaffTies(*targetVoice_)) HoldFromBefore(*targetVoice_, end);
     RecountSlurs(*targetVoice_, slurs);
     RecountLongSlurs(*targetVoice_);
     // The staff's endings stand on bar lines of the definition's voice now; a staff merged
@@ -880,7 +879,7 @@ void MusicXMLTagWalk::Note(const vornelelement& e) {
   }
   if (lastNote_ != nullptr) {
     if (tiePending_) {
-      openTies_.push_back({lastNote_->pitch, lastNote_, chord_});
+      openTies_.push_back({lastNote_->pitch, lastNote_, chord_, std::nullopt});
       tiePending_ = false;
     }
     if (slurPending_) {
@@ -949,54 +948,20 @@ void MusicXMLTagWalk::Fret(const vornelelement& e) {
   }
 }
 
-std::optional<uint64_t> MusicXMLTagWalk::WalkedOnset(const nChord* chord) const {
-  if (currentVoice_ == nullptr || chord == nullptr) return std::nullopt;
-  uint64_t t = 0;
-  for (const auto& e : *currentVoice_) {
-    if (e.get() == chord) return t;
-    if (e != nullptr && e->IsChord() && e->ChordMark() != nChord::kTimelessMark) t += e->GetDurationTicks();
-  }
-  return std::nullopt;
-}
-
-std::optional<uint64_t> MusicXMLTagWalk::WalkedEnd(const nChord* chord, int pitch) const {
-  if (currentVoice_ == nullptr || chord == nullptr) return std::nullopt;
-  std::optional<uint64_t> end;
-  uint64_t t = 0;
-  for (const auto& e : *currentVoice_) {
-    if (e == nullptr || !e->IsChord() || e->ChordMark() == nChord::kTimelessMark) continue;
-    if (e.get() == chord) {
-      end = t + e->GetDurationTicks();
-    } else if (end && t == *end && HoldsNotesOn(*e) &&
-               std::any_of(e->notes.begin(), e->notes.end(), [&](const auto& n) { return n && n->pitch == pitch; })) {
-      end = t + e->GetDurationTicks();  // held on by a chord of the length's next value
-    } else if (end) {
-      break;
-    }
-    t += e->GetDurationTicks();
-  }
-  return end;
-}
-
 void MusicXMLTagWalk::TieEnd() {
   if (lastNote_ == nullptr || currentVoice_ == nullptr) return;
-  // The tie this note ends: of the open ties of its pitch (never its own), the one of this staff
-  // whose note ends where this one starts; else the first opened.
-  const auto ofPitch = [&](const OpenTie& tie) { return tie.pitch == lastNote_->pitch && tie.note != lastNote_; };
-  const nChord* chord = nullptr;  // the chord that holds the note
-  for (auto e = currentVoice_->end(); e != currentVoice_->begin() && chord == nullptr;) {
-    --e;
-    if (*e != nullptr && std::any_of((*e)->notes.begin(), (*e)->notes.end(), [&](const auto& n) { return n.get() == lastNote_; })) {
-      chord = e->get();
-    }
-  }
-  const std::optional<uint64_t> onset = WalkedOnset(chord);
-  auto open = std::find_if(openTies_.begin(), openTies_.end(), [&](const OpenTie& tie) {
-    return ofPitch(tie) && tie.chord != nullptr && onset && WalkedEnd(tie.chord, tie.pitch) == onset;
+  // The tie this note ends is the open tie of its pitch (never its own) whose note ends where
+  // this one starts: in this staff, or in one read before.
+  const int pitch = lastNote_->pitch;
+  const std::optional<NoteSpan> self = SpanOf(*currentVoice_, ChordHolding(*currentVoice_, lastNote_), pitch);
+  const auto open = std::find_if(openTies_.begin(), openTies_.end(), [&](const OpenTie& tie) {
+    if (!self || tie.pitch != pitch || tie.note == lastNote_) return false;
+    if (tie.chord == nullptr) return tie.end == self->start;
+    const std::optional<NoteSpan> reach = SpanOf(*currentVoice_, tie.chord, pitch);
+    return reach && reach->end == self->start;
   });
-  if (open == openTies_.end()) open = std::find_if(openTies_.begin(), openTies_.end(), ofPitch);
   if (open == openTies_.end()) {
-    // Its tie may start in a voice of the staff read later.
+    // Its tie may start in a voice of the staff read later, or over a gap.
     unclaimedTieEnds_.push_back(lastNote_);
     return;
   }
@@ -1004,12 +969,15 @@ void MusicXMLTagWalk::TieEnd() {
   openTies_.erase(open);
 }
 
-std::vector<TieEndInVoice> MusicXMLTagWalk::ClaimWaitingTieEnds(const nChordArray& voice) {
+std::vector<TieEndInVoice> MusicXMLTagWalk::SettleStaffTies(const nChordArray& voice) {
+  for (OpenTie& tie : openTies_) {
+    if (tie.chord == nullptr) continue;
+    if (const std::optional<NoteSpan> span = SpanOf(voice, tie.chord, tie.pitch)) tie.end = span->end;
+  }
   std::vector<TieEndInVoice> claimed;
-  for (auto tie = openTies_.begin(); tie != openTies_.end() && !waitingTieEnds_.empty();) {
-    const std::optional<uint32_t> end = HeldNoteEnd(voice, tie->note);
+  for (auto tie = openTies_.begin(); tie != openTies_.end();) {
     const auto reached = std::find_if(waitingTieEnds_.begin(), waitingTieEnds_.end(), [&](const TieEndInVoice& w) {
-      return end && w.time == *end && w.pitch == tie->pitch;
+      return tie->chord != nullptr && tie->end == w.time && w.pitch == tie->pitch;
     });
     if (reached == waitingTieEnds_.end()) {
       ++tie;
@@ -1019,7 +987,27 @@ std::vector<TieEndInVoice> MusicXMLTagWalk::ClaimWaitingTieEnds(const nChordArra
     waitingTieEnds_.erase(reached);
     tie = openTies_.erase(tie);
   }
+  for (const nNotes* note : unclaimedTieEnds_) {
+    if (const std::optional<NoteSpan> span = SpanOf(voice, ChordHolding(voice, note), note->pitch)) {
+      waitingTieEnds_.push_back({span->start, note->pitch});
+    }
+  }
+  unclaimedTieEnds_.clear();
   return claimed;
+}
+
+void MusicXMLTagWalk::JoinGappedTies(nChordArray& voice) {
+  for (const TieEndInVoice& waiting : waitingTieEnds_) {
+    auto before = openTies_.end();
+    for (auto tie = openTies_.begin(); tie != openTies_.end(); ++tie) {
+      if (tie->pitch != waiting.pitch || !tie->end || *tie->end >= waiting.time) continue;
+      if (before == openTies_.end() || *tie->end > *before->end) before = tie;
+    }
+    if (before == openTies_.end()) continue;
+    HoldFromBefore(voice, waiting);
+    openTies_.erase(before);
+  }
+  waitingTieEnds_.clear();
 }
 
 void MusicXMLTagWalk::SkipNumber() {

@@ -216,26 +216,27 @@ class MusicXMLTagWalk {
   OpenSpan wedge_;
   OpenSpan pedal_;
   int32_t lastLevel_ = 100;  // the expression of the staff's last dynamic
-  // The notes whose ties wait for their end: their pitches, and the notes themselves and their
-  // chords while the staff that made them is read (null after).
+  // The ties that wait for their end (TiesAcrossVoices.h): their pitches; while the staff that
+  // opened them is read, their notes and chords (null after); once it is read, where their notes
+  // end in the definition's voice.
   struct OpenTie {
     int pitch = 0;
     const nNotes* note = nullptr;
     const nChord* chord = nullptr;
+    std::optional<uint64_t> end;
   };
   std::vector<OpenTie> openTies_;
-  // Where a chord of the working voice starts (the lengths of the chords before it), and where
-  // a note of `pitch` in it ends (held on by the chords after it); nothing for a chord the
-  // voice does not hold.
-  std::optional<uint64_t> WalkedOnset(const nChord* chord) const;
-  std::optional<uint64_t> WalkedEnd(const nChord* chord, int pitch) const;
-  // Tie ends read before the voice that starts their tie (TiesAcrossVoices.h): those of the staff
-  // being read, and those of the definition's voice that wait for a later staff's tie.
+  // Tie ends that found no tie: the notes of the staff being read, and the ends in the
+  // definition's voice of the staves read before, which wait for a later staff's tie.
   std::vector<const nNotes*> unclaimedTieEnds_;
   std::vector<TieEndInVoice> waitingTieEnds_;
-  // At a staff's end: the waiting tie ends that ties of the staff, opened in `voice` (the
-  // staff's voice re-barred) and left open, reach; taken off the waiting and the open ties.
-  std::vector<TieEndInVoice> ClaimWaitingTieEnds(const nChordArray& voice);
+  // At a staff's end, `voice` being the staff's voice re-barred: the open ties of the staff
+  // learn where they end, those that reach a waiting tie end are taken off with it and
+  // returned (to be held once the staff is merged), and the staff's own unclaimed ends wait.
+  std::vector<TieEndInVoice> SettleStaffTies(const nChordArray& voice);
+  // When the definition's voice `voice` is done: an end still waiting takes the open tie of its
+  // pitch that ends last before it (a tie over a gap, or from a note the walk cut short).
+  void JoinGappedTies(nChordArray& voice);
   std::string pendingChordName_;
   nChord* voltaBar_ = nullptr;  // the bar line of the ending being read
   size_t voltaStart_ = 0;        // its place in the working voice

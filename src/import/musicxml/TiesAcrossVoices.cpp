@@ -9,49 +9,77 @@ namespace vornel {
 
 namespace {
 
-bool Holds(const nChord& chord, const nNotes* note) {
-  return std::any_of(chord.notes.begin(), chord.notes.end(), [&](const auto& n) { return n.get() == note; });
+bool Sounds(const nChord* e) { return e != nullptr && e->IsChord() && e->ChordMark() != nChord::kTimelessMark; }
+
+bool HasPitch(const nChord& chord, int pitch) {
+  return std::any_of(chord.notes.begin(), chord.notes.end(), [&](const auto& n) { return n && n->pitch == pitch; });
 }
 
-// The note of `pitch` that `chord` holds on from the chord before it, if any.
-bool HoldsPitchOn(const nChord& chord, uint8_t pitch) {
-  return std::any_of(chord.notes.begin(), chord.notes.end(),
-                     [&](const auto& n) { return n != nullptr && n->pitch == pitch && n->slur == kHeldSlurWord; });
-}
+// The times of a voice's chords, as bar cutting gives them: each value's whole ticks, and a
+// tick more where the parts of a tick its exact length leaves over fill one.
+class Clock {
+ public:
+  // The start of `e`, which the clock then passes.
+  uint64_t Pass(const nChord& e) {
+    const uint64_t start = ticks_;
+    const nChord::ExactTicks exact = nChord::ExactDuration(e.rhythm);
+    parts_ += exact.parts;
+    ticks_ += exact.ticks;
+    if (parts_ >= nChord::kTickParts) {
+      parts_ -= nChord::kTickParts;
+      ++ticks_;
+    }
+    return start;
+  }
+  uint64_t Now() const { return ticks_; }
+
+ private:
+  uint64_t ticks_ = 0;
+  uint64_t parts_ = nChord::kTickParts / 2;  // a chord starts on the tick nearest its exact time
+};
 
 }  // namespace
 
-std::optional<uint32_t> HeldNoteEnd(const nChordArray& voice, const nNotes* note) {
-  if (note == nullptr) return std::nullopt;
-  std::optional<uint32_t> end;
-  for (const auto& e : voice) {
-    if (e == nullptr || !e->IsChord()) continue;
-    if (!end) {
-      if (Holds(*e, note)) end = e->time + e->GetDurationTicks();
-      continue;
+std::optional<NoteSpan> SpanOf(const nChordArray& voice, const nChord* chord, int pitch) {
+  if (chord == nullptr) return std::nullopt;
+  std::optional<NoteSpan> span;
+  Clock clock;
+  for (const auto& handle : voice) {
+    const nChord* e = handle.get();
+    if (!Sounds(e)) continue;
+    if (e == chord) {
+      span = NoteSpan{clock.Pass(*e), 0};
+      span->end = clock.Now();
+    } else if (span) {
+      // The chords of a length's further values hold the note on.
+      if (clock.Now() != span->end || !HoldsNotesOn(*e) || !HasPitch(*e, pitch)) break;
+      clock.Pass(*e);
+      span->end = clock.Now();
+    } else {
+      clock.Pass(*e);
     }
-    // The chords that follow at its end holding it on (a length no one value holds).
-    if (e->time != *end || !HoldsPitchOn(*e, note->pitch)) break;
-    end = e->time + e->GetDurationTicks();
   }
-  return end;
+  return span;
 }
 
-std::vector<TieEndInVoice> TieEndsOf(const nChordArray& voice, const std::vector<const nNotes*>& notes) {
-  std::vector<TieEndInVoice> ends;
-  if (notes.empty()) return ends;
-  for (const auto& e : voice) {
-    if (e == nullptr || !e->IsChord()) continue;
-    for (const nNotes* note : notes) {
-      if (Holds(*e, note)) ends.push_back({e->time, note->pitch});
+const nChord* ChordHolding(const nChordArray& voice, const nNotes* note) {
+  for (auto e = voice.end(); e != voice.begin();) {
+    --e;
+    if (*e != nullptr && std::any_of((*e)->notes.begin(), (*e)->notes.end(), [&](const auto& n) { return n.get() == note; })) {
+      return e->get();
     }
   }
-  return ends;
+  return nullptr;
 }
 
 bool HoldFromBefore(nChordArray& voice, const TieEndInVoice& end) {
-  for (const auto& e : voice) {
-    if (e == nullptr || !e->IsChord() || e->time != end.time) continue;
+  Clock clock;
+  for (const auto& handle : voice) {
+    nChord* e = handle.get();
+    if (!Sounds(e)) continue;
+    const uint64_t start = clock.Pass(*e);
+    if (start < end.time) continue;
+    if (start > end.time) break;
     for (const auto& n : e->notes) {
       if (n == nullptr || n->pitch != end.pitch || n->IsTied()) continue;
       n->slur = kHeldSlurWord;

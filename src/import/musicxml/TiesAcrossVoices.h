@@ -1,8 +1,10 @@
 #pragma once
-// Ties from one voice of a staff into another. The walk reads a staff's voices one after
-// another and merges them into one; a tie from a voice read later into one read earlier has its
-// end read first. Its end waits, by its time and pitch in the merged voice, for the tie that
-// reaches it: the note then is held from the one before it, not struck again.
+// Ties between the voices of a staff. The walk reads a staff's voices one after another and
+// merges them into one; a tie goes from a voice into another in either order. A tie's end is
+// matched to the open tie whose note ends where it starts, in time: in the voice being read,
+// or in one read before; an end whose tie a voice read later starts waits, by its time and
+// pitch in the merged voice, for that voice. The note then is held from the one before it, not
+// struck again.
 
 #include <cstdint>
 #include <optional>
@@ -10,21 +12,27 @@
 
 namespace vornel {
 
+class nChord;
 class nChordArray;
 class nNotes;
 
 struct TieEndInVoice {
-  uint32_t time = 0;  // the start of the chord that holds the end note, in ticks of the voice
+  uint64_t time = 0;  // the start of the chord that holds the end note, in ticks of the voice
   uint8_t pitch = 0;
 };
 
-// Where `note` of `voice` (re-barred) stops sounding: the end of its chord, or of the chords
-// after it that hold it on; nothing when no chord of the voice holds it.
-std::optional<uint32_t> HeldNoteEnd(const nChordArray& voice, const nNotes* note);
+// Where a chord of a voice starts and where its note of `pitch` stops sounding (at the end of
+// the chord, or of the chords after it that hold the note on), in ticks from the voice's start
+// as bar cutting times them (a tuplet's value takes the tick its exact time passes); nothing
+// when the voice does not hold the chord.
+struct NoteSpan {
+  uint64_t start = 0;
+  uint64_t end = 0;
+};
+std::optional<NoteSpan> SpanOf(const nChordArray& voice, const nChord* chord, int pitch);
 
-// The tie ends of `voice` (re-barred) among `notes`, by time and pitch; notes it does not hold
-// are left out.
-std::vector<TieEndInVoice> TieEndsOf(const nChordArray& voice, const std::vector<const nNotes*>& notes);
+// The chord of `voice` that holds `note`, searched from the voice's end; null when none does.
+const nChord* ChordHolding(const nChordArray& voice, const nNotes* note);
 
 // Marks the note of `end`'s pitch that a chord of `voice` strikes at `end`'s time as held from
 // the note before it; false when there is none.
