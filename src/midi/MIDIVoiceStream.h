@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "midi/strMidiNote.h"
@@ -129,6 +130,19 @@ class MIDIVoiceStream {
   // unison sounds its key once, and the notes a tie has lengthened, so that it does so once.
   std::vector<std::pair<int, int>> chordStruck_;
   std::vector<int> chordHeld_;
+  // While the instrument's second voice is built after its first (and its first after a trial
+  // build of its second): the keys the other voice's notes hold, each with the tick where it
+  // ends. A tie that nothing of its own voice reaches, where the other voice's note of its key
+  // ends, continues that note (a tie from one staff's voice into the other's): it waits, as
+  // the note it would strike, until both voices are built (ResolveTiesAcrossVoices).
+  std::set<std::pair<int, uint64_t>> otherVoiceEnds_;
+  std::vector<strMidiNote> tiesAcrossVoices_;
+  // The waiting tie each key of the voice being built holds on: ties after it lengthen it.
+  std::map<int, size_t> waitingOnKey_;
+  static std::set<std::pair<int, uint64_t>> NoteEnds(const strMidiBuffer& records);
+  // Each waiting tie lengthens the note of its key that ends where it starts, to its end; one
+  // that finds none is struck.
+  void ResolveTiesAcrossVoices(strMidiBuffer& records);
 };
 
 }  // namespace vornel

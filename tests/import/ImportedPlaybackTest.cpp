@@ -112,6 +112,28 @@ TEST(ImportedPlayback, ATieFromOneVoiceOfAStaffIntoAnotherHoldsItsNote) {
   }
 }
 
+TEST(ImportedPlayback, ATieFromOneStaffsVoiceIntoTheOtherStaffsHoldsItsNote) {
+  // A part of two staves: each staff's voices are a voice of the instrument. A tie goes from a
+  // voice of the lower staff into the upper staff's (its notes written on either staff), and on
+  // in that voice; the note is held, not struck again, and no earlier note of its key instead.
+  const auto lower = [](const std::string& note) {
+    return note.substr(0, note.size() - std::string("</note>").size()) + "<staff>2</staff></note>";
+  };
+  const std::string attributes = Attributes(2, 2, "<staves>2</staves><clef number=\"1\"><sign>G</sign><line>2</line>"
+                                                  "</clef><clef number=\"2\"><sign>F</sign><line>4</line></clef>");
+  const std::string score = testing::OnePartScore(testing::Measures({
+      attributes + PitchedNote("G4", 4, 1, "<staff>1</staff>") + Backup(4) + lower(PitchedNote("G4", 2, 5)) +
+          lower(Rest(2, 5)),
+      PitchedNote("E4", 4, 1, "<staff>1</staff>") + Backup(4) + lower(Tied("G4", 4, 5, "start")),
+      PitchedNote("G4", 4, 1,
+                  "<tie type=\"stop\"/><tie type=\"start\"/><notations><tied type=\"stop\"/><tied type=\"start\"/>"
+                  "</notations><staff>1</staff>") +
+          Backup(4) + lower(Rest(4, 5)),
+      Tied("G4", 2, 1, "stop") + Rest(2) + Backup(4) + lower(Rest(4, 5)),
+  }));
+  EXPECT_EQ(Played(score), "G4@0+1\nG4@0+2\nE4@2+2\nG4@2+5\n");
+}
+
 TEST(ImportedPlayback, AUnisonOfTwoVoicesHeldByTiesOfTheirOwnSoundsOnceToTheLaterEnd) {
   // Both voices strike A4 and tie it on, the first into its next beat, the second into the next
   // measure: the key sounds once, until the later of the two ends.

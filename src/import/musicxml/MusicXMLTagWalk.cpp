@@ -328,7 +328,7 @@ void MusicXMLTagWalk::Walk(const vornelelement& list) {
   }
   rhythmWarnings_.Tell();
   pendingMarks_.clear();
-  if (targetVoice_ != nullptr) JoinGappedTies(*targetVoice_);
+  JoinGappedTies();
   ReachEndings();
   currentVoice_ = nullptr;
   targetVoice_ = nullptr;
@@ -454,14 +454,10 @@ void MusicXMLTagWalk::Staff(const vornelelement& e) {
   staffOffset_ = part == previousPart_ ? staff - 1 - previousStaffIndex_ : 0;
   working_.DeleteChords();
   currentVoice_ = &working_;
-  nChordArray* before = targetVoice_;
+  const CInstrumentDlg* before = definition_;
   SelectDefinition(part, staffCount, voiceIndex);
-  // A tie may end in another voice of the staff: the voices are merged into one.
-  if (targetVoice_ != before) {
-    if (before != nullptr) JoinGappedTies(*before);
-    openTies_.clear();
-    waitingTieEnds_.clear();
-  }
+  // A tie may end in another voice of the instrument: its ties wait until it is done.
+  if (definition_ != before) JoinGappedTies();
   previousStaffIndex_ = staff - 1;
   previousPart_ = part;
 }
@@ -586,7 +582,7 @@ void MusicXMLTagWalk::EndStaff() {
     slurs.insert(slurs.end(), more.begin(), more.end());
     const std::vector<TieEndInVoice> claimed = SettleStaffTies(working_);
     const size_t approximated = targetVoice_->MergeVoice(working_, section_.numerator, section_.denominator);
-    for (const TieEndInVoice& end : claimed) HoldFromBefore(*targetVoice_, end);
+    for (const TieEndInVoice& end : claimed) HoldFromBefore(end);
     RecountSlurs(*targetVoice_, slurs);
     if (approximated > 0) {
       ImportWarning("warning: part " + std::to_string(currentPart_ + 1) + ": " + std::to_string(approximated) +
@@ -600,7 +596,7 @@ void MusicXMLTagWalk::EndStaff() {
     *targetVoice_ = std::move(working_);
     working_ = nChordArray();
     targetVoice_->RebarVoice(section_.numerator, section_.denominator);
-    for (const TieEndInVoice& end : SettleStaffTies(*targetVoice_)) HoldFromBefore(*targetVoice_, end);
+    for (const TieEndInVoice& end : SettleStaffTies(*targetVoice_)) HoldFromBefore(end);
     RecountSlurs(*targetVoice_, slurs);
     RecountLongSlurs(*targetVoice_);
     // The staff's endings stand on bar lines of the definition's voice now; a staff merged
@@ -879,7 +875,7 @@ void MusicXMLTagWalk::Note(const vornelelement& e) {
   }
   if (lastNote_ != nullptr) {
     if (tiePending_) {
-      openTies_.push_back({lastNote_->pitch, lastNote_, chord_, std::nullopt});
+      openTies_.push_back({lastNote_->pitch, lastNote_, chord_, std::nullopt, targetVoice_});
       tiePending_ = false;
     }
     if (slurPending_) {
@@ -989,24 +985,25 @@ std::vector<TieEndInVoice> MusicXMLTagWalk::SettleStaffTies(const nChordArray& v
   }
   for (const nNotes* note : unclaimedTieEnds_) {
     if (const std::optional<NoteSpan> span = SpanOf(voice, ChordHolding(voice, note), note->pitch)) {
-      waitingTieEnds_.push_back({span->start, note->pitch});
+      waitingTieEnds_.push_back({targetVoice_, span->start, note->pitch});
     }
   }
   unclaimedTieEnds_.clear();
   return claimed;
 }
 
-void MusicXMLTagWalk::JoinGappedTies(nChordArray& voice) {
+void MusicXMLTagWalk::JoinGappedTies() {
   for (const TieEndInVoice& waiting : waitingTieEnds_) {
     auto before = openTies_.end();
     for (auto tie = openTies_.begin(); tie != openTies_.end(); ++tie) {
-      if (tie->pitch != waiting.pitch || !tie->end || *tie->end >= waiting.time) continue;
+      if (tie->pitch != waiting.pitch || tie->voice != waiting.voice || !tie->end || *tie->end >= waiting.time) continue;
       if (before == openTies_.end() || *tie->end > *before->end) before = tie;
     }
     if (before == openTies_.end()) continue;
-    HoldFromBefore(voice, waiting);
+    HoldFromBefore(waiting);
     openTies_.erase(before);
   }
+  openTies_.clear();
   waitingTieEnds_.clear();
 }
 

@@ -224,19 +224,20 @@ class MusicXMLTagWalk {
     const nNotes* note = nullptr;
     const nChord* chord = nullptr;
     std::optional<uint64_t> end;
+    const nChordArray* voice = nullptr;  // the definition's voice it was merged into
   };
   std::vector<OpenTie> openTies_;
   // Tie ends that found no tie: the notes of the staff being read, and the ends in the
-  // definition's voice of the staves read before, which wait for a later staff's tie.
+  // definition's voices of the staves read before, which wait for a later staff's tie.
   std::vector<const nNotes*> unclaimedTieEnds_;
   std::vector<TieEndInVoice> waitingTieEnds_;
   // At a staff's end, `voice` being the staff's voice re-barred: the open ties of the staff
   // learn where they end, those that reach a waiting tie end are taken off with it and
   // returned (to be held once the staff is merged), and the staff's own unclaimed ends wait.
   std::vector<TieEndInVoice> SettleStaffTies(const nChordArray& voice);
-  // When the definition's voice `voice` is done: an end still waiting takes the open tie of its
-  // pitch that ends last before it (a tie over a gap, or from a note the walk cut short).
-  void JoinGappedTies(nChordArray& voice);
+  // When the definition is done: an end still waiting takes the open tie of its pitch that
+  // ends last before it in its voice (a tie over a gap), and the open and waiting ties go.
+  void JoinGappedTies();
   std::string pendingChordName_;
   nChord* voltaBar_ = nullptr;  // the bar line of the ending being read
   size_t voltaStart_ = 0;        // its place in the working voice

@@ -72,9 +72,10 @@ const nChord* ChordHolding(const nChordArray& voice, const nNotes* note) {
   return nullptr;
 }
 
-bool HoldFromBefore(nChordArray& voice, const TieEndInVoice& end) {
+bool HoldFromBefore(const TieEndInVoice& end) {
+  if (end.voice == nullptr) return false;
   Clock clock;
-  for (const auto& handle : voice) {
+  for (const auto& handle : *end.voice) {
     nChord* e = handle.get();
     if (!Sounds(e)) continue;
     const uint64_t start = clock.Pass(*e);

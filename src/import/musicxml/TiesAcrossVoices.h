@@ -1,6 +1,7 @@
 #pragma once
-// Ties between the voices of a staff. The walk reads a staff's voices one after another and
-// merges them into one; a tie goes from a voice into another in either order. A tie's end is
+// Ties between the voices of an instrument. The walk reads its voices one after another and
+// merges those of a staff into one; a tie goes from a voice into another in either order, on
+// its staff or into the other staff's voice. A tie's end is
 // matched to the open tie whose note ends where it starts, in time: in the voice being read,
 // or in one read before; an end whose tie a voice read later starts waits, by its time and
 // pitch in the merged voice, for that voice. The note then is held from the one before it, not
@@ -17,7 +18,8 @@ class nChordArray;
 class nNotes;
 
 struct TieEndInVoice {
-  uint64_t time = 0;  // the start of the chord that holds the end note, in ticks of the voice
+  nChordArray* voice = nullptr;  // the definition's voice that holds the end note
+  uint64_t time = 0;             // the start of its chord, in ticks of the voice
   uint8_t pitch = 0;
 };
 
@@ -34,8 +36,8 @@ std::optional<NoteSpan> SpanOf(const nChordArray& voice, const nChord* chord, in
 // The chord of `voice` that holds `note`, searched from the voice's end; null when none does.
 const nChord* ChordHolding(const nChordArray& voice, const nNotes* note);
 
-// Marks the note of `end`'s pitch that a chord of `voice` strikes at `end`'s time as held from
-// the note before it; false when there is none.
-bool HoldFromBefore(nChordArray& voice, const TieEndInVoice& end);
+// Marks the note of `end`'s pitch that a chord of its voice strikes at `end`'s time as held
+// from the note before it; false when there is none.
+bool HoldFromBefore(const TieEndInVoice& end);
 
 }  // namespace vornel
