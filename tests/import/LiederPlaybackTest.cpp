@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <regex>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -123,10 +122,13 @@ TEST_P(LiederCorpusPlayback, ListedSongsPlayAsThePeerPlaysThem) {
                                                    MarksOf(songs[s]));
     const bool compared = !ours.empty() && c.peerNotes > 0;
     const bool matches = compared && c.Matches();
-    const std::string first = c.FirstDifferences(std::getenv("LIEDER_ALL") ? 3 : 1);
+    // The first difference, or with LIEDER_ALL set the first three, on the song's row.
+    std::string first = c.FirstDifferences(std::getenv("LIEDER_ALL") ? 3 : 1);
+    if (!first.empty()) first.pop_back();
+    for (size_t at = first.find('\n'); at != std::string::npos; at = first.find('\n', at)) first.replace(at, 1, " | ");
     table << name << '\t' << (!compared ? "not compared" : c.Strict() ? "strict" : matches ? "conventions" : "differs")
           << '\t' << c.peerNotes << '\t' << c.ourNotes << '\t' << ConventionsText(c) << '\t' << c.peerOnly.size()
-          << '\t' << c.oursOnly.size() << '\t' << c.lengths.size() << '\t' << (std::getenv("LIEDER_ALL") ? std::regex_replace(first, std::regex("\n"), " | ") : first.substr(0, first.find('\n')))
+          << '\t' << c.oursOnly.size() << '\t' << c.lengths.size() << '\t' << first
           << '\n';
     const auto entry = listed.find(name);
     if (matches && entry == listed.end()) unlisted.push_back(name);
