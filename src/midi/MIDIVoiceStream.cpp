@@ -257,12 +257,36 @@ void MIDIVoiceStream::AddNote(const NoteContext& c, const nNotes& note, strMidiB
   // A tie lengthens the note it continues, up to the end of this chord: in its voice, the
   // latest note on the key that sounds up to this chord's start and no other tie of the chord
   // has lengthened (where two notes of merged voices hold one key at once, each goes on), else
-  // the note struck last on the key in its voice (else in the other); once however many
-  // strings hold it. A tie with nothing before it is played as a note.
+  // such a note of the other voice (a tie from one voice of a staff into another), else the
+  // note struck last on the key in its voice (else in the other); once however many strings
+  // hold it. A tie with nothing before it is played as a note.
   if (((note.slur >> 8) & 0x0F) == kTieType) {
-    if (const auto reaching = ReachingRecord(sound, c.time, out)) {
-      chordHeld_.push_back(sound);
-      ExtendRecord(*reaching, c.time, d, out);
+    for (const int held : {sound, otherSound}) {
+      if (const auto reaching = ReachingRecord(held, c.time, out)) {
+        chordHeld_.push_back(held);
+        ExtendRecord(*reaching, c.time, d, out);
+        return;
+      }
+    }
+    if (const auto waiting = waitingOnKey_.find(sound); waiting != waitingOnKey_.end()) {
+      strMidiNote& held = tiesAcrossVoices_[waiting->second];
+      if (int64_t{held.time} + held.duration == int64_t{c.time}) {
+        held.duration = static_cast<int32_t>(std::min<int64_t>(int64_t{held.duration} + d, kMidiMaxTicks));
+        return;
+      }
+    }
+    if (otherVoiceEnds_.contains({key, c.time})) {
+      strMidiNote waiting;
+      waiting.kind = strMidiNote::kNoteOn;
+      waiting.time = c.time;
+      waiting.key = static_cast<uint8_t>(key);
+      waiting.velocity = NoteVelocity(key, c.time);
+      waiting.duration = d;
+      waiting.channel = c.channel;
+      waiting.string = note.string;
+      waiting.flag = c.flag;
+      waitingOnKey_[sound] = tiesAcrossVoices_.size();
+      tiesAcrossVoices_.push_back(waiting);
       return;
     }
     auto it = lastNote_.find(sound);
@@ -352,7 +376,7 @@ void MIDIVoiceStream::ExtendRecord(const std::pair<size_t, size_t>& record, uint
     strMidiNote& r = out[index];
     const int64_t reach = static_cast<int64_t>(time) + d - r.time;
     r.duration = static_cast<int32_t>(
-        std::clamp<int64_t>(std::max<int64_t>(int64_t{r.duration} + d, reach), 1, kMidiMaxTicks));
+        std::clamp<int64_t>(std::max<int64_t>(r.duration, reach), 1, kMidiMaxTicks));
   }
 }
 
@@ -365,6 +389,7 @@ void MIDIVoiceStream::BuildVoice(const nChordArray& voice, bool firstVoice, bool
   baseVelocity_ = settings_.velocity;
   lastNote_.clear();
   sounding_.clear();
+  waitingOnKey_.clear();
   uint64_t time = 0;    // where the next chord starts
   uint64_t offset = 0;  // pauses of multi-bar rests so far
   if (firstVoice) systemStarts_.clear();
@@ -450,13 +475,50 @@ strMidiBuffer MIDIVoiceStream::BuildInstrument(const nChordArray* voice1, const 
     const nChordArray* voice = settings_.currentVoice == 1 ? voice2 : voice1;
     if (voice != nullptr) BuildVoice(*voice, true, true, result);
   } else {
+    if (voice1 != nullptr && voice2 != nullptr) {
+      strMidiBuffer trial;
+      BuildVoice(*voice2, false, false, trial);
+      otherVoiceEnds_ = NoteEnds(trial);
+    }
+    tiesAcrossVoices_.clear();
     if (voice1 != nullptr) BuildVoice(*voice1, true, settings_.currentVoice != 1, result);
     strMidiBuffer second;
+    otherVoiceEnds_ = voice1 != nullptr ? NoteEnds(result) : std::set<std::pair<int, uint64_t>>{};
     if (voice2 != nullptr) BuildVoice(*voice2, false, settings_.currentVoice == 1, second);
+    otherVoiceEnds_.clear();
     result.Merge(std::move(second));
+    ResolveTiesAcrossVoices(result);
   }
   result.AddNoteOffs();
   return result;
+}
+
+std::set<std::pair<int, uint64_t>> MIDIVoiceStream::NoteEnds(const strMidiBuffer& records) {
+  std::set<std::pair<int, uint64_t>> ends;
+  for (const strMidiNote& r : records) {
+    if (r.kind == strMidiNote::kNoteOn) ends.insert({r.key, uint64_t{r.time} + static_cast<uint64_t>(r.duration)});
+  }
+  return ends;
+}
+
+void MIDIVoiceStream::ResolveTiesAcrossVoices(strMidiBuffer& records) {
+  std::stable_sort(tiesAcrossVoices_.begin(), tiesAcrossVoices_.end(), MidiRecordBefore);
+  strMidiBuffer struck;
+  for (const strMidiNote& tie : tiesAcrossVoices_) {
+    const auto reaching = std::find_if(records.begin(), records.end(), [&](const strMidiNote& r) {
+      return r.kind == strMidiNote::kNoteOn && r.key == tie.key &&
+             int64_t{r.time} + r.duration == int64_t{tie.time};
+    });
+    if (reaching == records.end()) {
+      struck.push_back(tie);
+      continue;
+    }
+    const int64_t reach = int64_t{tie.time} + tie.duration - reaching->time;
+    reaching->duration = static_cast<int32_t>(std::clamp<int64_t>(std::max<int64_t>(reaching->duration, reach), 1, kMidiMaxTicks));
+  }
+  tiesAcrossVoices_.clear();
+  struck.Sort();
+  records.Merge(std::move(struck));
 }
 
 }  // namespace vornel

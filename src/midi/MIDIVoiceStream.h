@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "midi/strMidiNote.h"
@@ -98,7 +99,9 @@ class MIDIVoiceStream {
   std::vector<std::pair<size_t, size_t>>& Sounding(int sound, uint32_t time, const strMidiBuffer& out);
   // The latest of them that ends exactly at `time`: the note a tie there continues.
   std::optional<std::pair<size_t, size_t>> ReachingRecord(int sound, uint32_t time, const strMidiBuffer& out);
-  // Lengthens a record and its echo by `d` ticks, at least up to `time` + `d`.
+  // Lengthens a record and its echo up to `time` + `d` (the end of the chord a tie holds it
+  // through); one that sounds longer already keeps its length. Two voices holding one key
+  // struck once both lengthen it, to the later of their ends.
   static void ExtendRecord(const std::pair<size_t, size_t>& record, uint32_t time, int32_t d, strMidiBuffer& out);
 
   MidiVoiceSettings settings_;
@@ -127,6 +130,19 @@ class MIDIVoiceStream {
   // unison sounds its key once, and the notes a tie has lengthened, so that it does so once.
   std::vector<std::pair<int, int>> chordStruck_;
   std::vector<int> chordHeld_;
+  // While the instrument's second voice is built after its first (and its first after a trial
+  // build of its second): the keys the other voice's notes hold, each with the tick where it
+  // ends. A tie that nothing of its own voice reaches, where the other voice's note of its key
+  // ends, continues that note (a tie from one staff's voice into the other's): it waits, as
+  // the note it would strike, until both voices are built (ResolveTiesAcrossVoices).
+  std::set<std::pair<int, uint64_t>> otherVoiceEnds_;
+  std::vector<strMidiNote> tiesAcrossVoices_;
+  // The waiting tie each key of the voice being built holds on: ties after it lengthen it.
+  std::map<int, size_t> waitingOnKey_;
+  static std::set<std::pair<int, uint64_t>> NoteEnds(const strMidiBuffer& records);
+  // Each waiting tie lengthens the note of its key that ends where it starts, to its end; one
+  // that finds none is struck.
+  void ResolveTiesAcrossVoices(strMidiBuffer& records);
 };
 
 }  // namespace vornel

@@ -250,6 +250,10 @@ q 10
 | 1
 q 10 [62 c1 i36]
 )"},
+      {"a part of empty measures, with their bar lines' styles only",
+       testing::Measures({kFourFour, "<barline location=\"right\"><bar-style>light-light</bar-style></barline>",
+                          "<barline location=\"right\"><bar-style>light-heavy</bar-style></barline>"}),
+       "s 18 {1 'true' 1 4 4}\nq 1\n| 1\nq 1\n| 1\nq 1\n"},
       {"a measure rest without a duration",
        testing::Measures({kFourFour + PitchedNote("C4", 8), "<note><rest measure=\"yes\"/><voice>1</voice></note>",
                           PitchedNote("D4", 8)}),

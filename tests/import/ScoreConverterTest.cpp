@@ -72,12 +72,13 @@ TEST(ScoreConverter, SequencesPerVoiceAndStaff) {
            Part("P1", "<attributes><staves>2</staves></attributes>" + Note(1, 1) + Note(5, 2) + Note(5, 2)) +
            Part("P2", Note(1)),
        "staff 1 2 2 0 0\nstaff 2 2 2 1 0\nstaff 3 1 1 0 1\nendgroup Score\n"},
-      {"no notes, but a tuning", PartList({"P1"}) + Part("P1", R"(<attributes><staff-details>
+      {"no notes, but a tuning: its measure is a bar of the first voice", PartList({"P1"}) + Part("P1", R"(<attributes><staff-details>
          <staff-tuning line="6"><tuning-step>E</tuning-step><tuning-octave>4</tuning-octave></staff-tuning>
          <staff-tuning line="1"><tuning-step>E</tuning-step><tuning-octave>2</tuning-octave></staff-tuning>
          <staff-tuning line="3"><tuning-step>D</tuning-step><tuning-octave>3</tuning-octave></staff-tuning>
          </staff-details></attributes>)"),
-       "\\tuning 0\n\\staff_lines 3\ncapo 0\nstrings_tuning 40 50 64\nendgroup \\tuning\nendgroup Score\n"},
+       "\\tuning 0\n\\staff_lines 3\ncapo 0\nstrings_tuning 40 50 64\nendgroup \\tuning\nstaff 1 1 1 0 0\n"
+       "endgroup Score\n"},
       {"staff lines and capo without tunings", PartList({"P1"}) +
            Part("P1", "<attributes><staff-details><staff-lines>6</staff-lines><capo>3</capo></staff-details>"
                       "</attributes>" + Note(1)),

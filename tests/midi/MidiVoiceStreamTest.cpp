@@ -216,6 +216,16 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   kNoSettings,
                   {"0 144 62 71 576 0", "192 144 62 70 576 0", "576 144 60 70 192 0"}},
+        // A tie from a note of the other merged voice (a tie from one voice of a staff into
+        // another) lengthens that note, not an earlier note of its own voice on the key.
+        BuildCase{"TieFromTheOtherVoicesNote",
+                  [](VoiceBuilder& v) {
+                    v.Chord(kQuarter, {{.pitch = 62, .flags = 0x80}})
+                        .Chord(kQuarter, {{.pitch = 62}})
+                        .Chord(kQuarter, {{.pitch = 62, .slur = kTie, .flags = 0x80}});
+                  },
+                  kNoSettings,
+                  {"0 144 62 71 192 0", "192 144 62 70 384 0"}},
         BuildCase{"TieWithNothingBeforePlays",
                   [](VoiceBuilder& v) { v.Chord(kQuarter, {{.pitch = 60, .slur = kTie}}); },
                   kNoSettings,

@@ -332,6 +332,7 @@ void MusicXMLTagWalk::Walk(const vornelelement& list) {
   }
   rhythmWarnings_.Tell();
   pendingMarks_.clear();
+  JoinGappedTies();
   ReachEndings();
   currentVoice_ = nullptr;
   targetVoice_ = nullptr;
@@ -419,7 +420,12 @@ void MusicXMLTagWalk::ResetStaffState() {
   endingSlots_.fill(SlurSlot{});
   longSlurs_.clear();
   // Open ties stay: a tie may end in another voice of the staff (Staff() lets them go when the
-  // voices are not merged into one).
+  // voices are not merged into one). Their notes were the working voice's.
+  for (OpenTie& tie : openTies_) {
+    tie.note = nullptr;
+    tie.chord = nullptr;
+  }
+  unclaimedTieEnds_.clear();
   tiePending_ = false;
   slurPending_ = false;
   pendingMarks_.clear();
@@ -452,10 +458,10 @@ void MusicXMLTagWalk::Staff(const vornelelement& e) {
   staffOffset_ = part == previousPart_ ? staff - 1 - previousStaffIndex_ : 0;
   working_.DeleteChords();
   currentVoice_ = &working_;
-  const nChordArray* before = targetVoice_;
+  const CInstrumentDlg* before = definition_;
   SelectDefinition(part, staffCount, voiceIndex);
-  // A tie may end in another voice of the staff: the voices are merged into one.
-  if (targetVoice_ != before) openTies_.clear();
+  // A tie may end in another voice of the instrument: its ties wait until it is done.
+  if (definition_ != before) JoinGappedTies();
   previousStaffIndex_ = staff - 1;
   previousPart_ = part;
 }
@@ -578,7 +584,9 @@ void MusicXMLTagWalk::EndStaff() {
     std::vector<SlurReach> slurs = SlurReaches(*targetVoice_);
     const std::vector<SlurReach> more = SlurReaches(working_);
     slurs.insert(slurs.end(), more.begin(), more.end());
+    const std::vector<TieEndInVoice> claimed = SettleStaffTies(working_);
     const size_t approximated = targetVoice_->MergeVoice(working_, section_.numerator, section_.denominator);
+    for (const TieEndInVoice& end : claimed) HoldFromBefore(end);
     RecountSlurs(*targetVoice_, slurs);
     if (approximated > 0) {
       ImportWarning("warning: part " + std::to_string(currentPart_ + 1) + ": " + std::to_string(approximated) +
@@ -592,6 +600,7 @@ void MusicXMLTagWalk::EndStaff() {
     *targetVoice_ = std::move(working_);
     working_ = nChordArray();
     targetVoice_->RebarVoice(section_.numerator, section_.denominator);
+    for (const TieEndInVoice& end : SettleStaffTies(*targetVoice_)) HoldFromBefore(end);
     RecountSlurs(*targetVoice_, slurs);
     RecountLongSlurs(*targetVoice_);
     // The staff's endings stand on bar lines of the definition's voice now; a staff merged
@@ -870,7 +879,7 @@ void MusicXMLTagWalk::Note(const vornelelement& e) {
   }
   if (lastNote_ != nullptr) {
     if (tiePending_) {
-      openTies_.push_back(lastNote_->pitch);
+      openTies_.push_back({lastNote_->pitch, lastNote_, chord_, std::nullopt, targetVoice_});
       tiePending_ = false;
     }
     if (slurPending_) {
@@ -940,11 +949,66 @@ void MusicXMLTagWalk::Fret(const vornelelement& e) {
 }
 
 void MusicXMLTagWalk::TieEnd() {
-  if (lastNote_ == nullptr) return;
-  const auto open = std::find(openTies_.begin(), openTies_.end(), lastNote_->pitch);
-  if (open == openTies_.end()) return;
+  if (lastNote_ == nullptr || currentVoice_ == nullptr) return;
+  // The tie this note ends is the open tie of its pitch (never its own) whose note ends where
+  // this one starts: in this staff, or in one read before.
+  const int pitch = lastNote_->pitch;
+  const std::optional<NoteSpan> self = SpanOf(*currentVoice_, ChordHolding(*currentVoice_, lastNote_), pitch);
+  const auto open = std::find_if(openTies_.begin(), openTies_.end(), [&](const OpenTie& tie) {
+    if (!self || tie.pitch != pitch || tie.note == lastNote_) return false;
+    if (tie.chord == nullptr) return tie.end == self->start;
+    const std::optional<NoteSpan> reach = SpanOf(*currentVoice_, tie.chord, pitch);
+    return reach && reach->end == self->start;
+  });
+  if (open == openTies_.end()) {
+    // Its tie may start in a voice of the staff read later, or over a gap.
+    unclaimedTieEnds_.push_back(lastNote_);
+    return;
+  }
   lastNote_->slur = kTiedFromPrevious;
   openTies_.erase(open);
+}
+
+std::vector<TieEndInVoice> MusicXMLTagWalk::SettleStaffTies(const nChordArray& voice) {
+  for (OpenTie& tie : openTies_) {
+    if (tie.chord == nullptr) continue;
+    if (const std::optional<NoteSpan> span = SpanOf(voice, tie.chord, tie.pitch)) tie.end = span->end;
+  }
+  std::vector<TieEndInVoice> claimed;
+  for (auto tie = openTies_.begin(); tie != openTies_.end();) {
+    const auto reached = std::find_if(waitingTieEnds_.begin(), waitingTieEnds_.end(), [&](const TieEndInVoice& w) {
+      return tie->chord != nullptr && tie->end == w.time && w.pitch == tie->pitch;
+    });
+    if (reached == waitingTieEnds_.end()) {
+      ++tie;
+      continue;
+    }
+    claimed.push_back(*reached);
+    waitingTieEnds_.erase(reached);
+    tie = openTies_.erase(tie);
+  }
+  for (const nNotes* note : unclaimedTieEnds_) {
+    if (const std::optional<NoteSpan> span = SpanOf(voice, ChordHolding(voice, note), note->pitch)) {
+      waitingTieEnds_.push_back({targetVoice_, span->start, note->pitch});
+    }
+  }
+  unclaimedTieEnds_.clear();
+  return claimed;
+}
+
+void MusicXMLTagWalk::JoinGappedTies() {
+  for (const TieEndInVoice& waiting : waitingTieEnds_) {
+    auto before = openTies_.end();
+    for (auto tie = openTies_.begin(); tie != openTies_.end(); ++tie) {
+      if (tie->pitch != waiting.pitch || tie->voice != waiting.voice || !tie->end || *tie->end >= waiting.time) continue;
+      if (before == openTies_.end() || *tie->end > *before->end) before = tie;
+    }
+    if (before == openTies_.end()) continue;
+    HoldFromBefore(waiting);
+    openTies_.erase(before);
+  }
+  openTies_.clear();
+  waitingTieEnds_.clear();
 }
 
 void MusicXMLTagWalk::SkipNumber() {

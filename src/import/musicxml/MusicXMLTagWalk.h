@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "import/musicxml/RhythmWarnings.h"
+#include "import/musicxml/TiesAcrossVoices.h"
 #include "import/musicxml/vornelelement.h"
 #include "model/instrument/nTuning.h"
 #include "model/voice/RhythmValues.h"
@@ -218,7 +219,28 @@ class MusicXMLTagWalk {
   OpenSpan wedge_;
   OpenSpan pedal_;
   int32_t lastLevel_ = 100;  // the expression of the staff's last dynamic
-  std::vector<int> openTies_;  // pitches of the notes whose ties wait for their end
+  // The ties that wait for their end (TiesAcrossVoices.h): their pitches; while the staff that
+  // opened them is read, their notes and chords (null after); once it is read, where their notes
+  // end in the definition's voice.
+  struct OpenTie {
+    int pitch = 0;
+    const nNotes* note = nullptr;
+    const nChord* chord = nullptr;
+    std::optional<uint64_t> end;
+    const nChordArray* voice = nullptr;  // the definition's voice it was merged into
+  };
+  std::vector<OpenTie> openTies_;
+  // Tie ends that found no tie: the notes of the staff being read, and the ends in the
+  // definition's voices of the staves read before, which wait for a later staff's tie.
+  std::vector<const nNotes*> unclaimedTieEnds_;
+  std::vector<TieEndInVoice> waitingTieEnds_;
+  // At a staff's end, `voice` being the staff's voice re-barred: the open ties of the staff
+  // learn where they end, those that reach a waiting tie end are taken off with it and
+  // returned (to be held once the staff is merged), and the staff's own unclaimed ends wait.
+  std::vector<TieEndInVoice> SettleStaffTies(const nChordArray& voice);
+  // When the definition is done: an end still waiting takes the open tie of its pitch that
+  // ends last before it in its voice (a tie over a gap), and the open and waiting ties go.
+  void JoinGappedTies();
   std::string pendingChordName_;
   nChord* voltaBar_ = nullptr;  // the bar line of the ending being read
   size_t voltaStart_ = 0;        // its place in the working voice

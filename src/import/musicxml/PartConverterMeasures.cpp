@@ -152,6 +152,7 @@ void xmlpart2vornel::visitStart(Smeasure& elt) {
   }
   currentMeasure_ = elt;
   measureCursor_.reset();
+  continuedVoice_.reset();
   if (measureNumber_ < INT32_MAX) ++measureNumber_;
   measureLength_ = measurePosition_ = voicePosition_ = fraction(0, 1);
   inhibitNextBar_ = false;
@@ -204,6 +205,7 @@ void xmlpart2vornel::addFiller(const fraction& duration) {
 
 void xmlpart2vornel::visitStart(Sbackup& elt) {
   closeGrace();
+  continuedVoice_.reset();
   const int32_t duration = elt->getChildIntValue(ElementType("duration"), 0);
   if (duration == 0) return;
   measurePosition_ = TimeDifference(measurePosition_, DurationInWholeNotes(duration, divisions_));
@@ -211,8 +213,17 @@ void xmlpart2vornel::visitStart(Sbackup& elt) {
 }
 
 void xmlpart2vornel::visitStart(Sforward& elt) {
-  const bool ours = elt->getChildIntValue(ElementType("voice"), notevisitor::kUnnamedVoice) == targetVoice_ &&
-                    ownStaff(elt->getChildIntValue(ElementType("staff"), 0));
+  // A forward moves the reading position. One that names its voice is that voice's rest; one
+  // that names none goes on with the voice of the notes before it (a voice that fills its
+  // measure), and right after a backup or at a measure's start it is no voice's: the next note
+  // of a voice finds the time it skipped (checkVoiceTime). It never adds time to another voice.
+  const int32_t staff = elt->getChildIntValue(ElementType("staff"), 0);
+  bool ours = false;
+  if (elt->find(ElementType("voice")) != elt->end()) {
+    ours = elt->getChildIntValue(ElementType("voice"), 0) == targetVoice_ && ownStaff(staff);
+  } else if (continuedVoice_) {
+    ours = ourVoice(continuedVoice_->voice, staff != 0 ? staff : continuedVoice_->staff);
+  }
   const int32_t duration = elt->getChildIntValue(ElementType("duration"), 0);
   moveMeasureTime(duration, ours);
   if (!ours) return;

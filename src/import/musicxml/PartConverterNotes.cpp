@@ -132,6 +132,7 @@ void xmlpart2vornel::visitEnd(Snote& elt) {
   insideNote_ = false;
   // A chord note is written with the note it follows.
   if (inChord()) return;
+  continuedVoice_ = ReadVoice{getVoice(), getStaff()};
   const bool ours = ourVoice(getVoice(), getStaff());
   // A cue note writes another part's music small; it does not sound here. Its time stays: the
   // voice's next note finds it a rest.

@@ -384,6 +384,8 @@ void xml2vornelvisitor::visitStart(Spart& elt) {
   const bool oneStaff = summary.oneStaff();
   const std::set<int> shared = oneStaff ? std::set<int>() : VoicesSharedByStaves(elt);
   std::vector<std::pair<int, int>> converted;  // voice, its staff (0: wherever its notes are)
+  // A part without a note still has its measures: its first voice makes them bars of rest.
+  if (voices->empty()) converted.emplace_back(notevisitor::kUnnamedVoice, 0);
   for (size_t i = 0; i < voices->size() && i < kMaxVoices; ++i) {
     const int voice = (*voices)[i];
     if (shared.count(voice) == 0) {
@@ -429,7 +431,7 @@ void xml2vornelvisitor::visitStart(Spart& elt) {
     add(sequence);
     stack_.push_back(sequence);
     sequence->add(vornelparam::create(shownStaves, false));
-    sequence->add(vornelparam::create(summary.countVoices(), false));
+    sequence->add(vornelparam::create(std::max(summary.countVoices(), 1), false));
     sequence->add(vornelparam::create(static_cast<long>(i), false));
     sequence->add(vornelparam::create(partIndex_, false));
 

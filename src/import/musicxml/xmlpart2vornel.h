@@ -255,6 +255,13 @@ class xmlpart2vornel : public MusicXML2::clefvisitor,
   bool ourVoice(int voice, int staff) const {
     return voice == targetVoice_ && (voiceStaff_ == 0 || staff == voiceStaff_);
   }
+  // The voice (and staff) of the last note read since the measure began or last went back: the
+  // voice that a forward naming none continues. None after a backup and at a measure's start.
+  struct ReadVoice {
+    int voice = 0;
+    int staff = 0;
+  };
+  std::optional<ReadVoice> continuedVoice_;
   int divisions_ = 1;
   int32_t defaultDivisions_ = 1;
   int directionOffset_ = 0;

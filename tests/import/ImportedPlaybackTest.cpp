@@ -1,0 +1,149 @@
+// Small MusicXML scores imported and played as the MIDI writer plays them (the events the
+// player sends): each note's onset, pitch and length in quarter notes, as the score times them.
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ImportTestSupport.h"
+#include "PartConverterSupport.h"
+#include "PeerPlayback.h"
+#include "document/CBriotabDoc.h"
+#include "midi/MidiSection.h"
+#include "support/ScriptedPrompts.h"
+
+namespace vornel {
+namespace {
+
+using testing::PitchedNote;
+using testing::Rest;
+
+// The notes a score plays, one "pitch@onset+length" a line, in the order they sound.
+std::string Played(const std::string& score) {
+  testing::ScriptedPrompts prompts;
+  const testing::TempFile file(score);
+  CBriotabDoc doc;
+  MusicXMLImport import;
+  import.target = &doc;
+  std::ostringstream sink;
+  ScopedImportWarnings scope(sink);
+  EXPECT_TRUE(import.ImportFile(file.path()));
+  MidiFile midi;
+  WriteSectionMidi(*doc.GetActiveSection(), CMIDIExportDlg{}, MidiExportOptions{}, midi);
+  std::string text;
+  for (const testing::PlayedNote& note : testing::PlayedNotes(midi.Bytes(), false)) {
+    text += testing::Describe(note) + "\n";
+  }
+  return text;
+}
+
+std::string Attributes(int divisions, int beats, const std::string& more = "") {
+  return "<attributes><divisions>" + std::to_string(divisions) + "</divisions><time><beats>" + std::to_string(beats) +
+         "</beats><beat-type>4</beat-type></time>" + more + "</attributes>";
+}
+
+std::string Backup(int duration) { return "<backup><duration>" + std::to_string(duration) + "</duration></backup>"; }
+std::string Forward(int duration) { return "<forward><duration>" + std::to_string(duration) + "</duration></forward>"; }
+
+TEST(ImportedPlayback, AForwardWithoutVoiceBelongsToTheVoiceItContinues) {
+  // The second voice fills its bar with a forward that names no voice: the first voice's next
+  // bar starts on time.
+  const std::string score = testing::OnePartScore(testing::Measures({
+      Attributes(4, 3) + PitchedNote("A4", 4) + PitchedNote("G4", 4) + Rest(4) + Backup(12) + PitchedNote("F4", 4, 2) +
+          PitchedNote("E4", 4, 2) + Forward(4),
+      PitchedNote("G4", 8) + PitchedNote("A4", 4),
+      PitchedNote("C5", 12),
+  }));
+  EXPECT_EQ(Played(score),
+            "F4@0+1\nA4@0+1\nE4@1+1\nG4@1+1\nG4@3+2\nA4@5+1\nC5@6+3\n");
+}
+
+// A note with its tie's end or start, as the notation program writes both.
+std::string Tied(const std::string& pitch, int duration, int voice, const std::string& type,
+                 const std::string& more = "") {
+  return PitchedNote(pitch, duration, voice,
+                     "<tie type=\"" + type + "\"/><notations><tied type=\"" + type + "\"/></notations>", more);
+}
+
+TEST(ImportedPlayback, ATieFromOneVoiceOfAStaffIntoAnotherHoldsItsNote) {
+  // Piano writing: a tie goes from a voice to another voice of the staff. The tied note is held
+  // on, never struck again, and no earlier note of its pitch is held instead.
+  struct Case {
+    const char* label;
+    std::vector<std::string> measures;
+    const char* played;
+  };
+  const Case cases[] = {
+      {"from the first voice into the second, inside a measure",
+       {Attributes(2, 2) + PitchedNote("E5", 4) + Backup(4) + PitchedNote("C5", 2, 2) + Rest(2, 2),
+        PitchedNote("A4", 1) + Tied("C5", 1, 1, "start") + PitchedNote("E5", 2) + Backup(4) + Rest(2, 2) +
+            Tied("C5", 1, 2, "stop") + PitchedNote("G4", 1, 2)},
+       "C5@0+1\nE5@0+2\nA4@2+1/2\nC5@2 1/2+1\nE5@3+1\nG4@3 1/2+1/2\n"},
+      {"from the second voice into the first, over the bar line: a chord",
+       {Attributes(2, 2) + PitchedNote("A4", 4) + Backup(4) + Rest(2, 2) + Tied("C#4", 2, 2, "start") +
+            Tied("F#4", 2, 2, "start", "<chord/>"),
+        Tied("C#4", 2, 1, "stop") + Tied("F#4", 2, 1, "stop", "<chord/>") + Rest(2) + Backup(4) + Rest(4, 2)},
+       "A4@0+2\nC#4@1+2\nF#4@1+2\n"},
+      {"into the first voice, whose note ties on into its next measure",
+       {Attributes(2, 2) + PitchedNote("A4", 4) + Backup(4) + Rest(2, 2) + Tied("C4", 2, 2, "start"),
+        PitchedNote("C4", 4, 1,
+                    "<tie type=\"stop\"/><tie type=\"start\"/><notations><tied type=\"stop\"/>"
+                    "<tied type=\"start\"/></notations>"),
+        Tied("C4", 2, 1, "stop") + Rest(2)},
+       "A4@0+2\nC4@1+4\n"},
+      {"into the first voice, the second voice tying its own next note of the pitch",
+       {Attributes(2, 2) + PitchedNote("A4", 4) + Backup(4) + Rest(2, 2) + Tied("C4", 2, 2, "start"),
+        Tied("C4", 2, 1, "stop") + Rest(2) + Backup(4) + Tied("C4", 1, 2, "start") + Tied("C4", 1, 2, "stop") +
+            Rest(2, 2)},
+       "A4@0+2\nC4@1+2\nC4@2+1\n"},
+      {"from the first voice into the second and back",
+       {Attributes(2, 2) + Tied("C4", 4, 1, "start") + Backup(4) + Rest(4, 2),
+        Rest(4) + Backup(4) +
+            PitchedNote("C4", 4, 2,
+                        "<tie type=\"stop\"/><tie type=\"start\"/><notations><tied type=\"stop\"/>"
+                        "<tied type=\"start\"/></notations>"),
+        Tied("C4", 2, 1, "stop") + Rest(2) + Backup(4) + Rest(4, 2)},
+       "C4@0+5\n"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Played(testing::OnePartScore(testing::Measures(c.measures))), c.played) << c.label;
+  }
+}
+
+TEST(ImportedPlayback, ATieFromOneStaffsVoiceIntoTheOtherStaffsHoldsItsNote) {
+  // A part of two staves: each staff's voices are a voice of the instrument. A tie goes from a
+  // voice of the lower staff into the upper staff's (its notes written on either staff), and on
+  // in that voice; the note is held, not struck again, and no earlier note of its key instead.
+  const auto lower = [](const std::string& note) {
+    return note.substr(0, note.size() - std::string("</note>").size()) + "<staff>2</staff></note>";
+  };
+  const std::string attributes = Attributes(2, 2, "<staves>2</staves><clef number=\"1\"><sign>G</sign><line>2</line>"
+                                                  "</clef><clef number=\"2\"><sign>F</sign><line>4</line></clef>");
+  const std::string score = testing::OnePartScore(testing::Measures({
+      attributes + PitchedNote("G4", 4, 1, "<staff>1</staff>") + Backup(4) + lower(PitchedNote("G4", 2, 5)) +
+          lower(Rest(2, 5)),
+      PitchedNote("E4", 4, 1, "<staff>1</staff>") + Backup(4) + lower(Tied("G4", 4, 5, "start")),
+      PitchedNote("G4", 4, 1,
+                  "<tie type=\"stop\"/><tie type=\"start\"/><notations><tied type=\"stop\"/><tied type=\"start\"/>"
+                  "</notations><staff>1</staff>") +
+          Backup(4) + lower(Rest(4, 5)),
+      Tied("G4", 2, 1, "stop") + Rest(2) + Backup(4) + lower(Rest(4, 5)),
+  }));
+  EXPECT_EQ(Played(score), "G4@0+1\nG4@0+2\nE4@2+2\nG4@2+5\n");
+}
+
+TEST(ImportedPlayback, AUnisonOfTwoVoicesHeldByTiesOfTheirOwnSoundsOnceToTheLaterEnd) {
+  // Both voices strike A4 and tie it on, the first into its next beat, the second into the next
+  // measure: the key sounds once, until the later of the two ends.
+  const std::string score = testing::OnePartScore(testing::Measures({
+      Attributes(2, 2) + Tied("A4", 2, 1, "start") + Tied("A4", 1, 1, "stop") + Rest(1) + Backup(4) +
+          Tied("A4", 4, 2, "start"),
+      Tied("A4", 1, 2, "stop") + Rest(3, 2),
+  }));
+  EXPECT_EQ(Played(score), "A4@0+2 1/2\n");
+}
+
+}  // namespace
+}  // namespace vornel

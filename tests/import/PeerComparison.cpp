@@ -1,0 +1,483 @@
+#include "PeerComparison.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <optional>
+#include <string_view>
+#include <tuple>
+#include <utility>
+
+namespace vornel::testing {
+
+namespace {
+
+using MusicXML2::Sxmlelement;
+using MusicXML2::xmlelement;
+
+// --- the score's marks
+
+Sxmlelement Child(xmlelement& e, std::string_view name) {
+  for (const Sxmlelement& c : e.elements()) {
+    if (c && c->getName() == name) return c;
+  }
+  return nullptr;
+}
+
+// The first element named `name` below `e`, at any depth.
+Sxmlelement Below(xmlelement& e, std::string_view name) {
+  for (const Sxmlelement& c : e.elements()) {
+    if (!c) continue;
+    if (c->getName() == name) return c;
+    if (Sxmlelement found = Below(*c, name)) return found;
+  }
+  return nullptr;
+}
+
+bool HasBelow(xmlelement& e, std::initializer_list<std::string_view> names) {
+  for (const std::string_view name : names) {
+    if (Below(e, name)) return true;
+  }
+  return false;
+}
+
+// The sounding key of a pitched note; nothing for a rest or an unpitched note.
+std::optional<int> KeyOf(xmlelement& note) {
+  const Sxmlelement pitch = Child(note, "pitch");
+  if (!pitch) return std::nullopt;
+  const Sxmlelement step = Child(*pitch, "step");
+  const Sxmlelement octave = Child(*pitch, "octave");
+  if (!step || !octave || step->getValue().empty()) return std::nullopt;
+  static constexpr int kSteps[] = {9, 11, 0, 2, 4, 5, 7};  // A to G
+  const char letter = step->getValue()[0];
+  if (letter < 'A' || letter > 'G') return std::nullopt;
+  const Sxmlelement alter = Child(*pitch, "alter");
+  const int semitones = alter ? static_cast<int>(std::lround(alter->getFloatValue())) : 0;
+  return (octave->getIntValue() + 1) * 12 + kSteps[letter - 'A'] + semitones;
+}
+
+struct NoteGroup {
+  std::vector<int> keys;
+  bool grace = false;
+  bool cue = false;
+  bool arpeggiated = false;
+  bool ornamented = false;
+  std::string tremolo;  // "single", "start" or "stop"; empty without one
+};
+
+// The notes of a measure, a chord's notes in the group of the note they follow.
+std::vector<NoteGroup> GroupsOf(xmlelement& measure) {
+  std::vector<NoteGroup> groups;
+  for (const Sxmlelement& note : measure.elements()) {
+    if (!note || note->getName() != "note") continue;
+    if (groups.empty() || !Child(*note, "chord")) {
+      groups.emplace_back();
+      groups.back().grace = static_cast<bool>(Child(*note, "grace"));
+    }
+    NoteGroup& group = groups.back();
+    if (const std::optional<int> key = KeyOf(*note)) group.keys.push_back(*key);
+    group.cue = group.cue || Child(*note, "cue");
+    group.arpeggiated = group.arpeggiated || HasBelow(*note, {"arpeggiate"});
+    group.ornamented = group.ornamented ||
+                       HasBelow(*note, {"trill-mark", "turn", "inverted-turn", "delayed-turn", "delayed-inverted-turn",
+                                        "vertical-turn", "mordent", "inverted-mordent", "shake", "wavy-line", "schleifer"});
+    if (const Sxmlelement tremolo = Below(*note, "tremolo"); tremolo && group.tremolo.empty()) {
+      const std::string type = tremolo->getAttributeValue("type");
+      group.tremolo = type.empty() ? "single" : type;
+    }
+  }
+  return groups;
+}
+
+void AddKeys(std::set<int>& to, const std::vector<int>& keys) { to.insert(keys.begin(), keys.end()); }
+
+void AddMeasureMarks(xmlelement& measure, ScoreMarks& marks) {
+  const std::vector<NoteGroup> groups = GroupsOf(measure);
+  std::vector<int> pendingGraces;
+  std::vector<int> tremoloStart;
+  const NoteGroup* previous = nullptr;  // the last group that is no grace
+  for (const NoteGroup& group : groups) {
+    if (group.grace) {
+      pendingGraces.insert(pendingGraces.end(), group.keys.begin(), group.keys.end());
+      continue;
+    }
+    if (!pendingGraces.empty()) {
+      // Grace notes lead to the note after them, or follow the note before them.
+      AddKeys(marks.graces, pendingGraces);
+      AddKeys(marks.graceLeads, group.keys);
+      if (previous != nullptr) AddKeys(marks.graceLeads, previous->keys);
+      pendingGraces.clear();
+    }
+    if (group.cue) AddKeys(marks.cues, group.keys);
+    if (group.arpeggiated) AddKeys(marks.arpeggiated, group.keys);
+    if (group.ornamented) AddKeys(marks.ornamented, group.keys);
+    if (group.tremolo == "start") {
+      tremoloStart = group.keys;
+    } else if (!group.tremolo.empty()) {
+      std::set<int> played(group.keys.begin(), group.keys.end());
+      if (group.tremolo == "stop") played.insert(tremoloStart.begin(), tremoloStart.end());
+      for (const int key : played) marks.tremolos[key].insert(played.begin(), played.end());
+      tremoloStart.clear();
+    }
+    previous = &group;
+  }
+  // Grace notes that end the measure follow its last note.
+  if (!pendingGraces.empty()) {
+    AddKeys(marks.graces, pendingGraces);
+    if (previous != nullptr) AddKeys(marks.graceLeads, previous->keys);
+  }
+}
+
+// --- the comparison
+
+int64_t End(const PlayedNote& n) { return n.onset + n.duration; }
+
+bool Near(int64_t a, int64_t b) { return std::llabs(a - b) <= kTolerance; }
+
+// The peer's instruments (channels) named by the tracks of ours that share most notes with
+// them; a channel no track shares notes with keeps a name of its own.
+void NameThePeersInstruments(std::vector<PlayedNote>& peer, const std::vector<PlayedNote>& ours) {
+  std::map<std::pair<int64_t, int>, std::set<int>> ourParts;
+  for (const PlayedNote& n : ours) ourParts[{n.onset, n.pitch}].insert(n.part);
+  std::map<std::pair<int, int>, size_t> shared;  // channel, track -> notes
+  for (const PlayedNote& n : peer) {
+    const auto found = ourParts.find({n.onset, n.pitch});
+    if (found == ourParts.end()) continue;
+    for (const int part : found->second) ++shared[{n.part, part}];
+  }
+  std::vector<std::pair<size_t, std::pair<int, int>>> ranked;
+  for (const auto& [pair, count] : shared) ranked.push_back({count, pair});
+  std::sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) {
+    return a.first != b.first ? a.first > b.first : a.second < b.second;
+  });
+  std::map<int, int> named;
+  std::set<int> taken;
+  for (const auto& [count, pair] : ranked) {
+    if (named.contains(pair.first) || taken.contains(pair.second)) continue;
+    named[pair.first] = pair.second;
+    taken.insert(pair.second);
+  }
+  for (PlayedNote& n : peer) {
+    const auto found = named.find(n.part);
+    n.part = found != named.end() ? found->second : -1 - n.part;
+  }
+  std::sort(peer.begin(), peer.end());
+}
+
+// Ours as the peer sounds it: a key of an instrument once at a time.
+size_t SoundEachKeyOnce(std::vector<PlayedNote>& notes) {
+  std::vector<PlayedNote> kept;
+  std::map<std::pair<int, int>, size_t> last;  // instrument and key -> its note in `kept`
+  size_t merged = 0;
+  for (const PlayedNote& n : notes) {
+    const auto key = std::make_pair(n.part, n.pitch);
+    const auto found = last.find(key);
+    if (found != last.end()) {
+      PlayedNote& held = kept[found->second];
+      if (n.onset < End(held) || n.onset == held.onset) {
+        held.duration = std::max(End(held), End(n)) - held.onset;
+        ++merged;
+        continue;
+      }
+    }
+    last[key] = kept.size();
+    kept.push_back(n);
+  }
+  notes = std::move(kept);
+  return merged;
+}
+
+class Pairing {
+ public:
+  Pairing(std::vector<PlayedNote> peer, std::vector<PlayedNote> ours, const ScoreMarks& marks)
+      : peer_(std::move(peer)), ours_(std::move(ours)), marks_(marks), peerUsed_(peer_.size()),
+        oursUsed_(ours_.size()), pairOf_(ours_.size(), kNone) {
+    for (size_t i = 0; i < peer_.size(); ++i) peerOnsets_.push_back(peer_[i].onset);
+    for (size_t i = 0; i < ours_.size(); ++i) oursByKey_[{ours_[i].part, ours_[i].pitch}].push_back(i);
+  }
+
+  Comparison Run(size_t unisons) {
+    Comparison c;
+    c.peerNotes = peer_.size();
+    c.ourNotes = ours_.size();
+    if (unisons > 0) c.conventions["one key once"] += unisons;
+    PairStrictly();
+    DelayedOnsets(c);
+    OrnamentsAndTremolos(c);
+    GraceNotes(c);
+    for (size_t j = 0; j < peer_.size(); ++j) {
+      if (!peerUsed_[j] && marks_.cues.contains(peer_[j].pitch)) Explain(c, j, "cue notes");
+    }
+    for (size_t j = 0; j < peer_.size(); ++j) {
+      if (!peerUsed_[j]) c.peerOnly.push_back(peer_[j]);
+    }
+    for (size_t i = 0; i < ours_.size(); ++i) {
+      if (!oursUsed_[i]) c.oursOnly.push_back(ours_[i]);
+      if (pairOf_[i] == kNone || lengthExplained_.contains(i) || Near(peer_[pairOf_[i]].duration, ours_[i].duration)) {
+        continue;
+      }
+      if (marks_.gappedTies.contains(ours_[i].pitch) && peer_[pairOf_[i]].duration < ours_[i].duration) {
+        ++c.conventions["tie over a gap"];
+      } else {
+        c.lengths.push_back({peer_[pairOf_[i]], ours_[i]});
+      }
+    }
+    return c;
+  }
+
+ private:
+  static constexpr size_t kNone = static_cast<size_t>(-1);
+
+  // The peer's notes that start in [from, to).
+  std::pair<size_t, size_t> PeerStarting(int64_t from, int64_t to) const {
+    return {static_cast<size_t>(std::lower_bound(peerOnsets_.begin(), peerOnsets_.end(), from) - peerOnsets_.begin()),
+            static_cast<size_t>(std::lower_bound(peerOnsets_.begin(), peerOnsets_.end(), to) - peerOnsets_.begin())};
+  }
+
+  void Explain(Comparison& c, size_t peerNote, const char* convention) {
+    peerUsed_[peerNote] = true;
+    ++c.conventions[convention];
+  }
+
+  // Each peer note with the unpaired note of ours of its instrument and pitch whose onset is
+  // nearest (the nearer length among equals), within the tolerance.
+  void PairStrictly() {
+    for (size_t j = 0; j < peer_.size(); ++j) {
+      const PlayedNote& p = peer_[j];
+      const auto found = oursByKey_.find({p.part, p.pitch});
+      if (found == oursByKey_.end()) continue;
+      size_t best = kNone;
+      std::pair<int64_t, int64_t> bestDistance;
+      for (const size_t i : found->second) {
+        if (oursUsed_[i] || !Near(ours_[i].onset, p.onset)) continue;
+        const std::pair<int64_t, int64_t> distance{std::llabs(ours_[i].onset - p.onset),
+                                                   std::llabs(ours_[i].duration - p.duration)};
+        if (best == kNone || distance < bestDistance) {
+          best = i;
+          bestDistance = distance;
+        }
+      }
+      if (best == kNone) continue;
+      oursUsed_[best] = peerUsed_[j] = true;
+      pairOf_[best] = j;
+    }
+  }
+
+  // A note of ours the peer strikes later and ends with it: delayed by the grace notes before
+  // it, an arpeggio or the start of an ornament.
+  void DelayedOnsets(Comparison& c) {
+    for (size_t i = 0; i < ours_.size(); ++i) {
+      const PlayedNote& o = ours_[i];
+      // A grace note of the note's own pitch took its place on the beat: the note itself comes
+      // after it.
+      const bool graceOfItsPitch = pairOf_[i] != kNone && marks_.graceLeads.contains(o.pitch) &&
+                                   marks_.graces.contains(o.pitch) && peer_[pairOf_[i]].duration + kTolerance < o.duration;
+      if (oursUsed_[i] && !graceOfItsPitch) continue;
+      const char* convention = marks_.graceLeads.contains(o.pitch)    ? "grace notes"
+                               : marks_.arpeggiated.contains(o.pitch) ? "arpeggio"
+                               : marks_.ornamented.contains(o.pitch)  ? "ornament"
+                                                                      : nullptr;
+      if (convention == nullptr) continue;
+      const auto [from, to] = PeerStarting(o.onset + kTolerance + 1, End(o) - kTolerance / 2 + 1);
+      for (size_t j = from; j < to; ++j) {
+        const PlayedNote& p = peer_[j];
+        if (peerUsed_[j] || p.part != o.part || p.pitch != o.pitch || !Near(End(p), End(o))) continue;
+        if (graceOfItsPitch) {
+          ++c.conventions[convention];  // the grace note it paired with
+          lengthExplained_.insert(i);
+        }
+        oursUsed_[i] = true;
+        Explain(c, j, convention);
+        if (convention == std::string_view("grace notes")) graceWindows_.push_back({o.part, o.onset, p.onset});
+        break;
+      }
+    }
+  }
+
+  // The peer's notes around an ornamented or tremolo note of ours, over its time.
+  void OrnamentsAndTremolos(Comparison& c) {
+    static const std::set<int> kNoTremolo;
+    for (size_t i = 0; i < ours_.size(); ++i) {
+      const PlayedNote& o = ours_[i];
+      const bool ornamented = marks_.ornamented.contains(o.pitch);
+      const auto tremolo = marks_.tremolos.find(o.pitch);
+      if (!ornamented && tremolo == marks_.tremolos.end()) continue;
+      const std::set<int>& turns = tremolo != marks_.tremolos.end() ? tremolo->second : kNoTremolo;
+      const char* convention = ornamented ? "ornament" : "tremolo";
+      const auto [from, to] = PeerStarting(o.onset - kTolerance, End(o) - kTolerance);
+      size_t found = 0;
+      for (size_t j = from; j < to; ++j) {
+        const PlayedNote& p = peer_[j];
+        if (peerUsed_[j] || p.part != o.part || (std::abs(p.pitch - o.pitch) > 3 && !turns.contains(p.pitch))) continue;
+        Explain(c, j, convention);
+        ++found;
+      }
+      if (found == 0 && !oursUsed_[i] && !turns.empty()) {
+        // The peer's turns over a two-note tremolo struck this note earlier than ours.
+        const auto [before, upTo] = PeerStarting(o.onset - 4 * kUnitsPerQuarter, End(o));
+        for (size_t j = before; j < upTo && found == 0; ++j) {
+          if (peer_[j].part == o.part && turns.contains(peer_[j].pitch)) ++found;
+        }
+      }
+      // The peer's first note of them pairs with ours, shorter (another note's turns may have
+      // taken the rest).
+      if (pairOf_[i] != kNone && peer_[pairOf_[i]].duration < o.duration) lengthExplained_.insert(i);
+      if (found == 0) continue;
+      if (!oursUsed_[i]) {
+        oursUsed_[i] = true;
+        ++c.conventions[convention];
+      }
+      lengthExplained_.insert(i);
+    }
+  }
+
+  // The grace notes the peer plays before a note it delays, and those after a note it
+  // shortens by their time.
+  void GraceNotes(Comparison& c) {
+    for (const auto& [part, from, to] : graceWindows_) {
+      const auto [first, last] = PeerStarting(from - kTolerance, to);
+      for (size_t j = first; j < last; ++j) {
+        if (!peerUsed_[j] && peer_[j].part == part && marks_.graces.contains(peer_[j].pitch)) {
+          Explain(c, j, "grace notes");
+        }
+      }
+    }
+    for (size_t i = 0; i < ours_.size(); ++i) {
+      if (pairOf_[i] == kNone || lengthExplained_.contains(i)) continue;
+      const PlayedNote& o = ours_[i];
+      const PlayedNote& p = peer_[pairOf_[i]];
+      if (p.duration + kTolerance >= o.duration) continue;
+      const auto [first, last] = PeerStarting(o.onset + p.duration - kTolerance, End(o));
+      bool graces = false;
+      for (size_t j = first; j < last; ++j) {
+        if (!peerUsed_[j] && peer_[j].part == o.part && marks_.graces.contains(peer_[j].pitch)) {
+          Explain(c, j, "grace notes");
+          graces = true;
+        }
+      }
+      if (graces) lengthExplained_.insert(i);
+    }
+  }
+
+  std::vector<PlayedNote> peer_;
+  std::vector<PlayedNote> ours_;
+  const ScoreMarks& marks_;
+  std::vector<int64_t> peerOnsets_;
+  std::map<std::pair<int, int>, std::vector<size_t>> oursByKey_;
+  std::vector<bool> peerUsed_;
+  std::vector<bool> oursUsed_;
+  std::vector<size_t> pairOf_;  // ours -> the peer's note it pairs with strictly
+  std::set<size_t> lengthExplained_;
+  std::vector<std::tuple<int, int64_t, int64_t>> graceWindows_;  // instrument, from, to
+};
+
+bool HasTie(xmlelement& note, std::string_view type) {
+  for (const Sxmlelement& c : note.elements()) {
+    if (c && c->getName() == "tie" && c->getAttributeValue("type") == type) return true;
+    if (c && c->getName() == "notations") {
+      for (const Sxmlelement& n : c->elements()) {
+        if (n && n->getName() == "tied" && n->getAttributeValue("type") == type) return true;
+      }
+    }
+  }
+  return false;
+}
+
+// The ties of a part whose end note starts after the note they start has ended, timed as the
+// part's measures time their notes.
+void AddGappedTies(xmlelement& part, ScoreMarks& marks) {
+  constexpr int64_t kUnitsPerWhole = 4 * kUnitsPerQuarter;
+  struct TiedNote {
+    int64_t start;
+    int64_t end;
+    int key;
+    bool stops;
+    bool starts;
+  };
+  std::vector<TiedNote> tied;
+  int64_t divisions = 1;
+  int64_t measureStart = 0;
+  for (const Sxmlelement& measure : part.elements()) {
+    if (!measure || measure->getName() != "measure") continue;
+    int64_t at = 0;
+    int64_t furthest = 0;
+    int64_t onset = 0;
+    for (const Sxmlelement& e : measure->elements()) {
+      if (!e) continue;
+      const std::string& name = e->getName();
+      if (name == "attributes") {
+        if (const Sxmlelement d = Child(*e, "divisions"); d && d->getIntValue() > 0) divisions = d->getIntValue();
+        continue;
+      }
+      const Sxmlelement given = Child(*e, "duration");
+      const int64_t duration = given ? std::max<int64_t>(given->getIntValue(), 0) * kUnitsPerWhole / 4 / divisions : 0;
+      if (name == "backup") at -= duration;
+      if (name == "forward") at += duration;
+      furthest = std::max(furthest, at);
+      if (name != "note" || Child(*e, "grace")) continue;
+      if (!Child(*e, "chord")) {
+        onset = at;
+        at += duration;
+        furthest = std::max(furthest, at);
+      }
+      const std::optional<int> key = KeyOf(*e);
+      const bool stops = HasTie(*e, "stop");
+      const bool starts = HasTie(*e, "start");
+      if (key && (stops || starts)) tied.push_back({measureStart + onset, measureStart + onset + duration, *key, stops, starts});
+    }
+    measureStart += furthest;
+  }
+  std::stable_sort(tied.begin(), tied.end(), [](const TiedNote& a, const TiedNote& b) { return a.start < b.start; });
+  std::map<int, std::vector<int64_t>> openEnds;  // key -> the ends of the notes that start a tie
+  for (const TiedNote& n : tied) {
+    if (n.stops) {
+      // The tie it ends: the latest one of its pitch that ended no later than it starts.
+      std::vector<int64_t>& ends = openEnds[n.key];
+      auto reached = ends.end();
+      for (auto end = ends.begin(); end != ends.end(); ++end) {
+        if (*end <= n.start + kTolerance && (reached == ends.end() || *end > *reached)) reached = end;
+      }
+      if (reached != ends.end()) {
+        if (*reached + kTolerance < n.start) marks.gappedTies.insert(n.key);
+        ends.erase(reached);
+      }
+    }
+    if (n.starts) openEnds[n.key].push_back(n.end);
+  }
+}
+
+}  // namespace
+
+ScoreMarks ReadScoreMarks(xmlelement& score) {
+  ScoreMarks marks;
+  for (const Sxmlelement& part : score.elements()) {
+    if (!part || part->getName() != "part") continue;
+    for (const Sxmlelement& measure : part->elements()) {
+      if (measure && measure->getName() == "measure") AddMeasureMarks(*measure, marks);
+    }
+    AddGappedTies(*part, marks);
+  }
+  return marks;
+}
+
+std::string Comparison::FirstDifferences(size_t count) const {
+  std::vector<std::pair<int64_t, std::string>> lines;
+  for (const PlayedNote& n : peerOnly) lines.push_back({n.onset, "the peer only: " + Describe(n)});
+  for (const PlayedNote& n : oursOnly) lines.push_back({n.onset, "ours only: " + Describe(n)});
+  for (const auto& [p, o] : lengths) {
+    lines.push_back({o.onset, "lengths: the peer's " + Describe(p) + ", ours +" + Quarters(o.duration)});
+  }
+  std::sort(lines.begin(), lines.end());
+  std::string text;
+  for (size_t k = 0; k < lines.size() && k < count; ++k) text += lines[k].second + "\n";
+  return text;
+}
+
+Comparison Compare(std::vector<PlayedNote> peer, std::vector<PlayedNote> ours, const ScoreMarks& marks) {
+  std::sort(ours.begin(), ours.end());
+  const size_t unisons = SoundEachKeyOnce(ours);
+  NameThePeersInstruments(peer, ours);
+  return Pairing(std::move(peer), std::move(ours), marks).Run(unisons);
+}
+
+}  // namespace vornel::testing

@@ -1,0 +1,78 @@
+#pragma once
+// Our playback of a score beside the peer's MIDI file of it, note by note, with the peer's own
+// ways of playing what the score writes. Notes pair strictly: the same instrument, the same
+// pitch, onsets and lengths within a 32nd of a quarter. What is left unpaired is explained,
+// where it can be, by one of the peer's conventions (each named and counted):
+//
+//   - "one key once": the peer plays an instrument on one MIDI channel, where a key sounds
+//     once: notes of one pitch of an instrument that overlap (a unison of two voices, a voice
+//     striking a key another voice holds) are one note, from the first onset to the last end.
+//     Ours plays each voice of a staff on its own channel, each as written. Applied to ours
+//     before the notes pair.
+//   - "grace notes": the peer plays grace notes on the beat, taking their time from the
+//     note they lead to, which it delays by as much (the note still ends where it ends),
+//     and grace notes written after a note at that note's end, which it shortens; ours leaves
+//     grace notes out (the import counts them).
+//   - "arpeggio": the peer rolls an arpeggiated chord, delaying each note a little after
+//     the one below it; ours strikes the chord.
+//   - "ornament": the peer plays a trill, turn, mordent or shake as its notes around the
+//     written one, for the written note's time; ours sounds the written note.
+//   - "tremolo": the peer plays a tremolo as the repeated note (or, between two notes, the
+//     two notes by turns) over the written time; ours sounds the written notes.
+//   - "cue notes": the peer sounds cue notes (another part's music written small), which
+//     MusicXML says are silent and ours leaves out.
+//   - "tie over a gap": a tie between notes that do not touch (the first ends before the
+//     second starts, often in another voice): the peer sounds the sum of the tied values from
+//     the first note; ours holds the note until the last one ends.
+//
+// A convention only explains notes the score gives reason for: grace notes and the notes
+// they lead to, arpeggiated chords, ornamented and tremolo notes and cue notes of the pitch
+// in question (ScoreMarks), and always with the timing the convention describes.
+
+#include <cstddef>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "PeerPlayback.h"
+#include "musicxml/tree/xmlelement.h"
+
+namespace vornel::testing {
+
+// What the score writes that the peer plays its own way, by sounding pitch (C4 is 60).
+struct ScoreMarks {
+  std::set<int> graceLeads;   // notes that grace notes lead to, or follow
+  std::set<int> graces;       // grace notes
+  std::set<int> arpeggiated;  // the notes of arpeggiated chords
+  std::set<int> ornamented;   // notes with a trill, turn, mordent or shake
+  std::map<int, std::set<int>> tremolos;  // a tremolo's note -> the notes it plays by turns
+  std::set<int> cues;                     // cue notes, and the notes of chords a cue note leads
+  std::set<int> gappedTies;               // notes tied to a later note they do not reach
+};
+
+// The marks of a partwise score's parts.
+ScoreMarks ReadScoreMarks(MusicXML2::xmlelement& score);
+
+struct Comparison {
+  size_t peerNotes = 0;
+  size_t ourNotes = 0;
+  // Notes each convention explains, by name.
+  std::map<std::string, size_t> conventions;
+  // What no convention explains: notes of one side only, and pairs whose lengths differ.
+  std::vector<PlayedNote> peerOnly;
+  std::vector<PlayedNote> oursOnly;
+  std::vector<std::pair<PlayedNote, PlayedNote>> lengths;  // the peer's, ours
+
+  // Every note pairs with no convention.
+  bool Strict() const { return Matches() && conventions.empty(); }
+  // Every note pairs, or differs only as the conventions explain.
+  bool Matches() const { return peerOnly.empty() && oursOnly.empty() && lengths.empty(); }
+  // The first differences in time order, at most `count`, one a line.
+  std::string FirstDifferences(size_t count) const;
+};
+
+// Compares the peer's notes (instruments by channel) with ours (by track).
+Comparison Compare(std::vector<PlayedNote> peer, std::vector<PlayedNote> ours, const ScoreMarks& marks);
+
+}  // namespace vornel::testing
