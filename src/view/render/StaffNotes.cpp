@@ -333,6 +333,25 @@ int32_t StaffRenderer::RestOffsetUnderUpper(uint16_t rhythm, size_t index) {
   return offset;
 }
 
+int32_t StaffRenderer::UnisonShift(const nChord& chord, size_t index) const {
+  if (!restsUnder_ || merged_.empty() || !chord.IsChord() || chord.notes.empty()) return 0;
+  const nChordArray& upper = merged_.back().voices.moving;
+  const nChord* over = index < upper.size() ? upper.at(index) : nullptr;
+  if (over == nullptr || !over->IsChord() || over->notes.empty()) return 0;
+  // Black, hollow and whole heads, and a dot or none: one head serves both voices only where
+  // both write it alike.
+  const auto head = [](uint16_t rhythm) { return std::min(nChord::ShownValueCode(rhythm), 3); };
+  constexpr uint16_t kDot = 8;
+  const bool alike = head(chord.rhythm) == head(over->rhythm) && (chord.rhythm & kDot) == (over->rhythm & kDot);
+  if (alike) return 0;
+  for (const auto& note : chord.notes) {
+    for (const auto& above : over->notes) {
+      if (note != nullptr && above != nullptr && note->pitch == above->pitch) return noteheadWidth_ + 1;
+    }
+  }
+  return 0;
+}
+
 bool StaffRenderer::DrawsOwnFlag(size_t index) const {
   if (voice_ == nullptr || index >= voice_->size() || voice_->at(index) == nullptr) return false;
   // A chord's value, and whether it strikes notes that a beam would join.
