@@ -602,9 +602,17 @@ TEST(StaffRenderer, AMergedVoiceKeepsTheClefAndKeyOfEachBar) {
     other.push_back(Chord(2, {48}));
     other.push_back(Chord(3, {43}));
     other.push_back(Chord(3, {53}));
+    // A dotted quarter over a half: the dot stands right of the half's head, moved beside it.
+    voice.push_back(Bar());
+    voice.push_back(Chord(3 | 8, {48}));
+    voice.push_back(Chord(4, {50}));
+    voice.push_back(Chord(2, {52}));
+    other.push_back(Bar());
+    other.push_back(Chord(2, {48}));
+    other.push_back(Chord(2, {43}));
     voice.MergeVoice(other, 4, 4);
     staff.Voice(0) = std::move(voice);
-    cases.log += "# unisons of two values\n" + staff.Draw("unisons", 40, true, 900);
+    cases.log += "# unisons of two values\n" + staff.Draw("unisons", 40, true, 1100);
   }
   {
     // The upper voice's hidden rest and the time the lower voice skips show no rest; the

@@ -120,9 +120,11 @@ class StaffRenderer : public StaveContext {
   // column (a negative offset).
   int32_t RestOffsetUnderUpper(uint16_t rhythm, size_t index);
   // How far right a chord of a merged voice's lower voice stands from its column: a head wide
-  // where it shares a pitch with the upper voice's chord there and the two write that head
+  // where it shares a pitch with the upper voice's chord `upper` there and the two write that head
   // differently (a quarter and a half, a dotted value and a plain one), so that both show.
-  int32_t UnisonShift(const nChord& chord, size_t index) const;
+  int32_t UnisonShift(const nChord& lower, const nChord* upper) const;
+  // The same for the chord at `index` of the lower voice being drawn; 0 for any other voice.
+  int32_t LowerVoiceShift(const nChord& chord, size_t index) const;
   void DrawChordMetaEvents(const nChord& chord, int32_t x);
   // Hands the pending note group to the stem and beam pass (or the tablature flags).
   void FlushNoteGroup();
