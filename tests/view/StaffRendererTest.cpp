@@ -548,9 +548,13 @@ TEST(StaffRenderer, AMergedVoiceKeepsTheClefAndKeyOfEachBar) {
     voice.push_back(Bar());
     voice.push_back(Chord(2, {76}));
     voice.push_back(Chord(2, {77}));
-    voice.push_back(Bar());
-    voice.push_back(clef ? ClefChange(clef_change::kPutsClef | CClef::kFClef, 0, 0)
-                         : ClefChange(0, 0, clef_change::KeyWord(-2)));
+    // The change stands on the bar line, as a reading puts it.
+    auto bar = Bar();
+    const std::unique_ptr<nChord> change =
+        clef ? ClefChange(clef_change::kPutsClef | CClef::kFClef, 0, 0) : ClefChange(0, 0, clef_change::KeyWord(-2));
+    bar->metaEvents.push_back(std::make_unique<CMetaEvent>(*change->metaEvents.Find(CMetaEvent::kClef)));
+    bar->MarkForMetaEvent(CMetaEvent::kClef);
+    voice.push_back(std::move(bar));
     voice.push_back(Chord(2, {clef ? 50 : 70}));
     voice.push_back(Chord(2, {clef ? 52 : 72}));
     voice.push_back(Bar());
