@@ -70,6 +70,26 @@ TEST(DataFolder, AnExistingVornelFilesFolderIsAdoptedSilentlyAndCompleted) {
   EXPECT_FALSE(fs::exists(data + "Templates/Guitar.bttx"));
 }
 
+// Templates that cannot be copied into the data folder are said, not passed over: here the
+// shipped templates folder cannot be read.
+TEST(DataFolder, TemplatesThatCannotBeCopiedAreSaid) {
+  TemporaryHome home;
+  ScriptedPrompts prompts;
+  testing::TempDir shipped;
+  testing::WriteText(shipped.File("Templates"), "not a folder");
+  const std::string data = home.Path() + "Documents/VornelFiles/";
+  fs::create_directories(data);
+  MemoryProfile profile;
+  CVornelTabApp app(profile);
+  app.shippedDataFolder = shipped.path() + "/";
+  EXPECT_TRUE(app.ResolveDataFolder());
+  ASSERT_EQ(prompts.messages.size(), 1u);
+  EXPECT_NE(prompts.messages[0].find("Some templates could not be copied to " + data + "Templates"),
+            std::string::npos)
+      << prompts.messages[0];
+  EXPECT_NE(prompts.messages[0].find(shipped.File("Templates")), std::string::npos) << prompts.messages[0];
+}
+
 // Folders the profile names elsewhere that are gone are said in one message, together.
 TEST(DataFolder, GoneFoldersAreSaidOnce) {
   TemporaryHome home;

@@ -46,7 +46,7 @@ size_t ExpectedMusicXmlSize(const CSystemArray& section) {
 namespace {
 
 // Prints the MusicXML of the section into `text`, handing it to `flush` (when given) a
-// megabyte at a time and once more at the end; false when there is no such section.
+// quarter megabyte at a time and once more at the end; false when there is no such section.
 bool PrintSectionMusicXml(CBriotabDoc& doc, size_t section, const ExportDate& date, std::string& text,
                           const musicxml_export::MusicXmlPrinterBase::Flush& flush) {
   if (section >= doc.sections.size()) return false;

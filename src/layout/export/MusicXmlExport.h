@@ -20,7 +20,7 @@ class CBriotabDoc;
 // pass to the caller.
 std::optional<std::string> SectionMusicXmlText(CBriotabDoc& doc, size_t section, const ExportDate& date);
 
-// Writes that text to `path` through a temporary file, a megabyte at a time as it is printed:
+// Writes that text to `path` through a temporary file, a quarter megabyte at a time as it is printed:
 // false when there is no such section or the file could not be written (`error`, when given,
 // says why); the old file then stays.
 bool WriteSectionMusicXmlFile(CBriotabDoc& doc, size_t section, const ExportDate& date, const std::string& path,

@@ -67,14 +67,22 @@ void RemoveTemporaryFiles(std::array<std::string, 2>& files) {
   }
 }
 
-// Copies the files of `from` into `to`, leaving files that are there already.
+// Copies the files of `from` into `to`, leaving files that are there already. Says once what
+// could not be copied (or that `from` could not be read), so that a first start on a full disk
+// or a damaged installation does not leave File > New empty without a word.
 void CopyMissingFiles(const std::string& from, const std::string& to) {
   std::error_code ec;
+  std::string notCopied;
   for (fs::directory_iterator it(from, ec), end; !ec && it != end; it.increment(ec)) {
     std::error_code fileError;
     if (!it->is_regular_file(fileError)) continue;
     fs::copy_file(it->path(), fs::path(to) / it->path().filename(), fs::copy_options::skip_existing, fileError);
+    if (fileError) notCopied.append("\n").append(it->path().filename().string()).append(": ").append(fileError.message());
   }
+  if (ec) notCopied.append("\n").append(from).append(": ").append(ec.message());
+  if (notCopied.empty()) return;
+  Prompts().ShowMessage("WARNING: Some templates could not be copied to " + to + ":" + notCopied,
+                        MessageKind::kWarning);
 }
 
 }  // namespace
@@ -160,7 +168,7 @@ bool CVornelTabApp::FirstRunSetup(const std::string& folder) {
   profile_.WriteText(kSessionProfile, "ApplicationDataPath", dataFolder);
   // The display settings saved below start from the profile's defaults.
   ReadProfileSettings();
-  CopyMissingFiles(shippedDataFolder + "Templates", dataFolder + "Templates");
+  if (!shippedDataFolder.empty()) CopyMissingFiles(shippedDataFolder + "Templates", dataFolder + "Templates");
 
   optionsFilePath = ProfileFolder() + std::string(CSessionOptionsDlg::kOptionsFileName);
   profile_.WriteText(kSessionProfile, "OptionsFilePath", optionsFilePath);

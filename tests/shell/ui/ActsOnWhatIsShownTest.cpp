@@ -30,10 +30,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct ActsOnWhatIsShown : ::testing::Test {
-  testing::TemporaryHome home;
-  testing::ScriptedPrompts prompts;
-  ActsOnWhatIsShown() { fs::create_directories(home.Path() + "Documents/VornelFiles"); }
+struct ActsOnWhatIsShown : testing::EditorHome {
 
   std::string Save(const std::unique_ptr<CVornelTabDoc>& doc, const std::string& name) {
     EXPECT_NE(doc, nullptr);

@@ -46,11 +46,7 @@ namespace {
 namespace fs = std::filesystem;
 using bars::RibbonKind;
 
-struct BarsWindows : ::testing::Test {
-  testing::TemporaryHome home;
-  testing::ScriptedPrompts prompts;
-  BarsWindows() { fs::create_directories(home.Path() + "Documents/VornelFiles"); }
-};
+struct BarsWindows : testing::EditorHome {};
 
 // What a panel holds once built: buttons of its button bars, tools of its tool bars, check
 // boxes, labels, sliders and galleries.

@@ -31,11 +31,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::Pump;
 
-struct CaretCourse : ::testing::Test {
-  testing::TemporaryHome home;
-  testing::ScriptedPrompts prompts;
-  CaretCourse() { fs::create_directories(home.Path() + "Documents/VornelFiles"); }
-};
+struct CaretCourse : testing::EditorHome {};
 
 // A ten-course lute whose first chord holds the open eighth course, written under the staff.
 std::string WriteLuteWithABassNote(const std::string& path) {

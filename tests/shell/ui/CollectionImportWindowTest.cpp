@@ -38,15 +38,10 @@ constexpr const char* kCollection =
     "{Galliard / f. 4}\nS3\nb\n1c\nxa\nxd\nb\n1a\nxc\nxd\nb\n"
     "{Almain}\nb\n0a\nxc\nb\n0d\nxa\nb\n";
 
-struct CollectionImportWindow : ::testing::Test {
-  testing::TemporaryHome home;
-  testing::ScriptedPrompts prompts;
+struct CollectionImportWindow : testing::EditorHome {
   std::string collection = home.Path() + "book.tab";
 
-  CollectionImportWindow() {
-    std::filesystem::create_directories(home.Path() + "Documents/VornelFiles");
-    std::ofstream(collection) << kCollection;
-  }
+  CollectionImportWindow() { std::ofstream(collection) << kCollection; }
 
   // "Import a W. Cripps Tab file..." chosen in the ribbon's "Import..." menu, the collection
   // given to its file prompt; `wizard` works each dialog that opens. The titles of those dialogs.

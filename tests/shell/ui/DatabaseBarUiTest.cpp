@@ -32,10 +32,9 @@ std::vector<wxTreeItemId> Children(const wxTreeCtrl& tree, const wxTreeItemId& i
   return children;
 }
 
-TEST(DocumentGroupPaneWindow, TwoGroupsGiveThreeLevelsAndASectionOpensItsDocument) {
-  testing::TemporaryHome home;
-  testing::ScriptedPrompts prompts;
-  fs::create_directories(home.Path() + "Documents/VornelFiles");
+struct DocumentGroupPaneWindow : testing::EditorHome {};
+
+TEST_F(DocumentGroupPaneWindow, TwoGroupsGiveThreeLevelsAndASectionOpensItsDocument) {
   EditorRun run(home);
   Settle();
   CVornelTabApp& app = run.App();

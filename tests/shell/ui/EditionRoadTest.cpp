@@ -57,11 +57,7 @@ using testing::PressKey;
 using testing::Pump;
 using testing::TypeText;
 
-struct EditionRoad : ::testing::Test {
-  testing::TemporaryHome home;
-  testing::ScriptedPrompts prompts;
-  EditionRoad() { fs::create_directories(home.Path() + "Documents/VornelFiles"); }
-};
+struct EditionRoad : testing::EditorHome {};
 
 // Answers the section wizard with a section in 3/4, a rhythm pattern dialog with `bars` bars
 // of its own metre and any other dialog with OK.

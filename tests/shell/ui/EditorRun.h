@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,8 +33,21 @@
 #include "view/core/CBriotabView.h"
 #include "view/render/pages/SystemFilling.h"
 #include "view/ui/ScoreCanvas.h"
+#include "support/ScriptedPrompts.h"
 
 namespace vornel {
+
+namespace testing {
+
+// A window test of the editor: a home of its own holding an empty documents folder (so that a
+// start finds its data folder and says nothing), and scripted answers for what the editor asks.
+struct EditorHome : ::testing::Test {
+  TemporaryHome home;
+  ScriptedPrompts prompts;
+  EditorHome() { std::filesystem::create_directories(home.Path() + "Documents/VornelFiles"); }
+};
+
+}  // namespace testing
 
 inline std::string WriteDocument(const std::string& path) {
   CVornelTabDoc doc;

@@ -48,11 +48,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct EditorWiring : ::testing::Test {
-  testing::TemporaryHome home;
-  testing::ScriptedPrompts prompts;
-  EditorWiring() { fs::create_directories(home.Path() + "Documents/VornelFiles"); }
-};
+struct EditorWiring : testing::EditorHome {};
 
 template <typename Window, typename Service>
 bool Is(Service& service) {

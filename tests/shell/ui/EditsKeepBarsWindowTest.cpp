@@ -52,22 +52,7 @@ using testing::PressKeyHandled;
 using testing::SystemBars;
 using testing::TypeTextHandled;
 
-struct EditsKeepBars : ::testing::Test {
-  testing::TemporaryHome home;
-  testing::ScriptedPrompts prompts;
-  EditsKeepBars() { fs::create_directories(home.Path() + "Documents/VornelFiles"); }
-};
-
-// Where the window shows column `column` of system `system`'s first voice, on course `course`.
-wxPoint ColumnPoint(view::ScoreCanvas& canvas, size_t system, int64_t column, int course = 1) {
-  view::CBriotabView& view = canvas.View();
-  const CInstrument& line = *view.ActiveSection()->systems.at(system)->Line(0);
-  const CClef& stave = *line.GetCurrentStave();
-  const StaveFrame& frame = view.Layout().FrameOf(stave);
-  const int64_t x = view.Layout().ColumnX(stave, 0, line.Voice(0), column);
-  const Point at = view.LogicalToClient(Point{static_cast<int32_t>(x), frame.area.top + (course - 1) * frame.lineSpacing});
-  return {at.x, at.y};
-}
+struct EditsKeepBars : testing::EditorHome {};
 
 // The caret taken to system `system` with Enter and Shift+Enter, then a click on its `n`-th
 // chord.
@@ -77,7 +62,7 @@ void ClickChord(view::ScoreCanvas& canvas, size_t system, size_t n, int course =
     ASSERT_TRUE(PressKeyHandled(WXK_RETURN, static_cast<size_t>(section.activeSystem) < system ? wxMOD_NONE : wxMOD_SHIFT));
   }
   ASSERT_TRUE(testing::Repainted(canvas));
-  testing::ClickAt(canvas, ColumnPoint(canvas, system, ChordIndex(section, system, n), course));
+  testing::ClickAt(canvas, testing::ColumnPoint(canvas, system, ChordIndex(section, system, n), course));
   ASSERT_EQ(static_cast<size_t>(section.activeSystem), system);
   ASSERT_EQ(canvas.View().ActiveStave()->cursorColumn, ChordIndex(section, system, n));
 }
@@ -188,8 +173,8 @@ TEST_F(EditsKeepBars, EditsInTheMiddleOfThePieceChangeTheirBarsAlone) {
        6,
        5,
        [&] {
-         const wxPoint from = ColumnPoint(canvas, 6, ChordIndex(section, 6, 5));
-         const wxPoint to = ColumnPoint(canvas, 6, ChordIndex(section, 6, 6), 6);
+         const wxPoint from = testing::ColumnPoint(canvas, 6, ChordIndex(section, 6, 5));
+         const wxPoint to = testing::ColumnPoint(canvas, 6, ChordIndex(section, 6, 6), 6);
          const int32_t third = view.Layout().FrameOf(*view.ActiveStave()).columnWidth / 3;
          testing::DragFromTo(canvas, from - wxPoint(third, 8), to + wxPoint(third, 8));
          ASSERT_FALSE(view.State().selection.IsEmpty());
@@ -222,7 +207,7 @@ TEST_F(EditsKeepBars, EditsInTheMiddleOfThePieceChangeTheirBarsAlone) {
     }
     EXPECT_EQ(after[edited], step.bar);
     // The caret in the edited bar: the status bar says why it is marked.
-    testing::ClickAt(canvas, ColumnPoint(canvas, step.system, ChordIndex(section, step.system, 4)));
+    testing::ClickAt(canvas, testing::ColumnPoint(canvas, step.system, ChordIndex(section, step.system, 4)));
     EXPECT_EQ(StatusMessage(editor.frame), step.reason);
     before = after;
     KeepDocument(editor.frame.ActiveChild()->Document(), "pattern-edits-" + std::to_string(&step - steps + 1));
@@ -349,8 +334,8 @@ TEST_F(EditsKeepBars, ABandLeftBehindByReturnIsGone) {
   ASSERT_TRUE(testing::Repainted(canvas));
   ClickChord(canvas, 1, 2);
   const int32_t third = view.Layout().FrameOf(*view.ActiveStave()).columnWidth / 3;
-  testing::DragFromTo(canvas, ColumnPoint(canvas, 1, ChordIndex(section, 1, 2)) - wxPoint(third, 8),
-                      ColumnPoint(canvas, 1, ChordIndex(section, 1, 4), 6) + wxPoint(third, 8));
+  testing::DragFromTo(canvas, testing::ColumnPoint(canvas, 1, ChordIndex(section, 1, 2)) - wxPoint(third, 8),
+                      testing::ColumnPoint(canvas, 1, ChordIndex(section, 1, 4), 6) + wxPoint(third, 8));
   ASSERT_FALSE(view.State().selection.IsEmpty());
   const std::vector<std::vector<BarRecord>> before = SystemBars(section);
   ASSERT_TRUE(PressKeyHandled(WXK_RETURN));

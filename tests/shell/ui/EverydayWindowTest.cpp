@@ -63,10 +63,7 @@ using testing::PressKey;
 using testing::Pump;
 using testing::TypeText;
 
-struct EverydayWindow : ::testing::Test {
-  testing::TemporaryHome home;
-  testing::ScriptedPrompts prompts;
-  EverydayWindow() { fs::create_directories(home.Path() + "Documents/VornelFiles"); }
+struct EverydayWindow : testing::EditorHome {
 
   static view::ScoreCanvas& Score(CMainFrame& frame) { return testing::ActiveScore(frame); }
 };

@@ -38,14 +38,9 @@ using testing::Pump;
 // A galliard in 3/4 by its first bar, without a meter line.
 constexpr const char* kGalliard = "{Galliard / f. 4}\nb\n1c\nxa\nxd\nb\n1a\nxc\nxd\nb\n1d\nxc\nxa\nb\n";
 
-struct ImportWizardWindow : ::testing::Test {
-  testing::TemporaryHome home;
-  testing::ScriptedPrompts prompts;
+struct ImportWizardWindow : testing::EditorHome {
   std::string piece = home.Path() + "galliard.tab";
-  ImportWizardWindow() {
-    fs::create_directories(home.Path() + "Documents/VornelFiles");
-    std::ofstream(piece) << kGalliard;
-  }
+  ImportWizardWindow() { std::ofstream(piece) << kGalliard; }
 
   // A document whose music came from a TAB file: its lute's definition has no name of its own.
   std::string WriteImportedPiece() {

@@ -32,14 +32,11 @@ namespace fs = std::filesystem;
 using testing::FirstDifference;
 using testing::ReadText;
 
-struct KeyboardWindow : ::testing::Test {
-  testing::TemporaryHome home;
-  testing::ScriptedPrompts prompts;
+struct KeyboardWindow : testing::EditorHome {
   MidiOutputSettings saved = CurrentMidiOutputSettings();
   wxUIActionSimulator keys;
 
   KeyboardWindow() {
-    fs::create_directories(home.Path() + "Documents/VornelFiles");
     // No echo through whatever sound the machine has.
     CurrentMidiOutputSettings().audioDrivers = {"no-such-driver"};
   }

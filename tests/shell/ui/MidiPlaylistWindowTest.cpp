@@ -26,11 +26,7 @@ namespace fs = std::filesystem;
 using testing::ClickCentre;
 using testing::Pump;
 
-struct MidiPlaylistWindowTest : ::testing::Test {
-  testing::TemporaryHome home;
-  testing::ScriptedPrompts prompts;
-  MidiPlaylistWindowTest() { fs::create_directories(home.Path() + "Documents/VornelFiles"); }
-};
+struct MidiPlaylistWindowTest : testing::EditorHome {};
 
 std::vector<wxButton*> Buttons(wxWindow& window) {
   std::vector<wxButton*> buttons;

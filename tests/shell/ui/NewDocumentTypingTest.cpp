@@ -41,11 +41,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::Pump;
 
-struct NewDocumentTyping : ::testing::Test {
-  testing::TemporaryHome home;
-  testing::ScriptedPrompts prompts;
-  NewDocumentTyping() { fs::create_directories(home.Path() + "Documents/VornelFiles"); }
-};
+struct NewDocumentTyping : testing::EditorHome {};
 
 // The chords of the first system's first voice: for each, its notes as course and fret on the
 // line's tuning, and the letter of its alfabeto event (0 without one).

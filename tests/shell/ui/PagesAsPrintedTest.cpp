@@ -49,10 +49,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::Pump;
 
-struct PagesAsPrinted : ::testing::Test {
-  testing::TemporaryHome home;
-  testing::ScriptedPrompts prompts;
-  PagesAsPrinted() { fs::create_directories(home.Path() + "Documents/VornelFiles"); }
+struct PagesAsPrinted : testing::EditorHome {
 
   std::string Save(const std::unique_ptr<CVornelTabDoc>& doc, const std::string& name) {
     EXPECT_NE(doc, nullptr);
@@ -165,7 +162,7 @@ TEST_F(PagesAsPrinted, APrintAfterEachViewModeIsTheDocumentsOwnPrint) {
   ASSERT_TRUE(testing::Repainted(editor.canvas));
   const CClef& stave = *line.GetCurrentStave();
   const StaveFrame& placed = view.Layout().FrameOf(stave);
-  const int64_t x = view.Layout().ColumnX(stave, 0, line.firstVoice, testing::ChordColumn(section, 0, 1));
+  const int64_t x = view.Layout().ColumnX(stave, 0, line.firstVoice, testing::ChordIndex(section, 0, 1));
   const Point at = view.LogicalToClient(Point{static_cast<int32_t>(x), placed.area.top + 4 * placed.lineSpacing});
   testing::ClickAt(editor.canvas, wxPoint(at.x, at.y));
   ASSERT_TRUE(testing::TypeTextHandled("ca"));

@@ -70,26 +70,22 @@ inline void ClickSystemCourse(view::ScoreCanvas& canvas, size_t system, int cour
   ClickAt(canvas, wxPoint(at.x, at.y));
 }
 
-// The column of the `n`-th chord (from 0) of the first voice of system `system`; -1 when it has
-// fewer.
-inline int64_t ChordColumn(const CSystemArray& section, size_t system, size_t n) {
-  const nChordArray& voice = section.systems.at(system)->Line(0)->Voice(0);
-  for (size_t i = 0; i < voice.size(); ++i) {
-    if (voice.at(i) != nullptr && voice.at(i)->IsChord() && n-- == 0) return static_cast<int64_t>(i);
-  }
-  return -1;
-}
-
-// A click on column `column` of the first voice of system `system` of the page shown, on the row
-// of course `course` (from 1).
-inline void ClickColumn(view::ScoreCanvas& canvas, size_t system, int64_t column, int course) {
+// Where the window shows column `column` of the first voice of system `system` of the page
+// shown, on the row of course `course` (from 1).
+inline wxPoint ColumnPoint(view::ScoreCanvas& canvas, size_t system, int64_t column, int course = 1) {
   view::CBriotabView& view = canvas.View();
   const CInstrument& line = *view.ActiveSection()->systems.at(system)->Line(0);
   const CClef& stave = *line.GetCurrentStave();
   const StaveFrame& frame = view.Layout().FrameOf(stave);
   const int64_t x = view.Layout().ColumnX(stave, 0, line.Voice(0), column);
   const Point at = view.LogicalToClient(Point{static_cast<int32_t>(x), frame.area.top + (course - 1) * frame.lineSpacing});
-  ClickAt(canvas, wxPoint(at.x, at.y));
+  return {at.x, at.y};
+}
+
+// A click on column `column` of the first voice of system `system` of the page shown, on the row
+// of course `course` (from 1).
+inline void ClickColumn(view::ScoreCanvas& canvas, size_t system, int64_t column, int course) {
+  ClickAt(canvas, ColumnPoint(canvas, system, column, course));
 }
 
 // A press with the pointer on the score's vertical scroll bar, `y` pixels down its length: the

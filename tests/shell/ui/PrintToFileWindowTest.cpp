@@ -32,11 +32,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct PrintToFile : ::testing::Test {
-  testing::TemporaryHome home;
-  testing::ScriptedPrompts prompts;
-  PrintToFile() { fs::create_directories(home.Path() + "Documents/VornelFiles"); }
-};
+struct PrintToFile : testing::EditorHome {};
 
 // A document with a title, an author and a note, printing every section or the active one.
 std::string WritePavans(const std::string& path, bool allSections) {

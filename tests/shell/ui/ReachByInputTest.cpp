@@ -79,11 +79,7 @@ using testing::PressKey;
 using testing::Pump;
 using testing::TypeText;
 
-struct ReachByInput : ::testing::Test {
-  testing::TemporaryHome home;
-  testing::ScriptedPrompts prompts;
-  ReachByInput() { fs::create_directories(home.Path() + "Documents/VornelFiles"); }
-};
+struct ReachByInput : testing::EditorHome {};
 
 // The properties window, the chord palette and the output pane are built when a user first
 // shows them, and show the active document then.

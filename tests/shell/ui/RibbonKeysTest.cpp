@@ -43,10 +43,7 @@ using testing::ClickAt;
 using testing::Pump;
 using testing::PumpUntil;
 
-struct RibbonKeys : ::testing::Test {
-  testing::TemporaryHome home;
-  testing::ScriptedPrompts prompts;
-  RibbonKeys() { fs::create_directories(home.Path() + "Documents/VornelFiles"); }
+struct RibbonKeys : testing::EditorHome {
 
   // The score of the active tab, clicked into as a user does before typing.
   static wxWindow& ClickIntoScore(CMainFrame& frame) {

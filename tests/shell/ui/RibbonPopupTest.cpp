@@ -49,11 +49,7 @@ void SaveRibbon(wxWindow& ribbon, const std::string& path) {
 }
 
 // The editor started in a temporary home on a document of its own.
-struct RibbonPopups : ::testing::Test {
-  testing::TemporaryHome home;
-  testing::ScriptedPrompts prompts;
-  RibbonPopups() { fs::create_directories(home.Path() + "Documents/VornelFiles"); }
-};
+struct RibbonPopups : testing::EditorHome {};
 
 TEST_F(RibbonPopups, EveryCollapsedPanelOpensAtItsSize) {
   EditorRun run(home, {WriteDocument(home.Path() + "Suite.btxml")});

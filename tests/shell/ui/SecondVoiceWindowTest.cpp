@@ -39,11 +39,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::Pump;
 
-struct SecondVoiceWindow : ::testing::Test {
-  testing::TemporaryHome home;
-  testing::ScriptedPrompts prompts;
-  SecondVoiceWindow() { fs::create_directories(home.Path() + "Documents/VornelFiles"); }
-};
+struct SecondVoiceWindow : testing::EditorHome {};
 
 constexpr uint8_t kFirstCourse = 67;  // the open first course of the lute in G
 constexpr size_t kBarFourStart = 15;  // the first voice's column of bar 4 beat 1

@@ -42,11 +42,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::Pump;
 
-struct SectionsAndSaves : ::testing::Test {
-  testing::TemporaryHome home;
-  testing::ScriptedPrompts prompts;
-  SectionsAndSaves() { fs::create_directories(home.Path() + "Documents/VornelFiles"); }
-};
+struct SectionsAndSaves : testing::EditorHome {};
 
 // A document of two sections of a lute, "Pavan" with its notes on the first course and
 // "Galliard" with its notes on the third, the first active.
@@ -129,13 +125,13 @@ TEST_F(SectionsAndSaves, TheEditorSavesWhatTheToolsResaveWrites) {
   CMainFrame& frame = editor.frame;
   view::ScoreCanvas& canvas = editor.canvas;
   const CSystemArray& section = *editor.section;
-  testing::ClickColumn(canvas, 0, testing::ChordColumn(section, 0, 1), 1);
+  testing::ClickColumn(canvas, 0, testing::ChordIndex(section, 0, 1), 1);
   ASSERT_TRUE(testing::TypeTextHandled("d"));
-  testing::ClickColumn(canvas, 0, testing::ChordColumn(section, 0, 5), 2);
+  testing::ClickColumn(canvas, 0, testing::ChordIndex(section, 0, 5), 2);
   ASSERT_TRUE(testing::PressKeyHandled(WXK_INSERT));
   ASSERT_TRUE(testing::TypeTextHandled("c"));
   // The bourdon: open, then stopped at the second fret.
-  const int64_t column = testing::ChordColumn(section, 0, 2);
+  const int64_t column = testing::ChordIndex(section, 0, 2);
   testing::ClickColumn(canvas, 0, column, 3);
   testing::ClickPaletteCell(frame, cmd::kDiapasonsPalette, cmd::kBourdons);
   const nChord& chord = *section.systems.at(0)->Line(0)->Voice(0).at(static_cast<size_t>(column));

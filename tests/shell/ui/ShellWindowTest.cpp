@@ -79,11 +79,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct ShellWindows : ::testing::Test {
-  testing::TemporaryHome home;
-  testing::ScriptedPrompts prompts;
-  ShellWindows() { fs::create_directories(home.Path() + "Documents/VornelFiles"); }
-};
+struct ShellWindows : testing::EditorHome {};
 
 TEST_F(ShellWindows, ADocumentOnTheCommandLineGivesOneTabNamedAfterIt) {
   const std::string path = WriteDocument(home.Path() + "Suite.btxml");

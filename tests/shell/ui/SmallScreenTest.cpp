@@ -30,11 +30,7 @@ namespace fs = std::filesystem;
 using testing::ClickCentre;
 using testing::Pump;
 
-struct SmallScreen : ::testing::Test {
-  testing::TemporaryHome home;
-  testing::ScriptedPrompts prompts;
-  SmallScreen() { fs::create_directories(home.Path() + "Documents/VornelFiles"); }
-};
+struct SmallScreen : testing::EditorHome {};
 
 // The main window opens whole on the screen, its status bar and its bottom edge on it.
 TEST_F(SmallScreen, TheEditorOpensWithinTheScreen) {

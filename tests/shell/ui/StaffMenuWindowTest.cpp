@@ -33,10 +33,9 @@ using testing::ClickAt;
 using testing::PressKey;
 using testing::Pump;
 
-TEST(StaffMenuWindow, ARightClickOnAStaveOpensItsMenuWithThatStaveActive) {
-  testing::TemporaryHome home;
-  testing::ScriptedPrompts prompts;
-  std::filesystem::create_directories(home.Path() + "Documents/VornelFiles");
+struct StaffMenuWindow : testing::EditorHome {};
+
+TEST_F(StaffMenuWindow, ARightClickOnAStaveOpensItsMenuWithThatStaveActive) {
   EditorRun run(home, {WriteDocumentWithANote(home.Path() + "Suite.btxml")});
   CMainFrame& frame = run.Frame();
   view::ScoreCanvas& canvas = testing::ActiveScore(frame);

@@ -40,11 +40,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct StatusValues : ::testing::Test {
-  testing::TemporaryHome home;
-  testing::ScriptedPrompts prompts;
-  StatusValues() { fs::create_directories(home.Path() + "Documents/VornelFiles"); }
-};
+struct StatusValues : testing::EditorHome {};
 
 // The zoom box and the status bar's zoom, after idle time has refreshed the box.
 struct Zooms {

@@ -31,10 +31,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::Pump;
 
-struct SystemEditsWindow : ::testing::Test {
-  testing::TemporaryHome home;
-  testing::ScriptedPrompts prompts;
-  SystemEditsWindow() { fs::create_directories(home.Path() + "Documents/VornelFiles"); }
+struct SystemEditsWindow : testing::EditorHome {
 
   static view::ScoreCanvas& Score(CMainFrame& frame) { return testing::ActiveScore(frame); }
 

@@ -29,11 +29,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct TitlePageKeys : ::testing::Test {
-  testing::TemporaryHome home;
-  testing::ScriptedPrompts prompts;
-  TitlePageKeys() { fs::create_directories(home.Path() + "Documents/VornelFiles"); }
-};
+struct TitlePageKeys : testing::EditorHome {};
 
 // A letter typed in the score, the title page shown from the ribbon and one of its buttons
 // clicked: Ctrl+S saves at once, without a click into the page first.

@@ -36,11 +36,7 @@ namespace fs = std::filesystem;
 using testing::ClickCentre;
 using testing::Pump;
 
-struct TitlePageTextsWindow : ::testing::Test {
-  testing::TemporaryHome home;
-  testing::ScriptedPrompts prompts;
-  TitlePageTextsWindow() { fs::create_directories(home.Path() + "Documents/VornelFiles"); }
-};
+struct TitlePageTextsWindow : testing::EditorHome {};
 
 // The texts of the settings dialog, in its order: title, author, source, transcriber, copyright.
 const std::vector<std::string> kTexts = {"Pavana prima", "A. Newcomer", "Cambridge, MS Dd.2.11",

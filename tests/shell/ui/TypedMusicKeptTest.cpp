@@ -44,7 +44,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::BarRecord;
 using testing::BarTicks;
-using testing::ChordColumn;
+using testing::ChordIndex;
 using testing::ClickColumn;
 using testing::PatternEditor;
 using testing::PressKeyHandled;
@@ -52,11 +52,7 @@ using testing::Pump;
 using testing::SystemBars;
 using testing::TypeTextHandled;
 
-struct TypedMusicKept : ::testing::Test {
-  testing::TemporaryHome home;
-  testing::ScriptedPrompts prompts;
-  TypedMusicKept() { fs::create_directories(home.Path() + "Documents/VornelFiles"); }
-};
+struct TypedMusicKept : testing::EditorHome {};
 
 // The bars of each system as a line of chord lengths ("| 192 192 | 384 192h"), for the test's
 // report.

@@ -54,11 +54,7 @@ using testing::ClickSystemCourse;
 using testing::CaretInSight;
 using testing::PressVerticalScrollBar;
 
-struct TypingOn : ::testing::Test {
-  testing::TemporaryHome home;
-  testing::ScriptedPrompts prompts;
-  TypingOn() { fs::create_directories(home.Path() + "Documents/VornelFiles"); }
-};
+struct TypingOn : testing::EditorHome {};
 
 // With the automatic advance on, a new document typed on system after system until the caret
 // passes the foot of the first page: the window shows the caret's page, the status bar names
