@@ -4,7 +4,7 @@ of printed lute books (pavans and galliards in strains, almains, corants, jigs, 
 try the page layout of long collections on.
 
     scripts/make_lute_book.py OUT.tab [--pieces 70] [--seed 1] [--meter-changes] [--source-forms]
-                              [--filler N]
+                              [--filler N] [--filler-kinds e,B,bb,blank,heading]
 
 The same seed writes the same file. With --meter-changes some pieces change their meter inside
 (a strain in triple time, a proportion of a few bars and back): the meter line stands after a
@@ -15,6 +15,15 @@ meter change: a bar line carrying a letter ("bb", "bX", "bQ"), the next chord's 
 "#" or dotted, that chord on the meter line itself after the sign ("S3c1 cd", "Sc2ha g a"), and
 proportions of C with a figure ("Sc3", "SC3-2"). --filler N ends the book's "e" line with N
 bare "x" lines, the filler such programs leave after the music.
+
+--filler-kinds writes that filler where collections have it (a comma-separated list; "e" alone
+is the default): "e" after the book's "e" line; "B" after a piece's closing "B", the book's
+last piece then ending there without an "e"; "bb" after a piece that closes with "bb"; "blank"
+after a blank line that follows a piece's last chord, the piece written without its closing
+bar line; "heading" under a heading of its own with no music, before the next piece. Each kind
+but "e" stands after every tenth piece, the kinds in turn (and "B" after the last), N lines
+each time, with a bar line after every fourth (after "e" the lines are bare flags alone). The
+pieces themselves are the ones the seed writes without the filler.
 """
 
 import argparse
@@ -187,6 +196,30 @@ def piece(rng, number, changes=False, forms=False):
     return out
 
 
+FILLER_KINDS = ["e", "B", "bb", "blank", "heading"]
+
+
+def filler_lines(n):
+    """N bare flags, a bar line after every fourth."""
+    out = []
+    for k in range(n):
+        out.append("x")
+        if k % 4 == 3:
+            out.append("b")
+    return out
+
+
+def with_filler(out, kind, n, number):
+    """A piece's lines (ending with its closing "B") followed by filler of the kind."""
+    if kind == "bb":
+        return out[:-1] + ["bb"] + filler_lines(n)
+    if kind == "blank":
+        return out[:-1] + [""] + filler_lines(n)
+    if kind == "heading":
+        return out + ["", "{Blank staves %d}" % number, "b"] + filler_lines(n)
+    return out + filler_lines(n)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("out")
@@ -195,13 +228,29 @@ def main():
     parser.add_argument("--meter-changes", action="store_true")
     parser.add_argument("--source-forms", action="store_true")
     parser.add_argument("--filler", type=int, default=0)
+    parser.add_argument("--filler-kinds", default="e")
     args = parser.parse_args()
+    kinds = [k for k in args.filler_kinds.split(",") if k]
+    unknown = set(kinds) - set(FILLER_KINDS)
+    if unknown:
+        parser.error("unknown filler kinds: " + ", ".join(sorted(unknown)))
     rng = random.Random(args.seed)
     lines = ["-b", "-f"]
+    placed = 0
     for number in range(1, args.pieces + 1):
-        lines.extend(piece(rng, number, args.meter_changes, args.source_forms))
-    lines.append("e")
-    lines.extend(["x"] * args.filler)
+        out = piece(rng, number, args.meter_changes, args.source_forms)
+        inside = [k for k in kinds if k != "e"]
+        last = number == args.pieces
+        if args.filler > 0 and inside and (number % 10 == 0 or (last and "B" in kinds)):
+            # The kinds in turn.
+            kind = "B" if last and "B" in kinds else inside[placed % len(inside)]
+            placed += 1
+            out = with_filler(out, kind, args.filler, number)
+        lines.extend(out)
+    if "e" in kinds or "B" not in kinds:
+        lines.append("e")
+        if "e" in kinds:
+            lines.extend(["x"] * args.filler)
     with open(args.out, "w", encoding="ascii") as out:
         out.write("\n".join(lines) + "\n")
 

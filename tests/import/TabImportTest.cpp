@@ -16,6 +16,8 @@
 #include "import/tab/TabImporter.h"
 #include "import/text/TextImportCommands.h"
 #include "import/text/TextImportSupport.h"
+#include "layout/export/MusicXmlExport.h"
+#include "midi/MidiSection.h"
 #include "support/Bytes.h"
 #include "TextImportFixtures.h"
 
@@ -67,7 +69,7 @@ TEST_F(TabImportTest, ChordLines) {
            Case{"1EFGHI", {"3:0@71,1@67,2@63,3@60,4@56 M2"}},
            Case{"1a!x", {"3:0@67,1@72 M2"}},
            Case{"1N48\n1N99\n1N7", {"3:0@67 M2", "3:0@69 M2", "3: M2"}},
-           Case{"1!", {"-"}},
+           Case{"1!\n1a", {"-", "3:0@67 M2"}},
            // An "x" after an empty place that changed the value prints no flag: its flag is
            // hidden, and the chord after it holds the value as before.
            Case{"1a\n2!\nxb\nxc", {"3:0@67 M2", "-", "4:0@68 M3", "4:0@69"}},
@@ -85,7 +87,7 @@ TEST_F(TabImportTest, ChordLines) {
            Case{"1a/b", {"3:0@67,2@58 M2"}},
            Case{"1a/wb", {"3:0@67 M2"}},
            // A fret character no course takes drops the line.
-           Case{"1aN33", {}},
+           Case{"1aN33\n1b", {"3:0@68 M2"}},
            Case{"1aTla-la", {"3:0@67 M2"}},
        }) {
     SCOPED_TRACE(c.lines);
@@ -314,6 +316,8 @@ TEST_F(TabImportTest, EveryFormOfAMeterLineKeepsItsChord) {
            Case{"c0a", {"4/4 C", "2:0@67 M2"}},
            Case{"SC2 d", {"4/4 C", "4:1@65 M2"}},
            Case{"S3 a", {"3/4 figure", "4:0@67"}},
+           // A blank for the flag after a variant letter of the sign.
+           Case{"S3Q a", {"3/4 figure", "4:0@67"}, "\"S3Q a\" is shown as 3 and counted as 3/4: \"Q\" after the sign"},
        }) {
     SCOPED_TRACE(c.line);
     std::ostringstream warnings;
@@ -689,35 +693,39 @@ TEST_F(TabImportTest, HeadingTexts) {
 }
 
 TEST_F(TabImportTest, ABlankHeadingAfterAPiecesEndBeginsAnUntitledPiece) {
-  // Elsewhere it only makes room, as it does before a piece's music.
+  // Elsewhere it only makes room, as it does before a piece's music; one with no letter under
+  // it before the next piece makes no piece.
   ASSERT_EQ(Read("{One}\n{ }\nb\n1a\nb\n{ }\n1b\nb\n{/}\n{ }\nb\n1c\nb\n{/}\n{ }\n{/}\n{Four}\nb\n1d\nb\n"), 1);
-  ASSERT_EQ(raw.size(), 4u);
+  ASSERT_EQ(raw.size(), 3u);
   EXPECT_EQ(Describe(raw[0]), (Lines{"bar 11", "3:0@67 M2", "bar 11", "3:0@68 M2", "bar 11"}));
   EXPECT_EQ(Describe(raw[1]), (Lines{"bar 11", "3:0@69 M2", "bar 11"}));
-  // A piece of a blank heading alone ends at its "{/}" all the same.
-  EXPECT_EQ(Describe(raw[2]), Lines{});
+  EXPECT_EQ(Describe(raw[2]), (Lines{"bar 11", "3:0@70 M2", "bar 11"}));
   EXPECT_EQ(Last().Title().text, "Four");
 }
 
-TEST_F(TabImportTest, AHeadingOfAPieceWithoutNotesStandsForAnEmptyPiece) {
-  // Each heading whose piece holds bar lines but no notes is a section of its own, and the
-  // next piece's music keeps its own heading. Consecutive headings still head one piece, and a
-  // heading after the last music stays with it.
+TEST_F(TabImportTest, AHeadingWithoutLettersMakesNoPiece) {
+  // A heading with no letter under it before the next heading heads no piece: it and its bar
+  // lines and bare flags build nothing, are counted, and the next piece keeps its own heading.
+  // Consecutive headings still head one piece, and a heading after the last music stays with it.
   struct Case {
     std::string text;
     Lines titles;
     std::vector<size_t> notes;  // of each piece
     std::string lastAuthor;
+    size_t headings;  // without letters
   };
-  for (const Case& c : {Case{"{A}\nb\ne\n{B}\nb\ne\n{C}\nb\ne\n", {"A", "B", "C"}, {0, 0, 0}, ""},
-                        Case{"{A}\nb\n1a\nb\ne\n{B}\nb\ne\n{C}\nb\n1c\nb\ne\n", {"A", "B", "C"}, {1, 0, 1}, ""},
-                        Case{"{A}\nb\n1a\nb\n{B}\ne\n{C}\n{C2}\nb\n1c\nb\n{Finis}\n", {"A", "B", "C"}, {1, 0, 1},
-                             "C2; Finis"},
+  for (const Case& c : {Case{"{A}\nb\n1a\nb\ne\n{B}\nb\ne\n{C}\nb\n1c\nb\ne\n", {"A", "C"}, {1, 1}, "", 1},
+                        Case{"{A}\nb\n1a\nb\n{B}\ne\n{C}\n{C2}\nb\n1c\nb\n{Finis}\n", {"A", "C"}, {1, 1}, "C2; Finis", 1},
+                        // The first: the piece after it takes its section.
+                        Case{"{A}\nb\nx\nx\nb\n{B}\nb\n1b\nb\n", {"B"}, {1}, "", 1},
+                        Case{"{A}\n{/}\n{B}\nb\nx\nb\n{C}\nb\n1c\nb\n", {"C"}, {1}, "", 2},
                         // Bar lines before any heading are no piece of their own.
-                        Case{"b\n{A}\nb\n1a\nb\n", {"A"}, {1}, ""}}) {
+                        Case{"b\n{A}\nb\n1a\nb\n", {"A"}, {1}, "", 0}}) {
     SCOPED_TRACE(c.text);
     const size_t before = doc.sections.size();
+    ImportReport report("test.tab");
     ASSERT_EQ(Read(c.text), 1);
+    EXPECT_EQ(report.Count(TabImport::kLetterlessHeading), c.headings);
     ASSERT_EQ(doc.sections.size(), before + c.titles.size());
     for (size_t p = 0; p < c.titles.size(); ++p) {
       const CSystemArray& section = Section(before + p);
@@ -728,6 +736,14 @@ TEST_F(TabImportTest, AHeadingOfAPieceWithoutNotesStandsForAnEmptyPiece) {
     }
     EXPECT_EQ(Last().Author().text, c.lastAuthor);
   }
+  // A file without a letter makes no section at all.
+  TempDir dir;
+  WriteText(dir.File("empty.tab"), "{A}\nb\ne\n{B}\nb\nx\ne\n{C}\nb\ne\n");
+  const size_t before = doc.sections.size();
+  EXPECT_EQ(ImportTabFile(dir.File("empty.tab"), doc), 0u);
+  EXPECT_EQ(prompts.messages.back(), "Error encountered while processing file\n\nempty.tab, no chord line in it writes "
+                                     "a letter: there is no music to import");
+  EXPECT_EQ(doc.sections.size(), before);
 }
 
 TEST_F(TabImportTest, LineEndsOfEveryKind) {
@@ -852,13 +868,22 @@ TEST_F(TabImportTest, EveryTuningLineIsNamedOrCountedAndOnlyAnotherTuningDiffers
     std::string tuning;
     std::string said;
   };
+  // The line is read lowest course first, as these files write it; its octave figures count up
+  // as musicians count them, or down from the treble as these files write them (an octave from
+  // A to G: "g4c3f3a2d2g2" is G c f a d' g').
+  const std::string same = ", the tuning the music is read in, G4 D4 A3 F3 C3 G2\n";
+  const std::string differs = ", which differs from the tuning the music is read in";
   for (const Case& c : {
-           Case{"G4 D4 A3 F3 C3 G2", ", the tuning the music is read in, G4 D4 A3 F3 C3 G2\n"},
-           Case{"= g d a f c G", ", the tuning the music is read in, G4 D4 A3 F3 C3 G2\n"},
-           Case{"gdafcg", ", the tuning the music is read in, G4 D4 A3 F3 C3 G2\n"},
-           Case{"F4 C4 G3 Eb3 Bb2 F2", ", which differs from the tuning the music is read in, the tuning of its "
-                                       "instrument, G4 D4 A3 F3 C3 G2: the music sounds as that tuning gives it\n"},
-           Case{"G4 D4 A3 F#3 C3 G2", ", which differs from the tuning the music is read in"},
+           Case{"g4c3f3a2d2g2", same},
+           Case{"G2 C3 F3 A3 D4 G4", same},
+           Case{"= g c f a d G", same},
+           Case{"gcfadg", same},
+           Case{"F2 Bb2 Eb3 G3 C4 F4", differs + ", the tuning of its instrument, G4 D4 A3 F3 C3 G2: the music sounds as "
+                                                "that tuning gives it\n"},
+           Case{"G2 C3 F#3 A3 D4 G4", differs},
+           // Written highest course first, it names another tuning.
+           Case{"G4 D4 A3 F3 C3 G2", differs},
+           Case{"g4c3f3a3d2g2", differs},
        }) {
     SCOPED_TRACE(c.tuning);
     std::ostringstream warnings;
@@ -866,6 +891,16 @@ TEST_F(TabImportTest, EveryTuningLineIsNamedOrCountedAndOnlyAnotherTuningDiffers
     ASSERT_EQ(Read("-tuning " + c.tuning + "\nb\n1a\nb\n"), 1);
     const std::string written = c.tuning.starts_with("= ") ? c.tuning.substr(2) : c.tuning;
     EXPECT_NE(warnings.str().find("line 1: \"-tuning " + c.tuning + "\" sets the source's tuning (" + written + ")" + c.said),
+              std::string::npos)
+        << warnings.str();
+  }
+  {
+    // With a bourdon of the music on the seventh course, the six courses it names are the
+    // tuning's six highest.
+    std::ostringstream warnings;
+    ScopedImportWarnings scope(warnings);
+    ASSERT_EQ(Read("-tuning g4c3f3a2d2g2\nb\n1a\nb\n1      a\nb\n"), 1);
+    EXPECT_NE(warnings.str().find("(g4c3f3a2d2g2), the tuning the music is read in, G4 D4 A3 F3 C3 G2 F2\n"),
               std::string::npos)
         << warnings.str();
   }
@@ -884,19 +919,38 @@ TEST_F(TabImportTest, EveryTuningLineIsNamedOrCountedAndOnlyAnotherTuningDiffers
       << said;
 }
 
-TEST_F(TabImportTest, FillerAfterAPiecesEndBuildsNothing) {
+// Letterless lines outside a piece's music are filler wherever they stand: after its "e", after
+// its closing bar line ("B", "bb" or the last bar line before the next heading), after the blank
+// line that ends its music, and up to the end of the file. They build nothing and are counted;
+// the bar lines that close the music stand, and within the music a flag without letters stays
+// a rest.
+TEST_F(TabImportTest, FillerOutsideAPiecesMusicBuildsNothing) {
   struct Case {
     std::string text;
-    Lines events;
+    Lines events;  // of the first piece
     size_t filler;
   };
+  const std::string next = "{Next}\nb\n1c\nb\n";
   for (const Case& c : {
            // Bare flags, a blank line of blanks and bar lines after "e": nothing is built.
            Case{"b\n1a\nb\ne\nx\nx\n1\n \nb\nx\n\n", {"bar 11", "3:0@67 M2", "bar 11"}, 6},
            // Letters after them take the music up again, with the bar lines among them.
            Case{"b\n1a\nb\ne\nx\nb\n1c\nb\n", {"bar 11", "3:0@67 M2", "bar 11", "bar 11", "3:0@69 M2", "bar 11"}, 1},
-           // Within a piece a flag without letters is a rest.
+           // A heading after the filler begins the next piece as before.
+           Case{"{One}\nb\n1a\nb\ne\nx\nx\n" + next + "e\nx\n", {"bar 11", "3:0@67 M2", "bar 11"}, 3},
+           Case{"{One}\nb\n1a\nB\nx\nx\nb\nx\n" + next, {"bar 11", "3:0@67 M2", "bar B1"}, 4},
+           Case{"{One}\nb\n1a\nbb\nx\n \nx\n" + next, {"bar 11", "3:0@67 M2", "bar 31"}, 3},
+           Case{"{One}\nb\n1a\nxc\n\nx\nb\nx\n" + next, {"bar 11", "3:0@67 M2", "3:0@69", "bar B1"}, 3},
+           Case{"{One}\nb\n1a\nb\nx\nx\n" + next, {"bar 11", "3:0@67 M2", "bar 11"}, 2},
+           // Bar lines in a row after the last letter close the music together.
+           Case{"{One}\nb\n1a\nb\nbb\nx\n" + next, {"bar 11", "3:0@67 M2", "bar 11", "bar 31"}, 1},
+           // Up to the end of the file, without an "e".
+           Case{"{One}\nb\n1a\nB\nx\nx\nx\nb\n", {"bar 11", "3:0@67 M2", "bar B1"}, 4},
+           // Within the music: rests before the closing bar line, and at a bar's start before a
+           // letter.
            Case{"b\n1a\nx\nb\n", {"bar 11", "3:0@67 M2", "3:", "bar 11"}, 0},
+           Case{"{One}\nb\n1a\nx\nb\nx\n1c\nb\n",
+                {"bar 11", "3:0@67 M2", "3:", "bar 11", "3:", "3:0@69 M2", "bar 11"}, 0},
        }) {
     SCOPED_TRACE(c.text);
     std::ostringstream warnings;
@@ -906,18 +960,110 @@ TEST_F(TabImportTest, FillerAfterAPiecesEndBuildsNothing) {
       ASSERT_EQ(Read(c.text), 1);
       EXPECT_EQ(report.Count(TabImport::kFillerLine), c.filler);
     }
-    Lines events = Describe(raw.at(0));
-    EXPECT_EQ(events, c.events);
+    EXPECT_EQ(Describe(raw.at(0)), c.events);
+    if (c.text.find("{Next}") != std::string::npos) {
+      ASSERT_EQ(raw.size(), 2u);
+      EXPECT_EQ(Describe(raw.at(1)), (Lines{"bar 11", "3:0@69 M2", "bar 11"}));
+    }
     if (c.filler > 0) {
       EXPECT_NE(warnings.str().find("not imported: " + std::to_string(c.filler) + " filler line"), std::string::npos)
           << warnings.str();
     }
   }
-  // A heading after the filler begins the next piece as before.
-  ASSERT_EQ(Read("{One}\nb\n1a\nb\ne\nx\nx\n{Two}\nb\n1c\nb\ne\nx\n"), 1);
-  ASSERT_EQ(raw.size(), 2u);
-  EXPECT_EQ(Describe(raw.at(0)), (Lines{"bar 11", "3:0@67 M2", "bar 11"}));
-  EXPECT_EQ(Describe(raw.at(1)), (Lines{"bar 11", "3:0@69 M2", "bar 11"}));
+}
+
+// A line that opens with a byte no line form reads is skipped and named with its line number and
+// its first characters, control characters and a no-break space written as escapes; the
+// typesetter's directives for its page say nothing.
+TEST_F(TabImportTest, ALineThatOpensWithNoFormIsNamed) {
+  struct Case {
+    std::string line;
+    std::string shown;
+  };
+  for (const Case& c : {Case{std::string("\0" "1b", 3), "\\x001b"}, Case{"\v1b", "\\x0B1b"}, Case{"\x7F" "1b", "\\x7F1b"},
+                        Case{"\x1B" "1b", "\\x1B1b"}, Case{"\f1b", "\\x0C1b"}, Case{"\xA0" "1b", "\\u00A01b"},
+                        Case{"Z1b", "Z1b"}, Case{"?1b", "?1b"}, Case{"@1b", "@1b"}, Case{"q1b", "q1b"}, Case{"&1b", "&1b"},
+                        Case{"+1b", "+1b"}, Case{"MG", "MG"}}) {
+    SCOPED_TRACE(c.shown);
+    std::ostringstream warnings;
+    ScopedImportWarnings scope(warnings);
+    {
+      ImportReport report("test.tab");
+      ASSERT_EQ(Read("b\n1a\n" + c.line + "\n1c\nb\n"), 1);
+      EXPECT_EQ(report.Count(TabImport::kUnknownLine), 1u);
+    }
+    EXPECT_EQ(ChordsRead(), (Lines{"3:0@67 M2", "3:0@69 M2"}));
+    EXPECT_NE(warnings.str().find("warning: test.tab: line 3: \"" + c.shown + "\" opens with no form the TAB reader reads: "
+                                  "skipped\n"),
+              std::string::npos)
+        << warnings.str();
+  }
+  std::ostringstream warnings;
+  ScopedImportWarnings scope(warnings);
+  std::string text = "b\n1a\np\nQ\ni\nL 3 0\n";
+  for (int i = 0; i < 12; ++i) text += "Z1b\n";
+  {
+    ImportReport report("test.tab");
+    ASSERT_EQ(Read(text + "b\n"), 1);
+    EXPECT_EQ(report.Count(TabImport::kUnknownLine), 12u);
+  }
+  const std::string said = warnings.str();
+  EXPECT_EQ(said.find("line 3:"), std::string::npos) << said;
+  EXPECT_NE(said.find("line 16: \"Z1b\""), std::string::npos) << said;
+  EXPECT_EQ(said.find("line 17: "), std::string::npos) << said;
+  EXPECT_NE(said.find("not imported: 12 lines that open with no form the TAB reader reads"), std::string::npos) << said;
+}
+
+// A meter line that opens a piece gives the piece its meter, and the piece carries that one time
+// signature at its start: a figure written alone counts the value its bars hold ("S3" over bars
+// of three quavers is 3/8), or the meter the TAB export named for the piece; figures written
+// both are the file's. The MusicXML and the MIDI file write one time then.
+TEST_F(TabImportTest, APieceOpensInTheMeterOfItsMeterLine) {
+  struct Case {
+    std::string text;
+    std::string meter;  // the section's
+    std::string event;  // the time signature at its start
+  };
+  const std::string quavers = "2a\nxc\nxd\nb\n2a\nxc\nxd\nb\n";
+  for (const Case& c : {Case{"{In dulci jubilo}\nb\nS3\n" + quavers, "3/8", "3/8 figure"},
+                        Case{"S3\nb\n" + quavers, "3/8", "3/8 figure"},
+                        Case{"b\nS3\n0a\nxc\nxd\nb\n0a\nxc\nxd\nb\n", "3/2", "3/2 figure"},
+                        Case{"b\nS3\n1a\nxc\nxd\nb\n1a\nxc\nxd\nb\n", "3/4", "3/4 figure"},
+                        Case{"b\nSc3\n" + quavers, "3/8", "3/8 C figure"},
+                        Case{"b\nC\n1a\nxc\nxd\nxa\nb\n", "4/4", "4/4 C"},
+                        // Figures written both say the meter.
+                        Case{"b\nS3/4\n1a\nxc\nxd\nb\n", "3/4", "3/4"},
+                        Case{"{Carol}\n%Meter = 3/8\nb\nS3\n" + quavers, "3/8", "3/8 figure"}}) {
+    SCOPED_TRACE(c.text);
+    TempDir dir;
+    WriteText(dir.File("carol.tab"), c.text);
+    ASSERT_EQ(ImportTabFile(dir.File("carol.tab"), doc), 1u);
+    CSystemArray& section = Last();
+    EXPECT_EQ(std::to_string(section.numerator) + "/" + std::to_string(section.denominator), c.meter);
+    Lines signatures;
+    for (const nChord* e : Events(section)) {
+      if (const CMetaEvent* meter = e->metaEvents.Find(CMetaEvent::kTimeSignature)) {
+        std::string sign = std::to_string(meter->cx) + "/" + std::to_string(meter->cy);
+        if ((meter->value & CMetaEvent::kTimeSymbol) != 0) sign += " C";
+        if ((meter->value & CMetaEvent::kTimeNumeratorOnly) != 0) sign += " figure";
+        signatures.push_back(sign);
+      }
+    }
+    EXPECT_EQ(signatures, Lines{c.event});
+    const std::optional<std::string> xml = SectionMusicXmlText(doc, doc.sections.size() - 1, ExportDate{});
+    ASSERT_TRUE(xml.has_value());
+    size_t times = 0;
+    for (size_t at = xml->find("<time"); at != std::string::npos; at = xml->find("<time", at + 1)) ++times;
+    EXPECT_EQ(times, 1u);
+    const std::string midi = dir.File("carol.mid");
+    ASSERT_TRUE(WriteSectionMidiFile(section, CMIDIExportDlg{}, MidiExportOptions{}, midi));
+    const std::string bytes = ReadText(midi);
+    size_t signaturesWritten = 0;
+    for (size_t at = bytes.find("\xFF\x58\x04"); at != std::string::npos; at = bytes.find("\xFF\x58\x04", at + 1)) {
+      ++signaturesWritten;
+    }
+    EXPECT_EQ(signaturesWritten, 1u);
+  }
 }
 
 TEST(LineCounterTest, CountsFromTheLastPlaceAskedEitherWay) {
@@ -1052,21 +1198,22 @@ TEST_F(TabImportTest, AFolderInNameOrder) {
 }
 
 // Lines that hold no music make no notes and no piece of their own: a line of a million
-// letters, marks without a letter, more letters than courses, markup and binary bytes. The bar
-// lines and meters around them stay, and a meter figure beyond any bar is refused.
+// letters, marks without a letter, more letters than courses, markup and binary bytes; a file of
+// nothing else is refused. The bar lines and meters around a letter stay, and a meter figure
+// beyond any bar is refused.
 TEST_F(TabImportTest, HostileLines) {
   struct Case {
     std::string text;
     int pieces;
   };
   const std::vector<Case> cases = {
-      {std::string("b\n") + std::string(1 << 20, 'a') + "\nb\n", 1},
-      {"b\n1}{UUU\"&\\\nb\n", 1},
-      {"b\n1!^!^!^!^!^!^!^!^!^!^!^!^\nb\n", 1},
+      {std::string("b\n") + std::string(1 << 20, 'a') + "\nb\n", 0},
+      {"b\n1}{UUU\"&\\\nb\n", 0},
+      {"b\n1!^!^!^!^!^!^!^!^!^!^!^!^\nb\n", 0},
       {"b\n1aaaaaaaaaaaaU{\n1X}}}}\ne\n<pre>\n", 0},
       {"b\ne\n</pre>\n<pre>\nno bars\n", 0},
       {std::string("\0\0\0b\n\xFF\xFE\nb", 10), 0},
-      {"b\nS\nS9\nS99999999999\nC/\nb\n", 1},
+      {"b\nS\nS9\nS99999999999\nC/\n1\nb\n1a\nb\n", 1},
       // One line of 200 "b": one bar line, however long, which closes no bar.
       {std::string(200, 'b') + "\n", 0},
   };
@@ -1074,11 +1221,12 @@ TEST_F(TabImportTest, HostileLines) {
     SCOPED_TRACE(i);
     EXPECT_EQ(Read(cases[i].text), cases[i].pieces);
     for (const nChordArray& voice : raw) {
-      for (const auto& e : voice) EXPECT_TRUE(e == nullptr || e->notes.empty());
+      // The one letter of the meters' case is the file's own.
+      for (const auto& e : voice) EXPECT_TRUE(e == nullptr || e->notes.empty() || (i == 6 && e->notes.size() == 1));
     }
   }
   Read(cases[6].text);
-  EXPECT_EQ(ChordsRead(), (Lines{"4/4", "9/4 figure", "4/4 C"}));
+  EXPECT_EQ(ChordsRead(), (Lines{"4/4", "9/4 figure", "4/4 C", "3: M2", "3:0@67 M2"}));
 }
 
 }  // namespace

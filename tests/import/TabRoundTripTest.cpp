@@ -27,6 +27,7 @@
 #include "support/Bytes.h"
 #include "TextImportFixtures.h"
 #include "document/RoundTrip.h"
+#include "support/Corpus.h"
 
 namespace vornel::testing {
 namespace {
@@ -150,7 +151,7 @@ TEST_F(TabRoundTripTest, ChordsOfEveryKindComeBack) {
            Case{"bars.tab", "b\n1a\nbb\n1a\n.bb.\n1a\nbX\nS3/4\n1a\nx\nx\nb\nC\n1a\nx\nx\nx\nB\n"},
            // A line that writes no flag after an empty place: the rest holds the value, its
            // flag not shown, as after "x".
-           Case{"hash.tab", "b\nS3/4\n1!\n#\nb\n"},
+           Case{"hash.tab", "b\nS3/4\n1!\n#\nb\n1a\nb\n"},
            // A meter line inside a bar: the music before it is cut into bars of the meter, the
            // meter's own bar lines, which reading makes again.
            Case{"made.tab", "b\n1a\nxc\nxd\nxa\nxc\nxd\nxa\nxc\nxd\nS3\nxa\nxc\nxd\nb\n"},
@@ -166,6 +167,7 @@ TEST_F(TabRoundTripTest, ChordsOfEveryKindComeBack) {
 }
 
 TEST_F(TabRoundTripTest, EveryCorpusFileComesBack) {
+  VORNEL_CORPUS_OR_SKIP(::vornel::testing::CorpusDir());
   const std::vector<std::string> files = CorpusFiles("tab", ".tab");
   ASSERT_FALSE(files.empty());
   for (const std::string& path : files) {
@@ -325,6 +327,7 @@ class TabDocumentRoundTripTest : public ::testing::Test, public TextImportTest {
 };
 
 TEST_F(TabDocumentRoundTripTest, EveryCorpusFileComesBackWhole) {
+  VORNEL_CORPUS_OR_SKIP(::vornel::testing::CorpusDir());
   const std::vector<std::string> files = CorpusFiles("tab", ".tab");
   ASSERT_FALSE(files.empty());
   for (const std::string& file : files) {

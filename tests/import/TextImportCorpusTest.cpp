@@ -17,6 +17,7 @@
 #include "import/text/TextImportSupport.h"
 #include "support/Bytes.h"
 #include "TextImportFixtures.h"
+#include "support/Corpus.h"
 
 namespace vornel::testing {
 namespace {
@@ -56,6 +57,7 @@ size_t CountChordLines(std::string_view text) {
 class TextImportCorpusTest : public ::testing::Test, public TextImportTest {};
 
 TEST_F(TextImportCorpusTest, AbcFilesGiveASectionPerTune) {
+  VORNEL_CORPUS_OR_SKIP(::vornel::testing::CorpusDir());
   const std::vector<std::string> files = CorpusFiles("abc", ".abc");
   ASSERT_FALSE(files.empty());
   for (const std::string& path : files) {
@@ -71,14 +73,16 @@ TEST_F(TextImportCorpusTest, AbcFilesGiveASectionPerTune) {
 }
 
 TEST_F(TextImportCorpusTest, TabFilesAloneAndAsAFolder) {
+  VORNEL_CORPUS_OR_SKIP(::vornel::testing::CorpusDir());
   const std::vector<std::string> files = CorpusFiles("tab", ".tab");
   ASSERT_FALSE(files.empty());
   size_t chords = 0;
   size_t sections = 0;
   for (const std::string& path : files) {
     SCOPED_TRACE(path);
-    // Every chord line gives a chord (a rest when it names no fret), or is counted as dropped,
-    // in the sections of the file's pieces.
+    // Every chord line gives a chord (a rest when it names no fret), or is counted as dropped
+    // or as filler outside a piece's music (whose count holds the bar lines among it too), in
+    // the sections of the file's pieces.
     const ImportReport report(path);
     const size_t before = doc.sections.size();
     const size_t added = FindImporter(path)->Import(path, doc);
@@ -87,7 +91,9 @@ TEST_F(TextImportCorpusTest, TabFilesAloneAndAsAFolder) {
     EXPECT_TRUE(prompts.messages.empty());
     size_t imported = 0;
     for (size_t s = before; s < doc.sections.size(); ++s) imported += Chords(Section(s)).size();
-    EXPECT_EQ(imported + report.Count(TabImport::kUnreadableLine), CountChordLines(*ReadImportFile(path)));
+    const size_t lines = CountChordLines(*ReadImportFile(path));
+    EXPECT_LE(imported + report.Count(TabImport::kUnreadableLine), lines);
+    EXPECT_GE(imported + report.Count(TabImport::kUnreadableLine) + report.Count(TabImport::kFillerLine), lines);
     EXPECT_EQ(report.Count(TabImport::kUnreadableLine), 0u);
     chords += imported;
     sections += added;
@@ -102,6 +108,7 @@ TEST_F(TextImportCorpusTest, TabFilesAloneAndAsAFolder) {
 }
 
 TEST_F(TextImportCorpusTest, ImportedSectionsSurviveASave) {
+  VORNEL_CORPUS_OR_SKIP(::vornel::testing::CorpusDir());
   for (const std::string& path : {CorpusFiles("abc", ".abc").front(), CorpusFiles("tab", ".tab").front()}) {
     ASSERT_GE(FindImporter(path)->Import(path, doc), 1u);
   }

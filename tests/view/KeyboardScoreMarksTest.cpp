@@ -30,6 +30,14 @@ using testing::TabLine;
 
 nChord* Bar(TabLine& tab) { return tab.Add(std::make_unique<nChord>(nChord::kBarLine)); }
 
+// The line's staves made the keyboard score's: "Tablature + grand staff" of the French lute.
+void UseKeyboardScore(TabLine& tab) {
+  tab.definition.ApplyNotationPreset(6);
+  for (const auto& stave : tab.definition.staves) stave->oldStyle = 0;
+  testing::SetFrenchLute(tab.Tab());
+  tab.Rebuild();
+}
+
 // The line's tablature over its grand staff, columns 40 pixels apart from x 100, as the
 // collision listing sees it.
 InkCollisions DrawKeyboardScore(TabLine& tab) {
@@ -47,10 +55,7 @@ TEST(KeyboardScoreMarks, DotsRestsAndMarksStandClear) {
   DrawingStaveRenderer drawing;
   const ScopedStaveRenderer installed(drawing);
   TabLine tab;
-  tab.definition.ApplyNotationPreset(6);
-  for (const auto& stave : tab.definition.staves) stave->oldStyle = 0;
-  testing::SetFrenchLute(tab.Tab());
-  tab.Rebuild();
+  UseKeyboardScore(tab);
   // C4 alone on its stem in the treble, a dotted eighth: B3 on its course ends it, in the bass.
   tab.Add(4, {{2, 3}}, 8);
   tab.Add(5, {{2, 2}});
@@ -103,37 +108,65 @@ TEST(KeyboardScoreMarks, AMarkBesideItsHeadStopsAtARest) {
   }
 }
 
-// Two heads a second apart in one dotted chord, stems up and down: the lower or upper head moves
-// beside the other, and every dot of the chord stands right of both heads, none between them.
-TEST(KeyboardScoreMarks, TheDotsOfASecondStandPastBothHeads) {
-  DrawingStaveRenderer drawing;
-  const ScopedStaveRenderer installed(drawing);
-  TabLine tab;
-  tab.definition.ApplyNotationPreset(6);
-  for (const auto& stave : tab.definition.staves) stave->oldStyle = 0;
-  testing::SetFrenchLute(tab.Tab());
-  tab.Rebuild();
-  // G4 and A4 (low on the treble staff: stems up), D5 and E5 (high: stems down), dotted.
-  tab.Add(3, {{1, 5}, {0, 2}}, 8);
-  tab.Add(4, {{0, 0}});
-  tab.Add(3, {{1, 12}, {0, 9}}, 8);
-  tab.Add(4, {{0, 0}});
-  Bar(tab);
-  const InkCollisions ink = DrawKeyboardScore(tab);
+// Each dot stands right of every head in its column and row band (as a lone head's dot does, its
+// ink within a pixel of the head's); gives how many dots were drawn.
+size_t ExpectDotsPastTheirHeads(const InkCollisions& ink) {
   size_t dots = 0;
   for (const InkCollisions::Box& dot : ink.Boxes()) {
     if (dot.source != InkSource::kDot) continue;
     ++dots;
     for (const InkCollisions::Box& head : ink.Boxes()) {
       if (head.source != InkSource::kNoteHead || head.right < dot.left - 40 || head.left > dot.right) continue;
-      // A head in the dot's column and row band stands left of it (as a lone head's dot does,
-      // its ink within a pixel of the head's).
       if (head.bottom >= dot.top - 10 && head.top <= dot.bottom + 10) {
-        EXPECT_LE(head.right, dot.left + 1);
+        EXPECT_LE(head.right, dot.left + 1) << "dot at " << dot.left << "," << dot.top << ", head at " << head.left
+                                            << "," << head.top;
       }
     }
   }
-  EXPECT_GE(dots, 4u);
+  return dots;
+}
+
+// Two heads a second apart in one dotted chord, stems up and down: the lower or upper head moves
+// beside the other, and every dot of the chord stands right of both heads, none between them.
+TEST(KeyboardScoreMarks, TheDotsOfASecondStandPastBothHeads) {
+  DrawingStaveRenderer drawing;
+  const ScopedStaveRenderer installed(drawing);
+  TabLine tab;
+  UseKeyboardScore(tab);
+  // G4 and A4 (low on the treble staff: stems up), D5 and E5 (high: stems down), dotted.
+  tab.Add(3, {{1, 5}, {0, 2}}, 8);
+  tab.Add(4, {{0, 0}});
+  tab.Add(3, {{1, 12}, {0, 9}}, 8);
+  tab.Add(4, {{0, 0}});
+  Bar(tab);
+  EXPECT_GE(ExpectDotsPastTheirHeads(DrawKeyboardScore(tab)), 4u);
+}
+
+// A held note a second under a note struck over it stands left of it; its dot stands past both
+// heads, not on the other head.
+TEST(KeyboardScoreMarks, TheDotOfAHeldNoteASecondUnderAnotherStandsPastBothHeads) {
+  DrawingStaveRenderer drawing;
+  const ScopedStaveRenderer installed(drawing);
+  TabLine tab;
+  UseKeyboardScore(tab);
+  // C4 rings three quarters (a dotted half held) under D4, E4 and F4 struck on the course above;
+  // G4 the same under A4 in the treble's middle, and A3 under B3 on the bass staff.
+  struct Second {
+    CourseFret low;
+    CourseFret high;
+  };
+  for (const Second& second : {Second{{2, 3}, {1, 0}}, Second{{1, 5}, {0, 2}}, Second{{3, 4}, {2, 2}}}) {
+    tab.Add(3, {second.low, second.high});
+    tab.Add(3, {{second.high.course, second.high.fret + 2}});
+    tab.Add(3, {{second.high.course, second.high.fret + 3}});
+    tab.Add(3, {second.low});
+    Bar(tab);
+  }
+  const InkCollisions ink = DrawKeyboardScore(tab);
+  EXPECT_GE(ExpectDotsPastTheirHeads(ink), 3u);
+  for (const auto& c : ink.Find(0.3 * 96 / 25.4)) {
+    EXPECT_FALSE(c.first.source == InkSource::kDot || c.second.source == InkSource::kDot) << InkCollisions::Describe(c);
+  }
 }
 
 // The collisions of the drawn keyboard score in which one side is of `kind`.
@@ -153,10 +186,7 @@ TEST(KeyboardScoreMarks, RestsStandOverTheNotesHeldWhileTheyRest) {
   DrawingStaveRenderer drawing;
   const ScopedStaveRenderer installed(drawing);
   TabLine tab;
-  tab.definition.ApplyNotationPreset(6);
-  for (const auto& stave : tab.definition.staves) stave->oldStyle = 0;
-  testing::SetFrenchLute(tab.Tab());
-  tab.Rebuild();
+  UseKeyboardScore(tab);
   tab.Add(6, {{3, 0}, {2, 0}});
   for (const CourseFret n : std::vector<CourseFret>{{2, 3}, {1, 0}, {1, 2}, {2, 2}, {2, 3}, {1, 0}, {4, 2}}) {
     tab.Add(6, {n});

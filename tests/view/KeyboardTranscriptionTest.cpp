@@ -292,21 +292,36 @@ TEST(KeyboardTranscription, AKeyboardScoreNeedsATablatureAStaffForEachHandAndOne
 namespace vornel {
 namespace {
 
+// A bar of an eighth over G2, six pairs of thirty-seconds passing between `a` and `b`, and two
+// eighths.
+std::vector<Strike> RunBetween(CourseFret a, CourseFret b) {
+  std::vector<Strike> run = {{4, {{5, 0}, {0, 0}}}};
+  for (int k = 0; k < 6; ++k) {
+    run.push_back({6, {a}});
+    run.push_back({6, {b}});
+  }
+  run.insert(run.end(), {{4, {{0, 0}}}, {4, {{1, 0}}}, {kBar, {}}});
+  return run;
+}
+
 // A run of thirty-seconds passing between C4 and B3 on one course, over a held G2: each hand's
 // note is cut by the other's strike, and is written on to its staff's next note, not as a
 // thirty-second and a rest.
 TEST(KeyboardTranscription, FastDivisionsBetweenTheHandsAreNotChoppedIntoRests) {
-  std::vector<Strike> run = {{4, {{5, 0}, {0, 0}}}};
-  for (int k = 0; k < 6; ++k) {
-    run.push_back({6, {{2, 3}}});
-    run.push_back({6, {{2, 2}}});
-  }
-  run.insert(run.end(), {{4, {{0, 0}}}, {4, {{1, 0}}}, {kBar, {}}});
-  const nChordArray lute = LuteVoice(run);
+  const nChordArray lute = LuteVoice(RunBetween({2, 3}, {2, 2}));
   EXPECT_EQ(Describe(TranscribeHand(lute, false, kTreble, CKey()).moving),
             "67:e =60:s - =60:s - 60:s - =60:s - =60:s - =60:s - 67:e =62:e |");
   EXPECT_EQ(Describe(TranscribeHand(lute, true, kBass, CKey()).moving),
             "r:e r:t 59:s - 59:s - 59:s - =59:s - =59:s - =59:t ~59:q - |");
+}
+
+// A run of thirty-seconds that passes between two courses of the upper hand: the lute holds
+// each note until its course is struck again, so the upper voice keeps its notes on to its next
+// one while the lower notes ring in the held voice, rather than a thirty-second and a rest each.
+TEST(KeyboardTranscription, ARunBetweenTwoCoursesOfOneHandIsNotChoppedIntoRests) {
+  const KeyboardStaff staff = TranscribeHand(LuteVoice(RunBetween({0, 5}, {1, 9})), false, kTreble, CKey());
+  EXPECT_EQ(Describe(staff.moving), "67:e =72:s - =72:s - 72:s - =72:s - =72:s - =72:t =71:t 67:e =62:e |");
+  EXPECT_EQ(Describe(staff.held), "- - 71:s - 71:s - 71:s - =71:s - =71:s - - - - |");
 }
 
 }  // namespace

@@ -232,5 +232,38 @@ TEST(LuteMarks, BassLettersKeepOneRowClearOfTheSixthCourse) {
   EXPECT_EQ(lower[3], lower[0] + 11);
 }
 
+// A slur joining two letters of one course, its side taken by the letters of the course below
+// (as the TAB import writes the slur marks "{" and "}" of an inner course), is a curve on the
+// other side of its letters, bowed clear of them: not a flat stroke squeezed between the rows.
+TEST(LuteMarks, ASlurOfOneCourseBowsWhereItsSideIsFree) {
+  TabLine tab;
+  AtDefaultDistances(tab);
+  nChord* first = tab.Add(3, {{3, 0}});
+  On(*first, 3).slur = 0x42;  // to the third chord after it, on its own course
+  tab.Add(3, {{3, 2}, {4, 3}});
+  tab.Add(3, {{3, 3}, {4, 2}});
+  tab.Add(3, {{3, 0}, {4, 3}});
+  RecordingDevice dc(96, true, PangoTextEngine::Shared());
+  InkCollisions ink;
+  dc.SetInkObserver(&ink);
+  tab.DrawOn(dc, 40, {100, 100, 700, 300}, 60);
+  std::vector<std::string> found;
+  for (const auto& c : ink.Find(0.3 * 96 / 25.4)) found.push_back(InkCollisions::Describe(c));
+  EXPECT_EQ(found, std::vector<std::string>{});
+  // The curve's pieces together.
+  double top = 1e9;
+  double bottom = -1e9;
+  for (const auto& b : ink.Boxes()) {
+    if (b.source != InkSource::kSlur) continue;
+    top = std::min(top, b.top);
+    bottom = std::max(bottom, b.bottom);
+  }
+  ASSERT_LT(top, bottom);
+  // Lines 11 pixels apart: the curve bows by more than half a line, over the fourth course's
+  // letters (their line at 134, their tops at 129).
+  EXPECT_GE(bottom - top, 6.0);
+  EXPECT_LT(bottom, 130.0);
+}
+
 }  // namespace
 }  // namespace vornel

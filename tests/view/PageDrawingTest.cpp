@@ -810,7 +810,9 @@ TEST(SectionPages, BlankSlotTakesTheStavesAlone) {
 }
 
 // A page whose pieces a blank slot parts is not spread: the blank took the room the page left,
-// spreading would give it again to the gaps beside the blank and between a piece's systems.
+// spreading would give it again to the gaps beside the blank and between a piece's systems. On a
+// page that lacks its room the blank shrinks, as far as to nothing: the systems after it keep
+// their distance and stay on the page, rather than pressed together or past its foot.
 TEST(SectionPages, APagePartedByABlankSlotIsNotSpread) {
   PageScope scope;
   auto first = StaffSection(1, 1, 4);
@@ -841,6 +843,13 @@ TEST(SectionPages, APagePartedByABlankSlotIsNotSpread) {
   PlacesOf(page).pageRect.bottom = static_cast<int32_t>(3 * room + 2 * Mm(40) + room / 2);
   DrawPageSlots(dc, page, 0, together, 3);
   EXPECT_GT(InkOf(*second, 1, dc, page).top - InkOf(*second, 0, dc, page).bottom, Mm(40));
+  // The four slots and their gaps less half a system: the blank gives it up.
+  PlacesOf(page).pageRect.bottom = static_cast<int32_t>(4 * room + 3 * Mm(40) - room / 2);
+  DrawPageSlots(dc, page, 0, slots, 4);
+  EXPECT_EQ(InkOf(*second, 1, dc, page).top - InkOf(*second, 0, dc, page).bottom, Mm(40));
+  EXPECT_GE(between(), 2 * Mm(40));
+  EXPECT_LT(between(), room + 2 * Mm(40));
+  EXPECT_LE(InkOf(*second, 1, dc, page).bottom, PlacesOf(page).pageRect.bottom);
 }
 
 // A heading's lines break at a carriage return alone as at a line feed: the author's lines

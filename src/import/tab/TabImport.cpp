@@ -181,6 +181,16 @@ bool IsSettingLine(std::string_view line) {
   return i == text.size() && line.front() == '$';
 }
 
+// A directive of the typesetter for its page: a letter alone, or with figures after a blank ("p"
+// a page break, "Q" the end of a piece's music, as the TAB export writes them; "i", "L 3 0").
+// Nothing the score takes.
+bool IsPageDirective(std::string_view line) {
+  if (line.empty() || std::isalpha(static_cast<unsigned char>(line.front())) == 0) return false;
+  const std::string_view rest = line.substr(1);
+  return rest.empty() || ((rest.front() == ' ' || rest.front() == '\t') &&
+                          rest.find_first_not_of(" \t0123456789") == std::string_view::npos);
+}
+
 // An option line that sets the tuning of the source ("-tuning" and what it sets).
 constexpr std::string_view kTuningOption = "-tuning";
 
@@ -216,16 +226,17 @@ std::string CourseNames(const nTuning& tuning) {
   return names;
 }
 
-// A tuning written as course names, highest first ("G4 D4 A3 F3 C3 G2", "g d a f c G", "gdafcg"):
-// each course's pitch class and its MIDI pitch where an octave is written (-1 where none is);
-// none where the text is not such a list.
+// A tuning written as course names, lowest course first as these files write it
+// ("g4c3f3a2d2g2", "G2 C3 F3 A3 D4 G4", "g c f a d g"): each course's letter (0 for A to 6 for
+// G), the semitones its sharp or flat adds, and the octave figure written after it (-1 where none
+// is); none where the text is not such a list.
 struct WrittenCourse {
-  int pitchClass = 0;
-  int pitch = -1;
+  int letter = 0;
+  int alteration = 0;
+  int figure = -1;
 };
 
 std::optional<std::vector<WrittenCourse>> WrittenTuning(std::string_view text) {
-  constexpr std::array<int, 7> kSteps = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G
   constexpr size_t kMostCourses = 32;
   std::vector<WrittenCourse> courses;
   const auto separator = [](char c) { return c == ' ' || c == '\t' || c == ',' || c == ';'; };
@@ -237,36 +248,65 @@ std::optional<std::vector<WrittenCourse>> WrittenTuning(std::string_view text) {
     }
     const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     if (letter < 'A' || letter > 'G' || courses.size() >= kMostCourses) return std::nullopt;
-    int pitchClass = kSteps[static_cast<size_t>(letter - 'A')];
+    WrittenCourse course{letter - 'A', 0, -1};
     ++i;
     // "#" sharpens; "b" flattens where no letter follows it (else it is the next course, B).
     if (i < text.size() && text[i] == '#') {
-      ++pitchClass;
+      course.alteration = 1;
       ++i;
     } else if (i < text.size() && text[i] == 'b' && (i + 1 == text.size() || !std::isalpha(static_cast<unsigned char>(text[i + 1])))) {
-      --pitchClass;
+      course.alteration = -1;
       ++i;
     }
-    WrittenCourse course{(pitchClass + 12) % 12, -1};
-    if (i < text.size() && IsDigit(text[i])) {
-      const int octave = text[i] - '0';
-      ++i;
-      course.pitch = (octave + 1) * 12 + pitchClass;
-    }
+    if (i < text.size() && IsDigit(text[i])) course.figure = text[i++] - '0';
     courses.push_back(course);
   }
   if (courses.empty()) return std::nullopt;
   return courses;
 }
 
-// Whether a tuning written as course names is the one of `tuning`, course by course.
+// How the octave figures of a written tuning count. Figures that rise as the courses rise are
+// octaves as musicians count them (middle C is C4); figures that fall count octaves down from
+// the treble, each from A to the G above it ("g4c3f3a2d2g2" is G c f a d' g', the usual
+// Renaissance tuning).
+enum class OctaveFigures { kRising, kFalling };
+
+// The MIDI pitch of a course written with its octave figure.
+int WrittenPitch(const WrittenCourse& course, OctaveFigures figures) {
+  constexpr std::array<int, 7> kSteps = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G
+  const int step = kSteps[static_cast<size_t>(course.letter)];
+  // A and B stand an octave under the C their falling figure counts from.
+  const int octave = figures == OctaveFigures::kRising ? course.figure : (course.letter < 2 ? 5 : 6) - course.figure;
+  return (octave + 1) * 12 + step + course.alteration;
+}
+
+// Whether a tuning written lowest course first names the pitches of the highest courses of
+// `tuning`, course by course: by pitch where octave figures are written (read as they run), by
+// pitch class where they are not.
 bool SameTuning(const std::vector<WrittenCourse>& written, const nTuning& tuning) {
-  if (written.size() > tuning.CoursesInUse()) return false;
-  for (size_t c = 0; c < written.size(); ++c) {
-    const int pitch = tuning.courses[c].pitch + kCoursePitchOffset;
-    if (written[c].pitch >= 0 ? written[c].pitch != pitch : written[c].pitchClass != pitch % 12) return false;
+  const size_t n = written.size();
+  if (n > tuning.CoursesInUse()) return false;
+  bool rising = true;
+  bool falling = true;
+  int last = -1;
+  for (const WrittenCourse& course : written) {
+    if (course.figure < 0) continue;
+    if (last >= 0) {
+      rising = rising && course.figure >= last;
+      falling = falling && course.figure <= last;
+    }
+    last = course.figure;
   }
-  return true;
+  const auto matches = [&](OctaveFigures figures) {
+    for (size_t c = 0; c < n; ++c) {
+      const WrittenCourse& course = written[n - 1 - c];
+      const int pitch = tuning.courses[c].pitch + kCoursePitchOffset;
+      const int heard = WrittenPitch(course, figures);
+      if (course.figure >= 0 ? heard != pitch : (heard % 12 + 12) % 12 != pitch % 12) return false;
+    }
+    return true;
+  };
+  return (rising && matches(OctaveFigures::kRising)) || (falling && matches(OctaveFigures::kFalling));
 }
 
 }  // namespace
@@ -295,6 +335,13 @@ int TabImport::ReadText(std::string_view bytes, const std::string& path) {
   keptRhythm_ = kTabStartRhythm;
   noMusicToTheEnd_ = false;
   afterEnd_ = false;
+  musicClosed_ = false;
+  lettersRead_ = 0;
+  unknownLines_ = 0;
+  barLetters_ = {};
+  headingLetters_ = {};
+  laterLetters_ = {};
+  openingMeterAt_ = kNoOffset;
   wizardCancelled_ = false;
   ClearPendingSlur();
   failure_.clear();
@@ -361,13 +408,22 @@ void TabImport::ClearPieceTexts() {
   pieceNamed_ = false;
   pieceHeaded_ = false;
   pieceEnded_ = false;
+  pieceHasLetters_ = false;
   afterEnd_ = false;
+  musicClosed_ = false;
+}
+
+void TabImport::DropLetterlessPiece() {
+  voice_->DeleteChords();
+  StartVoice();
 }
 
 bool TabImport::ReadAllPieces() {
   const size_t start = lines_->Tell();
   const int32_t numerator = section_->numerator;
   const int32_t denominator = section_->denominator;
+  // The first piece's meter is that of the first piece that writes letters.
+  lines_->Seek(FirstPieceWithLetters());
   if (!DetectMeter()) return false;
   // A section the wizard answered keeps the meter the user left or chose.
   if (keepChoices_) {
@@ -383,6 +439,11 @@ bool TabImport::ReadAllPieces() {
     failure_ = "line " + std::to_string(firstSkipped_) + ": \"" + firstSkippedText_ + "\" and " +
                std::to_string(skippedLines_ - 1) + " more of its " + std::to_string(skippedLines_ + chordLines_) +
                " chord lines cannot be read as chords: this is not TAB text";
+    return false;
+  }
+  // A file without a letter holds no music: no section is made for it.
+  if (lettersRead_ == 0 && !wizardCancelled_) {
+    failure_ = "no chord line in it writes a letter: there is no music to import";
     return false;
   }
   if (!wizardCancelled_) ClosePiece();
@@ -413,7 +474,7 @@ bool TabImport::DispatchLine() {
     ClearPendingSlur();
     pieceBegun_ = true;
     afterEnd_ = true;
-    lettersResume_ = LettersResume();
+    lettersResume_ = LettersBeforePieceEnd(false);
     offset = lines_->Tell();
     line = NextLine();
     if (!line) return false;
@@ -424,6 +485,14 @@ bool TabImport::DispatchLine() {
     }
     if (IsLineOf(*line, "<pre>")) {
       const size_t resume = lines_->Tell();
+      // A piece that wrote no letter makes no section: the next is read into its own.
+      if (!pieceHasLetters_) {
+        DropLetterlessPiece();
+        return true;
+      }
+      // A block without letters is filler; a later one with letters begins the next piece.
+      lettersResume_ = false;
+      if (!LettersBeforePieceEnd(true)) return true;
       ClosePiece();
       FinishSection();
       if (!StartNextPiece()) return false;
@@ -431,15 +500,37 @@ bool TabImport::DispatchLine() {
       return true;
     }
   }
-  if (afterEnd_ && PassFiller(WithoutLineEnd(*line))) return true;
-  return DispatchFromMeter(*line, offset);
+  const std::string_view content = WithoutLineEnd(*line);
+  if (afterEnd_ && PassFiller(content)) return true;
+  // After the closing bar line of a piece's music, the first letterless chord line begins the
+  // filler, as an "e" would.
+  if (musicClosed_ && !afterEnd_ &&
+      (IsLetterlessChordLine(content) || (!content.empty() && content.find_first_not_of(" \t") == std::string_view::npos))) {
+    afterEnd_ = true;
+    lettersResume_ = false;
+    CountImportLoss(kFillerLine);
+    return true;
+  }
+  if (!DispatchFromMeter(*line, offset)) return false;
+  if (!afterEnd_) NoteMusicClosing(content);
+  return true;
+}
+
+void TabImport::NoteMusicClosing(std::string_view content) {
+  if (musicClosed_ || !pieceHasLetters_ || (!content.empty() && !IsBarLineText(content))) return;
+  musicClosed_ = !LettersBeforePieceEnd(false);
 }
 
 bool TabImport::PassFiller(std::string_view content) {
   const bool blank = content.find_first_not_of(" \t") == std::string_view::npos;
   if (!blank && (content.front() == 'S' || content.front() == 'C' || content.front() == 'c')) {
-    afterEnd_ = false;
-    return false;
+    // A meter line stands where letters follow it; before none it is filler too.
+    if (lettersResume_ || WritesLetters(content)) {
+      afterEnd_ = false;
+      return false;
+    }
+    CountImportLoss(kFillerLine);
+    return true;
   }
   // A line of blanks would be a chord without notes; an empty line builds nothing anyway.
   const bool filler = (blank && !content.empty()) || (!blank && IsLetterlessChordLine(content)) ||
@@ -461,24 +552,86 @@ bool TabImport::IsLetterlessChordLine(std::string_view content) const {
   return std::all_of(read->positions.begin(), read->positions.end(), [](const Position& p) { return p.fret == 0; });
 }
 
-bool TabImport::LettersResume() {
+bool TabImport::WritesLetters(std::string_view content) const {
+  if (content.empty()) return false;
+  const char first = content.front();
+  if (first == 'S' || first == 'C' || first == 'c') {
+    const TabMeterLine meter = ReadTabMeterLine(content);
+    return !meter.chord.empty() && !IsLetterlessChordLine(meter.chord);
+  }
+  return kChordFlags.find(first) != std::string_view::npos && !IsLetterlessChordLine(content);
+}
+
+bool TabImport::LettersBeforePieceEnd(bool underHeading) {
+  LetterScan& scan = underHeading ? headingLetters_ : barLetters_;
   const size_t start = lines_->Tell();
-  bool resume = false;
+  // Asked again from within the lines the last scan passed, the answer is the same.
+  if (scan.from != kNoOffset && scan.from <= start && start <= scan.to) return scan.letters;
+  // Headings in a row head one piece: under a heading, another ends the piece only after music.
+  bool music = !underHeading;
+  bool letters = false;
+  size_t at = start;
   while (const std::optional<std::string_view> read = NextLine()) {
     const std::string_view content = WithoutLineEnd(*read);
-    if (content.find_first_not_of(" \t") == std::string_view::npos || IsBarLineText(content) ||
-        IsLetterlessChordLine(content)) {
-      continue;
+    if (!content.empty()) {
+      const std::string_view trimmed = TrimBlanks(content);
+      if (content.front() == 'e' || trimmed == "{/}" || trimmed == "{/ }") break;
+      if (content.front() == '{') {
+        // A blank heading only makes room.
+        const Heading heading = HeadingOf(content);
+        if (music && !(heading.name.empty() && heading.source.empty())) break;
+      } else if (WritesLetters(content)) {
+        letters = true;
+        break;
+      } else if (IsMusicLine(content)) {
+        music = true;
+      }
     }
-    const char first = content.front();
-    if (first == '{' || first == 'e') break;
-    if (first == 'S' || first == 'C' || first == 'c' || kChordFlags.find(first) != std::string_view::npos) {
-      resume = true;
+    at = lines_->Tell();
+  }
+  scan = {start, at, letters};
+  lines_->Seek(start);
+  return letters;
+}
+
+bool TabImport::LettersLater() {
+  LetterScan& scan = laterLetters_;
+  const size_t start = lines_->Tell();
+  if (scan.from != kNoOffset && scan.from <= start && start <= scan.to) return scan.letters;
+  bool letters = false;
+  size_t at = start;
+  while (const std::optional<std::string_view> read = NextLine()) {
+    if (WritesLetters(WithoutLineEnd(*read))) {
+      letters = true;
       break;
     }
+    at = lines_->Tell();
+  }
+  scan = {start, at, letters};
+  lines_->Seek(start);
+  return letters;
+}
+
+size_t TabImport::FirstPieceWithLetters() {
+  const size_t start = lines_->Tell();
+  size_t at = start;
+  // Each piece is scanned once: a file of many pieces without letters costs its length.
+  for (;;) {
+    lines_->Seek(at);
+    if (LettersBeforePieceEnd(true) || !LettersLater()) break;
+    // The piece from `at` writes no letter: the next begins at the heading that ends it, or
+    // after its "e" or "{/}".
+    size_t next = headingLetters_.to;
+    lines_->Seek(next);
+    const std::optional<std::string_view> end = NextLine();
+    if (!end) break;
+    const std::string_view trimmed = TrimBlanks(WithoutLineEnd(*end));
+    if (end->front() != '{' || trimmed == "{/}" || trimmed == "{/ }") next = lines_->Tell();
+    if (next <= at) break;
+    at = next;
   }
   lines_->Seek(start);
-  return resume;
+  return at;
 }
 
 bool TabImport::DispatchFromMeter(std::string_view line, size_t offset) {
@@ -527,6 +680,14 @@ bool TabImport::DispatchFromMeter(std::string_view line, size_t offset) {
       pieceHeaded_ = true;
       return true;
     }
+    // A heading with no letter under it, where letters come later, heads no piece: it and the
+    // lines under it build nothing.
+    if (!LettersBeforePieceEnd(true) && LettersLater()) {
+      CountImportLoss(kLetterlessHeading);
+      afterEnd_ = true;
+      lettersResume_ = false;
+      return true;
+    }
     return ReadHeading(parts);
   }
   if (first == '[') {
@@ -561,7 +722,15 @@ bool TabImport::DispatchFromMeter(std::string_view line, size_t offset) {
     return true;
   }
   if (first == 'b') return true;
-  if (kChordFlags.find(first) != std::string_view::npos) ReadChordLine(content, offset);
+  if (kChordFlags.find(first) != std::string_view::npos) {
+    ReadChordLine(content, offset);
+    return true;
+  }
+  // Comments, option lines, markup and the typesetter's directives for its page are read as
+  // what they are; a line of blanks makes room.
+  const bool known = first == '%' || first == '-' || first == '<' || IsPageDirective(content) ||
+                     content.find_first_not_of(" \t") == std::string_view::npos;
+  if (!known) SkipUnknownLine(content, offset);
   return true;
 }
 
@@ -618,6 +787,9 @@ bool TabImport::MusicFollows() {
 
 void TabImport::ApplyHeading(const Heading& heading) {
   pieceHeaded_ = true;
+  // The piece's music follows its heading.
+  afterEnd_ = false;
+  musicClosed_ = false;
   // The first name names the piece; the names after it and every source are its author text,
   // which the section heading prints beside the title.
   if (!pieceNamed_ && !heading.name.empty()) {
@@ -653,7 +825,7 @@ bool TabImport::StartNextPiece(std::string_view name) {
     return false;
   }
   addedSections_.push_back(added);
-  ChargeBuilt(kAddedSectionWeight, LaidOut::kSection);
+  ChargeBuilt(kAddedSectionWeight);
   definitionIndex_ = 0;
   // The section's name and meter are the wizard's answer: the texts of the piece are read anew.
   keepChoices_ = false;
@@ -715,6 +887,7 @@ SectionProposal TabImport::ProposalFor(CBriotabDoc& doc, std::string_view bytes)
   tab.lineCounter_.Reset(bytes);
   tab.rhythm_ = kTabStartRhythm;
   SectionProposal proposal;
+  lines.Seek(tab.FirstPieceWithLetters());
   proposal.name = tab.NextHeadingName();
   const FoundMeter meter = tab.FindMeter();
   if (meter.found) {
@@ -740,28 +913,57 @@ bool TabImport::ReadExportedMeter() {
   return found;
 }
 
-bool TabImport::DetectMeter() {
-  // The meter a TAB export names under the piece's heading, before its music, is the piece's.
-  if (ReadExportedMeter()) return true;
+bool TabImport::ReadOpeningMeter(bool exported) {
   const size_t start = lines_->Tell();
-  for (int i = 0; i < kMeterLookAhead; ++i) {
+  std::optional<TabMeterLine> meter;
+  size_t at = start;
+  for (int i = 0; i < kMeterLookAhead && !meter; ++i) {
+    at = lines_->Tell();
     const std::optional<std::string_view> line = NextLine();
     if (!line) break;
-    // A meter line found first names the meter; it takes its place in the voice where the file
-    // puts it, after any bar line or chord before it, as every meter line does.
-    if (line->front() == 'S') {
-      lines_->Seek(start);
-      return true;
-    }
-    if (line->front() == 'b') {
-      const std::optional<std::string_view> next = NextLine();
-      if (next && (next->front() == 'c' || next->front() == 'C')) {
-        lines_->Seek(start);
-        return true;
-      }
-      break;
+    const std::string_view content = WithoutLineEnd(*line);
+    if (content.empty()) continue;
+    const char first = content.front();
+    // The piece's first chord, or its end, comes first: no meter line opens it.
+    if (first == 'e' || kChordFlags.find(first) != std::string_view::npos) break;
+    if (first == 'S' || first == 'C' || first == 'c') meter = ReadTabMeterLine(content);
+  }
+  const size_t after = lines_->Tell();
+  lines_->Seek(start);
+  if (!meter || !meter->value) return false;
+  auto [numerator, denominator] = *meter->value;
+  // A figure written alone counts the value its bars hold: 3 quavers a bar under "S3" are 3/8,
+  // 3 minims 3/2 (a meter the TAB export names for the piece says which). Bars that hold no
+  // such value leave it counting crotchets.
+  if (meter->upperFigureAlone && exported) {
+    if (section_->numerator == numerator) denominator = section_->denominator;
+  } else if (meter->upperFigureAlone) {
+    const int64_t held = MeasureBars(after);
+    lines_->Seek(start);
+    constexpr int64_t kWholeNote = 256;  // MeterValue's units
+    if (held > 0 && (numerator * kWholeNote) % held == 0) {
+      const int64_t unit = numerator * kWholeNote / held;
+      if (unit >= 2 && unit <= 16 && (unit & (unit - 1)) == 0) denominator = static_cast<int32_t>(unit);
     }
   }
+  openingMeterAt_ = at;
+  openingNumerator_ = numerator;
+  openingDenominator_ = denominator;
+  if (!exported) {
+    section_->numerator = numerator;
+    section_->denominator = denominator;
+  }
+  return true;
+}
+
+bool TabImport::DetectMeter() {
+  openingMeterAt_ = kNoOffset;
+  // The meter a TAB export names under the piece's heading, before its music, is the piece's;
+  // so is the meter of the line that opens the piece, which stands in the voice where the file
+  // puts it, after any bar line before it, as every meter line does.
+  const bool exported = ReadExportedMeter();
+  if (ReadOpeningMeter(exported) || exported) return true;
+  const size_t start = lines_->Tell();
   // Otherwise the first bar is measured: the lines between the first two bar lines. Pieces
   // without bar lines of their own measure a bar further on; the scans are remembered, so that
   // no line is scanned again for a later piece and a file of many such pieces is read once.
@@ -871,7 +1073,9 @@ bool TabImport::ReadMeterComment(std::string_view line) {
 
 void TabImport::ReadMeterLine(std::string_view line, size_t offset) {
   const std::string_view text = WithoutLineEnd(line);
-  const TabMeterLine meter = ReadTabMeterLine(text);
+  TabMeterLine meter = ReadTabMeterLine(text);
+  // The line that opens the piece gives it the meter its detection found: one meter at its start.
+  if (offset == openingMeterAt_ && meter.value) meter.value = std::pair{openingNumerator_, openingDenominator_};
   if (!meter.value) {
     NameMeterLine(text, offset, "is passed over: it counts no meter");
   } else {
@@ -1075,6 +1279,10 @@ void TabImport::AddChord(ChordText&& text) {
     chord.status = static_cast<uint16_t>((chord.status & ~0x0F00u) | (nChord::kFlagHiddenMark << 8));
   }
   keptRhythm_ = text.rhythm & kValueBits;
+  if (!chord.notes.empty()) {
+    pieceHasLetters_ = true;
+    ++lettersRead_;
+  }
   if (slurChord_ != nullptr && text.chord != slurChord_) ++slurChords_;
   voice_->push_back(std::move(text.chord));
 }
@@ -1105,6 +1313,28 @@ void TabImport::SkipLine(std::string_view line, size_t offset) {
   ImportWarning("warning: " + source_ + ": line " + std::to_string(LineAt(offset)) + ": \"" + shown +
                 "\" cannot be read as chords (its frets run past the " + std::to_string(kPositions) +
                 " positions of a chord line): skipped");
+}
+
+namespace {
+
+// The first characters of a line as a warning may show them: its controls written as escapes
+// (ImportWarning), and a no-break space too, which would show as a blank.
+std::string ShownLineStart(std::string_view line) {
+  constexpr size_t kShown = 20;
+  std::string shown = Decode8BitText(line.substr(0, kShown));
+  for (size_t at = shown.find("\xC2\xA0"); at != std::string::npos; at = shown.find("\xC2\xA0", at)) {
+    shown.replace(at, 2, "\\u00A0");
+  }
+  return line.size() > kShown ? shown + "..." : shown;
+}
+
+}  // namespace
+
+void TabImport::SkipUnknownLine(std::string_view content, size_t offset) {
+  CountImportLoss(kUnknownLine);
+  if (unknownLines_++ >= kNamedWarnings) return;
+  ImportWarning("warning: " + source_ + ": line " + std::to_string(LineAt(offset)) + ": \"" + ShownLineStart(content) +
+                "\" opens with no form the TAB reader reads: skipped");
 }
 
 void TabImport::SkipSetting(std::string_view line, size_t offset) {

@@ -50,10 +50,21 @@ class TabImport : public CAbcImport {
                                         "marks after flags (ties, highlights) the score has no sign for"};
   static constexpr ImportLoss kUnreadLine{"line that cannot be read as chords", "lines that cannot be read as chords"};
   static constexpr ImportLoss kLongLine{"end of a line past its first 4096 bytes", "ends of lines past their first 4096 bytes"};
-  // Lines after a piece's "e" that write no letter: the filler some programs leave after the
-  // music, which builds nothing.
-  static constexpr ImportLoss kFillerLine{"filler line after a piece's end (\"e\") that holds no letter",
-                                          "filler lines after a piece's end (\"e\") that hold no letter"};
+  // Lines outside a piece's music that write no letter: the filler some programs leave after
+  // the music (after its "e", after its closing bar line) or under a heading without music,
+  // which builds nothing.
+  static constexpr ImportLoss kFillerLine{
+      "filler line outside a piece's music that holds no letter (after its end or its closing bar line, or "
+      "under a heading without music)",
+      "filler lines outside a piece's music that hold no letter (after its end or its closing bar line, or "
+      "under a heading without music)"};
+  // A heading with no letter under it before the next one: no piece is made for it.
+  static constexpr ImportLoss kLetterlessHeading{"heading with no letter under it (no piece is made for it)",
+                                                 "headings with no letter under them (no piece is made for them)"};
+  // A line that opens with no form the reader reads (a control character, a letter or a mark no
+  // line begins with).
+  static constexpr ImportLoss kUnknownLine{"line that opens with no form the TAB reader reads",
+                                           "lines that open with no form the TAB reader reads"};
   // Words set between the systems ("[ /da capo}"): the score has no place for a line of text.
   static constexpr ImportLoss kTextLine{"line of words between the systems (\"[...\")",
                                         "lines of words between the systems (\"[...\")"};
@@ -117,15 +128,34 @@ class TabImport : public CAbcImport {
   // False at the end of the file, when a new piece cannot begin or when a line cannot be read.
   bool DispatchLine();
   bool DispatchFromMeter(std::string_view line, size_t offset);
-  // After a piece's "e": true when the line is filler (a chord line without letters, a bar line
-  // where no letters come before the next heading), which is counted and builds nothing. A
-  // line with letters, a meter line or a heading that begins a piece ends the filler.
+  // Outside a piece's music (after its "e", after its closing bar line, under a heading without
+  // music): true when the line is filler (a chord line without letters; a bar line or a meter
+  // line where no letters come before the next heading), which is counted and builds nothing.
+  // A line with letters, a meter line before letters or a heading that begins a piece ends the
+  // filler.
   bool PassFiller(std::string_view content);
-  // Whether a line with letters comes after the read position before a heading, another "e" or
-  // the end of the file (the read position left as it was).
-  bool LettersResume();
+  // After a piece's last letter: a bar line or an empty line closes its music where no letter
+  // comes before the piece's end (MusicClosed); the letterless chord lines after that are
+  // filler, and so is all that follows them up to the piece's end.
+  void NoteMusicClosing(std::string_view content);
+  // Whether a line with letters comes after the read position before the piece's end: a heading
+  // (`underHeading`: one after a bar line or a chord line), "{/}", an "e" or the end of the file.
+  // The read position is left as it was; a question asked again from within the lines a scan
+  // passed is answered from it, so that the file is scanned once however often it is asked.
+  bool LettersBeforePieceEnd(bool underHeading);
+  // Whether a line with letters comes anywhere after the read position (left as it was).
+  bool LettersLater();
+  // From the read position on, past the headings that head no letter and the lines under them:
+  // where the first piece that writes letters begins (the read position left as it was).
+  size_t FirstPieceWithLetters();
   // A chord line that writes no letter (a flag alone, "x", a blank).
   bool IsLetterlessChordLine(std::string_view content) const;
+  // A line that writes a letter: a chord line with a fret, or a meter line with a chord after
+  // its sign.
+  bool WritesLetters(std::string_view content) const;
+  // A line that opens with no form the reader reads: named (its number and first characters) and
+  // counted.
+  void SkipUnknownLine(std::string_view content, size_t offset);
   // The heading line at `offset` is the one a TAB export writes for the document, above its
   // tuning line: it heads no piece.
   bool IsDocumentHeading(size_t offset);
@@ -161,6 +191,14 @@ class TabImport : public CAbcImport {
   FoundMeter FindMeter();
   // The name and the author text of a new piece, emptied.
   void ClearPieceTexts();
+  // The piece read so far writes no letter: what it built goes, and the next piece is read into
+  // its section in its place.
+  void DropLetterlessPiece();
+  // The meter line that opens the piece at the read position, before its first chord, as the
+  // piece's meter (a figure written alone over the value its bars hold, or over the meter the
+  // export named: `exported`, which then stays the section's); false where there is none. The
+  // read position is left as it was.
+  bool ReadOpeningMeter(bool exported);
   // False, with the line and the reason in failure_, when the first bar cannot be measured.
   bool DetectMeter();
   // The line (from 1) at byte `offset` of the text read.
@@ -238,10 +276,38 @@ class TabImport : public CAbcImport {
   bool pieceNamed_ = false;
   bool pieceHeaded_ = false;
   bool pieceEnded_ = false;
-  // An "e" has ended the piece and only filler has come since; whether letters come again
-  // before the next heading (bar lines then stand).
+  // The current piece has a chord with letters.
+  bool pieceHasLetters_ = false;
+  // An "e" has ended the piece, or its music was closed and filler has come since, or a heading
+  // without music stands over what is read: only filler has come since; whether letters come
+  // again before the next heading (bar lines then stand).
   bool afterEnd_ = false;
   bool lettersResume_ = false;
+  // A bar line or an empty line after the piece's last letter closed its music: no letter comes
+  // before the piece's end. Bar lines still stand; a letterless chord line is filler.
+  bool musicClosed_ = false;
+  // Chords with letters read, in the whole file.
+  size_t lettersRead_ = 0;
+  // Lines that open with no form the reader reads.
+  size_t unknownLines_ = 0;
+  // The last scans for letters before a piece's end: from where, to the line that decided
+  // (a letter or the piece's end; the end of the text when none), and what it found. One for
+  // the scans from a bar line, one for those from a heading.
+  struct LetterScan {
+    size_t from = static_cast<size_t>(-1);
+    size_t to = 0;
+    bool letters = false;
+  };
+  LetterScan barLetters_;
+  LetterScan headingLetters_;
+  // Where the last scan for letters anywhere later found one (the end of the text for none).
+  LetterScan laterLetters_;
+  // The meter line that opens the current piece, before its first chord (its offset; kNoOffset
+  // for none), and the meter it gives the piece: a figure written alone counts the value its
+  // bars hold ("S3" over bars of three quavers is 3/8).
+  size_t openingMeterAt_ = static_cast<size_t>(-1);
+  int32_t openingNumerator_ = 0;
+  int32_t openingDenominator_ = 0;
   // No bar line or chord line is left in the file.
   bool noMusicToTheEnd_ = false;
   // The wizard was cancelled at a further piece.

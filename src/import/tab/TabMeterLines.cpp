@@ -78,7 +78,10 @@ size_t ChordStart(std::string_view line, size_t from) {
   for (size_t at = first; at < lastLetter; ++at) {
     if (line[at] != ' ' && chordAt(at)) return at;
   }
-  return std::string_view::npos;
+  // Otherwise a blank after the variant letters is the flag of a chord that holds the value
+  // ("S3Q a").
+  const size_t blank = first == std::string_view::npos ? first : line.find(' ', first);
+  return blank < lastLetter ? blank : std::string_view::npos;
 }
 
 }  // namespace
@@ -100,6 +103,7 @@ TabMeterLine ReadTabMeterLine(std::string_view line) {
     if (figures > head && ChordStart(line, head) != head) {
       end = figures;
       meter.sign = TabMeterLine::Sign::kCommonFigure;
+      meter.upperFigureAlone = lone;
       std::string figureLine = "S";
       figureLine += line.substr(head, figures - head);
       meter.value = CountedValue(figureLine);
@@ -108,6 +112,7 @@ TabMeterLine ReadTabMeterLine(std::string_view line) {
     bool lone = false;
     end = FiguresEnd(line, head, lone);
     meter.sign = lone ? TabMeterLine::Sign::kLoneFigure : TabMeterLine::Sign::kFigures;
+    meter.upperFigureAlone = lone;
     meter.value = CountedValue(line.substr(0, end));
   }
   const size_t chord = ChordStart(line, end);

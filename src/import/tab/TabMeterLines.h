@@ -21,6 +21,9 @@ struct TabMeterLine {
   // figures 3 and 2 written together, or a value no bar can hold).
   std::optional<std::pair<int32_t, int32_t>> value;
   Sign sign = Sign::kFigures;
+  // Only the upper figure was written ("S3", "Sc3"): the value counts crotchets, the piece's bars
+  // may count others.
+  bool upperFigureAlone = false;
   // What stands between the sign and the chord (or the line's end) that no sign of the score
   // shows ("Q" of "S3Q", "c" of "S3c1 cd", "X" of "ScX"), blanks trimmed.
   std::string unshown;

@@ -33,7 +33,7 @@ class CInstrument : public Persistent {
  public:
   static constexpr std::string_view kClassName = "CInstrument";
   // What one costs a reading under way (see BuildBudget).
-  [[no_unique_address]] BuildCharge<360, LaidOut::kLine> buildCharge;
+  [[no_unique_address]] BuildCharge<360> buildCharge;
   // Flags of a line's drawing (view/render/pages/LineDrawing.h).
   static constexpr uint32_t kDrawName = 0x1;
   static constexpr uint32_t kDrawTuning = 0x2;

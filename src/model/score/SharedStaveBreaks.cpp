@@ -170,12 +170,18 @@ int64_t ChordsFrom(const Segment& segment, int64_t column) {
   return chords.end() - std::lower_bound(chords.begin(), chords.end(), column);
 }
 
+// The most chords a piece's last system may hold and still want company: its final chord alone,
+// or a short final bar.
+constexpr int64_t kLoneChordsAtTheEnd = 2;
+
 // Where a system that starts at `systemStart` and holds up to the bar line `bar` ends: there,
-// unless that leaves the piece's final chord alone in the next system; then the bar before goes
-// down with it where the next system holds both and this one keeps a bar still.
+// unless that leaves the piece's final chord, or a short final bar, alone in the next system;
+// then the bar before goes down with it where the next system holds both and this one keeps a
+// bar still.
 int64_t BreakKeepingTheFinalChordCompany(const Segment& segment, int64_t systemStart, int64_t bar, size_t system,
                                          const SystemHolds& holds) {
-  if (ChordsFrom(segment, bar) != 1) return bar;
+  const int64_t last = ChordsFrom(segment, bar);
+  if (last < 1 || last > kLoneChordsAtTheEnd) return bar;
   const std::vector<int64_t>& bars = segment.Bars();
   const auto at = std::lower_bound(bars.begin(), bars.end(), bar);
   if (at == bars.begin() || *(at - 1) <= systemStart || !holds(system + 1, *(at - 1), segment.End())) return bar;

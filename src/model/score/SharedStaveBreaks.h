@@ -31,8 +31,8 @@ using SystemHolds = std::function<bool(size_t system, int64_t from, int64_t to)>
 
 // The same for systems filled by their width: each takes the bars that `holds` says fit it (a
 // bar no system holds goes on in the next before a chord), one voice breaking as several do.
-// A piece's last system never holds its closing bar line alone, nor its final chord alone where
-// the bars before can go down with it.
+// A piece's last system never holds its closing bar line alone, nor its final chord or a short
+// final bar (two chords at the most) alone where the bars before can go down with it.
 // The columns are laid out with the ink each event reaches (SlotVoice::reach).
 std::vector<std::vector<size_t>> FittingStaveBreakPlaces(const std::vector<SlotVoice>& voices, SlotSpacing spacing,
                                                          BreakAtBar where, const SystemHolds& holds);

@@ -89,6 +89,8 @@ struct Span {
   uint32_t onset = 0;
   uint32_t end = 0;
   std::vector<const nNotes*> notes;
+  // How long the lute holds all its notes: until the first of their courses is struck again.
+  uint32_t rings = 0;
 };
 
 // Notes struck together that end at different times cannot be one chord of one voice: none may
@@ -106,8 +108,8 @@ void SplitByEnd(Span& chord, const std::vector<uint32_t>& ends, Span& held) {
   const uint32_t first = *firstAt;
   const uint32_t last = *lastAt;
   if (first == last) return;
-  Span early{chord.slot, chord.onset, first, {}};
-  Span late{chord.slot, chord.onset, last, {}};
+  Span early{chord.slot, chord.onset, first, {}, chord.rings};
+  Span late{chord.slot, chord.onset, last, {}, chord.rings};
   for (size_t n = 0; n < ends.size(); ++n) {
     // The notes that end first end at more than one time: no part of them can be held.
     if (ends[n] != first && ends[n] != last) return ClipToFirstEnd(chord, ends);
@@ -265,16 +267,21 @@ class HandWriter {
   // or one that strikes a note of the staff at or below it (a held note is the lower part; a
   // tune that rings on over the next note of its staff is written to that note). One pass
   // from the bar's end keeps, for every course and every pitch, the next chord that ends it.
-  std::vector<std::vector<uint32_t>> NoteEnds(const std::vector<Slot>& bar, uint32_t barEnd) const {
+  // `rings` receives, for each note, the next chord that strikes its course again alone: how long
+  // the lute holds it.
+  std::vector<std::vector<uint32_t>> NoteEnds(const std::vector<Slot>& bar, uint32_t barEnd,
+                                              std::vector<std::vector<uint32_t>>& rings) const {
     std::array<uint32_t, 256> nextOnCourse;
     std::array<uint32_t, 128> nextAtOrBelow;
     nextOnCourse.fill(barEnd);
     nextAtOrBelow.fill(barEnd);
     std::vector<std::vector<uint32_t>> ends(bar.size());
+    rings.assign(bar.size(), {});
     for (size_t k = bar.size(); k-- > 0;) {
       const Slot& slot = bar[k];
       for (const nNotes* note : slot.hand) {
         ends[k].push_back(std::min(nextOnCourse[note->string], nextAtOrBelow[std::min<size_t>(note->pitch, 127)]));
+        rings[k].push_back(nextOnCourse[note->string]);
       }
       for (const auto& note : slot.chord->notes) {
         if (note != nullptr) nextOnCourse[note->string] = slot.onset;
@@ -288,7 +295,8 @@ class HandWriter {
 
   void WriteBar(const std::vector<Slot>& bar, uint32_t barEnd) {
     if (bar.empty()) return;
-    const std::vector<std::vector<uint32_t>> ends = NoteEnds(bar, barEnd);
+    std::vector<std::vector<uint32_t>> rings;
+    const std::vector<std::vector<uint32_t>> ends = NoteEnds(bar, barEnd, rings);
     std::vector<size_t> struck;  // the slots with notes of the hand
     for (size_t k = 0; k < bar.size(); ++k) {
       if (!bar[k].hand.empty()) struck.push_back(k);
@@ -298,8 +306,8 @@ class HandWriter {
     for (size_t q = 0; q < struck.size(); ++q) {
       const size_t k = struck[q];
       const uint32_t next = q + 1 < struck.size() ? bar[struck[q + 1]].onset : barEnd;
-      Span ending{k, bar[k].onset, 0, {}};
-      Span staying{k, bar[k].onset, barEnd, {}};
+      Span ending{k, bar[k].onset, 0, {}, barEnd};
+      Span staying{k, bar[k].onset, barEnd, {}, barEnd};
       // Only the lower part is held: a note struck over a held one that sounds on moves on.
       const bool holding = !held.empty() && held.back().end > bar[k].onset;
       std::vector<uint32_t> endings;  // where each note of `ending` ends
@@ -313,6 +321,7 @@ class HandWriter {
           ending.notes.push_back(note);
           endings.push_back(std::min(end, next));
           ending.end = std::max(ending.end, endings.back());
+          ending.rings = std::min(ending.rings, rings[k][n]);
         }
       }
       if (staying.notes.empty() && !holding) {
@@ -363,10 +372,11 @@ class HandWriter {
   }
 
   // In fast divisions that pass between the hands on one course, each note of a staff is cut
-  // short by the other hand's strike: a note followed by a silence no longer than itself and
-  // than a sixteenth, in which the staff strikes nothing, is written on to the staff's next
-  // note, as a keyboard player reads the line, rather than as a note and a rest each of a
-  // thirty-second.
+  // short by the other hand's strike; in those that pass between two courses of one hand, by
+  // the lower note the held voice takes while the lute holds the upper one. A note followed by a
+  // silence no longer than itself and than a sixteenth, in which the staff strikes nothing or
+  // the lute still holds it, is written on to the staff's next note, as a keyboard player reads
+  // the line, rather than as a note and a rest each of a thirty-second.
   static void BridgeShortSilences(std::vector<Span>& moving, const std::vector<Span>& held) {
     constexpr uint32_t kShortest = nChord::kWholeTicks / 16;
     std::sort(moving.begin(), moving.end(), [](const Span& a, const Span& b) { return a.onset < b.onset; });
@@ -378,7 +388,7 @@ class HandWriter {
       const bool struck = std::any_of(held.begin(), held.end(), [&](const Span& h) {
         return h.onset >= note.end && h.onset < next;
       });
-      if (!struck && silence <= kShortest && silence <= note.end - note.onset) note.end = next;
+      if ((!struck || note.rings >= next) && silence <= kShortest && silence <= note.end - note.onset) note.end = next;
     }
   }
 

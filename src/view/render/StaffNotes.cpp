@@ -522,6 +522,9 @@ void StaffRenderer::DrawNote(const nNotes& note, Point& position, uint16_t rhyth
   // keeps a third of a spacing clear of the stem, and past a flag on that stem, clear of it.
   const int32_t besideStem = !stemsDown && code >= 2 ? std::max(spacing / 3, 1) : 0;
   int32_t dotX = std::max(x + w, headsRight_) + besideStem;
+  // A head set a head's width left of another voice's head a second from it: its dot stands
+  // past that head and the stem beside it, not on it.
+  if ((note.flags & 0x20) != 0) dotX = std::max(dotX, originalX + w + std::max(spacing / 3, 1));
   if (dotted && !stemsDown && code >= 4 && DrawsOwnFlag(elementIndex_)) {
     const Rect flag = dc.GetTextInkBox(GlyphText(static_cast<uint32_t>(base + code)));
     dotX = std::max(dotX, originalX + flag.right + std::max(spacing / 4, 1));

@@ -109,6 +109,9 @@ struct DeferredSlur {
   bool beside = false;
   // A slide's straight line between fret numbers rises (1) or falls (-1) with the pitch.
   int slant = 0;
+  // On a tablature: the same curve turned over to the other side of its letters, drawn instead
+  // where the letters of the neighbouring course leave the curve no room on its own side.
+  std::optional<SlurCurve> turned;
 };
 
 // An ornament of a staff's note as its row's placement puts it, in the face and colour it is

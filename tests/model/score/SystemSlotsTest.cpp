@@ -174,8 +174,8 @@ TEST(SystemSlots, ChordsKeepTheirInkClearOfTheBarLinesBeside) {
 // Systems filled by their width: each takes the bars whose columns it holds (a column to a
 // chord, a column and a half to a bar line here), the first its own width; a bar no system
 // holds goes on in the next before the chord that does not fit; the bar line starts the next
-// system or ends its own; a piece's final chord never makes a system alone where the bar before
-// it can go down with it.
+// system or ends its own; a piece's final chord, or a short final bar, never makes a system
+// alone where the bar before it can go down with it.
 TEST(SystemSlots, FittingBreaksGiveEachSystemTheBarsItHolds) {
   struct Case {
     const char* name;
@@ -199,6 +199,13 @@ TEST(SystemSlots, FittingBreaksGiveEachSystemTheBarsItHolds) {
        {9}},
       {"a final chord alone where no system holds a bar more", "4444|4444|4444|4444|4|", 120, 120,
        BreakAtBar::kBefore, {4, 9, 14, 19}},
+      // Nor a short final bar: two chords at the most.
+      {"a final bar of two chords takes the bar before with it", "4444|4444|4444|4444|44|", 220, 220,
+       BreakAtBar::kBefore, {9, 14}},
+      {"two final bars of a chord each take the bar before with them", "4444|4444|4444|4444|4|4|", 200, 200,
+       BreakAtBar::kBefore, {9, 14}},
+      {"a final bar of three chords stands alone", "4444|4444|4444|4444|444|", 220, 220, BreakAtBar::kBefore,
+       {9, 19}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -132,15 +132,16 @@ std::optional<size_t> LetterAt(SlurInk& ink, int32_t x, int32_t y, int32_t spaci
   return HeadAt(ink, x, y - spacing / 4, spacing / 2);
 }
 
-// The curve of `slur` raised or tilted as little as it takes to keep clear of the ink between
-// `left` and `right` (its heads or letters left out), its ends moving at most `mostEndMove`.
-void DrawShapedSlur(StaveContext& stave, const DeferredSlur& slur, SlurInk& slurInk, std::optional<size_t> startHead,
-                    std::optional<size_t> endHead, int32_t left, int32_t right, int32_t mostEndMove) {
+// The curve `curve` (its height the lift that draws it) raised or tilted as little as it takes
+// to keep clear of the ink between `left` and `right` (its heads or letters left out), its ends
+// moving at most `mostEndMove`; given with the lift that draws it.
+SlurCurve ShapedSlur(StaveContext& stave, const SlurCurve& curve, SlurInk& slurInk, std::optional<size_t> startHead,
+                     std::optional<size_t> endHead, int32_t left, int32_t right, int32_t mostEndMove) {
   const std::vector<StaffInk>& ink = slurInk.boxes;
   const int32_t s = std::max(stave.Spacing(), 1);
   const int32_t thickness = SlurThickness(stave);
-  SlurCurve rule = slur.curve;
-  rule.height = DrawnHeight(slur.curve.height, thickness, rule.from, rule.to);
+  SlurCurve rule = curve;
+  rule.height = DrawnHeight(curve.height, thickness, rule.from, rule.to);
   std::vector<Rect>& between = slurInk.between;
   between.clear();
   for (const size_t i : slurInk.Between(left, right)) {
@@ -160,6 +161,33 @@ void DrawShapedSlur(StaveContext& stave, const DeferredSlur& slur, SlurInk& slur
   const int32_t sign = rule.height >= 0 ? 1 : -1;
   const int32_t lift = shaped.height - sign * (thickness + std::abs(shaped.to.y - shaped.from.y) / 8);
   shaped.height = sign * std::max(sign * lift, 1);
+  return shaped;
+}
+
+// Whether the curve drawn with `curve` (its height the lift that draws it) passes through one of
+// `boxes`: its edges followed along its length.
+bool CurveMeets(StaveContext& stave, const SlurCurve& curve, const std::vector<Rect>& boxes) {
+  const int32_t thickness = SlurThickness(stave);
+  const int32_t outer = DrawnHeight(curve.height, thickness, curve.from, curve.to);
+  const int32_t inner = outer - (outer >= 0 ? thickness : -thickness);
+  constexpr int kSteps = 24;
+  for (int k = 1; k < kSteps; ++k) {
+    const double t = static_cast<double>(k) / kSteps;
+    const double x = curve.from.x + t * (curve.to.x - curve.from.x);
+    const double y = curve.from.y + t * (curve.to.y - curve.from.y);
+    for (const int32_t height : {outer, inner}) {
+      const double off = y + 3 * t * (1 - t) * height;
+      for (const Rect& r : boxes) {
+        if (x >= r.left && x <= r.right && off >= r.top && off <= r.bottom) return true;
+      }
+    }
+  }
+  return false;
+}
+
+void DrawShapedSlur(StaveContext& stave, const DeferredSlur& slur, SlurInk& slurInk, std::optional<size_t> startHead,
+                    std::optional<size_t> endHead, int32_t left, int32_t right, int32_t mostEndMove) {
+  const SlurCurve shaped = ShapedSlur(stave, slur.curve, slurInk, startHead, endHead, left, right, mostEndMove);
   DrawSlurWithNumber(stave, shaped, slur.colour, slur.number, slur.flag);
 }
 
@@ -314,7 +342,15 @@ void DrawShapedTabSlur(StaveContext& stave, const DeferredSlur& slur, SlurInk& s
     const int32_t half = slur.headWidth / 2;
     const int32_t left = startLetter ? ink[*startLetter].box.right : slur.openStart ? slur.head.x : slur.head.x + half;
     const int32_t right = endLetter ? ink[*endLetter].box.left : slur.openEnd ? slur.endHeadX : slur.endHeadX - half;
-    DrawShapedSlur(stave, slur, slurInk, startLetter, endLetter, left + 1, right - 1, s / 2);
+    SlurCurve shaped = ShapedSlur(stave, slur.curve, slurInk, startLetter, endLetter, left + 1, right - 1, s / 2);
+    // Where the letters of the next course leave it less than half its bow on its side, it is
+    // drawn on the other side of its letters, when it keeps more of its bow there and meets
+    // nothing there.
+    if (slur.turned && 2 * std::abs(shaped.height) < std::abs(slur.curve.height)) {
+      const SlurCurve turned = ShapedSlur(stave, *slur.turned, slurInk, startLetter, endLetter, left + 1, right - 1, s / 2);
+      if (std::abs(turned.height) > std::abs(shaped.height) && !CurveMeets(stave, turned, slurInk.between)) shaped = turned;
+    }
+    DrawSlurWithNumber(stave, shaped, slur.colour, slur.number, slur.flag);
     return;
   }
   const int32_t gap = std::max(s / 8, 1);
@@ -422,19 +458,23 @@ void DeferTabSlur(StaveContext& stave, uint32_t slur, int32_t w, Point start, bo
   // the flags hang below the staff).
   const bool over = ((slur & 0x80) != 0) != flagsUnder;
   const int n = static_cast<int>(slur & 7) + 1;
-  int32_t lift = s * 5 / 8 + (n > 1 ? s / 3 : 0);
-  const int32_t shift = over ? -(type == kWide ? s : s / 3) : s / 5;
-  if (over) lift = -lift;
-  Point from{start.x, start.y + shift};
-  Point to{end.x, end.y + shift};
-  if (type == kWide) {
-    if (!openStart) from.x -= w / 2;
-    if (!openEnd) to.x += w / 2;
-  } else if (n >= 5 || over) {
-    if (!openStart) from.x += w / 2;
-    if (!openEnd) to.x -= w / 2;
-  }
-  deferred.curve = {from, to, lift};
+  const auto curveOn = [&](bool above) {
+    int32_t lift = s * 5 / 8 + (n > 1 ? s / 3 : 0);
+    const int32_t shift = above ? -(type == kWide ? s : s / 3) : s / 5;
+    if (above) lift = -lift;
+    Point from{start.x, start.y + shift};
+    Point to{end.x, end.y + shift};
+    if (type == kWide) {
+      if (!openStart) from.x -= w / 2;
+      if (!openEnd) to.x += w / 2;
+    } else if (n >= 5 || above) {
+      if (!openStart) from.x += w / 2;
+      if (!openEnd) to.x -= w / 2;
+    }
+    return SlurCurve{from, to, lift};
+  };
+  deferred.curve = curveOn(over);
+  deferred.turned = curveOn(!over);
   deferred.number = type == 1 || type == 2 ? n : 0;
   deferred.beside = WritesFretNumbers(stave);
   stave.DeferSlur(deferred);
@@ -812,7 +852,8 @@ void DrawSlurCurve(StaveContext& stave, uint32_t slur, int32_t w, const nNotes& 
                        .endHeadY = y - u * SlurOffset(slur),
                        .headWidth = w,
                        .colour = colour,
-                       .number = number})) {
+                       .number = number,
+                       .turned = std::nullopt})) {
     return;
   }
   DrawSlurWithNumber(stave, {from, to, lift}, colour, number);

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <iterator>
+#include <numeric>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -180,14 +181,17 @@ int DrawPageSlots(DeviceContext& dc, const CPageDlg& page, int32_t pageIndex, co
   int32_t systems = 0;
   const std::vector<Placed> placed = MeasureSlots(dc, page, printable, slots, full, minimumGap, content, systems);
   // An empty slot keeps the room of the staves before it, without their headings or end text
-  // (200 before any), as the run laid it out; spreading counts the slots a full page would hold.
+  // (200 before any), as the run laid it out, unless the page lacks it (below); spreading counts
+  // the slots a full page would hold.
   // A system right after another shares room with it, as the pages were fitted.
   int64_t room = 200;
   int64_t total = 0;
   std::vector<int64_t> shared(placed.size(), 0);
+  std::vector<int64_t> blanks(placed.size(), 0);  // the room of each empty slot
   for (size_t i = 0; i < placed.size(); ++i) {
     const Placed& p = placed[i];
     if (p.system != nullptr) room = RoomOnPage(p.reach, minimumGap, false);
+    if (p.system == nullptr) blanks[i] = room;
     total += p.system != nullptr ? p.Room(minimumGap) : room;
     // Only the next system of the same section, as the pages were fitted: none across a
     // section's end text or under a piece's headings.
@@ -221,21 +225,36 @@ int DrawPageSlots(DeviceContext& dc, const CPageDlg& page, int32_t pageIndex, co
   if (page.SpreadSystems() && full > 1 && nearlyFull && !parted) {
     gap = std::max<int64_t>(gap, (height - total) / (full - 1));
   }
+  // Empty slots that would take the systems after them past the page's foot shrink first, as
+  // far as to nothing: a blank never costs the music its room.
+  const int64_t over = drawnTotal + int64_t{count - 1} * gap - height;
+  const int64_t blankRoom = std::accumulate(blanks.begin(), blanks.end(), int64_t{0});
+  int64_t placedTotal = drawnTotal;
+  if (over > 0 && blankRoom > 0) {
+    const int64_t cut = std::min(over, blankRoom);
+    int64_t left = cut;
+    for (size_t i = 0; i < blanks.size(); ++i) {
+      const int64_t share = i + 1 == blanks.size() ? left : cut * blanks[i] / blankRoom;
+      const int64_t taken = std::min(share, blanks[i]);
+      blanks[i] -= taken;
+      left -= taken;
+    }
+    placedTotal -= cut - left;
+  }
   // Systems that would pass the page's foot at their least distance, and fit it closer, stand
   // closer: the foot and the footer under it are never theirs. (Systems that fit no page
   // together keep their distance: the page fitting never puts them on one.)
-  if (count > 1 && drawnTotal <= height && drawnTotal + int64_t{count - 1} * gap > height) {
-    gap = (height - drawnTotal) / (count - 1);
+  if (count > 1 && placedTotal <= height && placedTotal + int64_t{count - 1} * gap > height) {
+    gap = (height - placedTotal) / (count - 1);
   }
 
   int64_t y = printable.top;
-  room = 200;
   int drawn = 0;
   for (int32_t position = 0; position < count; ++position) {
     const PageSlot& slot = slots[static_cast<size_t>(position)];
     const Placed& p = placed[static_cast<size_t>(position)];
     if (p.system == nullptr) {
-      y += room + gap;
+      y += blanks[static_cast<size_t>(position)] + gap;
       continue;
     }
     const CSystemArray& section = *slot.section;
@@ -253,7 +272,6 @@ int DrawPageSlots(DeviceContext& dc, const CPageDlg& page, int32_t pageIndex, co
     reduced.reset();
     PlacesOf(section).clefsRecordedThrough = slot.system + 1;
     ++drawn;
-    room = RoomOnPage(p.reach, minimumGap, false);
     // The space below the staves that the ink leaves empty counts toward the gap.
     const int64_t spareInGap = int64_t{p.band} + p.reach.Total() + p.after - p.Room(minimumGap);
     const int32_t systemBottom = SystemAreaOf(system).bottom;
