@@ -211,12 +211,16 @@ int CBriotabDoc::InsertRest(uint8_t value, uint8_t kind) {
 }
 
 nChord* CBriotabDoc::InputFret(char key, uint16_t rhythmWord, bool clear, const DrawnFrames& frames) {
+  return WriteAtCursor([&](CInstrument& line) { return line.InputKeyAtCursor(key, rhythmWord, clear, frames); });
+}
+
+nChord* CBriotabDoc::WriteAtCursor(const CursorWrite& write) {
   CInstrument* line = GetActiveInstrument();
   if (line == nullptr) return nullptr;
   SaveActivePageSnapshot(true);
   const nChordArray& voice = line->GetSelectedVoice();
   const uint64_t before = ChordTicks(voice);
-  nChord* chord = line->InputKeyAtCursor(key, rhythmWord, clear, frames);
+  nChord* chord = write(*line);
   if (chord == nullptr) return nullptr;
   // A letter typed into a rest or over a chord with another value changes its bar alone, as
   // every edit inside the music does; otherwise a strip about the caret (the view repaints the
@@ -232,12 +236,17 @@ nChord* CBriotabDoc::InputFret(char key, uint16_t rhythmWord, bool clear, const 
 
 nChord* CBriotabDoc::InputFretAtEnd(char key, uint16_t rhythmWord, bool clear, const DrawnFrames& frames,
                                     const DrawnColumns* drawn) {
+  return WriteAtEnd([&](CInstrument& line) { return line.InputKeyAtCursor(key, rhythmWord, clear, frames); }, frames,
+                    drawn);
+}
+
+nChord* CBriotabDoc::WriteAtEnd(const CursorWrite& write, const DrawnFrames& frames, const DrawnColumns* drawn) {
   CInstrument* line = GetActiveInstrument();
   if (line == nullptr) return nullptr;
   SaveActivePageSnapshot(true);
   const size_t before = line->GetSelectedVoice().size();
   const bool rested = line->RestUpToCursor(drawn);
-  nChord* chord = line->InputKeyAtCursor(key, rhythmWord, clear, frames);
+  nChord* chord = write(*line);
   if (chord == nullptr) {
     // The rests up to the cursor's time stay, the time the letter was typed at.
     if (rested) NotifyChanged(RebarActive(*this, false, true));
@@ -334,15 +343,22 @@ int CBriotabDoc::InsertForcedBarline(uint16_t code) {
   } else {
     chord->status = static_cast<uint16_t>((chord->status & 12) | code);
   }
+  // The bar line the caret is on keeps its place, the player's now; a new one cuts the bar it
+  // is put in into two, each kept at what it holds, and every other bar line stays.
+  nChordArray& voice = line->GetSelectedVoice();
+  CClef* stave = line->GetCurrentStave();
+  if (stave->cursorColumn < 0) stave->cursorColumn = 0;
+  const size_t at = std::min(static_cast<size_t>(stave->cursorColumn), voice.size());
+  size_t end = at + 1;
   if (made != nullptr) {
-    CClef* stave = line->GetCurrentStave();
-    if (stave->cursorColumn < 0) stave->cursorColumn = 0;
-    nChordArray& voice = line->GetSelectedVoice();
-    voice.insert(std::min(static_cast<size_t>(stave->cursorColumn), voice.size()), std::move(made));
+    voice.insert(at, std::move(made));
+    // The bar after it ends where the bar it was put in ended.
+    if (at + 1 < voice.size()) end = at + 2;
+  } else {
+    chord->PlaceKeptBar();
   }
-  // The active system alone is cut into bars again, aligned; the cursor goes to its end.
-  const int hint = RebarActive(*this, true);
-  line->GetCurrentStave()->cursorColumn = static_cast<int32_t>(line->GetSelectedVoice().size());
+  const int hint = KeepBarsOfEdit(*this, at, end);
+  stave->cursorColumn = static_cast<int32_t>(voice.size());
   NotifyChanged(hint);
   return 1;
 }
@@ -361,14 +377,41 @@ int CBriotabDoc::CutSelection(const Rect& selection, const DrawnColumns& drawn) 
 void CBriotabDoc::PasteChords(const nChordArray& clipboard) {
   CInstrument* line = GetActiveInstrument();
   if (line == nullptr) return;
-  SaveSnapshot();
+  // Only the active system changes, and the numbers of the bars after it.
+  SaveActivePageSnapshot(true);
   CClef* stave = line->GetCurrentStave();
   if (stave->cursorColumn < 0) stave->cursorColumn = 0;
   nChordArray& voice = line->GetSelectedVoice();
   const size_t at = std::min(static_cast<size_t>(stave->cursorColumn), voice.size());
-  for (size_t i = 0; i < clipboard.size(); ++i) voice.insert(at + i, nChordArray::CopyEntry(clipboard.HandleAt(i)));
-  ReflowActiveSystem(false);
-  SetModifiedFlag(true);
+  size_t pasted = 0;
+  for (size_t i = 0; i < clipboard.size(); ++i) {
+    const nChordArray::Handle& entry = clipboard.HandleAt(i);
+    // The bar lines the cutting made, or kept for a bar where they were copied, cut nothing
+    // here: the chords go into the bar at the caret. Those the player placed come along.
+    if (entry != nullptr && entry->IsBarLine() && !entry->IsStaveBreak()) {
+      nChord copy(*entry);
+      if (copy.KeepsBar() && !copy.ReleaseKeptBar()) continue;
+      if (copy.status == nChord::kPlainBarLine && copy.metaEvents.empty()) continue;
+      voice.insert(at + pasted++, std::make_shared<nChord>(std::move(copy)));
+      continue;
+    }
+    voice.insert(at + pasted++, nChordArray::CopyEntry(entry));
+  }
+  // A note held on in the clipboard sounds anew where the note before it on its course is
+  // another.
+  const CSystemArray& section = *GetActiveSection();
+  const size_t active = static_cast<size_t>(std::max(section.activeSystem, 0));
+  const nChordArray* before = nullptr;
+  if (active > 0 && active - 1 < section.systems.size()) {
+    const CStaveArray& previous = *section.systems.at(active - 1);
+    const size_t index = section.ActiveInstrumentIndex();
+    if (index < previous.lines.size()) before = &previous.Line(index)->Voice(line->selectedVoice != 0 ? 1 : 0);
+  }
+  voice.UntieAcrossStruckNotes(at, at + pasted, before);
+  // The bar they go into holds them, long or not; the other bars stay as they are.
+  const int hint = KeepBarsOfEdit(*this, at, at + pasted);
+  stave->cursorColumn = static_cast<int32_t>(line->GetSelectedVoice().size());
+  NotifyChanged(hint);
 }
 
 void CBriotabDoc::ApplyFlagToSelection(const Rect& selection, const DrawnColumns& drawn, int value, int kind) {

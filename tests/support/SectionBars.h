@@ -1,7 +1,9 @@
 #pragma once
 // The bars of a section as its first line's first voice cuts them, system by system: what a
 // test compares between the window and the file saved from it, read back. Each chord with its
-// length and its notes (course, pitch, and whether it is held on from the chord before).
+// length and its notes (course, pitch, and whether it is held on from the chord before), and
+// the bar line that closes the bar as the window marks it: forced (red) or not, and the ticks
+// its bar holds where the bar is marked short or too long ("!").
 
 #include <cstdint>
 #include <ostream>
@@ -24,7 +26,11 @@ struct ChordRecord {
   bool held = false;  // every note held on from the chord before
   bool operator==(const ChordRecord&) const = default;
 };
-using BarRecord = std::vector<ChordRecord>;
+struct BarRecord : std::vector<ChordRecord> {
+  bool forced = false;  // closed by a bar line of the forced kind (style "fixed", drawn red)
+  uint32_t marked = 0;  // the ticks of a bar marked "!", 0 for one the window does not mark
+  bool operator==(const BarRecord&) const = default;
+};
 
 inline void PrintTo(const ChordRecord& chord, std::ostream* out) {
   *out << "{" << chord.ticks << (chord.held ? " held" : "");
@@ -32,17 +38,33 @@ inline void PrintTo(const ChordRecord& chord, std::ostream* out) {
   *out << "}";
 }
 
+inline void PrintTo(const BarRecord& bar, std::ostream* out) {
+  *out << "[";
+  for (const ChordRecord& chord : bar) PrintTo(chord, out);
+  if (bar.marked != 0) *out << " !" << bar.marked;
+  *out << (bar.forced ? " forced]" : "]");
+}
+
 // The bars of each system of the first line's first voice, as its bar lines cut them (the
 // chords after a system's last bar line make a bar of that system).
 inline std::vector<std::vector<BarRecord>> SystemBars(const CSystemArray& section) {
   std::vector<std::vector<BarRecord>> systems;
+  // The last system before with music, while no bar line has closed the bar it ends in.
+  size_t open = SIZE_MAX;
   for (size_t s = 0; s < section.systems.size(); ++s) {
     std::vector<BarRecord> bars(1);
     const nChordArray& voice = section.systems.at(s)->Line(0)->Voice(0);
+    bool ends = false;  // the last entry is a chord
     for (size_t i = 0; i < voice.size(); ++i) {
       const nChord* e = voice.at(i);
       if (e == nullptr) continue;
       if (e->IsBarLine() && !e->IsStaveBreak()) {
+        // A system's opening bar line closes the bar the system before ends in.
+        BarRecord* closed = !bars.back().empty() ? &bars.back() : open < systems.size() ? &systems[open].back() : nullptr;
+        if (closed != nullptr) {
+          closed->forced = (e->status & 0xFFF3) == nChord::kFixedBarLine;
+          closed->marked = e->position;
+        }
         if (!bars.back().empty()) bars.emplace_back();
       } else if (e->IsChord()) {
         ChordRecord chord;
@@ -51,9 +73,12 @@ inline std::vector<std::vector<BarRecord>> SystemBars(const CSystemArray& sectio
         for (size_t n = 0; n < e->notes.size(); ++n) chord.notes.emplace_back(e->notes.at(n)->string, e->notes.at(n)->pitch);
         bars.back().push_back(std::move(chord));
       }
+      open = SIZE_MAX;
+      ends = e->IsChord();
     }
     if (bars.back().empty()) bars.pop_back();
     systems.push_back(std::move(bars));
+    if (ends) open = systems.size() - 1;
   }
   return systems;
 }

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -17,6 +18,8 @@
 #include "document/CVornelTabDoc.h"
 #include "document/DocumentFiles.h"
 #include "model/instrument/CTabInstrument.h"
+#include "model/undo/CUndoSectionArray.h"
+#include "model/voice/RhythmValues.h"
 #include "model/voice/nNotes.h"
 #include "platform/commands/CommandCatalogue.h"
 #include "platform/io/TemporaryFiles.h"
@@ -59,6 +62,10 @@ std::unique_ptr<CVornelTabDoc> BeatsDocument(const std::vector<size_t>& chords, 
   return doc;
 }
 
+// The caret's chord copied, and pasted where the caret is.
+const std::string kCopyPaste =
+    "cmd " + std::to_string(cmd::kCopy) + "\ncmd " + std::to_string(cmd::kPaste) + "\n";
+
 struct EditRig : ViewRig {
   explicit EditRig(std::unique_ptr<CVornelTabDoc> document) : ViewRig(std::move(document)) {
     view.OnSetFocus();
@@ -84,6 +91,10 @@ struct EditRig : ViewRig {
     return view::MarkedBarReasonAt(section, static_cast<size_t>(section.activeSystem), 0, 0,
                                    static_cast<size_t>(std::max(Stave().cursorColumn, 0)));
   }
+  // What it says of the bar of the `n`-th chord of system `system`.
+  std::string ReasonAt(size_t system, size_t n) {
+    return view::MarkedBarReasonAt(Section(), system, 0, 0, static_cast<size_t>(ChordIndex(Section(), system, n)));
+  }
   // The section as the file saved from the document and opened again holds it.
   std::vector<std::vector<BarRecord>> Reopened() {
     const std::string folder = MakeTemporaryFolder();
@@ -99,8 +110,9 @@ struct EditRig : ViewRig {
 };
 
 // Each edit inside a full bar of the middle of a piece: only that bar's length changes, every
-// other bar (and so every bar line) stays, the status bar says what the bar holds, the file
-// read back holds the bars the view holds, and undoing gives the bars back.
+// other bar (and so every bar line) stays, the status bar says what the bar holds, no bar line
+// is forced, the file read back holds the bars the view holds (their marks too), and undoing
+// gives the bars back.
 TEST(EditsKeepBarsTest, AnEditInsideTheMusicChangesItsBarAlone) {
   struct Case {
     const char* name;
@@ -120,6 +132,9 @@ TEST(EditsKeepBarsTest, AnEditInsideTheMusicChangesItsBarAlone) {
       {"a minim chosen on the last chord of a bar of 3/4 and a letter", 3, 4, 5, "", cmd::kBreve + 2, 768,
        "Bar too long (!): 4 crotchets of 3/4's 3 crotchets."},
       {"Ctrl+Delete", 4, 4, 5, "key Ctrl+Delete\n", 0, 576, "Short bar (!): 3 crotchets of 4/4's 4 crotchets."},
+      {"a chord copied and pasted", 4, 4, 5, kCopyPaste, 0, 960, "Bar too long (!): 5 crotchets of 4/4's 4 crotchets."},
+      {"a chord pasted on a bar's first chord", 3, 4, 3, kCopyPaste, 0, 768,
+       "Bar too long (!): 4 crotchets of 3/4's 3 crotchets."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -143,11 +158,187 @@ TEST(EditsKeepBarsTest, AnEditInsideTheMusicChangesItsBarAlone) {
       }
     }
     EXPECT_EQ(after[edited], c.bar);
-    EXPECT_EQ(rig.Reason(), c.reason);
-    EXPECT_EQ(rig.Reopened(), SystemBars(rig.Section()));
+    const size_t numerator = static_cast<size_t>(c.numerator);
+    EXPECT_EQ(rig.ReasonAt(1, c.chord / numerator * numerator), c.reason);
+    const std::vector<std::vector<BarRecord>> shown = SystemBars(rig.Section());
+    for (const std::vector<BarRecord>& system : shown) {
+      for (const BarRecord& bar : system) EXPECT_FALSE(bar.forced) << "a bar line the player did not force is forced";
+    }
+    EXPECT_EQ(rig.Reopened(), shown);
     // Undone, the bars are what they were.
     while (rig.doc->CanUndo()) rig.doc->OnEditUndo();
     EXPECT_EQ(PieceBars(rig.Section()), before);
+  }
+}
+
+// A forced bar line put in before the caret's chord: the bar it stands in is cut into two, each
+// marked where it is short, every other bar line stays; in a bar running across systems too,
+// and at a system's end, where the bar is full. The file read back holds what the view holds.
+TEST(EditsKeepBarsTest, AForcedBarLineCutsItsBarInTwoAlone) {
+  struct Case {
+    const char* name;
+    std::vector<size_t> systems;  // the chords (of the meter's beat) each system holds
+    int32_t numerator;
+    int32_t denominator;
+    size_t system;  // the caret's system
+    size_t chord;  // the chord the caret is put on, past the last for the system's end
+    size_t bar;  // the bar cut, from 0 in the piece
+    std::vector<uint32_t> cut;  // what the bar becomes; empty when it stays whole
+    std::pair<size_t, size_t> beforeAt;  // a chord (system, chord) of the bar before the new line
+    const char* before;  // what the status bar says of that bar
+    std::pair<size_t, size_t> afterAt;  // a chord of the bar after it
+    const char* after;  // what it says of that bar
+  };
+  const Case cases[] = {
+      {"in the middle of a system", {12, 12, 12, 12}, 4, 4, 1, 5, 4, {192, 576},
+       {1, 4}, "Short bar (!): 1 crotchet of 4/4's 4 crotchets. Forced bar line (red).",
+       {1, 5}, "Short bar (!): 3 crotchets of 4/4's 4 crotchets."},
+      {"in a bar that goes on in the next system", {14, 10, 12}, 4, 4, 0, 13, 3, {192, 576},
+       {0, 12}, "Short bar (!): 1 crotchet of 4/4's 4 crotchets. Forced bar line (red).",
+       {1, 0}, "Short bar (!): 3 crotchets of 4/4's 4 crotchets."},
+      {"on the first chord of a system that goes on with a bar", {14, 10, 12}, 4, 4, 1, 0, 3, {384, 384},
+       {0, 13}, "Short bar (!): 2 crotchets of 4/4's 4 crotchets. Forced bar line (red).",
+       {1, 0}, "Short bar (!): 2 crotchets of 4/4's 4 crotchets."},
+      {"in 3/2, in the bar a system goes on with", {16, 20, 16}, 3, 2, 1, 1, 5, {768, 384},
+       {1, 0}, "Short bar (!): 2 minims of 3/2's 3 minims. Forced bar line (red).",
+       {1, 1}, "Short bar (!): 1 minim of 3/2's 3 minims."},
+      {"at the end of a system", {12, 12, 12}, 4, 4, 1, 12, 5, {},
+       {1, 11}, "Forced bar line (red): it stands where it was put.", {2, 0}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EditRig rig(BeatsDocument(c.systems, c.numerator, c.denominator));
+    const std::vector<uint32_t> before = PieceBars(rig.Section());
+    std::vector<uint32_t> expected = before;
+    if (!c.cut.empty()) {
+      expected.erase(expected.begin() + static_cast<std::ptrdiff_t>(c.bar));
+      expected.insert(expected.begin() + static_cast<std::ptrdiff_t>(c.bar), c.cut.begin(), c.cut.end());
+    }
+    if (c.chord < c.systems[c.system]) {
+      rig.CaretOn(c.system, c.chord);
+    } else {
+      rig.CaretOn(c.system, c.chord - 1);
+      rig.Run("key End\n");
+    }
+    ASSERT_TRUE(rig.Command(cmd::kForcedBarline));
+    rig.Draw();
+    const std::vector<uint32_t> after = PieceBars(rig.Section());
+    SCOPED_TRACE("bars before:" + BarLengthsText(before) + "\nbars after: " + BarLengthsText(after));
+    EXPECT_EQ(after, expected);
+    // The status bar, the caret on the chords either side of the new bar line.
+    EXPECT_EQ(rig.ReasonAt(c.beforeAt.first, c.beforeAt.second), c.before);
+    EXPECT_EQ(rig.ReasonAt(c.afterAt.first, c.afterAt.second), c.after);
+    size_t forced = 0;
+    const std::vector<std::vector<BarRecord>> shown = SystemBars(rig.Section());
+    for (const std::vector<BarRecord>& system : shown) {
+      for (const BarRecord& bar : system) forced += bar.forced ? 1 : 0;
+    }
+    EXPECT_EQ(forced, 1u);
+    EXPECT_EQ(rig.Reopened(), shown);
+    while (rig.doc->CanUndo()) rig.doc->OnEditUndo();
+    EXPECT_EQ(PieceBars(rig.Section()), before);
+  }
+}
+
+// A bass held as a minim under the first course, in the bar after the one a forced bar line
+// cuts: the minim still starts and ends in its bar, one chord, not held on over a bar line.
+TEST(EditsKeepBarsTest, AForcedBarLineSplitsNoHeldBass) {
+  auto document = BeatsDocument({12, 12, 12}, 4, 4);
+  CSystemArray& section = *document->GetActiveSection();
+  nChordArray& voice = section.systems.at(1)->Line(0)->firstVoice;
+  // The third bar of the second system: a minim with a bass note on the fifth course, then two
+  // crotchets.
+  nChord& minim = *voice.at(static_cast<size_t>(ChordIndex(section, 1, 8)));
+  minim.rhythm = 2;
+  auto bass = std::make_unique<nNotes>();
+  bass->string = 4;
+  bass->pitch = static_cast<uint8_t>(section.Definition(0)->tabInstrument.tuning.courses[4].pitch + kCoursePitchOffset);
+  minim.AddNote(std::move(bass));
+  voice.erase(static_cast<size_t>(ChordIndex(section, 1, 9)));
+  section.RecalculateSection(false);
+  EditRig rig(std::move(document));
+  const std::vector<uint32_t> before = PieceBars(rig.Section());
+  ASSERT_EQ(before, std::vector<uint32_t>(9, 768));
+  rig.CaretOn(1, 5);
+  ASSERT_TRUE(rig.Command(cmd::kForcedBarline));
+  std::vector<uint32_t> expected = before;
+  expected[4] = 192;
+  expected.insert(expected.begin() + 5, 576);
+  EXPECT_EQ(PieceBars(rig.Section()), expected);
+  const std::vector<std::vector<BarRecord>> shown = SystemBars(rig.Section());
+  ASSERT_EQ(shown[1].size(), 4u);
+  const BarRecord& held = shown[1][3];
+  ASSERT_EQ(held.size(), 3u);
+  EXPECT_EQ(held[0].ticks, 384u);
+  EXPECT_EQ(held[0].notes.size(), 2u);
+  for (const BarRecord& bar : shown[1]) {
+    for (const ChordRecord& chord : bar) EXPECT_FALSE(chord.held) << "a chord holds notes on over a bar line";
+  }
+  EXPECT_EQ(rig.Reopened(), shown);
+}
+
+// A bar of 4/4 on a guitar's fifth course and first: a held A (struck, then held on under a
+// note of the first course), a B struck on the fifth, then the first course alone; a second
+// bar on the first course.
+std::unique_ptr<CVornelTabDoc> HeldBassDocument() {
+  auto doc = BeatsDocument({8}, 4, 4);
+  CSystemArray& section = *doc->GetActiveSection();
+  nChordArray& voice = section.systems.at(0)->Line(0)->firstVoice;
+  const uint8_t fifth = static_cast<uint8_t>(section.Definition(0)->tabInstrument.tuning.courses[4].pitch + kCoursePitchOffset);
+  const auto bass = [&](size_t n, uint8_t pitch, bool held) {
+    auto note = std::make_unique<nNotes>();
+    note->string = 4;
+    note->pitch = pitch;
+    if (held) note->slur = kHeldSlurWord;
+    voice.at(static_cast<size_t>(ChordIndex(section, 0, n)))->AddNote(std::move(note));
+  };
+  bass(0, fifth, false);
+  bass(1, fifth, true);
+  bass(2, static_cast<uint8_t>(fifth + 2), false);
+  section.RecalculateSection(false);
+  return doc;
+}
+
+// Whether the `n`-th chord of the first system holds a note on the fifth course, and it is
+// held on (tied).
+std::optional<bool> FifthCourseTied(const CSystemArray& section, size_t n) {
+  const nChord& chord = *section.systems.at(0)->Line(0)->firstVoice.at(static_cast<size_t>(ChordIndex(section, 0, n)));
+  const nNotes* note = chord.notes.NoteOnCourse(4);
+  if (note == nullptr) return std::nullopt;
+  return note->IsTied();
+}
+
+// Chords copied and pasted among others: a note held on in what was copied stays held only
+// where the note before it on its course is its own; a note pasted in before one held on
+// strikes that one anew. The bar pasted into is the one marked; the file keeps it.
+TEST(EditsKeepBarsTest, APasteTiesNoNoteAcrossAnotherStruckOnItsCourse) {
+  struct Case {
+    const char* name;
+    size_t copied;  // the chord copied
+    size_t at;  // the chord the caret is on when pasting
+    std::vector<std::optional<bool>> fifth;  // the first bar's chords after: a fifth-course note tied
+  };
+  const Case cases[] = {
+      {"the held A pasted after the B", 1, 3, {false, true, false, false, {}}},
+      {"the held A pasted after the A", 1, 1, {false, true, true, false, {}}},
+      {"the B pasted between the A and the A held", 2, 1, {false, false, false, false, {}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EditRig rig(HeldBassDocument());
+    ASSERT_EQ(FifthCourseTied(rig.Section(), 1), true);
+    rig.CaretOn(0, c.copied);
+    ASSERT_TRUE(rig.Command(cmd::kCopy));
+    rig.CaretOn(0, c.at);
+    ASSERT_TRUE(rig.Command(cmd::kPaste));
+    rig.Draw();
+    std::vector<std::optional<bool>> fifth;
+    for (size_t n = 0; n < c.fifth.size(); ++n) fifth.push_back(FifthCourseTied(rig.Section(), n));
+    EXPECT_EQ(fifth, c.fifth);
+    EXPECT_EQ(PieceBars(rig.Section()), (std::vector<uint32_t>{960, 768}));
+    EXPECT_EQ(rig.ReasonAt(0, 0), "Bar too long (!): 5 crotchets of 4/4's 4 crotchets.");
+    EXPECT_EQ(rig.ReasonAt(0, 5), "");
+    EXPECT_EQ(rig.Reopened(), SystemBars(rig.Section()));
   }
 }
 
@@ -240,6 +431,47 @@ TEST(EditsKeepBarsTest, ABandGoesWhenTheCaretLeavesItsSystem) {
   EXPECT_EQ(SystemBars(rig.Section())[0], before[0]);
   // A band over no chord of the caret's line selects nothing rather than the caret's chord.
   EXPECT_EQ(rig.doc->GetSelectedChords(Rect{-40, -40, -20, -20}, rig.view.Layout()).count, 0u);
+}
+
+// Letters typed past the end of the first system of a section of many pages, with the
+// automatic advance to the next system off and on, then Page Down: the bar numbers the systems
+// of each page shown carry are those the section numbered afresh (as the file and the print
+// number it) gives.
+TEST(EditsKeepBarsTest, BarNumbersShownAfterTypingPastASystemsEndAreTheFilesNumbers) {
+  for (const bool nextSystem : {false, true}) {
+    SCOPED_TRACE(nextSystem ? "advancing to the next system" : "staying on the system");
+    EditRig rig(BeatsDocument(std::vector<size_t>(40, 12), 4, 4));
+    rig.view.State().autoAdvance = true;
+    rig.view.State().autoAdvanceToNextSystem = nextSystem;
+    CSystemArray& section = rig.Section();
+    rig.CaretOn(0, 11);
+    rig.Run("key End\n");
+    for (int letter = 0; letter < 24; ++letter) rig.Run(letter % 2 == 0 ? "char a\n" : "char c\n");
+    // The first system of each page shown and the numbers its systems carry.
+    std::vector<std::pair<size_t, std::vector<uint32_t>>> shown;
+    const auto pageShown = [&] {
+      const size_t page = static_cast<size_t>(std::max(rig.view.State().pageIndex, 0));
+      const size_t first = section.FirstSystemOfPage(page);
+      std::vector<uint32_t> numbers;
+      for (size_t s = first; s < std::min(section.FirstSystemOfPage(page + 1), section.systems.size()); ++s) {
+        numbers.push_back(section.systems.at(s)->firstBar);
+      }
+      shown.emplace_back(first, std::move(numbers));
+    };
+    pageShown();
+    ASSERT_TRUE(rig.Command(cmd::kPageDown));
+    rig.Draw();
+    pageShown();
+    ASSERT_NE(shown.front().first, shown.back().first) << "Page Down showed the same page";
+    // Copied (writing gives what numbering is owed), the copy numbered afresh.
+    std::unique_ptr<CSystemArray> fresh = CopySection(section);
+    fresh->NumberBars(0);
+    for (const auto& [first, numbers] : shown) {
+      std::vector<uint32_t> numbered;
+      for (size_t s = first; s < first + numbers.size(); ++s) numbered.push_back(fresh->systems.at(s)->firstBar);
+      EXPECT_EQ(numbers, numbered) << "the page from system " << first + 1;
+    }
+  }
 }
 
 }  // namespace

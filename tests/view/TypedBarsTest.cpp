@@ -86,8 +86,9 @@ const nChord* FirstEntry(CSystemArray& section, size_t s) {
 
 // Letters typed at the end of the second system of a pattern, in three metres, on a lute
 // and a guitar, with the automatic advance to the next system off and on: the systems after
-// the typing keep the bars they had, the short bar typed is closed by a forced bar line at the
-// start of the next system, and the file saved reads back the bars the window shows.
+// the typing keep the bars they had, the short bar typed is closed by a bar line at the start
+// of the next system that keeps it (not a forced one: the player forced none), and the file
+// saved reads back the bars the window shows.
 TEST(TypedBars, AShortBarTypedInTheMiddleOfAPatternIsKeptThroughSaving) {
   struct Case {
     const char* name;
@@ -116,20 +117,23 @@ TEST(TypedBars, AShortBarTypedInTheMiddleOfAPatternIsKeptThroughSaving) {
     for (size_t s = 2; s < before.size(); ++s) EXPECT_EQ(after[s + added], before[s]) << "system " << s + 1;
     const nChord* closing = FirstEntry(pattern.Section(), 2 + added);
     ASSERT_NE(closing, nullptr);
-    EXPECT_EQ(closing->status, nChord::kFixedBarLine);
+    EXPECT_TRUE(closing->KeepsBar());
+    EXPECT_EQ(closing->status, nChord::kPlainBarLine) << "the bar line that keeps the short bar was forced";
     EXPECT_NE(closing->position, 0u) << "the short bar is not marked";
     EXPECT_EQ(pattern.Reopened(), after);
   }
 }
 
-// The short bar typed, then filled: its closing bar line is a plain one again, and the file
+// The short bar typed, then filled: its closing bar line keeps it no longer, and the file
 // still reads back what the window shows.
-TEST(TypedBars, AShortBarFilledLosesItsForcedBarLine) {
+TEST(TypedBars, AShortBarFilledLetsItsBarLineGo) {
   PatternRig pattern("Renaissance lute in G (vieil ton).bttx", 4, 4, 30);
   pattern.Run(EndOfSecondSystem() + Letters("ac"));
-  ASSERT_EQ(FirstEntry(pattern.Section(), 2)->status, nChord::kFixedBarLine);
+  ASSERT_TRUE(FirstEntry(pattern.Section(), 2)->KeepsBar());
   pattern.Run(Letters("ac"));
-  EXPECT_EQ(FirstEntry(pattern.Section(), 2)->status, nChord::kPlainBarLine);
+  const nChord* first = FirstEntry(pattern.Section(), 2);
+  EXPECT_FALSE(first->KeepsBar());
+  EXPECT_NE(first->status, nChord::kFixedBarLine);
   EXPECT_EQ(pattern.Reopened(), SystemBars(pattern.Section()));
 }
 
@@ -183,7 +187,7 @@ TEST(TypedBars, UndoGivesBackTheSystemOfTheNextPage) {
   pattern.Run("key End\n");
   const std::string before = DumpDocument(*pattern.rig->doc);
   pattern.Run(Letters("ac"));
-  ASSERT_EQ(FirstEntry(section, next)->status, nChord::kFixedBarLine);
+  ASSERT_TRUE(FirstEntry(section, next)->KeepsBar());
   pattern.rig->doc->OnEditUndo();
   pattern.rig->doc->OnEditUndo();
   EXPECT_EQ(FirstDifference(DumpDocument(*pattern.rig->doc), before), "");

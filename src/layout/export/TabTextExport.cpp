@@ -30,10 +30,10 @@ namespace {
 // A plain bar line, or a fixed one: the bars the TAB text numbers.
 bool IsNumberedTabBar(uint16_t status) { return (status & 0xFFF3) == 1 || (status & 0xFFF3) == 0x11; }
 
-// A bar line the bar cutting made where a bar of the meter fills, not one of the source's; it
-// may carry a change of meter, which the meter line after it writes.
+// A bar line the bar cutting made where a bar of the meter fills, not one of the source's nor
+// one an edit kept; it may carry a change of meter, which the meter line after it writes.
 bool IsMadeBarLine(const nChord& bar) {
-  return (bar.status & 0xFFF3) == 1 && (bar.status & 0x08) == 0 &&
+  return (bar.status & 0xFFF3) == 1 && (bar.status & 0x08) == 0 && !bar.KeepsBar() &&
          std::all_of(bar.metaEvents.begin(), bar.metaEvents.end(), [](const auto& meta) {
            return meta != nullptr && meta->kind == CMetaEvent::kTimeSignature;
          });

@@ -429,6 +429,12 @@ class CSystemArray : public Persistent {
   // Whether system `s` stands where its numbering put it (its place word).
   bool InPlace(size_t s) const;
   int owedKeepBars_ = 0;
+  // The last system from which edits left numbers owed (kNoneOwed when none are): paying them
+  // goes on past every system that starts where it did before it.
+  size_t owedThrough_ = kNoneOwed;
+  // Systems from `s` on owed their numbers, besides any owed before.
+  void OweNumbersFrom(size_t s);
+  void ClearOwedNumbers();
   // Index of the first shown system; a new system is appended when every system is hidden.
   size_t FirstShownSystem();
   // A section of one definition with one stave that shows a single voice keeps the space 1

@@ -27,11 +27,6 @@ nChord* FirstEntry(const nChordArray& voice, size_t* index = nullptr) {
   return nullptr;
 }
 
-// A fixed bar line that carries nothing: what closes a short bar at a system's start.
-bool IsBareFixedBarLine(const nChord& e) {
-  return e.status == nChord::kFixedBarLine && e.metaEvents.empty() && e.rhythm != nChord::kSkipNumber;
-}
-
 // Every voice of the system that holds music keeps the bar it opens in where that bar ends:
 // at a bar line at its start (put there when there is none) when the system started a new bar,
 // the bar the system before ends in being the one closed there; else at its first bar line,
@@ -58,18 +53,13 @@ void KeepOpeningBar(CStaveArray& system, bool startedBar) {
   }
 }
 
-// The bar line closing a short bar at the system's start is a plain one again (the cutting
-// takes it out).
+// The bar line kept at the system's start to close a short bar lets it go: a plain one the
+// cutting takes out; one the player placed stays as it is.
 void FreeBarAtStart(CStaveArray& system) {
   for (const auto& line : system.lines.items()) {
     for (nChordArray* voice : line->Voices()) {
       nChord* first = FirstEntry(*voice);
-      if (first == nullptr || !first->IsBarLine()) continue;
-      if (first->KeepsBar()) {
-        first->ReleaseKeptBar();
-      } else if (IsBareFixedBarLine(*first)) {
-        first->status = nChord::kPlainBarLine;
-      }
+      if (first != nullptr && first->KeepsBar()) first->ReleaseKeptBar();
     }
   }
 }

@@ -320,7 +320,7 @@ size_t CSystemArray::LastBarStart(const nChordArray& voice, size_t end) {
   // The bar line ending the events is the last bar's own: the search starts before it.
   for (size_t i = std::min(end, voice.size()); i-- > 1;) {
     const nChord* e = voice.at(i - 1);
-    if (e != nullptr && e->IsBarLine()) return e->status == nChord::kBarLine ? i - 1 : i;
+    if (e != nullptr && e->IsBarLine()) return e->status == nChord::kPlainBarLine && !e->KeepsBar() ? i - 1 : i;
   }
   return 0;
 }
@@ -597,7 +597,7 @@ uint32_t CSystemArray::NumberSystemBars(size_t s, uint32_t running, int keepBars
 void CSystemArray::NumberBars(int keepBars) {
   uint32_t running = static_cast<uint32_t>(barOffset);
   for (size_t s = 0; s < systems.size(); ++s) running = NumberSystemBars(s, running, keepBars);
-  owedNumbersFrom = kNoneOwed;
+  ClearOwedNumbers();
 }
 
 uint32_t CSystemArray::NumberBefore(size_t s) const {
@@ -615,20 +615,34 @@ bool CSystemArray::NumberBarsAfterEdit(size_t first, size_t end, int keepBars) {
   uint32_t running = NumberBefore(first);
   for (size_t s = first; s < end; ++s) running = NumberSystemBars(s, running, keepBars);
   owedKeepBars_ = keepBars;
-  if (owedNumbersFrom < systems.size()) {
-    // Numbers were owed from within or after the systems numbered: from their end on still.
-    owedNumbersFrom = std::max(owedNumbersFrom, end);
-    return true;
-  }
-  if (end >= systems.size()) return false;
+  // Numbers owed before from within the systems numbered are given; those owed from after
+  // them still are.
+  const bool owedAfter = owedNumbersFrom < systems.size() && owedThrough_ >= end;
+  if (!owedAfter) ClearOwedNumbers();
+  if (end >= systems.size()) return owedAfter;
   // The systems after, numbered before, keep theirs when the next one starts where it did; else
   // they are owed the numbers the edit moved, given when something reads them (NumberOwedBars):
-  // what an edit costs follows the bars it touched, not the section.
+  // what an edit costs follows the bars it touched, not the section. Numbers owed from further
+  // on by an earlier edit stay owed: the systems between are owed from here.
   const CStaveArray& next = *systems.at(end);
   const uint32_t start = next.barSequenceRestart != 0 ? 1 : running;
-  if (next.hidden == 0 && InPlace(end) && start == next.firstBar) return false;
-  owedNumbersFrom = end;
+  if (next.hidden == 0 && InPlace(end) && start == next.firstBar) {
+    // Systems up to those an earlier edit left owed follow on from here as they stand.
+    if (owedAfter && owedNumbersFrom < end) owedNumbersFrom = end;
+    return owedAfter;
+  }
+  OweNumbersFrom(end);
   return true;
+}
+
+void CSystemArray::OweNumbersFrom(size_t s) {
+  owedNumbersFrom = std::min(owedNumbersFrom, s);
+  owedThrough_ = owedThrough_ == kNoneOwed ? s : std::max(owedThrough_, s);
+}
+
+void CSystemArray::ClearOwedNumbers() {
+  owedNumbersFrom = kNoneOwed;
+  owedThrough_ = kNoneOwed;
 }
 
 bool CSystemArray::InPlace(size_t s) const {
@@ -638,7 +652,7 @@ bool CSystemArray::InPlace(size_t s) const {
 
 void CSystemArray::NumberOwedBars(size_t through) {
   if (owedNumbersFrom >= systems.size()) {
-    owedNumbersFrom = kNoneOwed;
+    ClearOwedNumbers();
     return;
   }
   if (owedNumbersFrom > through) return;
@@ -648,22 +662,29 @@ void CSystemArray::NumberOwedBars(size_t through) {
     if (!InPlace(s)) {
       running = NumberSystemBars(s, running, owedKeepBars_);
     } else if (system.hidden == 0) {
-      // A system numbered before: its numbers move by what the edits added or took away, and
-      // once one starts where it did, it and those after it stand as they are.
+      // A system numbered before: its numbers move by what the edits added or took away. Past
+      // the last system an edit left owed, once one starts where it did, it and those after it
+      // stand as they are; before it, the systems an earlier edit left owed are still ahead.
       const uint32_t start = system.barSequenceRestart != 0 ? 1 : running;
-      if (start == system.firstBar) {
-        owedNumbersFrom = kNoneOwed;
+      if (start == system.firstBar && s >= owedThrough_) {
+        ClearOwedNumbers();
         return;
       }
-      system.ShiftBarNumbers(start - system.firstBar);
+      if (start != system.firstBar) system.ShiftBarNumbers(start - system.firstBar);
       running = system.nextBar;
     }
     if (s >= through) {
-      owedNumbersFrom = s + 1 < systems.size() ? s + 1 : kNoneOwed;
+      // The systems after keep what they held, which may differ from what this one now leaves.
+      if (s + 1 >= systems.size()) {
+        ClearOwedNumbers();
+      } else {
+        owedNumbersFrom = s + 1;
+        OweNumbersFrom(s + 1);
+      }
       return;
     }
   }
-  owedNumbersFrom = kNoneOwed;
+  ClearOwedNumbers();
 }
 
 int32_t CSystemArray::GetSystemStartBars(std::vector<int32_t>& starts) {

@@ -19,24 +19,31 @@ bool nChord::IsHiddenMeterChange() const {
 
 void nChord::KeepBar(bool spans) {
   // A stave break closes no bar; a bar line the numbering skips keeps its word, and one that
-  // changes the clef or the meter names its stave in it or starts a bar of its own.
+  // changes the clef or the meter names its stave in it or starts a bar of its own. The mark is
+  // the rhythm word's alone: the bar line's kind (forced or not) is the player's.
   if (!IsBarLine() || IsStaveBreak() || rhythm == kSkipNumber || BarChange() != 0) return;
   if (!KeepsBar()) {
-    if (status == kPlainBarLine && metaEvents.empty()) {
-      status = kFixedBarLine;
-      rhythm = static_cast<uint16_t>(kKeepsBar | std::min<uint16_t>(rhythm, kKeptCarryMask));
-    } else {
-      rhythm = static_cast<uint16_t>(kKeepsBar | kKeptPlaced);
-    }
+    rhythm = status == kPlainBarLine && metaEvents.empty()
+                 ? static_cast<uint16_t>(kKeepsBar | std::min<uint16_t>(rhythm, kKeptCarryMask))
+                 : static_cast<uint16_t>(kKeepsBar | kKeptPlaced);
   }
   rhythm = static_cast<uint16_t>(spans ? rhythm | kKeptSpans : rhythm & ~kKeptSpans);
 }
 
 bool nChord::ReleaseKeptBar() {
-  const bool placed = (rhythm & kKeptPlaced) != 0 || status != kFixedBarLine || !metaEvents.empty();
+  const bool placed = (rhythm & kKeptPlaced) != 0;
   rhythm = placed ? 0 : static_cast<uint16_t>(rhythm & kKeptCarryMask);
-  if (!placed) status = kPlainBarLine;
+  // Files written before gave a plain bar line they kept the fixed kind.
+  if (!placed && status == kFixedBarLine && metaEvents.empty()) status = kPlainBarLine;
   return placed;
+}
+
+void nChord::PlaceKeptBar() {
+  if (KeepsBar()) rhythm |= kKeptPlaced;
+}
+
+bool nChord::IsForcedBarLine() const {
+  return IsBarLine() && (status & 0xFFF3) == kFixedBarLine && !(KeepsBar() && (rhythm & kKeptPlaced) == 0);
 }
 
 namespace {

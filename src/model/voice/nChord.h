@@ -69,8 +69,9 @@ class nChord : public Persistent {
   // it closes keeps the length the edit gave it, short or long, and bar cutting cuts nothing
   // inside it. The bits under kKeptCarryMask are the ticks the next bar starts into its bar
   // (what the bar line held as the one the cutting made). With kKeptPlaced the bar line was
-  // placed before (a fixed one, a repeat): once its bar is full again it stays as it was,
-  // where one the keeping made goes back to the plain one the cutting makes.
+  // placed (a forced one, a repeat): once its bar is full again it stays as it was, where a
+  // plain one goes back to the one the cutting makes. The mark never changes the bar line's
+  // kind (files written before gave a plain one they kept the fixed kind, without kKeptPlaced).
   // With kKeptSpans the bar began in the system before (a voice's first bar line).
   static constexpr uint16_t kKeptSpans = 0x8000;
   static constexpr uint16_t kKeepsBar = 0x4000;
@@ -144,6 +145,11 @@ class nChord : public Persistent {
   // A bar line kept by KeepBar whose bar is full again: what it was before. False when it goes
   // altogether (the cutting makes it again where the bar ends).
   bool ReleaseKeptBar();
+  // A kept bar line the player has just given a kind of their own: it stays when released.
+  void PlaceKeptBar();
+  // A bar line the player forced (style "fixed", drawn red on screen): not a plain one an edit
+  // kept, which files written before gave the fixed kind.
+  bool IsForcedBarLine() const;
   // The names the stored form gives a bar line's kind, null where it has none: its repeat
   // type ("left", "right", "both", "section-end", "dotted", "bramet", "thick", "double",
   // "nodot") and its style ("fixed", "hidden").

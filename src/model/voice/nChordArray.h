@@ -254,6 +254,12 @@ class nChordArray : public Persistent {
   // of `previous`, the same voice of the system before. False when no chord was cut. Cut again
   // after each, so that the lengths of tuplets are counted anew, until every bar adds up.
   bool TieOverBarLine(nChordArray* previous = nullptr);
+  // The notes of the chords [first, end), and of the first chord after them, held on from the
+  // chord before (tied) where the last note before them on their course, in this voice or else
+  // at the end of `before` (the same voice of the system before), is of another pitch or there
+  // is none: struck instead. What is put in among other chords never ties over a note struck
+  // on its course.
+  void UntieAcrossStruckNotes(size_t first, size_t end, const nChordArray* before = nullptr);
   // The chord at `index`, which runs `over` ticks past the end of its bar (the voice's last
   // chord, typed where its bar had less room than its value), ends at the bar's end and its
   // notes are held on in the values that make up the rest of its length, which the bar cutting

@@ -174,8 +174,11 @@ bool nChordArray::TieOverBarLine(nChordArray* previous) {
   for (size_t i = 0; i < events_.size(); ++i) {
     const nChord* bar = events_[i].get();
     // A bar line the cutting made where a chord ran over the bar's end holds the ticks it ran
-    // over; bar lines a file placed stand as they are.
-    if (bar == nullptr || bar->status != nChord::kBarLine || !bar->metaEvents.empty() || bar->rhythm == 0) continue;
+    // over; bar lines a file placed or an edit kept stand as they are.
+    if (bar == nullptr || bar->status != nChord::kBarLine || !bar->metaEvents.empty() || bar->rhythm == 0 ||
+        bar->KeepsBar()) {
+      continue;
+    }
     nChordArray* owner = this;
     size_t c = i;
     while (c > 0 && events_[c - 1] == nullptr) --c;
@@ -197,6 +200,36 @@ bool nChordArray::TieOverBarLine(nChordArray* previous) {
     return true;
   }
   return false;
+}
+
+namespace {
+
+// The last note on `course` of the chords of `voice` before `end`; null when none has one.
+const nNotes* LastNoteOnCourse(const nChordArray& voice, size_t end, uint8_t course) {
+  for (size_t i = std::min(end, voice.size()); i-- > 0;) {
+    const nChord* e = voice.at(i);
+    if (e == nullptr || !e->IsChord()) continue;
+    if (const nNotes* note = e->notes.NoteOnCourse(course)) return note;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void nChordArray::UntieAcrossStruckNotes(size_t first, size_t end, const nChordArray* before) {
+  // The chords given, and the first after them, whose ties now come from what was put in.
+  size_t last = std::min(end, events_.size());
+  while (last < events_.size() && (events_[last] == nullptr || !events_[last]->IsChord())) ++last;
+  for (size_t i = first; i < events_.size() && i <= last; ++i) {
+    nChord* chord = events_[i].get();
+    if (chord == nullptr || !chord->IsChord()) continue;
+    for (const auto& note : chord->notes) {
+      if (note == nullptr || !note->IsTied()) continue;
+      const nNotes* held = LastNoteOnCourse(*this, i, note->string);
+      if (held == nullptr && before != nullptr) held = LastNoteOnCourse(*before, before->size(), note->string);
+      if (held == nullptr || held->pitch != note->pitch) note->slur &= ~nNotes::kSlurTypeMask;
+    }
+  }
 }
 
 std::optional<size_t> nChordArray::HoldOverBarEnd(size_t index, uint32_t over) {

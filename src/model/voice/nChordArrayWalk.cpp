@@ -48,7 +48,9 @@ int nChordArray::LastBarStart() const {
   for (size_t i = events_.size() - 1; i-- > 0;) {
     const nChord* e = events_[i].get();
     if (e == nullptr || !e->IsBarLine()) continue;
-    return static_cast<int>(e->status == 1 ? i : i + 1);
+    // A plain bar line goes with the bar after it (the cutting makes it again); one that
+    // stands where it is (placed, or kept by an edit) closes the bar before it.
+    return static_cast<int>(e->status == nChord::kPlainBarLine && !e->KeepsBar() ? i : i + 1);
   }
   return 0;
 }

@@ -101,6 +101,8 @@ class nNotes : public Persistent {
   // The slur type of a tie to the note of the same key before it: the note is not struck again.
   static constexpr uint32_t kTieSlurType = 8;
   bool IsTied() const { return ((slur >> 8) & 0x0F) == kTieSlurType; }
+  // The slur word's bits of its type.
+  static constexpr uint32_t kSlurTypeMask = 0x0F00;
   // A bend up (slur type 5) may carry its height in quarter tones in bits 0-5 (0: not given).
   static constexpr uint32_t kBendSlurType = 5;
   static constexpr uint32_t kBendQuarterBits = 0x3F;

@@ -16,9 +16,6 @@ namespace vornel::view {
 
 namespace {
 
-// A forced bar line: its status word without the bar's class bits.
-constexpr uint16_t kForcedBar = 0x11;
-
 // The note values a bar is counted in, by the denominator that names them.
 struct ValueName {
   int denominator;
@@ -76,8 +73,7 @@ std::pair<int, int> MeterBefore(const CSystemArray& section, size_t system, size
 std::string MarkedBarReason(const nChord& closing, int numerator, int denominator) {
   if (!closing.IsBarLine()) return {};
   // Short enough for the status bar's message field of a window on a laptop's screen.
-  // A bar line an edit kept is marked for its bar alone: the player did not force it.
-  const bool forced = (closing.status & 0xFFF3) == kForcedBar && !closing.KeepsBar();
+  const bool forced = closing.IsForcedBarLine();
   if (closing.position == 0) return forced ? "Forced bar line (red): it stands where it was put." : "";
   // A bar line left where its bar holds less than the time signature counts, or (kept by an
   // edit) more (marked "!"). A kept bar line counts its whole bar.

@@ -73,7 +73,7 @@ void StaffRenderer::DrawThinBar(int32_t x, bool alignRight) {
   const nChord* bar = currentChord_;
   COLORREF colour = bar != nullptr ? BarColour(*bar) : 0;
   int32_t width = ThinBarWidth();
-  if (bar != nullptr && (bar->status & 0xFFF3) == kFixedBar && OnScreen()) {
+  if (bar != nullptr && bar->IsForcedBarLine() && OnScreen()) {
     colour = 250;
     width = width * 6 / 5;
   }

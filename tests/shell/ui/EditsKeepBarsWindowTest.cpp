@@ -12,6 +12,11 @@
 #include <wx/uiaction.h>
 
 #include <cstdlib>
+#include <ostream>
+#include <algorithm>
+#include <memory>
+#include <iterator>
+#include <fstream>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -22,20 +27,25 @@
 #include "model/instrument/CClef.h"
 #include "model/instrument/CInstrument.h"
 #include "model/instrument/CTabInstrument.h"
+#include "model/instrument/nTuning.h"
 #include "model/score/CStaveArray.h"
 #include "model/score/CSystemArray.h"
+#include "model/voice/RhythmValues.h"
 #include "model/voice/nChord.h"
 #include "model/voice/nNotes.h"
 #include "platform/commands/CommandCatalogue.h"
 #include "shell/ShellFixtures.h"
 #include "shell/ui/EditorRun.h"
+#include "shell/ui/PaletteInput.h"
 #include "shell/ui/PatternEditor.h"
 #include "shell/ui/RealInput.h"
 #include "shell/ui/RibbonInput.h"
 #include "support/ScriptedPrompts.h"
+#include "support/Corpus.h"
 #include "support/SectionBars.h"
 #include "support/ui/DialogCapture.h"
 #include "view/FramePanes.h"
+#include "view/LongTabSection.h"
 #include "view/core/CBriotabView.h"
 #include "view/ui/ScoreCanvas.h"
 
@@ -53,6 +63,25 @@ using testing::SystemBars;
 using testing::TypeTextHandled;
 
 struct EditsKeepBars : testing::EditorHome {};
+
+// The editor started on the document at `path`, its score painted.
+struct DocumentEditor {
+  DocumentEditor(const testing::TemporaryHome& home, const std::string& path)
+      : run(home, {path}), frame(run.Frame()), canvas(testing::ActiveScore(frame)), view(canvas.View()),
+        section(*view.ActiveSection()) {
+    EXPECT_TRUE(testing::Repainted(canvas));
+  }
+  // The ribbon's automatic advance to the next system switched on.
+  void AdvanceToNextSystem() {
+    ClickRibbonButton(frame, cmd::kAutoAdvanceToNextSystem);
+    ASSERT_TRUE(view.State().autoAdvanceToNextSystem);
+  }
+  EditorRun run;
+  CMainFrame& frame;
+  view::ScoreCanvas& canvas;
+  view::CBriotabView& view;
+  CSystemArray& section;
+};
 
 // The caret taken to system `system` with Enter and Shift+Enter, then a click on its `n`-th
 // chord.
@@ -132,8 +161,9 @@ void ExpectReopenedAsShown(const testing::TemporaryHome& home, const std::string
 }
 
 // In the forty bars of the lute pattern, one edit after the other in the middles of systems 2
-// to 7: each changes its own bar alone (too long, short, marked with its reason), every other
-// bar line stays, and the file saved and opened again holds what the window holds.
+// to 8: each changes its own bar alone (too long, short, marked with its reason), every other
+// bar line stays and none is forced, and the file saved and opened again holds what the window
+// holds.
 TEST_F(EditsKeepBars, EditsInTheMiddleOfThePieceChangeTheirBarsAlone) {
   std::vector<std::vector<BarRecord>> shown;
   std::string path;
@@ -144,7 +174,7 @@ TEST_F(EditsKeepBars, EditsInTheMiddleOfThePieceChangeTheirBarsAlone) {
   view::CBriotabView& view = editor.view;
   CSystemArray& section = *editor.section;
   ASSERT_TRUE(testing::Repainted(canvas));
-  ASSERT_GE(section.systems.size(), 7u);
+  ASSERT_GE(section.systems.size(), 8u);
   struct Step {
     const char* name;
     size_t system;
@@ -181,6 +211,14 @@ TEST_F(EditsKeepBars, EditsInTheMiddleOfThePieceChangeTheirBarsAlone) {
          ASSERT_TRUE(PressKeyHandled('X', wxMOD_CONTROL));
        },
        384, "Short bar (!): 2 crotchets of 4/4's 4 crotchets."},
+      {"a chord copied and pasted",
+       7,
+       5,
+       [] {
+         ASSERT_TRUE(PressKeyHandled('C', wxMOD_CONTROL));
+         ASSERT_TRUE(PressKeyHandled('V', wxMOD_CONTROL));
+       },
+       960, "Bar too long (!): 5 crotchets of 4/4's 4 crotchets."},
   };
   KeepDocument(editor.frame.ActiveChild()->Document(), "pattern-edits-before");
   SwitchAdvance(view);
@@ -206,6 +244,9 @@ TEST_F(EditsKeepBars, EditsInTheMiddleOfThePieceChangeTheirBarsAlone) {
       }
     }
     EXPECT_EQ(after[edited], step.bar);
+    for (const std::vector<BarRecord>& bars : SystemBars(section)) {
+      for (const BarRecord& bar : bars) EXPECT_FALSE(bar.forced) << "a bar line the player did not force is forced";
+    }
     // The caret in the edited bar: the status bar says why it is marked.
     testing::ClickAt(canvas, testing::ColumnPoint(canvas, step.system, ChordIndex(section, step.system, 4)));
     EXPECT_EQ(StatusMessage(editor.frame), step.reason);
@@ -256,21 +297,30 @@ TEST_F(EditsKeepBars, ALetterOfALongerValueTypedIntoARestMakesItsBarTooLong) {
   ExpectReopenedAsShown(home, path, 0, shown, "rest-minim");
 }
 
-// A lute piece in 3/2 whose bars run across systems (systems of 16, 20 and 16 crotchets: bars
-// of 6 6 4 | 2 6 6 6 | 6 6 4), saved where the editor opens it.
-std::string WriteAcrossSystemsDocument(const std::string& path) {
-  OpenedDocument opened = OpenDocumentFile(std::string(VORNEL_SOURCE_DIR) + "/data/Templates/" + testing::kLuteTemplate);
+// A piece of the shipped template `name` in `numerator`/`denominator` whose systems hold
+// `chords[s]` crotchets each on its first course, saved where the editor opens it. `bass`
+// gives a chord a note on the fifth course: its fret, and whether it is held on from the chord
+// before.
+struct BassNote {
+  size_t chord;
+  int fret;
+  bool held;
+};
+std::string WriteCrotchetsDocument(const std::string& path, const std::vector<size_t>& chords, int32_t numerator,
+                                   int32_t denominator, const std::string& name = testing::kLuteTemplate,
+                                   const std::vector<BassNote>& bass = {}) {
+  OpenedDocument opened = OpenDocumentFile(std::string(VORNEL_SOURCE_DIR) + "/data/Templates/" + name);
   EXPECT_NE(opened.document, nullptr) << opened.message;
   if (opened.document == nullptr) return path;
   CSystemArray& section = *opened.document->GetActiveSection();
-  section.numerator = 3;
-  section.denominator = 2;
+  section.numerator = numerator;
+  section.denominator = denominator;
   const CInstrument& first = *section.systems.at(0)->Line(0);
-  const uint8_t open = static_cast<uint8_t>(first.definition->tabInstrument.tuning.courses[0].pitch + kCoursePitchOffset);
-  const size_t chords[] = {16, 20, 16};
+  const nTuning& tuning = first.definition->tabInstrument.tuning;
+  const uint8_t open = static_cast<uint8_t>(tuning.courses[0].pitch + kCoursePitchOffset);
   section.DeleteAllSystems();
-  while (section.systems.size() < 3) section.NewSystem(CSystemArray::kAppend);
-  for (size_t s = 0; s < 3; ++s) {
+  while (section.systems.size() < chords.size()) section.NewSystem(CSystemArray::kAppend);
+  for (size_t s = 0; s < chords.size(); ++s) {
     nChordArray& voice = section.systems.at(s)->Line(0)->Voice(0);
     for (size_t c = 0; c < chords[s]; ++c) {
       auto chord = std::make_unique<nChord>(nChord::kChord, 3);
@@ -278,6 +328,14 @@ std::string WriteAcrossSystemsDocument(const std::string& path) {
       note->string = 0;
       note->pitch = static_cast<uint8_t>(open + c % 3);
       chord->notes.push_back(std::move(note));
+      for (const BassNote& b : bass) {
+        if (s != 0 || b.chord != c) continue;
+        auto low = std::make_unique<nNotes>();
+        low->string = 4;
+        low->pitch = static_cast<uint8_t>(tuning.courses[4].pitch + kCoursePitchOffset + b.fret);
+        if (b.held) low->slur = kHeldSlurWord;
+        chord->AddNote(std::move(low));
+      }
       voice.push_back(std::move(chord));
     }
   }
@@ -285,6 +343,10 @@ std::string WriteAcrossSystemsDocument(const std::string& path) {
   EXPECT_TRUE(SaveDocumentFile(*opened.document, path));
   return path;
 }
+
+// A lute piece in 3/2 whose bars run across systems (systems of 16, 20 and 16 crotchets: bars
+// of 6 6 4 | 2 6 6 6 | 6 6 4), saved where the editor opens it.
+std::string WriteAcrossSystemsDocument(const std::string& path) { return WriteCrotchetsDocument(path, {16, 20, 16}, 3, 2); }
 
 // End and eighteen letters at the end of the first system, the advance on to the next system:
 // the bar the system ended in is completed, bars are typed on and go down into a system of
@@ -295,14 +357,10 @@ TEST_F(EditsKeepBars, TypingAtASystemsEndKeepsTheBarsOfTheNextSystem) {
   KeepSavedFile(path, "across-before");
   std::vector<std::vector<BarRecord>> shown;
   {
-    EditorRun run(home, {path});
-    CMainFrame& frame = run.Frame();
-    view::ScoreCanvas& canvas = testing::ActiveScore(frame);
-    view::CBriotabView& view = canvas.View();
-    CSystemArray& section = *view.ActiveSection();
-    ASSERT_TRUE(testing::Repainted(canvas));
-    ClickRibbonButton(frame, cmd::kAutoAdvanceToNextSystem);
-    ASSERT_TRUE(view.State().autoAdvanceToNextSystem);
+    DocumentEditor editor(home, path);
+    view::ScoreCanvas& canvas = editor.canvas;
+    CSystemArray& section = editor.section;
+    editor.AdvanceToNextSystem();
     const std::vector<std::vector<BarRecord>> before = SystemBars(section);
     ASSERT_EQ(before.size(), 3u);
     ASSERT_EQ(before[1].size(), 4u);
@@ -346,6 +404,233 @@ TEST_F(EditsKeepBars, ABandLeftBehindByReturnIsGone) {
   ASSERT_TRUE(testing::Repainted(canvas));
   EXPECT_EQ(SystemBars(section), before);
 }
+
+
+// In the forty bars of the lute pattern, a click on the second chord of a bar in the middle of
+// the second system and the palette's forced bar line: the bar is cut into a crotchet and three,
+// both marked "!" at once (the status bar saying why), every other bar line stays, and the file
+// saved and opened again holds what the window holds.
+TEST_F(EditsKeepBars, AForcedBarLineCutsItsBarInTwoAlone) {
+  std::vector<std::vector<BarRecord>> shown;
+  std::string path;
+  {
+    PatternEditor editor(home);
+    view::ScoreCanvas& canvas = editor.canvas;
+    CSystemArray& section = *editor.section;
+    ASSERT_TRUE(testing::Repainted(canvas));
+    KeepDocument(editor.frame.ActiveChild()->Document(), "forced-before");
+    SaveShot(canvas, "forced-before-window");
+    const std::vector<uint32_t> before = PieceBars(section);
+    ASSERT_EQ(before.size(), 40u) << BarLengthsText(before);
+    ClickChord(canvas, 1, 5);
+    size_t cut = SystemBars(section)[0].size() + 1;
+    testing::ClickPaletteCell(editor.frame, cmd::kBarLinesPalette, cmd::kForcedBarline);
+    ASSERT_TRUE(testing::Repainted(canvas));
+    std::vector<uint32_t> expected = before;
+    expected[cut] = 192;
+    expected.insert(expected.begin() + static_cast<std::ptrdiff_t>(cut) + 1, 576);
+    const std::vector<uint32_t> after = PieceBars(section);
+    EXPECT_EQ(after, expected) << "bars before:" << BarLengthsText(before) << "\nbars after: " << BarLengthsText(after);
+    // Both bars marked where the window draws its marks.
+    const std::vector<BarRecord>& bars = SystemBars(section)[1];
+    ASSERT_GE(bars.size(), 3u);
+    EXPECT_EQ(bars[1].marked, 192u);
+    EXPECT_TRUE(bars[1].forced);
+    EXPECT_EQ(bars[2].marked, 576u);
+    EXPECT_FALSE(bars[2].forced);
+    testing::ClickAt(canvas, testing::ColumnPoint(canvas, 1, ChordIndex(section, 1, 4)));
+    EXPECT_EQ(StatusMessage(editor.frame), "Short bar (!): 1 crotchet of 4/4's 4 crotchets. Forced bar line (red).");
+    testing::ClickAt(canvas, testing::ColumnPoint(canvas, 1, ChordIndex(section, 1, 6)));
+    EXPECT_EQ(StatusMessage(editor.frame), "Short bar (!): 3 crotchets of 4/4's 4 crotchets.");
+    path = editor.path;
+    shown = ExpectSavedAsShown(canvas, path, "forced");
+  }
+  ExpectReopenedAsShown(home, path, 1, shown, "forced");
+}
+
+// A guitar bar of a bass A struck, held on under the next crotchet, then a B struck on the same
+// course: the chord of the held A copied with Ctrl+C and pasted with Ctrl+V after the B. The
+// pasted A is struck, not tied over the B; the bar it went into holds five crotchets and is the
+// one marked; the file saved and opened again holds what the window holds.
+TEST_F(EditsKeepBars, APasteTiesNoNoteAcrossAnotherStruckOnItsCourse) {
+  const std::string path = WriteCrotchetsDocument(home.Path() + "Study.btxml", {12, 12}, 4, 4, "Guitar.bttx",
+                                                  {{0, 0, false}, {1, 0, true}, {2, 2, false}});
+  KeepSavedFile(path, "study-paste-before");
+  std::vector<std::vector<BarRecord>> shown;
+  {
+    DocumentEditor editor(home, path);
+    view::ScoreCanvas& canvas = editor.canvas;
+    CSystemArray& section = editor.section;
+    SaveShot(canvas, "study-paste-before-window");
+    const std::vector<uint32_t> before = PieceBars(section);
+    canvas.SetFocus();
+    ClickChord(canvas, 0, 1, 5);
+    ASSERT_TRUE(PressKeyHandled('C', wxMOD_CONTROL));
+    ClickChord(canvas, 0, 3, 5);
+    ASSERT_TRUE(PressKeyHandled('V', wxMOD_CONTROL));
+    ASSERT_TRUE(testing::Repainted(canvas));
+    const nChordArray& voice = section.systems.at(0)->Line(0)->Voice(0);
+    const nNotes* pasted = voice.at(static_cast<size_t>(ChordIndex(section, 0, 3)))->notes.NoteOnCourse(4);
+    ASSERT_NE(pasted, nullptr);
+    EXPECT_FALSE(pasted->IsTied()) << "the pasted A is tied over the B";
+    const nNotes* held = voice.at(static_cast<size_t>(ChordIndex(section, 0, 1)))->notes.NoteOnCourse(4);
+    ASSERT_NE(held, nullptr);
+    EXPECT_TRUE(held->IsTied());
+    std::vector<uint32_t> expected = before;
+    expected[0] = 960;
+    EXPECT_EQ(PieceBars(section), expected);
+    testing::ClickAt(canvas, testing::ColumnPoint(canvas, 0, ChordIndex(section, 0, 0)));
+    EXPECT_EQ(StatusMessage(editor.frame), "Bar too long (!): 5 crotchets of 4/4's 4 crotchets.");
+    testing::ClickAt(canvas, testing::ColumnPoint(canvas, 0, ChordIndex(section, 0, 6)));
+    EXPECT_EQ(StatusMessage(editor.frame), "");
+    shown = ExpectSavedAsShown(canvas, path, "study-paste");
+  }
+  ExpectReopenedAsShown(home, path, 0, shown, "study-paste");
+}
+
+// A section of forty systems of three bars: twenty-four letters typed past the end of its first
+// system, the advance on to the next system. The bar numbers the window shows on the page of
+// the caret, on the next page after Page Down and "Page down", and after Ctrl+S are those of the
+// file saved.
+TEST_F(EditsKeepBars, BarNumbersShownAfterTypingPastASystemsEndAreTheFilesNumbers) {
+  const std::string path = WriteCrotchetsDocument(home.Path() + "Long.btxml", std::vector<size_t>(40, 12), 4, 4);
+  DocumentEditor editor(home, path);
+  view::ScoreCanvas& canvas = editor.canvas;
+  CSystemArray& section = editor.section;
+  editor.AdvanceToNextSystem();
+  canvas.SetFocus();
+  testing::ClickSystemCourse(canvas, 0, 1);
+  ASSERT_TRUE(PressKeyHandled(WXK_END));
+  for (int letter = 0; letter < 24; ++letter) {
+    ASSERT_TRUE(TypeTextHandled(letter % 2 == 0 ? "a" : "c"));
+    ASSERT_TRUE(testing::Repainted(canvas));
+  }
+  // The first system of the page shown, and the numbers its systems show.
+  const auto pageShown = [&] {
+    const size_t page = static_cast<size_t>(std::max(editor.view.State().pageIndex, 0));
+    std::pair<size_t, std::vector<uint32_t>> numbers{section.FirstSystemOfPage(page), {}};
+    for (size_t s = numbers.first; s < std::min(section.FirstSystemOfPage(page + 1), section.systems.size()); ++s) {
+      numbers.second.push_back(section.systems.at(s)->firstBar);
+    }
+    return numbers;
+  };
+  std::vector<std::pair<size_t, std::vector<uint32_t>>> shown{pageShown()};
+  // Page Down scrolls the page; the ribbon's "Page down" shows the next.
+  ASSERT_TRUE(PressKeyHandled(WXK_PAGEDOWN));
+  ClickRibbonButton(editor.frame, cmd::kNavigatePageDown);
+  ASSERT_TRUE(testing::Repainted(canvas));
+  shown.push_back(pageShown());
+  ASSERT_NE(shown[0].first, shown[1].first) << "Page down showed the same page";
+  ASSERT_TRUE(PressKeyHandled('S', wxMOD_CONTROL));
+  ASSERT_TRUE(testing::Repainted(canvas));
+  shown.push_back(pageShown());
+  const OpenedDocument saved = OpenDocumentFile(path);
+  ASSERT_NE(saved.document, nullptr) << saved.message;
+  const CSystemArray& file = *saved.document->GetActiveSection();
+  for (const auto& [first, numbers] : shown) {
+    std::vector<uint32_t> numbered;
+    for (size_t s = first; s < first + numbers.size() && s < file.systems.size(); ++s) numbered.push_back(file.systems.at(s)->firstBar);
+    EXPECT_EQ(numbers, numbered) << "the page from system " << first + 1;
+  }
+}
+
+// A piece of a file another program wrote, imported, and the bars of its first system where a
+// chord is copied from, pasted into and a forced bar line put in (bar, chord: from 0).
+struct ImportedPiece {
+  const char* file;  // in the shared corpus
+  size_t section;
+  std::pair<size_t, size_t> copied;
+  std::pair<size_t, size_t> pasted;
+  std::pair<size_t, size_t> cut;
+};
+
+void PrintTo(const ImportedPiece& piece, std::ostream* out) { *out << piece.file; }
+
+class EditsOfAnImport : public ::testing::TestWithParam<ImportedPiece> {
+ protected:
+  testing::TemporaryHome home;
+  testing::ScriptedPrompts prompts;
+  EditsOfAnImport() { fs::create_directories(home.Path() + "Documents/VornelFiles"); }
+};
+
+// The piece imported, opened in the editor on its section: a chord copied with Ctrl+C and
+// pasted with Ctrl+V into another bar, then the palette's forced bar line put in before a chord
+// in the middle of a third. The bar pasted into alone grows by the chord, a note held on in it
+// ties over no note struck on its course, the bar cut alone is cut in two, and the file saved
+// and opened again holds what the window held (bar lines of the forced kind and "!" too).
+TEST_P(EditsOfAnImport, PasteAndAForcedBarLineChangeTheirBarsAlone) {
+  const ImportedPiece& piece = GetParam();
+  const fs::path source = fs::path(VORNEL_CORPUS_DIR) / piece.file;
+  VORNEL_CORPUS_OR_SKIP(source);
+  std::ifstream in(source, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::unique_ptr<CVornelTabDoc> imported = testing::ImportedFileDocument(source.filename().string(), bytes);
+  ASSERT_NE(imported, nullptr);
+  ASSERT_LT(piece.section, imported->sections.size());
+  imported->sections.activeSection = static_cast<int>(piece.section);
+  const std::string shot = "import-" + source.stem().string();
+  const std::string path = home.Path() + "Imported.btxml";
+  ASSERT_TRUE(SaveDocumentFile(*imported, path));
+  KeepSavedFile(path, shot + "-before");
+  std::vector<std::vector<BarRecord>> shown;
+  {
+    DocumentEditor editor(home, path);
+    CSystemArray& section = editor.section;
+    ASSERT_EQ(&section, editor.frame.ActiveChild()->Document().GetActiveSection());
+    SaveShot(editor.canvas, shot + "-before-window");
+    // The chord (from 0) of the system's first voice that is chord `at.second` of bar `at.first`.
+    const auto chordOf = [&](std::pair<size_t, size_t> at) {
+      const std::vector<BarRecord> bars = SystemBars(section)[0];
+      size_t n = at.second;
+      for (size_t b = 0; b < at.first; ++b) n += bars.at(b).size();
+      return n;
+    };
+    const std::vector<BarRecord> first = SystemBars(section)[0];
+    ASSERT_GT(first.size(), std::max({piece.copied.first, piece.pasted.first, piece.cut.first}));
+    std::vector<uint32_t> expected = PieceBars(section);
+    const uint32_t copiedTicks = first[piece.copied.first].at(piece.copied.second).ticks;
+    expected[piece.pasted.first] += copiedTicks;
+    const BarRecord& cutBar = first[piece.cut.first];
+    uint32_t before = 0;
+    for (size_t k = 0; k < piece.cut.second; ++k) before += cutBar.at(k).ticks;
+    expected[piece.cut.first] = before;
+    expected.insert(expected.begin() + static_cast<std::ptrdiff_t>(piece.cut.first) + 1, BarTicks(cutBar) - before);
+
+    editor.canvas.SetFocus();
+    ClickChord(editor.canvas, 0, chordOf(piece.copied));
+    ASSERT_TRUE(PressKeyHandled('C', wxMOD_CONTROL));
+    const size_t pastedAt = chordOf(piece.pasted);
+    ClickChord(editor.canvas, 0, pastedAt);
+    ASSERT_TRUE(PressKeyHandled('V', wxMOD_CONTROL));
+    ASSERT_TRUE(testing::Repainted(editor.canvas));
+    // A note of the pasted chord held on over a note struck on its course before it is struck.
+    const nChordArray& voice = section.systems.at(0)->Line(0)->Voice(0);
+    const nChord& chord = *voice.at(static_cast<size_t>(ChordIndex(section, 0, pastedAt)));
+    for (size_t n = 0; n < chord.notes.size(); ++n) {
+      const nNotes& note = *chord.notes.at(n);
+      if (!note.IsTied()) continue;
+      const nNotes* held = nullptr;
+      for (size_t k = pastedAt; k-- > 0 && held == nullptr;) {
+        held = voice.at(static_cast<size_t>(ChordIndex(section, 0, k)))->notes.NoteOnCourse(note.string);
+      }
+      EXPECT_TRUE(held != nullptr && held->pitch == note.pitch) << "a pasted note is tied over another on course " << int{note.string};
+    }
+    ClickChord(editor.canvas, 0, chordOf(piece.cut));
+    testing::ClickPaletteCell(editor.frame, cmd::kBarLinesPalette, cmd::kForcedBarline);
+    ASSERT_TRUE(testing::Repainted(editor.canvas));
+    const std::vector<uint32_t> after = PieceBars(section);
+    EXPECT_EQ(after, expected) << "bars after:" << BarLengthsText(after);
+    shown = ExpectSavedAsShown(editor.canvas, path, shot);
+  }
+  ExpectReopenedAsShown(home, path, 0, shown, shot);
+}
+
+// The Fuenllana piece of the TAB program's sample page in 4/2, and a guitar study's bar of a
+// bass held under quavers (Guitar Pro): its held quaver pasted after a note struck on its
+// course.
+INSTANTIATE_TEST_SUITE_P(Corpus, EditsOfAnImport,
+                         ::testing::Values(ImportedPiece{"tab/sample.tab", 1, {0, 1}, {1, 1}, {2, 1}},
+                                           ImportedPiece{"guitarpro/Voices.gp5", 0, {0, 2}, {0, 4}, {2, 2}}));
 
 }  // namespace
 }  // namespace vornel::edits_keep_bars
