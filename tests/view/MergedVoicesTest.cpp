@@ -111,6 +111,12 @@ TEST(MergedVoices, EachVoiceOfAStaffKeepsItsOwnValuesAndRests) {
        {{kQuarter, {72}}, {kQuarter, {74}}, {kHalf, {76}}},
        {{kEighth, {64}}, {kQuarter | kDot, {}}, {kHalf, {60}}},
        "64v+72:e 72:e 74:q 60v+76:h", "72:q - 74:q 76:h", "64:e r:e r:q 60:h"},
+      // A half rest from the second beat of 4/4 would reach over the middle of the bar: two
+      // quarter rests.
+      {"a rest does not reach over the middle of the bar",
+       {{kQuarter, {72}}, {kQuarter, {74}}, {kQuarter, {76}}, {kQuarter, {77}}},
+       {{kQuarter, {64}}, {kHalf, {}}, {kQuarter, {60}}},
+       "64v+72:q 74:q 76:q 60v+77:q", "72:q 74:q 76:q 77:q", "64:q r:q r:q 60:q"},
   };
   for (const Case& c : cases) {
     nChordArray voice = VoiceOf(c.upper);
@@ -126,6 +132,53 @@ TEST(MergedVoices, EachVoiceOfAStaffKeepsItsOwnValuesAndRests) {
     EXPECT_EQ(Written(written.voices.moving, written.upperBeams), c.upperWritten) << c.name;
     EXPECT_EQ(Written(written.voices.held), c.lowerWritten) << c.name;
   }
+}
+
+// Where a bar cannot be written as two voices that each keep their own values, it stays as the
+// voice writes it (the merged drawing), as a bar without merged notes does: a third voice merged
+// after the second (its half notes struck under the second voice's whole note), and a rest that
+// only a value across a beat could write on the voice's columns.
+TEST(MergedVoices, ABarThatTwoVoicesCannotWriteStaysMerged) {
+  struct FallBack {
+    const char* name;
+    std::vector<Event> upper;
+    std::vector<std::vector<Event>> others;
+  };
+  const std::vector<FallBack> cases = {
+      {"a third voice",
+       {{kQuarter, {72}}, {kQuarter, {74}}, {kQuarter, {76}}, {kQuarter, {77}}},
+       {{{kWhole, {60}}}, {{kHalf, {64}}, {kHalf, {65}}}}},
+      {"a rest over the beat on one column",
+       {{kHalf, {72}}, {kHalf, {74}}},
+       {{{kEighth, {64}}, {kQuarter | kDot, {}}, {kHalf, {60}}}}},
+  };
+  for (const FallBack& c : cases) {
+    nChordArray voice = VoiceOf(c.upper);
+    for (const std::vector<Event>& other : c.others) {
+      nChordArray more = VoiceOf(other);
+      voice.MergeVoice(more, 4, 4);
+    }
+    ASSERT_TRUE(HoldsMergedVoice(voice)) << c.name;
+    const MergedStaffVoices written = SeparateMergedVoices(voice, voice.BeamGroups(4, 4));
+    for (size_t i = 0; i < voice.size(); ++i) {
+      EXPECT_EQ(written.voices.moving.at(i), voice.at(i)) << c.name << " " << i;
+      EXPECT_EQ(written.voices.held.at(i), nullptr) << c.name << " " << i;
+    }
+  }
+}
+
+// A rest shows only where the score shows one: the upper voice's rest that the score hides, and
+// the time the lower voice skips (both read as rests the score does not show), leave the
+// voice's entries blank.
+TEST(MergedVoices, RestsTheScoreDoesNotShowAreNotWritten) {
+  nChordArray voice = VoiceOf({{kEighth, {}}, {kEighth, {76}}, {kQuarter, {79}}, {kQuarter, {84}}, {kQuarter, {83}}});
+  voice.at(0)->status |= nChord::kUnshownRestFlag;
+  nChordArray other = VoiceOf({{kHalf, {60}}, {kQuarter, {}}, {kQuarter, {}}});
+  other.at(1)->status |= nChord::kUnshownRestFlag;
+  voice.MergeVoice(other, 4, 4);
+  const MergedStaffVoices written = SeparateMergedVoices(voice, voice.BeamGroups(4, 4));
+  EXPECT_EQ(Written(written.voices.moving, written.upperBeams), "- 76:e 79:q 84:q 83:q");
+  EXPECT_EQ(Written(written.voices.held), "60:h - - - r:q");
 }
 
 // In a compound meter a rest keeps to its beats of three: in 6/8 a rest of three eighths after

@@ -534,6 +534,115 @@ TEST(StaffRenderer, AVoiceHoldingAMergedVoiceIsDrawnAsItsTwoVoices) {
   testing::ExpectGoldenLog("staff_merged_voices", staff.Draw("merged voices", 40, true, 900));
 }
 
+// A staff holding a merged voice opens its system with the clef and key in force at its first
+// bar, as the same staff without the merged notes does: a change in a later bar of the line (two
+// flats; a bass clef) is drawn where it stands, and the upper voice, drawn after the lower, is
+// placed in the clef and key of each bar, not in those the lower voice left. A unison of two
+// values draws both heads, the lower voice's a head to the right; a rest the score does not
+// show (a forward, a hidden rest) is not drawn.
+TEST(StaffRenderer, AMergedVoiceKeepsTheClefAndKeyOfEachBar) {
+  GoldenCases cases;
+  const auto line = [](nChordArray& voice, bool clef) {
+    voice.push_back(Chord(2, {72}));
+    voice.push_back(Chord(2, {74}));
+    voice.push_back(Bar());
+    voice.push_back(Chord(2, {76}));
+    voice.push_back(Chord(2, {77}));
+    // The change stands on the bar line, as a reading puts it.
+    auto bar = Bar();
+    const std::unique_ptr<nChord> change =
+        clef ? ClefChange(clef_change::kPutsClef | CClef::kFClef, 0, 0) : ClefChange(0, 0, clef_change::KeyWord(-2));
+    bar->metaEvents.push_back(std::make_unique<CMetaEvent>(*change->metaEvents.Find(CMetaEvent::kClef)));
+    bar->MarkForMetaEvent(CMetaEvent::kClef);
+    voice.push_back(std::move(bar));
+    voice.push_back(Chord(2, {clef ? 50 : 70}));
+    voice.push_back(Chord(2, {clef ? 52 : 72}));
+    voice.push_back(Bar());
+    voice.push_back(Chord(2, {clef ? 53 : 74}));
+    voice.push_back(Chord(2, {clef ? 55 : 75}));
+  };
+  for (const bool clef : {false, true}) {
+    for (const bool merged : {false, true}) {
+      StaffLine staff;
+      nChordArray voice;
+      line(voice, clef);
+      if (merged) {
+        nChordArray other;
+        for (int bar = 0; bar < 3; ++bar) {
+          other.push_back(Rest(1));
+          other.push_back(Bar());
+        }
+        other.push_back(Chord(2, {clef ? 43 : 62}));
+        voice.MergeVoice(other, 4, 4);
+      }
+      staff.Voice(0) = std::move(voice);
+      const std::string name = std::string(clef ? "a bass clef" : "two flats") + " from bar 3" +
+                               (merged ? ", a half note of a merged voice in bar 4" : "");
+      const std::string log = staff.Draw(name, 40, true, 900);
+      cases.log += "# " + name + "\n" + log;
+      // The clef the system leaves for the next is the line's.
+      EXPECT_EQ(ActiveLayout().LastRecorded(*staff.definition.staves.at(0)).clef,
+                clef ? CClef::kFClef : -1)
+          << name;
+    }
+  }
+  {
+    // A quarter D over a dotted half D, a quarter C over a half C, two quarters in unison.
+    StaffLine staff(CClef::kFClef);
+    nChordArray voice;
+    nChordArray other;
+    voice.push_back(Chord(3, {50}));
+    voice.push_back(Chord(3, {53}));
+    voice.push_back(Chord(3, {55}));
+    voice.push_back(Chord(3, {57}));
+    other.push_back(Chord(2 | 8, {50}));
+    other.push_back(Chord(3, {45}));
+    voice.push_back(Bar());
+    voice.push_back(Chord(3, {48}));
+    voice.push_back(Chord(3, {52}));
+    voice.push_back(Chord(3, {55}));
+    voice.push_back(Chord(3, {53}));
+    other.push_back(Bar());
+    other.push_back(Chord(2, {48}));
+    other.push_back(Chord(3, {43}));
+    other.push_back(Chord(3, {53}));
+    // A dotted quarter over a half: the dot stands right of the half's head, moved beside it.
+    voice.push_back(Bar());
+    voice.push_back(Chord(3 | 8, {48}));
+    voice.push_back(Chord(4, {50}));
+    voice.push_back(Chord(2, {52}));
+    other.push_back(Bar());
+    other.push_back(Chord(2, {48}));
+    other.push_back(Chord(2, {43}));
+    voice.MergeVoice(other, 4, 4);
+    staff.Voice(0) = std::move(voice);
+    cases.log += "# unisons of two values\n" + staff.Draw("unisons", 40, true, 1100);
+  }
+  {
+    // The upper voice's hidden rest and the time the lower voice skips show no rest; the
+    // lower voice's own rest shows.
+    StaffLine staff;
+    nChordArray voice;
+    nChordArray other;
+    auto hidden = Rest(4);
+    hidden->status |= nChord::kUnshownRestFlag;
+    voice.push_back(std::move(hidden));
+    voice.push_back(Chord(4, {76}));
+    voice.push_back(Chord(3, {79}));
+    voice.push_back(Chord(3, {84}));
+    voice.push_back(Chord(3, {83}));
+    other.push_back(Chord(2, {60}));
+    auto skipped = Rest(3);
+    skipped->status |= nChord::kUnshownRestFlag;
+    other.push_back(std::move(skipped));
+    other.push_back(Rest(3));
+    voice.MergeVoice(other, 4, 4);
+    staff.Voice(0) = std::move(voice);
+    cases.log += "# rests shown and not\n" + staff.Draw("rests", 40, true, 900);
+  }
+  testing::ExpectGoldenLog("staff_merged_voice_signs", cases.log);
+}
+
 // "Tablature + grand staff" over a lute line that holds its music in one voice: the line drawn
 // whole, the tablature with no rhythm signs of its own, the staves under it writing the lute's
 // music out as a keyboard score (which notes, how long, which voice: KeyboardTranscriptionTest).

@@ -834,6 +834,9 @@ void MusicXMLTagWalk::Note(const vornelelement& e) {
     }
     if (!inChord_ && !IsNote(pitch) && pendingMarks_.empty() && JoinShortRest(length)) return;
     chord_ = Append(std::make_unique<nChord>());
+    // A rest the score hides, and the time a voice skips, show no rest where the staff writes
+    // two voices out.
+    if (!IsNote(pitch) && TextParam(e, 1) == kUnshownRestName) chord_->status |= nChord::kUnshownRestFlag;
     for (auto& mark : pendingMarks_) {
       for (OpenSpan* span : {&wedge_, &pedal_}) {
         if (span->mark == mark.get()) span->chord = chord_;

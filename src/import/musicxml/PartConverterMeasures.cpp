@@ -199,7 +199,7 @@ void xmlpart2vornel::moveMeasureTime(const fraction& time, bool moveVoice) {
 }
 
 void xmlpart2vornel::addFiller(const fraction& duration) {
-  add(vornelnote::create(targetVoice_, "empty", 0, 0,
+  add(vornelnote::create(targetVoice_, kUnshownRestName, 0, 0,
                          vornelnoteduration(duration.getNumerator(), duration.getDenominator(), 0), 0, ""));
 }
 

@@ -61,7 +61,7 @@ std::string xmlpart2vornel::AccidentalText(float alter) {
 }
 
 std::string xmlpart2vornel::stepName(const notevisitor& note) const {
-  if (note.getKind() == notevisitor::kRest) return "_";
+  if (note.getKind() == notevisitor::kRest) return std::string(hiddenRest_ ? kUnshownRestName : std::string_view("_"));
   std::string name = note.getStep();
   if (name.empty()) {
     ImportWarning("warning: empty note name");
@@ -166,7 +166,9 @@ void xmlpart2vornel::visitEnd(Snote& elt) {
   for (const Sxmlelement& chordNote : chordNotes) emitLyrics(chordNote, verses);
   if (!chordNotes.empty()) push(vornelchord::create());
 
+  hiddenRest_ = getKind() == kRest && elt->getAttributeValue("print-object") == "no";
   emitNote(*this);
+  hiddenRest_ = false;
   for (const Sxmlelement& chordNote : chordNotes) {
     notevisitor values;
     typed_tree_browser(&values).browse(*chordNote);

@@ -157,6 +157,10 @@ class NoteStatusTable {
 // The table of the program's run; the part converter resets it for every part.
 NoteStatusTable& VoiceNoteStatus();
 
+// The name of a filler: time a voice skips, or a rest the score hides; it holds time as a rest
+// does and shows none.
+inline constexpr std::string_view kUnshownRestName = "empty";
+
 // A note (or a rest, named "_", or a filler named "empty"). Its name is its text form: the
 // note name, the accidental and octave, the duration when it changed and a "." per dot.
 class vornelnote : public vornelelement {

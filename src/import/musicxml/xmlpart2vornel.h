@@ -231,6 +231,8 @@ class xmlpart2vornel : public MusicXML2::clefvisitor,
   bool pendingBar_ = false;
   bool beamOpen_ = false;
   bool measureEmpty_ = true;
+  // While a rest the score hides is written: it is written as a filler.
+  bool hiddenRest_ = false;
   bool crescendoPending_ = false;
   // The open containers, so that each closes itself whatever was pushed after it.
   Svornelelement graceTag_;

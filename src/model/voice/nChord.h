@@ -48,6 +48,12 @@ class nChord : public Persistent {
   static constexpr uint16_t kRhythmMark = 4;  // rhythm only: a flag or alfabeto letter, no notes
   static constexpr uint16_t kGhostMark = 13;
   static constexpr uint16_t kTimelessMark = 15;
+  // Status bits of a rest (a chord without notes) that a reading or a merge of two voices
+  // leaves for a staff that writes the merged voice out as two voices: a rest of the voice's
+  // own that the score does not show (hidden, or a gap the voice skips), and, on any chord of
+  // the merged voice, a rest that the voice merged into it shows there.
+  static constexpr uint16_t kUnshownRestFlag = 0x1000;
+  static constexpr uint16_t kMergedRestFlag = 0x2000;
   // Special-event subtypes (status bits 4-11).
   static constexpr uint16_t kTimeSignatureChange = 0x01;
   static constexpr uint16_t kClefChange = 0x09;

@@ -92,13 +92,24 @@ size_t nChordArray::MergeVoice(nChordArray& other, int32_t numerator, int32_t de
     const nChord* chord;
   };
   std::vector<Span> spans;
+  // The other voice's rests that the score shows, in time order: the chords of this voice
+  // within them are marked, for a staff that writes the two voices out.
+  std::vector<std::pair<uint32_t, uint32_t>> shownRests;
   for (const Handle& source : other.events_) {
-    if (source == nullptr || !source->IsChord() || source->notes.empty() ||
-        source->ChordMark() == nChord::kTimelessMark) {
+    if (source == nullptr || !source->IsChord() || source->ChordMark() == nChord::kTimelessMark) continue;
+    if (source->notes.empty()) {
+      if ((source->status & nChord::kUnshownRestFlag) == 0) {
+        shownRests.emplace_back(source->time, source->time + source->GetDurationTicks());
+      }
       continue;
     }
     spans.push_back({source->time, source->time + source->GetDurationTicks(), source.get()});
   }
+  size_t restAt = 0;
+  const auto markShownRest = [&](nChord& piece) {
+    while (restAt < shownRests.size() && shownRests[restAt].second <= piece.time) ++restAt;
+    if (restAt < shownRests.size() && shownRests[restAt].first <= piece.time) piece.status |= nChord::kMergedRestFlag;
+  };
   // A piece keeps its length exactly: where one value cannot hold it, the values after the
   // first wait here and become held chords once the merge is done.
   std::unordered_map<const nChord*, std::vector<uint16_t>> more;
@@ -171,6 +182,7 @@ size_t nChordArray::MergeVoice(nChordArray& other, int32_t numerator, int32_t de
       nChord& piece = *pieces[k];
       if (points.size() > 1 || !keepValue) setLength(piece, points[k] - at);
       piece.time = at;
+      markShownRest(piece);
       join(piece, at, points[k]);
       at = points[k];
       out.push_back(std::move(pieces[k]));
@@ -184,12 +196,15 @@ size_t nChordArray::MergeVoice(nChordArray& other, int32_t numerator, int32_t de
     }
     const uint32_t start = e->time;
     const uint32_t stop = start + e->GetDurationTicks();
-    if (start > reached) cutInto(std::make_shared<nChord>(), reached, start, false);
+    // A rest the merge makes where this voice skips time is not one the score shows.
+    if (start > reached) cutInto(std::make_shared<nChord>(nChord::kUnshownRestFlag), reached, start, false);
     cutInto(std::move(e), start, stop, true);
     reached = std::max(reached, stop);
   }
   // The other voice goes on after this one: rests and its chords.
-  if (!spans.empty() && spans.back().end > reached) cutInto(std::make_shared<nChord>(), reached, spans.back().end, false);
+  if (!spans.empty() && spans.back().end > reached) {
+    cutInto(std::make_shared<nChord>(nChord::kUnshownRestFlag), reached, spans.back().end, false);
+  }
   // The pieces that one value could not hold go on in held chords.
   events_.clear();
   events_.reserve(out.size());

@@ -67,12 +67,20 @@ struct Slot {
   std::array<std::vector<const nNotes*>, 2> notes;
 };
 
+// Whether voice `v` shows a rest where it is silent at `chord`: the upper voice where the chord
+// is a rest of its own that the score shows, the lower voice where the merge found one of the
+// merged voice's rests shown there.
+bool ShowsRest(const nChord& chord, size_t v) {
+  return v == kUpper ? (chord.status & nChord::kUnshownRestFlag) == 0 : (chord.status & nChord::kMergedRestFlag) != 0;
+}
+
 // What one voice holds from slot `first` up to slot `end`: a note struck (or tied over from
 // before) and held on, or a rest.
 struct Span {
   size_t first = 0;
   size_t end = 0;
   bool rest = false;
+  bool shown = true;  // a rest the score shows; one it does not leaves the voice's entries blank
 };
 
 // A written entry of a voice, in time order.
@@ -201,58 +209,119 @@ class VoiceSeparator {
       time += e->GetDurationTicks();
     }
     beat_ = BeatOf(sign_);
-    for (const size_t v : {kUpper, kLower}) WriteVoice(bar, time, v);
+    barBeats_ = sign_.beats;
+    // Where the bar cannot be written as two voices that each keep their own values (a third
+    // voice joined to one of them, a value or rest that no single value on the columns holds),
+    // it stays as the voice writes it.
+    std::array<std::vector<Span>, 2> spans;
+    for (const size_t v : {kUpper, kLower}) {
+      std::optional<std::vector<Span>> found = SpansOf(bar, time, v);
+      if (!found) {
+        for (size_t i = from; i < to; ++i) {
+          if (voice_.at(i) != nullptr && TakesTime(*voice_.at(i))) Keep(i);
+        }
+        return;
+      }
+      spans[v] = std::move(*found);
+    }
+    for (const size_t v : {kUpper, kLower}) {
+      std::vector<Written> written;
+      for (const Span& span : spans[v]) WriteSpan(bar, time, span, v, written);
+      SetBeams(bar, v, written);
+    }
   }
 
-  void WriteVoice(const std::vector<Slot>& bar, uint32_t barEnd, size_t v) {
+  // What voice `v` holds in the bar, span by span, each with the values that write it; none
+  // where no single value on the voice's columns writes a note or rest of its own, or the
+  // voice holds notes of more than one voice (a note struck or let go while another holds on).
+  std::optional<std::vector<Span>> SpansOf(const std::vector<Slot>& bar, uint32_t barEnd, size_t v) {
     std::vector<Span> spans;
     for (size_t k = 0; k < bar.size(); ++k) {
       const std::vector<const nNotes*>& notes = bar[k].notes[v];
       Span* last = spans.empty() ? nullptr : &spans.back();
       if (notes.empty()) {
-        if (last != nullptr && last->rest) {
+        const bool shown = ShowsRest(*bar[k].chord, v);
+        if (last != nullptr && last->rest && last->shown == shown) {
           last->end = k + 1;
         } else {
-          spans.push_back({k, k + 1, true});
+          spans.push_back({k, k + 1, true, shown});
         }
         continue;
       }
+      const bool held = AllHeld(notes);
+      const bool someHeld = std::any_of(notes.begin(), notes.end(),
+                                        [](const nNotes* n) { return n->slur == kHeldSlurWord; });
+      if (someHeld && !held) return std::nullopt;
       // Notes held on from the slot before, cut where the other voice strikes or by a tie of
-      // the voice's own, go on in one value where one holds them.
-      const bool goesOn = last != nullptr && !last->rest && AllHeld(notes) &&
-                          PitchesOf(notes) == PitchesOf(bar[k - 1].notes[v]);
-      if (goesOn) {
+      // the voice's own, go on in one value. Held notes that did not all sound in the slot
+      // before belong to another voice.
+      if (held && k > 0) {
+        if (last == nullptr || last->rest || PitchesOf(notes) != PitchesOf(bar[k - 1].notes[v])) return std::nullopt;
         last->end = k + 1;
-      } else {
-        spans.push_back({k, k + 1, false});
+        continue;
       }
+      spans.push_back({k, k + 1, false});
     }
-    std::vector<Written> written;
-    for (const Span& span : spans) WriteSpan(bar, barEnd, span, v, written);
-    SetBeams(bar, v, written);
+    for (const Span& span : spans) {
+      if (span.rest && !span.shown) continue;
+      if (!Pieces(bar, barEnd, span)) return std::nullopt;
+    }
+    return spans;
   }
 
-  // A span as one value, or as values tied from one column to the next where no single value
-  // lasts as long: each piece as far as a single value reaches.
-  void WriteSpan(const std::vector<Slot>& bar, uint32_t barEnd, const Span& span, size_t v,
-                 std::vector<Written>& written) {
+  // Whether a rest from `onset` to `end` keeps to the beats of the meter: within one beat, or
+  // whole beats from one that do not reach over the middle of a bar of four beats or more
+  // unless it fills the bar.
+  bool RestKeepsBeats(uint32_t onset, uint32_t end, uint32_t barEnd) const {
+    if (onset / beat_ == (end - 1) / beat_) return true;
+    if (onset % beat_ != 0 || end % beat_ != 0) return false;
+    if (onset == 0 && end == barEnd) return true;
+    if (barBeats_ >= 4 && barBeats_ % 2 == 0 && barEnd == static_cast<uint32_t>(barBeats_) * beat_) {
+      const uint32_t middle = barEnd / 2;
+      if (onset < middle && end > middle) return false;
+    }
+    return true;
+  }
+
+  // The values that write a span: from each column, the longest single value that ends on a
+  // column of the span (a rest keeping to the beats), the pieces of a note tied. A note held
+  // over the other voice's strikes is one value; it is tied only where the voice ties it
+  // itself, as its own tie stands on a column. None where a piece finds no value.
+  std::optional<std::vector<std::pair<size_t, uint16_t>>> Pieces(const std::vector<Slot>& bar, uint32_t barEnd,
+                                                                 const Span& span) const {
     const auto endOf = [&](size_t k) { return k < bar.size() ? bar[k].onset : barEnd; };
+    std::vector<std::pair<size_t, uint16_t>> pieces;
     size_t k = span.first;
     while (k < span.end) {
-      const Slot& slot = bar[k];
-      size_t to = k + 1;
-      uint16_t rhythm = slot.chord->rhythm;
-      for (size_t j = span.end; j > k + 1; --j) {
-        // A rest keeps within its beat, or fills whole beats from one.
-        const uint32_t end = endOf(j);
-        const bool keepsBeat = slot.onset / beat_ == (end - 1) / beat_ || (slot.onset % beat_ == 0 && end % beat_ == 0);
-        if (span.rest && !keepsBeat) continue;
-        if (const auto value = SingleValue(end - slot.onset)) {
-          to = j;
-          rhythm = *value;
-          break;
+      const uint32_t onset = bar[k].onset;
+      std::optional<std::pair<size_t, uint16_t>> piece;
+      for (size_t j = span.end; j > k && !piece; --j) {
+        if (span.rest && !RestKeepsBeats(onset, endOf(j), barEnd)) continue;
+        if (const auto value = SingleValue(endOf(j) - onset)) {
+          piece = {j, *value};
+        } else if (j == k + 1 && SingleValue(bar[k].chord->GetDurationTicks()) == std::nullopt &&
+                   endOf(j) - onset == bar[k].chord->GetDurationTicks()) {
+          // A column of a tuplet keeps the chord's own value.
+          piece = {j, bar[k].chord->rhythm};
         }
       }
+      if (!piece) return std::nullopt;
+      pieces.push_back(*piece);
+      k = piece->first;
+    }
+    return pieces;
+  }
+
+  // A span in the values Pieces finds; a rest the score does not show leaves its entries blank.
+  void WriteSpan(const std::vector<Slot>& bar, uint32_t barEnd, const Span& span, size_t v,
+                 std::vector<Written>& written) {
+    if (span.rest && !span.shown) return;
+    const auto endOf = [&](size_t k) { return k < bar.size() ? bar[k].onset : barEnd; };
+    const auto pieces = Pieces(bar, barEnd, span);
+    if (!pieces) return;
+    size_t k = span.first;
+    for (const auto& [to, rhythm] : *pieces) {
+      const Slot& slot = bar[k];
       auto chord = std::make_shared<nChord>(nChord::kChord, rhythm);
       if (!span.rest) {
         chord->status = static_cast<uint16_t>(slot.chord->status & (v == kUpper ? kUpperStatusBits : kChordMarkBits));
@@ -329,6 +398,7 @@ class VoiceSeparator {
   std::vector<uint8_t> upperBeams_;
   MeterSign sign_{4, 4};
   uint32_t beat_ = nChord::kWholeTicks / 4;
+  int32_t barBeats_ = 4;
 };
 
 }  // namespace

@@ -7,9 +7,12 @@
 // notes of the merged voice (nNotes::kMergedVoiceFlag with the lower-voice flag) sound, the
 // upper voice (stems up) and the lower voice (stems down) each write a held note as one value
 // where a single (dotted) value lasts as long, else tied from column to column, and rest where
-// they are silent. Within such a bar a tie the voice writes itself is not told from a note the
-// merge cut: it is written as one value too where one holds it (the same sound). The other bars
-// keep the voice's own entries in the upper voice, ties and all.
+// they are silent and the score shows a rest (nChord::kUnshownRestFlag, kMergedRestFlag), in
+// rests that keep to the beats. Within such a bar a tie the voice writes itself is not told from
+// a note the merge cut: it is written as one value too where one holds it (the same sound). The
+// other bars keep the voice's own entries in the upper voice, ties and all, and so does a bar
+// that two voices cannot write keeping every value (a third voice joined to one of them, a
+// piece that no single value writes on the columns): it is drawn as the merged voice.
 //
 // The two voices keep one entry for each entry of the voice, so that they stand on its
 // columns: a chord, a rest, the voice's own bar line or event, or a blank entry where nothing

@@ -276,7 +276,7 @@ void StaffRenderer::RecordClef(int32_t clef, int32_t stepOffset) {
   // The clef a change leaves is recorded on the definition's stave, in the layout, for the
   // systems after this one; a probe records nothing.
   const CInstrumentDlg* d = stave_.definition;
-  if (d != nullptr && (settings_ == nullptr || !settings_->probe)) {
+  if (d != nullptr && recordClefs_ && (settings_ == nullptr || !settings_->probe)) {
     const uint32_t index = stave_position::StaveIndex(places_.positionCode);
     if (const CClef* own = d->staves.at(index)) RecordedClefOf(*own) = {clef, stepOffset};
   }

@@ -193,6 +193,15 @@ void StaffRenderer::DrawChord(const nChord& chord, int32_t x, size_t index) {
     const size_t all = chord.notes.size();
     std::tie(headsLeft_, headsRight_) =
         IsTablature() ? std::pair{INT32_MAX, INT32_MIN} : HeadsMoved(chord, upward, x);
+    // The upper voice of a merged pair dots its notes right of the lower voice's head moved
+    // beside a unison.
+    if (!merged_.empty() && voice_ == &merged_.back().voices.moving) {
+      const nChordArray& lower = merged_.back().voices.held;
+      const nChord* under = index < lower.size() ? lower.at(index) : nullptr;
+      if (const int32_t shift = under != nullptr ? UnisonShift(*under, &chord) : 0; shift > 0) {
+        headsRight_ = std::max(headsRight_, x + shift + noteheadWidth_);
+      }
+    }
     for (size_t k = 0; k < all; ++k) {
       const size_t i = upward ? all - 1 - k : k;
       const nNotes* note = chord.notes.at(i);
@@ -331,6 +340,28 @@ int32_t StaffRenderer::RestOffsetUnderUpper(uint16_t rhythm, size_t index) {
   const int32_t under = headsBottom + std::max(spacing / 4, 1) - (base - offset + ink.top);
   if (under > 0) offset -= (under + spacing - 1) / spacing * spacing;
   return offset;
+}
+
+int32_t StaffRenderer::UnisonShift(const nChord& lower, const nChord* upper) const {
+  if (!lower.IsChord() || lower.notes.empty() || upper == nullptr || !upper->IsChord() || upper->notes.empty()) return 0;
+  // Black, hollow and whole heads, and a dot or none: one head serves both voices only where
+  // both write it alike.
+  const auto head = [](uint16_t rhythm) { return std::min(nChord::ShownValueCode(rhythm), 3); };
+  constexpr uint16_t kDot = 8;
+  const bool alike = head(lower.rhythm) == head(upper->rhythm) && (lower.rhythm & kDot) == (upper->rhythm & kDot);
+  if (alike) return 0;
+  for (const auto& note : lower.notes) {
+    for (const auto& above : upper->notes) {
+      if (note != nullptr && above != nullptr && note->pitch == above->pitch) return noteheadWidth_ + 1;
+    }
+  }
+  return 0;
+}
+
+int32_t StaffRenderer::LowerVoiceShift(const nChord& chord, size_t index) const {
+  if (!restsUnder_ || merged_.empty()) return 0;
+  const nChordArray& upper = merged_.back().voices.moving;
+  return UnisonShift(chord, index < upper.size() ? upper.at(index) : nullptr);
 }
 
 bool StaffRenderer::DrawsOwnFlag(size_t index) const {

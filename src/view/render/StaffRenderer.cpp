@@ -311,7 +311,10 @@ void StaffRenderer::DrawVoice(const nChordArray& voice, int index, int32_t stems
   const bool lineVoice = voices_ != nullptr && v < voices_->size() && voices_->at(v) == &voice;
   beamGroups_ = lineVoice && groups.size() == voice.size() ? &groups : nullptr;
   if (!lineVoice && writtenBeams_ != nullptr && writtenBeams_->size() == voice.size()) beamGroups_ = writtenBeams_;
-  openingChange_ = drawType_ == 0 ? OpeningChange(voice) : nullptr;
+  // A voice written out of a line's voice (a merged voice's two voices) opens with the changes
+  // that open the line's voice: one of them may start in a later bar.
+  const bool written = columnsOf_ != nullptr && !merged_.empty() && columnsOf_->size() == voice.size();
+  openingChange_ = drawType_ == 0 ? OpeningChange(written ? *columnsOf_ : voice) : nullptr;
   LayoutStave(voice, columnWidth);
   openingChange_ = nullptr;
   beamGroups_ = nullptr;
@@ -328,9 +331,16 @@ void StaffRenderer::DrawLineVoice(const nChordArray& voice, int index, int32_t s
       merged_.emplace_back(SeparateMergedVoices(voice, places_.beamGroups[static_cast<size_t>(index & 1)]));
   columnsOf_ = &voice;
   // The lower voice first: the upper voice's columns and places are the ones the stave keeps.
+  // It holds the voice's changes of clef and key too, which it follows: the upper voice starts
+  // again from the clef and key the system opens with, and the clef the system leaves is
+  // recorded once, by the upper voice.
+  const StaveState opening = SaveStaveState();
   restsUnder_ = true;
+  recordClefs_ = false;
   DrawVoice(written.voices.held, index, 1, fullColour, columnWidth);
+  recordClefs_ = true;
   restsUnder_ = false;
+  RestoreStaveState(opening);
   // The upper voice draws the events of the voice's chords, and its rests stand high in the
   // bars where the lower voice sounds.
   eventsOf_ = &voice;
@@ -341,6 +351,17 @@ void StaffRenderer::DrawLineVoice(const nChordArray& voice, int index, int32_t s
   raisedRests_.clear();
   eventsOf_ = nullptr;
   columnsOf_ = nullptr;
+}
+
+StaffRenderer::StaveState StaffRenderer::SaveStaveState() const {
+  return {clef_, stepOffset_, key_, keyTransposition_};
+}
+
+void StaffRenderer::RestoreStaveState(const StaveState& state) {
+  clef_ = state.clef;
+  stepOffset_ = state.stepOffset;
+  key_ = state.key;
+  keyTransposition_ = state.keyTransposition;
 }
 
 const nChordArray* StaffRenderer::HeldVoice() const {

@@ -119,6 +119,12 @@ class StaffRenderer : public StaveContext {
   // spaces, and as many more as keep it clear of the heads the upper voice strikes in its
   // column (a negative offset).
   int32_t RestOffsetUnderUpper(uint16_t rhythm, size_t index);
+  // How far right a chord of a merged voice's lower voice stands from its column: a head wide
+  // where it shares a pitch with the upper voice's chord `upper` there and the two write that head
+  // differently (a quarter and a half, a dotted value and a plain one), so that both show.
+  int32_t UnisonShift(const nChord& lower, const nChord* upper) const;
+  // The same for the chord at `index` of the lower voice being drawn; 0 for any other voice.
+  int32_t LowerVoiceShift(const nChord& chord, size_t index) const;
   void DrawChordMetaEvents(const nChord& chord, int32_t x);
   // Hands the pending note group to the stem and beam pass (or the tablature flags).
   void FlushNoteGroup();
@@ -144,6 +150,15 @@ class StaffRenderer : public StaveContext {
   // The voice written out under the one drawn on the same columns, stems down (a keyboard
   // hand's held voice, a merged voice's lower voice); null for none.
   const nChordArray* HeldVoice() const;
+  // The clef and key in force while a voice is drawn, which its changes move on.
+  struct StaveState {
+    int32_t clef = 0;
+    int32_t stepOffset = 0;
+    CKey key;
+    int32_t keyTransposition = 0;
+  };
+  StaveState SaveStaveState() const;
+  void RestoreStaveState(const StaveState& state);
   // The top and bottom of the heads of `chord` as the staff places them (INT32_MAX, INT32_MIN
   // for none).
   std::pair<int32_t, int32_t> HeadsExtent(const nChord& chord);
@@ -264,6 +279,9 @@ class StaffRenderer : public StaveContext {
   std::list<MergedStaffVoices> merged_;
   const std::vector<uint8_t>* writtenBeams_ = nullptr;
   bool restsUnder_ = false;
+  // Whether the clef changes drawn are recorded for the systems after this one (not while a
+  // merged voice's lower voice draws the changes its upper voice draws again).
+  bool recordClefs_ = true;
   // While the first voice of a keyboard hand is drawn: for each of its entries, whether the
   // held voice sounds in its bar, where its rests stand high, clear of the held notes.
   std::vector<bool> raisedRests_;
