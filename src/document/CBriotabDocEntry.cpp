@@ -704,8 +704,8 @@ int CBriotabDoc::ToggleBarNumberValue() {
   nChord* c = GetActiveChord();
   if (c == nullptr || !c->IsBarLine()) return 0;
   SaveSnapshot();
-  c->rhythm = c->rhythm == nChord::kSkipNumber ? 0 : nChord::kSkipNumber;
-  if (c->rhythm == nChord::kSkipNumber && c->status == nChord::kBarLine) c->status = 0x11;
+  c->SetSkipsNumber(!c->SkipsNumber());
+  if (c->SkipsNumber() && c->status == nChord::kPlainBarLine) c->status = nChord::kFixedBarLine;
   CSystemArray& section = *GetActiveSection();
   section.NumberBars(static_cast<int>(section.ActiveInstrumentIndex()));
   NotifyChanged(kHintRepaintAll);

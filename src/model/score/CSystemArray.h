@@ -55,7 +55,7 @@ class CSystemArray : public Persistent {
   // definition (see ArchiveReader::BuildWeight).
   static constexpr size_t kBuildWeight = 48 * 1024;
   // The status of the system-break event: a bar line with the stave-break bit.
-  static constexpr uint16_t kSystemBreakStatus = 65;
+  static constexpr uint16_t kSystemBreakStatus = nChord::kStaveBreakBarLine;
   // Bits of `flags`.
   static constexpr int32_t kBlankPageAfter = 0x1;
   static constexpr int32_t kExcludedFromContents = 0x10;

@@ -36,7 +36,7 @@ std::optional<clef_change::KeyChange> LastKeyChange(const CStaveArray& system) {
   return found;
 }
 
-bool IsSystemBoundary(const nChord* e) { return e != nullptr && (e->status & 0xFFF3) == CSystemArray::kSystemBreakStatus; }
+bool IsSystemBoundary(const nChord* e) { return e != nullptr && e->IsStaveBreak(); }
 
 // Index of the first chord starting at or after `tick`; the count when there is none.
 size_t FirstChordAt(const nChordArray& list, uint32_t tick) {
