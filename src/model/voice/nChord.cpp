@@ -17,7 +17,7 @@ bool nChord::IsHiddenMeterChange() const {
   return signature != nullptr && (signature->value & CMetaEvent::kTimeShown) == 0;
 }
 
-void nChord::KeepBar(bool spans) {
+void nChord::MarkKeepsBar(bool spans) {
   // A stave break closes no bar; a bar line the numbering skips keeps its word, and one that
   // changes the clef or the meter names its stave in it or starts a bar of its own. The mark is
   // the rhythm word's alone: the bar line's kind (forced or not) is the player's.

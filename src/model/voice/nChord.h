@@ -84,6 +84,8 @@ class nChord : public Persistent {
   // the bar cutting sets it where the exact time, rounded to ticks, passes one more tick, so
   // that every onset stands within half a tick of its exact time and a group never drifts.
   static constexpr uint16_t kTakesRemainder = 0x1000;
+  // Rhythm word bits 8-11: what a chord keeps when it takes another value (SetValueWord).
+  static constexpr uint16_t kRhythmKeptBits = 0x0F00;
   // A common multiple of every tuplet number: the fractions of a tick the bar cutting counts in.
   static constexpr uint32_t kTickParts = 2u * 9u * 5u * 7u * 11u * 13u * 17u;
   // Ticks of a whole note.
@@ -151,8 +153,8 @@ class nChord : public Persistent {
   // Makes this bar line keep the bar it closes (`spans`: a bar the system before began); the
   // ticks the next bar starts into its bar stay what they were. Nothing for a stave break, a
   // bar line the numbering skips or one that changes the clef or the meter.
-  void KeepBar(bool spans = false);
-  // A bar line kept by KeepBar whose bar is full again: what it was before. False when it goes
+  void MarkKeepsBar(bool spans = false);
+  // A bar line kept by MarkKeepsBar whose bar is full again: what it was before. False when it goes
   // altogether (the cutting makes it again where the bar ends).
   bool ReleaseKeptBar();
   // A kept bar line the player has just given a kind of their own: it stays when released.
@@ -191,6 +193,8 @@ class nChord : public Persistent {
   uint32_t GetDurationTicks() const { return DurationTicks(rhythm); }
   // Length of the value and its dot, without the tuplet.
   static uint32_t PlainTicks(uint16_t rhythmWord);
+  // Takes the value, dot and tuplet of `word`, keeping kRhythmKeptBits.
+  void SetValueWord(uint16_t word) { rhythm = static_cast<uint16_t>((rhythm & kRhythmKeptBits) | word); }
   // Sets the rhythm word for a length; returns the ticks the word could not take.
   uint32_t SetRhythmFromTicks(uint32_t length);
 

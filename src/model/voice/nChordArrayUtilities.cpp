@@ -267,7 +267,7 @@ void nChordArray::SetSlurWidth(bool wide) {
       if (note == nullptr || (note->slur & 0xFFF) == 0) continue;
       const uint32_t type = (note->slur >> 8) & 0x0F;
       if (wide && type == 0) note->slur |= kWideSlur << 8;
-      if (!wide && type == kWideSlur) note->slur &= ~0xF00u;
+      if (!wide && type == kWideSlur) note->slur &= ~nNotes::kSlurTypeMask;
     }
   }
 }
