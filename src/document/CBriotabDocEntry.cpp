@@ -138,7 +138,8 @@ int RebarActive(CBriotabDoc& doc, bool align = false, bool typedAtEnd = false) {
   CSystemArray& section = *doc.GetActiveSection();
   if (section.systems.empty()) return kHintRepaintSystem;
   const size_t active = static_cast<size_t>(section.activeSystem);
-  section.RebarSystem(active, align, !typedAtEnd);
+  section.RebarSystem(active, align,
+                      typedAtEnd ? CSystemArray::LastBarRule::kCutByMeter : CSystemArray::LastBarRule::kAsNextSystemKeepsIt);
   return KeepBarsAfterAndNumber(doc, active);
 }
 

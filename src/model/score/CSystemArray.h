@@ -202,9 +202,11 @@ class CSystemArray : public Persistent {
   // Re-bars a system's voices from where the previous system's first line left its bar.
   // Gives the voices of system `s` the meter in force where the system before ended.
   void CarryTimeSignatures(size_t s);
-  // A voice's last bar that the next system's first bar line keeps (nChord::kKeptSpans) is not
-  // cut at the system's end unless `keepLastBar` is false (music typed there).
-  void RebarSystem(size_t system, bool align, bool keepLastBar = true);
+  // What cutting a system does with a voice's last bar that the next system's first bar line
+  // keeps (nChord::kKeptSpans): leaves it uncut for that bar line to close, or, music having
+  // been typed there, cuts it by the meter like any other.
+  enum class LastBarRule { kAsNextSystemKeepsIt, kCutByMeter };
+  void RebarSystem(size_t system, bool align, LastBarRule lastBar = LastBarRule::kAsNextSystemKeepsIt);
   // Whether system `s` ends inside a bar that the next shown system goes on with (its first
   // line's selected voice ends without a bar line and the next one begins without one).
   bool ContinuesBar(size_t s) const;

@@ -294,7 +294,8 @@ class CutList {
 
 }  // namespace
 
-uint32_t nChordArray::RebarVoice(int32_t numerator, int32_t denominator, uint32_t startInBar, bool lastBarKept) {
+uint32_t nChordArray::RebarVoice(int32_t numerator, int32_t denominator, uint32_t startInBar, LastBar lastBar) {
+  const bool lastBarKept = lastBar == LastBar::kLeftUncut;
   Meter meter = MeterInForce(numerator, denominator);
   shortest_ = 65535;
   longest_ = 0;
