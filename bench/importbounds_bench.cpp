@@ -7,11 +7,12 @@
 // runs, "wall_s" the time on the clock), its peak resident memory ("rss_MB") and that peak less what the tool holds importing
 // a file of one note ("peak_MB", the memory the import takes), the bounds, "refused" = 1 where
 // the tool refused the file with its message, and "within" = 1 when both bounds hold. Beside
-// them the import's own estimate (the tool's --estimate): "estimate_MB", the larger of the
-// memory and the work its budget charged at the most, and "measured_MB", what the import took in
-// the same terms (peak_MB, or the processor time beyond the tool's own at 64 MB a second,
-// whichever is more); "estimate_ratio" is their quotient for a file imported. Goal: from 1 to
-// 1.2, so that a file that fits the bound imports and one that does not is refused unbuilt.
+// them what the import's budget measured (the tool's --estimate): "estimate_MB", the larger of
+// the memory and the work it took at the most as the budget counts them, and "measured_MB",
+// what the process took in the same terms (peak_MB, or the processor time beyond the tool's own
+// at 64 MB a second, whichever is more); "estimate_ratio" is their quotient for a file
+// imported. The budget refuses by what it measures as the import goes, never by a forecast: a
+// file within the bound imports, and one beyond it is refused where it passes it.
 //
 //   collections:  the corpus's TAB files joined into a lute collection of 260 KB, and two such
 //                 collections in one file; its ABC tunes into a tune book of 40 KB; the largest

@@ -13,8 +13,9 @@
 // of 47,000 chords, one key after the other with the undo stack full: goal under 8 ms a key
 // with its repaint, and the long section within 1.2 times the short one.
 // "KeystrokePastASystemEnd" types on past the end of a system at the top, the middle and the
-// end of such a section, the automatic advance on: goal under 4 ms of processor time a key,
-// the long section within 1.2 times the short one.
+// end of such a section, the automatic advance on, each key followed by what the window runs
+// after it: the paint, then the layout timer's ticks until the pages are fitted again: goal
+// under 4 ms of processor time a key, the long section within 1.2 times the short one.
 
 #include <benchmark/benchmark.h>
 #include <cairo.h>
@@ -84,6 +85,17 @@ struct TypingRig {
     const view::KeyEvent key = view::KeyTyping(letter);
     view.Entry().PressKey(key, letter);
     view.Entry().OnKeyUp(key);
+  }
+  // The layout timer the paint started, run tick by tick as the window runs it until it stops:
+  // the pages after an edit fitted again.
+  void RunLayoutTimer() {
+    while (window.timers.count(view::kLayoutTimer) != 0) view.OnTimer(view::kLayoutTimer);
+  }
+  // A key, its paint and the layout timer after it. Never inlined, so that an instruction
+  // count can be taken of it alone (valgrind --tool=callgrind --toggle-collect=*TypeAndLayOut*).
+  [[gnu::noinline]] void TypeAndLayOut(char32_t letter) {
+    Type(letter);
+    RunLayoutTimer();
   }
   // What happens between two keys a second apart: the echo's timer runs out; and the note
   // goes again, so that the next key types into the same page.
@@ -223,9 +235,9 @@ BENCHMARK(KeystrokeInALongSection)->ArgName("chords")->Arg(1000)->Arg(47000)->Me
 // with the automatic advance on, and on to the next system, so that as the system fills its
 // last bar goes down into a system of its own and the caret with it, the systems after it
 // keeping their bars. `state.range(1)` is where: 0 the first system, 1 the middle one, 2 the
-// last. Each key with the paint of what it invalidated, the undo stack full. Goal: a key of
-// the long section within 1.2 times one of the short at each place: nothing a key does walks
-// the systems after the caret.
+// last. Each key with the paint of what it invalidated and the layout timer's ticks after it,
+// the undo stack full. Goal: a key of the long section within 1.2 times one of the short at
+// each place: nothing a key does walks the systems after the caret.
 void KeystrokePastASystemEnd(benchmark::State& state) {
   std::unique_ptr<CVornelTabDoc> doc = testing::LongSectionDocument(static_cast<size_t>(state.range(0)));
   if (doc == nullptr) {
@@ -248,9 +260,10 @@ void KeystrokePastASystemEnd(benchmark::State& state) {
   rig.view.Entry().PressKey(end, 0);
   rig.view.Entry().OnKeyUp(end);
   rig.Paint(nullptr);
+  rig.RunLayoutTimer();
   size_t typed = 0;
-  for (int32_t i = 0; i <= rig.doc->undoStack.limit; ++i) rig.Type(kLetters[typed++ % 4]);
-  for (auto _ : state) rig.Type(kLetters[typed++ % 4]);
+  for (int32_t i = 0; i <= rig.doc->undoStack.limit; ++i) rig.TypeAndLayOut(kLetters[typed++ % 4]);
+  for (auto _ : state) rig.TypeAndLayOut(kLetters[typed++ % 4]);
   const CSystemArray& section = *rig.doc->sections.at(0);
   state.counters["systems"] = static_cast<double>(section.systems.size());
   state.counters["systems_after_caret"] = static_cast<double>(section.systems.size() - 1 - static_cast<size_t>(section.activeSystem));

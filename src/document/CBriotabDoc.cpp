@@ -449,8 +449,11 @@ namespace {
 void RecalculateWrittenFields(const CSectionArray& list) {
   for (const auto& section : list.items()) {
     if (section == nullptr) continue;
+    CheckBuildBudget();  // a save under an import's budget
     try {
       section->RecalculateTimesAndNames();
+    } catch (const BuildBudgetExceeded&) {
+      throw;  // an import's save under its budget ends there
     } catch (const std::exception&) {
       // A section whose lines cannot be gathered is written as it stands.
     }

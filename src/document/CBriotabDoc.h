@@ -317,7 +317,13 @@ class CBriotabDoc {
   ChordRun GetSelectedChords(const Rect& selection, const DrawnColumns& drawn) const;
   int InsertChordAtCursor(std::unique_ptr<nChord> chord);
   int InsertRest(uint8_t value, uint8_t kind);
+  // What a key typed writes at the cursor of the active line (a fret, an alfabeto chord): the
+  // chord it wrote into, null when it wrote nothing.
+  using CursorWrite = std::function<nChord*(CInstrument&)>;
   nChord* InputFret(char key, uint16_t rhythmWord, bool clear, const DrawnFrames& frames);
+  // What `write` writes inside the music, with its undo step: the bar it changes the length of
+  // keeps it, the others stay.
+  nChord* WriteAtCursor(const CursorWrite& write);
   // A fret typed past the last chord of the active line's selected voice: entered as InputFret
   // enters it, then the active system is cut into bars of the meter, so that the new chord
   // opens a bar of its own once the bar before it is full, and the bars after it are numbered
@@ -326,6 +332,8 @@ class CBriotabDoc {
   // before it (CInstrument::RestUpToCursor).
   nChord* InputFretAtEnd(char key, uint16_t rhythmWord, bool clear, const DrawnFrames& frames,
                          const DrawnColumns* drawn = nullptr);
+  // What `write` writes past the last chord, as InputFretAtEnd enters a fret.
+  nChord* WriteAtEnd(const CursorWrite& write, const DrawnFrames& frames, const DrawnColumns* drawn = nullptr);
   nChord* InputPianoNote(int pitch, uint16_t rhythmWord);
   nChord* ApplyBourdon(char letter, int bourdon, uint16_t rhythmWord);
   int InsertAlfabetoChord(char letter, uint16_t rhythmWord, bool keepEvent);

@@ -212,12 +212,16 @@ int CBriotabDoc::InsertRest(uint8_t value, uint8_t kind) {
 }
 
 nChord* CBriotabDoc::InputFret(char key, uint16_t rhythmWord, bool clear, const DrawnFrames& frames) {
+  return WriteAtCursor([&](CInstrument& line) { return line.InputKeyAtCursor(key, rhythmWord, clear, frames); });
+}
+
+nChord* CBriotabDoc::WriteAtCursor(const CursorWrite& write) {
   CInstrument* line = GetActiveInstrument();
   if (line == nullptr) return nullptr;
   SaveActivePageSnapshot(true);
   const nChordArray& voice = line->GetSelectedVoice();
   const uint64_t before = ChordTicks(voice);
-  nChord* chord = line->InputKeyAtCursor(key, rhythmWord, clear, frames);
+  nChord* chord = write(*line);
   if (chord == nullptr) return nullptr;
   // A letter typed into a rest or over a chord with another value changes its bar alone, as
   // every edit inside the music does; otherwise a strip about the caret (the view repaints the
@@ -233,12 +237,17 @@ nChord* CBriotabDoc::InputFret(char key, uint16_t rhythmWord, bool clear, const 
 
 nChord* CBriotabDoc::InputFretAtEnd(char key, uint16_t rhythmWord, bool clear, const DrawnFrames& frames,
                                     const DrawnColumns* drawn) {
+  return WriteAtEnd([&](CInstrument& line) { return line.InputKeyAtCursor(key, rhythmWord, clear, frames); }, frames,
+                    drawn);
+}
+
+nChord* CBriotabDoc::WriteAtEnd(const CursorWrite& write, const DrawnFrames& frames, const DrawnColumns* drawn) {
   CInstrument* line = GetActiveInstrument();
   if (line == nullptr) return nullptr;
   SaveActivePageSnapshot(true);
   const size_t before = line->GetSelectedVoice().size();
   const bool rested = line->RestUpToCursor(drawn);
-  nChord* chord = line->InputKeyAtCursor(key, rhythmWord, clear, frames);
+  nChord* chord = write(*line);
   if (chord == nullptr) {
     // The rests up to the cursor's time stay, the time the letter was typed at.
     if (rested) NotifyChanged(RebarActive(*this, false, true));

@@ -160,7 +160,7 @@ XmlDocumentVersion ReadXmlDocument(std::string_view text, CDocumentSettings& set
   sections.activeSection = ReadIntAttribute(sectionsElement, "active-section");
   reader.Enter();
   ReadCounted(reader, "sections", count, "section", [&] { sections.push_back(ReadSection(reader)); });
-  sections.ClampActiveSection();
+  sections.HoldReadActiveSection();
   sections.Renumber();
 
   reader.SkipRest();  // the rest of the root

@@ -4,55 +4,25 @@
 #include <vector>
 
 #include "document/CBriotabDoc.h"
-#include "import/ImportLayoutWeights.h"
 #include "import/text/TextImportSupport.h"
-#include "model/events/CMetaEvent.h"
-#include "model/instrument/CInstrument.h"
-#include "model/score/CStaveArray.h"
 #include "model/score/CSystemArray.h"
-#include "model/voice/nChord.h"
-#include "model/text/CTrackText.h"
 #include "platform/BuildBudget.h"
 #include "platform/UserPrompts.h"
 
 namespace vornel {
 
-size_t Importer::Import(const std::string& path, CBriotabDoc& doc) const {
-  return ReadWithinBudget(path, doc, [&] { return ImportSections(path, doc); }, Weights());
-}
-
-void ChargeShapedTexts(const std::vector<CSystemArray*>& sections, const ImportWeights& weights) {
-  for (const CSystemArray* section : sections) {
-    for (const size_t t : {CSystemArray::kTitle, CSystemArray::kAuthor, CSystemArray::kComments, CSystemArray::kEndText}) {
-      ChargeWork(section->texts.at(t)->text.size() * weights.headingTextByte);
-    }
-    uint64_t markText = 0;
-    for (const auto& system : section->systems.items()) {
-      if (system == nullptr) continue;
-      for (const auto& line : system->lines.items()) {
-        if (line == nullptr) continue;
-        for (const nChordArray* voice : {&line->firstVoice, &line->secondVoice}) {
-          for (const auto& event : *voice) {
-            if (event == nullptr) continue;
-            for (const auto& mark : event->metaEvents.items()) {
-              if (mark != nullptr) markText += mark->text.size();
-            }
-          }
-        }
-      }
-    }
-    ChargeWork(markText * weights.markTextByte);
-  }
+size_t Importer::Import(const std::string& path, CBriotabDoc& doc, const ImportFinish& finish) const {
+  return ReadWithinBudget(path, doc, [&] { return ImportSections(path, doc); }, finish);
 }
 
 namespace {
 
 thread_local ScopedImportEstimate* estimateReport = nullptr;
 
-// Hands the budget's most at once to the report, when one listens.
+// Hands what the budget measured at the most to the report, when one listens.
 void ReportEstimate(const BuildBudget& budget, bool refused) {
   if (estimateReport == nullptr) return;
-  estimateReport->Take({budget.Peak(), budget.WorkPeak(), budget.Asked(), budget.LimitBytes(), refused});
+  estimateReport->Take({budget.Peak(), budget.Work(), budget.Asked(), budget.LimitBytes(), refused});
 }
 
 }  // namespace
@@ -70,9 +40,8 @@ void ScopedImportEstimate::Take(const ImportEstimate& estimate) {
 }
 
 size_t ReadWithinBudget(const std::string& path, CBriotabDoc& doc, const std::function<size_t()>& read,
-                        const ImportWeights& weights) {
+                        const ImportFinish& finish) {
   BuildBudget budget = BuildBudget::OfFile(path);
-  budget.SetLayoutWeights(weights.layout);
   std::set<const CSystemArray*> sectionsBefore;
   for (size_t i = 0; i < doc.sections.size(); ++i) sectionsBefore.insert(doc.sections.at(i));
   const CSystemArray* activeBefore = ActiveSectionOf(doc);
@@ -85,9 +54,14 @@ size_t ReadWithinBudget(const std::string& path, CBriotabDoc& doc, const std::fu
   };
   try {
     const ScopedBuildBudget scope(budget);
-    ChargeWork(budget.StoredBytes() * weights.fileByte);
+    budget.CountWork();
     const size_t count = read();
-    ChargeShapedTexts(added(), weights);
+    if (count > 0 && finish) finish(count);
+    // What the import took to its end, for the report: what is finished stands.
+    try {
+      ReadBudgetMeters(true);
+    } catch (const BuildBudgetExceeded&) {
+    }
     ReportEstimate(budget, false);
     return count;
   } catch (const BuildBudgetExceeded& exceeded) {

@@ -17,11 +17,16 @@
 #include <string_view>
 #include <vector>
 
-#include "import/ImportLayoutWeights.h"
 
 namespace vornel {
 
 class CBriotabDoc;
+
+// What a command does with an import's new sections before the import ends, given how many the
+// reading made (as the import returns it): the pages fit them, the tool saves them. It runs
+// under the reading's budget, whose memory and time hold for the whole import: a refusal in it
+// undoes the import as one in the reading does.
+using ImportFinish = std::function<void(size_t added)>;
 
 class Importer {
  public:
@@ -39,13 +44,12 @@ class Importer {
   // The title and the pattern of the open-file prompt ("*.xml;*.mxl").
   virtual std::string_view PromptTitle() const = 0;
   virtual std::string_view FilePattern() const = 0;
-  // Appends the sections read from `path` to `doc`, makes the last of them active and returns
-  // how many there are. 0 when nothing was imported: the system's message has been shown
-  // through Prompts(), and the document is as it was. The reading may build what the file's
-  // size allows (BuildBudget); a file that would build more is refused with that limit.
-  size_t Import(const std::string& path, CBriotabDoc& doc) const;
-  // What laying out the format's objects costs, which the reading's budget charges.
-  virtual const ImportWeights& Weights() const { return kImportWeights; }
+  // Appends the sections read from `path` to `doc`, makes the last of them active, runs
+  // `finish` and returns how many there are. 0 when nothing was imported: the system's message
+  // has been shown through Prompts(), and the document is as it was. The reading and `finish`
+  // may take what the file's size allows (BuildBudget); a file that takes more is refused with
+  // that limit.
+  size_t Import(const std::string& path, CBriotabDoc& doc, const ImportFinish& finish = {}) const;
 
  protected:
   // The format's own reading, as Import describes it.
@@ -59,24 +63,26 @@ const std::vector<std::unique_ptr<Importer>>& Importers();
 // first that takes its first bytes; null when none does or the file cannot be read.
 const Importer* FindImporter(const std::string& path);
 
-// Imports the file with the importer into the open document, whose titles stay as they are:
-// what every command that imports a file calls.
-size_t ImportFile(const Importer& importer, const std::string& path, CBriotabDoc& doc);
+// Imports the file with the importer into the open document, whose titles stay as they are,
+// then runs `finish` within the import's budget: what every command that imports a file calls.
+size_t ImportFile(const Importer& importer, const std::string& path, CBriotabDoc& doc,
+                  const ImportFinish& finish = {});
 
-// Runs `read`, which appends to `doc` what it reads from the file at `path`, within what that
-// file's size allows it to build (BuildBudget). A reading that would build more is undone (the
-// sections it appended go, the active section comes back) and refused with the system's
-// message naming the limit; 0 then, else what `read` returns. Every reading of an imported
-// file goes through here: Importer::Import, and each file of a folder import.
+// Runs `read`, which appends to `doc` what it reads from the file at `path`, and then `finish`
+// (when it read something) within what that file's size allows them to take (BuildBudget: the
+// memory charged and measured, and the processor time, as they go). An import that takes more
+// is undone (the sections it appended go, the active section comes back) and refused with the
+// system's message naming the limit; 0 then, else what `read` returns. Every reading of an
+// imported file goes through here: Importer::Import, and each file of a folder import.
 size_t ReadWithinBudget(const std::string& path, CBriotabDoc& doc, const std::function<size_t()>& read,
-                        const ImportWeights& weights = kImportWeights);
+                        const ImportFinish& finish = {});
 
-// What a reading's budget charged at the most, beside its limit: the import's estimate of what
-// the file takes, which the tool reports and the import-bounds benchmark sets beside what the
-// import took. For several files read one by one, the file whose estimate came nearest its limit.
+// What an import's budget measured at the most, beside its limit, which the tool reports and
+// the import-bounds benchmark sets beside what the process took. For several files read one by
+// one, the file that came nearest its limit.
 struct ImportEstimate {
-  uint64_t memory = 0;  // the memory the reading built, at the most at once
-  uint64_t work = 0;    // the work of laying out what it built, as memory (64 MB a second)
+  uint64_t memory = 0;  // the memory the import held at the most, charged or measured
+  uint64_t work = 0;    // the processor time it took, as memory (64 MB a second)
   uint64_t asked = 0;   // the larger of the two, or what a refused charge asked for
   uint64_t limit = 0;   // the file's budget, which holds for the memory and the work each
   bool refused = false;
@@ -97,8 +103,8 @@ class ScopedImportEstimate {
   ScopedImportEstimate* previous_;
 };
 
-// Asks for a file with the importer's prompt and imports it: 0 when the prompt was cancelled
-// or nothing was imported.
-size_t PromptAndImport(const Importer& importer, CBriotabDoc& doc);
+// Asks for a file with the importer's prompt and imports it (ImportFile): 0 when the prompt was
+// cancelled or nothing was imported.
+size_t PromptAndImport(const Importer& importer, CBriotabDoc& doc, const ImportFinish& finish = {});
 
 }  // namespace vornel

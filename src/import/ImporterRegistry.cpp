@@ -56,14 +56,14 @@ const Importer* FindImporter(const std::string& path) {
   return nullptr;
 }
 
-size_t ImportFile(const Importer& importer, const std::string& path, CBriotabDoc& doc) {
-  return importer.Import(path, doc);
+size_t ImportFile(const Importer& importer, const std::string& path, CBriotabDoc& doc, const ImportFinish& finish) {
+  return importer.Import(path, doc, finish);
 }
 
-size_t PromptAndImport(const Importer& importer, CBriotabDoc& doc) {
+size_t PromptAndImport(const Importer& importer, CBriotabDoc& doc, const ImportFinish& finish) {
   const std::optional<std::string> path = Prompts().PromptOpenFile(importer.PromptTitle(), importer.FilePattern());
   if (!path) return 0;
-  return ImportFile(importer, *path, doc);
+  return ImportFile(importer, *path, doc, finish);
 }
 
 }  // namespace vornel

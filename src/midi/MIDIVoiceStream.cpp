@@ -403,7 +403,8 @@ void MIDIVoiceStream::BuildVoice(const nChordArray& voice, bool firstVoice, bool
       }
       if (firstVoice && (e->status & kRepeatBit) != 0) {
         list.AddRecord(strMidiNote::kRepeatSign, now, strMidiNote::kRepeatKey, static_cast<uint8_t>((e->status >> 4) & 7),
-                       channel);
+                       channel)
+            .duration = e->RepeatPasses();
       }
       if (firstVoice) AddVolta(*e, now, channel, list);
       barStart_ = ClampTime(time + offset);

@@ -31,7 +31,9 @@ enum SignOrder : int { kClose = 0, kEnding = 1, kOpen = 2 };
 struct Sign {
   uint32_t time;
   SignOrder order;
-  uint32_t passes;  // an ending's passes as its text names them; 0 for none
+  // An ending's passes as its text names them, a closing sign's count of passes as written
+  // (nChord::RepeatPasses); 0 for none.
+  uint32_t passes;
 };
 
 struct Chain {
@@ -107,6 +109,7 @@ class RepeatWalk {
     bool closed = false;
     bool endingAtClose = false;  // an ending starts at the last closing sign
     uint32_t lastClose = 0;
+    uint32_t written = 0;  // the passes the first closing sign counts, where it counts them
     for (size_t j = c.resume; j < signs_.size(); ++j) {
       const Sign& s = signs_[j];
       if (s.order == kOpen) {
@@ -118,6 +121,7 @@ class RepeatWalk {
         } else {
           // A closing sign no ending led to closes a passage around this one.
           if (closed && !endingAtClose) break;
+          if (!closed) written = s.passes;
           closed = true;
           endingAtClose = false;
           lastClose = s.time;
@@ -133,7 +137,8 @@ class RepeatWalk {
     }
     uint32_t all = 0;
     for (size_t k = 0; k < chain.endings.size(); ++k) all |= PassesOf(chain, k);
-    chain.passes = std::max<uint32_t>(2, static_cast<uint32_t>(std::bit_width(all)));
+    const auto numbered = static_cast<uint32_t>(std::bit_width(all));
+    chain.passes = written != 0 ? std::max(written, numbered) : std::max<uint32_t>(2, numbered);
     return chains_.emplace(c.resume, std::move(chain)).first->second;
   }
 
@@ -278,7 +283,9 @@ MidiRepeatPlan MidiRepeatPlan::Of(std::span<const strMidiBuffer* const> lines) {
     for (const strMidiNote& r : *line) {
       if (r.kind != strMidiNote::kRepeatSign) continue;
       if (r.key == strMidiNote::kRepeatKey) {
-        if (r.velocity == kCloses || r.velocity == kBoth) signs.push_back({r.time, kClose, 0});
+        if (r.velocity == kCloses || r.velocity == kBoth) {
+          signs.push_back({r.time, kClose, std::min(static_cast<uint32_t>(std::max(r.duration, 0)), kMaxPasses)});
+        }
         if (r.velocity == kOpens || r.velocity == kBoth) signs.push_back({r.time, kOpen, 0});
       } else if (r.key == strMidiNote::kEndingKey) {
         signs.push_back({r.time, kEnding, static_cast<uint32_t>(r.duration)});

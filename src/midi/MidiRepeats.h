@@ -5,7 +5,8 @@
 //
 // A closing repeat sign sends the play back to the opening sign before it (the start of the
 // music, or the last passage played out, when there is none); a passage plays twice, or as
-// many times as its endings are numbered. On each pass an ending whose numbers do not hold the
+// many times as its closing sign counts (nChord::RepeatPasses), or as its endings are
+// numbered, whichever is more. On each pass an ending whose numbers do not hold the
 // pass is left out for the next ending that does ("1." on the first pass, "2." on the second).
 // Repeats nest: a passage inside another is played out before the outer one goes on.
 

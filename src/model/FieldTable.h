@@ -34,6 +34,7 @@
 #include "platform/archive/ArchiveReader.h"
 #include "platform/archive/ArchiveWriter.h"
 #include "platform/xml/XmlHelpers.h"
+#include "platform/xml/StoredWords.h"
 #include "platform/xml/XmlSink.h"
 
 namespace vornel {
@@ -348,10 +349,14 @@ void ReadAttribute(const tinyxml2::XMLElement* element, Owner& object, const Fie
       const std::optional<int64_t> number = WholeNumberOf(text);
       if (!number) {
         value = T{0};
-      } else if (InFormsOf<T>(*number)) {
-        value = static_cast<T>(static_cast<uint64_t>(*number));
-      } else {
+      } else if (!InFormsOf<T>(*number)) {
         NoteOutOfRange(field.attribute, text, "kept " + std::to_string(value));
+      } else if (field.range.Bounded() && !(field.traits & kUnsignedInXml)) {
+        // A field narrower than its type holds the number as written, or notes what it holds:
+        // never its 32-bit form, which another number than the one written would name.
+        value = static_cast<T>(*RangedNumberOf(field.attribute, text, field.range.min, field.range.max));
+      } else {
+        value = static_cast<T>(static_cast<uint64_t>(*number));
       }
     }
   });

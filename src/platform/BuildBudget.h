@@ -1,5 +1,5 @@
 #pragma once
-// What reading a file may build. A file of N bytes as stored (packed bytes counted as they are
+// What reading a file may take. A file of N bytes as stored (packed bytes counted as they are
 // stored) may make the program hold at most 64 MiB and 64 bytes for each of its bytes: the
 // text it unpacks, the trees it parses and the score it builds. A reading installs a budget on
 // its thread for as long as it runs; the model's objects, the parsers' trees and the unpacked
@@ -7,13 +7,15 @@
 // limit ends the reading with BuildBudgetExceeded, whose text names the limit. Without a
 // reading under way the charges cost one test and do nothing.
 //
-// A reading whose sections the program then lays out (an import: its sections are fitted to
-// their pages, drawn and saved) charges each object of the score also for that work, which
-// costs far more than the object: its layout weight (SetLayoutWeights). The work's time is
-// counted apart from the memory, as bytes at the rate the budget allows both (64 MB for a
-// second), and the limit holds for each: a file within its budget is read within its memory
-// and within its time (a second and a second for each MB), and one that needs much of both is
-// not refused for their sum.
+// What a reading takes is also measured as it goes, never foretold: the memory the process
+// holds beyond what it held when the reading began (its resident size), and, for a budget that
+// counts its work (an import: read, laid out and saved under its budget), the processor time of
+// the reading's thread, counted as bytes at the rate the budget allows both (64 MB for a
+// second). The larger of the charged and the measured memory holds against the limit, and the
+// work holds against it apart: a file within its budget is read within its memory and within
+// its time (a second and a second for each MB), and one that needs much of both is not refused
+// for their sum. The meters are read every so many charges and at each CheckBuildBudget() of
+// work that charges nothing (laying out, saving), at most once a millisecond.
 
 #include <algorithm>
 #include <cstddef>
@@ -27,23 +29,21 @@ namespace vornel {
 // How the refusal of a file beyond its budget begins.
 inline constexpr std::string_view kOverBudgetText = "The file is too large to read";
 
-// The objects of a score that are laid out after an import, each with a layout weight of its own.
-enum class LaidOut : uint8_t { kNothing, kEvent, kNote, kMark, kLine, kSystem, kSection };
-inline constexpr size_t kLaidOutKinds = 7;
-
-// What laying out one object of each kind costs, in bytes of the budget.
-struct LayoutWeights {
-  uint64_t event = 0;    // an event of a voice (a chord, a rest, a bar line)
-  uint64_t note = 0;     // a note of a chord
-  uint64_t mark = 0;     // a meta-event of a chord (its words, a sign)
-  uint64_t line = 0;     // an instrument's line in one system
-  uint64_t system = 0;   // a system
-  uint64_t section = 0;  // a section, with its pages and headings
+// What the budgets measure: the process's resident memory and the processor time of the
+// calling thread. Tests put meters of their own in their place (ScopedBudgetMeters).
+struct BudgetMeters {
+  uint64_t (*residentBytes)() = nullptr;     // null: memory is not measured (only charged)
+  uint64_t (*processorNanos)() = nullptr;    // null: work is not measured
 };
+// The meters of the running program: none for memory under the sanitizers, whose shadow and
+// quarantine make the resident size no measure of what a reading holds.
+BudgetMeters SystemBudgetMeters();
 
 class BuildBudgetExceeded : public std::runtime_error {
  public:
-  BuildBudgetExceeded(uint64_t storedBytes, uint64_t limitBytes);
+  // What passed the limit: the memory, or the time the work took.
+  enum Taken : uint8_t { kMemory, kTime };
+  BuildBudgetExceeded(uint64_t storedBytes, uint64_t limitBytes, Taken taken = kMemory);
   uint64_t StoredBytes() const { return storedBytes_; }
   uint64_t LimitBytes() const { return limitBytes_; }
 
@@ -56,6 +56,8 @@ class BuildBudget {
  public:
   static constexpr uint64_t kBaseBytes = uint64_t(64) << 20;
   static constexpr uint64_t kBytesPerStoredByte = 64;
+  // The work of a second, as bytes of the budget.
+  static constexpr uint64_t kWorkBytesPerSecond = uint64_t(64) << 20;
 
   // The budget of a file of `storedBytes`.
   explicit BuildBudget(uint64_t storedBytes);
@@ -69,47 +71,47 @@ class BuildBudget {
   void Charge(uint64_t bytes);
   void Credit(uint64_t bytes);
 
-  // The reading's objects are laid out after it: each is charged its layout weight as well.
-  void SetLayoutWeights(const LayoutWeights& weights);
-  uint64_t LayoutWeight(LaidOut kind) const { return layout_[static_cast<size_t>(kind)]; }
-  bool LaysOut() const { return laysOut_; }
+  // Counts the processor time the reading's thread spends from now on as its work: a reading
+  // whose result is laid out and saved under its budget (an import).
+  void CountWork();
+  bool CountsWork() const { return countsWork_; }
 
   uint64_t StoredBytes() const { return storedBytes_; }
   uint64_t LimitBytes() const { return limitBytes_; }
-  // The memory held now, and the most that was held at once.
+  // The memory held now as charged, and the most held at once, charged or measured.
   uint64_t Held() const { return held_; }
-  uint64_t Peak() const { return peak_; }
-  // The work of laying out what is held now, and the most it came to.
+  uint64_t Peak() const { return std::max(peak_, measuredPeak_); }
+  // The work done until the meters were read last (0 unless it counts its work).
   uint64_t Work() const { return work_; }
-  uint64_t WorkPeak() const { return workPeak_; }
-  // What the reading asked for at the most, memory or work, the charge refused included: the
-  // reading's estimate of what it takes.
-  uint64_t Asked() const { return std::max({peak_, workPeak_, refusedAt_}); }
+  // What the reading took at the most, memory or work, the charge refused included.
+  uint64_t Asked() const { return std::max({Peak(), work_, refusedAt_}); }
 
  private:
   friend class ScopedBuildBudget;
-  friend void ChargeBuilt(uint64_t bytes, LaidOut kind);
-  friend void CreditBuilt(uint64_t bytes, LaidOut kind);
-  friend void ChargeWork(uint64_t bytes);
-  friend void RequireRoom(uint64_t memory, uint64_t work);
+  friend void ChargeBuilt(uint64_t bytes);
+  friend void CreditBuilt(uint64_t bytes);
+  friend void RequireRoom(uint64_t memory);
+  friend void ReadBudgetMeters(bool now);
   static bool Fits(uint64_t now, uint64_t bytes, uint64_t limit) { return bytes <= limit - std::min(now, limit); }
-  bool Fits(uint64_t memory, uint64_t work) const {
-    return Fits(held_, memory, limitBytes_) && Fits(work_, work, limitBytes_);
-  }
+  bool Fits(uint64_t memory) const { return Fits(std::max(held_, measured_), memory, limitBytes_); }
   // Notes what the refused charge asked for and raises BuildBudgetExceeded.
-  [[noreturn]] void Refuse(uint64_t memory, uint64_t work);
-  void Add(uint64_t memory, uint64_t work);
+  [[noreturn]] void Refuse(uint64_t asked);
+  void Add(uint64_t memory);
+  // Takes the meters' readings; refuses when the memory or the work measured passes the limit.
+  void Measure(uint64_t residentBytes, uint64_t processorNanos);
 
   BuildBudget* outer_ = nullptr;  // the budget installed around this one
   uint64_t storedBytes_;
   uint64_t limitBytes_;
   uint64_t held_ = 0;
   uint64_t peak_ = 0;
+  uint64_t measured_ = 0;       // resident memory beyond what was resident when it was installed
+  uint64_t measuredPeak_ = 0;
+  uint64_t residentAtStart_ = 0;
   uint64_t work_ = 0;
-  uint64_t workPeak_ = 0;
+  uint64_t nanosAtStart_ = 0;
   uint64_t refusedAt_ = 0;
-  uint64_t layout_[kLaidOutKinds] = {};
-  bool laysOut_ = false;
+  bool countsWork_ = false;
 };
 
 // Makes `budget` the one this thread's readings charge until the scope ends; the budget
@@ -126,30 +128,42 @@ class ScopedBuildBudget {
   BuildBudget* previous_;
 };
 
-// Charges or credits the budgets installed on this thread; nothing without one. An object of a
-// kind that is laid out costs each budget its layout weight as well, as work.
-void ChargeBuilt(uint64_t bytes, LaidOut kind = LaidOut::kNothing);
-void CreditBuilt(uint64_t bytes, LaidOut kind = LaidOut::kNothing);
-// Charges the budget of the reading on this thread (not one around it, which lays nothing out)
-// for work its sections will take after it, where the budget has layout weights; never credited.
-void ChargeWork(uint64_t bytes);
-// Raises BuildBudgetExceeded unless every budget installed has room for `memory` more memory and
-// `work` more work (the work only where it lays out); charges nothing.
-void RequireRoom(uint64_t memory, uint64_t work);
+// While it lives, the budgets of this thread read `meters` instead of the system's.
+class ScopedBudgetMeters {
+ public:
+  explicit ScopedBudgetMeters(BudgetMeters meters);
+  ~ScopedBudgetMeters();
+  ScopedBudgetMeters(const ScopedBudgetMeters&) = delete;
+  ScopedBudgetMeters& operator=(const ScopedBudgetMeters&) = delete;
+
+ private:
+  BudgetMeters previous_;
+};
+
+// Charges or credits the budgets installed on this thread; nothing without one.
+void ChargeBuilt(uint64_t bytes);
+void CreditBuilt(uint64_t bytes);
+// Raises BuildBudgetExceeded unless every budget installed has room for `memory` more; charges
+// nothing (what is about to be allocated in one piece, before it is).
+void RequireRoom(uint64_t memory);
+// Reads the meters where a millisecond has passed since they were read last (or at once with
+// `now`), for every budget installed, and raises BuildBudgetExceeded for one whose memory or work
+// has passed its limit. Long work that charges nothing (laying out, saving) calls it as it goes.
+void CheckBuildBudget();
+void ReadBudgetMeters(bool now);
 // True while a reading with a budget runs on this thread.
 bool BuildBudgetInstalled();
 
 // An empty member that charges its owner's weight as the owner is made (copies included) and
-// credits it as the owner goes; an owner of a kind laid out after an import charges that too.
-// Declared first among the members, it ends a construction beyond the budget before anything
-// else is made.
-template <uint64_t Weight, LaidOut Kind = LaidOut::kNothing>
+// credits it as the owner goes. Declared first among the members, it ends a construction beyond
+// the budget before anything else is made.
+template <uint64_t Weight>
 struct BuildCharge {
   static constexpr uint64_t kWeight = Weight;
-  BuildCharge() { ChargeBuilt(Weight, Kind); }
-  BuildCharge(const BuildCharge&) { ChargeBuilt(Weight, Kind); }
+  BuildCharge() { ChargeBuilt(Weight); }
+  BuildCharge(const BuildCharge&) { ChargeBuilt(Weight); }
   BuildCharge& operator=(const BuildCharge&) { return *this; }
-  ~BuildCharge() { CreditBuilt(Weight, Kind); }
+  ~BuildCharge() { CreditBuilt(Weight); }
   friend bool operator==(const BuildCharge&, const BuildCharge&) { return true; }
 };
 

@@ -174,8 +174,8 @@ TEST(XmlDocument, NumbersBeyondTheirSettingsAreRefusedOrHeldWithOneWarning) {
   EXPECT_EQ(FirstNote(doc).pitch, 255);
   EXPECT_EQ(prompts.messages,
             std::vector<std::string>{"wrapping.btxml: 5 numbers lie outside the range of their settings: "
-                                     "bar-offset=\"4294967300\" (kept 1), numerator=\"4294967299\" (kept 4), "
-                                     "tempo=\"4294967376\" (kept 100), staves-per-page=\"5000\" (held at 1000) "
+                                     "bar-offset=\"4294967300\" (kept 1), staves-per-page=\"5000\" (held at 1000), "
+                                     "numerator=\"4294967299\" (kept 4), tempo=\"4294967376\" (kept 100) "
                                      "and 1 more"});
 
   // What the reading kept saves as kept, and reads back without a word.
@@ -191,6 +191,45 @@ TEST(XmlDocument, NumbersBeyondTheirSettingsAreRefusedOrHeldWithOneWarning) {
   EXPECT_EQ(binary.sections.at(0)->stavesPerPage, 1000);
   EXPECT_EQ(prompts.messages, std::vector<std::string>{"wrapping.btb: 1 number lies outside the range of its setting: "
                                                        "staves-per-page=\"5000\" (held at 1000)"});
+}
+
+// Every number a setting cannot hold is named as it was written beside what the setting keeps,
+// whether the reading holds it to its range, to the bits of its word or to a switch: the value
+// named is the value saved, so the document saved reads back without a word.
+TEST(XmlDocument, EveryNumberASettingCannotHoldIsNamedWithWhatItKeeps) {
+  struct Case {
+    const char* element;
+    const char* attribute;
+    const char* written;
+    const char* note;
+  };
+  for (const Case& c : {Case{"key", "mode", "1000", "mode=\"1000\" (held at 15)"},
+                        Case{"key", "melodic-minor", "1000", "melodic-minor=\"1000\" (held at 1)"},
+                        Case{"key", "transpose", "-200", "transpose=\"-200\" (held at -127)"},
+                        Case{"clef", "space-below", "1000", "space-below=\"1000\" (held at 14)"},
+                        Case{"track-text", "x", "3000000000", "x=\"3000000000\" (held at 100000)"},
+                        Case{"track-text", "x", "-200000", "x=\"-200000\" (held at -100000)"},
+                        Case{"sections", "active-section", "5", "active-section=\"5\" (held at 0)"},
+                        Case{"sections", "active-section", "-1", "active-section=\"-1\" (held at 0)"},
+                        Case{"midi-options", "repeats", "-5", "repeats=\"-5\" (held at 1)"},
+                        Case{"note", "status", "70000", "status=\"70000\" (kept 0)"}}) {
+    SCOPED_TRACE(std::string(c.element) + " " + c.attribute + "=" + c.written);
+    const std::string text = EditedXml([&](tinyxml2::XMLDocument& d) {
+      tinyxml2::XMLElement* element = FirstNamed(&d, c.element);
+      ASSERT_NE(element, nullptr);
+      ASSERT_NE(element->Attribute(c.attribute), nullptr);
+      element->SetAttribute(c.attribute, c.written);
+    });
+    ScriptedPrompts prompts;
+    CBriotabDoc doc;
+    ASSERT_TRUE(doc.ReadXmlText(text, "numbers.btxml"));
+    EXPECT_EQ(prompts.messages, std::vector<std::string>{std::string("numbers.btxml: 1 number lies outside the range of "
+                                                                     "its setting: ") + c.note});
+    prompts.messages.clear();
+    CBriotabDoc again;
+    ASSERT_TRUE(again.ReadXmlText(testing::XmlText(doc), "again.btxml"));
+    EXPECT_TRUE(prompts.messages.empty()) << prompts.messages.front();
+  }
 }
 
 // A count that asks for fewer children than its list holds leaves the others out, and a negative

@@ -123,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ZipInterop, ReadsACompressedMusicXmlFileOfTheCorpus) {
-  const std::string path = VORNEL_CORPUS_DIR "/musicxml/90a-Compressed-MusicXML.mxl";
+  const std::string path = ::vornel::testing::CorpusDir() + "/musicxml/90a-Compressed-MusicXML.mxl";
   VORNEL_CORPUS_OR_SKIP(path);
   TempDir dir;
   ZipHandlePtr zip = OpenZip(path, dir.path());

@@ -328,8 +328,7 @@ std::string FirstDifference(const Rgba& ours, const Rgba& theirs, uint8_t mask, 
 
 TEST(ImageCorpus, DecodesLikePillowOrSaysWhyNot) {
   // VORNEL_CORPUS_DIR in the environment points elsewhere, e.g. from a separate worktree.
-  const char* corpus = std::getenv("VORNEL_CORPUS_DIR");
-  const fs::path folder = fs::path(corpus != nullptr ? corpus : VORNEL_CORPUS_DIR) / "images" / "various";
+    const fs::path folder = fs::path(::vornel::testing::CorpusDir()) / "images" / "various";
   VORNEL_CORPUS_OR_SKIP(folder);
   const std::string python = PillowPython();
   if (python.empty()) GTEST_SKIP() << "Pillow is not installed";
@@ -411,8 +410,7 @@ TEST(ImageCorpus, DecodesLikePillowOrSaysWhyNot) {
 }
 
 TEST(ImageCorpus, PngSuiteDecodesLikePillowAndRefusesItsBrokenFiles) {
-  const char* corpus = std::getenv("VORNEL_CORPUS_DIR");
-  const fs::path folder = fs::path(corpus != nullptr ? corpus : VORNEL_CORPUS_DIR) / "images" / "pngsuite";
+    const fs::path folder = fs::path(::vornel::testing::CorpusDir()) / "images" / "pngsuite";
   VORNEL_CORPUS_OR_SKIP(folder);
   const std::string python = PillowPython();
   if (python.empty()) GTEST_SKIP() << "Pillow is not installed";

@@ -167,8 +167,7 @@ TEST(Metafile, DamagedHeadersAreRefused) {
 }
 
 TEST(Metafile, TheCorpusDrawingsRender) {
-  const char* corpus = std::getenv("VORNEL_CORPUS_DIR");
-  const std::filesystem::path folder = std::filesystem::path(corpus != nullptr ? corpus : VORNEL_CORPUS_DIR) / "images" / "various";
+    const std::filesystem::path folder = std::filesystem::path(::vornel::testing::CorpusDir()) / "images" / "various";
   VORNEL_CORPUS_OR_SKIP(folder / "drawing.emf");
   PLWEMFDecoder decoder;
   PLAnyBmp emf;

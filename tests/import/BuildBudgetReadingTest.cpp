@@ -37,7 +37,7 @@ bool RefusedForItsSize(const testing::ScriptedPrompts& prompts) {
 class ImportWithinBudget : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(ImportWithinBudget, RefusesBeyondItAndLeavesTheDocumentAsItWas) {
-  const fs::path path = fs::path(VORNEL_CORPUS_DIR) / GetParam();
+  const fs::path path = fs::path(::vornel::testing::CorpusDir()) / GetParam();
   VORNEL_CORPUS_OR_SKIP(path);
   const Importer* importer = FindImporter(path.string());
   ASSERT_NE(importer, nullptr);
@@ -87,91 +87,76 @@ TEST(ImportWithinBudget, ACompressedScoreCountsItsTextsAsWellAsItsElements) {
   EXPECT_TRUE(RefusedForItsSize(prompts)) << ::testing::PrintToString(prompts.messages);
 }
 
-// An import is charged for what the program builds of it after reading: every event, note and
-// system laid out, fitted to pages and saved, and the headings' texts, which the pages break
-// into lines. Files that read within what they build (100,000 notes in one bar of 100 KB, a
-// heading of 100,000 names in a row of 800 KB) are refused as a user imports them, quickly;
-// the same music in a thousand notes imports, and so does a tune book of 400 tunes (60 KB,
-// 38,400 notes), which a user imports in well under a second. Voices of whole-bar rests, each
-// bar under the cap and every line repeated, count as the bars they make: twenty voices of
-// 999-bar rests (a kilobyte) are refused, ten voices of shorter ones import.
-TEST(ImportWithinBudget, WhatTheImportLaysOutCountsAsWellAsWhatItReads) {
-  std::string bar = "X:1\nT:one bar\nM:4/4\nL:1/8\nK:C\n";
-  for (int i = 0; i < 100000; ++i) bar += i % 100 == 99 ? "C\n" : "C";
-  std::string headings = "b\n2 a\nb\n";
-  for (int i = 0; i < 100000; ++i) headings += "{H" + std::to_string(i) + "}\n";
-  std::string book;
-  for (int tune = 1; tune <= 400; ++tune) {
-    book += "X:" + std::to_string(tune) + "\nT:Tune " + std::to_string(tune) + "\nM:6/8\nL:1/8\nK:D\n";
-    for (int line = 0; line < 4; ++line) book += "DEFGAB|cdefed|BAGFED|EFGABc|\n";
-    book += "\n";
-  }
-  const auto restsInVoices = [](int voices, const std::vector<const char*>& counts) {
-    std::string abc = "X:1\nT:rests\nM:1/32\nL:1/4\nK:C\n";
-    for (int v = 0; v < voices; ++v) {
-      abc += "V:" + std::to_string(v + 1) + "\n|:";
-      for (size_t bar = 0; bar < 6; ++bar) {
-        abc += std::string((v + int(bar)) % 2 == 0 ? "Z" : "X") + counts[(size_t(v) * 3 + bar * 2) % counts.size()];
-        abc += bar < 5 ? "|" : ":|\n";
-      }
-    }
-    return abc;
-  };
+// An import is held to what it takes as it goes, the work after the reading included (the
+// pages fitted, the document saved: its `finish`), never to a forecast: memory resident beyond
+// what was resident when it began, and the processor time, at 64 MB a second. A finish that
+// passes the time its file allows is refused there and the import undone; one within it keeps
+// the import; a reading whose memory passes the bound is refused as it passes it.
+TEST(ImportWithinBudget, AnImportIsRefusedByWhatItTakesAsItGoes) {
+  static uint64_t resident = 0;
+  static uint64_t nanos = 0;
+  const ScopedBudgetMeters meters({[] { return resident; }, [] { return nanos; }});
+  testing::TempDir dir;
+  testing::WriteText(dir.File("tune.abc"), "X:1\nT:tune\nM:4/4\nL:1/4\nK:C\nCDEF|GABc|\n");
+  const std::string path = dir.File("tune.abc");
+  const uint64_t secondsAllowed = BuildBudget(fs::file_size(path)).LimitBytes() * 1000 / BuildBudget::kWorkBytesPerSecond;
   struct Case {
-    const char* name;
-    std::string text;
-    bool read;
+    const char* label;
+    uint64_t finishMillis;     // processor time the finish takes
+    uint64_t readingMegabytes; // resident memory the reading takes
+    bool imported;
   };
-  for (const Case& c : {Case{"bar.abc", bar + "|\n", false}, Case{"headings.tab", headings + "b\n2 a\nb\n", false},
-                        Case{"rests.abc", restsInVoices(20, {"999"}), false},
-                        Case{"short.abc", bar.substr(0, 1100) + "|\n", true}, Case{"book.abc", book, true},
-                        Case{"few rests.abc", restsInVoices(10, {"999", "300", "500", "100", "50"}), true}}) {
-    SCOPED_TRACE(c.name);
-    testing::TempDir dir;
-    testing::WriteText(dir.File(c.name), c.text);
+  for (const Case& c : {Case{"quick", secondsAllowed / 2, 1, true}, Case{"slow finish", secondsAllowed + 50, 1, false},
+                        Case{"memory", 10, 70, false}}) {
+    SCOPED_TRACE(c.label);
     testing::ScriptedPrompts prompts;
     CVornelTabDoc doc;
     doc.OnNewDocument();
-    const size_t read = FindImporter(dir.File(c.name))->Import(dir.File(c.name), doc);
-    EXPECT_EQ(read > 0, c.read);
-    EXPECT_EQ(RefusedForItsSize(prompts), !c.read) << ::testing::PrintToString(prompts.messages);
+    bool finished = false;
+    const size_t read = ReadWithinBudget(
+        path, doc,
+        [&] {
+          const size_t added = FindImporter(path)->Import(path, doc);
+          resident += c.readingMegabytes << 20;
+          ReadBudgetMeters(true);
+          return added;
+        },
+        [&](size_t) {
+          nanos += c.finishMillis * 1'000'000;
+          ReadBudgetMeters(true);
+          finished = true;
+        });
+    EXPECT_EQ(read > 0, c.imported);
+    EXPECT_EQ(finished, c.imported);
+    EXPECT_EQ(RefusedForItsSize(prompts), !c.imported) << ::testing::PrintToString(prompts.messages);
+    EXPECT_EQ(doc.sections.size(), c.imported ? 2u : 1u) << "a refused import leaves nothing of itself";
   }
 }
 
-// The estimate of what an import takes keeps to what it takes: two lute collections joined
-// into one TAB file of about 520 KB (the corpus's pieces, again and again) fit their bound and
-// import, estimated beside their limit as the tool reports it; 3,000 pieces of a heading each
-// and no music (35 KB), each a section with its pages, take more than their bound and are
-// refused.
-TEST(ImportWithinBudget, AFileThatFitsItsBoundImportsAndOneThatDoesNotIsRefused) {
+// Real collections import: two and three lute collections of the corpus joined into one TAB
+// file (about 520 KB and 780 KB), which a forecast of their layout refused.
+TEST(ImportWithinBudget, JoinedCollectionsImport) {
+  const std::string folder = ::vornel::testing::CorpusDir() + "/tab";
+  VORNEL_CORPUS_OR_SKIP(folder);
   std::string collection;
-  for (const std::string& path : ListFolderFiles(std::string(VORNEL_CORPUS_DIR) + "/tab", ".tab")) {
-    collection += testing::ReadText(path) + "\n";
-  }
-  if (collection.size() < 100) GTEST_SKIP() << "no TAB corpus";
-  std::string joined;
-  while (joined.size() < 520000) joined += collection;
-  std::string headings;
-  for (int i = 0; i < 3000; ++i) headings += "{H" + std::to_string(i) + "}\nb\ne\n";
-  struct Case {
-    const char* name;
-    const std::string& text;
-    bool read;
-  };
-  for (const Case& c : {Case{"collections.tab", joined, true}, Case{"headings.tab", headings, false}}) {
-    SCOPED_TRACE(c.name);
+  for (const std::string& path : ListFolderFiles(folder, ".tab")) collection += testing::ReadText(path) + "\n";
+  ASSERT_GT(collection.size(), 1000u);
+  for (const size_t bytes : {size_t(520000), size_t(780000)}) {
+    SCOPED_TRACE(bytes);
+    std::string joined;
+    while (joined.size() < bytes) joined += collection;
     testing::TempDir dir;
-    testing::WriteText(dir.File(c.name), c.text);
+    testing::WriteText(dir.File("collections.tab"), joined);
     testing::ScriptedPrompts prompts;
     CVornelTabDoc doc;
     doc.OnNewDocument();
     const ScopedImportEstimate estimated;
-    const size_t read = FindImporter(dir.File(c.name))->Import(dir.File(c.name), doc);
-    EXPECT_EQ(read > 0, c.read) << ::testing::PrintToString(prompts.messages);
+    EXPECT_GT(FindImporter(dir.File("collections.tab"))->Import(dir.File("collections.tab"), doc), 0u)
+        << ::testing::PrintToString(prompts.messages);
     const ImportEstimate& estimate = estimated.Estimate();
-    EXPECT_EQ(estimate.refused, !c.read);
-    EXPECT_EQ(estimate.limit, BuildBudget(c.text.size()).LimitBytes());
-    EXPECT_EQ(estimate.asked >= estimate.limit, !c.read) << estimate.asked;
+    EXPECT_FALSE(estimate.refused);
+    EXPECT_EQ(estimate.limit, BuildBudget(joined.size()).LimitBytes());
+    EXPECT_LT(estimate.asked, estimate.limit);
   }
 }
 
@@ -215,16 +200,17 @@ TEST(ImportCommandsWithinBudget, EveryCommandReadsItsFilesUnderTheirBudget) {
     const char* file;  // written into the folder; empty: a file that is not there
     std::function<size_t(testing::ScriptedPrompts&, CBriotabDoc&, const std::string&)> run;
   };
-  const auto file = [](size_t (*command)(CBriotabDoc&), const char* name) {
+  using Command = size_t (*)(CBriotabDoc&, const ImportFinish&);
+  const auto file = [](Command command, const char* name) {
     return [command, name](testing::ScriptedPrompts& prompts, CBriotabDoc& doc, const std::string& folder) {
       prompts.QueueFile(folder + "/" + name);
-      return command(doc);
+      return command(doc, {});
     };
   };
-  const auto folder = [](size_t (*command)(CBriotabDoc&)) {
+  const auto folder = [](Command command) {
     return [command](testing::ScriptedPrompts& prompts, CBriotabDoc& doc, const std::string& where) {
       prompts.QueueFolder(where);
-      return command(doc);
+      return command(doc, {});
     };
   };
   const std::vector<Case> cases = {
@@ -249,7 +235,7 @@ TEST(ImportCommandsWithinBudget, EveryCommandReadsItsFilesUnderTheirBudget) {
 }
 
 TEST(OpenWithinBudget, EachDocumentFormRefusesBeyondItAndOpensWithinIt) {
-  const fs::path source = fs::path(VORNEL_CORPUS_DIR) / "tab/t.tab";
+  const fs::path source = fs::path(::vornel::testing::CorpusDir()) / "tab/t.tab";
   VORNEL_CORPUS_OR_SKIP(source);
   const fs::path folder = MakeTemporaryFolder();
   CVornelTabDoc imported;

@@ -118,7 +118,7 @@ TEST(CourseClashesTest, LossesAreCountedAndMovesTold) {
 class ImportedCourses : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(ImportedCourses, NoChordHoldsTwoNotesOnACourse) {
-  const std::filesystem::path path = std::filesystem::path(VORNEL_CORPUS_DIR) / GetParam();
+  const std::filesystem::path path = std::filesystem::path(::vornel::testing::CorpusDir()) / GetParam();
   VORNEL_CORPUS_OR_SKIP(path);
   testing::ScriptedPrompts prompts;
   std::ostringstream warnings;

@@ -381,11 +381,13 @@ TEST_F(Ft2ImportTest, AFolderFileBeyondItsBudgetIsRefusedAsAloneItIs) {
   EXPECT_EQ(Ft2Importer().Import(dir.File("many.ft2"), doc), 0u);
   ASSERT_EQ(prompts.messages.size(), 1u);
   EXPECT_NE(prompts.messages[0].find("too large to read"), std::string::npos) << prompts.messages[0];
-  const std::string alone = prompts.messages[0];
   prompts.messages.clear();
   prompts.QueueFolder(dir.path());
   EXPECT_EQ(OnImportFt2Folder(doc), 0u);
-  EXPECT_EQ(prompts.messages, (Lines{alone}));
+  // Refused as alone: by its memory or by its time, whichever the reading passes first there.
+  ASSERT_EQ(prompts.messages.size(), 1u);
+  EXPECT_EQ(prompts.messages[0].rfind(dir.File("many.ft2") + ":\nThe file is too large to read", 0), 0u)
+      << prompts.messages[0];
   EXPECT_EQ(doc.sections.size(), before);
   EXPECT_EQ(doc.sections.activeSection, activeBefore);
 }

@@ -16,13 +16,15 @@
 #include "midi/MidiSection.h"
 #include "model/score/CSystemArray.h"
 #include "support/ScriptedPrompts.h"
+#include "support/Corpus.h"
 
 namespace vornel {
 namespace {
 
-const std::filesystem::path kCorpus = std::filesystem::path(VORNEL_CORPUS_DIR) / "guitarpro";
+const std::filesystem::path kCorpus = std::filesystem::path(::vornel::testing::CorpusDir()) / "guitarpro";
 
 TEST(GuitarProCorpusTest, EveryFileIsReadAndImported) {
+  VORNEL_CORPUS_OR_SKIP(::vornel::testing::CorpusDir());
   size_t files = 0;
   std::set<std::string> withoutNotes;
   for (const auto& entry : std::filesystem::directory_iterator(kCorpus)) {
@@ -202,6 +204,7 @@ uint32_t Ticks(const HandBeat& beat) {
 }
 
 TEST(GuitarProCorpusTest, HandReadValues) {
+  VORNEL_CORPUS_OR_SKIP(::vornel::testing::CorpusDir());
   for (const HandFile& file : HandReadFiles()) {
     SCOPED_TRACE(file.name);
     CBriotabDoc document;
@@ -307,6 +310,7 @@ void ForEachImportedFile(const std::function<void(const GuitarProDoc&, CSystemAr
 // their signatures give. Every bar's first sounding beat of the first voice is looked for at
 // that tick, with the pitch of its first note.
 TEST(GuitarProCorpusTest, EveryTracksBarsStartTogether) {
+  VORNEL_CORPUS_OR_SKIP(kCorpus);
   size_t checked = 0;
   ForEachImportedFile([&](const GuitarProDoc& doc, CSystemArray& section) {
     const gp_import& reader = doc.reader();
@@ -349,6 +353,7 @@ TEST(GuitarProCorpusTest, EveryTracksBarsStartTogether) {
 // The drum tracks play on the percussion channel (10, index 9), and no other track does:
 // each line is played alone, the others muted.
 TEST(GuitarProCorpusTest, PercussionPlaysOnTheDrumChannel) {
+  VORNEL_CORPUS_OR_SKIP(kCorpus);
   size_t drumTracks = 0;
   ForEachImportedFile([&](const GuitarProDoc& doc, CSystemArray& section) {
     const auto& tracks = doc.reader().song.tracks;

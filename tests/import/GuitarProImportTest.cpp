@@ -280,23 +280,23 @@ TEST(GuitarProImportTest, OverfullBarGoesOnIntoAddedBars) {
 }
 
 // Bars a track overfills add bars to every track: a file of a few kilobytes can ask for hundreds
-// of thousands of events. What the song asks for is weighed before any of it is made: beyond
-// the file's budget the import is refused by name, having built next to nothing, and the
+// of thousands of events. They charge the reading's budget as they are made: where they pass
+// the file's bound the import is refused by name, having held no more than the bound, and the
 // document is as it was.
-TEST(GuitarProImportTest, OverfullBarsBeyondTheBudgetAreRefusedBeforeTheyAreBuilt) {
+TEST(GuitarProImportTest, OverfullBarsBeyondTheBudgetAreRefusedAsTheyAreBuilt) {
   GpSongFixture song = GpSongFixture::Version(4, 6);
-  for (int t = 0; t < 100; ++t) song.tracks.push_back(GpTrack{});
+  for (int t = 0; t < 120; ++t) song.tracks.push_back(GpTrack{});
   for (int b = 0; b < 16; ++b) {
     GpBar bar;
     if (b == 0) {
       bar.flags = 0x03;
-      bar.numerator = 16;
+      bar.numerator = 8;
       bar.denominator = 16;
     }
     song.bars.push_back(bar);
     for (GpTrack& track : song.tracks) {
       std::array<std::vector<GpBeat>, 2> voices;
-      // 128 whole notes in the first track: each bar of the file becomes 128.
+      // 128 whole notes in the first track: each bar of the file becomes 256.
       if (&track == &song.tracks.front()) voices[0].assign(128, NoteBeat(0, 3, -2));
       track.beats.push_back(voices);
     }
@@ -315,7 +315,7 @@ TEST(GuitarProImportTest, OverfullBarsBeyondTheBudgetAreRefusedBeforeTheyAreBuil
   EXPECT_EQ(FindImporter(path)->Import(path, doc), 0u);
   ASSERT_FALSE(prompts.messages.empty());
   EXPECT_NE(prompts.messages.back().find("too large to read"), std::string::npos) << prompts.messages.back();
-  EXPECT_LT(outer.Peak(), uint64_t(4) << 20);
+  EXPECT_LT(outer.Peak(), 2 * BuildBudget(bytes.size()).LimitBytes());
   EXPECT_EQ(doc.sections.size(), 1u);
 }
 
@@ -379,8 +379,7 @@ TEST(GuitarProImportTest, TempoChangesOfTheMixTables) {
   }
 }
 
-// |: A |1. B :|2. C in versions 4 and 5 (which number their endings differently) plays A B A C;
-// a repeat the file plays four times with no endings to say so plays twice, and is counted.
+// |: A |1. B :|2. C in versions 4 and 5 (which number their endings differently) plays A B A C.
 TEST(GuitarProImportTest, AlternativeEndingsPlayInOrder) {
   for (int major : {4, 5}) {
     SCOPED_TRACE(major);
@@ -409,12 +408,23 @@ TEST(GuitarProImportTest, AlternativeEndingsPlayInOrder) {
     section->repeats = 0;
     EXPECT_EQ(keys(), (std::vector<int>{64, 65, 67}));
   }
-  GpSongFixture song = OneTrackSong(5, {{NoteBeat(0, 0, -2)}});
-  song.bars[0].flags |= 0x04 | 0x08;
-  song.bars[0].repeats = 4;
-  const ImportReport report("song.gp5");
-  Import(song);
-  EXPECT_EQ(report.Summary(), "warning: song.gp5: not imported: 1 repeat of more than two passes (played twice)");
+  // A repeat the file plays four times with no endings plays four times; one of 40 plays the
+  // most a repeat plays, 32 times, and is counted.
+  for (const auto& [repeats, played, summary] :
+       {std::tuple<int, size_t, std::string>{4, 4, ""},
+        {40, 32, "warning: song.gp5: not imported: 1 repeat of more than 32 passes (played 32 times)"}}) {
+    SCOPED_TRACE(repeats);
+    GpSongFixture song = OneTrackSong(5, {{NoteBeat(0, 0, -2)}});
+    song.bars[0].flags |= 0x04 | 0x08;
+    song.bars[0].repeats = repeats;
+    const ImportReport report("song.gp5");
+    auto section = Import(song);
+    EXPECT_EQ(report.Summary(), summary);
+    GuitarProDoc::FinishSection(*section);
+    size_t notes = 0;
+    for (const strMidiNote& r : BuildPlayRecords(*section, {})) notes += r.kind == strMidiNote::kNoteOn;
+    EXPECT_EQ(notes, played);
+  }
 }
 
 // A track of rests keeps its line, alone or beside tracks of notes; with it the section is

@@ -17,7 +17,7 @@ namespace {
 class ImportedFile : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(ImportedFile, SecondSaveIsByteIdentical) {
-  const std::filesystem::path path = std::filesystem::path(VORNEL_CORPUS_DIR) / GetParam();
+  const std::filesystem::path path = std::filesystem::path(::vornel::testing::CorpusDir()) / GetParam();
   VORNEL_CORPUS_OR_SKIP(path);
   for (const char* extension : {".btxml", ".btb"}) {
     testing::ScriptedPrompts prompts;

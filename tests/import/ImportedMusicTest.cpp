@@ -15,6 +15,7 @@
 #include "PartConverterSupport.h"
 #include "document/CBriotabDoc.h"
 #include "layout/export/MusicXmlExport.h"
+#include "midi/MidiSection.h"
 #include "support/ScriptedPrompts.h"
 
 namespace vornel {
@@ -727,6 +728,43 @@ q 2 [60 c2 i35]
 q 1 [65 c1 i38]
 )");
   EXPECT_EQ(warnings, "");
+}
+
+// A repeat plays as many times as its "times" writes, up to the 32 a repeat plays at the most;
+// one past them, and one whose "times" is no count, are counted in the warning (the latter
+// plays twice, as a repeat that writes none).
+TEST(ImportedMusic, ARepeatPlaysAsOftenAsItsTimesSay) {
+  struct Case {
+    const char* times;  // null: no attribute
+    size_t played;
+    const char* warning;
+  };
+  for (const Case& c : {Case{nullptr, 2, ""}, Case{"3", 3, ""}, Case{"1", 1, ""}, Case{"2", 2, ""},
+                        Case{"40", 32, "1 repeat of more than 32 passes (played 32 times)"},
+                        Case{"99999999999999999999", 32, "1 repeat of more than 32 passes (played 32 times)"},
+                        Case{"0", 2, "1 repeat whose \"times\" is no count of passes (played twice)"},
+                        Case{"-1", 2, "1 repeat whose \"times\" is no count of passes (played twice)"},
+                        Case{"three", 2, "1 repeat whose \"times\" is no count of passes (played twice)"}}) {
+    SCOPED_TRACE(c.times != nullptr ? c.times : "none");
+    const std::string times = c.times != nullptr ? std::string(" times=\"") + c.times + "\"" : "";
+    std::ostringstream lines;
+    ScopedImportWarnings scope(lines);
+    std::string summary;
+    std::string warnings;
+    std::unique_ptr<CBriotabDoc> doc;
+    {
+      const ImportReport report("score.xml");
+      doc = ImportedDocument(testing::OnePartScore(testing::Measures(
+                                 {kFourFour + PitchedNote("C4", 8) + "<barline location=\"right\"><repeat direction=\"backward\"" +
+                                  times + "/></barline>"})),
+                             warnings);
+      summary = report.Summary();
+    }
+    EXPECT_EQ(summary, *c.warning != 0 ? std::string("warning: score.xml: not imported: ") + c.warning : "");
+    size_t played = 0;
+    for (const strMidiNote& r : BuildPlayRecords(*doc->GetActiveSection(), {})) played += r.kind == strMidiNote::kNoteOn;
+    EXPECT_EQ(played, c.played);
+  }
 }
 
 TEST(ImportedMusic, WhatIsNotImportedIsCounted) {

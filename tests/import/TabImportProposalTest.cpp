@@ -15,6 +15,7 @@
 #include "import/tab/TabImport.h"
 #include "import/tab/TabImporter.h"
 #include "support/Bytes.h"
+#include "support/Corpus.h"
 
 namespace vornel::testing {
 namespace {
@@ -115,8 +116,9 @@ TEST_F(TabImportProposalTest, TheWizardAskedAtALaterPieceProposesThatPiece) {
 // Every TAB file of the corpus without a meter line: the meter proposed is the meter the
 // reading gives its first piece.
 TEST_F(TabImportProposalTest, TheCorpusFilesAreProposedTheMeterTheirReadingFinds) {
+  VORNEL_CORPUS_OR_SKIP(::vornel::testing::CorpusDir());
   size_t compared = 0;
-  for (const auto& entry : fs::directory_iterator(fs::path(VORNEL_CORPUS_DIR) / "tab")) {
+  for (const auto& entry : fs::directory_iterator(fs::path(::vornel::testing::CorpusDir()) / "tab")) {
     const std::string bytes = ReadText(entry.path().string());
     if (bytes.find("\nS") != std::string::npos || bytes.find("\nC\n") != std::string::npos) continue;
     const SectionProposal proposal = TabImport::ProposalFor(doc, bytes);

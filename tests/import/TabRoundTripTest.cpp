@@ -27,6 +27,7 @@
 #include "support/Bytes.h"
 #include "TextImportFixtures.h"
 #include "document/RoundTrip.h"
+#include "support/Corpus.h"
 
 namespace vornel::testing {
 namespace {
@@ -166,6 +167,7 @@ TEST_F(TabRoundTripTest, ChordsOfEveryKindComeBack) {
 }
 
 TEST_F(TabRoundTripTest, EveryCorpusFileComesBack) {
+  VORNEL_CORPUS_OR_SKIP(::vornel::testing::CorpusDir());
   const std::vector<std::string> files = CorpusFiles("tab", ".tab");
   ASSERT_FALSE(files.empty());
   for (const std::string& path : files) {
@@ -325,6 +327,7 @@ class TabDocumentRoundTripTest : public ::testing::Test, public TextImportTest {
 };
 
 TEST_F(TabDocumentRoundTripTest, EveryCorpusFileComesBackWhole) {
+  VORNEL_CORPUS_OR_SKIP(::vornel::testing::CorpusDir());
   const std::vector<std::string> files = CorpusFiles("tab", ".tab");
   ASSERT_FALSE(files.empty());
   for (const std::string& file : files) {

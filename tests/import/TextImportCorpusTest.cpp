@@ -17,6 +17,7 @@
 #include "import/text/TextImportSupport.h"
 #include "support/Bytes.h"
 #include "TextImportFixtures.h"
+#include "support/Corpus.h"
 
 namespace vornel::testing {
 namespace {
@@ -56,6 +57,7 @@ size_t CountChordLines(std::string_view text) {
 class TextImportCorpusTest : public ::testing::Test, public TextImportTest {};
 
 TEST_F(TextImportCorpusTest, AbcFilesGiveASectionPerTune) {
+  VORNEL_CORPUS_OR_SKIP(::vornel::testing::CorpusDir());
   const std::vector<std::string> files = CorpusFiles("abc", ".abc");
   ASSERT_FALSE(files.empty());
   for (const std::string& path : files) {
@@ -71,6 +73,7 @@ TEST_F(TextImportCorpusTest, AbcFilesGiveASectionPerTune) {
 }
 
 TEST_F(TextImportCorpusTest, TabFilesAloneAndAsAFolder) {
+  VORNEL_CORPUS_OR_SKIP(::vornel::testing::CorpusDir());
   const std::vector<std::string> files = CorpusFiles("tab", ".tab");
   ASSERT_FALSE(files.empty());
   size_t chords = 0;
@@ -105,6 +108,7 @@ TEST_F(TextImportCorpusTest, TabFilesAloneAndAsAFolder) {
 }
 
 TEST_F(TextImportCorpusTest, ImportedSectionsSurviveASave) {
+  VORNEL_CORPUS_OR_SKIP(::vornel::testing::CorpusDir());
   for (const std::string& path : {CorpusFiles("abc", ".abc").front(), CorpusFiles("tab", ".tab").front()}) {
     ASSERT_GE(FindImporter(path)->Import(path, doc), 1u);
   }

@@ -20,6 +20,7 @@
 #include "model/voice/nChordArray.h"
 #include "import/text/TextImportSupport.h"
 #include "support/ScriptedPrompts.h"
+#include "support/Corpus.h"
 
 namespace vornel::testing {
 
@@ -178,7 +179,7 @@ inline std::vector<std::string> Describe(const nChordArray& voice) {
 
 // The corpus's files of one kind, in name order.
 inline std::vector<std::string> CorpusFiles(std::string_view folder, std::string_view extension) {
-  return ListFolderFiles(std::string(VORNEL_CORPUS_DIR) + "/" + std::string(folder), extension);
+  return ListFolderFiles(::vornel::testing::CorpusDir() + "/" + std::string(folder), extension);
 }
 
 inline const CMetaEvent* MetaOfKind(const nChord& chord, uint8_t kind) { return chord.metaEvents.Find(kind); }

@@ -67,7 +67,7 @@ std::map<std::string, std::vector<int>> PitchesByPart(const std::string& path) {
 }
 
 TEST(ExportCorpus, ImportedMidiFilesExportToEveryForm) {
-  const fs::path folder = fs::path(VORNEL_CORPUS_DIR) / "midi";
+  const fs::path folder = fs::path(::vornel::testing::CorpusDir()) / "midi";
   VORNEL_CORPUS_OR_SKIP(folder);
   testing::TempDir dir;
   int exported = 0;

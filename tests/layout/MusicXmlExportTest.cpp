@@ -663,7 +663,7 @@ TEST(MusicXmlExport, ALongSectionIsWrittenInPiecesAsOneText) {
   ASSERT_GT(text.size(), 4 * musicxml_export::MusicXmlPrinterBase::kFlushBytes);
   TempDir dir;
   ASSERT_EQ(WriteSectionMusicXml(*doc, dir.File("long.xml"), 0, kDate), 1);
-  EXPECT_EQ(ReadFileText(dir.File("long.xml")), text);
+  EXPECT_TRUE(testing::SameText(ReadFileText(dir.File("long.xml")).value_or(""), text));
 }
 
 TEST(MusicXmlExport, DateText) {

@@ -21,6 +21,7 @@
 #include "support/Bytes.h"
 #include "support/ScriptedPrompts.h"
 #include "view/GoldenLog.h"
+#include "support/Corpus.h"
 
 namespace vornel {
 namespace {
@@ -67,7 +68,8 @@ TEST(RichTextDrawing, FixturesAtZoom100And50) {
 
 // A JPEG picture of a rich text goes into a PDF as its own bytes, once for both drawings.
 TEST(RichTextDrawing, AJpegPictureGoesIntoAPdfAsItsStream) {
-  const std::string jpeg = testing::ReadText(std::string(VORNEL_CORPUS_DIR) + "/images/various/hopper.jpg");
+  VORNEL_CORPUS_OR_SKIP(::vornel::testing::CorpusDir());
+  const std::string jpeg = testing::ReadText(::vornel::testing::CorpusDir() + "/images/various/hopper.jpg");
   ASSERT_FALSE(jpeg.empty());
   std::string rtf = "{\\rtf1 A leaf\\par {\\pict\\jpegblip\\picw128\\pich128\\picwgoal1920\\pichgoal1920 ";
   static constexpr char kHex[] = "0123456789abcdef";

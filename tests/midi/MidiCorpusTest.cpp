@@ -19,7 +19,7 @@ namespace vornel {
 namespace {
 
 TEST(MidiCorpusTest, EveryFileReadsOrIsRefused) {
-  const std::filesystem::path dir = std::filesystem::path(VORNEL_CORPUS_DIR) / "midi";
+  const std::filesystem::path dir = std::filesystem::path(::vornel::testing::CorpusDir()) / "midi";
   VORNEL_CORPUS_OR_SKIP(dir);
   int read = 0;
   int refused = 0;
@@ -49,7 +49,7 @@ TEST(MidiCorpusTest, EveryFileReadsOrIsRefused) {
 }
 
 TEST(MidiCorpusTest, EveryFileImportsOrSaysWhyNot) {
-  const std::filesystem::path dir = std::filesystem::path(VORNEL_CORPUS_DIR) / "midi";
+  const std::filesystem::path dir = std::filesystem::path(::vornel::testing::CorpusDir()) / "midi";
   VORNEL_CORPUS_OR_SKIP(dir);
   AllTracksChooser chooser;
   CInstrumentDlg defaultDefinition;

@@ -17,7 +17,7 @@ namespace {
 class ImportedDocument : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(ImportedDocument, SecondSaveIsByteIdentical) {
-  const std::filesystem::path path = std::filesystem::path(VORNEL_CORPUS_DIR) / "midi" / GetParam();
+  const std::filesystem::path path = std::filesystem::path(::vornel::testing::CorpusDir()) / "midi" / GetParam();
   VORNEL_CORPUS_OR_SKIP(path);
   for (const char* extension : {".btxml", ".btb"}) {
     testing::ScriptedPrompts prompts;

@@ -77,38 +77,68 @@ TEST(BuildBudget, AChargingMemberChargesEveryCopyAndCreditsEachAsItGoes) {
   EXPECT_EQ(budget.Held(), 0u);
 }
 
-struct LaidOutEvent {
-  [[no_unique_address]] BuildCharge<10, LaidOut::kEvent> charge;
-};
+// Meters the test sets: the process's resident size and the thread's processor time.
+uint64_t fakeResident = 0;
+uint64_t fakeNanos = 0;
+const BudgetMeters kFakeMeters{[] { return fakeResident; }, [] { return fakeNanos; }};
 
-// Where the reading's objects are laid out after it, each costs its layout weight as well, as
-// work: in the budget that lays them out, not in one around it that does not. The limit holds
-// for the memory and for the work each, not for their sum.
-TEST(BuildBudget, ObjectsLaidOutAfterTheReadingChargeTheirLayoutWeightAsWork) {
-  BuildBudget outer(0, 1000);
-  BuildBudget import(0, 1000);
-  import.SetLayoutWeights({.event = 300});
+// What a reading takes is measured as it goes: the memory resident beyond what was resident
+// when it began, against the limit beside what its objects charged (the larger counts), and
+// for a budget that counts its work the processor time since, at 64 MB a second, against the
+// limit apart. A budget around it that does not count work is held to the memory alone.
+TEST(BuildBudget, WhatTheReadingTakesIsMeasuredAsItGoes) {
+  const ScopedBudgetMeters meters(kFakeMeters);
+  fakeResident = uint64_t(500) << 20;
+  fakeNanos = 7'000'000'000;
+  BuildBudget outer(0, uint64_t(200) << 20);
+  BuildBudget import(0, uint64_t(64) << 20);  // a second of work
   const ScopedBuildBudget outerScope(outer);
   const ScopedBuildBudget importScope(import);
-  {
-    LaidOutEvent a;
-    Charged b;
-    EXPECT_EQ(import.Held(), 20u);
-    EXPECT_EQ(import.Work(), 300u);
-    EXPECT_EQ(outer.Held(), 20u);
-    EXPECT_EQ(outer.Work(), 0u);
-    std::vector<LaidOutEvent> more(2);
-    EXPECT_EQ(import.Work(), 900u);
-    EXPECT_THROW(LaidOutEvent{}, BuildBudgetExceeded);
-    EXPECT_EQ(import.Asked(), 1200u) << "the refused charge is what the reading asked for";
-    ChargeBuilt(900);  // memory beside work near the limit: each within it
-    EXPECT_EQ(import.Held(), 940u);
-    CreditBuilt(900);
+  import.CountWork();
+  fakeResident += uint64_t(40) << 20;
+  fakeNanos += 900'000'000;
+  ReadBudgetMeters(true);
+  EXPECT_EQ(import.Peak(), uint64_t(40) << 20);
+  EXPECT_EQ(import.Work(), uint64_t(900) * (uint64_t(64) << 20) / 1000);
+  EXPECT_EQ(outer.Work(), 0u) << "a budget that does not count its work";
+  // Measured memory leaves room for charges only up to the limit.
+  EXPECT_THROW(ChargeBuilt(uint64_t(25) << 20), BuildBudgetExceeded);
+  ChargeBuilt(uint64_t(20) << 20);
+  CreditBuilt(uint64_t(20) << 20);
+  // Past a second of processor time the import is refused, and says so in seconds.
+  fakeNanos += 200'000'000;
+  try {
+    ReadBudgetMeters(true);
+    FAIL() << "worked beyond the limit";
+  } catch (const BuildBudgetExceeded& exceeded) {
+    EXPECT_NE(std::string(exceeded.what()).find("1.0 seconds"), std::string::npos) << exceeded.what();
   }
-  EXPECT_EQ(import.Held(), 0u);
-  EXPECT_EQ(import.Work(), 0u);
-  EXPECT_EQ(import.WorkPeak(), 900u);
-  EXPECT_EQ(outer.Held(), 0u);
+  EXPECT_GE(import.Asked(), uint64_t(64) << 20);
+  // Past its limit in resident memory, a budget is refused without a charge.
+  fakeNanos = 7'000'000'000;
+  fakeResident = (uint64_t(500) << 20) + (uint64_t(65) << 20);
+  try {
+    ReadBudgetMeters(true);
+    FAIL() << "held beyond the limit";
+  } catch (const BuildBudgetExceeded& exceeded) {
+    EXPECT_NE(std::string(exceeded.what()).find("64 MB of memory"), std::string::npos) << exceeded.what();
+  }
+}
+
+// Long work that charges nothing checks the meters as it goes, at most once a millisecond.
+TEST(BuildBudget, WorkThatChargesNothingIsCheckedAsItGoes) {
+  const ScopedBudgetMeters meters(kFakeMeters);
+  fakeResident = 0;
+  fakeNanos = 0;
+  BuildBudget import(0, 1000);
+  const ScopedBuildBudget scope(import);
+  import.CountWork();
+  fakeNanos = 1'000'000'000;
+  EXPECT_THROW(
+      {
+        for (int i = 0; i < 100'000'000; ++i) CheckBuildBudget();
+      },
+      BuildBudgetExceeded);
 }
 
 TEST(BuildBudget, AParsedXmlTextWeighsItsTextItsElementsAndItsAttributes) {

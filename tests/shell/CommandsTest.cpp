@@ -34,6 +34,7 @@
 #include "support/ScriptedPrompts.h"
 #include "FakeDocumentWindows.h"
 #include "ShellFixtures.h"
+#include "support/Corpus.h"
 
 namespace vornel {
 namespace {
@@ -96,11 +97,12 @@ TEST_F(CommandsFixture, OpenShowsATabOnceAndListsTheFile) {
 // a new document of its own: the import's sections alone, titled after the file and not yet
 // saved. A file nothing reads is refused with the reason, and no tab opens.
 TEST_F(CommandsFixture, OpeningAFileOfAnotherProgramImportsItIntoANewDocument) {
+  VORNEL_CORPUS_OR_SKIP(::vornel::testing::CorpusDir());
   CInstrumentDlg lute;
   lute.EnsureStave();
   FixedSectionWizard wizard(lute);
   ScopedSectionWizard scopedWizard(wizard);
-  const std::string corpus = VORNEL_CORPUS_DIR;
+  const std::string corpus = ::vornel::testing::CorpusDir();
   struct Case {
     std::string path;
     std::string title;

@@ -1,5 +1,6 @@
 #include "support/Bytes.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -83,6 +84,17 @@ std::string FirstDifference(const std::string& a, const std::string& b) {
     if (l != r || more != moreToo) return before + "\n< " + l + "\n> " + r;
     before = l;
   }
+}
+
+::testing::AssertionResult SameText(std::string_view actual, std::string_view expected) {
+  if (actual == expected) return ::testing::AssertionSuccess();
+  size_t at = 0;
+  while (at < actual.size() && at < expected.size() && actual[at] == expected[at]) ++at;
+  const size_t from = at > kDifferenceContext / 2 ? at - kDifferenceContext / 2 : 0;
+  const auto around = [from](std::string_view text) { return std::string(text.substr(std::min(from, text.size()), kDifferenceContext)); };
+  return ::testing::AssertionFailure() << "the texts part at byte " << at << " (" << actual.size() << " bytes against "
+                                       << expected.size() << ")\n  actual:   ..." << around(actual)
+                                       << "...\n  expected: ..." << around(expected) << "...";
 }
 
 void WriteText(const std::string& path, std::string_view text) {

@@ -1,6 +1,8 @@
 #pragma once
 // Byte fixtures written as hex text ("FF FE FF 00") for byte-exact tests.
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -32,5 +34,12 @@ void WriteText(const std::string& path, std::string_view text);
 
 // The first line where two texts part, with the line before it; empty when they agree.
 std::string FirstDifference(const std::string& a, const std::string& b);
+
+// Whether two texts of any size are the same: on failure the message gives their sizes and the
+// first byte where they part, with at most kDifferenceContext bytes of each around it, never
+// the texts whole (a comparison of two texts of a megabyte and more, whose lines GoogleTest
+// diffs against each other, can take gigabytes). Use as EXPECT_TRUE(SameText(actual, expected)).
+inline constexpr size_t kDifferenceContext = 160;
+::testing::AssertionResult SameText(std::string_view actual, std::string_view expected);
 
 }  // namespace vornel::testing

@@ -4,6 +4,8 @@
 // does) fails them instead, so that a test counted as passed has run.
 //
 //   VORNEL_CORPUS_OR_SKIP(path);  // at the top of a test body, before the file is read
+//
+// Every path into the corpus starts at CorpusDir().
 
 #include <gtest/gtest.h>
 
@@ -13,6 +15,13 @@
 #include <string_view>
 
 namespace vornel::testing {
+
+// The corpus folder: the one the environment's VORNEL_CORPUS_DIR names when the tests run, else
+// the one configuring found. A run can so point the tests at another folder, or at none.
+inline std::string CorpusDir() {
+  const char* value = std::getenv("VORNEL_CORPUS_DIR");
+  return value != nullptr && *value != 0 ? std::string(value) : std::string(VORNEL_CORPUS_DIR);
+}
 
 // Whether this run asks for the corpus: VORNEL_REQUIRE_CORPUS set to anything but "" or "0".
 inline bool CorpusRequired() {

@@ -21,6 +21,7 @@
 #include "view/render/DrawingStaveRenderer.h"
 #include "view/render/layout/DrawnLayout.h"
 #include "view/render/pages/DocumentPages.h"
+#include "support/Corpus.h"
 
 namespace vornel {
 namespace {
@@ -50,9 +51,10 @@ std::vector<uint8_t> BeamGroups(CBriotabDoc& doc, const uint8_t* mark = nullptr)
 }
 
 TEST(DrawingLeavesTheDocument, OnScreenAndOnPaper) {
+  VORNEL_CORPUS_OR_SKIP(::vornel::testing::CorpusDir());
   testing::ScriptedPrompts prompts;
   testing::EditionOptions options;
-  options.corpus = VORNEL_CORPUS_DIR;
+  options.corpus = ::vornel::testing::CorpusDir();
   options.systemsPerSection = 5;
   const auto doc = testing::EditionDocument(options);
   // A system with all a caption holds: words, a rich text and a picture (a file that is not

@@ -24,9 +24,11 @@
 #include "support/ScriptedPrompts.h"
 #include "view/core/DocumentPdf.h"
 #include "view/render/DrawingStaveRenderer.h"
+#include "view/render/PictureText.h"
 #include "view/render/pages/DocumentPages.h"
 #include "view/render/pages/DocumentSettingsDrawing.h"
 #include "view/render/pages/PrintDate.h"
+#include "support/Corpus.h"
 
 namespace vornel {
 namespace {
@@ -46,11 +48,12 @@ std::string PageText(const std::string& pdf, int page) {
 }
 
 TEST(EditionPdf, PrintsTheWholeSequence) {
+  VORNEL_CORPUS_OR_SKIP(::vornel::testing::CorpusDir());
   if (Shell("command -v pdfinfo").empty()) GTEST_SKIP() << "the poppler tools are not installed";
   testing::ScriptedPrompts prompts;
   const ScopedPrintClock clock([] { return std::time_t{1767268800}; });
   testing::EditionOptions options;
-  options.corpus = VORNEL_CORPUS_DIR;
+  options.corpus = ::vornel::testing::CorpusDir();
   const auto doc = testing::EditionDocument(options);
   ASSERT_EQ(doc->sections.size(), 3u);
   DrawingStaveRenderer renderer;
@@ -84,7 +87,7 @@ TEST(EditionPdf, PrintsTheWholeSequence) {
   // Each facsimile is its file, once.
   const std::string bytes = testing::ReadText(pdf);
   for (const char* scan : {"hopper.jpg", "flower.jpg"}) {
-    const std::string jpeg = testing::ReadText(std::string(VORNEL_CORPUS_DIR) + "/images/various/" + scan);
+    const std::string jpeg = testing::ReadText(::vornel::testing::CorpusDir() + "/images/various/" + scan);
     ASSERT_FALSE(jpeg.empty()) << scan;
     const size_t at = bytes.find(jpeg);
     EXPECT_NE(at, std::string::npos) << scan;
@@ -138,14 +141,17 @@ std::vector<Rect> BitmapDestinations(const std::string& log) {
 }
 
 // A JPEG whose header claims 8000 x 8000 pixels over the data of 300 x 200, printed as the
-// title page's picture, as a system's picture and as both facsimiles of an edition: the
+// title page's picture, as a system's picture and as both facsimiles of an edition, and an
+// honest PNG too large for its file's bound as the title page's and a system's picture: the
 // edition prints on as many pages as with no picture at all, and no bitmap is drawn beyond
-// the page (the picture shows its placeholder; the facsimile pages say they cannot print it).
+// the page (the pictures show their placeholders; the facsimile pages say they cannot print
+// the JPEG).
 TEST(EditionPdf, APictureThatClaimsMoreThanItsDataNeverCoversMusicOrAddsPages) {
+  VORNEL_CORPUS_OR_SKIP(::vornel::testing::CorpusDir());
   testing::ScriptedPrompts prompts;
   const ScopedPrintClock clock([] { return std::time_t{1767268800}; });
   testing::EditionOptions options;
-  options.corpus = VORNEL_CORPUS_DIR;
+  options.corpus = ::vornel::testing::CorpusDir();
   options.importedSection = false;
   options.notatedSections = 1;
   DrawingStaveRenderer renderer;
@@ -154,30 +160,52 @@ TEST(EditionPdf, APictureThatClaimsMoreThanItsDataNeverCoversMusicOrAddsPages) {
 
   const char* out = std::getenv("VORNEL_RENDER_PNG_DIR");
   testing::TempDir dir;
-  const std::string lying = out != nullptr ? (std::filesystem::path(out) / "lying.jpg").string() : dir.File("lying.jpg");
-  const std::vector<uint8_t> bytes = testing::LyingJpeg(300, 200, 8000, 8000, false);
-  testing::WriteText(lying, std::string(bytes.begin(), bytes.end()));
-  const auto doc = testing::EditionDocument(options);
-  CTitlePage& titlePage = doc->settings.titlePage;
-  titlePage.picture.path = lying;
-  for (std::string& path : titlePage.imageList.imagePaths) path = lying;
-  doc->sections.at(0)->System(0)->EditCaption().captionPicture.path = lying;
-  if (out != nullptr) SaveDocumentFile(*doc, (std::filesystem::path(out) / "lying-pictures.btxml").string());
+  // A JPEG whose header claims 8000 x 8000 over the data of 300 x 200, and an honest PNG of
+  // 16000 x 16000 grey pixels in a few hundred kilobytes, whose whole bitmap passes what its
+  // file may build: the reader refuses it, and the pages show its placeholder in its place.
+  struct Picture {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    bool placeholder;
+  };
+  for (const Picture& picture : {Picture{"lying.jpg", testing::LyingJpeg(300, 200, 8000, 8000, false), false},
+                                 Picture{"flat.png", testing::FlatGreyPng(16000), true}}) {
+    SCOPED_TRACE(picture.name);
+    const std::string path =
+        out != nullptr ? (std::filesystem::path(out) / picture.name).string() : dir.File(picture.name);
+    testing::WriteText(path, std::string(picture.bytes.begin(), picture.bytes.end()));
+    const auto doc = testing::EditionDocument(options);
+    CTitlePage& titlePage = doc->settings.titlePage;
+    titlePage.picture.path = path;
+    // The facsimiles, scans read in parts at their printed size as the viewer shows them, hold
+    // the JPEG that claims more than its data, which they cannot print.
+    const std::string lying = dir.File("facsimile.jpg");
+    const std::vector<uint8_t> claiming = testing::LyingJpeg(300, 200, 8000, 8000, false);
+    testing::WriteText(lying, std::string(claiming.begin(), claiming.end()));
+    for (std::string& image : titlePage.imageList.imagePaths) image = lying;
+    doc->sections.at(0)->System(0)->EditCaption().captionPicture.path = path;
+    if (out != nullptr) SaveDocumentFile(*doc, (std::filesystem::path(out) / (std::string(picture.name) + ".btxml")).string());
 
-  const int32_t pages = BuildPrintPages(*doc, 1);
-  EXPECT_EQ(pages, plainPages);
-  for (int32_t p = 0; p < pages; ++p) {
-    SCOPED_TRACE("page " + std::to_string(p + 1));
-    RecordingDevice dc(150, true);
-    DrawPage(*doc, dc, p);
-    const Rect page{0, 0, dc.GetDeviceCaps(HORZRES), dc.GetDeviceCaps(VERTRES)};
-    for (const Rect& drawn : BitmapDestinations(dc.Log())) {
-      EXPECT_TRUE(drawn.left >= page.left && drawn.top >= page.top && drawn.right <= page.right &&
-                  drawn.bottom <= page.bottom)
-          << drawn.left << " " << drawn.top << " " << drawn.right << " " << drawn.bottom;
+    const int32_t pages = BuildPrintPages(*doc, 1);
+    EXPECT_EQ(pages, plainPages);
+    for (int32_t p = 0; p < pages; ++p) {
+      SCOPED_TRACE("page " + std::to_string(p + 1));
+      RecordingDevice dc(150, true);
+      DrawPage(*doc, dc, p);
+      const Rect page{0, 0, dc.GetDeviceCaps(HORZRES), dc.GetDeviceCaps(VERTRES)};
+      for (const Rect& drawn : BitmapDestinations(dc.Log())) {
+        EXPECT_TRUE(drawn.left >= page.left && drawn.top >= page.top && drawn.right <= page.right &&
+                    drawn.bottom <= page.bottom)
+            << drawn.left << " " << drawn.top << " " << drawn.right << " " << drawn.bottom;
+      }
     }
+    // The pictures show their placeholders: the reader keeps no bitmap of a picture beyond its
+    // bound.
+    if (picture.placeholder) {
+      EXPECT_EQ(PicturesOf(*doc).Bitmap(path), nullptr);
+    }
+    BuildPrintPages(*doc, 0);
   }
-  BuildPrintPages(*doc, 0);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "view/core/ViewIds.h"
 #include "view/facsimile/FacsimileCommands.h"
 #include "view/render/pages/DocumentPages.h"
+#include "support/Corpus.h"
 
 namespace vornel::view {
 namespace {
@@ -117,8 +118,9 @@ TEST(FacsimileCommands, WebAddressesAreFetchedOnlyForImageNames) {
 // A web facsimile among the preliminary pages is drawn from the downloaded file; drawing never
 // opens the browser or asks for anything.
 TEST(FacsimileCommands, WebFacsimilesDrawOnPages) {
+  VORNEL_CORPUS_OR_SKIP(::vornel::testing::CorpusDir());
   Fixture f;
-  f.windows.fetched = std::string(VORNEL_CORPUS_DIR) + "/images/various/hopper.jpg";
+  f.windows.fetched = ::vornel::testing::CorpusDir() + "/images/various/hopper.jpg";
   CTitlePage& titlePage = f.doc.settings.titlePage;
   titlePage.printTitlepage = 1;
   titlePage.imageList.AddImage("http://host/dir/p1.jpg");

@@ -1,5 +1,6 @@
 // Facsimile pages: the image chosen from the list, fitted and centred with its caption below;
-// a picture that cannot be decoded is reported, one that cannot be found is left out.
+// a picture that cannot be decoded or found is reported, and its page keeps its caption under
+// a placeholder.
 
 #include <gtest/gtest.h>
 #include <jpeglib.h>
@@ -18,15 +19,17 @@
 #include "view/render/layout/DrawnLayout.h"
 #include "view/render/pages/FacsimileDrawing.h"
 #include "view/render/pages/TrackTextDrawing.h"
+#include "support/Corpus.h"
 
 namespace vornel {
 namespace {
 
-const std::string kImages = std::string(VORNEL_CORPUS_DIR) + "/images/various/";
+const std::string kImages = ::vornel::testing::CorpusDir() + "/images/various/";
 
 bool Exists(std::string& path) { return std::filesystem::exists(path); }
 
 TEST(FacsimileDrawing, FitsTheImageAndItsCaption) {
+  VORNEL_CORPUS_OR_SKIP(::vornel::testing::CorpusDir());
   testing::ScriptedPrompts prompts;
   const std::string bad = (std::filesystem::temp_directory_path() / "facsimile-test-bad.png").string();
   testing::WriteText(bad, "not an image at all");
@@ -38,6 +41,7 @@ TEST(FacsimileDrawing, FitsTheImageAndItsCaption) {
   list.AddImage(bad);
   list.AddImage(kImages + "missing.png");
   list.captions[1] = "{\\rtf1\\ansi\\deff0\\pard\\qc Plate 1\\par}";
+  list.captions[4] = "{\\rtf1\\ansi\\deff0\\pard\\qc Plate 4\\par}";
   CPageDlg page;
   RecordingDevice dc(150, true);
   dc.SetExtent({1240, 1754});
@@ -57,16 +61,24 @@ TEST(FacsimileDrawing, FitsTheImageAndItsCaption) {
   DrawFacsimile(list, 2, dc, page, Exists);
   EXPECT_NE(dc.Log().find("StretchBlt 40 205 560 595 480x360"), std::string::npos) << dc.Log();
 
-  // An image that cannot be decoded is reported with its path; one that cannot be found, or
-  // a list without images from there on, draws nothing.
+  // An image that cannot be decoded, or one that cannot be found, is reported with its path,
+  // and its page keeps its caption under a placeholder with the file's name; a list without
+  // images from there on draws nothing.
   dc.ClearLog();
   DrawFacsimile(list, 3, dc, page, Exists);
   ASSERT_EQ(prompts.messages.size(), 1u);
   EXPECT_EQ(prompts.messages[0], "Error printing image: " + bad);
+  EXPECT_NE(dc.Log().find("facsimile-test-bad.png"), std::string::npos) << dc.Log();
+  dc.ClearLog();
   DrawFacsimile(list, 4, dc, page, Exists);
+  ASSERT_EQ(prompts.messages.size(), 2u);
+  EXPECT_EQ(prompts.messages[1], "The picture of a facsimile page is missing: " + kImages + "missing.png");
+  EXPECT_NE(dc.Log().find("missing.png"), std::string::npos) << dc.Log();
+  EXPECT_NE(dc.Log().find("Plate 4"), std::string::npos) << dc.Log();
+  dc.ClearLog();
   DrawFacsimile(list, 5, dc, page, Exists);
-  EXPECT_EQ(dc.Log().find("StretchBlt"), std::string::npos);
-  EXPECT_EQ(prompts.messages.size(), 1u);
+  EXPECT_EQ(dc.Log(), "");
+  EXPECT_EQ(prompts.messages.size(), 2u);
   std::filesystem::remove(bad);
 }
 

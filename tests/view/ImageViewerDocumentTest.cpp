@@ -16,13 +16,14 @@
 #include "support/ScriptedPrompts.h"
 #include "view/facsimile/ImageViewerDocument.h"
 #include "view/facsimile/ZoomViewState.h"
+#include "support/Corpus.h"
 
 namespace vornel::view {
 namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kImages = std::string(VORNEL_CORPUS_DIR) + "/images/various/";
+const std::string kImages = ::vornel::testing::CorpusDir() + "/images/various/";
 
 fs::path Scratch() {
   const fs::path dir = fs::temp_directory_path() / ("vornel-viewer-" + std::to_string(::getpid()));
@@ -33,6 +34,7 @@ fs::path Scratch() {
 std::string Head(const fs::path& path, size_t n) { return testing::ReadText(path.string()).substr(0, n); }
 
 TEST(ImageViewerDocument, OpensDrawsAndPrints) {
+  VORNEL_CORPUS_OR_SKIP(::vornel::testing::CorpusDir());
   testing::ScriptedPrompts prompts;
   ImageViewerDocument doc;
   const fs::path bad = Scratch() / "bad.png";
@@ -70,6 +72,7 @@ TEST(ImageViewerDocument, OpensDrawsAndPrints) {
 
 // Opening hears of the decoding's progress; a cancel leaves the viewer empty and says nothing.
 TEST(ImageViewerDocument, ACancelledOpeningLeavesTheViewerEmptyAndQuiet) {
+  VORNEL_CORPUS_OR_SKIP(::vornel::testing::CorpusDir());
   testing::ScriptedPrompts prompts;
   ImageViewerDocument doc;
   int reports = 0;
@@ -83,6 +86,7 @@ TEST(ImageViewerDocument, ACancelledOpeningLeavesTheViewerEmptyAndQuiet) {
 }
 
 TEST(ImageViewerDocument, CopyAndPasteGoThroughTheClipboard) {
+  VORNEL_CORPUS_OR_SKIP(::vornel::testing::CorpusDir());
   testing::ScriptedPrompts prompts;
   testing::ScriptedClipboard clipboard;
   ImageViewerDocument doc;
@@ -102,6 +106,7 @@ TEST(ImageViewerDocument, CopyAndPasteGoThroughTheClipboard) {
 }
 
 TEST(ImageViewerDocument, SavesTrueColourImagesAsJpegOrTiff) {
+  VORNEL_CORPUS_OR_SKIP(::vornel::testing::CorpusDir());
   testing::ScriptedPrompts prompts;
   const fs::path dir = Scratch();
   ImageViewerDocument doc;
@@ -131,6 +136,7 @@ TEST(ImageViewerDocument, SavesTrueColourImagesAsJpegOrTiff) {
 }
 
 TEST(ImageViewerDocument, ClearsOnlyImagesOfTheCacheFolder) {
+  VORNEL_CORPUS_OR_SKIP(::vornel::testing::CorpusDir());
   testing::ScriptedPrompts prompts;
   const fs::path dir = Scratch();
   const fs::path cache = dir / "images";

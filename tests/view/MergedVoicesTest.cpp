@@ -128,6 +128,19 @@ TEST(MergedVoices, EachVoiceOfAStaffKeepsItsOwnValuesAndRests) {
   }
 }
 
+// In a compound meter a rest keeps to its beats of three: in 6/8 a rest of three eighths after
+// an eighth reaches the beat with a quarter rest and goes on with an eighth, where a beat of
+// one eighth would let it stand whole.
+TEST(MergedVoices, ARestOfACompoundMeterKeepsToItsBeatOfThree) {
+  nChordArray voice = VoiceOf({{kQuarter | kDot, {72}}, {kQuarter | kDot, {74}}});
+  nChordArray other = VoiceOf({{kEighth, {64}}, {kQuarter | kDot, {}}, {kQuarter, {62}}});
+  voice.MergeVoice(other, 6, 8);
+  const CMetaEvent sixEight(CMetaEvent::kTimeSignature, "true", CMetaEvent::kTimeShown, 6, 8);
+  voice.SetCurrentTimeSignature(&sixEight);
+  const MergedStaffVoices written = SeparateMergedVoices(voice, voice.BeamGroups(6, 8));
+  EXPECT_EQ(Written(written.voices.held), "64:e r:q r:e 62:q");
+}
+
 TEST(MergedVoices, ABarWithoutMergedNotesKeepsTheVoicesOwnEntries) {
   nChordArray voice = VoiceOf({{kHalf, {72}}, {kHalf, {74}}, {kEighth, {76}}, {kEighth, {77}}, {kHalf | kDot, {79}}});
   nChordArray other = VoiceOf({{kWhole, {60}}});

@@ -110,7 +110,7 @@ TEST_F(MidiCommandsTest, CreateMidiFileProposesTheNameAndWritesWhereChosen) {
 }
 
 TEST_F(MidiCommandsTest, ImportAddsOneActiveSection) {
-  const std::string file = std::string(VORNEL_CORPUS_DIR) + "/midi/test-c-major-scale.mid";
+  const std::string file = ::vornel::testing::CorpusDir() + "/midi/test-c-major-scale.mid";
   VORNEL_CORPUS_OR_SKIP(file);
   prompts.QueueFile(std::nullopt);
   EXPECT_TRUE(table.Execute({cmd::kImportMidiFile, {}, {}}));
@@ -175,7 +175,7 @@ TEST_F(MidiCommandsTest, ExportAllSectionsWritesOneFilePerSectionWhereChosen) {
 }
 
 TEST_F(MidiCommandsTest, FolderImportKeepsTheCapShowsProgressAndStopsOnCancel) {
-  const std::string file = std::string(VORNEL_CORPUS_DIR) + "/midi/test-c-major-scale.mid";
+  const std::string file = ::vornel::testing::CorpusDir() + "/midi/test-c-major-scale.mid";
   VORNEL_CORPUS_OR_SKIP(file);
   std::filesystem::create_directories(dir.File("none"));
   testing::WriteText(dir.File("none/notes.txt"), "not music");
@@ -240,7 +240,7 @@ struct JoiningCommands {
 };
 
 TEST_F(MidiCommandsTest, ImportedLinesCanJoinTheActiveSectionAndBeUndone) {
-  const std::string file = std::string(VORNEL_CORPUS_DIR) + "/midi/test-c-major-scale.mid";
+  const std::string file = ::vornel::testing::CorpusDir() + "/midi/test-c-major-scale.mid";
   VORNEL_CORPUS_OR_SKIP(file);
   JoiningCommands joining(doc.get());
   CommandTable& joinTable = joining.table;
@@ -261,7 +261,7 @@ TEST_F(MidiCommandsTest, ImportedLinesCanJoinTheActiveSectionAndBeUndone) {
 }
 
 TEST_F(MidiCommandsTest, AJoinBeyondTheFilesBudgetLeavesTheSectionAsItWas) {
-  const std::string file = std::string(VORNEL_CORPUS_DIR) + "/midi/test-c-major-scale.mid";
+  const std::string file = ::vornel::testing::CorpusDir() + "/midi/test-c-major-scale.mid";
   VORNEL_CORPUS_OR_SKIP(file);
   JoiningCommands joining(doc.get());
   CommandTable& joinTable = joining.table;

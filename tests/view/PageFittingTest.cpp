@@ -27,16 +27,7 @@ namespace {
 
 using testing::NotatedSection;
 using testing::PageChord;
-
-// 23 systems, some of them reaching far over their staves, at most five on a page.
-std::unique_ptr<CSystemArray> UnevenSection() {
-  auto section = NotatedSection("Uneven", 23);
-  section->stavesPerPage = 5;
-  for (const size_t s : {2u, 3u, 9u, 10u, 11u, 17u}) {
-    for (int i = 0; i < 6; ++i) section->System(s)->Line(0)->firstVoice.push_back(PageChord(4, {100 + i}));
-  }
-  return section;
-}
+using testing::UnevenSection;
 
 TEST(PageFitting, PageByPageGivesThePagesOfTheWholeSection) {
   PageDrawSettings settings;

@@ -18,11 +18,12 @@
 #include "view/render/PictureText.h"
 #include "view/render/layout/DrawnLayout.h"
 #include "view/render/pages/DocumentPages.h"
+#include "support/Corpus.h"
 
 namespace vornel {
 namespace {
 
-const std::string kPng = std::string(VORNEL_CORPUS_DIR) + "/images/pngsuite/basn2c08.png";  // 32 x 32
+const std::string kPng = ::vornel::testing::CorpusDir() + "/images/pngsuite/basn2c08.png";  // 32 x 32
 
 // The destination of the first 32 x 32 bitmap drawn, "left top right bottom".
 std::string BitmapDestination(const std::string& log) {
@@ -34,6 +35,7 @@ std::string BitmapDestination(const std::string& log) {
 }
 
 TEST(PictureText, ACorpusPictureAtHalfAndDoubleSize) {
+  VORNEL_CORPUS_OR_SKIP(::vornel::testing::CorpusDir());
   struct Case {
     uint32_t size;
     int32_t zoom;
@@ -55,7 +57,8 @@ TEST(PictureText, ACorpusPictureAtHalfAndDoubleSize) {
 
 // A JPEG picture goes into a PDF as its file, once however often it is drawn; a PNG as pixels.
 TEST(PictureText, AJpegPictureGoesIntoAPdfAsItsFile) {
-  const std::string jpeg = std::string(VORNEL_CORPUS_DIR) + "/images/various/hopper.jpg";
+  VORNEL_CORPUS_OR_SKIP(::vornel::testing::CorpusDir());
+  const std::string jpeg = ::vornel::testing::CorpusDir() + "/images/various/hopper.jpg";
   PictureCache pictures;
   testing::TempDir dir;
   PdfDevice pdf(400, 400, 96, true);
@@ -102,6 +105,7 @@ TEST(PictureText, OnlyAJpegThatDecodesCleanlyGoesIntoAPdfAsItsFile) {
 }
 
 TEST(PictureText, AnOffsetInHundredthsOfAMillimetreMovesThePicture) {
+  VORNEL_CORPUS_OR_SKIP(::vornel::testing::CorpusDir());
   DIBornament picture;
   picture.text.clear();
   picture.path = kPng;
@@ -129,6 +133,7 @@ TEST(PictureText, AMissingPictureKeepsItsPathThroughASave) {
 }
 
 TEST(PictureText, PrintingAMissingPictureSaysSoACaptionAlonePrints) {
+  VORNEL_CORPUS_OR_SKIP(::vornel::testing::CorpusDir());
   testing::ScriptedPrompts prompts;
   RecordingDevice dc(600, true);
   DIBornament missing;
@@ -149,6 +154,7 @@ TEST(PictureText, PrintingAMissingPictureSaysSoACaptionAlonePrints) {
 }
 
 TEST(PictureText, ChoosingAFileLoadsIt) {
+  VORNEL_CORPUS_OR_SKIP(::vornel::testing::CorpusDir());
   testing::ScriptedPrompts prompts;
   PictureCache pictures;
   DIBornament picture;

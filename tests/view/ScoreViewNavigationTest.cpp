@@ -4,9 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "ViewFixtures.h"
+#include "model/events/CMetaEvent.h"
+#include "model/instrument/CTabInstrument.h"
+#include "model/voice/nNotes.h"
 #include "platform/commands/CommandCatalogue.h"
+#include "view/entry/KeyScript.h"
 
 namespace vornel {
 namespace {
@@ -124,6 +132,69 @@ TEST(ScoreViewNavigation, FindBar) {
     EXPECT_EQ(rig.prompts.numberPrompts, (std::vector<std::string>{"Find bar number:|Find bar number:|1|24|1"}));
     EXPECT_EQ(rig.Section().activeSystem, c.system) << c.bar.value_or(-1);
     EXPECT_EQ(page, c.system / 4);
+  }
+}
+
+// A lute section numbered from 5 whose systems are written as events: 'c' a crotchet on the
+// first course, '|' a bar line, '!' a bar line that does not count, 'p' a bar line past a rest
+// of three bars (the numbering skips two). Capitals name a bar's first chord ('c' otherwise).
+std::unique_ptr<CBriotabDoc> WrittenBarsDocument(const std::vector<std::string>& systems,
+                                                 std::map<char, const nChord*>& named) {
+  auto doc = std::make_unique<CBriotabDoc>();
+  auto section = std::make_unique<CSystemArray>();
+  section->barOffset = 5;
+  section->DeleteAllSystems();
+  const uint8_t open = static_cast<uint8_t>(section->Definition(0)->tabInstrument.tuning.courses[0].pitch + kCoursePitchOffset);
+  for (const std::string& events : systems) {
+    section->NewSystem(CSystemArray::kAppend);
+    nChordArray& voice = section->systems.at(section->systems.size() - 1)->Line(0)->firstVoice;
+    for (const char e : events) {
+      if (e == '|' || e == '!' || e == 'p') {
+        nChord* bar = voice.push_back(std::make_unique<nChord>(nChord::kBarLine));
+        if (e == '!') bar->rhythm = nChord::kSkipNumber;
+        if (e == 'p') bar->metaEvents.push_back(std::make_unique<CMetaEvent>(CMetaEvent::kBarPause, "", 0, 2, 0));
+        continue;
+      }
+      auto chord = std::make_unique<nChord>(nChord::kChord, uint16_t{3});
+      auto note = std::make_unique<nNotes>();
+      note->string = 0;
+      note->pitch = open;
+      chord->notes.push_back(std::move(note));
+      const nChord* made = voice.push_back(std::move(chord));
+      if (e != 'c') named[e] = made;
+    }
+  }
+  section->NumberBars(0);
+  doc->AppendSection(std::move(section));
+  doc->settings.pageSettings.paperFormat = 9;
+  doc->sections.activeSection = 0;
+  doc->GetActiveSection()->activeSystem = 0;
+  return doc;
+}
+
+// Find bar puts the caret on the first chord of the bar numbered as the section shows it, in
+// any system: after a line that opens a system, past a line that does not count, where the
+// numbering skips (a number no bar carries finds the bar that holds it) and where it starts
+// from 5; a letter typed then goes into that chord. The prompt offers the numbers shown.
+TEST(ScoreViewNavigation, FindBarPutsTheCaretOnTheBarsFirstChord) {
+  const std::vector<std::string> systems = {"Accc|Bccc|Cc", "cc|Dc!Ec|Fccc|", "|GcccpHccc|Iccc", "|Jccc|Kccc"};
+  const std::map<long, char> bars = {{5, 'A'},  {6, 'B'},  {7, 'C'},  {8, 'D'},  {9, 'F'},  {10, 'G'}, {11, 'G'},
+                                     {12, 'G'}, {13, 'H'}, {14, 'I'}, {15, 'J'}, {16, 'K'}, {99, 'K'}};
+  for (const auto& [bar, first] : bars) {
+    SCOPED_TRACE("bar " + std::to_string(bar));
+    std::map<char, const nChord*> named;
+    ViewRig rig(WrittenBarsDocument(systems, named));
+    rig.view.OnSetFocus();
+    rig.prompts.QueueNumber(bar);
+    rig.view.FindBar();
+    EXPECT_EQ(rig.prompts.numberPrompts, (std::vector<std::string>{"Find bar number:|Find bar number:|5|16|5"}));
+    EXPECT_EQ(rig.doc->GetActiveChord(), named.at(first));
+    // A letter typed goes into that chord, on the course the caret stands on.
+    const nChord& chord = *named.at(first);
+    rig.Stave().cursorRow = 1;
+    std::string error;
+    ASSERT_TRUE(view::ReplayKeyScript(rig.view, "char d", &error)) << error;
+    ASSERT_EQ(chord.notes.size(), 2u);
   }
 }
 

@@ -164,14 +164,25 @@ int Import(const CommandArguments& args) {
   // adds its sections after it, and then it goes.
   const std::vector<const CSystemArray*> existing = into ? SectionsOf(*doc) : std::vector<const CSystemArray*>{};
   ScopedImportEstimate estimated;
-  const size_t added = folder ? ImportFolder(files[0], *doc) : ImportFile(*importer, files[0], *doc);
+  // The pages are fitted and the document saved within the import's budget, which holds for
+  // the whole import: a file refused on the way leaves no document behind.
+  std::optional<std::string> saved;
+  const auto fitAndSave = [&](size_t added) {
+    // A document the import makes takes the imported title; one it goes into keeps its own.
+    if (!into) TitleImportedDocument(*doc, added, files[0]);
+    if (!into && doc->sections.size() > added) doc->sections.DeleteSection(0);
+    FitSystemsToPages(*doc, existing);
+    saved = SaveDocumentFile(*doc, files[1]);
+  };
+  size_t added = 0;
+  if (folder) {
+    added = ImportFolder(files[0], *doc);
+    if (added > 0) fitAndSave(added);
+  } else {
+    added = ImportFile(*importer, files[0], *doc, fitAndSave);
+  }
   if (estimate) PrintEstimate(estimated.Estimate());
-  if (added == 0) return 1;
-  // A document the import makes takes the imported title; one it goes into keeps its own.
-  if (!into) TitleImportedDocument(*doc, added, files[0]);
-  if (!into && doc->sections.size() > added) doc->sections.DeleteSection(0);
-  FitSystemsToPages(*doc, existing);
-  if (!SaveDocumentFile(*doc, files[1])) return 1;
+  if (added == 0 || !saved) return 1;
   for (size_t s = 0; s < doc->sections.size(); ++s) {
     const CSystemArray* section = doc->sections.at(s);
     if (std::find(existing.begin(), existing.end(), section) == existing.end()) PrintSection(*section, s + 1);

@@ -19,6 +19,7 @@
 #include "platform/io/TemporaryFiles.h"
 #include "platform/text/AsciiCase.h"
 #include "platform/xml/XMLWriter.h"
+#include "platform/BuildBudget.h"
 
 namespace vornel {
 
@@ -172,6 +173,8 @@ bool SaveBundle(const std::string& bundlePath, const std::function<bool(const st
   const bool unchanged =
       stamp != nullptr && stamp->has_value() && (*stamp)->crc == written->crc && (*stamp)->size == written->size;
   written->times = unchanged ? (*stamp)->times : ZipEntryTimesAt(std::time(nullptr));
+  // A save under an import's budget ends here, before the bundle is made, when it has passed it.
+  CheckBuildBudget();
   if (!PackFile(documentPath, document.entry, bundlePath, &written->times, failure)) return false;
   if (stamp != nullptr) *stamp = written;
   return true;

@@ -112,7 +112,7 @@ void PLBmp::CheckAllocation(int64_t bytes) {
 void PLBmp::RequireRoomFor(int64_t bytes) {
   if (bytes <= 0) return;
   try {
-    RequireRoom(static_cast<uint64_t>(bytes), 0);
+    RequireRoom(static_cast<uint64_t>(bytes));
   } catch (const BuildBudgetExceeded& exceeded) {
     const auto megabytes = [](uint64_t n) { return std::to_string((n + (uint64_t(1) << 20) - 1) >> 20) + " MB"; };
     throw PLTextException(kPLErrNoMemory, "Decoder error: The picture would take " + megabytes(uint64_t(bytes)) +

@@ -12,7 +12,6 @@
 
 #include "document/CBriotabDoc.h"
 #include "import/CourseClashes.h"
-#include "import/ImportLayoutWeights.h"
 #include "import/ImportWarnings.h"
 #include "import/ImportedSection.h"
 #include "import/musicxml/MusicXMLImport.h"
@@ -68,17 +67,13 @@ constexpr ImportLoss kUntiedNote{"tied note without a note before it on its stri
 constexpr ImportLoss kGraceNote{"grace note", "grace notes"};
 constexpr ImportLoss kSecondSlide{"second slide of a note (only its first shown)",
                                   "second slides of notes (only their first shown)"};
-constexpr ImportLoss kRepeatPasses{"repeat of more than two passes (played twice)",
-                                   "repeats of more than two passes (played twice)"};
+constexpr ImportLoss kRepeatPasses{"repeat of more than 32 passes (played 32 times)",
+                                   "repeats of more than 32 passes (played 32 times)"};
 // An alternative ending stands where the editor puts a new one: two lines above a staff, five
 // above a tablature; its reach in chords goes in the low byte.
 constexpr uint32_t kEndingLines = 0x50200;
 // The most tempo a tempo meta-event holds.
 constexpr int32_t kMostTempo = 0xFFF;
-// What an event of a voice and a line of a system take of a reading's budget while the section
-// is built and laid out, as building them charges it: the song is weighed before it is built.
-constexpr uint64_t kPlannedEventBytes = decltype(nChord::buildCharge)::kWeight;
-constexpr uint64_t kPlannedLineBytes = decltype(CInstrument::buildCharge)::kWeight;
 // How many of the things a warning names it lists before it counts the rest.
 constexpr size_t kNamedInWarning = 10;
 // A track's line is laid out for several systems to a page: the courses of a guitar's
@@ -403,10 +398,8 @@ std::unique_ptr<CSystemArray> GuitarProDoc::BuildSection() {
   barLengths_ = BarLengths();
   barSpans_ = BarSpans();
   // Bars a track overfills add bars to every track: a file of a few kilobytes can ask for
-  // millions of events. What it asks for is charged before any is made, so that a song beyond
-  // its file's budget is refused before it takes the memory.
-  const PlannedCost planned = PlannedCostOf();
-  RequireRoom(planned.memory, planned.work);
+  // millions of events. Each event charges the reading's budget as it is made, and the budget
+  // measures the time taken: a song beyond its file's bound is refused as it passes it.
   overfullBars_.clear();
   unheldTempi_.clear();
   FindTempoChanges();
@@ -461,41 +454,6 @@ std::vector<TickLength> GuitarProDoc::BarLengths() const {
   std::vector<TickLength> lengths;
   for (const TabBar& bar : reader_.songBars) lengths.push_back(SignatureLength(bar));
   return lengths;
-}
-
-GuitarProDoc::PlannedCost GuitarProDoc::PlannedCostOf() const {
-  const size_t tracks = reader_.song.tracks.size();
-  std::vector<std::array<uint64_t, 2>> events(tracks, {0, 0});  // of each track's voices
-  for (size_t b = 0; b < barLengths_.size(); ++b) {
-    // A bar the beats leave short, or added after an overfull one, ends in rests.
-    const uint64_t restsPerBar = std::max<size_t>(RhythmsForLength(barLengths_[b]).size(), 1);
-    const uint64_t span = b < barSpans_.size() ? barSpans_[b] : 1;
-    for (size_t t = 0; t < tracks; ++t) {
-      const TabTrack& track = *reader_.song.tracks[t];
-      if (b >= track.bars.size()) continue;
-      const TabBar& bar = track.bars[b];
-      for (size_t v = 0; v < track.voices && v < 2; ++v) {
-        const std::span<const TabColumn> beats = BeatsOf(track, bar, v);
-        // A bar of rests is a rest for each beat of its signature; a beat held over a bar line
-        // stands again in the bar it reaches.
-        const uint64_t rests = IsBarOfRests(beats) ? static_cast<uint64_t>(std::max(bar.numerator, 1)) : restsPerBar;
-        events[t][v] += span * (1 + rests) + beats.size();
-      }
-    }
-  }
-  // A track's second voice is merged into its first and let go before the next track is made.
-  uint64_t held = 0;
-  uint64_t merging = 0;
-  uint64_t longest = 0;  // the events of the longest voice, which the systems divide
-  for (const auto& [first, second] : events) {
-    held += first;
-    merging = std::max(merging, second);
-    longest = std::max({longest, first, second});
-  }
-  const uint64_t systems = longest / MusicXMLImport::kEventsPerSystem + 1;
-  const uint64_t lines = systems * tracks;
-  return {(held + merging) * kPlannedEventBytes + lines * kPlannedLineBytes,
-          (held + merging) * kGuitarProImportWeights.layout.event + lines * kGuitarProImportWeights.layout.line};
 }
 
 std::vector<size_t> GuitarProDoc::BarSpans() const {
@@ -635,9 +593,11 @@ size_t GuitarProDoc::ConvertTrack(const TabTrack& track, CInstrumentDlg& definit
   }
   // The last bar's closing repeat stands after it.
   if (!track.bars.empty() && (track.bars.back().flags & TabBar::kEndRepeat)) {
-    CountRepeatPasses(track, track.bars.size() - 1);
+    const uint16_t passes = RepeatPassesOf(track, track.bars.size() - 1);
     for (size_t v = 0; v < track.voices && v < definition.gathered.size(); ++v) {
-      definition.gathered[v].AppendBarLine(0)->status = kRepeatDotsLeft;
+      nChord* closing = definition.gathered[v].AppendBarLine(0);
+      closing->status = kRepeatDotsLeft;
+      closing->SetRepeatPasses(passes);
     }
   }
 
@@ -813,7 +773,7 @@ void GuitarProDoc::AppendBarEvents(const TabTrack& track, size_t b, size_t v, nC
   const bool closes = previous != nullptr && (previous->flags & TabBar::kEndRepeat);
   const bool opens = (bar.flags & TabBar::kBeginRepeat) != 0;
   if (opens || closes) barLine->status = opens && closes ? kRepeatDotsBoth : opens ? kRepeatDotsRight : kRepeatDotsLeft;
-  if (v == 0 && closes) CountRepeatPasses(track, b - 1);
+  if (closes) barLine->SetRepeatPasses(RepeatPassesOf(track, b - 1, v == 0));
   // An alternative ending over its bar and the bars after it that the same passes play.
   if (v == 0 && bar.alternatives != 0 &&
       (previous == nullptr || previous->alternatives != bar.alternatives || opens)) {
@@ -834,23 +794,13 @@ void GuitarProDoc::AppendBarEvents(const TabTrack& track, size_t b, size_t v, nC
   if (bar.flags & TabBar::kKeyChange) AddKeyChange(b, bar.key, voice);
 }
 
-void GuitarProDoc::CountRepeatPasses(const TabTrack& track, size_t closing) const {
+uint16_t GuitarProDoc::RepeatPassesOf(const TabTrack& track, size_t closing, bool counted) const {
   // Version 5 gives the passes, earlier versions the times the passage is played again.
   const TabBar& bar = track.bars[closing];
   const int passes = reader_.versionMajor == 5 ? bar.repeatCount : bar.repeatCount + 1;
-  if (passes <= 2) return;
-  // Endings numbered up to the passes play them all.
-  constexpr size_t kLongestPassage = 256;  // bars looked at either way
-  uint8_t alternatives = 0;
-  for (size_t j = closing + 1; j-- > 0 && closing - j < kLongestPassage;) {
-    alternatives |= track.bars[j].alternatives;
-    if (track.bars[j].flags & TabBar::kBeginRepeat) break;
-  }
-  for (size_t j = closing + 1; j < track.bars.size() && j - closing < kLongestPassage && track.bars[j].alternatives != 0;
-       ++j) {
-    alternatives |= track.bars[j].alternatives;
-  }
-  if (static_cast<int>(std::bit_width(static_cast<unsigned>(alternatives))) < passes) CountImportLoss(kRepeatPasses);
+  if (passes <= 2) return 0;
+  if (passes > nChord::kMostRepeatPasses && counted) CountImportLoss(kRepeatPasses);
+  return static_cast<uint16_t>(std::min<int>(passes, nChord::kMostRepeatPasses));
 }
 
 void GuitarProDoc::AddKeyChange(size_t b, int key, nChordArray& voice) {

@@ -97,15 +97,6 @@ class GuitarProDoc {
   // How many bars of its signature each bar of the song takes: one, or as many as the track
   // and voice that writes most in it needs, so that no beat is lost and every track keeps step.
   std::vector<size_t> BarSpans() const;
-  // What the section will take, from the song before anything of it is made: the events of
-  // its voices (every bar of a track as many bars as its span, each with its bar line and its
-  // rests or its beats) and the lines of its systems: the memory they take as the import holds
-  // them, and the work of laying them out, as the budget counts both.
-  struct PlannedCost {
-    uint64_t memory = 0;
-    uint64_t work = 0;
-  };
-  PlannedCost PlannedCostOf() const;
   // The beats of voice `v` of a bar over `bars` bars of `barLength`: a bar line where each
   // ends, a beat that crosses one held on over it, the rest of the last in rests; returns the
   // notes met.
@@ -114,9 +105,10 @@ class GuitarProDoc {
   // The bar line opening bar `b` of a track: repeats (the one closing the bar before, the one
   // opening this bar), an alternative ending, a marker, a double bar, a signature and a key.
   void AppendBarEvents(const TabTrack& track, size_t b, size_t v, nChordArray& voice);
-  // Counts a repeat closed at the end of bar `closing` that the file plays more than twice
-  // and no endings number so far.
-  void CountRepeatPasses(const TabTrack& track, size_t closing) const;
+  // The passes of a repeat closed at the end of bar `closing` (nChord::RepeatPasses: 0 for
+  // twice), up to the most a repeat plays; with `counted` a repeat of more is counted in the
+  // warning.
+  uint16_t RepeatPassesOf(const TabTrack& track, size_t closing, bool counted = true) const;
   // Gives each alternative ending of the voice the chords of its bars to stand over.
   void ReachEndings(nChordArray& voice) const;
   // The tempo changes of the mix tables that change the song's tempo, each kept once (the

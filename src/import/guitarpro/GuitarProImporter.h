@@ -13,7 +13,6 @@ class GuitarProImporter : public Importer {
   bool TakesSignature(std::span<const uint8_t> head) const override;
   std::string_view PromptTitle() const override;
   std::string_view FilePattern() const override;
-  const ImportWeights& Weights() const override { return kGuitarProImportWeights; }
 
  protected:
   size_t ImportSections(const std::string& path, CBriotabDoc& doc) const override;

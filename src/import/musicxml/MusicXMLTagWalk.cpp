@@ -133,6 +133,10 @@ constexpr ImportLoss kPitchBeyondTheKeys{"note written at a pitch beyond the key
 constexpr ImportLoss kTimelessNote{"note of no duration (taking no time)", "notes of no duration (taking no time)"};
 constexpr ImportLoss kNoteOffTheCourses{"tablature note on a string the instrument has no course for",
                                         "tablature notes on strings the instrument has no course for"};
+constexpr ImportLoss kRepeatBeyondCap{"repeat of more than 32 passes (played 32 times)",
+                                     "repeats of more than 32 passes (played 32 times)"};
+constexpr ImportLoss kRepeatUncounted{"repeat whose \"times\" is no count of passes (played twice)",
+                                      "repeats whose \"times\" is no count of passes (played twice)"};
 constexpr ImportLoss kVoltaEnding{"volta ending before the first bar line", "volta endings before the first bar line"};
 constexpr ImportLoss kTunedLineBeyondCourses{"tuned staff line beyond the sixteen courses a tuning holds",
                                              "tuned staff lines beyond the sixteen courses a tuning holds"};
@@ -280,7 +284,7 @@ void MusicXMLTagWalk::Walk(const vornelelement& list) {
     } else if (name == "repeatBegin") {
       AppendBar(kBeginRepeat);
     } else if (name == "repeatEnd") {
-      AppendBar(kEndRepeat);
+      RepeatEnd(e);
     } else if (name == "transpose") {
       Transpose(e);
     } else if (name == "key") {
@@ -1134,6 +1138,25 @@ std::unique_ptr<CMetaEvent> MusicXMLTagWalk::LongSlur(const SlurSlot& slot, bool
 
 // ---------------------------------------------------------------------------------------------
 // Bars, signatures, tempo and marks
+
+void MusicXMLTagWalk::RepeatEnd(const vornelelement& e) {
+  nChord* bar = AppendBar(kEndRepeat);
+  if (bar == nullptr || e.parameters().empty()) return;
+  // The passes as written, up to the most a repeat plays; one that is no count plays twice.
+  const std::string& written = e.param(0);
+  char* end = nullptr;
+  // A count past what 64 bits hold reads as the most they hold: past the cap all the same.
+  const long long times = std::strtoll(written.c_str(), &end, 10);
+  const bool number = end != written.c_str() && *end == 0;
+  if (!number || times < 1) {
+    CountImportLoss(kRepeatUncounted);
+  } else if (times > nChord::kMostRepeatPasses) {
+    bar->SetRepeatPasses(nChord::kMostRepeatPasses);
+    CountImportLoss(kRepeatBeyondCap);
+  } else if (times != 2) {
+    bar->SetRepeatPasses(static_cast<uint16_t>(times));
+  }
+}
 
 nChord* MusicXMLTagWalk::AppendBar(uint16_t status) {
   if (currentVoice_ == nullptr) return nullptr;

@@ -132,6 +132,9 @@ class MusicXMLTagWalk {
   void EndVolta();
   void ReachEndings();
   nChord* AppendBar(uint16_t status);
+  // A closing repeat, with the passes its "times" writes (up to nChord::kMostRepeatPasses;
+  // the warning counts one beyond them, and one that is no count, which plays twice).
+  void RepeatEnd(const vornelelement& e);
   // The bar lines that opened the measure just read are left out of the numbering.
   void SkipNumber();
   void Transpose(const vornelelement& e);

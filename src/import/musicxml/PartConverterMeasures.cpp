@@ -238,7 +238,10 @@ void xmlpart2vornel::visitEnd(Srepeat& elt) {
   if (direction == "forward") {
     add(vorneltag::create("repeatBegin"));
   } else if (direction == "backward") {
-    add(vorneltag::create("repeatEnd"));
+    Svornelelement tag = vorneltag::create("repeatEnd");
+    // The times the passage plays, as written (none: twice).
+    if (const Sxmlattribute times = elt->getAttribute("times")) tag->add(vornelparam::create(times->getValue(), false));
+    add(tag);
     inhibitNextBar_ = true;
   }
 }

@@ -10,6 +10,7 @@
 #include "import/text/TextImportSupport.h"
 #include "model/instrument/CInstrumentDlg.h"
 #include "model/instrument/nTuning.h"
+#include "model/events/BarLengthTally.h"
 #include "model/events/CMetaEvent.h"
 #include "model/score/CSystemArray.h"
 #include "model/voice/TabTextForm.h"
@@ -825,7 +826,7 @@ bool TabImport::StartNextPiece(std::string_view name) {
     return false;
   }
   addedSections_.push_back(added);
-  ChargeBuilt(kAddedSectionWeight, LaidOut::kSection);
+  ChargeBuilt(kAddedSectionWeight);
   definitionIndex_ = 0;
   // The section's name and meter are the wizard's answer: the texts of the piece are read anew.
   keepChoices_ = false;
@@ -1007,21 +1008,14 @@ int64_t TabImport::MeasureBars(size_t from) {
   // Bars measured at most: enough to outvote an upbeat and a few odd bars.
   constexpr size_t kMostBars = 64;
   lines_->Seek(from);
-  std::vector<std::pair<int64_t, size_t>> held;  // a bar's value and how many bars hold it
+  BarLengthTally<int64_t> held;
   int64_t sum = 0;
   int64_t value = 0;
   bool first = true;
   size_t bars = 0;
   const auto close = [&] {
     ++bars;
-    if (sum > 0) {
-      const auto found = std::find_if(held.begin(), held.end(), [&](const auto& h) { return h.first == sum; });
-      if (found != held.end()) {
-        ++found->second;
-      } else {
-        held.emplace_back(sum, 1);
-      }
-    }
+    held.Add(sum);
     sum = 0;
     first = false;
   };
@@ -1053,9 +1047,7 @@ int64_t TabImport::MeasureBars(size_t from) {
     }
     for (size_t at = 0; at < content.size(); at += width) sum += MeterValue(content.substr(at, width), value);
   }
-  // The value most bars hold; of values held alike, the first met.
-  const auto most = std::max_element(held.begin(), held.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
-  return most != held.end() ? most->first : 0;
+  return held.Most();
 }
 
 bool TabImport::ReadMeterComment(std::string_view line) {

@@ -137,7 +137,7 @@ size_t ImportTabFiles(const std::vector<std::string>& files, CBriotabDoc& doc) {
       const size_t sections = ReadInto(*target, answered, *bytes, path, doc, activeBefore, cancelled).size();
       readFailed = sections == 0;
       return sections;
-    }, kTabImportWeights);
+    });
     if (wizard.Cancelled()) {
       cancelled = true;
       added += read;

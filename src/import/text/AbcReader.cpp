@@ -233,7 +233,7 @@ void CAbcImport::StartTuneSection() {
   // The import lays its music out over systems of its own.
   section->DeleteAllSystems();
   doc_.AppendSection(std::move(section));
-  ChargeBuilt(kAddedSectionWeight, LaidOut::kSection);
+  ChargeBuilt(kAddedSectionWeight);
   ++sectionsAdded_;
   definitionIndex_ = 0;
   LookUpVoice();

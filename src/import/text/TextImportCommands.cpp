@@ -44,22 +44,32 @@ std::optional<std::vector<std::string>> PromptFolderFiles(std::string_view title
 
 // The file commands take the importer's own road (its prompt, then Importer::Import), so that a
 // file opened here reads within the same bounds as anywhere else.
-size_t OnImportAbcFile(CBriotabDoc& doc) { return Refresh(doc, PromptAndImport(AbcImporter(), doc)); }
-
-size_t OnImportTabFile(CBriotabDoc& doc) { return Refresh(doc, PromptAndImport(TabImporter(), doc)); }
-
-size_t OnImportTabFolder(CBriotabDoc& doc) {
-  const std::optional<std::vector<std::string>> files = PromptFolderFiles(kTabFolderTitle, ".tab");
-  if (!files) return 0;
-  return Refresh(doc, ImportTabFiles(*files, doc));
+size_t OnImportAbcFile(CBriotabDoc& doc, const ImportFinish& finish) {
+  return Refresh(doc, PromptAndImport(AbcImporter(), doc, finish));
 }
 
-size_t OnImportTabrite(CBriotabDoc& doc) { return Refresh(doc, PromptAndImport(TabriteImporter(), doc)); }
+size_t OnImportTabFile(CBriotabDoc& doc, const ImportFinish& finish) {
+  return Refresh(doc, PromptAndImport(TabImporter(), doc, finish));
+}
 
-size_t OnImportFt2Folder(CBriotabDoc& doc) {
+size_t OnImportTabFolder(CBriotabDoc& doc, const ImportFinish& finish) {
+  const std::optional<std::vector<std::string>> files = PromptFolderFiles(kTabFolderTitle, ".tab");
+  if (!files) return 0;
+  const size_t added = ImportTabFiles(*files, doc);
+  if (added > 0 && finish) finish(added);
+  return Refresh(doc, added);
+}
+
+size_t OnImportTabrite(CBriotabDoc& doc, const ImportFinish& finish) {
+  return Refresh(doc, PromptAndImport(TabriteImporter(), doc, finish));
+}
+
+size_t OnImportFt2Folder(CBriotabDoc& doc, const ImportFinish& finish) {
   const std::optional<std::vector<std::string>> files = PromptFolderFiles(Ft2Import::kPromptTitle, ".ft2");
   if (!files) return 0;
-  return Refresh(doc, ImportFt2Files(*files, doc));
+  const size_t added = ImportFt2Files(*files, doc);
+  if (added > 0 && finish) finish(added);
+  return Refresh(doc, added);
 }
 
 size_t ImportFolder(const std::string& folder, CBriotabDoc& doc) {

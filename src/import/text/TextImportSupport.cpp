@@ -18,6 +18,7 @@
 #include "platform/UserPrompts.h"
 #include "platform/io/FileIO.h"
 #include "platform/text/AsciiCase.h"
+#include "platform/BuildBudget.h"
 
 namespace vornel {
 
@@ -186,6 +187,7 @@ const CMetaEvent* MeterChangeOf(const nChord& e) {
 }  // namespace
 
 void KeepSourceBars(nChordArray& voice, int32_t numerator, int32_t denominator) {
+  CheckBuildBudget();  // a pass over the music: an import's budget is checked between passes
   using Meter = std::pair<int32_t, int32_t>;
   const auto barLength = [](Meter meter) {
     return uint64_t{nChord::kWholeTicks} / static_cast<uint64_t>(meter.second) * static_cast<uint64_t>(meter.first);

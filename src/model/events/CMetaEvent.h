@@ -22,7 +22,7 @@ class CMetaEvent : public Persistent {
  public:
   static constexpr std::string_view kClassName = "CMetaEvent";
   // What one costs a reading under way (see BuildBudget).
-  [[no_unique_address]] BuildCharge<144, LaidOut::kMark> buildCharge;
+  [[no_unique_address]] BuildCharge<144> buildCharge;
   static constexpr std::string_view kChordNamePrompt = "Enter a new chord name:";
 
   // Kinds that the model itself acts on.

@@ -22,7 +22,7 @@ constexpr Field<M> kFields[] = {
     {"name", &M::name, nullptr, "name"},
     {"mergeVoices", &M::mergeVoices, nullptr, "merge-voices"},
     {"mute", &M::mute, nullptr, "mute"},
-    {"transpose", &M::transpose, nullptr, "transpose"},
+    {"transpose", &M::transpose, nullptr, "transpose", XmlRead::kValue, 0, {-kMaxTransposition, kMaxTransposition}},
     {"monophonic", &M::monophonic, nullptr, "monophonic", kKept},
     {"ornamentsPlayed", &M::ornamentsPlayed, "options", "ornament-enabled"},
     {"echoOn", &M::echoOn, "options", "echo-enabled"},
@@ -113,6 +113,20 @@ void MIDIControllers::SetDefaults() {
   echoDelay = 0;
 }
 
+namespace {
+
+// The numbers of either form's reading that their settings cannot hold, noted: an amplitude
+// past the most gives way to the usual one, a transposition is held to its range.
+void HoldReadInRange(MIDIControllers& r) {
+  if (r.dynamicAmplitude > MIDIControllers::kMaxAmplitude) {
+    NoteOutOfRange("dynamic-amplitude", r.dynamicAmplitude, "kept " + std::to_string(MIDIControllers::kFallbackAmplitude));
+    r.dynamicAmplitude = MIDIControllers::kFallbackAmplitude;
+  }
+  HoldFieldsInRange<M>(kFields, r);
+}
+
+}  // namespace
+
 void MIDIControllers::Store(ArchiveWriter& ar) const {
   StoreRecord(ar, *this, kRecord);
 }
@@ -123,8 +137,7 @@ void MIDIControllers::Load(ArchiveReader& ar) {
   if (ar.VersionAtMost("6.58")) r.brightness = 80;
   if (ar.VersionBelow("6.59")) r.echoDelay = 0;
   if (ar.VersionBelow("7.96")) r.octaveDoublingOn = r.octaveString != 0 ? 1 : 0;
-  if (r.dynamicAmplitude > kMaxAmplitude) r.dynamicAmplitude = kFallbackAmplitude;
-  r.transpose = ClampTransposition(r.transpose);
+  HoldReadInRange(r);
   *this = r;
 }
 
@@ -141,8 +154,7 @@ const tinyxml2::XMLElement* MIDIControllers::ReadXml(const tinyxml2::XMLElement*
   ForEachXmlElement<M>(kFields, [&](const char* child) {
     ReadGroup<M>(child != nullptr ? element->FirstChildElement(child) : element, r, kFields, child);
   });
-  if (r.dynamicAmplitude > kMaxAmplitude) r.dynamicAmplitude = kFallbackAmplitude;
-  r.transpose = ClampTransposition(r.transpose);
+  HoldReadInRange(r);
   *this = r;
   return element->NextSiblingElement();
 }

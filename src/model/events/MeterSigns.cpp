@@ -1,9 +1,6 @@
 #include "model/events/MeterSigns.h"
 
-#include <algorithm>
-#include <utility>
-#include <vector>
-
+#include "model/events/BarLengthTally.h"
 #include "model/events/CMetaEvent.h"
 #include "model/voice/nChord.h"
 #include "model/voice/nChordArray.h"
@@ -62,7 +59,7 @@ const CMetaEvent* MeterHeldAfter(const nChordArray& voice, size_t index) {
 
 uint64_t HeldBarTicks(const nChordArray& voice, size_t from, bool atBar) {
   // Each bar's length from `from` on, the first only where it starts at a bar line.
-  std::vector<std::pair<uint64_t, size_t>> lengths;  // a length and how many bars hold it
+  BarLengthTally<uint64_t> lengths;
   uint64_t ticks = 0;
   bool whole = atBar;
   for (size_t i = from; i < voice.size(); ++i) {
@@ -74,20 +71,11 @@ uint64_t HeldBarTicks(const nChordArray& voice, size_t from, bool atBar) {
     }
     if (e->IsChord() && e->ChordMark() != nChord::kTimelessMark) ticks += e->GetDurationTicks();
     if (!e->IsBarLine()) continue;
-    if (whole && ticks > 0) {
-      const auto found = std::find_if(lengths.begin(), lengths.end(), [ticks](const auto& l) { return l.first == ticks; });
-      if (found != lengths.end()) {
-        ++found->second;
-      } else {
-        lengths.emplace_back(ticks, 1);
-      }
-    }
+    if (whole) lengths.Add(ticks);
     ticks = 0;
     whole = true;
   }
-  const auto most = std::max_element(lengths.begin(), lengths.end(),
-                                     [](const auto& a, const auto& b) { return a.second < b.second; });
-  return most != lengths.end() ? most->first : 0;
+  return lengths.Most();
 }
 
 MeterSign StaffSignAt(const nChordArray& voice, size_t index, const CMetaEvent& signature) {

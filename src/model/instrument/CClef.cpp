@@ -17,9 +17,14 @@ namespace vornel {
 
 namespace {
 
-// Space below is a 4-bit value in which 15 stands for 1.
+// Space below is a 4-bit value in which 15 stands for 1: a number past it is held at the most
+// space it gives (14), and noted.
 uint32_t NormalSpaceBelow(uint32_t value) {
-  value &= 0x0F;
+  constexpr uint32_t kMostSpace = 14;
+  if (value > 15) {
+    NoteOutOfRange("space-below", value, "held at " + std::to_string(kMostSpace));
+    return kMostSpace;
+  }
   return value == 15 ? 1 : value;
 }
 

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -33,7 +34,7 @@ class CInstrument : public Persistent {
  public:
   static constexpr std::string_view kClassName = "CInstrument";
   // What one costs a reading under way (see BuildBudget).
-  [[no_unique_address]] BuildCharge<360, LaidOut::kLine> buildCharge;
+  [[no_unique_address]] BuildCharge<360> buildCharge;
   // Flags of a line's drawing (view/render/pages/LineDrawing.h).
   static constexpr uint32_t kDrawName = 0x1;
   static constexpr uint32_t kDrawTuning = 0x2;
@@ -161,6 +162,13 @@ class CInstrument : public Persistent {
   int SwitchCursorNoteToOtherVoice();
   int SplitCursorChord(bool noTie);
   nChord* InsertAlfabetoChordAtCursor(char letter, uint16_t rhythmWord);
+  // The alfabeto chord of `letter` (a chart letter, '[' for the cross) typed at the cursor where
+  // a letter goes: over the chord there, whose notes and chart letters become the chart's, or
+  // into a new chord past the music; the chart's letter stays on it with `keepLetter`. The value
+  // and the columns the cursor reaches as InputKeyAtCursor gives them; null when the chart has
+  // no such chord or the cursor is on a special event.
+  nChord* InputAlfabetoAtCursor(char16_t letter, uint16_t rhythmWord, bool keepLetter, const DrawnFrames& frames);
+  // Letter index 0-26: 'A' to 'Z' and the cross.
   int SetCursorChordAlfabetoEvent(int letterIndex);
   // Fills the selected voice with the rhythm pattern below; null for a negative bar count.
   struct RhythmPattern {
@@ -187,6 +195,17 @@ class CInstrument : public Persistent {
   const tinyxml2::XMLElement* ReadXml(const tinyxml2::XMLElement* element);
 
  private:
+  // The chord a key typed at the cursor goes into: the one there, the next past a bar line, a
+  // new one past the music; null, the refusal said, on a special event. A bar line turned into
+  // a blank chord stays one with `keepsBarLine`.
+  nChord* ChordTypedInto(bool keepsBarLine);
+  // The typed value on `chord`, its dot kept; one more column for the cursor when the chord
+  // was made at the last it reaches.
+  void TypedValue(nChord& chord, uint16_t rhythmWord, const DrawnFrames& frames);
+  // A copy of the chart's chord of `letter`, its notes spelled in the line's key; null when the
+  // chart has none.
+  std::unique_ptr<nChord> AlfabetoChord(char16_t letter) const;
+
   CVoicesArray voices_;
 };
 

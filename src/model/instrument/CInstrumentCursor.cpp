@@ -202,10 +202,7 @@ bool CInstrument::MoveCursorToAdjacentBar(bool backward) {
   return !ran;
 }
 
-nChord* CInstrument::InputKeyAtCursor(char key, uint16_t rhythmWord, bool clear, const DrawnFrames& frames) {
-  if ((key == '+' || key == '-') && MoveCursorNoteToAdjacentString(key) != 0) return GetCursorChord();
-  const bool digit = key >= '0' && key <= '9';
-  if (!digit && !(key >= 'a' && key <= 'z')) return nullptr;
+nChord* CInstrument::ChordTypedInto(bool keepsBarLine) {
   CClef* stave = GetCurrentStave();
   nChord* chord = GetCursorChord(true);
   if (chord->IsBarLine()) {
@@ -213,12 +210,31 @@ nChord* CInstrument::InputKeyAtCursor(char key, uint16_t rhythmWord, bool clear,
     chord = GetCursorChord(true);
   }
   if (chord->IsGhost()) chord->ToggleGhost();
-  if (chord->status == nChord::kBarLine && key != '-') chord->status = nChord::kChord;
+  if (chord->status == nChord::kBarLine && !keepsBarLine) chord->status = nChord::kChord;
   if (!chord->IsChord()) {
     Prompts().ShowMessage(kSpecialEventRefused);
     lastEnteredNote = nullptr;
     return nullptr;
   }
+  return chord;
+}
+
+void CInstrument::TypedValue(nChord& chord, uint16_t rhythmWord, const DrawnFrames& frames) {
+  chord.rhythm = static_cast<uint16_t>((chord.rhythm & kDotBit) | rhythmWord);
+  CClef* stave = GetCurrentStave();
+  const StaveFrame& frame = frames.FrameOf(*stave);
+  if (const int32_t columns = stave->CursorColumns(frame); stave->cursorColumn == columns) {
+    stave->RaiseCursorColumns(frame, columns + 1);
+  }
+}
+
+nChord* CInstrument::InputKeyAtCursor(char key, uint16_t rhythmWord, bool clear, const DrawnFrames& frames) {
+  if ((key == '+' || key == '-') && MoveCursorNoteToAdjacentString(key) != 0) return GetCursorChord();
+  const bool digit = key >= '0' && key <= '9';
+  if (!digit && !(key >= 'a' && key <= 'z')) return nullptr;
+  CClef* stave = GetCurrentStave();
+  nChord* chord = ChordTypedInto(key == '-');
+  if (chord == nullptr) return nullptr;
   const CKey& k = KeyOf(definition);
   const CTabInstrument* tab = TabOf(definition);
   int pitch = -1;
@@ -268,11 +284,7 @@ nChord* CInstrument::InputKeyAtCursor(char key, uint16_t rhythmWord, bool clear,
       note->status ^= 0x4;
     }
   }
-  chord->rhythm = static_cast<uint16_t>((chord->rhythm & kDotBit) | rhythmWord);
-  const StaveFrame& frame = frames.FrameOf(*stave);
-  if (const int32_t columns = stave->CursorColumns(frame); stave->cursorColumn == columns) {
-    stave->RaiseCursorColumns(frame, columns + 1);
-  }
+  TypedValue(*chord, rhythmWord, frames);
   return chord;
 }
 
@@ -481,9 +493,9 @@ int CInstrument::SplitCursorChord(bool noTie) {
   return 1;
 }
 
-nChord* CInstrument::InsertAlfabetoChordAtCursor(char letter, uint16_t rhythmWord) {
+std::unique_ptr<nChord> CInstrument::AlfabetoChord(char16_t letter) const {
   if (definition == nullptr) return nullptr;
-  const nChord* shape = definition->tabInstrument.alfabeto.FindChordByLetter(static_cast<char16_t>(letter));
+  const nChord* shape = definition->tabInstrument.alfabeto.FindChordByLetter(letter);
   if (shape == nullptr) return nullptr;
   auto chord = std::make_unique<nChord>(*shape);
   for (const auto& n : chord->notes) {
@@ -493,6 +505,35 @@ nChord* CInstrument::InsertAlfabetoChordAtCursor(char letter, uint16_t rhythmWor
     n->interval = static_cast<uint8_t>(definition->key.SpellPitch(n->pitch, name, accidental));
     n->name = name;
   }
+  return chord;
+}
+
+nChord* CInstrument::InputAlfabetoAtCursor(char16_t letter, uint16_t rhythmWord, bool keepLetter,
+                                           const DrawnFrames& frames) {
+  std::unique_ptr<nChord> shape = AlfabetoChord(letter);
+  if (shape == nullptr) return nullptr;
+  nChord* chord = ChordTypedInto(false);
+  if (chord == nullptr) return nullptr;
+  // The chart's chord replaces the notes and the chart letters the chord had; its value,
+  // marks and other events stay, as under a letter.
+  chord->notes = std::move(shape->notes);
+  chord->name = shape->name;
+  chord->al = shape->al;
+  chord->metaEvents.RemoveKind(CMetaEvent::kAlfabeto);
+  chord->metaEvents.RemoveKind(CMetaEvent::kChordChart);
+  if (keepLetter) {
+    for (const auto& event : shape->metaEvents) {
+      if (event != nullptr && event->kind == CMetaEvent::kAlfabeto) chord->metaEvents.push_back(std::make_unique<CMetaEvent>(*event));
+    }
+  }
+  lastEnteredNote = nullptr;
+  TypedValue(*chord, rhythmWord, frames);
+  return chord;
+}
+
+nChord* CInstrument::InsertAlfabetoChordAtCursor(char letter, uint16_t rhythmWord) {
+  std::unique_ptr<nChord> chord = AlfabetoChord(static_cast<char16_t>(letter));
+  if (chord == nullptr) return nullptr;
   chord->rhythm = static_cast<uint16_t>(rhythmWord & 0xFF);
   CClef* stave = GetCurrentStave();
   if (stave->cursorColumn < 0) stave->cursorColumn = 0;
@@ -503,7 +544,8 @@ nChord* CInstrument::InsertAlfabetoChordAtCursor(char letter, uint16_t rhythmWor
 
 int CInstrument::SetCursorChordAlfabetoEvent(int letterIndex) {
   nChord* chord = GetCursorChord();
-  if (chord == nullptr || definition == nullptr || letterIndex < 0 || letterIndex > 25) return 0;
+  // 'A' to 'Z' and the cross ('[', the letter after 'Z').
+  if (chord == nullptr || definition == nullptr || letterIndex < 0 || letterIndex > CAlfabeto::kLetterAfterZ - u'A') return 0;
   const nChord* shape =
       definition->tabInstrument.alfabeto.FindChordByLetter(static_cast<char16_t>(u'A' + letterIndex));
   if (shape == nullptr) return 0;

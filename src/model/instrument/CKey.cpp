@@ -10,6 +10,7 @@
 #include "platform/archive/ArchiveWriter.h"
 #include "platform/text/NumberText.h"
 #include "platform/OutOfRangeNumbers.h"
+#include "platform/xml/StoredWords.h"
 #include "platform/xml/XmlHelpers.h"
 
 namespace vornel {
@@ -218,8 +219,15 @@ void CKey::Load(ArchiveReader& ar) {
   read.bemol = ar.ReadI32();
   read.keyName = ar.ReadI32();
   read.mode = ar.ReadI32();
-  read.transpose = ClampTransposition(ar.ReadI32());
-  read.transposePitch = ClampTransposition(ar.ReadI32());
+  read.transpose = HeldInRange("transpose", ar.ReadI32(), -kMaxTransposition, kMaxTransposition);
+  read.transposePitch = HeldInRange("transpose-pitch", ar.ReadI32(), -kMaxTransposition, kMaxTransposition);
+  // The mode word holds the mode's index (bits 8-11) and the minor bit: other bits are none of
+  // its own.
+  if ((read.mode & ~kModeBits) != 0) {
+    const int32_t kept = read.mode & kModeBits;
+    NoteOutOfRange("mode", read.mode, "kept " + std::to_string(kept));
+    read.mode = kept;
+  }
   if (ar.VersionAbove("6.2")) read.keyAlterations = ar.ReadI32();
   *this = read;
   HoldInRange();
@@ -247,11 +255,13 @@ tinyxml2::XMLElement* CKey::WriteXml(tinyxml2::XMLDocument& doc) const {
 const tinyxml2::XMLElement* CKey::ReadXml(const tinyxml2::XMLElement* element) {
   element = ExpectChildElement(element, "key");
   alterations = ReadUnsignedAttribute(element, "alterations");
-  const uint32_t minor = ReadUnsignedAttribute(element, "melodic-minor");
-  const uint32_t modeIndex = ReadUnsignedAttribute(element, "mode");
-  mode = static_cast<int32_t>(modeIndex * 256u + minor);
-  transpose = ClampTransposition(ReadIntAttribute(element, "transpose"));
-  transposePitch = ClampTransposition(ReadIntAttribute(element, "transpose-pitch"));
+  // Each part of the mode word within its bits: the minor bit, the mode's index.
+  const int64_t minor = ReadRangedAttribute(element, "melodic-minor", 0, kMinorBit);
+  const int64_t modeIndex = ReadRangedAttribute(element, "mode", 0, kModeBits >> 8);
+  mode = static_cast<int32_t>(modeIndex * 256 + minor);
+  transpose = static_cast<int32_t>(ReadRangedAttribute(element, "transpose", -kMaxTransposition, kMaxTransposition));
+  transposePitch =
+      static_cast<int32_t>(ReadRangedAttribute(element, "transpose-pitch", -kMaxTransposition, kMaxTransposition));
   keyAlterations = ReadIntAttribute(element, "key-alterations");
   bemol = ReadIntAttribute(element, "bemol");
   keyName = ReadIntAttribute(element, "key-name");

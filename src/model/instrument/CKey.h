@@ -18,6 +18,8 @@ class CKey : public Persistent {
  public:
   static constexpr std::string_view kClassName = "CKey";
   static constexpr int32_t kMinorBit = 0x1;
+  // The bits of the mode word: the mode's index in bits 8-11, and the minor bit.
+  static constexpr int32_t kModeBits = 0x0F00 | kMinorBit;
 
   int32_t keyAlterations = 0;  // accidental of the tonic: 0 none, 1 flat, 2 sharp
   int32_t transposePitch = 0;

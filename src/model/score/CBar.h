@@ -22,6 +22,7 @@ class CBar {
   // when the status reaches into the rhythm's bits (a multi-bar rest).
   uint16_t barStatus = 0;
   uint16_t barRhythm = 0;
+  uint16_t repeatPasses = 0;  // a closing repeat's passes (nChord::RepeatPasses)
 };
 
 class CBarArray : public OwnedArray<CBar> {

@@ -5,6 +5,7 @@
 #include "model/OwnedArrayRecords.h"
 #include "platform/archive/ArchiveReader.h"
 #include "platform/archive/ArchiveWriter.h"
+#include "platform/OutOfRangeNumbers.h"
 #include "platform/xml/XmlHelpers.h"
 #include "platform/xml/XmlSink.h"
 
@@ -55,6 +56,12 @@ void CSectionArray::ClampActiveSection() {
   activeSection = empty() ? -1 : std::clamp(activeSection, 0, static_cast<int32_t>(size()) - 1);
 }
 
+void CSectionArray::HoldReadActiveSection() {
+  const int32_t written = activeSection;
+  ClampActiveSection();
+  if (activeSection != written) NoteOutOfRange("active-section", written, "held at " + std::to_string(activeSection));
+}
+
 void CSectionArray::Store(ArchiveWriter& ar) const {
   ar.WriteObjectArray(items());
   ar.WriteI32(activeSection);
@@ -66,7 +73,7 @@ void CSectionArray::Load(ArchiveReader& ar) {
   const int32_t active = ar.ReadI32();
   static_cast<OwnedArray<CSystemArray>&>(*this) = std::move(read);
   activeSection = active;
-  ClampActiveSection();
+  HoldReadActiveSection();
   Renumber();
 }
 
@@ -95,7 +102,7 @@ const tinyxml2::XMLElement* CSectionArray::ReadXml(const tinyxml2::XMLElement* e
     push_back(std::move(section));
   }
   NoteChildrenLeftOut(element, child, "section");
-  ClampActiveSection();
+  HoldReadActiveSection();
   Renumber();
   return element->NextSiblingElement();
 }

@@ -44,6 +44,9 @@ class CSectionArray : public Persistent, public OwnedArray<CSystemArray> {
   // From `from` on: a section inserted there moves only those after it.
   void Renumber(size_t from = 0);
   // The active index brought into the list (-1 for an empty list).
+  // ClampActiveSection for an index as a stored document wrote it: one that names no section is
+  // noted with the index it is held at.
+  void HoldReadActiveSection();
   void ClampActiveSection();
   // One per-chord edit over both voices of every line of every section.
   void ApplyCommandToAllSections(ClearCommand command);

@@ -51,7 +51,7 @@ class CStaveArray : public Persistent {
  public:
   static constexpr std::string_view kClassName = "CStaveArray";
   // What one costs a reading under way (see BuildBudget).
-  [[no_unique_address]] BuildCharge<208, LaidOut::kSystem> buildCharge;
+  [[no_unique_address]] BuildCharge<208> buildCharge;
   static constexpr std::string_view kCaptionName = "caption";
 
   // The four-byte fields come first so that they pack against the base class.

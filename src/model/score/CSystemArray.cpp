@@ -34,7 +34,7 @@ constexpr const char* kSignature = "signature";  // inside the section settings
 constexpr const char* kTempo = "tempo";          // after the signature
 
 // The section's own settings, each on its element of the XML form. That form writes the
-// repeats as a switch (1 for any number) and reads back the number it finds.
+// repeats as a switch (1 for any number) and reads it as one (another number is noted).
 constexpr Field<Y> kFields[] = {
     {"numerator", &Y::numerator, kSignature, "numerator", XmlRead::kValue, 0, {1, CMetaEvent::kMostBeats}},
     {"denominator", &Y::denominator, kSignature, "denominator", XmlRead::kValue, 0, {1, CMetaEvent::kMostBeatType}},
@@ -49,7 +49,7 @@ constexpr Field<Y> kFields[] = {
     {"stavesPerPage", &Y::stavesPerPage, kLayout, "staves-per-page", XmlRead::kValue, 0, {1, 1000}},
     {"leftOffset", &Y::leftOffset, kLayout, "left-offset"},
     {"midiFilePath", &Y::midiFilePath, kMidi, "file-path"},
-    {"repeats", &Y::repeats, kMidi, "repeats", XmlRead::kValue, kWrittenByRecord},
+    {"repeats", &Y::repeats, kMidi, "repeats", XmlRead::kSwitch, kWrittenByRecord},
     {"activeSystem", &Y::activeSystem, nullptr, "active-system"},
 };
 

@@ -13,6 +13,7 @@
 #include "model/score/SharedStaveBreaks.h"
 #include "model/score/StaveBreakPlaces.h"
 #include "platform/UserPrompts.h"
+#include "platform/BuildBudget.h"
 
 namespace vornel {
 
@@ -714,6 +715,7 @@ void CSystemArray::RecalculateSection(bool align) {
 }
 
 void CSystemArray::RecalculateTimesAndNames() {
+  CheckBuildBudget();  // a pass over the music: an import's budget is checked between passes
   if (systems.empty()) return;
   // One numbering pass: a second one over the records the first made changes nothing.
   NumberBars(0);
@@ -749,6 +751,7 @@ int CSystemArray::ReflowSystemsAt(const SystemBreakPlaces& places) {
 }
 
 int CSystemArray::Reflow(bool join, size_t runLength, BreakAtBar where, const SystemBreakPlaces* given) {
+  CheckBuildBudget();  // a pass over the music: an import's budget is checked between passes
   if (!join) RecalculateSection(false);
   // Where a line cannot be reached, gathering throws as it does, before anything is taken.
   for (size_t d = 0; d < definitions.size(); ++d) {

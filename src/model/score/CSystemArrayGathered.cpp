@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "model/voice/nChordArray.h"
+#include "platform/BuildBudget.h"
 
 namespace vornel {
 
@@ -45,6 +46,7 @@ bool CSystemArray::CanGatherLines(size_t first, size_t instrument) const {
 }
 
 void CSystemArray::UpdateGatheredTicks(size_t first, size_t instrument, size_t voice) const {
+  CheckBuildBudget();  // a pass over the music: an import's budget is checked between passes
   const Meter meter = Meter::From(numerator, denominator);
   uint32_t t = 0;
   ForEachGatheredEvent(*this, first, instrument, voice, [&](nChord& e) {

@@ -138,11 +138,11 @@ void CTrackText::Load(ArchiveReader& ar) {
   font.Load(ar);
   text = ar.ReadText();
   // Places on the page, kept within what drawing arithmetic can add to them.
-  x = SaneStoredLength(ar.ReadI32());
-  y = SaneStoredLength(ar.ReadI32());
+  x = HeldInRange<int32_t>("x", ar.ReadI32(), -kMaxStoredLength, kMaxStoredLength);
+  y = HeldInRange<int32_t>("y", ar.ReadI32(), -kMaxStoredLength, kMaxStoredLength);
   alignment = ar.ReadU32();
-  dx = SaneStoredLength(ar.ReadI32());
-  dy = SaneStoredLength(ar.ReadI32());
+  dx = HeldInRange<int32_t>("dx", ar.ReadI32(), -kMaxStoredLength, kMaxStoredLength);
+  dy = HeldInRange<int32_t>("dy", ar.ReadI32(), -kMaxStoredLength, kMaxStoredLength);
   // Texts of older files carry no flags and are shown.
   flags = ar.VersionAtLeast("7.4") ? KeptUnlessWithin<uint32_t>("visibility", ar.ReadU32(), 0, kMostTextFlags, kVisible)
                                    : kVisible;
@@ -163,12 +163,12 @@ tinyxml2::XMLElement* CTrackText::WriteXml(tinyxml2::XMLDocument& doc) const {
 const tinyxml2::XMLElement* CTrackText::ReadXml(const tinyxml2::XMLElement* element) {
   if (element == nullptr) return nullptr;
   descriptor = ReadTextAttribute(element, "descriptor");
-  x = SaneStoredLength(ReadIntAttribute(element, "x"));
-  y = SaneStoredLength(ReadIntAttribute(element, "y"));
+  x = static_cast<int32_t>(ReadRangedAttribute(element, "x", -kMaxStoredLength, kMaxStoredLength));
+  y = static_cast<int32_t>(ReadRangedAttribute(element, "y", -kMaxStoredLength, kMaxStoredLength));
   alignment = ReadUnsignedAttribute(element, "alignment");
   flags = ReadWordAttribute(element, "visibility", kMostTextFlags, flags);
-  dx = SaneStoredLength(ReadIntAttribute(element, "dx"));
-  dy = SaneStoredLength(ReadIntAttribute(element, "dy"));
+  dx = static_cast<int32_t>(ReadRangedAttribute(element, "dx", -kMaxStoredLength, kMaxStoredLength));
+  dy = static_cast<int32_t>(ReadRangedAttribute(element, "dy", -kMaxStoredLength, kMaxStoredLength));
   text = Decode8BitText(ElementText(element));
   return element->NextSiblingElement();
 }

@@ -6,6 +6,7 @@
 #include <tinyxml2.h>
 
 #include <array>
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -30,7 +31,7 @@ class nChord : public Persistent {
  public:
   static constexpr std::string_view kClassName = "nChord";
   // What one costs a reading under way (see BuildBudget): the event, its shared handle and its place in a voice.
-  [[no_unique_address]] BuildCharge<128, LaidOut::kEvent> buildCharge;
+  [[no_unique_address]] BuildCharge<128> buildCharge;
 
   // Kinds (status bits 0-1).
   static constexpr uint16_t kChord = 0;
@@ -88,6 +89,8 @@ class nChord : public Persistent {
   static constexpr uint16_t kRhythmKeptBits = 0x0F00;
   // A common multiple of every tuplet number: the fractions of a tick the bar cutting counts in.
   static constexpr uint32_t kTickParts = 2u * 9u * 5u * 7u * 11u * 13u * 17u;
+  // The most passes a closing repeat plays (RepeatPasses).
+  static constexpr uint16_t kMostRepeatPasses = 32;
   // Ticks of a whole note.
   static constexpr uint32_t kWholeTicks = 768;
   static constexpr uint32_t kBreveTicks = 1536;
@@ -99,7 +102,7 @@ class nChord : public Persistent {
   uint32_t time = 0;      // start in ticks as bar cutting computed it
   uint16_t status = 0;
   uint16_t rhythm = 0;
-  uint16_t dy = 0;
+  uint16_t dy = 0;        // a chord's effects; a closing repeat's passes (RepeatPasses)
   uint8_t beamIndex = 0;  // bar cutting: index within the beam group
   uint8_t al = 0;
   CompactString name;     // chord name
@@ -115,6 +118,11 @@ class nChord : public Persistent {
   // The stored fields (status, rhythm, dy, al, name, notes and meta-events).
   bool operator==(const nChord& other) const;
 
+  // How many times the passage a closing repeat bar line ends plays, as its source wrote it:
+  // 0 where it does not say (twice, or as many times as its endings number), else 1 to
+  // kMostRepeatPasses.
+  uint16_t RepeatPasses() const { return IsBarLine() ? std::min(dy, kMostRepeatPasses) : 0; }
+  void SetRepeatPasses(uint16_t passes) { dy = std::min(passes, kMostRepeatPasses); }
   uint16_t Kind() const { return status & 3; }
   bool IsChord() const { return Kind() == kChord; }
   bool IsBarLine() const { return Kind() == kBarLine; }

@@ -12,6 +12,7 @@
 #include "platform/archive/ArchiveWriter.h"
 #include "platform/xml/XmlHelpers.h"
 #include "platform/xml/XmlSink.h"
+#include "platform/BuildBudget.h"
 
 namespace vornel {
 
@@ -103,6 +104,7 @@ void nChordArray::InsertNulls(size_t at, size_t count) {
 }
 
 void nChordArray::SpreadToTimes(const std::vector<uint32_t>& times) {
+  CheckBuildBudget();  // a pass over the music: an import's budget is checked between passes
   std::vector<Handle> out;
   out.reserve(std::max(events_.size(), times.size()) + 1);
   size_t k = 0;
@@ -295,6 +297,7 @@ class CutList {
 }  // namespace
 
 uint32_t nChordArray::RebarVoice(int32_t numerator, int32_t denominator, uint32_t startInBar, LastBar lastBar) {
+  CheckBuildBudget();  // a pass over the music: an import's budget is checked between passes
   const bool lastBarKept = lastBar == LastBar::kLeftUncut;
   Meter meter = MeterInForce(numerator, denominator);
   shortest_ = 65535;
@@ -513,6 +516,7 @@ void nChordArray::CopyComputedState(const nChordArray& from) {
 }
 
 uint32_t nChordArray::NumberBars(uint32_t firstNumber, CBarArray& bars) {
+  CheckBuildBudget();  // a pass over the music: an import's budget is checked between passes
   uint32_t running = firstNumber + 1;
   CBar* record = bars.GetOrCreateBar(0);
   size_t recordIndex = 0;
@@ -551,6 +555,7 @@ uint32_t nChordArray::NumberBars(uint32_t firstNumber, CBarArray& bars) {
     record->statusWord = (static_cast<uint32_t>(e->rhythm) << 8) | e->status;
     record->barStatus = e->status;
     record->barRhythm = e->rhythm;
+    record->repeatPasses = e->RepeatPasses();
     record->barNumber = static_cast<int32_t>(e->number);
     record->items = e->metaEvents;
   }
@@ -597,6 +602,7 @@ nChord* nChordArray::NextEvent(bool chordsOnly) {
 // Bar lines around re-barring
 
 void nChordArray::BarsToSpecialEvents() {
+  CheckBuildBudget();  // a pass over the music: an import's budget is checked between passes
   std::erase_if(events_, [](const Handle& e) {
     if (e == nullptr || !e->IsBarLine()) return false;
     switch (e->status & 12) {
@@ -613,6 +619,7 @@ void nChordArray::BarsToSpecialEvents() {
 }
 
 size_t nChordArray::RestoreBarLines(const CBarArray& bars) {
+  CheckBuildBudget();  // a pass over the music: an import's budget is checked between passes
   // reach[i]: the latest time of the elements up to i that can stand after a bar line. The
   // first element at or after a time is where reach first gets there.
   const auto canFollow = [this](size_t i) {
@@ -649,6 +656,7 @@ size_t nChordArray::RestoreBarLines(const CBarArray& bars) {
     // A bar line after the last element (the final bar line) is appended rather than lost.
     if (at == events_.size()) ++missing;
     auto bar = std::make_shared<nChord>(record->barStatus, record->barRhythm);
+    bar->SetRepeatPasses(record->repeatPasses);
     bar->time = record->tickPosition;
     bar->number = static_cast<uint32_t>(record->barNumber);
     bar->metaEvents = record->items;

@@ -11,6 +11,7 @@
 #include "model/score/CVoicesArray.h"
 #include "model/voice/RhythmValues.h"
 #include "model/voice/nChordArray.h"
+#include "platform/BuildBudget.h"
 
 namespace vornel {
 
@@ -319,6 +320,7 @@ nChordArray::TickRange nChordArray::FindMarkedRange() const {
 }
 
 size_t nChordArray::RespellInKey(const CKey& key) {
+  CheckBuildBudget();  // a pass over the music: an import's budget is checked between passes
   struct Heard {
     int step;
     int pitch;

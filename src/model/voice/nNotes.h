@@ -20,7 +20,7 @@ class nNotes : public Persistent {
  public:
   static constexpr std::string_view kClassName = "nNotes";
   // What one costs a reading under way (see BuildBudget).
-  [[no_unique_address]] BuildCharge<48, LaidOut::kNote> buildCharge;
+  [[no_unique_address]] BuildCharge<48> buildCharge;
 
   // Spelled-name accidentals (bits 8-11 of `name`).
   static constexpr uint16_t kFlat = 1;

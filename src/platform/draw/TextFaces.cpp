@@ -12,6 +12,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/BuildBudget.h"
 #include "platform/text/AsciiCase.h"
 #include "platform/text/TextConversion.h"
 
@@ -390,6 +391,8 @@ const ShapedText& PangoTextEngine::Shape(const TextFaceKey& key, std::string_vie
   if (auto found = shapes_.find(ShapeProbe{key, text}); found != shapes_.end()) return *found->second;
   // Enough for the letters, numbers and words of many pages; past it they are shaped again.
   if (shapes_.size() >= 16384) shapes_.clear();
+  // Shaping is the work of laying pages out and drawing them: an import's budget counts it.
+  CheckBuildBudget();
   auto shaped = std::make_unique<ShapedText>();
   ShapeText(key, text, *shaped);
   return *shapes_.emplace(ShapeKey{key, std::string(text)}, std::move(shaped)).first->second;

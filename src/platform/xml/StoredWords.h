@@ -6,6 +6,7 @@
 #include <tinyxml2.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,17 @@ namespace vornel {
 // attribute gives 0.
 uint32_t FieldWordOf(const char* name, const char* text, uint32_t most, uint32_t kept);
 uint32_t ReadWordAttribute(const tinyxml2::XMLElement* element, const char* name, uint32_t most, uint32_t kept);
+
+// The number `text` of a field that holds [least, most] (a length, a transposition, the bits of
+// a word): as written where it lies within, else held at the nearer end and noted under
+// `name`, the text as written beside the value held. Nothing when `text` is null or holds no
+// number. The readers of stored documents read every ranged number through here (the binary
+// records through HeldInRange), once, so that no number changes unsaid and a note names what
+// the field keeps: never a number held first to its type's range and then to the field's.
+std::optional<int64_t> RangedNumberOf(const char* name, const char* text, int64_t least, int64_t most);
+// The same read from the element's attribute; a missing or unreadable one gives 0, brought
+// into the range unsaid.
+int64_t ReadRangedAttribute(const tinyxml2::XMLElement* element, const char* name, int64_t least, int64_t most);
 
 // `value` where it lies in [least, most]; otherwise `kept` (the setting as it was: the number
 // refused), noted under `setting`. For the binary records, whose fields are wider than what

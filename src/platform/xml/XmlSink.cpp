@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/BuildBudget.h"
 #include "platform/text/NumberText.h"
 
 namespace vornel {
@@ -72,6 +73,7 @@ void XmlPrintSink::Text(std::string_view text) {
 
 void XmlPrintSink::Close() {
   printer_.CloseElement();
+  CheckBuildBudget();  // a save under an import's budget
   if (flush_ && text_.size() >= flushBytes_) flush_(text_);
 }
 

@@ -106,7 +106,7 @@ std::unique_ptr<CVornelTabDoc> BlankNewDocument() {
 CVornelTabDoc* ImportAsNewDocument(DocumentWindows& windows, const Importer& importer, const std::string& path) {
   std::unique_ptr<CVornelTabDoc> doc = BlankNewDocument();
   const std::vector<const CSystemArray*> existing = SectionsOf(*doc);
-  const size_t added = ImportFile(importer, path, *doc);
+  const size_t added = ImportFile(importer, path, *doc, [&](size_t) { FitImportedSections(*doc, existing); });
   if (added == 0) return nullptr;
   TitleImportedDocument(*doc, added, path);
   if (const int index = doc->sections.IndexOf(existing.front()); index >= 0) {
@@ -115,7 +115,7 @@ CVornelTabDoc* ImportAsNewDocument(DocumentWindows& windows, const Importer& imp
   doc->SetTitle(GetPathFileTitle(path, false));
   doc->SetModifiedFlag(true);
   CVornelTabDoc* shown = Show(windows, std::move(doc));
-  FinishImport(*shown, existing);
+  FinishImport(*shown);
   windows.SwitchPaletteTab("Sections");
   return shown;
 }

@@ -138,14 +138,13 @@ void SaveInstrument(const CVornelTabDoc& doc) {
 
 void ImportInto(CVornelTabDoc& doc, const Importer& importer) {
   const std::vector<const CSystemArray*> existing = SectionsOf(doc);
-  if (PromptAndImport(importer, doc) == 0) return;
-  FinishImport(doc, existing);
+  if (PromptAndImport(importer, doc, [&](size_t) { FitImportedSections(doc, existing); }) == 0) return;
+  FinishImport(doc);
 }
 
 }  // namespace
 
-void FinishImport(CVornelTabDoc& doc, const std::vector<const CSystemArray*>& existing) {
-  FitImportedSections(doc, existing);
+void FinishImport(CVornelTabDoc& doc) {
   view::Panes().DispatchCommand(cmd::kBeginningOfPiece);
   doc.NotifyChanged(kHintRepaintAll);
   view::Panes().DispatchCommand(cmd::kPositionTitles);

@@ -46,10 +46,10 @@ std::string BinaryCopyPath(const std::string& path);
 // want to replace it?"
 std::string ReplaceFileQuestion(const std::string& path);
 
-// The end of every import into a document, once the sections after `existing` are read: they
-// hold in each system and on each page what fits, the view goes to the beginning of the piece
+// The end of every import into a document, once its new sections are read and fitted to their
+// pages within the import (FitImportedSections): the view goes to the beginning of the piece
 // and places the titles.
-void FinishImport(CVornelTabDoc& doc, const std::vector<const CSystemArray*>& existing);
+void FinishImport(CVornelTabDoc& doc);
 
 struct DocumentFileServices {
   // The importer of a format by its name; none: that import is disabled. By default the

@@ -11,12 +11,12 @@ namespace vornel::view {
 
 namespace {
 
-// An import command whose new sections then hold in each system and on each page what fits.
-CommandTable::Run Fitted(CBriotabDoc& doc, size_t (*import)(CBriotabDoc&)) {
+// An import command whose new sections then hold in each system and on each page what fits,
+// fitted within the import.
+CommandTable::Run Fitted(CBriotabDoc& doc, size_t (*import)(CBriotabDoc&, const ImportFinish&)) {
   return [&doc, import](const CommandEvent&) {
     const std::vector<const CSystemArray*> existing = SectionsOf(doc);
-    if (import(doc) == 0) return;
-    FitImportedSections(doc, existing);
+    if (import(doc, [&](size_t) { FitImportedSections(doc, existing); }) == 0) return;
     doc.UpdateAllViews(kHintRepaintAll);
   };
 }

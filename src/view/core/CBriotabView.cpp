@@ -18,6 +18,8 @@
 #include "model/Scaling.h"
 #include "model/score/CStaveArray.h"
 #include "model/score/CSystemArray.h"
+#include "model/undo/CUndoSectionArray.h"
+#include "model/undo/SystemsSnapshot.h"
 #include "model/events/MetaEventEditor.h"
 #include "model/voice/nChord.h"
 #include "platform/UserPrompts.h"
@@ -273,7 +275,7 @@ void CBriotabView::OnDraw(DeviceContext& dc) {
   const LayoutBinding bound(dc.IsPrinting() ? printLayout_ : layout_);
   if (!dc.IsPrinting() && std::exchange(followActiveSystem_, false)) ResetPageIndexToActiveSystem();
   if (!dc.IsPrinting()) DrawNeighbourPages(dc);
-  DrawPage(doc_, dc, state_.pageIndex);
+  DrawPage(doc_, dc, state_.pageIndex, dc.IsPrinting() ? nullptr : &fitMemory_);
   if (dc.IsPrinting()) return;
   // The page shows first; the pages after it are measured a part at a time, between the
   // user's own events. A drawing that found the section another count of pages has the scroll
@@ -308,7 +310,7 @@ void CBriotabView::DrawNeighbourPages(DeviceContext& dc) {
     if (top >= client.bottom || top + state_.pageRect.Height() <= client.top) continue;
     dc.SaveDC();
     dc.SetViewportOrg(origin.x, static_cast<int32_t>(std::clamp<int64_t>(origin.y + top, INT32_MIN / 2, INT32_MAX / 2)));
-    DrawPage(doc_, dc, k);
+    DrawPage(doc_, dc, k, &fitMemory_);
     dc.RestoreDC();
   }
 }
@@ -355,7 +357,7 @@ void CBriotabView::LayOutShownPage() {
   like.SetExtent(Window().ClientSize());
   OnPrepareDC(like);
   LendPage();
-  DrawPage(doc_, like, state_.pageIndex);
+  DrawPage(doc_, like, state_.pageIndex, &fitMemory_);
 }
 
 void CBriotabView::LayOutBeforeInput() {
@@ -642,7 +644,7 @@ bool CBriotabView::ContinueLayout(size_t budget, size_t throughPage) {
   like.SetRecording(false);
   const size_t lastPage = static_cast<size_t>(std::max(LastPageIndex(), 0));
   LendPage();
-  const bool done = ContinuePageLayout(doc_, like, budget, throughPage);
+  const bool done = ContinuePageLayout(doc_, like, budget, throughPage, &fitMemory_);
   // The last page may be another now: the page count the window shows, and the scroll range,
   // follow.
   if (static_cast<size_t>(std::max(LastPageIndex(), 0)) != lastPage) SetPanes();
@@ -739,8 +741,43 @@ void CBriotabView::TakeDownTip() {
 // ---------------------------------------------------------------------------------------------
 // The document's hints
 
+void CBriotabView::NoteChangedSystems(int hint, const CStaveArray* system) {
+  const CUndoSectionArray& undo = doc_.undoStack;
+  const CSystemArray* front = undo.empty() ? nullptr : undo.front();
+  // A snapshot of the whole section taken since the last hint: the edit may have changed any
+  // system of it.
+  const bool wholeTaken = front != nullptr && front->systemsOnly == nullptr &&
+                          (undo.pushes != undoPushesSeen_ || front != undoFrontSeen_);
+  undoPushesSeen_ = undo.pushes;
+  undoFrontSeen_ = front;
+  // An edit at the caret changed the system the hint gives, and what it shares with the
+  // systems on either side of it; one of systems alone changed those its undo step holds.
+  const bool local = hint == kHintRepaintSystem || hint == kHintRepaintLine || hint == kHintRepaintStrip ||
+                     hint == kHintRepaintNumbering || hint == kHintRepaintFromSystem;
+  const CSystemArray* section = ActiveSection();
+  const int at = section != nullptr && system != nullptr ? section->systems.IndexOf(system) : -1;
+  if (!local || at < 0 || wholeTaken) {
+    fitMemory_.Forget();
+    return;
+  }
+  const size_t edited = static_cast<size_t>(at);
+  size_t first = edited > 0 ? edited - 1 : 0;
+  size_t end = edited + 2;
+  if (front != nullptr && front->systemsOnly != nullptr) {
+    const SystemsSnapshot& held = *front->systemsOnly;
+    first = std::min(first, held.first);
+    end = std::max(end, held.first + held.standing);
+  } else if (hint == kHintRepaintFromSystem) {
+    // The systems after the one given changed, and no undo step says which.
+    fitMemory_.Forget();
+    return;
+  }
+  fitMemory_.SystemsChanged(*section, first, end);
+}
+
 void CBriotabView::OnUpdate(const CBriotabDoc&, int hint, const CStaveArray* system) {
   ForgetChangedClefRecords(hint);
+  NoteChangedSystems(hint, system);
   if (hint == kHintSectionChanged && system == nullptr) {
     StopPlaying();
     state_.pageIndex = 0;

@@ -32,6 +32,7 @@
 #include "view/core/ScoreViewState.h"
 #include "view/core/ViewWindow.h"
 #include "view/render/layout/DrawnLayout.h"
+#include "view/render/pages/PageFitMemory.h"
 
 namespace vornel {
 
@@ -161,6 +162,9 @@ class CBriotabView : public MSJSuperView, private DocumentObserver {
   void OnUpdate(const CBriotabDoc& doc, int hint, const CStaveArray* system) override;
   // The clef changes the drawing recorded past what the change of this hint touched go.
   void ForgetChangedClefRecords(int hint);
+  // The page fitting's memory is told what the change of this hint, given with `system`,
+  // touched: the systems about it and those the edit's undo step holds, or anything.
+  void NoteChangedSystems(int hint, const CStaveArray* system);
   // Measures on, about `budget` systems, the pages of the active section a drawing left
   // unmeasured, no further than page `throughPage`; true when all are measured.
   bool ContinueLayout(size_t budget, size_t throughPage = SIZE_MAX);
@@ -234,9 +238,12 @@ class CBriotabView : public MSJSuperView, private DocumentObserver {
   void NextSection();
   // The sections list's choice (-1: nothing chosen) becomes the active section.
   void OnSectionListDoubleClick(int index);
-  // "Find bar number:": the page index after the search (unchanged when cancelled).
+  // "Find bar number:", between the lowest and the highest number the section's bars show: the
+  // caret on the first chord of the bar of that number. The page index after the search
+  // (unchanged when cancelled).
   int FindBar();
-  // Jumps to a bar of a section (numbered from 1); the page index.
+  // Jumps to the first chord of bar `bar` (as numbered) of a section (numbered from 1); the
+  // page index.
   int GoToBar(int bar, int sectionNumber);
   void ToggleLinearMode();
 
@@ -281,7 +288,22 @@ class CBriotabView : public MSJSuperView, private DocumentObserver {
 
  private:
   friend class NoteEntry;
+  // When a command of the score view can run: the conditions most of them share.
+  struct CommandConditions {
+    std::function<bool()> hasSection;  // a section is active
+    std::function<bool()> hasSystems;  // ... and holds a system
+    std::function<bool()> idle;        // a section is active and nothing plays
+    std::function<bool()> hasLine;     // an instrument line takes the caret
+  };
   void AddCommands();
+  void AddPrintCommands(const CommandConditions& when);
+  void AddPageCommands(const CommandConditions& when);
+  void AddEditingCommands(const CommandConditions& when);
+  void AddNavigationCommands(const CommandConditions& when);
+  void AddSystemCommands(const CommandConditions& when);
+  void AddSectionCommands(const CommandConditions& when);
+  void AddEntryModeCommands();
+  void AddPlaybackCommands(const CommandConditions& when);
   // Makes this view the one that follows the hyperlinks the model activates.
   void FollowLinks();
   void SetPanes();
@@ -309,6 +331,8 @@ class CBriotabView : public MSJSuperView, private DocumentObserver {
   // was drawn on, and goes once the caret leaves it (DropBandLeftBehind).
   const CStaveArray* CaretSystem() const;
   void DropBandLeftBehind();
+  // The caret on the first chord of the bar numbered `number` (ShownBars.h), its system active.
+  void GoToShownBar(CSystemArray& section, uint32_t number);
   void FinishBand(bool drawn);
   void ComputePlaybackRect();
   void StopPlaying();
@@ -380,6 +404,12 @@ class CBriotabView : public MSJSuperView, private DocumentObserver {
   };
   DrawnLayout layout_;
   DrawnLayout printLayout_;  // what printing and exporting through this view draw
+  // What the window's page fitting found, so that an edit measures again only the pages it
+  // changes; and the undo entries seen at the last hint (an edit's own snapshot names the
+  // systems it may have changed).
+  PageFitMemory fitMemory_;
+  uint64_t undoPushesSeen_ = 0;
+  const CSystemArray* undoFrontSeen_ = nullptr;
   std::vector<Rect> drawnSystems_;
   DrawnPage drawnPage_;
   // What the systems of the page shown took at the last drawing: an edit that changes it

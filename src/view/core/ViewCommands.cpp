@@ -43,16 +43,40 @@ bool Toggle(int32_t& flag) {
 }  // namespace
 
 void CBriotabView::AddCommands() {
-  CommandTable& t = commands_;
-  const auto hasSection = [this] { return ActiveSection() != nullptr; };
-  const auto hasSystems = [this] { return ActiveSection() != nullptr && !ActiveSection()->systems.empty(); };
-  const auto idle = [this, hasSection] { return hasSection() && !IsPlaying(); };
-  CPageDlg& page = doc_.settings.pageSettings;
+  CommandConditions when;
+  when.hasSection = [this] { return ActiveSection() != nullptr; };
+  when.hasSystems = [this] { return ActiveSection() != nullptr && !ActiveSection()->systems.empty(); };
+  when.idle = [this] { return ActiveSection() != nullptr && !IsPlaying(); };
+  when.hasLine = [this] { return HasActiveLine(*this); };
+  AddPrintCommands(when);
+  AddPageCommands(when);
+  AddEditingCommands(when);
+  AddNavigationCommands(when);
+  AddSystemCommands(when);
+  AddSectionCommands(when);
+  AddEntryModeCommands();
+  AddPlaybackCommands(when);
 
-  // --- printing
-  t.Add(cmd::kPrint, [this](const CommandEvent&) { Window().RunPrint(false, true); }, hasSection);
-  t.Add(cmd::kQuickPrint, [this](const CommandEvent&) { Window().RunPrint(false, false); }, hasSection);
-  t.Add(cmd::kPrintPreview, [this](const CommandEvent&) { Window().RunPrint(true, false); }, hasSection);
+  CommandTable& t = commands_;
+  // Section, voice, instrument, stave, chord and layout tools (view/commands/).
+  AddSectionToolCommands(t, *this);
+  AddInstrumentOptionCommands(t, *this);
+  AddVoiceToolCommands(t, *this);
+  AddChordEventCommands(t, *this);
+  AddInstrumentClipboardCommands(t, *this);
+  AddTuningCommands(t, *this);
+  AddScoreDialogCommands(t, *this);
+  AddRichTextCommands(t, *this);
+  AddMailCommand(t, doc_);
+  AddLayoutToolCommands(t, *this);
+}
+
+void CBriotabView::AddPrintCommands(const CommandConditions& when) {
+  CommandTable& t = commands_;
+  CPageDlg& page = doc_.settings.pageSettings;
+  t.Add(cmd::kPrint, [this](const CommandEvent&) { Window().RunPrint(false, true); }, when.hasSection);
+  t.Add(cmd::kQuickPrint, [this](const CommandEvent&) { Window().RunPrint(false, false); }, when.hasSection);
+  t.Add(cmd::kPrintPreview, [this](const CommandEvent&) { Window().RunPrint(true, false); }, when.hasSection);
   // The printer's paper and orientation become the document's.
   t.Add(cmd::kPrintSetup, [this, &page](const CommandEvent&) {
     const CPageDlg before = page;
@@ -62,7 +86,11 @@ void CBriotabView::AddCommands() {
     doc_.UpdateAllViews(kHintRepaintAll);
   });
 
-  // --- pages, systems and sections
+}
+
+void CBriotabView::AddPageCommands(const CommandConditions& when) {
+  CommandTable& t = commands_;
+  // Paging, and the caret to either end of the piece.
   const auto pageUp = [this](const CommandEvent&) { PageUp(); };
   const auto pageDown = [this](const CommandEvent&) { PageDown(); };
   const auto canPageUp = [this] { return CanPageUp(); };
@@ -71,16 +99,18 @@ void CBriotabView::AddCommands() {
   t.Add(cmd::kPageDown, pageDown, canPageDown);
   t.Add(cmd::kNavigatePageUp, pageUp, canPageUp);
   t.Add(cmd::kNavigatePageDown, pageDown, canPageDown);
-  t.Add(cmd::kBeginningOfPiece, [this](const CommandEvent&) { ResetCursor(); }, hasSystems);
+  t.Add(cmd::kBeginningOfPiece, [this](const CommandEvent&) { ResetCursor(); }, when.hasSystems);
   t.Add(cmd::kEndOfPiece,
         [this](const CommandEvent&) {
           Window().Invalidate();
           entry_->HandleEditKey(KeyEvent{keys::kEnd});
         },
-        hasSystems);
+        when.hasSystems);
+}
 
-  // --- editing by id, as the keys do it
-  const auto hasLine = [this] { return HasActiveLine(*this); };
+void CBriotabView::AddEditingCommands(const CommandConditions& when) {
+  CommandTable& t = commands_;
+  // Editing by id, as the keys do it.
   // F12: the active system's chords cut into bars and laid into systems that fit, made after
   // it; the other systems stay as they are. The caret goes to the end of the music, on the last
   // of those systems, on the course it was on.
@@ -105,42 +135,51 @@ void CBriotabView::AddCommands() {
           }
           UpdateCaret();
         },
-        hasLine);
+        when.hasLine);
   t.Add(cmd::kDeleteChord, [this](const CommandEvent&) { entry_->HandleEditKey(KeyEvent{keys::kDelete, false, true}); },
-        hasLine);
+        when.hasLine);
   t.Add(
       cmd::kInsertDynamicSpace, [this](const CommandEvent&) { entry_->HandleEditKey(KeyEvent{keys::kInsert}); },
-      hasLine);
-  t.Add(cmd::kCursorStepRight, [this](const CommandEvent&) { entry_->HandleEditKey(KeyEvent{keys::kRight}); }, hasLine);
-  t.Add(cmd::kCursorStepBack, [this](const CommandEvent&) { entry_->HandleEditKey(KeyEvent{keys::kLeft}); }, hasLine);
+      when.hasLine);
+  t.Add(cmd::kCursorStepRight, [this](const CommandEvent&) { entry_->HandleEditKey(KeyEvent{keys::kRight}); }, when.hasLine);
+  t.Add(cmd::kCursorStepBack, [this](const CommandEvent&) { entry_->HandleEditKey(KeyEvent{keys::kLeft}); }, when.hasLine);
   t.Add(
       cmd::kIncreaseFlagValue,
       [this](const CommandEvent&) {
         if (state_.noteValue > 0) commands_.Execute(CommandEvent{cmd::kBreve + state_.noteValue - 1, std::nullopt, {}});
       },
-      hasLine);
+      when.hasLine);
   t.Add(
       cmd::kDecreaseFlagValue,
       [this](const CommandEvent&) {
         if (state_.noteValue < 7) commands_.Execute(CommandEvent{cmd::kBreve + state_.noteValue + 1, std::nullopt, {}});
         if (state_.autoAdvance) entry_->HandleEditKey(KeyEvent{keys::kRight});
       },
-      hasLine);
+      when.hasLine);
+}
+
+void CBriotabView::AddNavigationCommands(const CommandConditions& when) {
+  CommandTable& t = commands_;
+  // Sections, bars and systems by number.
   t.Add(cmd::kPreviousSection, [this](const CommandEvent&) { PreviousSection(); },
-        [this, idle] { return idle() && doc_.sections.activeSection != 0; });
+        [this, idle = when.idle] { return idle() && doc_.sections.activeSection != 0; });
   t.Add(cmd::kNextSection, [this](const CommandEvent&) { NextSection(); },
-        [this, idle] { return idle() && static_cast<size_t>(doc_.sections.activeSection) + 1 < doc_.sections.size(); });
-  t.Add(cmd::kFindBar, [this](const CommandEvent&) { FindBar(); }, hasSystems);
+        [this, idle = when.idle] { return idle() && static_cast<size_t>(doc_.sections.activeSection) + 1 < doc_.sections.size(); });
+  t.Add(cmd::kFindBar, [this](const CommandEvent&) { FindBar(); }, when.hasSystems);
   t.Add(cmd::kPreviousSystem, [this](const CommandEvent&) { GoToSystem(ActiveSection()->activeSystem - 1); },
-        [this, idle] { return idle() && ActiveSection()->activeSystem > 0; });
+        [this, idle = when.idle] { return idle() && ActiveSection()->activeSystem > 0; });
   t.Add(cmd::kNextSystem, [this](const CommandEvent&) { GoToSystem(ActiveSection()->activeSystem + 1); },
-        [this, idle] {
+        [this, idle = when.idle] {
           return idle() && static_cast<size_t>(ActiveSection()->activeSystem) + 1 < ActiveSection()->systems.size();
         });
+}
+
+void CBriotabView::AddSystemCommands(const CommandConditions& when) {
+  CommandTable& t = commands_;
   t.Add(cmd::kSectionsListDoubleClick,
         [this](const CommandEvent& e) { OnSectionListDoubleClick(e.value ? static_cast<int>(*e.value) : -1); },
-        hasSection);
-  t.Add(cmd::kAddNewPage, [this](const CommandEvent&) { doc_.AddNewPage(); }, hasSection);
+        when.hasSection);
+  t.Add(cmd::kAddNewPage, [this](const CommandEvent&) { doc_.AddNewPage(); }, when.hasSection);
   const auto newSystem = [this](int mode) {
     return [this, mode](const CommandEvent&) {
       CSystemArray& section = *ActiveSection();
@@ -151,8 +190,8 @@ void CBriotabView::AddCommands() {
       doc_.UpdateAllViews(kHintRepaintAll);
     };
   };
-  t.Add(cmd::kInsertSystemAfter, newSystem(CSystemArray::kInsertAfterActive), hasSection);
-  t.Add(cmd::kInsertSystemBefore, newSystem(CSystemArray::kInsertAtActive), hasSection);
+  t.Add(cmd::kInsertSystemAfter, newSystem(CSystemArray::kInsertAfterActive), when.hasSection);
+  t.Add(cmd::kInsertSystemBefore, newSystem(CSystemArray::kInsertAtActive), when.hasSection);
   t.Add(cmd::kDeleteSystem,
         [this](const CommandEvent&) {
           doc_.SaveSnapshot();
@@ -160,17 +199,21 @@ void CBriotabView::AddCommands() {
           doc_.SetModifiedFlag(true);
           doc_.UpdateAllViews(kHintRepaintAll);
         },
-        hasSystems);
+        when.hasSystems);
   t.Add(cmd::kResetBarsPerStave,
         [this](const CommandEvent&) {
           const std::optional<long> bars =
               Prompts().PromptNumber(kResetBarsTitle, kResetBarsTitle, 1, kMostBarsPerStave, kDefaultBarsPerStave);
           if (bars && *bars >= 1 && *bars <= kMostBarsPerStave) doc_.ResetBarsPerStave(static_cast<int>(*bars));
         },
-        hasSystems);
+        when.hasSystems);
   t.Add(cmd::kAutoAdvanceToNextSystem,
         [this](const CommandEvent&) { state_.autoAdvanceToNextSystem = !state_.autoAdvanceToNextSystem; }, {},
         [this] { return state_.autoAdvanceToNextSystem; });
+}
+
+void CBriotabView::AddSectionCommands(const CommandConditions& when) {
+  CommandTable& t = commands_;
   // After the section list changed: the active section's first page, nothing selected.
   const auto ShowSectionsChanged = [this] {
     ClearSelection();
@@ -195,8 +238,8 @@ void CBriotabView::AddCommands() {
           doc_.redoStack.clear();
           ShowSectionsChanged();
         },
-        hasSection);
-  t.Add(cmd::kViewSectionsTree, [this](const CommandEvent&) { Panes().ShowSectionTree(doc_); }, hasSection);
+        when.hasSection);
+  t.Add(cmd::kViewSectionsTree, [this](const CommandEvent&) { Panes().ShowSectionTree(doc_); }, when.hasSection);
   // The new section shows at once, then takes the rhythm pattern of its first voice.
   t.Add(cmd::kAddSection, [this, ShowSectionsChanged](const CommandEvent&) {
     StopPlaying();
@@ -215,10 +258,14 @@ void CBriotabView::AddCommands() {
       ScrollCursorIntoView();
     }
   });
-  t.Add(cmd::kLinearMode, [this](const CommandEvent&) { ToggleLinearMode(); }, hasSystems,
+  t.Add(cmd::kLinearMode, [this](const CommandEvent&) { ToggleLinearMode(); }, when.hasSystems,
         [this] { return doc_.settings.linearMode != 0; });
 
-  // --- entry modes and display toggles
+}
+
+void CBriotabView::AddEntryModeCommands() {
+  CommandTable& t = commands_;
+  CPageDlg& page = doc_.settings.pageSettings;
   t.Add(cmd::kOverwriteMode, [this](const CommandEvent&) { state_.overwriteMode = !state_.overwriteMode; }, {},
         [this] { return state_.overwriteMode; });
   t.Add(cmd::kCursorAutoAdvance,
@@ -246,10 +293,13 @@ void CBriotabView::AddCommands() {
   // Shown checked from the same flag; no command of its own.
   t.Add(cmd::kMetaEventsTracing, {}, {}, [&page] { return page.showMetaEventFrames != 0; });
 
-  // --- playback
+}
+
+void CBriotabView::AddPlaybackCommands(const CommandConditions& when) {
+  CommandTable& t = commands_;
   t.Add(cmd::kPause, [this](const CommandEvent&) { TogglePause(); }, [this] { return IsPlaying(); },
         [this] { return state_.paused; });
-  t.Add(cmd::kTempo, [this](const CommandEvent&) { ChangeTempo(); }, hasSection);
+  t.Add(cmd::kTempo, [this](const CommandEvent&) { ChangeTempo(); }, when.hasSection);
   t.Add(cmd::kMidiPatch,
         [this](const CommandEvent&) {
           CSystemArray& section = *ActiveSection();
@@ -260,7 +310,7 @@ void CBriotabView::AddCommands() {
           definition.midi.patch = static_cast<uint8_t>(std::clamp(program, 0, 127));
           doc_.SetModifiedFlag(true);
         },
-        hasSystems);
+        when.hasSystems);
   t.Add(cmd::kPlayMidiFile, [this](const CommandEvent&) {
     if (services_.playMidiFile) {
       services_.playMidiFile();
@@ -270,17 +320,6 @@ void CBriotabView::AddCommands() {
     if (path) Programs().OpenWithDefault(*path);
   });
 
-  // Section, voice, instrument, stave, chord and layout tools (view/commands/).
-  AddSectionToolCommands(t, *this);
-  AddInstrumentOptionCommands(t, *this);
-  AddVoiceToolCommands(t, *this);
-  AddChordEventCommands(t, *this);
-  AddInstrumentClipboardCommands(t, *this);
-  AddTuningCommands(t, *this);
-  AddScoreDialogCommands(t, *this);
-  AddRichTextCommands(t, *this);
-  AddMailCommand(t, doc_);
-  AddLayoutToolCommands(t, *this);
 }
 
 const std::vector<MenuItem>& CBriotabView::ContextMenu(int menuId) {

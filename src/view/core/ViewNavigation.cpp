@@ -9,6 +9,7 @@
 #include "model/instrument/CInstrument.h"
 #include "model/score/CStaveArray.h"
 #include "model/score/CSystemArray.h"
+#include "model/score/ShownBars.h"
 #include "model/score/StaveBreakPlaces.h"
 #include "model/score/SystemSlots.h"
 #include "platform/UserPrompts.h"
@@ -31,28 +32,12 @@ constexpr const char* kFindBarTitle = "Find bar number:";
 // A stave brought into sight stands this far below the window's top.
 constexpr int32_t kStaveMargin = 100;
 
-// The system that holds bar `bar`: the systems' bar counts are added up until they pass it;
-// a bar beyond the last system goes to the last system.
-size_t SystemOfBar(CSystemArray& section, int32_t bar) {
-  std::vector<int32_t> starts;
-  section.GetSystemStartBars(starts);
-  size_t target = 0;
-  int64_t sum = 0;
-  for (size_t k = 0; k < starts.size(); ++k) {
-    sum += starts[k];
-    if (sum > bar) break;
-    target = k + 1;
-  }
-  return std::min(target, section.systems.empty() ? size_t{0} : section.systems.size() - 1);
-}
-
-// Puts the active stave's cursor on the bar line that opens bar `bar` of the active system.
-void CursorToBar(CSystemArray& section, CInstrument& line, int32_t bar) {
+// Puts the active stave's cursor on the first chord of bar `bar`, which the active system holds.
+void CursorToBar(const CSystemArray& section, CInstrument& line, const ShownBar& bar) {
   CClef* stave = line.GetCurrentStave();
-  if (stave == nullptr) return;
   const CStaveArray* system = section.ActiveSystem();
-  const int64_t inSystem = std::max<int64_t>(0, int64_t{bar} - static_cast<int64_t>(system != nullptr ? system->firstBar : 0));
-  stave->cursorColumn = static_cast<int32_t>(line.GetSelectedVoice().GetBarLineIndex(static_cast<size_t>(inSystem)));
+  if (stave == nullptr || system == nullptr) return;
+  stave->cursorColumn = static_cast<int32_t>(FirstEntryOfBar(line.GetSelectedVoice(), bar, system->firstBar));
 }
 
 }  // namespace
@@ -145,7 +130,11 @@ bool NarrowerThanFilled(const CStaveArray& system, const DeviceContext& dc, cons
 bool CBriotabView::SystemOverflows(size_t system, bool relaid) {
   CSystemArray* section = ActiveSection();
   if (section == nullptr || system >= section->systems.size()) return false;
-  if (relaid) section->pageStarts.clear();
+  if (relaid) {
+    // The systems were changed before any hint said so: their pages are all measured again.
+    fitMemory_.Forget();
+    section->pageStarts.clear();
+  }
   MeasurePagesThrough(system);
   // The page drawn as the screen draws it, on a device that only measures: drawing lays the
   // columns of each system of the page out and says whether they had to be narrowed.
@@ -162,7 +151,7 @@ bool CBriotabView::SystemOverflows(size_t system, bool relaid) {
   }
   PlacesOf(drawn).columnsNarrowed = false;
   LendPage();
-  DrawPage(doc_, like, static_cast<int32_t>(section->PageOfSystem(system)));
+  DrawPage(doc_, like, static_cast<int32_t>(section->PageOfSystem(system)), &fitMemory_);
   return LastPlacesOf(drawn).columnsNarrowed && NarrowerThanFilled(drawn, like, doc_.settings.pageSettings);
 }
 
@@ -320,31 +309,36 @@ void CBriotabView::OnSectionListDoubleClick(int index) { SwitchSection(index); }
 int CBriotabView::FindBar() {
   CSystemArray* section = ActiveSection();
   if (section == nullptr || section->systems.empty()) return state_.pageIndex;
-  std::vector<int32_t> starts;
-  const int32_t last = std::max(section->GetSystemStartBars(starts), 1);
-  const std::optional<long> bar = Prompts().PromptNumber(kFindBarTitle, kFindBarTitle, 1, last, 1);
+  // The numbers the bars show, those edits left owed given first.
+  section->NumberOwedBars();
+  const std::optional<ShownBarRange> range = ShownBarNumbers(*section);
+  const long lowest = range ? range->lowest : 1;
+  const long highest = range ? std::max(range->highest, range->lowest) : 1;
+  const std::optional<long> bar = Prompts().PromptNumber(kFindBarTitle, kFindBarTitle, lowest, highest, lowest);
   // The score takes the keys back from the prompt (the window system may hand them to the
   // ribbon that opened it): the caret is drawn only in the window that has them.
   Window().TakeFocus();
   if (!bar) return state_.pageIndex;
-  GoToSystem(static_cast<int>(SystemOfBar(*section, static_cast<int32_t>(*bar))));
-  if (CInstrument* line = ActiveLine()) CursorToBar(*section, *line, static_cast<int32_t>(*bar));
+  GoToShownBar(*section, static_cast<uint32_t>(std::clamp(*bar, lowest, highest)));
   UpdateCaret();
   ScrollCursorIntoView();
   return state_.pageIndex;
+}
+
+void CBriotabView::GoToShownBar(CSystemArray& section, uint32_t number) {
+  const std::optional<ShownBar> bar = FindShownBar(section, number);
+  if (!bar) return;
+  GoToSystem(static_cast<int>(bar->system));
+  if (CInstrument* line = ActiveLine()) CursorToBar(section, *line, *bar);
 }
 
 int CBriotabView::GoToBar(int bar, int sectionNumber) {
   SwitchSection(sectionNumber - 1);
   CSystemArray* section = ActiveSection();
   if (section == nullptr || section->systems.empty()) return state_.pageIndex;
-  const size_t system = SystemOfBar(*section, bar);
-  GoToSystem(static_cast<int>(system));
-  section->activeSystem = static_cast<int32_t>(system);
-  if (CInstrument* line = ActiveLine()) {
-    CursorToBar(*section, *line, bar);
-    if (!state_.following && line->MoveCursorToNextNote(layout_)) UpdateCaret();
-  }
+  section->NumberOwedBars();
+  GoToShownBar(*section, static_cast<uint32_t>(std::max(bar, 0)));
+  UpdateCaret();
   state_.following = false;
   ScrollCursorIntoView();
   return state_.pageIndex;

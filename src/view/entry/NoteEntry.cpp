@@ -35,6 +35,8 @@ constexpr int kZoomMost = 500;
 constexpr int kZoomLeast = 40;
 constexpr int kAutoAdvancePane = 14;
 constexpr const char* kNoAlfabetoChord = "The alfabeto chart has no chord for the letter ";
+// The chart's letter of the cross, typed as "+".
+constexpr char kAlfabetoCross = '[';
 constexpr uint16_t kGhostMark = 13;
 constexpr const char* kVoiceOnTablature =
     "On a tablature, Editing > View mode > Top voice or Lower voice chooses the voice typed into";
@@ -121,6 +123,13 @@ void NoteEntry::EditActiveSystem(int hint, const std::function<bool()>& change) 
 // A typed note
 
 void NoteEntry::InputKeyCode(char code) {
+  const ScoreViewState& state = State();
+  const uint16_t value = state.RhythmByte();
+  const bool clear = state.overwriteMode;
+  TypeAtCursor([&](CInstrument& line) { return line.InputKeyAtCursor(code, value, clear, view_.Layout()); });
+}
+
+void NoteEntry::TypeAtCursor(const std::function<nChord*(CInstrument&)>& write) {
   ScoreViewState& state = State();
   if (Stave() == nullptr) {
     Prompts().Beep(BeepKind::kExclamation);
@@ -130,9 +139,7 @@ void NoteEntry::InputKeyCode(char code) {
   const bool pastEnd = PastLastChord();
   const uint8_t typedValue = state.noteValue;
   const uint8_t typedKind = state.flagKind;
-  nChord* chord = pastEnd ? Doc().InputFretAtEnd(code, state.RhythmByte(), state.overwriteMode, view_.Layout(),
-                                                  &view_.Layout())
-                          : Doc().InputFret(code, state.RhythmByte(), state.overwriteMode, view_.Layout());
+  nChord* chord = pastEnd ? Doc().WriteAtEnd(write, view_.Layout(), &view_.Layout()) : Doc().WriteAtCursor(write);
   if (chord == nullptr) return;
   // The chord the caret goes on from: the one typed, or the last that holds it on.
   nChord* last = chord;
@@ -247,14 +254,14 @@ void NoteEntry::InputPianoKey(int pitch) {
   if (State().autoAdvance) HandleEditKey(KeyEvent{keys::kSpace});
 }
 
-bool NoteEntry::AlfabetoInput(int mode, char letter) {
+bool NoteEntry::AlfabetoInput(int mode, char letter, bool typed) {
   CInstrument* line = Line();
   if (line == nullptr) return false;
   // A letter the chart lacks is said, never typed as something else.
   if (line->definition == nullptr ||
       line->definition->tabInstrument.alfabeto.FindChordByLetter(static_cast<char16_t>(letter)) == nullptr) {
     Prompts().Beep(BeepKind::kExclamation);
-    Prompts().ShowStatusText(std::string(kNoAlfabetoChord) + letter);
+    Prompts().ShowStatusText(std::string(kNoAlfabetoChord) + (letter == kAlfabetoCross ? '+' : letter));
     return true;
   }
   if (mode == kAlfabetoInputChart) {
@@ -263,7 +270,15 @@ bool NoteEntry::AlfabetoInput(int mode, char letter) {
     if (done) view_.Window().Invalidate();
     return done;
   }
-  if (Doc().InsertAlfabetoChord(letter, State().noteValue, mode == kAlfabetoInputSymbol) == 0) return false;
+  const bool keepLetter = mode == kAlfabetoInputSymbol;
+  if (typed) {
+    const uint16_t value = State().RhythmByte();
+    TypeAtCursor([&](CInstrument& typedInto) {
+      return typedInto.InputAlfabetoAtCursor(static_cast<char16_t>(letter), value, keepLetter, view_.Layout());
+    });
+    return true;
+  }
+  if (Doc().InsertAlfabetoChord(letter, State().noteValue, keepLetter) == 0) return false;
   if (nChord* chord = CursorChord()) view_.EchoChord(*chord);
   if (State().autoAdvance) {
     // The chord inserted is a column the last drawing did not count: the caret steps past it,
@@ -465,7 +480,13 @@ void NoteEntry::OnCharChecked(char32_t character) {
   const CInstrument* line = Line();
   const int style = line->definition != nullptr ? line->definition->tabInstrument.tabStyle : 0;
   char code = static_cast<char>(character);
-  if (tablature && code >= 'A' && code <= 'Z' && AlfabetoInput(alfabetoMode, code)) return;
+  // Capitals, and "+" for the cross where the chart has one, are typed as alfabeto chords;
+  // elsewhere "+" moves the note at the caret to the course above.
+  const bool cross = code == '+' && line->definition != nullptr &&
+                     line->definition->tabInstrument.alfabeto.FindChordByLetter(kAlfabetoCross) != nullptr;
+  if (tablature && ((code >= 'A' && code <= 'Z') || cross) && AlfabetoInput(alfabetoMode, cross ? kAlfabetoCross : code, true)) {
+    return;
+  }
   const bool digit = code >= '0' && code <= '9';
   if (digit && !keypad_ && code <= '5' && (!tablature || style == 0)) {
     view_.Commands().Execute(CommandEvent{cmd::kOpenString + (code - '0'), std::nullopt, {}});

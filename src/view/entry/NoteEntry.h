@@ -45,12 +45,18 @@ class NoteEntry {
   void ShiftUsed() { shiftAlone_ = false; }
   // The single path of a typed note.
   void InputKeyCode(char code);
+  // What a typed key writes at the caret (a fret, an alfabeto chord), entered as a typed note
+  // is: inside the music, or past it into a new chord and bar, the caret going on.
+  void TypeAtCursor(const std::function<nChord*(CInstrument&)>& write);
   void InputPianoKey(int pitch);
   // Editing and navigation keys; true for the keys it takes.
   bool HandleEditKey(const KeyEvent& key);
-  // An upper-case letter: its alfabeto chord, or the status bar saying the chart has none;
-  // false when not taken.
-  bool AlfabetoInput(int mode, char letter);
+  // An alfabeto letter ('A' to 'Z', '[' the cross): with the chart window's `mode`, its chord,
+  // or its chart on the chord at the caret; the status bar names a letter the chart lacks.
+  // Typed (`typed`), the chord goes where a letter typed goes (over the caret's chord, past the
+  // music a new one), as letters follow each other; else it is inserted at the caret. False
+  // when not taken.
+  bool AlfabetoInput(int mode, char letter, bool typed = false);
 
   // The bourdon fret (0, 1 or 2) and the chart window's choices.
   int bourdonFret = 0;

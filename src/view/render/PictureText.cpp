@@ -71,15 +71,8 @@ Rect DrawCaption(DeviceContext& dc, const DIBornament& picture, int32_t zoom, co
 }
 
 
-// A frame with the file's name where a picture cannot be shown.
 Rect DrawPlaceholder(DeviceContext& dc, const DIBornament& picture, const Rect& box) {
-  GraphicUtil g(dc, 100);
-  g.DrawRectOutline(box, 0x969696);
-  g.DrawThinLine(10, 0xC8C8C8, box.left, box.top, box.right, box.bottom);
-  g.DrawThinLine(10, 0xC8C8C8, box.left, box.bottom, box.right, box.top);
-  const std::string name = SplitStoredPath(picture.path).name;
-  g.DrawTextAt(box.CenterPoint().x, box.CenterPoint().y, name, 8, 0, 0x646464, TA_CENTER | TA_BASELINE);
-  return box;
+  return DrawPicturePlaceholder(dc, picture.path, box);
 }
 
 Rect PlaceholderBox(int32_t dpiX, int32_t dpiY, const DIBornament& picture, int32_t zoom, Point at) {
@@ -89,6 +82,16 @@ Rect PlaceholderBox(int32_t dpiX, int32_t dpiY, const DIBornament& picture, int3
 }
 
 }  // namespace
+
+Rect DrawPicturePlaceholder(DeviceContext& dc, const std::string& storedPath, const Rect& box) {
+  GraphicUtil g(dc, 100);
+  g.DrawRectOutline(box, 0x969696);
+  g.DrawThinLine(10, 0xC8C8C8, box.left, box.top, box.right, box.bottom);
+  g.DrawThinLine(10, 0xC8C8C8, box.left, box.bottom, box.right, box.top);
+  const std::string name = SplitStoredPath(storedPath).name;
+  g.DrawTextAt(box.CenterPoint().x, box.CenterPoint().y, name, 8, 0, 0x646464, TA_CENTER | TA_BASELINE);
+  return box;
+}
 
 struct PictureCache::Entry {
   std::string path;  // as resolved
@@ -118,13 +121,16 @@ std::shared_ptr<PLWinBmpEx> PictureCache::Bitmap(const std::string& path) {
   }
   auto bitmap = std::make_shared<PLWinBmpEx>();
   try {
-    // A picture whose whole bitmap its file may not build (a flat scan of a few bytes a block)
-    // is held reduced by the least power of two that it may, as a large scan is read.
+    // A picture whose whole bitmap its file may not build (one the reader refuses: a flat scan
+    // of a few bytes a block, a header that claims more than its data) is not shown: its
+    // placeholder stands in its place, on screen and on paper alike, and reading it costs
+    // nothing. A large scan within its bound is read in parts.
     bool clean = false;
     std::unique_ptr<LargeImageSource> large = OpenPartialImageSource(path);
-    if (large && ReadInParts(large->Width(), large->Height(), size)) {
-      large->Read({0, 0, large->Width(), large->Height()},
-                  ReductionWithinBudget(large->Width(), large->Height(), size), *bitmap);
+    if (large && ReductionWithinBudget(large->Width(), large->Height(), size) > 1) {
+      bitmap.reset();
+    } else if (large && ReadInParts(large->Width(), large->Height(), size)) {
+      large->Read({0, 0, large->Width(), large->Height()}, 1, *bitmap);
       clean = large->ReadCleanly();
     } else {
       PLAnyPicDecoder decoder;
@@ -133,7 +139,7 @@ std::shared_ptr<PLWinBmpEx> PictureCache::Bitmap(const std::string& path) {
     }
     // A JPEG picture that decoded cleanly to the size its header gives goes into a PDF as its
     // own file; any other as its pixels.
-    if (clean) {
+    if (clean && bitmap != nullptr) {
       if (const std::optional<std::string> bytes = ReadFileText(path, 3 * bitmap->GetMemUsed())) {
         bitmap->KeepStream(JpegStreamOf(bitmap->GetWidth(), bitmap->GetHeight(), *bytes));
       }

@@ -46,6 +46,10 @@ PictureCache& PicturesOf(CBriotabDoc& doc);
 // The picture cache of a document once it was made (by PicturesOf); null before.
 PictureCache* MadePicturesOf(const CBriotabDoc& doc);
 
+// A frame crossed from corner to corner with the name of the file of `storedPath` in it: where
+// a picture cannot be shown, on screen and on paper. Returns `box`.
+Rect DrawPicturePlaceholder(DeviceContext& dc, const std::string& storedPath, const Rect& box);
+
 // The message when a picture cannot be printed.
 inline constexpr const char* kPrintImageError = "Error printing image!!";
 

@@ -203,13 +203,14 @@ TEST(StaveObject, RecordFormAndItsNormalisations) {
   EXPECT_EQ(read.maxMoves, (SizePair{2, -3}));
   EXPECT_EQ(read.enabledVoices, 3);
 
-  // A stored 0x1F keeps its low four bits: 15, which stands for 1.
+  // A stored 0x1F is past the four bits of the field: it is held at the most space the field
+  // gives, 14 (15 stands for 1), not masked to its low bits.
   const auto bytes = HexBytes(
       "01 00 00 00 06 00 00 00 00 00 00 00 00 00 00 00 1F 00 00 00 00 00 00 00 00 00 00 00 "
       "01 00 00 00 00 01 00 00 00 00 00 00 00 00 00 00");
   ArchiveReader r2(bytes);
   read.Load(r2);
-  EXPECT_EQ(read.spaceBelow, 1u);
+  EXPECT_EQ(read.spaceBelow, 14u);
   EXPECT_EQ(read.stemDirection, 1);
   EXPECT_EQ(read.oldStyle, 0);
 }
@@ -236,7 +237,7 @@ TEST(StaveObject, XmlFormAndMissingChildren) {
   EXPECT_EQ(partial.oldStyle, 0);
   EXPECT_EQ(partial.squareNotes, 1);
   EXPECT_EQ(partial.linkedFlags, 1);
-  EXPECT_EQ(partial.spaceBelow, 1u);
+  EXPECT_EQ(partial.spaceBelow, 14u);  // 31 is held at the most space, never masked
   EXPECT_EQ(partial.lines, 0);
   testing::ExpectXmlReadRefused<CClef>("<staff/>", "Mismatch error on tag: <staff> should be <clef>");
 }

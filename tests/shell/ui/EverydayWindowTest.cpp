@@ -52,6 +52,7 @@
 #include "view/ui/ScoreCanvas.h"
 #include "view/ui/facsimile/ImageView.h"
 #include "view/ui/instrument/InstrumentSheetWindows.h"
+#include "support/Corpus.h"
 
 namespace vornel {
 namespace {
@@ -137,7 +138,8 @@ TEST_F(EverydayWindow, AFileChooserGivenAMissingFolderAnswersAndTheEditorGoesOn)
 // An image shown in the tab's viewer and added to the score from the viewer's menu: the
 // document is modified, so closing it asks first.
 TEST_F(EverydayWindow, AFacsimileAddedMarksTheDocumentModified) {
-  const std::string scan = std::string(VORNEL_CORPUS_DIR) + "/images/various/hopper.jpg";
+  VORNEL_CORPUS_OR_SKIP(::vornel::testing::CorpusDir());
+  const std::string scan = ::vornel::testing::CorpusDir() + "/images/various/hopper.jpg";
   EditorRun run(home, {WriteDocument(home.Path() + "Suite.btxml")});
   CMainFrame& frame = run.Frame();
   CChildFrame& child = *frame.ActiveChild();
@@ -384,6 +386,7 @@ TEST_F(EverydayWindow, TheOutputPanesMenuOpensAndHides) {
 // chosen there comes in as a new document of its sections alone; a cancelled import leaves no
 // empty tab behind.
 TEST_F(EverydayWindow, ImportWithNoDocumentOpenMakesANewDocument) {
+  VORNEL_CORPUS_OR_SKIP(::vornel::testing::CorpusDir());
   EditorRun run(home);
   CMainFrame& frame = run.Frame();
   const auto choose = [&](const std::string& file) {
@@ -413,7 +416,7 @@ TEST_F(EverydayWindow, ImportWithNoDocumentOpenMakesANewDocument) {
   };
   choose({});
   EXPECT_EQ(frame.DocumentTabs()->GetPageCount(), 0u);
-  choose(std::string(VORNEL_CORPUS_DIR) + "/musicxml/01a-Pitches-Pitches.xml");
+  choose(::vornel::testing::CorpusDir() + "/musicxml/01a-Pitches-Pitches.xml");
   ASSERT_EQ(frame.DocumentTabs()->GetPageCount(), 1u);
   CVornelTabDoc& doc = frame.ActiveChild()->Document();
   EXPECT_TRUE(doc.IsModified());
@@ -542,6 +545,7 @@ struct ImportedFile {
 struct ImportedWalk : EverydayWindow, ::testing::WithParamInterface<ImportedFile> {};
 
 TEST_P(ImportedWalk, TakesNotesUndoSaveCloseAndReopen) {
+  VORNEL_CORPUS_OR_SKIP(::vornel::testing::CorpusDir());
   EditorRun run(home);
   CMainFrame& frame = run.Frame();
   testing::OnNextMenu pick([&](wxMenu& menu) {
@@ -558,7 +562,7 @@ TEST_P(ImportedWalk, TakesNotesUndoSaveCloseAndReopen) {
   testing::DialogDriver tracks([](wxDialog& dialog) {
     if (wxWindow* ok = dialog.FindWindow(wxID_OK)) ClickCentre(*ok);
   });
-  prompts.QueueFile(std::string(VORNEL_CORPUS_DIR) + GetParam().file);
+  prompts.QueueFile(::vornel::testing::CorpusDir() + GetParam().file);
   ClickRibbonMenuButton(frame, "File", 2);
   Pump();
   ASSERT_TRUE(pick.Opened());

@@ -2,7 +2,8 @@
 // the rhythm pattern's OK the caret stands on the pattern's first chord, on its course, and the
 // letters typed go there; a new baroque guitar document writes the chords of the alfabeto of
 // the Italian books for the capitals typed, shown with their letters, and a letter the chart
-// lacks is said on the status bar. Each checked in the window, in the saved file read back and
+// lacks is said on the status bar; capitals and the cross go where letters go, in the order
+// typed, over a pattern's chords too. Each checked in the window, in the saved file read back and
 // in the file opened again in the window.
 
 #include <gtest/gtest.h>
@@ -31,6 +32,7 @@
 #include "shell/ui/PatternEditor.h"
 #include "shell/ui/RealInput.h"
 #include "shell/ui/RibbonInput.h"
+#include "support/LetteredBars.h"
 #include "support/ScriptedPrompts.h"
 #include "view/core/CBriotabView.h"
 #include "view/ui/ScoreCanvas.h"
@@ -184,6 +186,54 @@ TEST_F(NewDocumentTyping, ABaroqueGuitarWritesTheChordsOfItsAlfabeto) {
   view::ScoreCanvas& reopened = testing::ActiveScore(again.Frame());
   EXPECT_EQ(FirstSystemChords(*reopened.View().ActiveSection()), typed);
   EXPECT_TRUE(LettersDrawn(reopened.View()));
+}
+
+// Capitals typed on a new baroque guitar document, the chart's cross among them, go where
+// letters go, one after the other: the fifth chord opens the second bar and the next ones follow
+// it. A capital the chart lacks is named on the status bar. Over a rhythm pattern the capitals
+// write over its chords, each bar keeping its four. The files saved hold what the window shows.
+TEST_F(NewDocumentTyping, AlfabetoCapitalsGoWhereLettersGoInTheOrderTyped) {
+  struct Case {
+    const char* name;
+    int patternBars;  // 0: none
+    std::string typed;
+    std::vector<std::string> bars;
+  };
+  const Case cases[] = {
+      {"new", 0, "AIDEABGA+", {"AIDE", "ABGA", "+"}},
+      {"pattern", 2, "ABCDI", {"ABCD", "Ippp"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path =
+        testing::WriteTemplateDocument(home.Path() + c.name + ".btxml", "Baroque guitar.bttx");
+    {
+      EditorRun run(home, {path});
+      CMainFrame& frame = run.Frame();
+      view::ScoreCanvas& canvas = testing::ActiveScore(frame);
+      const CSystemArray& section = *canvas.View().ActiveSection();
+      if (c.patternBars > 0) {
+        testing::AddRhythmPattern(frame, c.patternBars);
+        ASSERT_TRUE(testing::Repainted(canvas));
+        canvas.SetFocus();
+        Pump();
+      }
+      ASSERT_TRUE(testing::TypeTextHandled(c.typed));
+      prompts.statusTexts.clear();
+      ASSERT_TRUE(testing::TypeTextHandled("J"));
+      ASSERT_FALSE(prompts.statusTexts.empty());
+      EXPECT_EQ(prompts.statusTexts.back(), "The alfabeto chart has no chord for the letter J");
+      ASSERT_TRUE(testing::Repainted(canvas));
+      EXPECT_EQ(testing::LetteredBars(section), c.bars);
+      testing::ShotOfScore(canvas, std::string("alfabeto-") + c.name);
+      ASSERT_TRUE(testing::PressKeyHandled('S', wxMOD_CONTROL));
+    }
+    const OpenedDocument saved = OpenDocumentFile(path);
+    ASSERT_NE(saved.document, nullptr);
+    EXPECT_EQ(testing::LetteredBars(*saved.document->GetActiveSection()), c.bars);
+    EditorRun again(home, {path});
+    EXPECT_EQ(testing::LetteredBars(*testing::ActiveScore(again.Frame()).View().ActiveSection()), c.bars);
+  }
 }
 
 }  // namespace

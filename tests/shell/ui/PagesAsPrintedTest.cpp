@@ -1,8 +1,9 @@
 // The window shows the pages the print makes, driven with real keys and clicks under the
 // virtual display: at every zoom from 40 % to 200 % a long piece falls into the pages the print
 // cuts it into; what is printed after each view mode is the print of the document, every voice
-// and sign, the same bytes as the tool's print; Find bar draws the caret at every jump, and a
-// system of the next page shown under the page break takes a click.
+// and sign, the same bytes as the tool's print; Find bar puts the caret on the bar's first chord
+// and draws it at every jump; keys typed on past a system's end in a long piece keep the pages
+// of print; and a system of the next page shown under the page break takes a click.
 
 #include <gtest/gtest.h>
 #include <wx/listbox.h>
@@ -22,6 +23,8 @@
 #include "model/score/CStaveArray.h"
 #include "model/score/CSystemArray.h"
 #include "model/score/StaveRenderer.h"
+#include "model/voice/nChord.h"
+#include "model/voice/nNotes.h"
 #include "platform/commands/CommandCatalogue.h"
 #include "shell/ShellFixtures.h"
 #include "shell/ui/EditorRun.h"
@@ -33,6 +36,7 @@
 #include "shell/ui/panes/FramePaneContents.h"
 #include "shell/ui/panes/ListPanes.h"
 #include "support/ScriptedPrompts.h"
+#include "support/SectionBars.h"
 #include "view/LongTabSection.h"
 #include "view/core/CBriotabView.h"
 #include "view/core/HeadlessViewWindow.h"
@@ -61,20 +65,25 @@ struct PagesAsPrinted : testing::EditorHome {
   }
 };
 
-// The systems each printed page of the document at `path` holds, as the tool's "render
-// --systems" counts them (the whole document printed).
-std::vector<size_t> PrintedSystemsPerPage(const std::string& path) {
+// The systems each printed page of the document at `path` holds: as the tool's "render
+// --systems" counts them (the whole document printed), or its active section printed alone.
+std::vector<size_t> PrintedSystemsPerPage(const std::string& path, bool wholeDocument = true) {
   std::unique_ptr<CVornelTabDoc> doc = std::move(OpenDocumentFile(path).document);
   EXPECT_NE(doc, nullptr);
   if (doc == nullptr) return {};
-  doc->settings.pageSettings.printAllSections = 1;
+  doc->settings.pageSettings.printAllSections = wholeDocument ? 1 : 0;
   DrawingStaveRenderer renderer;
   const ScopedStaveRenderer installed(renderer);
   std::vector<size_t> pages;
   const int32_t count = BuildPrintPages(*doc, 1);
+  const CSystemArray& section = *doc->GetActiveSection();
   for (int32_t p = 0; p < count; ++p) {
     size_t systems = 0;
-    for (const PageSlot& slot : PrintedPageSlots(*doc, p)) systems += slot.section != nullptr ? 1 : 0;
+    if (wholeDocument) {
+      for (const PageSlot& slot : PrintedPageSlots(*doc, p)) systems += slot.section != nullptr ? 1 : 0;
+    } else {
+      systems = section.SystemsOnPage(static_cast<size_t>(p));
+    }
     pages.push_back(systems);
   }
   BuildPrintPages(*doc, 0);
@@ -239,6 +248,113 @@ TEST_F(PagesAsPrinted, FindBarDrawsTheCaretAtEveryJump) {
     EXPECT_LE(caret.right, placed.area.right + placed.columnWidth);
     EXPECT_TRUE(testing::CaretInSight(canvas));
   }
+}
+
+// The first chord of each bar of the piece, in order, as its first line's first voice holds
+// them (a bar going on across systems is one bar).
+std::vector<const nChord*> FirstChordsOfBars(const CSystemArray& section) {
+  std::vector<const nChord*> firsts;
+  bool open = false;
+  for (size_t s = 0; s < section.systems.size(); ++s) {
+    const nChordArray& voice = section.systems.at(s)->Line(0)->firstVoice;
+    for (size_t i = 0; i < voice.size(); ++i) {
+      const nChord* e = voice.at(i);
+      if (e == nullptr) continue;
+      if (e->IsBarLine() && !e->IsStaveBreak()) open = false;
+      if (e->IsChord() && !open) {
+        firsts.push_back(e);
+        open = true;
+      }
+    }
+  }
+  return firsts;
+}
+
+// Find bar to bars of the forty, in any system (the first bars of the second, third and fifth
+// systems among them), typed into at once: the caret stands on the bar's first chord, and the
+// letter typed changes that chord alone. The file saved holds what the window shows.
+TEST_F(PagesAsPrinted, FindBarPutsTheCaretOnTheBarsFirstChord) {
+  testing::PatternEditor editor(home, 40);
+  CMainFrame& frame = editor.frame;
+  view::ScoreCanvas& canvas = editor.canvas;
+  view::CBriotabView& view = editor.view;
+  CSystemArray& section = *editor.section;
+  std::vector<int32_t> bars = {12, 17, 27, 1, 40};
+  for (const size_t system : {1u, 2u, 4u}) bars.push_back(static_cast<int32_t>(section.systems.at(system)->firstBar));
+  for (const int32_t bar : bars) {
+    SCOPED_TRACE("bar " + std::to_string(bar));
+    const std::vector<const nChord*> firsts = FirstChordsOfBars(section);
+    ASSERT_GE(firsts.size(), 40u);
+    const nChord& first = *firsts.at(static_cast<size_t>(bar - 1));
+    prompts.QueueNumber(bar);
+    ClickRibbonButton(frame, cmd::kFindBar);
+    ASSERT_TRUE(testing::Repainted(canvas));
+    if (bar == 12 || bar == 17 || bar == 27) testing::ShotOfScore(canvas, "find-bar-" + std::to_string(bar));
+    EXPECT_EQ(view.Document().GetActiveChord(), &first);
+    if (view.Document().GetActiveChord() != &first) continue;
+    // The caret is drawn over that chord's column.
+    const CInstrument& line = *section.ActiveSystem()->Line(0);
+    const CClef& stave = *line.GetCurrentStave();
+    const int64_t x = view.Layout().ColumnX(stave, 0, line.firstVoice, line.GetCurrentStave()->cursorColumn);
+    const Rect caret = view.CaretRect();
+    EXPECT_LE(caret.left, x + view.Layout().FrameOf(stave).columnWidth);
+    EXPECT_GE(caret.right, x - view.Layout().FrameOf(stave).columnWidth);
+    EXPECT_TRUE(testing::CaretInSight(canvas));
+    // A letter typed changes that chord, in its bar, and no other.
+    std::vector<std::vector<std::pair<int, int>>> notes;
+    for (const nChord* chord : firsts) {
+      notes.emplace_back();
+      for (size_t n = 0; n < chord->notes.size(); ++n) notes.back().emplace_back(chord->notes.at(n)->string, chord->notes.at(n)->pitch);
+    }
+    const std::vector<uint32_t> lengths = testing::PieceBars(section);
+    ASSERT_TRUE(testing::TypeTextHandled("e"));
+    ASSERT_EQ(FirstChordsOfBars(section), firsts);
+    EXPECT_EQ(testing::PieceBars(section), lengths);
+    for (size_t b = 0; b < firsts.size(); ++b) {
+      std::vector<std::pair<int, int>> now;
+      for (size_t n = 0; n < firsts[b]->notes.size(); ++n) now.emplace_back(firsts[b]->notes.at(n)->string, firsts[b]->notes.at(n)->pitch);
+      EXPECT_EQ(now != notes[b], b == static_cast<size_t>(bar - 1)) << "bar " << b + 1;
+    }
+  }
+  editor.ExpectSavedAsShown();
+}
+
+// A long piece (a TAB import of 2,000 chords, a hundred systems) typed on past the end of its
+// first system, the automatic advance taking the bars that fill it down into systems of their
+// own: each key, with the paint and the layout timer's work after it, measures the systems of
+// the pages it changed, not the systems after them, and the window's pages are those the saved
+// file prints (the section printed alone), at 100 % and at 75 %.
+TEST_F(PagesAsPrinted, KeysPastASystemEndInALongPieceKeepThePagesOfPrint) {
+  const std::string path = Save(testing::LongSectionDocument(2000), "Long.btxml");
+  EditorRun run(home, {path});
+  CMainFrame& frame = run.Frame();
+  view::ScoreCanvas& canvas = testing::ActiveScore(frame);
+  view::CBriotabView& view = canvas.View();
+  const CSystemArray& section = *view.ActiveSection();
+  ASSERT_TRUE(testing::PumpUntil([&] { return PagesLaidOut(section); }));
+  ASSERT_GT(section.systems.size(), 80u);
+  ClickRibbonButton(frame, cmd::kAutoAdvanceToNextSystem);
+  ASSERT_TRUE(view.State().autoAdvanceToNextSystem);
+  ASSERT_TRUE(testing::Repainted(canvas));
+  testing::ClickSystemCourse(canvas, 0, 1);
+  ASSERT_EQ(section.activeSystem, 0);
+  ASSERT_TRUE(testing::PressKeyHandled(WXK_END));
+  const size_t systems = section.systems.size();
+  size_t most = 0;
+  for (const char letter : std::string("acdbacdbacdbacdbacdb")) {
+    const size_t before = SystemsFitted();
+    ASSERT_TRUE(testing::TypeTextHandled(std::string(1, letter)));
+    ASSERT_TRUE(testing::PumpUntil([&] { return PagesLaidOut(section); }));
+    most = std::max(most, SystemsFitted() - before);
+  }
+  EXPECT_GT(section.systems.size(), systems);
+  EXPECT_LT(most, section.systems.size() / 3);
+  ASSERT_TRUE(testing::PressKeyHandled('S', wxMOD_CONTROL));
+  const std::vector<size_t> printed = PrintedSystemsPerPage(path, false);
+  EXPECT_EQ(WindowSystemsPerPage(canvas), printed);
+  ASSERT_TRUE(ChooseRibbonMenuEntry(frame, "Editing", 2, "75%"));
+  ASSERT_TRUE(testing::Repainted(canvas));
+  EXPECT_EQ(WindowSystemsPerPage(canvas), printed) << "at 75 %";
 }
 
 // The pointer pressed on the score's vertical scroll bar until the window's top stands about

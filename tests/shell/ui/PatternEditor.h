@@ -8,6 +8,7 @@
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "shell/ui/RealInput.h"
 #include "shell/ui/RibbonInput.h"
 #include "support/SectionBars.h"
+#include "support/ui/DialogCapture.h"
 #include "support/ui/ModalDialogs.h"
 #include "view/core/CBriotabView.h"
 #include "view/ui/ScoreCanvas.h"
@@ -117,6 +119,15 @@ inline bool CaretInSight(view::ScoreCanvas& canvas) {
   const Point at = canvas.View().LogicalToClient(*cursor);
   const wxSize size = canvas.GetClientSize();
   return at.x >= 0 && at.y >= 0 && at.x < size.x && at.y < size.y;
+}
+
+// The score window as a picture `name`.png in the folder VORNEL_EDIT_SHOTS names, when it
+// names one: what a test saw, kept as evidence.
+inline void ShotOfScore(view::ScoreCanvas& canvas, const std::string& name) {
+  const char* shots = std::getenv("VORNEL_EDIT_SHOTS");
+  if (shots == nullptr) return;
+  Repainted(canvas);
+  CaptureWindow(canvas, std::string(shots) + "/" + name);
 }
 
 // The editor started on a document of a template given bars of a rhythm pattern (forty bars of

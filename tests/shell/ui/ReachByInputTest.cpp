@@ -67,6 +67,7 @@
 #include "view/ui/titlepage/TitlePageCanvas.h"
 #include "support/ScriptedPrompts.h"
 #include "support/ui/ModalDialogs.h"
+#include "support/Corpus.h"
 
 namespace vornel {
 namespace {
@@ -415,7 +416,8 @@ size_t ColoursShown(wxWindow& window) {
 // A double click on an entry of the Facsimiles pane shows its picture in the tab's viewer,
 // whose context menu then offers its commands.
 TEST_F(ReachByInput, DoubleClickingAFacsimileShowsItsPixelsInTheViewer) {
-  const std::string scan = std::string(VORNEL_CORPUS_DIR) + "/images/various/hopper.jpg";
+  VORNEL_CORPUS_OR_SKIP(::vornel::testing::CorpusDir());
+  const std::string scan = ::vornel::testing::CorpusDir() + "/images/various/hopper.jpg";
   CVornelTabDoc written;
   written.OnNewDocument();
   written.GetActiveSection()->facsimiles.AddImage(scan);

@@ -73,6 +73,7 @@
 #include "view/commands/MidiCommands.h"
 #include "view/core/ViewIds.h"
 #include "view/ui/facsimile/ImageView.h"
+#include "support/Corpus.h"
 
 namespace vornel {
 namespace {
@@ -116,7 +117,8 @@ TEST_F(ShellWindows, ADocumentOnTheCommandLineGivesOneTabNamedAfterIt) {
 // A file of another program on the command line is imported into a new document's tab,
 // named after the file and waiting to be saved.
 TEST_F(ShellWindows, AnImportableFileOnTheCommandLineOpensAsANewDocument) {
-  EditorRun run(home, {std::string(VORNEL_CORPUS_DIR) + "/guitarpro/Chords.gp5"});
+  VORNEL_CORPUS_OR_SKIP(::vornel::testing::CorpusDir());
+  EditorRun run(home, {::vornel::testing::CorpusDir() + "/guitarpro/Chords.gp5"});
   CMainFrame& frame = run.Frame();
   ASSERT_EQ(frame.DocumentTabs()->GetPageCount(), 1u) << (prompts.messages.empty() ? "" : prompts.messages.back());
   EXPECT_EQ(frame.DocumentTabs()->GetPageText(0), "*Chords");  // not saved yet
@@ -243,6 +245,7 @@ TEST_F(ShellWindows, TheFacsimilePaneShownAndHiddenTwiceKeepsTheSash) {
 // Print and Print preview act on the picture while the facsimile pane was given the focus
 // last, and on the score again once the score has it.
 TEST_F(ShellWindows, PrintReachesTheFacsimilePaneWhileItIsTheActiveView) {
+  VORNEL_CORPUS_OR_SKIP(::vornel::testing::CorpusDir());
   EditorRun run(home, {WriteDocument(home.Path() + "Suite.btxml")});
   CMainFrame& frame = run.Frame();
   CChildFrame* child = frame.ActiveChild();
@@ -264,7 +267,7 @@ TEST_F(ShellWindows, PrintReachesTheFacsimilePaneWhileItIsTheActiveView) {
   // An empty viewer has nothing to print: the commands show disabled rather than print the score.
   EXPECT_FALSE(frame.CommandStateOf(cmd::kPrint).enabled);
   EXPECT_FALSE(frame.DispatchCommand(cmd::kPrintPreview));
-  ASSERT_TRUE(image->Load(std::string(VORNEL_CORPUS_DIR) + "/images/various/hopper.jpg"));
+  ASSERT_TRUE(image->Load(::vornel::testing::CorpusDir() + "/images/various/hopper.jpg"));
   EXPECT_TRUE(frame.CommandStateOf(cmd::kPrint).enabled);
   const auto previews = [] {
     std::vector<wxPreviewFrame*> found;
@@ -634,11 +637,12 @@ TEST_F(ShellWindows, TheTextImportsAndSwapOrnamentsAreInTheDocumentsTable) {
 }
 
 TEST_F(ShellWindows, AnImportSaysWhatItCouldNotKeepInTheOutputPane) {
+  VORNEL_CORPUS_OR_SKIP(::vornel::testing::CorpusDir());
   EditorRun run(home, {WriteDocument(home.Path() + "Suite.btxml")});
   CMainFrame& frame = run.Frame();
   ASSERT_FALSE(frame.DockManager().GetPane("output").IsShown());
   // Two of its tied notes follow rests: nothing to tie them to.
-  prompts.QueueFile(std::string(VORNEL_CORPUS_DIR) + "/guitarpro/Tie.gp5");
+  prompts.QueueFile(::vornel::testing::CorpusDir() + "/guitarpro/Tie.gp5");
   ASSERT_TRUE(frame.DispatchCommand(cmd::kImportGuitarPro));
   Settle();
   EXPECT_EQ(frame.ActiveChild()->Document().sections.size(), 2u);

@@ -50,7 +50,7 @@ std::vector<std::string> WrittenDocuments(const std::string& kind, const fs::pat
       if (std::find(extensions.begin(), extensions.end(), extension) != extensions.end()) sources.push_back(entry.path());
     }
   };
-  const fs::path corpus = VORNEL_CORPUS_DIR;
+  const fs::path corpus = ::vornel::testing::CorpusDir();
   const fs::path project = VORNEL_SOURCE_DIR;
   if (kind == "tab") {
     collect(corpus / "tab", {".tab"});
@@ -90,7 +90,7 @@ class UnchangedSave : public ::testing::TestWithParam<const char*> {
 };
 
 TEST_P(UnchangedSave, OpenedPaintedAtTwoZoomsAndSavedKeepsTheBytes) {
-  if (std::string_view(GetParam()) != "project") VORNEL_CORPUS_OR_SKIP(fs::path(VORNEL_CORPUS_DIR) / GetParam());
+  if (std::string_view(GetParam()) != "project") VORNEL_CORPUS_OR_SKIP(fs::path(::vornel::testing::CorpusDir()) / GetParam());
   const fs::path folder = fs::path(home.Path()) / "Documents";
   fs::create_directories(folder);
   const std::vector<std::string> documents = WrittenDocuments(GetParam(), folder);

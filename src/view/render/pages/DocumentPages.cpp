@@ -392,7 +392,7 @@ class PageDrawing {
 // drawn leaves no trace of the measuring), until page `pageIndex` is known or `budget` systems
 // were measured: the window's pages are the print's at every zoom, not cut again by what the
 // screen's pixels round.
-void FitActiveSection(CBriotabDoc& doc, int32_t pageIndex, size_t budget) {
+void FitActiveSection(CBriotabDoc& doc, int32_t pageIndex, size_t budget, PageFitMemory* memory) {
   const CSystemArray& section = *doc.GetActiveSection();
   // The measuring's places are the paper's: they go into a layout of their own, so that the
   // window's staves keep where its last paint put them. The clefs recorded on the way, which
@@ -403,18 +403,18 @@ void FitActiveSection(CBriotabDoc& doc, int32_t pageIndex, size_t budget) {
   PlacesOf(section).clefCheckpoints = checkpoints;
   PrintMeasuring measure(doc);
   FitSystemsThroughPage(*doc.GetActiveSection(), measure.Device(), doc.settings.pageSettings, measure.Printable(),
-                        static_cast<size_t>(std::max(pageIndex, 0)), budget);
+                        static_cast<size_t>(std::max(pageIndex, 0)), budget, memory);
   checkpoints = std::move(PlacesOf(section).clefCheckpoints);
 }
 
 }  // namespace
 
-bool ContinuePageLayout(CBriotabDoc& doc, DeviceContext& dc, size_t budget, size_t throughPage) {
+bool ContinuePageLayout(CBriotabDoc& doc, DeviceContext& dc, size_t budget, size_t throughPage, PageFitMemory* memory) {
   if (doc.sections.empty() || dc.IsPrinting()) return true;
   const PageDrawing drawing(doc, dc);
   try {
     if (PagesLaidOut(*doc.GetActiveSection())) return true;
-    FitActiveSection(doc, static_cast<int32_t>(std::min<size_t>(throughPage, INT32_MAX)), budget);
+    FitActiveSection(doc, static_cast<int32_t>(std::min<size_t>(throughPage, INT32_MAX)), budget, memory);
     return PagesLaidOut(*doc.GetActiveSection());
   } catch (const std::exception&) {
     return true;
@@ -435,7 +435,7 @@ std::vector<SlotPlace> MeasureScreenPage(const CBriotabDoc& doc, DeviceContext& 
   }
 }
 
-bool LayOutPage(CBriotabDoc& doc, DeviceContext& dc, int32_t pageIndex) {
+bool LayOutPage(CBriotabDoc& doc, DeviceContext& dc, int32_t pageIndex, PageFitMemory* memory) {
   PicturesOf(doc);
   if (doc.sections.empty()) return true;
   // The bar numbers edits left owed, up to the systems of the next page: what a page draws.
@@ -451,7 +451,7 @@ bool LayOutPage(CBriotabDoc& doc, DeviceContext& dc, int32_t pageIndex) {
     if (PagesLaidOut(*doc.GetActiveSection())) return true;
     // The systems up to the page are measured first; those after it may wait.
     const PageDrawing drawing(doc, dc);
-    FitActiveSection(doc, pageIndex, SIZE_MAX);
+    FitActiveSection(doc, pageIndex, SIZE_MAX, memory);
     return true;
   } catch (const std::exception&) {
     Prompts().ShowMessage(kPrintingError, MessageKind::kError);
@@ -479,8 +479,8 @@ void DrawLaidOutPage(const CBriotabDoc& doc, DeviceContext& dc, int32_t pageInde
   }
 }
 
-void DrawPage(CBriotabDoc& doc, DeviceContext& dc, int32_t pageIndex) {
-  if (LayOutPage(doc, dc, pageIndex)) DrawLaidOutPage(doc, dc, pageIndex);
+void DrawPage(CBriotabDoc& doc, DeviceContext& dc, int32_t pageIndex, PageFitMemory* memory) {
+  if (LayOutPage(doc, dc, pageIndex, memory)) DrawLaidOutPage(doc, dc, pageIndex);
 }
 
 Rect DrawTitlePageView(const CBriotabDoc& doc, DeviceContext& dc) {

@@ -24,6 +24,7 @@ namespace vornel {
 class CBriotabDoc;
 class CPageDlg;
 class CSystemArray;
+class PageFitMemory;
 
 // The message of a page that could not be printed; printing goes on.
 inline constexpr const char* kPrintingError = "An error occured while printing";
@@ -44,14 +45,14 @@ std::vector<PageSlot> PrintedPageSlots(const CBriotabDoc& doc, int32_t pageIndex
 // Draws page `pageIndex`: on screen, or printing the active section alone, a page of the
 // active section; printing every section, the sequence's page. A failure on a printed page is
 // reported as kPrintingError. On screen the active section is measured only as far as the
-// page (see PageFitting.h).
-void DrawPage(CBriotabDoc& doc, DeviceContext& dc, int32_t pageIndex);
+// page (see PageFitting.h), with the window's `memory` of its fittings when given.
+void DrawPage(CBriotabDoc& doc, DeviceContext& dc, int32_t pageIndex, PageFitMemory* memory = nullptr);
 // DrawPage in its two passes. The layout pass measures, on screen or printing the active
 // section alone, the active section's systems through page `pageIndex` where its pages are not
 // yet known (the page breaks it finds are the section's), and makes the document's picture
 // cache; false, after kPrintingError, when that failed. The drawing then draws the page from a
 // document it cannot change.
-bool LayOutPage(CBriotabDoc& doc, DeviceContext& dc, int32_t pageIndex);
+bool LayOutPage(CBriotabDoc& doc, DeviceContext& dc, int32_t pageIndex, PageFitMemory* memory = nullptr);
 void DrawLaidOutPage(const CBriotabDoc& doc, DeviceContext& dc, int32_t pageIndex);
 // On screen: what the systems of page `pageIndex` of the active section take, as DrawPage
 // would measure them (a system measured before with the same content is recalled), without
@@ -61,7 +62,8 @@ std::vector<SlotPlace> MeasureScreenPage(const CBriotabDoc& doc, DeviceContext& 
 // On screen: measures on, about `budget` systems, the pages of the active section a drawing
 // left unmeasured, stopping once page `throughPage` is measured. True when every page is
 // measured (then and after).
-bool ContinuePageLayout(CBriotabDoc& doc, DeviceContext& dc, size_t budget, size_t throughPage = SIZE_MAX);
+bool ContinuePageLayout(CBriotabDoc& doc, DeviceContext& dc, size_t budget, size_t throughPage = SIZE_MAX,
+                        PageFitMemory* memory = nullptr);
 
 // The title page alone, as the title-page view shows it: the paper at the page zoom with the
 // title page and the metadata texts in its frame (pictures found as the pages find them).

@@ -13,7 +13,9 @@
 #include "layout/richtext/CRichDrawText.h"
 #include "model/text/CFacsimileListDlg.h"
 #include "platform/UserPrompts.h"
+#include "platform/draw/MulDiv.h"
 #include "platform/text/FormatText.h"
+#include "view/render/PictureText.h"
 #include "view/render/layout/DrawnLayout.h"
 #include "view/render/pages/TrackTextDrawing.h"
 
@@ -25,12 +27,50 @@ size_t NthImageFile(const CFacsimileListDlg& list, size_t n) {
   return k;
 }
 
+namespace {
+
+FacsimileDevice DeviceOf(DeviceContext& dc, const CPageDlg& page) {
+  FacsimileDevice device;
+  device.horzRes = dc.GetDeviceCaps(HORZRES) > 0 ? dc.GetDeviceCaps(HORZRES) : LastPlacesOf(page).pageRect.Width();
+  device.vertRes = dc.GetDeviceCaps(VERTRES) > 0 ? dc.GetDeviceCaps(VERTRES) : LastPlacesOf(page).pageRect.Height();
+  device.logPixelsX = dc.AttributeLogPixelsX();
+  device.logPixelsY = dc.AttributeLogPixelsY();
+  const Size screen = RecordedScreenDpi(dc);
+  device.screenDpiX = screen.cx;
+  device.screenDpiY = screen.cy;
+  device.pageLeft = LastPlacesOf(page).printableRect.left;
+  return device;
+}
+
+void DrawCaption(const CFacsimileListDlg& list, size_t k, DeviceContext& dc, const CPageDlg& page, const Rect& box) {
+  const std::string& caption = k < list.captions.size() ? list.captions[k] : std::string();
+  if (!caption.empty()) CRichDrawText(caption).Draw(dc, box, dc.IsPrinting() ? 100 : page.zoom);
+}
+
+// A page whose picture cannot be shown: a placeholder as wide as the page allows, two thirds
+// as high, with the file's name, and the caption below it.
+void DrawPlaceholderPage(const CFacsimileListDlg& list, size_t k, DeviceContext& dc, const CPageDlg& page) {
+  const FacsimileDevice device = DeviceOf(dc, page);
+  if (device.logPixelsX <= 0 || device.screenDpiX <= 0) return;
+  const int32_t width = MulDiv(device.horzRes, device.screenDpiX, device.logPixelsX);
+  const auto layout = LayoutFacsimile(width, width * 2 / 3, device);
+  if (!layout) return;
+  DrawPicturePlaceholder(dc, list.GetImagePath(k), layout->image);
+  DrawCaption(list, k, dc, page, layout->caption);
+}
+
+}  // namespace
+
 void DrawFacsimile(const CFacsimileListDlg& list, size_t index, DeviceContext& dc, const CPageDlg& page,
                    const FacsimileResolver& resolve) {
   const size_t k = list.FindImageFile(index);
   if (k >= list.size()) return;
   std::string path = list.GetImagePath(k);
-  if (!resolve || !resolve(path)) return;
+  if (!resolve || !resolve(path)) {
+    Prompts().ShowMessage(FormatText(kFacsimileImageMissing, list.GetImagePath(k).c_str()), MessageKind::kError);
+    DrawPlaceholderPage(list, k, dc, page);
+    return;
+  }
 
   // A large scan, or one whose whole bitmap its file may not build, is read from its file
   // reduced to about the printed size; any other picture is decoded whole.
@@ -54,22 +94,14 @@ void DrawFacsimile(const CFacsimileListDlg& list, size_t index, DeviceContext& d
     }
   } catch (const std::exception&) {
     report();
+    DrawPlaceholderPage(list, k, dc, page);
     return;
   }
   const int32_t width = large ? large->Width() : bitmap.Width();
   const int32_t height = large ? large->Height() : bitmap.Height();
   if (width <= 0 || height <= 0) return;
 
-  FacsimileDevice device;
-  device.horzRes = dc.GetDeviceCaps(HORZRES) > 0 ? dc.GetDeviceCaps(HORZRES) : LastPlacesOf(page).pageRect.Width();
-  device.vertRes = dc.GetDeviceCaps(VERTRES) > 0 ? dc.GetDeviceCaps(VERTRES) : LastPlacesOf(page).pageRect.Height();
-  device.logPixelsX = dc.AttributeLogPixelsX();
-  device.logPixelsY = dc.AttributeLogPixelsY();
-  const Size screen = RecordedScreenDpi(dc);
-  device.screenDpiX = screen.cx;
-  device.screenDpiY = screen.cy;
-  device.pageLeft = LastPlacesOf(page).printableRect.left;
-  const auto layout = LayoutFacsimile(width, height, device);
+  const auto layout = LayoutFacsimile(width, height, DeviceOf(dc, page));
   if (!layout) return;
   if (large) {
     const double scale = std::max(double(layout->image.Width()) / width, double(layout->image.Height()) / height);
@@ -82,6 +114,7 @@ void DrawFacsimile(const CFacsimileListDlg& list, size_t index, DeviceContext& d
       clean = large->ReadCleanly();
     } catch (const PLTextException&) {
       report();
+      DrawPlaceholderPage(list, k, dc, page);
       return;
     }
     if (bitmap.IsEmpty()) return;
@@ -90,8 +123,7 @@ void DrawFacsimile(const CFacsimileListDlg& list, size_t index, DeviceContext& d
   // file; any other as its pixels.
   if (clean) KeepJpegFileStream(bitmap, path);
   dc.StretchBlt(layout->image, bitmap, {0, 0, bitmap.Width(), bitmap.Height()});
-  const std::string& caption = k < list.captions.size() ? list.captions[k] : std::string();
-  if (!caption.empty()) CRichDrawText(caption).Draw(dc, layout->caption, dc.IsPrinting() ? 100 : page.zoom);
+  DrawCaption(list, k, dc, page, layout->caption);
 }
 
 }  // namespace vornel

@@ -17,13 +17,15 @@ class CPageDlg;
 
 // What a picture that cannot be decoded reports, with the entry's path.
 inline constexpr const char* kFacsimileImageError = "Error printing image: %s";
+// What a picture whose file is missing reports, with the entry's path.
+inline constexpr const char* kFacsimileImageMissing = "The picture of a facsimile page is missing: %s";
 
 // Finds the readable file a stored path stands for (true and the path replaced).
 using FacsimileResolver = std::function<bool(std::string&)>;
 
 // Draws the first image file of the list at or after `index`. Nothing is drawn for a list
-// without one there, or a path the resolver cannot make readable; an image that cannot be
-// decoded is reported and nothing is drawn.
+// without one there. A picture whose file the resolver cannot find, or that cannot be decoded,
+// is reported, and its page keeps its caption under a placeholder with the file's name.
 void DrawFacsimile(const CFacsimileListDlg& list, size_t index, DeviceContext& dc, const CPageDlg& page,
                    const FacsimileResolver& resolve);
 

@@ -1,6 +1,7 @@
 #include "view/render/pages/PageFitting.h"
 
 #include <algorithm>
+#include <atomic>
 #include <string>
 
 #include "document/CPageDlg.h"
@@ -8,12 +9,15 @@
 #include "model/score/CSystemArray.h"
 #include "view/render/layout/DrawnLayout.h"
 #include "view/render/pages/ClefRecords.h"
+#include "view/render/pages/PageFitMemory.h"
 #include "view/render/pages/SectionHeadings.h"
 #include "view/render/pages/SystemMeasuring.h"
 
 namespace vornel {
 
 namespace {
+
+std::atomic<size_t> systemsFitted{0};
 
 // The systems from `from` (the start of the last page in the list, whose end is not known yet)
 // on cut into pages of as many as the fullest page measured holds.
@@ -41,12 +45,14 @@ void ForgetPagesFrom(CSystemArray& section, size_t system) {
   EstimatePagesFrom(section, starts[keep]);
 }
 
+size_t SystemsFitted() { return systemsFitted.load(std::memory_order_relaxed); }
+
 bool PagesLaidOut(const CSystemArray& section) {
   return !section.pageStarts.empty() && section.firstEstimatedPage >= section.pageStarts.size();
 }
 
 void FitSystemsThroughPage(CSystemArray& section, DeviceContext& dc, CPageDlg& page, const Rect& printable,
-                           size_t throughPage, size_t budget) {
+                           size_t throughPage, size_t budget, PageFitMemory* memory) {
   std::vector<size_t>& starts = section.pageStarts;
   if (PagesLaidOut(section)) return;
   // The first page not measured yet starts where the measured ones end.
@@ -62,28 +68,42 @@ void FitSystemsThroughPage(CSystemArray& section, DeviceContext& dc, CPageDlg& p
   const int64_t height = printable.Height();
   const int64_t gap = GapBetweenSystems(dc, page);
   const size_t limit = static_cast<size_t>(std::max(section.stavesPerPage, 1));
+  if (memory != nullptr) memory->BeginFit(section, s, PageFitSettings{context, limit, height, gap});
   size_t onPage = 0;
   int64_t used = 0;
   size_t measured = 0;
   bool stopped = false;
+  // From the first system on that stands as the memory's last fitting measured it, opening
+  // with the clefs it opened with then, every system after it does too: what they took then
+  // cuts the pages, without measuring.
+  bool recalling = false;
   SystemReach before;
   for (; s < count; ++s) {
-    if (s % kClefCheckpointEvery == 0) PlacesOf(section).clefCheckpoints.insert_or_assign(s, clefs);
-    SystemReach reach;
-    const int64_t room = MeasureSystemRoom(section, s, dc, page, printable, context, clefs, &reach);
-    const int64_t shared = s == 0 ? 0 : SharedRoom(before, reach, gap);
-    before = reach;
-    ++measured;
+    const uint64_t clefsBefore = memory != nullptr && !recalling ? ClefStateHash(clefs) : 0;
+    if (memory != nullptr && !recalling) recalling = memory->Recall(section, s, clefsBefore);
+    FittedSystem fitted;
+    if (recalling) {
+      fitted = memory->Recalled(section, s);
+    } else {
+      if (s % kClefCheckpointEvery == 0) PlacesOf(section).clefCheckpoints.insert_or_assign(s, clefs);
+      fitted.room = MeasureSystemRoom(section, s, dc, page, printable, context, clefs, &fitted.reach);
+      ++measured;
+      systemsFitted.fetch_add(1, std::memory_order_relaxed);
+    }
+    const int64_t room = fitted.room;
+    const int64_t shared = s == 0 ? 0 : SharedRoom(before, fitted.reach, gap);
+    before = fitted.reach;
     // As KeepFittingPageStarts breaks the pages.
     if (onPage > 0 && (onPage >= limit || used + gap + room - shared > height)) {
       starts.push_back(s);
-      if (starts.size() - 1 > throughPage || measured >= budget) {
+      if (!recalling && (starts.size() - 1 > throughPage || measured >= budget)) {
         stopped = true;
         break;
       }
       onPage = 0;
       used = 0;
     }
+    if (memory != nullptr && !recalling) memory->Measured(section, s, clefsBefore, fitted);
     used += onPage > 0 ? gap + room - shared : room;
     ++onPage;
   }
@@ -91,6 +111,7 @@ void FitSystemsThroughPage(CSystemArray& section, DeviceContext& dc, CPageDlg& p
     EstimatePagesFrom(section, s);
   } else {
     section.firstEstimatedPage = SIZE_MAX;
+    if (memory != nullptr) memory->Completed(section);
   }
   // The staves forget the clefs, as before any drawing; the checkpoints keep them.
   ResetRecordedClefs(section);

@@ -14,6 +14,7 @@ namespace vornel {
 
 class CPageDlg;
 class CSystemArray;
+class PageFitMemory;
 
 // The section's pages as laid out from the room each system takes: each page holds the systems
 // that fit in `height` with `gap` between them, `most` at the most; a system that would pass
@@ -37,6 +38,10 @@ int32_t FitSystemsOfSection(CSystemArray& section, DeviceContext& dc, CPageDlg& 
 // what fits, and its systems take the first system's stave settings.
 int32_t ComputeSystemsPerPage(CSystemArray& section, DeviceContext& dc, CPageDlg& page, const Rect& pageRect);
 
+// How many systems FitSystemsThroughPage has measured in the process (those a memory gave it
+// not counted): what fitting pages after an edit costs, read by the tests and benchmarks.
+size_t SystemsFitted();
+
 // True when every page of the section's layout was measured.
 bool PagesLaidOut(const CSystemArray& section);
 
@@ -46,8 +51,10 @@ void ForgetPagesFrom(CSystemArray& section, size_t system);
 
 // Measures on from the first page not yet measured, until page `throughPage` is known (its
 // systems and where the next page starts) or, at a page's end, `budget` systems were measured;
-// the pages after those measured are estimated. Nothing when they are known already.
+// the pages after those measured are estimated. Nothing when they are known already. With a
+// `memory` of the fittings before, a page that starts where one started then, nothing after it
+// changed, ends the measuring: the pages after it are those found then (PageFitMemory.h).
 void FitSystemsThroughPage(CSystemArray& section, DeviceContext& dc, CPageDlg& page, const Rect& printable,
-                           size_t throughPage, size_t budget = SIZE_MAX);
+                           size_t throughPage, size_t budget = SIZE_MAX, PageFitMemory* memory = nullptr);
 
 }  // namespace vornel

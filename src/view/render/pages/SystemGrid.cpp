@@ -15,6 +15,7 @@
 #include "model/score/CStaveArray.h"
 #include "model/score/StaveRenderer.h"
 #include "model/text/CNotationFont.h"
+#include "platform/BuildBudget.h"
 #include "platform/draw/MulDiv.h"
 #include "view/draw/DrawContext.h"
 #include "view/draw/FontDrawing.h"
@@ -265,6 +266,7 @@ void MeasureSlotReach(std::vector<SlotVoice>& voices, const std::vector<const CI
     for (size_t i = 0; i < voice.events.size(); ++i) {
       const nChord* e = voice.events[i];
       if (e == nullptr) continue;
+      CheckBuildBudget();  // an import's sections are measured under its budget
       if (e->IsBarLine()) accidentals.NewBar();
       if (e->IsChord()) voice.reach[i] = ink.Of(*e, tablature, space, space > 0 && accidentals.Shows(*e));
       // A bar line on a staff of notation keeps the room of a head after it.

@@ -10,6 +10,7 @@
 
 #include "document/CPageDlg.h"
 #include "document/PageZoom.h"
+#include "platform/BuildBudget.h"
 #include "model/score/CStaveArray.h"
 #include "model/score/CSystemArray.h"
 #include "model/Scaling.h"
@@ -217,6 +218,7 @@ std::vector<int64_t> MeasureSystemRooms(const CSystemArray& section, DeviceConte
   const ReachContext context = ReachContextOf(section, page, dc, printable);
   RecordedClefState clefs = ReadRecordedClefs(section);
   for (size_t s = 0; s < section.systems.size(); ++s) {
+    CheckBuildBudget();  // an import's sections are measured under its budget
     // Every so many systems the clefs they start with are kept, for drawings that start there.
     if (s % kClefCheckpointEvery == 0) PlacesOf(section).clefCheckpoints.insert_or_assign(s, clefs);
     SystemReach reach;
