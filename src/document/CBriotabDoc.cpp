@@ -701,7 +701,7 @@ void CBriotabDoc::HoldSystemAddedInUndo(size_t at) {
 size_t CBriotabDoc::KeepBarsAfter(size_t last) {
   CSystemArray* section = GetActiveSection();
   if (section == nullptr) return last + 1;
-  return section->KeepBarsAfter(last + 1, [this](size_t s) { HoldSystemInUndo(s); });
+  return section->KeepBarsAfter(last, [this](size_t s) { HoldSystemInUndo(s); });
 }
 
 int CBriotabDoc::SaveActivePageSnapshot(bool renumbersBars) {

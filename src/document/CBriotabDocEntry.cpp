@@ -121,7 +121,7 @@ namespace {
 // them keep their bars, and the bars after them move on by what they gained or lost. Returns
 // the hint that repaints what changed: the system, or the systems after it too when their
 // music or numbers moved.
-int KeepBarsAfterEdited(CBriotabDoc& doc, size_t last) {
+int KeepBarsAfterAndNumber(CBriotabDoc& doc, size_t last) {
   CSystemArray& section = *doc.GetActiveSection();
   const size_t active = static_cast<size_t>(section.activeSystem);
   const size_t end = doc.KeepBarsAfter(last);
@@ -138,22 +138,23 @@ int RebarActive(CBriotabDoc& doc, bool align = false, bool typedAtEnd = false) {
   CSystemArray& section = *doc.GetActiveSection();
   if (section.systems.empty()) return kHintRepaintSystem;
   const size_t active = static_cast<size_t>(section.activeSystem);
-  section.RebarSystem(active, align, !typedAtEnd);
-  return KeepBarsAfterEdited(doc, active);
+  section.RebarSystem(active, align,
+                      typedAtEnd ? CSystemArray::LastBarRule::kCutByMeter : CSystemArray::LastBarRule::kAsNextSystemKeepsIt);
+  return KeepBarsAfterAndNumber(doc, active);
 }
 
 // After an edit inside the music of the active line's selected voice, of its entries
 // [first, end) as they are now: the bar it was made in keeps the length the edit gave it,
 // short or long, and every other bar line stands where it stood (CSystemArray::
-// KeepEditedBars); the systems after it keep their bars. Returns the hint, as RebarActive.
-int KeepBarsOfEdit(CBriotabDoc& doc, size_t first, size_t end) {
+// KeepBarOfEdit); the systems after it keep their bars. Returns the hint, as RebarActive.
+int KeepBarOfEditAndAfter(CBriotabDoc& doc, size_t first, size_t end) {
   CSystemArray& section = *doc.GetActiveSection();
   CInstrument* line = doc.GetActiveInstrument();
   if (section.systems.empty() || line == nullptr) return kHintRepaintSystem;
   const size_t active = static_cast<size_t>(section.activeSystem);
-  const size_t last = section.KeepEditedBars(active, line->GetSelectedVoice(), first, end,
-                                             [&doc](size_t s) { doc.HoldSystemInUndo(s); });
-  return KeepBarsAfterEdited(doc, last);
+  const size_t last = section.KeepBarOfEdit(active, line->GetSelectedVoice(), first, end,
+                                            [&doc](size_t s) { doc.HoldSystemInUndo(s); });
+  return KeepBarsAfterAndNumber(doc, last);
 }
 
 // The ticks the chords of a voice last together: what an edit of one chord's value changes.
@@ -183,7 +184,7 @@ int RebarAfterEntry(CBriotabDoc& doc, const nChord& chord, size_t countBefore) {
   const int at = voice.IndexOf(&chord);
   if (at < 0) return RebarActive(doc);
   if (voice.size() > countBefore && IsLastChord(voice, chord)) return RebarActive(doc, false, true);
-  return KeepBarsOfEdit(doc, static_cast<size_t>(at), static_cast<size_t>(at) + 1);
+  return KeepBarOfEditAndAfter(doc, static_cast<size_t>(at), static_cast<size_t>(at) + 1);
 }
 
 }  // namespace
@@ -200,7 +201,7 @@ int CBriotabDoc::InsertChordAtCursor(std::unique_ptr<nChord> chord) {
   if (chord == nullptr) chord = std::make_unique<nChord>();
   voice.insert(at, std::move(chord));
   // The bar it goes into holds it, long or not; the other bars stay as they are.
-  NotifyChanged(KeepBarsOfEdit(*this, at, at + 1));
+  NotifyChanged(KeepBarOfEditAndAfter(*this, at, at + 1));
   return 1;
 }
 
@@ -227,7 +228,7 @@ nChord* CBriotabDoc::WriteAtCursor(const CursorWrite& write) {
   // whole system when the note moved its columns).
   const int at = voice.IndexOf(chord);
   if (at >= 0 && ChordTicks(voice) != before) {
-    NotifyChanged(KeepBarsOfEdit(*this, static_cast<size_t>(at), static_cast<size_t>(at) + 1));
+    NotifyChanged(KeepBarOfEditAndAfter(*this, static_cast<size_t>(at), static_cast<size_t>(at) + 1));
   } else {
     NotifyChanged(kHintRepaintLine);
   }
@@ -357,7 +358,7 @@ int CBriotabDoc::InsertForcedBarline(uint16_t code) {
   } else {
     chord->PlaceKeptBar();
   }
-  const int hint = KeepBarsOfEdit(*this, at, end);
+  const int hint = KeepBarOfEditAndAfter(*this, at, end);
   stave->cursorColumn = static_cast<int32_t>(voice.size());
   NotifyChanged(hint);
   return 1;
@@ -369,7 +370,7 @@ int CBriotabDoc::CutSelection(const Rect& selection, const DrawnColumns& drawn) 
   SaveSnapshot();
   run.voice->RemoveEvents(run.first, run.count, true);
   // The bar they were taken out of is short where they stood; the bar lines after it stay.
-  KeepBarsOfEdit(*this, run.first, run.first);
+  KeepBarOfEditAndAfter(*this, run.first, run.first);
   NotifyChanged(kHintRepaintAll);
   return 1;
 }
@@ -409,7 +410,7 @@ void CBriotabDoc::PasteChords(const nChordArray& clipboard) {
   }
   voice.UntieAcrossStruckNotes(at, at + pasted, before);
   // The bar they go into holds them, long or not; the other bars stay as they are.
-  const int hint = KeepBarsOfEdit(*this, at, at + pasted);
+  const int hint = KeepBarOfEditAndAfter(*this, at, at + pasted);
   stave->cursorColumn = static_cast<int32_t>(line->GetSelectedVoice().size());
   NotifyChanged(hint);
 }
@@ -420,7 +421,7 @@ void CBriotabDoc::ApplyFlagToSelection(const Rect& selection, const DrawnColumns
   SaveSnapshot();
   run.voice->SetRhythm(run.first, run.count, value, kind);
   // The bars the values changed in hold what they hold now; every other bar line stays.
-  NotifyChanged(KeepBarsOfEdit(*this, run.first, run.first + run.count));
+  NotifyChanged(KeepBarOfEditAndAfter(*this, run.first, run.first + run.count));
 }
 
 void CBriotabDoc::DotSelection(const Rect& selection, const DrawnColumns& drawn) {
@@ -431,7 +432,7 @@ void CBriotabDoc::DotSelection(const Rect& selection, const DrawnColumns& drawn)
   // A dot left without its second in the run takes its length from the chord after the run.
   size_t end = run.first + run.count;
   while (end < run.voice->size() && (run.voice->at(end) == nullptr || !run.voice->at(end)->IsChord())) ++end;
-  NotifyChanged(KeepBarsOfEdit(*this, run.first, std::min(end + 1, run.voice->size())));
+  NotifyChanged(KeepBarOfEditAndAfter(*this, run.first, std::min(end + 1, run.voice->size())));
 }
 
 void CBriotabDoc::ClearRests(const Rect& selection, const DrawnColumns& drawn) {
@@ -449,7 +450,7 @@ void CBriotabDoc::ScaleFlagValues(bool halve, const Rect& selection, const Drawn
     if (run.voice == nullptr || run.count == 0) return;
     SaveSnapshot();
     run.voice->ScaleRhythm(run.first, run.count, halve);
-    KeepBarsOfEdit(*this, run.first, run.first + run.count);
+    KeepBarOfEditAndAfter(*this, run.first, run.first + run.count);
     NotifyChanged(kHintRepaintAll);
     return;
   }
@@ -713,8 +714,8 @@ int CBriotabDoc::ToggleBarNumberValue() {
   nChord* c = GetActiveChord();
   if (c == nullptr || !c->IsBarLine()) return 0;
   SaveSnapshot();
-  c->rhythm = c->rhythm == nChord::kSkipNumber ? 0 : nChord::kSkipNumber;
-  if (c->rhythm == nChord::kSkipNumber && c->status == nChord::kBarLine) c->status = 0x11;
+  c->SetSkipsNumber(!c->SkipsNumber());
+  if (c->SkipsNumber() && c->status == nChord::kPlainBarLine) c->status = nChord::kFixedBarLine;
   CSystemArray& section = *GetActiveSection();
   section.NumberBars(static_cast<int>(section.ActiveInstrumentIndex()));
   NotifyChanged(kHintRepaintAll);
@@ -888,7 +889,7 @@ int CBriotabDoc::DeleteChordAtCursor() {
     NotifyChanged(kHintRepaintSystem);
   } else {
     // The bar it was taken out of is short where it stood; the bar lines after it stay.
-    NotifyChanged(KeepBarsOfEdit(*this, at, at));
+    NotifyChanged(KeepBarOfEditAndAfter(*this, at, at));
   }
   return 1;
 }

@@ -693,7 +693,7 @@ void GuitarProDoc::ReachEndings(nChordArray& voice) const {
       if (e->IsChord()) ++chords;
       if (e->IsBarLine()) --barsLeft;
     }
-    ending->value = (ending->value & ~0xFFu) | std::min<uint32_t>(chords, 255);
+    ending->SetReach(chords);
   }
 }
 

@@ -623,8 +623,7 @@ namespace {
 
 // A note's slur word: its extent (chords after its own, less one) in bits 0-2, the steps to its
 // end note, its direction and side; a note held by a tie keeps the tie's word instead.
-constexpr uint32_t kSlurSpan = 0x07;
-bool HoldsSlur(const nNotes& note) { return note.slur != 0 && (note.slur & ~0xFFu) == 0; }
+bool HoldsSlur(const nNotes& note) { return note.HoldsPlainSlur(); }
 
 // The chords of a voice that sound, in order, with their times.
 std::vector<const nChord*> ChordsOf(const nChordArray& voice) {
@@ -643,7 +642,7 @@ std::vector<MusicXMLTagWalk::SlurReach> MusicXMLTagWalk::SlurReaches(const nChor
   for (size_t c = 0; c < chords.size(); ++c) {
     for (const auto& note : chords[c]->notes) {
       if (note == nullptr || !HoldsSlur(*note)) continue;
-      const size_t last = std::min(chords.size() - 1, c + 1 + (note->slur & kSlurSpan));
+      const size_t last = std::min(chords.size() - 1, c + 1 + (note->slur & nNotes::kSlurReachMask));
       reaches.push_back({chords[c]->time, chords[last]->time, note->pitch, note->slur});
     }
   }
@@ -664,8 +663,8 @@ void MusicXMLTagWalk::RecountSlurs(nChordArray& voice, const std::vector<SlurRea
         // The chords after it up to the first one at the slur's end.
         size_t last = c + 1;
         while (last + 1 < chords.size() && chords[last]->time < reach.end) ++last;
-        const uint32_t span = static_cast<uint32_t>(std::clamp<size_t>(last - c, 1, kSlurSpan + 1) - 1);
-        note->slur = (note->slur & ~kSlurSpan) | span;
+        const uint32_t span = static_cast<uint32_t>(std::clamp<size_t>(last - c, 1, nNotes::kSlurReachMask + 1) - 1);
+        note->slur = (note->slur & ~nNotes::kSlurReachMask) | span;
         break;
       }
     }
@@ -681,7 +680,7 @@ void MusicXMLTagWalk::RecountLongSlurs(const nChordArray& voice) {
     const auto end = index.find(slur.end);
     if (start == index.end() || end == index.end() || end->second < start->second) continue;
     const auto span = static_cast<uint32_t>(std::min<size_t>(end->second - start->second, 255));
-    slur.mark->value = (slur.mark->value & ~0xFFu) | span;
+    slur.mark->SetReach(span);
   }
 }
 
@@ -769,7 +768,7 @@ CMetaEvent& MusicXMLTagWalk::ChangeAtEnd() {
     if (carrier == nullptr && event->IsBarLine() && event->BarChange() == 0 && !event->IsStaveBreak()) carrier = event;
   }
   if (carrier != nullptr) {
-    if ((carrier->status & 0xFFF3) == nChord::kPlainBarLine) carrier->status = kFixedBar;
+    if (carrier->BarVariant() == nChord::kPlainBarLine) carrier->status = kFixedBar;
     carrier->MarkForMetaEvent(CMetaEvent::kClef);
   } else {
     carrier = Append(std::make_unique<nChord>(kClefEvent));
@@ -1090,7 +1089,7 @@ void MusicXMLTagWalk::ReachEndings() {
           if (e->ChordMark() != nChord::kTimelessMark) r.ticksLeft -= std::min<uint64_t>(r.ticksLeft, e->GetDurationTicks());
         }
         if ((e->IsBarLine() && r.ticksLeft == 0) || r.chords == 255) {
-          r.mark->value = (r.mark->value & ~0xFFu) | r.chords;
+          r.mark->SetReach(r.chords);
           r.mark = nullptr;
         }
       }
@@ -1102,7 +1101,7 @@ void MusicXMLTagWalk::ReachEndings() {
       }
     }
     // An ending that runs to the end of the voice reaches over all of it.
-    for (Reaching& r : open) r.mark->value = (r.mark->value & ~0xFFu) | std::max<uint32_t>(r.chords, 1);
+    for (Reaching& r : open) r.mark->SetReach(std::max<uint32_t>(r.chords, 1));
   }
   endings_.clear();
 }
@@ -1424,7 +1423,7 @@ void MusicXMLTagWalk::EndSpan(OpenSpan& span) {
         ++chords;
       }
     }
-    span.mark->value = (span.mark->value & ~0xFFu) | static_cast<uint32_t>(std::min<size_t>(chords, 255));
+    span.mark->SetReach(chords);
   }
   span = OpenSpan{};
 }

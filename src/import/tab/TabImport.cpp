@@ -1587,9 +1587,9 @@ void TabImport::CloseSlur(int courses, bool marked) {
     const auto reach = static_cast<uint32_t>(std::clamp(chords, 1, kMostChords) - 1);
     const auto apart = static_cast<uint32_t>(std::min(std::abs(courses), 7));
     if (marked && courses == 0) {
-      start->slur = 0x40u | reach;
+      start->slur = nNotes::SlurWord(0, 0, reach, true);
     } else {
-      start->slur = 0x700u | (apart << 3) | reach | (courses < 0 ? 0x40u : 0u);
+      start->slur = nNotes::SlurWord(nNotes::kLineSlurType, apart, reach, courses < 0);
     }
   }
   ClearPendingSlur();

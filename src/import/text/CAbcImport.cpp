@@ -84,7 +84,7 @@ void ReachEndings(nChordArray& voice) {
       if (e->status != kPlainBar || e->metaEvents.Find(CMetaEvent::kEnding) != nullptr) closed = chords;
     }
     const uint32_t reach = closed.value_or(firstBar.value_or(chords));
-    ending->value = (ending->value & ~0xFFu) | std::min<uint32_t>(reach, 255);
+    ending->SetReach(reach);
   }
 }
 

@@ -28,12 +28,14 @@ namespace vornel {
 namespace {
 
 // A plain bar line, or a fixed one: the bars the TAB text numbers.
-bool IsNumberedTabBar(uint16_t status) { return (status & 0xFFF3) == 1 || (status & 0xFFF3) == 0x11; }
+bool IsNumberedTabBar(const nChord& bar) {
+  return bar.BarVariant() == nChord::kPlainBarLine || bar.BarVariant() == nChord::kFixedBarLine;
+}
 
 // A bar line the bar cutting made where a bar of the meter fills, not one of the source's nor
 // one an edit kept; it may carry a change of meter, which the meter line after it writes.
 bool IsMadeBarLine(const nChord& bar) {
-  return (bar.status & 0xFFF3) == 1 && (bar.status & 0x08) == 0 && !bar.KeepsBar() &&
+  return bar.BarVariant() == nChord::kPlainBarLine && (bar.BarChange() & 2) == 0 && !bar.KeepsBar() &&
          std::all_of(bar.metaEvents.begin(), bar.metaEvents.end(), [](const auto& meta) {
            return meta != nullptr && meta->kind == CMetaEvent::kTimeSignature;
          });
@@ -465,13 +467,13 @@ void nChordArray::WriteTabText(const CTabInstrument& instrument, std::string& ou
       continue;
     }
     if (e->IsBarLine()) {
-      const uint16_t kind = e->status & 0xFFF3;
+      const uint16_t kind = e->BarVariant();
       if (e->IsStaveBreak()) continue;
-      if (IsNumberedTabBar(e->status)) {
+      if (IsNumberedTabBar(*e)) {
         // "bX" is a bar line the numbering passes over. Every other is a "b" line, which reading
         // keeps where it stands, but one the meter made (its rhythm word holds where the cut
         // fell, no mark of the numbering).
-        if (!IsMadeBarLine(*e) && e->rhythm == nChord::kSkipNumber) {
+        if (!IsMadeBarLine(*e) && e->SkipsNumber()) {
           out += "bX\n" + MeterLine(*e);
           continue;
         }
@@ -487,13 +489,13 @@ void nChordArray::WriteTabText(const CTabInstrument& instrument, std::string& ou
       } else if (kind == 0x31) {
         // Only a plain bar line has a line the numbering passes over ("bX"): another kind
         // that it passes over comes back counted.
-        if (e->rhythm == nChord::kSkipNumber) Count(report, &TabTextReport::barLines);
+        if (e->SkipsNumber()) Count(report, &TabTextReport::barLines);
         out += "bb\n";
       } else if (kind == 0xB1) {
-        if (e->rhythm == nChord::kSkipNumber) Count(report, &TabTextReport::barLines);
+        if (e->SkipsNumber()) Count(report, &TabTextReport::barLines);
         out += "B\n";
       } else {
-        if (kind != 0xE1 || e->rhythm == nChord::kSkipNumber) Count(report, &TabTextReport::barLines);
+        if (kind != 0xE1 || e->SkipsNumber()) Count(report, &TabTextReport::barLines);
         out += ".bb.\n";
       }
       out += MeterLine(*e);

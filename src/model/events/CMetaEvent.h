@@ -85,6 +85,13 @@ class CMetaEvent : public Persistent {
   int32_t cx = 0;
   int32_t cy = 0;
 
+  // A mark that reaches over chords (an ending, a slur or line, a hairpin) holds how many in
+  // the value's low byte; SetReach sets them, at most 255, and keeps the rest of the value.
+  static constexpr uint32_t kReachMask = 0xFF;
+  void SetReach(uint64_t chords) {
+    value = (value & ~kReachMask) | static_cast<uint32_t>(chords < kReachMask ? chords : kReachMask);
+  }
+
   CMetaEvent() = default;
   CMetaEvent(uint8_t kind, std::string_view text, uint32_t value, int32_t cx, int32_t cy);
   // A copy takes the kind, text, value, cx, cy and the user's offsets; the drawn rectangles

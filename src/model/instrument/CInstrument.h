@@ -126,9 +126,9 @@ class CInstrument : public Persistent {
   // cursor go and rests fill the voice from the end of its music up to that time, cut where
   // the other voice's bars end (on a tablature the second voice's rests show no flags). The
   // time is that of the other voice's event drawn nearest the cursor's column (`drawn`), else
-  // of its event at the cursor's index. The cursor moves to where the chord goes. Whether the
-  // voice changed (CInstrumentRests.cpp).
-  bool RestUpToCursor(const DrawnColumns* drawn = nullptr);
+  // of its event at the cursor's index (`drawn` null: nothing drawn at hand). The cursor moves
+  // to where the chord goes. Whether the voice changed (CInstrumentRests.cpp).
+  bool RestUpToCursor(const DrawnColumns* drawn);
   nChord* GetChordBeforeCursor() const;
   nChord* GetChordTwoBeforeCursor() const;
   // The course a tablature row stands for.

@@ -83,7 +83,8 @@ nChord* CInstrument::GetCursorChord(bool create) {
   if (create) {
     // A cursor before the start (a backward bar walk from the first bar) enters at the start.
     if (stave->cursorColumn < 0) stave->cursorColumn = 0;
-    RestUpToCursor();
+    // No drawing at hand: the other voice's event at the cursor's index gives the time.
+    RestUpToCursor(nullptr);
     return voice.GetOrCreateChord(static_cast<size_t>(stave->cursorColumn));
   }
   if (stave->cursorColumn < 0 || static_cast<size_t>(stave->cursorColumn) >= voice.size()) return nullptr;

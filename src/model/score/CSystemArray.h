@@ -55,7 +55,7 @@ class CSystemArray : public Persistent {
   // definition (see ArchiveReader::BuildWeight).
   static constexpr size_t kBuildWeight = 48 * 1024;
   // The status of the system-break event: a bar line with the stave-break bit.
-  static constexpr uint16_t kSystemBreakStatus = 65;
+  static constexpr uint16_t kSystemBreakStatus = nChord::kStaveBreakBarLine;
   // Bits of `flags`.
   static constexpr int32_t kBlankPageAfter = 0x1;
   static constexpr int32_t kExcludedFromContents = 0x10;
@@ -202,33 +202,36 @@ class CSystemArray : public Persistent {
   // Re-bars a system's voices from where the previous system's first line left its bar.
   // Gives the voices of system `s` the meter in force where the system before ended.
   void CarryTimeSignatures(size_t s);
-  // A voice's last bar that the next system's first bar line keeps (nChord::kKeptSpans) is not
-  // cut at the system's end unless `keepLastBar` is false (music typed there).
-  void RebarSystem(size_t system, bool align, bool keepLastBar = true);
+  // What cutting a system does with a voice's last bar that the next system's first bar line
+  // keeps (nChord::kKeptSpans): leaves it uncut for that bar line to close, or, music having
+  // been typed there, cuts it by the meter like any other.
+  enum class LastBarRule { kAsNextSystemKeepsIt, kCutByMeter };
+  void RebarSystem(size_t system, bool align, LastBarRule lastBar = LastBarRule::kAsNextSystemKeepsIt);
   // Whether system `s` ends inside a bar that the next shown system goes on with (its first
   // line's selected voice ends without a bar line and the next one begins without one).
   bool ContinuesBar(size_t s) const;
   // After systems before `next` were cut into bars again on their own: whether system `next`
   // was cut from elsewhere than where the system before it ends now.
   bool CutFromElsewhere(size_t next) const;
-  // Keeps the bars systems from `next` on show, as reading the section would cut them again
+  // Systems up to `last` were cut into bars again on their own: keeps the bars the systems
+  // after it show, as reading the section would cut them again
   // (every system starts where the one before it ends): in a system cut from elsewhere than
   // where the one before ends now, the bar it opens in ends where it did (a bar line that
   // keeps its bar, nChord::KeepsBar: at its start when it started a new bar, else its first),
   // short, long or full again; then it is cut again from where the one before ends, and so on
   // while the systems end elsewhere. `changing` is told each system holding music before it
-  // changes. Returns the index after the last system cut again (`next` when none).
-  size_t KeepBarsAfter(size_t next, const std::function<void(size_t)>& changing = {});
+  // changes. Returns the index after the last system cut again (`last` + 1 when none).
+  size_t KeepBarsAfter(size_t last, const std::function<void(size_t)>& changing = {});
   // After an edit inside the music of `voice` of system `s` (entries [first, end) as they are
   // now; an empty run where entries were taken out): the bar lines from the edit on, up to the
   // one closing the bar of its last entry, stand where they are, each keeping its bar at the
-  // length the edit gave it (nChord::KeepBar; one whose bar is full again is released by the
+  // length the edit gave it (nChord::MarkKeepsBar; one whose bar is full again is released by the
   // cutting). A bar that goes on past the system's end is closed where the next system with
   // music opens its bar. Then the system is cut into bars again; the systems after it are left
   // to KeepBarsAfter. `changing` is told a system after `s` before it changes. Returns the
   // last system cut again (`s`, or the next one when it closed the bar).
-  size_t KeepEditedBars(size_t s, nChordArray& voice, size_t first, size_t end,
-                        const std::function<void(size_t)>& changing = {});
+  size_t KeepBarOfEdit(size_t s, nChordArray& voice, size_t first, size_t end,
+                       const std::function<void(size_t)>& changing = {});
   // The meter in force where system `s` ends (its first line's first voice).
   Meter MeterAtEnd(size_t s) const;
   // Whether system `s` starts a bar (its cutting started where a bar starts) rather than going

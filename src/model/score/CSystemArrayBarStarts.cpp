@@ -31,7 +31,7 @@ nChord* FirstEntry(const nChordArray& voice, size_t* index = nullptr) {
 // at a bar line at its start (put there when there is none) when the system started a new bar,
 // the bar the system before ends in being the one closed there; else at its first bar line,
 // the bar having begun in the system before.
-void KeepOpeningBar(CStaveArray& system, bool startedBar) {
+void KeepBarSystemOpensIn(CStaveArray& system, bool startedBar) {
   for (const auto& line : system.lines.items()) {
     for (nChordArray* voice : line->Voices()) {
       if (!voice->HoldsChords()) continue;
@@ -40,13 +40,13 @@ void KeepOpeningBar(CStaveArray& system, bool startedBar) {
       if (startedBar) {
         if (first->IsMeterChange()) continue;
         if (!first->IsBarLine()) first = voice->insert(at, std::make_shared<nChord>(nChord::kPlainBarLine));
-        first->KeepBar(true);
+        first->MarkKeepsBar(true);
         continue;
       }
       for (size_t i = at; i < voice->size(); ++i) {
         nChord* e = voice->at(i);
         if (e == nullptr || !(e->IsBarLine() || e->IsMeterChange()) || e->IsStaveBreak()) continue;
-        e->KeepBar(true);
+        e->MarkKeepsBar(true);
         break;
       }
     }
@@ -89,8 +89,8 @@ Meter CSystemArray::MeterAtEnd(size_t s) const {
   return signature != nullptr ? Meter::From(signature->cx, signature->cy) : Meter::From(numerator, denominator);
 }
 
-size_t CSystemArray::KeepBarsAfter(size_t next, const std::function<void(size_t)>& changing) {
-  size_t s = next;
+size_t CSystemArray::KeepBarsAfter(size_t last, const std::function<void(size_t)>& changing) {
+  size_t s = last + 1;
   for (; CutFromElsewhere(s); ++s) {
     const CInstrument& before = *systems.at(s - 1)->Line(0);
     CStaveArray& system = *systems.at(s);
@@ -104,7 +104,7 @@ size_t CSystemArray::KeepBarsAfter(size_t next, const std::function<void(size_t)
     if (startedBar && endsBar) {
       FreeBarAtStart(system);
     } else {
-      KeepOpeningBar(system, startedBar);
+      KeepBarSystemOpensIn(system, startedBar);
     }
     const uint32_t end = system.Line(0)->barPosition;
     RebarSystem(s, false);
@@ -114,8 +114,8 @@ size_t CSystemArray::KeepBarsAfter(size_t next, const std::function<void(size_t)
   return s;
 }
 
-size_t CSystemArray::KeepEditedBars(size_t s, nChordArray& voice, size_t first, size_t end,
-                                    const std::function<void(size_t)>& changing) {
+size_t CSystemArray::KeepBarOfEdit(size_t s, nChordArray& voice, size_t first, size_t end,
+                                   const std::function<void(size_t)>& changing) {
   if (s >= systems.size()) return s;
   end = std::max(end, first + 1);
   // Every bar line from the edit on, up to the one that closes the bar of its last entry.
@@ -127,14 +127,14 @@ size_t CSystemArray::KeepEditedBars(size_t s, nChordArray& voice, size_t first, 
     if (!e->IsBarLine()) continue;
     // The first bar line of a system that began inside a bar closes a bar the system before
     // began.
-    e->KeepBar(!StartsBar(s) && voice.AfterFirstBarLine() == i + 1);
+    e->MarkKeepsBar(!StartsBar(s) && voice.AfterFirstBarLine() == i + 1);
   }
   // The bar goes on past the system's end: the next system closes it.
   closed = closed || s + 1 >= systems.size() || systems.at(s + 1)->HasNoMusic() || systems.at(s)->lines.empty();
   if (!closed) {
     CStaveArray& after = *systems.at(s + 1);
     if (changing) changing(s + 1);
-    KeepOpeningBar(after, StartsBar(s + 1));
+    KeepBarSystemOpensIn(after, StartsBar(s + 1));
   }
   RebarSystem(s, false);
   if (closed || s + 1 >= systems.size()) return s;

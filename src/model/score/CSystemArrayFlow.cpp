@@ -37,7 +37,7 @@ std::optional<clef_change::KeyChange> LastKeyChange(const CStaveArray& system) {
   return found;
 }
 
-bool IsSystemBoundary(const nChord* e) { return e != nullptr && (e->status & 0xFFF3) == CSystemArray::kSystemBreakStatus; }
+bool IsSystemBoundary(const nChord* e) { return e != nullptr && e->IsStaveBreak(); }
 
 // Index of the first chord starting at or after `tick`; the count when there is none.
 size_t FirstChordAt(const nChordArray& list, uint32_t tick) {
@@ -488,7 +488,7 @@ void CSystemArray::CarryTimeSignatures(size_t s) {
   }
 }
 
-void CSystemArray::RebarSystem(size_t s, bool align, bool keepLastBar) {
+void CSystemArray::RebarSystem(size_t s, bool align, LastBarRule lastBar) {
   CStaveArray& system = *systems.at(s);
   uint32_t start = 0;
   if (s > 0) {
@@ -502,9 +502,11 @@ void CSystemArray::RebarSystem(size_t s, bool align, bool keepLastBar) {
   CarryTimeSignatures(s);
   // A voice's last bar that the next system's first bar line keeps is not cut at this
   // system's end.
-  const CStaveArray* next = keepLastBar && s + 1 < systems.size() ? systems.at(s + 1) : nullptr;
+  const CStaveArray* next =
+      lastBar == LastBarRule::kAsNextSystemKeepsIt && s + 1 < systems.size() ? systems.at(s + 1) : nullptr;
   const auto lastBarKept = [next](size_t j, size_t v) {
-    return next != nullptr && j < next->lines.size() && next->Line(j)->Voice(v).OpensWithSpanningKeptBar();
+    const bool kept = next != nullptr && j < next->lines.size() && next->Line(j)->Voice(v).OpensWithSpanningKeptBar();
+    return kept ? nChordArray::LastBar::kLeftUncut : nChordArray::LastBar::kCut;
   };
 
   if (!align) {

@@ -17,11 +17,11 @@ bool nChord::IsHiddenMeterChange() const {
   return signature != nullptr && (signature->value & CMetaEvent::kTimeShown) == 0;
 }
 
-void nChord::KeepBar(bool spans) {
+void nChord::MarkKeepsBar(bool spans) {
   // A stave break closes no bar; a bar line the numbering skips keeps its word, and one that
   // changes the clef or the meter names its stave in it or starts a bar of its own. The mark is
   // the rhythm word's alone: the bar line's kind (forced or not) is the player's.
-  if (!IsBarLine() || IsStaveBreak() || rhythm == kSkipNumber || BarChange() != 0) return;
+  if (!IsBarLine() || IsStaveBreak() || SkipsNumber() || BarChange() != 0) return;
   if (!KeepsBar()) {
     rhythm = status == kPlainBarLine && metaEvents.empty()
                  ? static_cast<uint16_t>(kKeepsBar | std::min<uint16_t>(rhythm, kKeptCarryMask))
@@ -43,7 +43,7 @@ void nChord::PlaceKeptBar() {
 }
 
 bool nChord::IsForcedBarLine() const {
-  return IsBarLine() && (status & 0xFFF3) == kFixedBarLine && !(KeepsBar() && (rhythm & kKeptPlaced) == 0);
+  return IsBarLine() && BarVariant() == kFixedBarLine && !(KeepsBar() && !KeptPlaced());
 }
 
 namespace {
@@ -307,7 +307,7 @@ void nChord::ConvertOldFields(const ArchiveReader& ar) {
   if (IsBarLine() && ar.VersionBelow("9.7.2.0") && (status & 0x04)) {
     status = static_cast<uint16_t>((status & 0x7B) | 0x80);
   }
-  if (ar.VersionBelow("9.7.5.0") && (status & 0xFFF3) == 0x11 && rhythm == 0) rhythm = kSkipNumber;
+  if (ar.VersionBelow("9.7.5.0") && BarVariant() == kFixedBarLine && rhythm == 0) rhythm = kSkipNumber;
 }
 
 void nChord::ConvertLegacyDynamics() {
@@ -357,7 +357,7 @@ const char* nChord::RepeatTypeName() const {
     const uint16_t type = (status >> 4) & 7;
     return type < std::size(kRepeatTypes) ? kRepeatTypes[type] : nullptr;
   }
-  switch (status & 0xFFF3) {
+  switch (BarVariant()) {
     case 0x31: return "double";
     case 0x51: return "nodot";
     default: return nullptr;
@@ -366,9 +366,9 @@ const char* nChord::RepeatTypeName() const {
 
 const char* nChord::BarStyleName() const {
   if (!IsBarLine() || (status & 0x80) != 0) return nullptr;
-  switch (status & 0xFFF3) {
-    case 0x11: return "fixed";
-    case 0x21: return "hidden";
+  switch (BarVariant()) {
+    case kFixedBarLine: return "fixed";
+    case kHiddenBarLine: return "hidden";
     default: return nullptr;
   }
 }

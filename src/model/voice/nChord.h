@@ -63,6 +63,16 @@ class nChord : public Persistent {
   // of a forced one (style "fixed"), which stands where it was put.
   static constexpr uint16_t kPlainBarLine = 1;
   static constexpr uint16_t kFixedBarLine = 0x11;
+  // A bar line that only closes a bar, drawn nowhere (the line a voice made from another one
+  // stands in for), and the section's stave break.
+  static constexpr uint16_t kHiddenBarLine = 0x21;
+  static constexpr uint16_t kStaveBreakBarLine = 0x41;
+  // Status bits 2-3 of a bar line: the change it carries (see BarChange); the other bits are
+  // its variant (kind and style).
+  static constexpr uint16_t kBarChangeBits = 0x0C;
+  // A bar line's rhythm word has one of three meanings: kSkipNumber alone, a bar the numbering
+  // skips; on a bar line that changes the clef (BarChange() 2), the flag word naming the stave;
+  // else the kept-bar marks below with the carried ticks.
   // Bar-line rhythm word of a bar that the numbering skips.
   static constexpr uint16_t kSkipNumber = 128;
   // Bar-line rhythm word of a bar line an edit inside the music left where it stood: the bar
@@ -81,6 +91,8 @@ class nChord : public Persistent {
   // the bar cutting sets it where the exact time, rounded to ticks, passes one more tick, so
   // that every onset stands within half a tick of its exact time and a group never drifts.
   static constexpr uint16_t kTakesRemainder = 0x1000;
+  // Rhythm word bits 8-11: what a chord keeps when it takes another value (SetValueWord).
+  static constexpr uint16_t kRhythmKeptBits = 0x0F00;
   // A common multiple of every tuplet number: the fractions of a tick the bar cutting counts in.
   static constexpr uint32_t kTickParts = 2u * 9u * 5u * 7u * 11u * 13u * 17u;
   // The most passes a closing repeat plays (RepeatPasses).
@@ -135,14 +147,28 @@ class nChord : public Persistent {
   // A bar line standing for a rest of several bars (both class bits, style 0x240).
   bool IsMultiBarRest() const { return IsBarLine() && (status & 12) == 12 && (status & 0xFF0) == 0x240; }
   // The section's stave-break bar line.
-  bool IsStaveBreak() const { return IsBarLine() && (status & 0xFFF3) == 0x41; }
+  bool IsStaveBreak() const { return IsBarLine() && BarVariant() == kStaveBreakBarLine; }
+  // The status of a bar line without its change bits: kPlainBarLine, kFixedBarLine,
+  // kHiddenBarLine, kStaveBreakBarLine or a repeat's style.
+  static uint16_t BarVariantOf(uint16_t statusWord) { return statusWord & static_cast<uint16_t>(~kBarChangeBits); }
+  uint16_t BarVariant() const { return BarVariantOf(status); }
+  // A bar line the numbering skips (its rhythm word kSkipNumber), and setting or clearing that.
+  bool SkipsNumber() const { return IsBarLine() && rhythm == kSkipNumber; }
+  void SetSkipsNumber(bool skips) { rhythm = skips ? kSkipNumber : 0; }
+  // Adds the mark to the word as it stands (an imported bar line's word is 0).
+  void MarkUnnumbered() { rhythm |= kSkipNumber; }
   // A bar line that keeps its bar at the length an edit left it (kKeepsBar).
   bool KeepsBar() const { return IsBarLine() && rhythm != kSkipNumber && (rhythm & kKeepsBar) != 0; }
+  // Of a kept bar line: the ticks the next bar starts into its bar; whether its bar began in
+  // the system before; whether it was placed (forced, a repeat) rather than made by the cutting.
+  uint32_t KeptCarry() const { return KeepsBar() ? rhythm & kKeptCarryMask : 0; }
+  bool KeptSpans() const { return KeepsBar() && (rhythm & kKeptSpans) != 0; }
+  bool KeptPlaced() const { return KeepsBar() && (rhythm & kKeptPlaced) != 0; }
   // Makes this bar line keep the bar it closes (`spans`: a bar the system before began); the
   // ticks the next bar starts into its bar stay what they were. Nothing for a stave break, a
   // bar line the numbering skips or one that changes the clef or the meter.
-  void KeepBar(bool spans = false);
-  // A bar line kept by KeepBar whose bar is full again: what it was before. False when it goes
+  void MarkKeepsBar(bool spans = false);
+  // A bar line kept by MarkKeepsBar whose bar is full again: what it was before. False when it goes
   // altogether (the cutting makes it again where the bar ends).
   bool ReleaseKeptBar();
   // A kept bar line the player has just given a kind of their own: it stays when released.
@@ -181,6 +207,8 @@ class nChord : public Persistent {
   uint32_t GetDurationTicks() const { return DurationTicks(rhythm); }
   // Length of the value and its dot, without the tuplet.
   static uint32_t PlainTicks(uint16_t rhythmWord);
+  // Takes the value, dot and tuplet of `word`, keeping kRhythmKeptBits.
+  void SetValueWord(uint16_t word) { rhythm = static_cast<uint16_t>((rhythm & kRhythmKeptBits) | word); }
   // Sets the rhythm word for a length; returns the ticks the word could not take.
   uint32_t SetRhythmFromTicks(uint32_t length);
 

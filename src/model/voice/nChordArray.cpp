@@ -296,8 +296,9 @@ class CutList {
 
 }  // namespace
 
-uint32_t nChordArray::RebarVoice(int32_t numerator, int32_t denominator, uint32_t startInBar, bool lastBarKept) {
+uint32_t nChordArray::RebarVoice(int32_t numerator, int32_t denominator, uint32_t startInBar, LastBar lastBar) {
   CheckBuildBudget();  // a pass over the music: an import's budget is checked between passes
+  const bool lastBarKept = lastBar == LastBar::kLeftUncut;
   Meter meter = MeterInForce(numerator, denominator);
   shortest_ = 65535;
   longest_ = 0;
@@ -345,7 +346,7 @@ uint32_t nChordArray::RebarVoice(int32_t numerator, int32_t denominator, uint32_
     const nChord* end = closingFrom(from);
     if (end == nullptr) return barHasChord && lastBarKept;
     if (!end->KeepsBar() || end->IsMeterChange()) return false;
-    return barHasChord || (end->rhythm & nChord::kKeptSpans) != 0;
+    return barHasChord || end->KeptSpans();
   };
   for (size_t r = 0; r < events_.size(); ++r) {
     out.Read(r);
@@ -451,7 +452,7 @@ uint32_t nChordArray::RebarVoice(int32_t numerator, int32_t denominator, uint32_
     // the whole bar, and the next bar starts where it says; once the bar is full again it is
     // what it was before.
     if (e->KeepsBar()) {
-      const uint32_t carry = e->rhythm & nChord::kKeptCarryMask;
+      const uint32_t carry = e->KeptCarry();
       if (inBar != meter.barLength || carry != 0) {
         e->position = inBar;
         inBar = carry;
@@ -487,7 +488,7 @@ uint32_t nChordArray::RebarVoice(int32_t numerator, int32_t denominator, uint32_
 bool nChordArray::OpensWithSpanningKeptBar() const {
   for (const Handle& e : events_) {
     if (e == nullptr || !(e->IsBarLine() || e->IsMeterChange())) continue;
-    return e->KeepsBar() && !e->IsMeterChange() && (e->rhythm & nChord::kKeptSpans) != 0;
+    return e->KeepsBar() && !e->IsMeterChange() && e->KeptSpans();
   }
   return false;
 }
@@ -543,8 +544,8 @@ uint32_t nChordArray::NumberBars(uint32_t firstNumber, CBarArray& bars) {
     // a bar line a later layout moves inside a system stays uncounted.
     // A clef change names its stave by the flag word: a system's first bar line keeps it.
     if (i == 0) {
-      if (e->rhythm != nChord::kSkipNumber && e->BarChange() != 2 && !e->KeepsBar()) e->rhythm = 0;
-    } else if (e->rhythm != nChord::kSkipNumber) {
+      if (!e->SkipsNumber() && e->BarChange() != 2 && !e->KeepsBar()) e->rhythm = 0;
+    } else if (!e->SkipsNumber()) {
       e->number = running++;
     }
     // Two bar lines at one time make one bar record.
@@ -565,7 +566,7 @@ uint32_t nChordArray::NumberBars(uint32_t firstNumber, CBarArray& bars) {
   // After a counted bar line that ends the voice the next system counts on from its number
   // (the next system starts from the number returned, plus one).
   if (!events_.empty() && events_.back() != nullptr && events_.back()->IsBarLine() &&
-      events_.back()->rhythm != nChord::kSkipNumber) {
+      !events_.back()->SkipsNumber()) {
     --running;
   }
   return running;
@@ -574,7 +575,7 @@ uint32_t nChordArray::NumberBars(uint32_t firstNumber, CBarArray& bars) {
 void nChordArray::ShiftBarNumbers(uint32_t shift, CBarArray* bars) {
   for (size_t i = 1; i < events_.size(); ++i) {
     nChord* e = events_[i].get();
-    if (e != nullptr && e->IsBarLine() && e->rhythm != nChord::kSkipNumber) e->number += shift;
+    if (e != nullptr && e->IsBarLine() && !e->SkipsNumber()) e->number += shift;
   }
   if (bars == nullptr || bars->empty()) return;
   bars->at(0)->barNumber = static_cast<int32_t>(static_cast<uint32_t>(bars->at(0)->barNumber) + shift);
@@ -722,8 +723,8 @@ uint32_t nChordArray::RebarAndFreeFixedBars(int32_t numerator, int32_t denominat
   const uint32_t barLength = RebarVoice(numerator, denominator);
   for (const Handle& e : events_) {
     // A bar that the numbering skips stays fixed: freed, it would be made again numbered.
-    if (e != nullptr && e->IsBarLine() && (e->status & 0xFFF3) == 0x11 && e->metaEvents.empty() && e->position == 0 &&
-        e->rhythm != nChord::kSkipNumber) {
+    if (e != nullptr && e->IsBarLine() && e->BarVariant() == nChord::kFixedBarLine && e->metaEvents.empty() &&
+        e->position == 0 && !e->SkipsNumber()) {
       e->status = kPlainBarLine;
     }
   }
@@ -785,7 +786,7 @@ bool nChordArray::RemarkBarLine(size_t index) {
 
 void nChordArray::MarkFixedBarsUnnumbered() {
   for (const Handle& e : events_) {
-    if (e != nullptr && e->IsBarLine() && (e->status & 0xFFF3) == 0x11) e->rhythm |= nChord::kSkipNumber;
+    if (e != nullptr && e->IsBarLine() && e->BarVariant() == nChord::kFixedBarLine) e->MarkUnnumbered();
   }
 }
 

@@ -182,9 +182,10 @@ class nChordArray : public Persistent {
   // Cuts the voice into bars: bar-cut times, beat groups, beam indices, plain bar lines
   // re-created where bars end. The first bar starts `startInBar` ticks into a bar (where the
   // voice before this one left off). Bars closed by a bar line that keeps its bar
-  // (nChord::KeepsBar) are not cut; with `lastBarKept` neither is the bar the voice ends in
-  // (the next system's first bar line keeps it). Returns the bar length.
-  uint32_t RebarVoice(int32_t numerator, int32_t denominator, uint32_t startInBar = 0, bool lastBarKept = false);
+  // (nChord::KeepsBar) are not cut; with LastBar::kLeftUncut neither is the bar the voice ends
+  // in (the next system's first bar line keeps it). Returns the bar length.
+  enum class LastBar { kCut, kLeftUncut };
+  uint32_t RebarVoice(int32_t numerator, int32_t denominator, uint32_t startInBar = 0, LastBar lastBar = LastBar::kCut);
   // Whether the voice's first bar line (before any meter change) keeps a bar the system
   // before began (nChord::kKeptSpans): that system's last bar goes on to it uncut.
   bool OpensWithSpanningKeptBar() const;

@@ -81,7 +81,7 @@ std::optional<uint16_t> SingleValue(int64_t ticks, uint16_t like) {
 bool TakeDotLength(nChord& chord, int64_t length) {
   const std::optional<uint16_t> word = SingleValue(int64_t{chord.GetDurationTicks()} - length, chord.rhythm);
   if (!word) return false;
-  chord.rhythm = static_cast<uint16_t>((chord.rhythm & 0x0F00) | *word);
+  chord.SetValueWord(*word);
   return true;
 }
 
@@ -132,7 +132,7 @@ bool SplitOverBarEnd(const std::vector<nChordArray::Handle>& events, size_t inde
   nChord& chord = *events[index];
   for (const uint16_t word : tail) after.push_back(HeldContinuation(chord, word));
   for (size_t k = 1; k < head.size(); ++k) before.push_back(HeldContinuation(chord, head[k]));
-  chord.rhythm = static_cast<uint16_t>((chord.rhythm & 0x0F00) | head[0]);
+  chord.SetValueWord(head[0]);
   return true;
 }
 

@@ -82,8 +82,7 @@ size_t nChordArray::MergeVoice(nChordArray& other, int32_t numerator, int32_t de
     RebarVoice(numerator, denominator);
     return 0;
   }
-  const uint16_t voiceMarks = static_cast<uint16_t>(nNotes::kLowerVoiceFlag | nNotes::kMergedVoiceFlag |
-                                                    (std::abs(voiceNumber) & 3) | (voiceNumber < 0 ? 8 : 0));
+  const uint16_t voiceMarks = nNotes::MergedVoiceMarks(voiceNumber);
   // The other voice's chords that sound, in time order (one after another, so their ends are
   // in order too).
   struct Span {
@@ -147,7 +146,7 @@ size_t nChordArray::MergeVoice(nChordArray& other, int32_t numerator, int32_t de
       for (const auto& note : span.chord->notes) {
         if (note == nullptr || target.notes.size() >= nNoteArray::kMaxNotes) continue;
         auto copy = std::make_unique<nNotes>(*note);
-        copy->flags = static_cast<uint16_t>((copy->flags & ~0x10Bu) | voiceMarks);
+        copy->SetMergedVoiceMarks(voiceMarks);
         if (!struck) {
           copy->slur = kHeldSlurWord;
           copy->ornament = 0;
@@ -247,8 +246,8 @@ void nChordArray::SetStemDirections(int middlePitch, bool startDown) {
     if (above != below) down = above > below;
     if (down) e->status |= 0x80;
     for (const auto& note : e->notes) {
-      if (note == nullptr || (note->slur & 0xFF) == 0) continue;
-      note->slur = down ? (note->slur | 0x80u) : (note->slur & ~0x80u);
+      if (note == nullptr || !note->HasSlurPlace()) continue;
+      note->SetSlurTurnedOver(down);
     }
   }
 }
@@ -284,7 +283,7 @@ void nChordArray::SetSlurWidth(bool wide) {
       if (note == nullptr || (note->slur & 0xFFF) == 0) continue;
       const uint32_t type = (note->slur >> 8) & 0x0F;
       if (wide && type == 0) note->slur |= kWideSlur << 8;
-      if (!wide && type == kWideSlur) note->slur &= ~0xF00u;
+      if (!wide && type == kWideSlur) note->slur &= ~nNotes::kSlurTypeMask;
     }
   }
 }

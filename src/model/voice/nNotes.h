@@ -35,6 +35,18 @@ class nNotes : public Persistent {
   // second voice read from a score, the line's second voice merged into the first): the staff
   // writes the notes so marked out as a voice of their own, with its own values and rests.
   static constexpr uint16_t kMergedVoiceFlag = 0x100;
+  // Flags of a merged note's voice: its number's low two bits, and whether it is negative.
+  static constexpr uint16_t kVoiceNumberBits = 0x03;
+  static constexpr uint16_t kNegativeVoiceFlag = 0x08;
+  // The flags that mark a note merged from voice `voiceNumber` (with kLowerVoiceFlag).
+  static uint16_t MergedVoiceMarks(int voiceNumber) {
+    return static_cast<uint16_t>(kLowerVoiceFlag | kMergedVoiceFlag | ((voiceNumber < 0 ? -voiceNumber : voiceNumber) & kVoiceNumberBits) |
+                                 (voiceNumber < 0 ? kNegativeVoiceFlag : 0));
+  }
+  // Gives the note the marks MergedVoiceMarks made in place of the merge marks it had.
+  void SetMergedVoiceMarks(uint16_t marks) {
+    flags = static_cast<uint16_t>((flags & ~static_cast<uint16_t>(kMergedVoiceFlag | kVoiceNumberBits | kNegativeVoiceFlag)) | marks);
+  }
   // Status bit of a note whose interval is its writer's spelling (an imported score's step and
   // alteration): spelling it again keeps that step as long as it still gives the pitch.
   static constexpr uint32_t kWrittenSpelling = 0x100;
@@ -98,6 +110,30 @@ class nNotes : public Persistent {
   void ToggleDecoration(int code);
 
   // --- slurs
+  // The slur word's low byte places a slur: the chords it reaches after its own, less one
+  // (bits 0-2), the courses or steps apart its end note stands (bits 3-5), that it ends lower
+  // (bit 6) and, on a staff, that its curve is turned over to the other side of the notes (bit 7). Above it stand the type
+  // (bits 8-11) and the shape (bits 12-14).
+  static constexpr uint32_t kSlurReachMask = 0x07;
+  static constexpr uint32_t kSlurApartShift = 3;
+  static constexpr uint32_t kSlurEndsLower = 0x40;
+  static constexpr uint32_t kSlurTurnedOver = 0x80;
+  static constexpr uint32_t kSlurPlaceMask = 0xFF;
+  static constexpr uint32_t kSlurTypeShift = 8;
+  // A straight line along the course to its end note (drawn thick), and a thin one.
+  static constexpr uint32_t kLineSlurType = 7;
+  static constexpr uint32_t kThinLineSlurType = 12;
+  uint32_t SlurType() const { return (slur >> kSlurTypeShift) & 0x0F; }
+  // Whether the word places a slur (its low byte), and a word that does only that: no type, no shape.
+  bool HasSlurPlace() const { return (slur & kSlurPlaceMask) != 0; }
+  bool HoldsPlainSlur() const { return slur != 0 && (slur & ~kSlurPlaceMask) == 0; }
+  // A word of type `type` reaching `reach` chords past the next one, ending `apart` courses
+  // (at most 7) away, lower with `endsLower`.
+  static uint32_t SlurWord(uint32_t type, uint32_t apart, uint32_t reach, bool endsLower) {
+    return (type << kSlurTypeShift) | (apart << kSlurApartShift) | reach | (endsLower ? kSlurEndsLower : 0u);
+  }
+  // Turns the slur's curve over to the other side of the notes, or back.
+  void SetSlurTurnedOver(bool over) { slur = over ? (slur | kSlurTurnedOver) : (slur & ~kSlurTurnedOver); }
   // The slur type of a tie to the note of the same key before it: the note is not struck again.
   static constexpr uint32_t kTieSlurType = 8;
   bool IsTied() const { return ((slur >> 8) & 0x0F) == kTieSlurType; }

@@ -21,10 +21,6 @@ namespace vornel {
 namespace {
 
 using Handle = nChordArray::Handle;
-
-// A bar line that draws nothing: it only closes the beam groups of the held voice, whose
-// bar lines the moving voice draws.
-constexpr uint16_t kHiddenBarLine = 0x21;
 constexpr uint16_t kStemsTurnMark = 0x80;    // chord status at a group's start: the stems turn over
 constexpr uint16_t kChordMarkBits = 0x0F00;  // kept: what a chord mark does to its column
 constexpr uint16_t kNoAccidental = 0x20;     // note status: the head needs no accidental again
@@ -236,7 +232,7 @@ class HandWriter {
     if (heldToo) {
       held_[i] = voice_.HandleAt(i);
     } else if (voice_.at(i)->IsBarLine()) {
-      held_[i] = std::make_shared<nChord>(kHiddenBarLine);
+      held_[i] = std::make_shared<nChord>(nChord::kHiddenBarLine);
     }
   }
 

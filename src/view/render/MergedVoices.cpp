@@ -20,14 +20,10 @@ namespace {
 using Handle = nChordArray::Handle;
 
 constexpr uint16_t kMergedLower = nNotes::kLowerVoiceFlag | nNotes::kMergedVoiceFlag;
-// A bar line that draws nothing: it only closes the lower voice's beam groups, whose bar lines
-// the upper voice draws.
-constexpr uint16_t kHiddenBarLine = 0x21;
 constexpr uint16_t kUpperStatusBits = 0x0FF0;  // the group, size and chord marks and the stem turn
 constexpr uint16_t kChordMarkBits = 0x0F00;
 constexpr uint16_t kOwnValueFlags = 0x0F;   // note flags: a value and dot of the note's own
 constexpr uint32_t kTurnedTie = 0x80;       // slur word: the tie bends on the stems' side
-constexpr uint32_t kSlurReach = 0x07;       // slur word: the chords it reaches over, less one
 // The longest single value, a dotted breve.
 constexpr uint32_t kLongestValue = nChord::kBreveTicks * 3 / 2;
 constexpr size_t kUpper = 0;
@@ -162,7 +158,7 @@ class VoiceSeparator {
     if (placesNotes) {
       lower_[i] = voice_.HandleAt(i);
     } else if (e->IsBarLine()) {
-      lower_[i] = std::make_shared<nChord>(kHiddenBarLine);
+      lower_[i] = std::make_shared<nChord>(nChord::kHiddenBarLine);
     }
   }
 
@@ -375,18 +371,18 @@ class VoiceSeparator {
       if (written[i] == nullptr || !written[i]->IsChord()) continue;
       for (size_t n = 0; n < written[i]->notes.size(); ++n) {
         const uint32_t slur = written[i]->notes.at(n)->slur;
-        if ((slur & 0xFF) == 0 || written[i]->notes.at(n)->IsTied()) continue;
-        const int reach = static_cast<int>(slur & kSlurReach) + 1;
+        if (!written[i]->notes.at(n)->HasSlurPlace() || written[i]->notes.at(n)->IsTied()) continue;
+        const int reach = static_cast<int>(slur & nNotes::kSlurReachMask) + 1;
         int after = static_cast<int>(i) + 1;
         if (voice_.NextNthChord(reach, after) == nullptr) continue;
         int count = 0;
         for (size_t j = i + 1; j < static_cast<size_t>(after) && j < written.size(); ++j) {
           if (written[j] != nullptr && written[j]->IsChord()) ++count;
         }
-        if (count < 1 || count > static_cast<int>(kSlurReach) + 1 || count == reach) continue;
+        if (count < 1 || count > static_cast<int>(nNotes::kSlurReachMask) + 1 || count == reach) continue;
         if (written[i] == voice_.HandleAt(i)) written[i] = std::make_shared<nChord>(*written[i]);
         nNotes& note = *written[i]->notes.at(n);
-        note.slur = (slur & ~kSlurReach) | static_cast<uint32_t>(count - 1);
+        note.slur = (slur & ~nNotes::kSlurReachMask) | static_cast<uint32_t>(count - 1);
       }
     }
   }

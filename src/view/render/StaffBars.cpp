@@ -18,9 +18,8 @@ namespace vornel {
 
 namespace {
 
-constexpr uint16_t kPlainBar = 0x01;
-constexpr uint16_t kFixedBar = 0x11;
-constexpr uint16_t kHiddenBar = 0x21;
+constexpr uint16_t kPlainBar = nChord::kPlainBarLine;
+constexpr uint16_t kFixedBar = nChord::kFixedBarLine;
 constexpr uint16_t kDoubleBar = 0x31;
 constexpr uint16_t kThickBetweenThin = 0x51;
 constexpr uint16_t kStyledBit = 0x80;
@@ -35,16 +34,16 @@ constexpr uint16_t kRepeatBothBar = 0xA1;
 // opening repeat of a bar line with dots on both sides, else the plain line that opens a staff.
 uint16_t StatusAsDrawn(uint16_t status, bool closedBefore) {
   if (!closedBefore) return status;
-  const uint16_t variant = status & 0xFFF3;
-  if (variant == kRepeatEndBar) return static_cast<uint16_t>((status & 0x0C) | kFixedBar);
-  if (variant == kRepeatBothBar) return static_cast<uint16_t>((status & 0x0C) | kRepeatStartBar);
+  const uint16_t variant = nChord::BarVariantOf(status);
+  if (variant == kRepeatEndBar) return static_cast<uint16_t>((status & nChord::kBarChangeBits) | kFixedBar);
+  if (variant == kRepeatBothBar) return static_cast<uint16_t>((status & nChord::kBarChangeBits) | kRepeatStartBar);
   return status;
 }
 
 }  // namespace
 
 bool ClosesRepeat(uint16_t status) {
-  const uint16_t variant = status & 0xFFF3;
+  const uint16_t variant = nChord::BarVariantOf(status);
   return variant == kRepeatEndBar || variant == kRepeatBothBar;
 }
 
@@ -99,8 +98,8 @@ void StaffRenderer::DrawBarLine(const nChord& barToLocate, int32_t x) {
   }
   const bool lineStart = elementIndex_ == 0;
   const uint16_t status = StatusAsDrawn(bar.status, lineStart && places_.repeatClosedBefore);
-  const uint16_t variant = status & 0xFFF3;
-  if (variant == kHiddenBar) return;
+  const uint16_t variant = nChord::BarVariantOf(status);
+  if (variant == nChord::kHiddenBarLine) return;
   const InkSourceScope ink(g_.dc, InkSource::kBarLine);
   const nChord* const savedCurrent = currentChord_;
   currentChord_ = &barToLocate;
@@ -123,7 +122,7 @@ void StaffRenderer::DrawBarLine(const nChord& barToLocate, int32_t x) {
 
   const bool styled = (status & kStyledBit) != 0;
   const uint16_t style = status & 0x70;
-  const uint16_t special = status & 0x0C;
+  const uint16_t special = status & nChord::kBarChangeBits;
   const bool last = voice_ != nullptr && elementIndex_ + 1 == voice_->size();
   const int32_t linesRight = LinesRight();
   const int32_t width = linesRight - frame_.area.left;
@@ -182,8 +181,8 @@ void StaffRenderer::DrawBarLine(const nChord& barToLocate, int32_t x) {
           int32_t barStyle = event.cx;
           if (event.kind == CMetaEvent::kCaption) barStyle = event.cy;
           if (event.kind == CMetaEvent::kEnding) barStyle = (event.cy >> 8) & 0xFFFF;
-          nChord stand(static_cast<uint16_t>(((barStyle << 4) | 1) & 0xFFF3));
-          if ((stand.status & 0x0C) == 0) DrawBarLine(stand, x);
+          nChord stand(nChord::BarVariantOf(static_cast<uint16_t>((barStyle << 4) | 1)));
+          if (stand.BarChange() == 0) DrawBarLine(stand, x);
         }
         currentChord_ = savedCurrent;
         return;
@@ -239,7 +238,7 @@ void StaffRenderer::DrawBarLine(const nChord& barToLocate, int32_t x) {
 
 void StaffRenderer::DrawStyledBar(uint16_t status, int32_t x, bool lineStart, bool final) {
   const int32_t w = g_.HundredthMmToDeviceX(50);
-  const uint16_t variant = status & 0xFFF3;
+  const uint16_t variant = nChord::BarVariantOf(status);
   const bool between = variant == kThickBetweenThin;
   const uint16_t style = between ? 0xFFFF : status & 0x70;
   if (!final) {

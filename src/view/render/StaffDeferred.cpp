@@ -72,7 +72,7 @@ void StaffRenderer::DrawRunningSpans(const std::vector<StaffInk>& ink, int shown
     CMetaEvent event(*span.event);
     const bool firstIsChord = voice->at(0) != nullptr && voice->at(0)->IsChord();
     const int32_t ahead = std::max(span.chords - (firstIsChord ? 1 : 0), 0);
-    event.value = (event.value & ~0xFFu) | static_cast<uint32_t>(std::min(ahead, 255));
+    event.SetReach(static_cast<uint32_t>(ahead));
     voice_ = voice;
     elementIndex_ = 0;
     highestY_ = INT32_MAX;

@@ -119,7 +119,7 @@ TEST(SecondVoiceEntry, BlankPlacesGiveWayToRests) {
   line.secondVoice.push_back(nullptr);
   line.secondVoice.push_back(nullptr);
   line.GetCurrentStave()->cursorColumn = 3;
-  EXPECT_TRUE(line.RestUpToCursor());
+  EXPECT_TRUE(line.RestUpToCursor(nullptr));
   EXPECT_EQ(VoiceText(line.secondVoice), "3(55) 2r");
   EXPECT_EQ(line.GetCurrentStave()->cursorColumn, 2);
 
@@ -129,13 +129,13 @@ TEST(SecondVoiceEntry, BlankPlacesGiveWayToRests) {
   second.push_back(ChordOf(kDottedHalf, {{57, 3}}));
   second.push_back(nullptr);
   line.GetCurrentStave()->cursorColumn = 3;
-  EXPECT_TRUE(line.RestUpToCursor());
+  EXPECT_TRUE(line.RestUpToCursor(nullptr));
   EXPECT_EQ(VoiceText(second), "2(55) 2.(57)");
   EXPECT_EQ(line.GetCurrentStave()->cursorColumn, 2);
   // At the place right after its music, or inside it, nothing changes.
-  EXPECT_FALSE(line.RestUpToCursor());
+  EXPECT_FALSE(line.RestUpToCursor(nullptr));
   line.GetCurrentStave()->cursorColumn = 1;
-  EXPECT_FALSE(line.RestUpToCursor());
+  EXPECT_FALSE(line.RestUpToCursor(nullptr));
   EXPECT_EQ(VoiceText(second), "2(55) 2.(57)");
 }
 
@@ -146,7 +146,7 @@ TEST(SecondVoiceEntry, TheFirstVoicesRestsShowTheirFlags) {
   for (int q = 0; q < 6; ++q) line.secondVoice.push_back(ChordOf(kQuarter, {{55, 3}}));
   line.selectedVoice = 0;
   line.GetCurrentStave()->cursorColumn = 4;
-  EXPECT_TRUE(line.RestUpToCursor());
+  EXPECT_TRUE(line.RestUpToCursor(nullptr));
   ASSERT_EQ(VoiceText(line.firstVoice), "1r");
   EXPECT_EQ(line.firstVoice.at(0)->ChordMark(), 0);
 }
@@ -157,7 +157,7 @@ TEST(SecondVoiceEntry, BarsAreNumberedFromTheVoiceThatHoldsThem) {
   auto section = SectionWithBars(6, 4);
   CInstrument& line = *section->System(0)->Line(0);
   line.GetCurrentStave()->cursorColumn = 15;
-  line.RestUpToCursor();
+  line.RestUpToCursor(nullptr);
   *line.GetCursorChord(true) = *ChordOf(kQuarter, {{67, 1}});
   section->RebarSystem(0, false);
   for (const int32_t selected : {0, 1}) {

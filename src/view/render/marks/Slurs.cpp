@@ -802,14 +802,14 @@ void DrawSlurCurve(StaveContext& stave, uint32_t slur, int32_t w, const nNotes& 
   }
   // A tablature's straight lines are drawn whatever their low byte (a line to the next chord on
   // the same course has none).
-  if (tab && (type == 7 || type == 12 || (slur & 0xFF) != 0)) {
+  if (tab && (type == nNotes::kLineSlurType || type == nNotes::kThinLineSlurType || (slur & nNotes::kSlurPlaceMask) != 0)) {
     DrawTabSlurCurve(stave, slur, w, note, x, y);
     return;
   }
-  if ((slur & 0xFF) == 0) return;
+  if ((slur & nNotes::kSlurPlaceMask) == 0) return;
 
   // On a staff, bit 7 turns the curve over the notes.
-  const bool over = (slur & 0x80) != 0;
+  const bool over = (slur & nNotes::kSlurTurnedOver) != 0;
   const int32_t u = s / 2;
   Point from{x + w / 3, y + w / 2};
   const int n = static_cast<int>(slur & 7) + 1;

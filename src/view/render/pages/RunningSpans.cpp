@@ -33,7 +33,7 @@ bool SpansChords(uint32_t slur) {
   if (type == 3 || type == 4 || type == 5 || type == 6 || type == 8 || type == 9 || type == 10 || type == 11) {
     return false;
   }
-  return type == 7 || type == 12 || (slur & 0xFF) != 0;
+  return type == nNotes::kLineSlurType || type == nNotes::kThinLineSlurType || (slur & nNotes::kSlurPlaceMask) != 0;
 }
 
 // The spans and slurs of `voice` that reach more chords than follow them: the end of a span is
