@@ -292,7 +292,7 @@ TEST(MusicXmlImport, FinishingLaysTheVoicesOutIntoSystems) {
     for (const auto& e : system->Line(0)->firstVoice) {
       if (e == nullptr) continue;
       chords += e->IsChord() ? 1 : 0;
-      fixedBars += e->IsBarLine() && (e->status & 0xFFF3) == 0x11 ? 1 : 0;
+      fixedBars += e->IsBarLine() && e->BarVariant() == nChord::kFixedBarLine ? 1 : 0;
     }
   }
   EXPECT_EQ(chords, 36u);

@@ -62,7 +62,7 @@ inline std::vector<std::vector<BarRecord>> SystemBars(const CSystemArray& sectio
         // A system's opening bar line closes the bar the system before ends in.
         BarRecord* closed = !bars.back().empty() ? &bars.back() : open < systems.size() ? &systems[open].back() : nullptr;
         if (closed != nullptr) {
-          closed->forced = (e->status & 0xFFF3) == nChord::kFixedBarLine;
+          closed->forced = e->BarVariant() == nChord::kFixedBarLine;
           closed->marked = e->position;
         }
         if (!bars.back().empty()) bars.emplace_back();
