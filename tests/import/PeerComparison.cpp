@@ -63,7 +63,17 @@ struct NoteGroup {
   bool arpeggiated = false;
   bool ornamented = false;
   std::string tremolo;  // "single", "start" or "stop"; empty without one
+  std::vector<int> glideStarts;  // keys of its notes a glissando or slide starts from
+  std::vector<int> glideStops;   // keys of its notes a glissando or slide ends on
 };
+
+// Whether a note starts or ends a glissando or slide.
+bool Glides(xmlelement& note, std::string_view type) {
+  for (const std::string_view name : {"glissando", "slide"}) {
+    if (const Sxmlelement glide = Below(note, name); glide && glide->getAttributeValue("type") == type) return true;
+  }
+  return false;
+}
 
 // The notes of a measure, a chord's notes in the group of the note they follow.
 std::vector<NoteGroup> GroupsOf(xmlelement& measure) {
@@ -75,7 +85,10 @@ std::vector<NoteGroup> GroupsOf(xmlelement& measure) {
       groups.back().grace = static_cast<bool>(Child(*note, "grace"));
     }
     NoteGroup& group = groups.back();
-    if (const std::optional<int> key = KeyOf(*note)) group.keys.push_back(*key);
+    const std::optional<int> key = KeyOf(*note);
+    if (key) group.keys.push_back(*key);
+    if (key && Glides(*note, "start")) group.glideStarts.push_back(*key);
+    if (key && Glides(*note, "stop")) group.glideStops.push_back(*key);
     group.cue = group.cue || Child(*note, "cue");
     group.arpeggiated = group.arpeggiated || HasBelow(*note, {"arpeggiate"});
     group.ornamented = group.ornamented ||
@@ -91,7 +104,9 @@ std::vector<NoteGroup> GroupsOf(xmlelement& measure) {
 
 void AddKeys(std::set<int>& to, const std::vector<int>& keys) { to.insert(keys.begin(), keys.end()); }
 
-void AddMeasureMarks(xmlelement& measure, ScoreMarks& marks) {
+// `glideStarts`: the keys glissandos start from that have not yet reached their last note (a
+// glissando may cross a bar line).
+void AddMeasureMarks(xmlelement& measure, ScoreMarks& marks, std::vector<int>& glideStarts) {
   const std::vector<NoteGroup> groups = GroupsOf(measure);
   std::vector<int> pendingGraces;
   std::vector<int> tremoloStart;
@@ -109,6 +124,13 @@ void AddMeasureMarks(xmlelement& measure, ScoreMarks& marks) {
       pendingGraces.clear();
     }
     if (group.cue) AddKeys(marks.cues, group.keys);
+    for (const int to : group.glideStops) {
+      for (const int from : glideStarts) {
+        for (int key = std::min(from, to); key <= std::max(from, to); ++key) marks.glides[from].insert(key);
+      }
+    }
+    if (!group.glideStops.empty()) glideStarts.clear();
+    glideStarts.insert(glideStarts.end(), group.glideStarts.begin(), group.glideStarts.end());
     if (group.arpeggiated) AddKeys(marks.arpeggiated, group.keys);
     if (group.ornamented) AddKeys(marks.ornamented, group.keys);
     if (group.tremolo == "start") {
@@ -294,25 +316,28 @@ class Pairing {
     }
   }
 
-  // The peer's notes around an ornamented or tremolo note of ours, over its time.
+  // The peer's notes around an ornamented, tremolo or glissando note of ours, over its time.
   void OrnamentsAndTremolos(Comparison& c) {
     static const std::set<int> kNoTremolo;
     for (size_t i = 0; i < ours_.size(); ++i) {
       const PlayedNote& o = ours_[i];
       const bool ornamented = marks_.ornamented.contains(o.pitch);
       const auto tremolo = marks_.tremolos.find(o.pitch);
-      if (!ornamented && tremolo == marks_.tremolos.end()) continue;
-      const std::set<int>& turns = tremolo != marks_.tremolos.end() ? tremolo->second : kNoTremolo;
-      const char* convention = ornamented ? "ornament" : "tremolo";
+      const auto glide = marks_.glides.find(o.pitch);
+      const bool glides = !ornamented && tremolo == marks_.tremolos.end() && glide != marks_.glides.end();
+      if (!ornamented && tremolo == marks_.tremolos.end() && !glides) continue;
+      const std::set<int>& turns = glides ? glide->second : tremolo != marks_.tremolos.end() ? tremolo->second : kNoTremolo;
+      const char* convention = ornamented ? "ornament" : glides ? "glissando" : "tremolo";
       const auto [from, to] = PeerStarting(o.onset - kTolerance, End(o) - kTolerance);
       size_t found = 0;
       for (size_t j = from; j < to; ++j) {
         const PlayedNote& p = peer_[j];
-        if (peerUsed_[j] || p.part != o.part || (std::abs(p.pitch - o.pitch) > 3 && !turns.contains(p.pitch))) continue;
+        if (peerUsed_[j] || p.part != o.part) continue;
+        if (glides ? !turns.contains(p.pitch) : std::abs(p.pitch - o.pitch) > 3 && !turns.contains(p.pitch)) continue;
         Explain(c, j, convention);
         ++found;
       }
-      if (found == 0 && !oursUsed_[i] && !turns.empty()) {
+      if (found == 0 && !oursUsed_[i] && !turns.empty() && !glides) {
         // The peer's turns over a two-note tremolo struck this note earlier than ours.
         const auto [before, upTo] = PeerStarting(o.onset - 4 * kUnitsPerQuarter, End(o));
         for (size_t j = before; j < upTo && found == 0; ++j) {
@@ -452,8 +477,9 @@ ScoreMarks ReadScoreMarks(xmlelement& score) {
   ScoreMarks marks;
   for (const Sxmlelement& part : score.elements()) {
     if (!part || part->getName() != "part") continue;
+    std::vector<int> glideStarts;
     for (const Sxmlelement& measure : part->elements()) {
-      if (measure && measure->getName() == "measure") AddMeasureMarks(*measure, marks);
+      if (measure && measure->getName() == "measure") AddMeasureMarks(*measure, marks, glideStarts);
     }
     AddGappedTies(*part, marks);
   }
