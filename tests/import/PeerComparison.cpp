@@ -300,7 +300,10 @@ class Pairing {
                                : marks_.ornamented.contains(o.pitch)  ? "ornament"
                                                                       : nullptr;
       if (convention == nullptr) continue;
-      const auto [from, to] = PeerStarting(o.onset + kTolerance + 1, End(o) - kTolerance / 2 + 1);
+      // After a grace note of its own pitch the note may come later by less than the tolerance
+      // (a short note's grace takes a short time).
+      const int64_t after = graceOfItsPitch ? o.onset + 1 : o.onset + kTolerance + 1;
+      const auto [from, to] = PeerStarting(after, End(o) - kTolerance / 2 + 1);
       for (size_t j = from; j < to; ++j) {
         const PlayedNote& p = peer_[j];
         if (peerUsed_[j] || p.part != o.part || p.pitch != o.pitch || !Near(End(p), End(o))) continue;
