@@ -399,10 +399,13 @@ class Pairing {
       const auto [first, last] = PeerStarting(o.onset + p.duration - kTolerance, End(o));
       bool graces = false;
       for (size_t j = first; j < last; ++j) {
-        if (!peerUsed_[j] && peer_[j].part == o.part && marks_.graces.contains(peer_[j].pitch)) {
+        if (peer_[j].part != o.part || !marks_.graces.contains(peer_[j].pitch)) continue;
+        // Grace notes after a chord shorten each of its notes.
+        if (!peerUsed_[j]) {
           Explain(c, j, "grace notes");
-          graces = true;
+          graceNotes_.insert(j);
         }
+        graces = graces || graceNotes_.contains(j);
       }
       if (graces) lengthExplained_.insert(i);
     }
@@ -417,6 +420,7 @@ class Pairing {
   std::vector<bool> oursUsed_;
   std::vector<size_t> pairOf_;  // ours -> the peer's note it pairs with strictly
   std::set<size_t> lengthExplained_;
+  std::set<size_t> graceNotes_;  // the peer's notes explained as grace notes after a note
   std::vector<std::tuple<int, int64_t, int64_t>> graceWindows_;  // instrument, from, to
 };
 
