@@ -499,10 +499,25 @@ void AddGappedTies(xmlelement& part, ScoreMarks& marks) {
   }
 }
 
+// Whether a `<sound>` below `e` jumps: da capo, dal segno or to coda.
+bool Jumps(xmlelement& e) {
+  for (const Sxmlelement& c : e.elements()) {
+    if (!c) continue;
+    if (c->getName() == "sound") {
+      for (const char* jump : {"dacapo", "dalsegno", "tocoda"}) {
+        if (!c->getAttributeValue(jump).empty()) return true;
+      }
+    }
+    if (Jumps(*c)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 ScoreMarks ReadScoreMarks(xmlelement& score) {
   ScoreMarks marks;
+  marks.jumps = Jumps(score);
   for (const Sxmlelement& part : score.elements()) {
     if (!part || part->getName() != "part") continue;
     std::vector<int> glideStarts;

@@ -52,6 +52,9 @@ struct ScoreMarks {
   std::map<int, std::set<int>> glides;    // a glissando's first note -> the keys up to its last
   std::set<int> cues;                     // cue notes, and the notes of chords a cue note leads
   std::set<int> gappedTies;               // notes tied to a later note they do not reach
+  // The score jumps (da capo, dal segno, to coda): the peer follows the jumps, our playback
+  // shows them and plays on, so such a song differs as "jump not followed".
+  bool jumps = false;
 };
 
 // The marks of a partwise score's parts.
