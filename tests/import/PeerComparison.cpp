@@ -241,6 +241,8 @@ class Pairing {
       }
       if (marks_.gappedTies.contains(ours_[i].pitch) && peer_[pairOf_[i]].duration < ours_[i].duration) {
         ++c.conventions["tie over a gap"];
+      } else if (marks_.cues.contains(ours_[i].pitch) && peer_[pairOf_[i]].duration > ours_[i].duration) {
+        ++c.conventions["cue notes"];  // a cue note of its pitch sounds on, as one key with it
       } else {
         c.lengths.push_back({peer_[pairOf_[i]], ours_[i]});
       }
@@ -330,7 +332,9 @@ class Pairing {
       const auto glide = marks_.glides.find(o.pitch);
       const bool glides = !ornamented && tremolo == marks_.tremolos.end() && glide != marks_.glides.end();
       if (!ornamented && tremolo == marks_.tremolos.end() && !glides) continue;
-      const std::set<int>& turns = glides ? glide->second : tremolo != marks_.tremolos.end() ? tremolo->second : kNoTremolo;
+      const std::set<int>& turns = glides                              ? glide->second
+                                   : tremolo != marks_.tremolos.end() ? tremolo->second
+                                                                      : kNoTremolo;
       const char* convention = ornamented ? "ornament" : glides ? "glissando" : "tremolo";
       const auto [from, to] = PeerStarting(o.onset - kTolerance, End(o) - kTolerance);
       size_t found = 0;

@@ -22,14 +22,16 @@
 //   - "glissando": the peer plays a glissando or slide as the keys between its two notes, one
 //     after another over the first note's time; ours sounds the written notes.
 //   - "cue notes": the peer sounds cue notes (another part's music written small), which
-//     MusicXML says are silent and ours leaves out.
+//     MusicXML says are silent and ours leaves out; a cue note in unison with a note of ours
+//     that it outlasts holds the key on.
 //   - "tie over a gap": a tie between notes that do not touch (the first ends before the
 //     second starts, often in another voice): the peer sounds the sum of the tied values from
-//     the first note; ours holds the note until the last one ends.
+//     the first note; ours holds the note until the last one ends, or (a chord's notes struck
+//     one after another and tied into another voice's chord) strikes the tied note again.
 //
 // A convention only explains notes the score gives reason for: grace notes and the notes
-// they lead to, arpeggiated chords, ornamented, tremolo and glissando notes and cue notes of the pitch
-// in question (ScoreMarks), and always with the timing the convention describes.
+// they lead to, arpeggiated chords, ornamented, tremolo and glissando notes and cue notes of
+// the pitch in question (ScoreMarks), and always with the timing the convention describes.
 
 #include <cstddef>
 #include <map>
