@@ -7,7 +7,8 @@
 //
 // The songs are read in eight shards, each a test of its own that runs in a process of its own.
 // Each writes its table (lieder_playback_N.tsv, a row per song: strict, conventions or
-// differs, the notes each convention explains, the differences left) to the test's folder.
+// differs, "differs: jump not followed" for a song whose score jumps, the notes each
+// convention explains, the differences left) to the test's folder.
 
 #include <gtest/gtest.h>
 
@@ -118,15 +119,21 @@ TEST_P(LiederCorpusPlayback, ListedSongsPlayAsThePeerPlaysThem) {
     const std::string name = songs[s].stem().string();
     const std::vector<uint8_t> ours = OurMidi(songs[s]);
     const std::vector<uint8_t> peer = FileBytes(Folder() / "ms3-midi" / (name + ".mid"));
-    const testing::Comparison c = testing::Compare(testing::PlayedNotes(peer, true), testing::PlayedNotes(ours, false),
-                                                   MarksOf(songs[s]));
+    const testing::ScoreMarks marks = MarksOf(songs[s]);
+    const testing::Comparison c =
+        testing::Compare(testing::PlayedNotes(peer, true), testing::PlayedNotes(ours, false), marks);
     const bool compared = !ours.empty() && c.peerNotes > 0;
     const bool matches = compared && c.Matches();
     // The first difference, or with LIEDER_ALL set the first three, on the song's row.
     std::string first = c.FirstDifferences(std::getenv("LIEDER_ALL") ? 3 : 1);
     if (!first.empty()) first.pop_back();
     for (size_t at = first.find('\n'); at != std::string::npos; at = first.find('\n', at)) first.replace(at, 1, " | ");
-    table << name << '\t' << (!compared ? "not compared" : c.Strict() ? "strict" : matches ? "conventions" : "differs")
+    const char* result = !compared       ? "not compared"
+                         : c.Strict()      ? "strict"
+                         : matches         ? "conventions"
+                         : marks.jumps     ? "differs: jump not followed"
+                                           : "differs";
+    table << name << '\t' << result
           << '\t' << c.peerNotes << '\t' << c.ourNotes << '\t' << ConventionsText(c) << '\t' << c.peerOnly.size()
           << '\t' << c.oursOnly.size() << '\t' << c.lengths.size() << '\t' << first
           << '\n';

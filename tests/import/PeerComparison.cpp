@@ -63,7 +63,17 @@ struct NoteGroup {
   bool arpeggiated = false;
   bool ornamented = false;
   std::string tremolo;  // "single", "start" or "stop"; empty without one
+  std::vector<int> glideStarts;  // keys of its notes a glissando or slide starts from
+  std::vector<int> glideStops;   // keys of its notes a glissando or slide ends on
 };
+
+// Whether a note starts or ends a glissando or slide.
+bool Glides(xmlelement& note, std::string_view type) {
+  for (const std::string_view name : {"glissando", "slide"}) {
+    if (const Sxmlelement glide = Below(note, name); glide && glide->getAttributeValue("type") == type) return true;
+  }
+  return false;
+}
 
 // The notes of a measure, a chord's notes in the group of the note they follow.
 std::vector<NoteGroup> GroupsOf(xmlelement& measure) {
@@ -75,7 +85,10 @@ std::vector<NoteGroup> GroupsOf(xmlelement& measure) {
       groups.back().grace = static_cast<bool>(Child(*note, "grace"));
     }
     NoteGroup& group = groups.back();
-    if (const std::optional<int> key = KeyOf(*note)) group.keys.push_back(*key);
+    const std::optional<int> key = KeyOf(*note);
+    if (key) group.keys.push_back(*key);
+    if (key && Glides(*note, "start")) group.glideStarts.push_back(*key);
+    if (key && Glides(*note, "stop")) group.glideStops.push_back(*key);
     group.cue = group.cue || Child(*note, "cue");
     group.arpeggiated = group.arpeggiated || HasBelow(*note, {"arpeggiate"});
     group.ornamented = group.ornamented ||
@@ -91,7 +104,9 @@ std::vector<NoteGroup> GroupsOf(xmlelement& measure) {
 
 void AddKeys(std::set<int>& to, const std::vector<int>& keys) { to.insert(keys.begin(), keys.end()); }
 
-void AddMeasureMarks(xmlelement& measure, ScoreMarks& marks) {
+// `glideStarts`: the keys glissandos start from that have not yet reached their last note (a
+// glissando may cross a bar line).
+void AddMeasureMarks(xmlelement& measure, ScoreMarks& marks, std::vector<int>& glideStarts) {
   const std::vector<NoteGroup> groups = GroupsOf(measure);
   std::vector<int> pendingGraces;
   std::vector<int> tremoloStart;
@@ -109,6 +124,13 @@ void AddMeasureMarks(xmlelement& measure, ScoreMarks& marks) {
       pendingGraces.clear();
     }
     if (group.cue) AddKeys(marks.cues, group.keys);
+    for (const int to : group.glideStops) {
+      for (const int from : glideStarts) {
+        for (int key = std::min(from, to); key <= std::max(from, to); ++key) marks.glides[from].insert(key);
+      }
+    }
+    if (!group.glideStops.empty()) glideStarts.clear();
+    glideStarts.insert(glideStarts.end(), group.glideStarts.begin(), group.glideStarts.end());
     if (group.arpeggiated) AddKeys(marks.arpeggiated, group.keys);
     if (group.ornamented) AddKeys(marks.ornamented, group.keys);
     if (group.tremolo == "start") {
@@ -208,6 +230,7 @@ class Pairing {
     for (size_t j = 0; j < peer_.size(); ++j) {
       if (!peerUsed_[j] && marks_.cues.contains(peer_[j].pitch)) Explain(c, j, "cue notes");
     }
+    TiesOverAGap(c);
     for (size_t j = 0; j < peer_.size(); ++j) {
       if (!peerUsed_[j]) c.peerOnly.push_back(peer_[j]);
     }
@@ -218,6 +241,8 @@ class Pairing {
       }
       if (marks_.gappedTies.contains(ours_[i].pitch) && peer_[pairOf_[i]].duration < ours_[i].duration) {
         ++c.conventions["tie over a gap"];
+      } else if (marks_.cues.contains(ours_[i].pitch) && peer_[pairOf_[i]].duration > ours_[i].duration) {
+        ++c.conventions["cue notes"];  // a cue note of its pitch sounds on, as one key with it
       } else {
         c.lengths.push_back({peer_[pairOf_[i]], ours_[i]});
       }
@@ -278,7 +303,10 @@ class Pairing {
                                : marks_.ornamented.contains(o.pitch)  ? "ornament"
                                                                       : nullptr;
       if (convention == nullptr) continue;
-      const auto [from, to] = PeerStarting(o.onset + kTolerance + 1, End(o) - kTolerance / 2 + 1);
+      // After a grace note of its own pitch the note may come later by less than the tolerance
+      // (a short note's grace takes a short time).
+      const int64_t after = graceOfItsPitch ? o.onset + 1 : o.onset + kTolerance + 1;
+      const auto [from, to] = PeerStarting(after, End(o) - kTolerance / 2 + 1);
       for (size_t j = from; j < to; ++j) {
         const PlayedNote& p = peer_[j];
         if (peerUsed_[j] || p.part != o.part || p.pitch != o.pitch || !Near(End(p), End(o))) continue;
@@ -294,25 +322,30 @@ class Pairing {
     }
   }
 
-  // The peer's notes around an ornamented or tremolo note of ours, over its time.
+  // The peer's notes around an ornamented, tremolo or glissando note of ours, over its time.
   void OrnamentsAndTremolos(Comparison& c) {
     static const std::set<int> kNoTremolo;
     for (size_t i = 0; i < ours_.size(); ++i) {
       const PlayedNote& o = ours_[i];
       const bool ornamented = marks_.ornamented.contains(o.pitch);
       const auto tremolo = marks_.tremolos.find(o.pitch);
-      if (!ornamented && tremolo == marks_.tremolos.end()) continue;
-      const std::set<int>& turns = tremolo != marks_.tremolos.end() ? tremolo->second : kNoTremolo;
-      const char* convention = ornamented ? "ornament" : "tremolo";
+      const auto glide = marks_.glides.find(o.pitch);
+      const bool glides = !ornamented && tremolo == marks_.tremolos.end() && glide != marks_.glides.end();
+      if (!ornamented && tremolo == marks_.tremolos.end() && !glides) continue;
+      const std::set<int>& turns = glides                              ? glide->second
+                                   : tremolo != marks_.tremolos.end() ? tremolo->second
+                                                                      : kNoTremolo;
+      const char* convention = ornamented ? "ornament" : glides ? "glissando" : "tremolo";
       const auto [from, to] = PeerStarting(o.onset - kTolerance, End(o) - kTolerance);
       size_t found = 0;
       for (size_t j = from; j < to; ++j) {
         const PlayedNote& p = peer_[j];
-        if (peerUsed_[j] || p.part != o.part || (std::abs(p.pitch - o.pitch) > 3 && !turns.contains(p.pitch))) continue;
+        if (peerUsed_[j] || p.part != o.part) continue;
+        if (glides ? !turns.contains(p.pitch) : std::abs(p.pitch - o.pitch) > 3 && !turns.contains(p.pitch)) continue;
         Explain(c, j, convention);
         ++found;
       }
-      if (found == 0 && !oursUsed_[i] && !turns.empty()) {
+      if (found == 0 && !oursUsed_[i] && !turns.empty() && !glides) {
         // The peer's turns over a two-note tremolo struck this note earlier than ours.
         const auto [before, upTo] = PeerStarting(o.onset - 4 * kUnitsPerQuarter, End(o));
         for (size_t j = before; j < upTo && found == 0; ++j) {
@@ -327,6 +360,26 @@ class Pairing {
         oursUsed_[i] = true;
         ++c.conventions[convention];
       }
+      lengthExplained_.insert(i);
+    }
+  }
+
+  // A note tied over a gap that ours strikes again where the tie ends: the peer's note from the
+  // first onset, longer than ours, holds the notes of ours of its pitch that start in its time.
+  void TiesOverAGap(Comparison& c) {
+    for (size_t i = 0; i < ours_.size(); ++i) {
+      if (pairOf_[i] == kNone || lengthExplained_.contains(i) || !marks_.gappedTies.contains(ours_[i].pitch)) continue;
+      const PlayedNote& o = ours_[i];
+      const PlayedNote& p = peer_[pairOf_[i]];
+      if (p.duration <= o.duration + kTolerance) continue;
+      size_t held = 0;
+      for (const size_t k : oursByKey_.at({o.part, o.pitch})) {
+        if (oursUsed_[k] || ours_[k].onset < End(o) || ours_[k].onset >= End(p) - kTolerance) continue;
+        oursUsed_[k] = true;
+        ++held;
+      }
+      if (held == 0) continue;
+      c.conventions["tie over a gap"] += held;
       lengthExplained_.insert(i);
     }
   }
@@ -350,10 +403,13 @@ class Pairing {
       const auto [first, last] = PeerStarting(o.onset + p.duration - kTolerance, End(o));
       bool graces = false;
       for (size_t j = first; j < last; ++j) {
-        if (!peerUsed_[j] && peer_[j].part == o.part && marks_.graces.contains(peer_[j].pitch)) {
+        if (peer_[j].part != o.part || !marks_.graces.contains(peer_[j].pitch)) continue;
+        // Grace notes after a chord shorten each of its notes.
+        if (!peerUsed_[j]) {
           Explain(c, j, "grace notes");
-          graces = true;
+          graceNotes_.insert(j);
         }
+        graces = graces || graceNotes_.contains(j);
       }
       if (graces) lengthExplained_.insert(i);
     }
@@ -368,6 +424,7 @@ class Pairing {
   std::vector<bool> oursUsed_;
   std::vector<size_t> pairOf_;  // ours -> the peer's note it pairs with strictly
   std::set<size_t> lengthExplained_;
+  std::set<size_t> graceNotes_;  // the peer's notes explained as grace notes after a note
   std::vector<std::tuple<int, int64_t, int64_t>> graceWindows_;  // instrument, from, to
 };
 
@@ -446,14 +503,30 @@ void AddGappedTies(xmlelement& part, ScoreMarks& marks) {
   }
 }
 
+// Whether a `<sound>` below `e` jumps: da capo, dal segno or to coda.
+bool Jumps(xmlelement& e) {
+  for (const Sxmlelement& c : e.elements()) {
+    if (!c) continue;
+    if (c->getName() == "sound") {
+      for (const char* jump : {"dacapo", "dalsegno", "tocoda"}) {
+        if (!c->getAttributeValue(jump).empty()) return true;
+      }
+    }
+    if (Jumps(*c)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 ScoreMarks ReadScoreMarks(xmlelement& score) {
   ScoreMarks marks;
+  marks.jumps = Jumps(score);
   for (const Sxmlelement& part : score.elements()) {
     if (!part || part->getName() != "part") continue;
+    std::vector<int> glideStarts;
     for (const Sxmlelement& measure : part->elements()) {
-      if (measure && measure->getName() == "measure") AddMeasureMarks(*measure, marks);
+      if (measure && measure->getName() == "measure") AddMeasureMarks(*measure, marks, glideStarts);
     }
     AddGappedTies(*part, marks);
   }

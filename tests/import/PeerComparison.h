@@ -19,15 +19,19 @@
 //     written one, for the written note's time; ours sounds the written note.
 //   - "tremolo": the peer plays a tremolo as the repeated note (or, between two notes, the
 //     two notes by turns) over the written time; ours sounds the written notes.
+//   - "glissando": the peer plays a glissando or slide as the keys between its two notes, one
+//     after another over the first note's time; ours sounds the written notes.
 //   - "cue notes": the peer sounds cue notes (another part's music written small), which
-//     MusicXML says are silent and ours leaves out.
+//     MusicXML says are silent and ours leaves out; a cue note in unison with a note of ours
+//     that it outlasts holds the key on.
 //   - "tie over a gap": a tie between notes that do not touch (the first ends before the
 //     second starts, often in another voice): the peer sounds the sum of the tied values from
-//     the first note; ours holds the note until the last one ends.
+//     the first note; ours holds the note until the last one ends, or (a chord's notes struck
+//     one after another and tied into another voice's chord) strikes the tied note again.
 //
 // A convention only explains notes the score gives reason for: grace notes and the notes
-// they lead to, arpeggiated chords, ornamented and tremolo notes and cue notes of the pitch
-// in question (ScoreMarks), and always with the timing the convention describes.
+// they lead to, arpeggiated chords, ornamented, tremolo and glissando notes and cue notes of
+// the pitch in question (ScoreMarks), and always with the timing the convention describes.
 
 #include <cstddef>
 #include <map>
@@ -47,8 +51,12 @@ struct ScoreMarks {
   std::set<int> arpeggiated;  // the notes of arpeggiated chords
   std::set<int> ornamented;   // notes with a trill, turn, mordent or shake
   std::map<int, std::set<int>> tremolos;  // a tremolo's note -> the notes it plays by turns
+  std::map<int, std::set<int>> glides;    // a glissando's first note -> the keys up to its last
   std::set<int> cues;                     // cue notes, and the notes of chords a cue note leads
   std::set<int> gappedTies;               // notes tied to a later note they do not reach
+  // The score jumps (da capo, dal segno, to coda): the peer follows the jumps, our playback
+  // shows them and plays on, so such a song differs as "jump not followed".
+  bool jumps = false;
 };
 
 // The marks of a partwise score's parts.
