@@ -230,7 +230,6 @@ class Pairing {
     for (size_t j = 0; j < peer_.size(); ++j) {
       if (!peerUsed_[j] && marks_.cues.contains(peer_[j].pitch)) Explain(c, j, "cue notes");
     }
-    TiesOverAGap(c);
     for (size_t j = 0; j < peer_.size(); ++j) {
       if (!peerUsed_[j]) c.peerOnly.push_back(peer_[j]);
     }
@@ -360,26 +359,6 @@ class Pairing {
         oursUsed_[i] = true;
         ++c.conventions[convention];
       }
-      lengthExplained_.insert(i);
-    }
-  }
-
-  // A note tied over a gap that ours strikes again where the tie ends: the peer's note from the
-  // first onset, longer than ours, holds the notes of ours of its pitch that start in its time.
-  void TiesOverAGap(Comparison& c) {
-    for (size_t i = 0; i < ours_.size(); ++i) {
-      if (pairOf_[i] == kNone || lengthExplained_.contains(i) || !marks_.gappedTies.contains(ours_[i].pitch)) continue;
-      const PlayedNote& o = ours_[i];
-      const PlayedNote& p = peer_[pairOf_[i]];
-      if (p.duration <= o.duration + kTolerance) continue;
-      size_t held = 0;
-      for (const size_t k : oursByKey_.at({o.part, o.pitch})) {
-        if (oursUsed_[k] || ours_[k].onset < End(o) || ours_[k].onset >= End(p) - kTolerance) continue;
-        oursUsed_[k] = true;
-        ++held;
-      }
-      if (held == 0) continue;
-      c.conventions["tie over a gap"] += held;
       lengthExplained_.insert(i);
     }
   }
