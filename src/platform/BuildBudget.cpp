@@ -38,9 +38,10 @@ constexpr bool kSanitized = false;
 #else
 constexpr bool kSanitized = false;
 #endif
-// The sanitizers' checks take several times the time of the program as shipped: their work is
-// counted at a quarter, so that what the program imports they import too.
-constexpr uint64_t kSanitizedWorkShare = kSanitized ? 4 : 1;
+// The sanitizers' checks take about ten times the time of the program as shipped (the joined
+// lute collections: 0.35 s shipped, 3.6 s checked): their work is counted at a tenth, so that
+// what the program imports they import too, on a loaded machine as well.
+constexpr uint64_t kSanitizedWorkShare = kSanitized ? 10 : 1;
 
 uint64_t ResidentBytes() {
   // One descriptor for the process, read again from its start: the second number is the
