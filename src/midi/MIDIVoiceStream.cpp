@@ -390,9 +390,7 @@ void MIDIVoiceStream::ExtendRecord(const std::pair<size_t, size_t>& record, uint
   for (const size_t index : {record.first, record.second}) {
     if (index == kNone) continue;
     strMidiNote& r = out[index];
-    // A note tied over a gap sounds for its values together, from its first onset.
-    const int64_t end = int64_t{r.time} + r.duration;
-    const int64_t reach = end < int64_t{time} ? int64_t{r.duration} + d : static_cast<int64_t>(time) + d - r.time;
+    const int64_t reach = static_cast<int64_t>(time) + d - r.time;
     r.duration = static_cast<int32_t>(
         std::clamp<int64_t>(std::max<int64_t>(r.duration, reach), 1, kMidiMaxTicks));
   }
@@ -547,7 +545,8 @@ void MIDIVoiceStream::ResolveTiesAcrossVoices(strMidiBuffer& records) {
       struck.push_back(tie);
       continue;
     }
-    last->duration = static_cast<int32_t>(std::clamp<int64_t>(int64_t{last->duration} + tie.duration, 1, kMidiMaxTicks));
+    const int64_t reach = int64_t{tie.time} + tie.duration - last->time;
+    last->duration = static_cast<int32_t>(std::clamp<int64_t>(std::max<int64_t>(last->duration, reach), 1, kMidiMaxTicks));
   }
   gappedTiesAcrossVoices_.clear();
   struck.Sort();

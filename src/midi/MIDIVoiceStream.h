@@ -138,7 +138,7 @@ class MIDIVoiceStream {
   std::set<std::pair<int, uint64_t>> otherVoiceEnds_;
   std::vector<strMidiNote> tiesAcrossVoices_;
   // Ties over a gap into the other voice: the other voice's note of the key that ended last
-  // before the tie (later than any of its own voice) sounds on for the tie's value too.
+  // before the tie (later than any of its own voice) sounds on to the tie's end.
   std::vector<strMidiNote> gappedTiesAcrossVoices_;
   // The waiting tie each key of the voice being built holds on: ties after it lengthen it.
   std::map<int, size_t> waitingOnKey_;

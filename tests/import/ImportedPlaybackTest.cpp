@@ -134,10 +134,10 @@ TEST(ImportedPlayback, ATieFromOneStaffsVoiceIntoTheOtherStaffsHoldsItsNote) {
   EXPECT_EQ(Played(score), "G4@0+1\nG4@0+2\nE4@2+2\nG4@2+5\n");
 }
 
-TEST(ImportedPlayback, ATieOverAGapHoldsItsNoteForTheSumOfItsValues) {
+TEST(ImportedPlayback, ATieOverAGapHoldsItsNoteOnToTheTiesEnd) {
   // A tie's end that starts later than its start note ends (an arpeggio of short notes tied into
-  // a chord of another voice, or a rest between): the note sounds once, from its first onset, as
-  // long as its tied values together.
+  // a chord of another voice, or a rest between): the note sounds once, from its first onset to
+  // the end of the note its tie ends on.
   struct Case {
     const char* label;
     std::vector<std::string> measures;
@@ -148,17 +148,17 @@ TEST(ImportedPlayback, ATieOverAGapHoldsItsNoteForTheSumOfItsValues) {
        {Attributes(4, 2) + Tied("C4", 1, 1, "start") + Tied("E4", 1, 1, "start") + PitchedNote("G4", 2) +
             PitchedNote("C5", 4) + Backup(8) + Rest(2, 2) + Tied("C4", 2, 2, "stop") +
             Tied("E4", 2, 2, "stop", "<chord/>") + Rest(4, 2)},
-       "C4@0+3/4\nE4@1/4+3/4\nG4@1/2+1/2\nC5@1+1\n"},
+       "C4@0+1\nE4@1/4+3/4\nG4@1/2+1/2\nC5@1+1\n"},
       {"a chord tied on in the other voice",
        {Attributes(4, 2) + Tied("C4", 1, 1, "start") + Rest(3) + Rest(4) + Backup(8) + Rest(2, 2) +
             PitchedNote("C4", 2, 2,
                         "<tie type=\"stop\"/><tie type=\"start\"/><notations><tied type=\"stop\"/>"
                         "<tied type=\"start\"/></notations>") +
             Tied("C4", 2, 2, "stop") + Rest(2, 2)},
-       "C4@0+1 1/4\n"},
+       "C4@0+1 1/2\n"},
       {"over a rest of its own voice",
        {Attributes(4, 2) + Tied("C4", 2, 1, "start") + Rest(1) + Tied("C4", 1, 1, "stop") + PitchedNote("E4", 4)},
-       "C4@0+3/4\nE4@1+1\n"},
+       "C4@0+1\nE4@1+1\n"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Played(testing::OnePartScore(testing::Measures(c.measures))), c.played) << c.label;
@@ -175,7 +175,7 @@ TEST(ImportedPlayback, ATieOverAGapHoldsItsNoteForTheSumOfItsValues) {
           lower(Rest(2, 5)) + lower(Tied("C3", 2, 5, "stop")) + lower(Tied("E3", 2, 5, "stop", "<chord/>")) +
           lower(Rest(4, 5)),
   }));
-  EXPECT_EQ(Played(score), "C3@0+3/4\nE3@1/4+3/4\nG4@1/2+1/2\nC5@1+1\n");
+  EXPECT_EQ(Played(score), "C3@0+1\nE3@1/4+3/4\nG4@1/2+1/2\nC5@1+1\n");
 }
 
 TEST(ImportedPlayback, AUnisonOfTwoVoicesHeldByTiesOfTheirOwnSoundsOnceToTheLaterEnd) {
