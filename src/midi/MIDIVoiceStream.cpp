@@ -261,6 +261,19 @@ void MIDIVoiceStream::AddNote(const NoteContext& c, const nNotes& note, strMidiB
   // note struck last on the key in its voice (else in the other); once however many strings
   // hold it. A tie with nothing before it is played as a note.
   if (((note.slur >> 8) & 0x0F) == kTieType) {
+    // The note this tie would strike, kept until both voices are built.
+    const auto waitingTie = [&] {
+      strMidiNote waiting;
+      waiting.kind = strMidiNote::kNoteOn;
+      waiting.time = c.time;
+      waiting.key = static_cast<uint8_t>(key);
+      waiting.velocity = NoteVelocity(key, c.time);
+      waiting.duration = d;
+      waiting.channel = c.channel;
+      waiting.string = note.string;
+      waiting.flag = c.flag;
+      return waiting;
+    };
     for (const int held : {sound, otherSound}) {
       if (const auto reaching = ReachingRecord(held, c.time, out)) {
         chordHeld_.push_back(held);
@@ -276,21 +289,24 @@ void MIDIVoiceStream::AddNote(const NoteContext& c, const nNotes& note, strMidiB
       }
     }
     if (otherVoiceEnds_.contains({key, c.time})) {
-      strMidiNote waiting;
-      waiting.kind = strMidiNote::kNoteOn;
-      waiting.time = c.time;
-      waiting.key = static_cast<uint8_t>(key);
-      waiting.velocity = NoteVelocity(key, c.time);
-      waiting.duration = d;
-      waiting.channel = c.channel;
-      waiting.string = note.string;
-      waiting.flag = c.flag;
       waitingOnKey_[sound] = tiesAcrossVoices_.size();
-      tiesAcrossVoices_.push_back(waiting);
+      tiesAcrossVoices_.push_back(waitingTie());
       return;
     }
     auto it = lastNote_.find(sound);
     if (it == lastNote_.end()) it = lastNote_.find(otherSound);
+    // Over a gap, the note it continues is the one of its key that ended last: in the other
+    // voice when that one ended after its own voice's.
+    const auto after = otherVoiceEnds_.lower_bound({key, c.time});
+    if (after != otherVoiceEnds_.begin() && std::prev(after)->first == key) {
+      const uint64_t otherEnd = std::prev(after)->second;
+      const bool ownLater = it != lastNote_.end() && it->second.first != kNone &&
+                            int64_t{out[it->second.first].time} + out[it->second.first].duration >= int64_t(otherEnd);
+      if (!ownLater) {
+        gappedTiesAcrossVoices_.push_back(waitingTie());
+        return;
+      }
+    }
     if (it != lastNote_.end()) {
       if (std::find(chordHeld_.begin(), chordHeld_.end(), it->first) != chordHeld_.end()) return;
       chordHeld_.push_back(it->first);
@@ -481,6 +497,7 @@ strMidiBuffer MIDIVoiceStream::BuildInstrument(const nChordArray* voice1, const 
       otherVoiceEnds_ = NoteEnds(trial);
     }
     tiesAcrossVoices_.clear();
+    gappedTiesAcrossVoices_.clear();
     if (voice1 != nullptr) BuildVoice(*voice1, true, settings_.currentVoice != 1, result);
     strMidiBuffer second;
     otherVoiceEnds_ = voice1 != nullptr ? NoteEnds(result) : std::set<std::pair<int, uint64_t>>{};
@@ -517,6 +534,21 @@ void MIDIVoiceStream::ResolveTiesAcrossVoices(strMidiBuffer& records) {
     reaching->duration = static_cast<int32_t>(std::clamp<int64_t>(std::max<int64_t>(reaching->duration, reach), 1, kMidiMaxTicks));
   }
   tiesAcrossVoices_.clear();
+  for (const strMidiNote& tie : gappedTiesAcrossVoices_) {
+    strMidiNote* last = nullptr;
+    for (strMidiNote& r : records) {
+      const int64_t end = int64_t{r.time} + r.duration;
+      if (r.kind != strMidiNote::kNoteOn || r.key != tie.key || end > int64_t{tie.time}) continue;
+      if (last == nullptr || end > int64_t{last->time} + last->duration) last = &r;
+    }
+    if (last == nullptr) {
+      struck.push_back(tie);
+      continue;
+    }
+    const int64_t reach = int64_t{tie.time} + tie.duration - last->time;
+    last->duration = static_cast<int32_t>(std::clamp<int64_t>(std::max<int64_t>(last->duration, reach), 1, kMidiMaxTicks));
+  }
+  gappedTiesAcrossVoices_.clear();
   struck.Sort();
   records.Merge(std::move(struck));
 }

@@ -137,6 +137,9 @@ class MIDIVoiceStream {
   // the note it would strike, until both voices are built (ResolveTiesAcrossVoices).
   std::set<std::pair<int, uint64_t>> otherVoiceEnds_;
   std::vector<strMidiNote> tiesAcrossVoices_;
+  // Ties over a gap into the other voice: the other voice's note of the key that ended last
+  // before the tie (later than any of its own voice) sounds on to the tie's end.
+  std::vector<strMidiNote> gappedTiesAcrossVoices_;
   // The waiting tie each key of the voice being built holds on: ties after it lengthen it.
   std::map<int, size_t> waitingOnKey_;
   static std::set<std::pair<int, uint64_t>> NoteEnds(const strMidiBuffer& records);

@@ -134,6 +134,50 @@ TEST(ImportedPlayback, ATieFromOneStaffsVoiceIntoTheOtherStaffsHoldsItsNote) {
   EXPECT_EQ(Played(score), "G4@0+1\nG4@0+2\nE4@2+2\nG4@2+5\n");
 }
 
+TEST(ImportedPlayback, ATieOverAGapHoldsItsNoteOnToTheTiesEnd) {
+  // A tie's end that starts later than its start note ends (an arpeggio of short notes tied into
+  // a chord of another voice, or a rest between): the note sounds once, from its first onset to
+  // the end of the note its tie ends on.
+  struct Case {
+    const char* label;
+    std::vector<std::string> measures;
+    const char* played;
+  };
+  const Case cases[] = {
+      {"sixteenths of one voice into a chord of the other",
+       {Attributes(4, 2) + Tied("C4", 1, 1, "start") + Tied("E4", 1, 1, "start") + PitchedNote("G4", 2) +
+            PitchedNote("C5", 4) + Backup(8) + Rest(2, 2) + Tied("C4", 2, 2, "stop") +
+            Tied("E4", 2, 2, "stop", "<chord/>") + Rest(4, 2)},
+       "C4@0+1\nE4@1/4+3/4\nG4@1/2+1/2\nC5@1+1\n"},
+      {"a chord tied on in the other voice",
+       {Attributes(4, 2) + Tied("C4", 1, 1, "start") + Rest(3) + Rest(4) + Backup(8) + Rest(2, 2) +
+            PitchedNote("C4", 2, 2,
+                        "<tie type=\"stop\"/><tie type=\"start\"/><notations><tied type=\"stop\"/>"
+                        "<tied type=\"start\"/></notations>") +
+            Tied("C4", 2, 2, "stop") + Rest(2, 2)},
+       "C4@0+1 1/2\n"},
+      {"over a rest of its own voice",
+       {Attributes(4, 2) + Tied("C4", 2, 1, "start") + Rest(1) + Tied("C4", 1, 1, "stop") + PitchedNote("E4", 4)},
+       "C4@0+1\nE4@1+1\n"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Played(testing::OnePartScore(testing::Measures(c.measures))), c.played) << c.label;
+  }
+  // The upper staff's voice written on the lower staff, tied into the lower staff's voice.
+  const auto lower = [](const std::string& note) {
+    return note.substr(0, note.size() - std::string("</note>").size()) + "<staff>2</staff></note>";
+  };
+  const std::string attributes = Attributes(4, 2, "<staves>2</staves><clef number=\"1\"><sign>G</sign><line>2</line>"
+                                                  "</clef><clef number=\"2\"><sign>F</sign><line>4</line></clef>");
+  const std::string score = testing::OnePartScore(testing::Measures({
+      attributes + lower(Tied("C3", 1, 1, "start")) + lower(Tied("E3", 1, 1, "start")) +
+          PitchedNote("G4", 2, 1, "<staff>1</staff>") + PitchedNote("C5", 4, 1, "<staff>1</staff>") + Backup(8) +
+          lower(Rest(2, 5)) + lower(Tied("C3", 2, 5, "stop")) + lower(Tied("E3", 2, 5, "stop", "<chord/>")) +
+          lower(Rest(4, 5)),
+  }));
+  EXPECT_EQ(Played(score), "C3@0+1\nE3@1/4+3/4\nG4@1/2+1/2\nC5@1+1\n");
+}
+
 TEST(ImportedPlayback, AUnisonOfTwoVoicesHeldByTiesOfTheirOwnSoundsOnceToTheLaterEnd) {
   // Both voices strike A4 and tie it on, the first into its next beat, the second into the next
   // measure: the key sounds once, until the later of the two ends.

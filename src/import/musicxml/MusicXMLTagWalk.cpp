@@ -1002,7 +1002,7 @@ void MusicXMLTagWalk::JoinGappedTies() {
   for (const TieEndInVoice& waiting : waitingTieEnds_) {
     auto before = openTies_.end();
     for (auto tie = openTies_.begin(); tie != openTies_.end(); ++tie) {
-      if (tie->pitch != waiting.pitch || tie->voice != waiting.voice || !tie->end || *tie->end >= waiting.time) continue;
+      if (tie->pitch != waiting.pitch || !tie->end || *tie->end >= waiting.time) continue;
       if (before == openTies_.end() || *tie->end > *before->end) before = tie;
     }
     if (before == openTies_.end()) continue;
