@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 
 #include "midi/MidiRepeats.h"
 #include "midi/MidiTime.h"
@@ -519,34 +520,42 @@ std::set<std::pair<int, uint64_t>> MIDIVoiceStream::NoteEnds(const strMidiBuffer
 }
 
 void MIDIVoiceStream::ResolveTiesAcrossVoices(strMidiBuffer& records) {
+  // The notes by key and end, kept as the ties lengthen them, so that each tie finds its note
+  // without a walk over every record: a piece of many ties stays linear in its notes.
+  std::multimap<std::pair<int, int64_t>, size_t> byEnd;
+  for (size_t i = 0; i < records.size(); ++i) {
+    const strMidiNote& r = records[i];
+    if (r.kind == strMidiNote::kNoteOn) byEnd.emplace(std::pair<int, int64_t>{r.key, int64_t{r.time} + r.duration}, i);
+  }
+  const auto lengthen = [&](std::multimap<std::pair<int, int64_t>, size_t>::iterator found, const strMidiNote& tie) {
+    const size_t index = found->second;
+    strMidiNote& note = records[index];
+    const int64_t reach = int64_t{tie.time} + tie.duration - note.time;
+    note.duration = static_cast<int32_t>(std::clamp<int64_t>(std::max<int64_t>(note.duration, reach), 1, kMidiMaxTicks));
+    byEnd.erase(found);
+    byEnd.emplace(std::pair<int, int64_t>{note.key, int64_t{note.time} + note.duration}, index);
+  };
   std::stable_sort(tiesAcrossVoices_.begin(), tiesAcrossVoices_.end(), MidiRecordBefore);
   strMidiBuffer struck;
   for (const strMidiNote& tie : tiesAcrossVoices_) {
-    const auto reaching = std::find_if(records.begin(), records.end(), [&](const strMidiNote& r) {
-      return r.kind == strMidiNote::kNoteOn && r.key == tie.key &&
-             int64_t{r.time} + r.duration == int64_t{tie.time};
-    });
-    if (reaching == records.end()) {
+    // The first note, in the records' order, that ends where the tie starts.
+    const auto reaching = byEnd.find({tie.key, int64_t{tie.time}});
+    if (reaching == byEnd.end()) {
       struck.push_back(tie);
-      continue;
+    } else {
+      lengthen(reaching, tie);
     }
-    const int64_t reach = int64_t{tie.time} + tie.duration - reaching->time;
-    reaching->duration = static_cast<int32_t>(std::clamp<int64_t>(std::max<int64_t>(reaching->duration, reach), 1, kMidiMaxTicks));
   }
   tiesAcrossVoices_.clear();
   for (const strMidiNote& tie : gappedTiesAcrossVoices_) {
-    strMidiNote* last = nullptr;
-    for (strMidiNote& r : records) {
-      const int64_t end = int64_t{r.time} + r.duration;
-      if (r.kind != strMidiNote::kNoteOn || r.key != tie.key || end > int64_t{tie.time}) continue;
-      if (last == nullptr || end > int64_t{last->time} + last->duration) last = &r;
-    }
-    if (last == nullptr) {
+    // The note of its key that ends last at or before the tie's start (the first in the
+    // records' order of those ending then).
+    auto last = byEnd.upper_bound({tie.key, int64_t{tie.time}});
+    if (last == byEnd.begin() || std::prev(last)->first.first != tie.key) {
       struck.push_back(tie);
       continue;
     }
-    const int64_t reach = int64_t{tie.time} + tie.duration - last->time;
-    last->duration = static_cast<int32_t>(std::clamp<int64_t>(std::max<int64_t>(last->duration, reach), 1, kMidiMaxTicks));
+    lengthen(byEnd.lower_bound(std::prev(last)->first), tie);
   }
   gappedTiesAcrossVoices_.clear();
   struck.Sort();
