@@ -67,6 +67,29 @@ std::string Tied(const std::string& pitch, int duration, int voice, const std::s
                      "<tie type=\"" + type + "\"/><notations><tied type=\"" + type + "\"/></notations>", more);
 }
 
+// The endings a score writes over its second part only are the whole score's: the voice
+// closes the repeat without them, the piano numbers them, and both play the first ending once
+// and the second after it.
+TEST(ImportedPlayback, EndingsWrittenOverOnePartLeadEveryPart) {
+  const auto bar = [](const std::string& inside, const char* location) {
+    return std::string("<barline location=\"") + location + "\">" + inside + "</barline>";
+  };
+  const std::string close = bar("<repeat direction=\"backward\"/>", "right");
+  const std::string voice = testing::Measures({Attributes(1, 1) + PitchedNote("C5", 1),
+                                               PitchedNote("D5", 1) + close, PitchedNote("E5", 1)});
+  const std::string piano = testing::Measures(
+      {Attributes(1, 1) + PitchedNote("C3", 1),
+       bar("<ending number=\"1\" type=\"start\"/>", "left") + PitchedNote("D3", 1) +
+           bar("<ending number=\"1\" type=\"stop\"/><repeat direction=\"backward\"/>", "right"),
+       bar("<ending number=\"2\" type=\"start\"/>", "left") + PitchedNote("E3", 1) +
+           bar("<ending number=\"2\" type=\"discontinue\"/>", "right")});
+  const std::string score = testing::Score(
+      "<part-list><score-part id=\"P1\"><part-name>Voice</part-name></score-part><score-part id=\"P2\">"
+      "<part-name>Piano</part-name></score-part></part-list><part id=\"P1\">" +
+      voice + "</part><part id=\"P2\">" + piano + "</part>");
+  EXPECT_EQ(Played(score), "C5@0+1\nC3@0+1\nD5@1+1\nD3@1+1\nC5@2+1\nC3@2+1\nE5@3+1\nE3@3+1\n");
+}
+
 TEST(ImportedPlayback, ATieFromOneVoiceOfAStaffIntoAnotherHoldsItsNote) {
   // Piano writing: a tie goes from a voice to another voice of the staff. The tied note is held
   // on, never struck again, and no earlier note of its pitch is held instead.

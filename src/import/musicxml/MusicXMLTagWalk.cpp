@@ -333,6 +333,7 @@ void MusicXMLTagWalk::Walk(const vornelelement& list) {
   rhythmWarnings_.Tell();
   pendingMarks_.clear();
   JoinGappedTies();
+  ShareEndings();
   ReachEndings();
   currentVoice_ = nullptr;
   targetVoice_ = nullptr;
@@ -1063,6 +1064,54 @@ void MusicXMLTagWalk::EndVolta() {
   bar->metaEvents.push_back(
       std::make_unique<CMetaEvent>(CMetaEvent::kEnding, voltaText_, kEndingLines | 1, voltaOpen_ ? 1 : 0, 0));
   staffEndings_.push_back({bar->metaEvents.back(), ticks});
+}
+
+namespace {
+
+// Each bar line of a voice with the time it stands at, in ticks from the voice's start.
+std::vector<std::pair<uint64_t, nChord*>> TimedBars(nChordArray& voice) {
+  std::vector<std::pair<uint64_t, nChord*>> bars;
+  uint64_t time = 0;
+  for (const auto& e : voice) {
+    if (e == nullptr) continue;
+    if (e->IsBarLine()) bars.emplace_back(time, e.get());
+    if (e->IsChord() && e->ChordMark() != nChord::kTimelessMark) time += e->GetDurationTicks();
+  }
+  return bars;
+}
+
+}  // namespace
+
+void MusicXMLTagWalk::ShareEndings() {
+  // The staves of a system all take the first voice's bar lines, endings included: an ending
+  // a score writes over another part only (over the piano, not the voice) goes on the first
+  // voice's bar line of its time as well, or it would be lost, on the page and in playback.
+  if (endings_.empty() || section_.definitions.empty() || section_.Definition(0) == nullptr) return;
+  nChordArray& first = section_.Definition(0)->gathered[0];
+  // Where the first voice writes endings of its own, they are the score's.
+  if (std::any_of(endings_.begin(), endings_.end(), [&](const auto& ending) { return ending.first == &first; })) return;
+  std::vector<std::pair<uint64_t, nChord*>> firstBars;
+  std::unordered_map<const nChordArray*, std::vector<std::pair<uint64_t, nChord*>>> barsOf;
+  const size_t written = endings_.size();
+  for (size_t k = 0; k < written; ++k) {
+    nChordArray* voice = endings_[k].first;
+    auto known = barsOf.find(voice);
+    if (known == barsOf.end()) known = barsOf.emplace(voice, TimedBars(*voice)).first;
+    const auto at = std::find_if(known->second.begin(), known->second.end(), [&](const auto& bar) {
+      const auto& marks = bar.second->metaEvents;
+      return std::any_of(marks.begin(), marks.end(), [&](const auto& m) { return m.get() == endings_[k].second.mark; });
+    });
+    if (at == known->second.end()) continue;
+    if (firstBars.empty()) firstBars = TimedBars(first);
+    // The last bar line at that time opens the measure the ending covers.
+    nChord* bar = nullptr;
+    for (const auto& [time, b] : firstBars) {
+      if (time == at->first) bar = b;
+    }
+    if (bar == nullptr || bar->metaEvents.Find(CMetaEvent::kEnding) != nullptr) continue;
+    bar->metaEvents.push_back(std::make_unique<CMetaEvent>(*endings_[k].second.mark));
+    endings_.emplace_back(&first, PendingEnding{bar->metaEvents.back(), endings_[k].second.ticks});
+  }
 }
 
 void MusicXMLTagWalk::ReachEndings() {
