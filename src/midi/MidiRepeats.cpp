@@ -40,6 +40,7 @@ struct Chain {
   std::vector<size_t> endings;  // the signs of the endings of one passage, in order
   uint32_t passes = 2;          // how many times the passage plays
   size_t lastClose = 0;         // its last closing sign, where its last ending ends
+  uint32_t lastAlso = 0;        // the passes beyond their numbers the last ending plays
 };
 
 class RepeatWalk {
@@ -110,6 +111,7 @@ class RepeatWalk {
     bool endingAtClose = false;  // an ending starts at the last closing sign
     uint32_t lastClose = 0;
     uint32_t written = 0;  // the passes the first closing sign counts, where it counts them
+    uint32_t closes = 0;
     for (size_t j = c.resume; j < signs_.size(); ++j) {
       const Sign& s = signs_[j];
       if (s.order == kOpen) {
@@ -123,6 +125,7 @@ class RepeatWalk {
           if (closed && !endingAtClose) break;
           if (!closed) written = s.passes;
           closed = true;
+          ++closes;
           endingAtClose = false;
           lastClose = s.time;
           chain.lastClose = j;
@@ -139,13 +142,20 @@ class RepeatWalk {
     for (size_t k = 0; k < chain.endings.size(); ++k) all |= PassesOf(chain, k);
     const auto numbered = static_cast<uint32_t>(std::bit_width(all));
     chain.passes = written != 0 ? std::max(written, numbered) : std::max<uint32_t>(2, numbered);
+    // A later ending that closes with a repeat sign of its own sends the play back once more:
+    // the pass its sign adds, and any its numbers do not name, take it again.
+    if (closes >= 2 && chain.endings.back() < chain.lastClose && closes + 1 > chain.passes) {
+      chain.passes = std::min(closes + 1, kMaxPasses);
+      for (uint32_t pass = numbered; pass < chain.passes; ++pass) chain.lastAlso |= uint32_t{1} << pass;
+    }
     return chains_.emplace(c.resume, std::move(chain)).first->second;
   }
 
   // An ending that names no pass plays in the pass of its place among the passage's endings.
   uint32_t PassesOf(const Chain& chain, size_t k) const {
     const uint32_t named = signs_[chain.endings[k]].passes;
-    return named != 0 ? named : uint32_t{1} << std::min<size_t>(k, kMaxPasses - 1);
+    const uint32_t also = k + 1 == chain.endings.size() ? chain.lastAlso : 0;
+    return (named != 0 ? named : uint32_t{1} << std::min<size_t>(k, kMaxPasses - 1)) | also;
   }
 
   // At a closing sign `i` that ends the passage's play: where the play goes on when endings of

@@ -91,6 +91,11 @@ TEST(MidiRepeatsTest, PassagesAndEndingsPlayInOrder) {
       {"a second ending that closes too, and a third", 6,
        {{3, S::kEnding, "1."}, {4, S::kCloses}, {4, S::kEnding, "2."}, {5, S::kCloses}, {5, S::kEnding, "3."}},
        {1, 2, 3, 1, 2, 4, 1, 2, 5, 6}},
+      // The second and last ending closes as well: its sign sends the play back once more,
+      // and the pass it adds takes the last ending again.
+      {"a last ending that closes too", 5,
+       {{2, S::kEnding, "1."}, {3, S::kCloses}, {3, S::kEnding, "2."}, {4, S::kCloses}},
+       {1, 2, 1, 3, 1, 3, 4, 5}},
       {"an ending of two passes", 5,
        {{2, S::kEnding, "1, 2."}, {3, S::kCloses}, {3, S::kEnding, "3."}},
        {1, 2, 1, 2, 1, 3, 4, 5}},
