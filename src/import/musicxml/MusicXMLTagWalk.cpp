@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <map>
 #include <numeric>
 #include <optional>
 #include <string_view>
@@ -1068,16 +1069,18 @@ void MusicXMLTagWalk::EndVolta() {
 
 namespace {
 
-// Each bar line of a voice with the time it stands at, in ticks from the voice's start.
-std::vector<std::pair<uint64_t, nChord*>> TimedBars(nChordArray& voice) {
-  std::vector<std::pair<uint64_t, nChord*>> bars;
+// The time (in ticks from the voice's start) of each ending mark on the voice's bar lines.
+void TimeEndings(const nChordArray& voice, std::unordered_map<const CMetaEvent*, uint64_t>& times) {
   uint64_t time = 0;
   for (const auto& e : voice) {
     if (e == nullptr) continue;
-    if (e->IsBarLine()) bars.emplace_back(time, e.get());
+    if (e->IsBarLine()) {
+      for (const auto& m : e->metaEvents) {
+        if (m != nullptr && m->kind == CMetaEvent::kEnding) times.emplace(m.get(), time);
+      }
+    }
     if (e->IsChord() && e->ChordMark() != nChord::kTimelessMark) time += e->GetDurationTicks();
   }
-  return bars;
 }
 
 }  // namespace
@@ -1090,27 +1093,29 @@ void MusicXMLTagWalk::ShareEndings() {
   nChordArray& first = section_.Definition(0)->gathered[0];
   // Where the first voice writes endings of its own, they are the score's.
   if (std::any_of(endings_.begin(), endings_.end(), [&](const auto& ending) { return ending.first == &first; })) return;
-  std::vector<std::pair<uint64_t, nChord*>> firstBars;
-  std::unordered_map<const nChordArray*, std::vector<std::pair<uint64_t, nChord*>>> barsOf;
+  std::unordered_map<const CMetaEvent*, uint64_t> times;
+  std::vector<const nChordArray*> timed;
+  for (const auto& [voice, ending] : endings_) {
+    if (std::find(timed.begin(), timed.end(), voice) != timed.end()) continue;
+    timed.push_back(voice);
+    TimeEndings(*voice, times);
+  }
+  // The first voice's bar line at each time: the last of them, which opens the measure there.
+  std::map<uint64_t, nChord*> firstBars;
+  uint64_t time = 0;
+  for (const auto& e : first) {
+    if (e == nullptr) continue;
+    if (e->IsBarLine()) firstBars[time] = e.get();
+    if (e->IsChord() && e->ChordMark() != nChord::kTimelessMark) time += e->GetDurationTicks();
+  }
   const size_t written = endings_.size();
   for (size_t k = 0; k < written; ++k) {
-    nChordArray* voice = endings_[k].first;
-    auto known = barsOf.find(voice);
-    if (known == barsOf.end()) known = barsOf.emplace(voice, TimedBars(*voice)).first;
-    const auto at = std::find_if(known->second.begin(), known->second.end(), [&](const auto& bar) {
-      const auto& marks = bar.second->metaEvents;
-      return std::any_of(marks.begin(), marks.end(), [&](const auto& m) { return m.get() == endings_[k].second.mark; });
-    });
-    if (at == known->second.end()) continue;
-    if (firstBars.empty()) firstBars = TimedBars(first);
-    // The last bar line at that time opens the measure the ending covers.
-    nChord* bar = nullptr;
-    for (const auto& [time, b] : firstBars) {
-      if (time == at->first) bar = b;
-    }
-    if (bar == nullptr || bar->metaEvents.Find(CMetaEvent::kEnding) != nullptr) continue;
-    bar->metaEvents.push_back(std::make_unique<CMetaEvent>(*endings_[k].second.mark));
-    endings_.emplace_back(&first, PendingEnding{bar->metaEvents.back(), endings_[k].second.ticks});
+    const PendingEnding ending = endings_[k].second;
+    const auto at = times.find(ending.mark);
+    const auto bar = at != times.end() ? firstBars.find(at->second) : firstBars.end();
+    if (bar == firstBars.end() || bar->second->metaEvents.Find(CMetaEvent::kEnding) != nullptr) continue;
+    bar->second->metaEvents.push_back(std::make_unique<CMetaEvent>(*ending.mark));
+    endings_.emplace_back(&first, PendingEnding{bar->second->metaEvents.back(), ending.ticks});
   }
 }
 
