@@ -51,7 +51,17 @@ class RepeatWalk {
     uint64_t at;
   };
 
-  RepeatWalk(const std::vector<Sign>& signs, uint64_t longest) : signs_(signs), longest_(longest) {}
+  RepeatWalk(const std::vector<Sign>& signs, uint64_t longest) : signs_(signs), longest_(longest) {
+    endingsBefore_.reserve(signs.size() + 1);
+    endingsBefore_.push_back(0);
+    for (const Sign& s : signs) endingsBefore_.push_back(endingsBefore_.back() + (s.order == kEnding ? 1 : 0));
+    openBefore_.reserve(signs.size());
+    uint32_t open = kNone;
+    for (const Sign& s : signs) {
+      openBefore_.push_back(open);
+      if (s.order == kOpen) open = s.time;
+    }
+  }
 
   std::vector<Segment> Run() {
     std::vector<Context> stack{{0, 0, 1, false}};
@@ -79,9 +89,21 @@ class RepeatWalk {
         // start at this sign.
         const bool endingsFollow = i + 1 < signs_.size() && signs_[i + 1].order == kEnding && signs_[i + 1].time == s.time;
         if (stack.size() > 1 && !endingsFollow) {
+          const Context opened = stack.back();
           stack.pop_back();
-        } else {
+          // Back at the level of the music itself, before any pass of it: a closing sign ahead
+          // that no opening sign of its own precedes goes back to this passage's opening sign,
+          // the last one written, and plays on past its closing signs, which are behind it.
+          const Context& outer = stack.back();
+          if (stack.size() == 1 && outer.pass == 1 && !outer.final && !EndingBetween(outer.resume, opened.resume)) {
+            stack.back() = {i + 1, opened.time, 1, false};
+          }
+        } else if (endingsFollow || openBefore_[i] == kNone) {
           stack.back() = {i + 1, s.time, 1, false};
+        } else {
+          // Played out at the level of the music: the next closing sign goes back to the last
+          // opening sign written, past the closing signs behind it.
+          stack.back() = {i + 1, openBefore_[i], 1, false};
         }
         ++i;
       } else {
@@ -205,6 +227,12 @@ class RepeatWalk {
     return i + 1;
   }
 
+  // Whether an ending starts among the signs [from, to).
+  bool EndingBetween(size_t from, size_t to) const {
+    to = std::min(to, signs_.size());
+    return from < to && endingsBefore_[to] > endingsBefore_[from];
+  }
+
   bool JumpBack(uint32_t leave, uint32_t to) {
     if (jumps_ >= kMaxJumps || at_ + (leave - from_) > longest_) return false;
     ++jumps_;
@@ -223,6 +251,9 @@ class RepeatWalk {
 
   const std::vector<Sign>& signs_;
   const uint64_t longest_;
+  static constexpr uint32_t kNone = std::numeric_limits<uint32_t>::max();
+  std::vector<size_t> endingsBefore_;  // the endings among the signs before each
+  std::vector<uint32_t> openBefore_;   // the time of the last opening sign before each, or kNone
   std::map<size_t, Chain> chains_;
   std::vector<Segment> segments_;
   uint32_t from_ = 0;
