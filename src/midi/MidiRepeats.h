@@ -4,7 +4,8 @@
 // played in that order.
 //
 // A closing repeat sign sends the play back to the opening sign before it (the start of the
-// music, or the last passage played out, when there is none); a passage plays twice, or as
+// music, or the last passage played out, when there is none), and the play goes on past the
+// closing signs of a passage already played out there; a passage plays twice, or as
 // many times as its closing sign counts (nChord::RepeatPasses), or as its endings are
 // numbered, whichever is more; where a later ending closes with a repeat sign of its own, once
 // more than its closing signs, the added passes taking the last ending. On each pass an ending
