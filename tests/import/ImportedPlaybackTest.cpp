@@ -159,6 +159,11 @@ TEST(ImportedPlayback, ATieOverAGapHoldsItsNoteOnToTheTiesEnd) {
       {"over a rest of its own voice",
        {Attributes(4, 2) + Tied("C4", 2, 1, "start") + Rest(1) + Tied("C4", 1, 1, "stop") + PitchedNote("E4", 4)},
        "C4@0+1\nE4@1+1\n"},
+      {"from the second voice into the first, whose last note of the pitch came a measure before",
+       {Attributes(4, 2) + PitchedNote("C4", 2) + PitchedNote("Eb4", 2) + Rest(4),
+        PitchedNote("G4", 4) + Tied("Eb4", 4, 1, "stop") + Backup(8) + Rest(1, 2) + Tied("Eb4", 1, 2, "start") +
+            Forward(6)},
+       "C4@0+1/2\nEb4@1/2+1/2\nG4@2+1\nEb4@2 1/4+1 3/4\n"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Played(testing::OnePartScore(testing::Measures(c.measures))), c.played) << c.label;
