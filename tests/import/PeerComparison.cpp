@@ -230,6 +230,7 @@ class Pairing {
     for (size_t j = 0; j < peer_.size(); ++j) {
       if (!peerUsed_[j] && marks_.cues.contains(peer_[j].pitch)) Explain(c, j, "cue notes");
     }
+    CueNotesHeldOn(c);
     for (size_t j = 0; j < peer_.size(); ++j) {
       if (!peerUsed_[j]) c.peerOnly.push_back(peer_[j]);
     }
@@ -238,8 +239,12 @@ class Pairing {
       if (pairOf_[i] == kNone || lengthExplained_.contains(i) || Near(peer_[pairOf_[i]].duration, ours_[i].duration)) {
         continue;
       }
-      if (marks_.gappedTies.contains(ours_[i].pitch) && peer_[pairOf_[i]].duration < ours_[i].duration) {
+      const PlayedNote& p = peer_[pairOf_[i]];
+      const char* delaying = DelayingConvention(ours_[i].pitch);
+      if (marks_.gappedTies.contains(ours_[i].pitch) && p.duration < ours_[i].duration) {
         ++c.conventions["tie over a gap"];
+      } else if (delaying != nullptr && p.onset > ours_[i].onset && Near(End(p), End(ours_[i]))) {
+        ++c.conventions[delaying];  // struck later by less than the tolerance, ending with ours
       } else if (marks_.cues.contains(ours_[i].pitch) && peer_[pairOf_[i]].duration > ours_[i].duration) {
         ++c.conventions["cue notes"];  // a cue note of its pitch sounds on, as one key with it
       } else {
@@ -287,6 +292,15 @@ class Pairing {
     }
   }
 
+  // What may make the peer strike a note of this pitch later than ours: grace notes before it,
+  // an arpeggio or the start of an ornament; nothing when the score gives no reason.
+  const char* DelayingConvention(int pitch) const {
+    return marks_.graceLeads.contains(pitch)    ? "grace notes"
+           : marks_.arpeggiated.contains(pitch) ? "arpeggio"
+           : marks_.ornamented.contains(pitch)  ? "ornament"
+                                                : nullptr;
+  }
+
   // A note of ours the peer strikes later and ends with it: delayed by the grace notes before
   // it, an arpeggio or the start of an ornament.
   void DelayedOnsets(Comparison& c) {
@@ -297,10 +311,7 @@ class Pairing {
       const bool graceOfItsPitch = pairOf_[i] != kNone && marks_.graceLeads.contains(o.pitch) &&
                                    marks_.graces.contains(o.pitch) && peer_[pairOf_[i]].duration + kTolerance < o.duration;
       if (oursUsed_[i] && !graceOfItsPitch) continue;
-      const char* convention = marks_.graceLeads.contains(o.pitch)    ? "grace notes"
-                               : marks_.arpeggiated.contains(o.pitch) ? "arpeggio"
-                               : marks_.ornamented.contains(o.pitch)  ? "ornament"
-                                                                      : nullptr;
+      const char* convention = DelayingConvention(o.pitch);
       if (convention == nullptr) continue;
       // After a grace note of its own pitch the note may come later by less than the tolerance
       // (a short note's grace takes a short time).
@@ -360,6 +371,23 @@ class Pairing {
         ++c.conventions[convention];
       }
       lengthExplained_.insert(i);
+    }
+  }
+
+  // A note of ours struck while a cue note of its pitch sounds on in the peer's key (one key
+  // of the instrument, held from before the note to its end).
+  void CueNotesHeldOn(Comparison& c) {
+    for (size_t i = 0; i < ours_.size(); ++i) {
+      const PlayedNote& o = ours_[i];
+      if (oursUsed_[i] || !marks_.cues.contains(o.pitch)) continue;
+      const auto [from, to] = PeerStarting(o.onset - 16 * kUnitsPerQuarter, o.onset - kTolerance);
+      for (size_t j = from; j < to; ++j) {
+        const PlayedNote& p = peer_[j];
+        if (p.part != o.part || p.pitch != o.pitch || End(p) + kTolerance < End(o)) continue;
+        oursUsed_[i] = true;
+        ++c.conventions["cue notes"];
+        break;
+      }
     }
   }
 

@@ -14,7 +14,8 @@
 //     and grace notes written after a note at that note's end, which it shortens; ours leaves
 //     grace notes out (the import counts them).
 //   - "arpeggio": the peer rolls an arpeggiated chord, delaying each note a little after
-//     the one below it; ours strikes the chord.
+//     the one below it (the first by as little as the tolerance, which leaves it paired but
+//     shorter); ours strikes the chord.
 //   - "ornament": the peer plays a trill, turn, mordent or shake as its notes around the
 //     written one, for the written note's time; ours sounds the written note.
 //   - "tremolo": the peer plays a tremolo as the repeated note (or, between two notes, the
@@ -23,7 +24,7 @@
 //     after another over the first note's time; ours sounds the written notes.
 //   - "cue notes": the peer sounds cue notes (another part's music written small), which
 //     MusicXML says are silent and ours leaves out; a cue note in unison with a note of ours
-//     that it outlasts holds the key on.
+//     that it outlasts holds the key on, also through notes of ours struck while it sounds.
 //   - "tie over a gap": a tie between notes that do not touch (the first ends before the
 //     second starts, often in another voice): the peer sounds the sum of the tied values from
 //     the first note; ours holds the note until the last one ends, or (a chord's notes struck
