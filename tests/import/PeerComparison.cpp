@@ -61,6 +61,7 @@ struct NoteGroup {
   bool grace = false;
   bool cue = false;
   bool arpeggiated = false;
+  bool nonArpeggiated = false;
   bool ornamented = false;
   std::string tremolo;  // "single", "start" or "stop"; empty without one
   std::vector<int> glideStarts;  // keys of its notes a glissando or slide starts from
@@ -91,6 +92,7 @@ std::vector<NoteGroup> GroupsOf(xmlelement& measure) {
     if (key && Glides(*note, "stop")) group.glideStops.push_back(*key);
     group.cue = group.cue || Child(*note, "cue");
     group.arpeggiated = group.arpeggiated || HasBelow(*note, {"arpeggiate"});
+    group.nonArpeggiated = group.nonArpeggiated || HasBelow(*note, {"non-arpeggiate"});
     group.ornamented = group.ornamented ||
                        HasBelow(*note, {"trill-mark", "turn", "inverted-turn", "delayed-turn", "delayed-inverted-turn",
                                         "vertical-turn", "mordent", "inverted-mordent", "shake", "wavy-line", "schleifer"});
@@ -132,6 +134,7 @@ void AddMeasureMarks(xmlelement& measure, ScoreMarks& marks, std::vector<int>& g
     if (!group.glideStops.empty()) glideStarts.clear();
     glideStarts.insert(glideStarts.end(), group.glideStarts.begin(), group.glideStarts.end());
     if (group.arpeggiated) AddKeys(marks.arpeggiated, group.keys);
+    if (group.nonArpeggiated) AddKeys(marks.nonArpeggiated, group.keys);
     if (group.ornamented) AddKeys(marks.ornamented, group.keys);
     if (group.tremolo == "start") {
       tremoloStart = group.keys;
@@ -293,11 +296,13 @@ class Pairing {
   }
 
   // What may make the peer strike a note of this pitch later than ours: grace notes before it,
-  // an arpeggio or the start of an ornament; nothing when the score gives no reason.
+  // an arpeggio, the start of an ornament or a bracket that says not to roll the chord; nothing
+  // when the score gives no reason.
   const char* DelayingConvention(int pitch) const {
     return marks_.graceLeads.contains(pitch)    ? "grace notes"
            : marks_.arpeggiated.contains(pitch) ? "arpeggio"
            : marks_.ornamented.contains(pitch)  ? "ornament"
+           : marks_.nonArpeggiated.contains(pitch) ? "non-arpeggiate"
                                                 : nullptr;
   }
 

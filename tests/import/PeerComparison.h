@@ -16,6 +16,8 @@
 //   - "arpeggio": the peer rolls an arpeggiated chord, delaying each note a little after
 //     the one below it (the first by as little as the tolerance, which leaves it paired but
 //     shorter); ours strikes the chord.
+//   - "non-arpeggiate": the peer rolls a chord the score marks not to be rolled (a bracket),
+//     as it rolls an arpeggio; ours strikes it as the mark says.
 //   - "ornament": the peer plays a trill, turn, mordent or shake as its notes around the
 //     written one, for the written note's time; ours sounds the written note.
 //   - "tremolo": the peer plays a tremolo as the repeated note (or, between two notes, the
@@ -31,8 +33,9 @@
 //     one after another and tied into another voice's chord) strikes the tied note again.
 //
 // A convention only explains notes the score gives reason for: grace notes and the notes
-// they lead to, arpeggiated chords, ornamented, tremolo and glissando notes and cue notes of
-// the pitch in question (ScoreMarks), and always with the timing the convention describes.
+// they lead to, arpeggiated chords and chords marked not to be rolled, ornamented, tremolo and
+// glissando notes and cue notes of the pitch in question (ScoreMarks), and always with the
+// timing the convention describes.
 
 #include <cstddef>
 #include <map>
@@ -50,6 +53,7 @@ struct ScoreMarks {
   std::set<int> graceLeads;   // notes that grace notes lead to, or follow
   std::set<int> graces;       // grace notes
   std::set<int> arpeggiated;  // the notes of arpeggiated chords
+  std::set<int> nonArpeggiated;  // the notes of chords marked not to be rolled
   std::set<int> ornamented;   // notes with a trill, turn, mordent or shake
   std::map<int, std::set<int>> tremolos;  // a tremolo's note -> the notes it plays by turns
   std::map<int, std::set<int>> glides;    // a glissando's first note -> the keys up to its last

@@ -25,6 +25,8 @@ TEST(PeerComparison, ExplainsWhatTheScoreGivesReasonForAndNothingElse) {
   };
   ScoreMarks arpeggiated;
   arpeggiated.arpeggiated = {60};
+  ScoreMarks unrolled;
+  unrolled.nonArpeggiated = {60};
   ScoreMarks cue;
   cue.cues = {60};
   const Case cases[] = {
@@ -34,6 +36,8 @@ TEST(PeerComparison, ExplainsWhatTheScoreGivesReasonForAndNothingElse) {
        nullptr},
       {"a rolled chord's note struck later, ending earlier than ours",
        {Note(kTolerance, 60, kQuarter / 2)}, {Note(0, 60, kQuarter)}, arpeggiated, nullptr},
+      {"a chord marked not to be rolled that the peer rolls", {Note(kQuarter / 8, 60, kQuarter * 7 / 8)},
+       {Note(0, 60, kQuarter)}, unrolled, "non-arpeggiate"},
       {"a note struck while a cue note of its pitch sounds on in the peer's key",
        {Note(0, 60, 2 * kQuarter)}, {Note(0, 60, kQuarter), Note(kQuarter, 60, kQuarter)}, cue, "cue notes"},
       {"the same without the cue note", {Note(0, 60, 2 * kQuarter)},
