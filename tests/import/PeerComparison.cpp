@@ -234,6 +234,7 @@ class Pairing {
       if (!peerUsed_[j] && marks_.cues.contains(peer_[j].pitch)) Explain(c, j, "cue notes");
     }
     CueNotesHeldOn(c);
+    TiesAcrossStavesStruckAgain(c);
     for (size_t j = 0; j < peer_.size(); ++j) {
       if (!peerUsed_[j]) c.peerOnly.push_back(peer_[j]);
     }
@@ -246,6 +247,8 @@ class Pairing {
       const char* delaying = DelayingConvention(ours_[i].pitch);
       if (marks_.gappedTies.contains(ours_[i].pitch) && p.duration < ours_[i].duration) {
         ++c.conventions["tie over a gap"];
+      } else if (marks_.crossStaffTies.contains(ours_[i].pitch) && p.duration < ours_[i].duration) {
+        ++c.conventions["tie across staves"];
       } else if (delaying != nullptr && p.onset > ours_[i].onset && Near(End(p), End(ours_[i]))) {
         ++c.conventions[delaying];  // struck later by less than the tolerance, ending with ours
       } else if (marks_.cues.contains(ours_[i].pitch) && peer_[pairOf_[i]].duration > ours_[i].duration) {
@@ -396,6 +399,24 @@ class Pairing {
     }
   }
 
+  // The peer's note of a tie's end on the other staff than its start, struck again inside the
+  // note of ours the tie holds on, and ending with it.
+  void TiesAcrossStavesStruckAgain(Comparison& c) {
+    for (size_t j = 0; j < peer_.size(); ++j) {
+      const PlayedNote& p = peer_[j];
+      if (peerUsed_[j] || !marks_.crossStaffTies.contains(p.pitch)) continue;
+      const auto held = oursByKey_.find({p.part, p.pitch});
+      if (held == oursByKey_.end()) continue;
+      for (const size_t i : held->second) {
+        const PlayedNote& o = ours_[i];
+        if (o.onset + kTolerance < p.onset && End(p) <= End(o) + kTolerance && End(p) + kTolerance >= End(o)) {
+          Explain(c, j, "tie across staves");
+          break;
+        }
+      }
+    }
+  }
+
   // The grace notes the peer plays before a note it delays, and those after a note it
   // shortens by their time.
   void GraceNotes(Comparison& c) {
@@ -462,6 +483,7 @@ void AddGappedTies(xmlelement& part, ScoreMarks& marks) {
     int key;
     bool stops;
     bool starts;
+    std::string staff;
   };
   std::vector<TiedNote> tied;
   int64_t divisions = 1;
@@ -492,26 +514,32 @@ void AddGappedTies(xmlelement& part, ScoreMarks& marks) {
       const std::optional<int> key = KeyOf(*e);
       const bool stops = HasTie(*e, "stop");
       const bool starts = HasTie(*e, "start");
-      if (key && (stops || starts)) tied.push_back({measureStart + onset, measureStart + onset + duration, *key, stops, starts});
+      const Sxmlelement staff = Child(*e, "staff");
+      if (key && (stops || starts)) {
+        tied.push_back({measureStart + onset, measureStart + onset + duration, *key, stops, starts,
+                        staff ? staff->getValue() : std::string()});
+      }
     }
     measureStart += furthest;
   }
   std::stable_sort(tied.begin(), tied.end(), [](const TiedNote& a, const TiedNote& b) { return a.start < b.start; });
-  std::map<int, std::vector<int64_t>> openEnds;  // key -> the ends of the notes that start a tie
+  // key -> the ends of the notes that start a tie, with their staves
+  std::map<int, std::vector<std::pair<int64_t, std::string>>> openEnds;
   for (const TiedNote& n : tied) {
     if (n.stops) {
       // The tie it ends: the latest one of its pitch that ended no later than it starts.
-      std::vector<int64_t>& ends = openEnds[n.key];
+      std::vector<std::pair<int64_t, std::string>>& ends = openEnds[n.key];
       auto reached = ends.end();
       for (auto end = ends.begin(); end != ends.end(); ++end) {
-        if (*end <= n.start + kTolerance && (reached == ends.end() || *end > *reached)) reached = end;
+        if (end->first <= n.start + kTolerance && (reached == ends.end() || end->first > reached->first)) reached = end;
       }
       if (reached != ends.end()) {
-        if (*reached + kTolerance < n.start) marks.gappedTies.insert(n.key);
+        if (reached->first + kTolerance < n.start) marks.gappedTies.insert(n.key);
+        if (reached->second != n.staff) marks.crossStaffTies.insert(n.key);
         ends.erase(reached);
       }
     }
-    if (n.starts) openEnds[n.key].push_back(n.end);
+    if (n.starts) openEnds[n.key].push_back({n.end, n.staff});
   }
 }
 

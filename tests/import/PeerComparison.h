@@ -31,6 +31,8 @@
 //     second starts, often in another voice): the peer sounds the sum of the tied values from
 //     the first note; ours holds the note until the last one ends, or (a chord's notes struck
 //     one after another and tied into another voice's chord) strikes the tied note again.
+//   - "tie across staves": a tie from a note on one staff of a part to a note on the other:
+//     the peer strikes the tie's end again; ours holds the note on.
 //
 // A convention only explains notes the score gives reason for: grace notes and the notes
 // they lead to, arpeggiated chords and chords marked not to be rolled, ornamented, tremolo and
@@ -59,6 +61,7 @@ struct ScoreMarks {
   std::map<int, std::set<int>> glides;    // a glissando's first note -> the keys up to its last
   std::set<int> cues;                     // cue notes, and the notes of chords a cue note leads
   std::set<int> gappedTies;               // notes tied to a later note they do not reach
+  std::set<int> crossStaffTies;           // notes tied to a note on the part's other staff
   // The score jumps (da capo, dal segno, to coda): the peer follows the jumps, our playback
   // shows them and plays on, so such a song differs as "jump not followed".
   bool jumps = false;

@@ -27,6 +27,8 @@ TEST(PeerComparison, ExplainsWhatTheScoreGivesReasonForAndNothingElse) {
   arpeggiated.arpeggiated = {60};
   ScoreMarks unrolled;
   unrolled.nonArpeggiated = {60};
+  ScoreMarks crossing;
+  crossing.crossStaffTies = {60};
   ScoreMarks cue;
   cue.cues = {60};
   const Case cases[] = {
@@ -38,6 +40,11 @@ TEST(PeerComparison, ExplainsWhatTheScoreGivesReasonForAndNothingElse) {
        {Note(kTolerance, 60, kQuarter / 2)}, {Note(0, 60, kQuarter)}, arpeggiated, nullptr},
       {"a chord marked not to be rolled that the peer rolls", {Note(kQuarter / 8, 60, kQuarter * 7 / 8)},
        {Note(0, 60, kQuarter)}, unrolled, "non-arpeggiate"},
+      {"a tie into the other staff, its end struck again by the peer",
+       {Note(0, 60, kQuarter - 2), Note(kQuarter, 60, kQuarter - 2)}, {Note(0, 60, 2 * kQuarter)}, crossing,
+       "tie across staves"},
+      {"the same without such a tie", {Note(0, 60, kQuarter - 2), Note(kQuarter, 60, kQuarter - 2)},
+       {Note(0, 60, 2 * kQuarter)}, {}, nullptr},
       {"a note struck while a cue note of its pitch sounds on in the peer's key",
        {Note(0, 60, 2 * kQuarter)}, {Note(0, 60, kQuarter), Note(kQuarter, 60, kQuarter)}, cue, "cue notes"},
       {"the same without the cue note", {Note(0, 60, 2 * kQuarter)},
