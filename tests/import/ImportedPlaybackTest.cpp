@@ -168,6 +168,19 @@ TEST(ImportedPlayback, ATieOverAGapHoldsItsNoteOnToTheTiesEnd) {
   for (const Case& c : cases) {
     EXPECT_EQ(Played(testing::OnePartScore(testing::Measures(c.measures))), c.played) << c.label;
   }
+  // The third voice of a staff ties over the 64th rest that opens a tuplet: merged with the
+  // other voices, its tied note starts on the tick nearest its time, and is held all the same.
+  const std::string nine = "<time-modification><actual-notes>9</actual-notes><normal-notes>8</normal-notes>"
+                           "</time-modification>";
+  const std::string voices = PitchedNote("C5", 288) + Backup(288) + PitchedNote("E3", 288, 2) + Backup(288);
+  EXPECT_EQ(Played(testing::OnePartScore(testing::Measures({
+                Attributes(72, 4) + voices + PitchedNote("C4", 252, 3) + Tied("G#4", 36, 3, "start"),
+                voices + Rest(4, 3, nine) +
+                    PitchedNote("G#4", 32, 3,
+                                "<tie type=\"stop\"/>" + nine + "<notations><tied type=\"stop\"/></notations>") +
+                    PitchedNote("C4", 252, 3),
+            }))),
+            "E3@0+4\nC4@0+3 1/2\nC5@0+4\nG#4@3 1/2+1\nE3@4+4\nC5@4+4\nC4@4 1/2+3 1/2\n");
   // The upper staff's voice written on the lower staff, tied into the lower staff's voice.
   const auto lower = [](const std::string& note) {
     return note.substr(0, note.size() - std::string("</note>").size()) + "<staff>2</staff></note>";
