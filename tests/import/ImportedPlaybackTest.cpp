@@ -60,6 +60,21 @@ TEST(ImportedPlayback, AForwardWithoutVoiceBelongsToTheVoiceItContinues) {
             "F4@0+1\nA4@0+1\nE4@1+1\nG4@1+1\nG4@3+2\nA4@5+1\nC5@6+3\n");
 }
 
+TEST(ImportedPlayback, EveryPartsNextMeasureStartsWhereTheLongestPartsMeasureEnds) {
+  // The voice's first bar holds more than its 4/4 (a half rest written for three beats), the
+  // piano's more still: the next bars of both start after the piano's six beats.
+  const auto part = [](const char* id, const std::vector<std::string>& measures) {
+    return std::string("<part id=\"") + id + "\">" + testing::Measures(measures) + "</part>";
+  };
+  const std::string score = testing::Score(
+      "<part-list><score-part id=\"P1\"><part-name>Voice</part-name></score-part><score-part id=\"P2\">"
+      "<part-name>Piano</part-name></score-part></part-list>" +
+      part("P1", {Attributes(4, 4) + Rest(12) + PitchedNote("G4", 4) + Rest(3) + PitchedNote("G4", 2),
+                  PitchedNote("A4", 16), PitchedNote("B4", 16)}) +
+      part("P2", {Attributes(4, 4) + PitchedNote("C4", 24), PitchedNote("D4", 16), PitchedNote("E4", 8) + Rest(8)}));
+  EXPECT_EQ(Played(score), "C4@0+6\nG4@3+1\nG4@4 3/4+1/2\nA4@6+4\nD4@6+4\nB4@10+4\nE4@10+2\n");
+}
+
 // A note with its tie's end or start, as the notation program writes both.
 std::string Tied(const std::string& pitch, int duration, int voice, const std::string& type,
                  const std::string& more = "") {
