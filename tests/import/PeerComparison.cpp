@@ -473,21 +473,26 @@ bool HasTie(xmlelement& note, std::string_view type) {
   return false;
 }
 
-// The ties of a part whose end note starts after the note they start has ended, timed as the
-// part's measures time their notes.
-void AddGappedTies(xmlelement& part, ScoreMarks& marks) {
-  constexpr int64_t kUnitsPerWhole = 4 * kUnitsPerQuarter;
-  struct TiedNote {
-    int64_t start;
-    int64_t end;
-    int key;
-    bool stops;
-    bool starts;
-    std::string staff;
-  };
+struct TiedNote {
+  size_t measure;  // its measure's index in the part
+  int64_t start;   // from its measure's start
+  int64_t end;
+  int key;
+  bool stops;
+  bool starts;
+  std::string staff;
+};
+
+// A part's tied notes, timed in their measures, and how far each measure reaches.
+struct PartTies {
   std::vector<TiedNote> tied;
+  std::vector<int64_t> lengths;
+};
+
+PartTies TiesOf(xmlelement& part) {
+  constexpr int64_t kUnitsPerWhole = 4 * kUnitsPerQuarter;
+  PartTies ties;
   int64_t divisions = 1;
-  int64_t measureStart = 0;
   for (const Sxmlelement& measure : part.elements()) {
     if (!measure || measure->getName() != "measure") continue;
     int64_t at = 0;
@@ -516,11 +521,23 @@ void AddGappedTies(xmlelement& part, ScoreMarks& marks) {
       const bool starts = HasTie(*e, "start");
       const Sxmlelement staff = Child(*e, "staff");
       if (key && (stops || starts)) {
-        tied.push_back({measureStart + onset, measureStart + onset + duration, *key, stops, starts,
-                        staff ? staff->getValue() : std::string()});
+        ties.tied.push_back({ties.lengths.size(), onset, onset + duration, *key, stops, starts,
+                             staff ? staff->getValue() : std::string()});
       }
     }
-    measureStart += furthest;
+    ties.lengths.push_back(furthest);
+  }
+  return ties;
+}
+
+// The ties of a part whose end note starts after the note they start has ended, and those
+// from one staff to the other; `starts` are where the score's measures start, each as long as
+// the longest part's (as the peer and ours play them).
+void AddTieMarks(PartTies ties, const std::vector<int64_t>& starts, ScoreMarks& marks) {
+  std::vector<TiedNote>& tied = ties.tied;
+  for (TiedNote& n : tied) {
+    n.start += starts[n.measure];
+    n.end += starts[n.measure];
   }
   std::stable_sort(tied.begin(), tied.end(), [](const TiedNote& a, const TiedNote& b) { return a.start < b.start; });
   // key -> the ends of the notes that start a tie, with their staves
@@ -562,14 +579,26 @@ bool Jumps(xmlelement& e) {
 ScoreMarks ReadScoreMarks(xmlelement& score) {
   ScoreMarks marks;
   marks.jumps = Jumps(score);
+  std::vector<PartTies> ties;
   for (const Sxmlelement& part : score.elements()) {
     if (!part || part->getName() != "part") continue;
     std::vector<int> glideStarts;
     for (const Sxmlelement& measure : part->elements()) {
       if (measure && measure->getName() == "measure") AddMeasureMarks(*measure, marks, glideStarts);
     }
-    AddGappedTies(*part, marks);
+    ties.push_back(TiesOf(*part));
   }
+  // Each measure lasts as long as the longest part's.
+  std::vector<int64_t> starts{0};
+  for (size_t m = 0;; ++m) {
+    int64_t longest = -1;
+    for (const PartTies& part : ties) {
+      if (m < part.lengths.size()) longest = std::max(longest, part.lengths[m]);
+    }
+    if (longest < 0) break;
+    starts.push_back(starts.back() + longest);
+  }
+  for (PartTies& part : ties) AddTieMarks(std::move(part), starts, marks);
   return marks;
 }
 
