@@ -446,6 +446,24 @@ class Pairing {
       }
       if (graces) lengthExplained_.insert(i);
     }
+    // Short grace notes the peer sounds on the beat of the note they lead to, or just before
+    // it, without delaying it: where the score writes a grace note of the pitch.
+    for (size_t j = 0; j < peer_.size(); ++j) {
+      const PlayedNote& p = peer_[j];
+      if (peerUsed_[j] || p.duration > kUnitsPerQuarter / 4) continue;
+      const auto written = marks_.graceTimes.lower_bound({p.onset - kUnitsPerQuarter / 4, p.pitch});
+      const bool graceHere = std::any_of(written, marks_.graceTimes.upper_bound({End(p) + kTolerance, p.pitch}),
+                                         [&](const std::pair<int64_t, int>& grace) { return grace.second == p.pitch; });
+      if (!graceHere) continue;
+      const auto lead = std::lower_bound(ours_.begin(), ours_.end(), p.onset - kTolerance,
+                                         [](const PlayedNote& o, int64_t onset) { return o.onset < onset; });
+      for (auto o = lead; o != ours_.end() && o->onset <= End(p) + kTolerance; ++o) {
+        if (o->part != p.part || !marks_.graceLeads.contains(o->pitch)) continue;
+        if (!Near(o->onset, p.onset) && !Near(o->onset, End(p))) continue;
+        Explain(c, j, "grace notes");
+        break;
+      }
+    }
   }
 
   std::vector<PlayedNote> peer_;
@@ -483,9 +501,11 @@ struct TiedNote {
   std::string staff;
 };
 
-// A part's tied notes, timed in their measures, and how far each measure reaches.
+// A part's tied notes and grace notes, timed in their measures, and how far each measure
+// reaches.
 struct PartTies {
   std::vector<TiedNote> tied;
+  std::vector<std::tuple<size_t, int64_t, int>> graces;  // measure, time in it, key
   std::vector<int64_t> lengths;
 };
 
@@ -510,7 +530,11 @@ PartTies TiesOf(xmlelement& part) {
       if (name == "backup") at -= duration;
       if (name == "forward") at += duration;
       furthest = std::max(furthest, at);
-      if (name != "note" || Child(*e, "grace")) continue;
+      if (name == "note" && Child(*e, "grace")) {
+        if (const std::optional<int> key = KeyOf(*e)) ties.graces.emplace_back(ties.lengths.size(), at, *key);
+        continue;
+      }
+      if (name != "note") continue;
       if (!Child(*e, "chord")) {
         onset = at;
         at += duration;
@@ -534,6 +558,7 @@ PartTies TiesOf(xmlelement& part) {
 // from one staff to the other; `starts` are where the score's measures start, each as long as
 // the longest part's (as the peer and ours play them).
 void AddTieMarks(PartTies ties, const std::vector<int64_t>& starts, ScoreMarks& marks) {
+  for (const auto& [measure, at, key] : ties.graces) marks.graceTimes.insert({starts[measure] + at, key});
   std::vector<TiedNote>& tied = ties.tied;
   for (TiedNote& n : tied) {
     n.start += starts[n.measure];

@@ -29,6 +29,12 @@ TEST(PeerComparison, ExplainsWhatTheScoreGivesReasonForAndNothingElse) {
   unrolled.nonArpeggiated = {60};
   ScoreMarks crossing;
   crossing.crossStaffTies = {60};
+  ScoreMarks grace;
+  grace.graces = {62};
+  grace.graceLeads = {60};
+  grace.graceTimes = {{0, 62}};
+  ScoreMarks graceElsewhere = grace;
+  graceElsewhere.graceTimes = {{8 * kQuarter, 62}};
   ScoreMarks cue;
   cue.cues = {60};
   const Case cases[] = {
@@ -45,6 +51,10 @@ TEST(PeerComparison, ExplainsWhatTheScoreGivesReasonForAndNothingElse) {
        "tie across staves"},
       {"the same without such a tie", {Note(0, 60, kQuarter - 2), Note(kQuarter, 60, kQuarter - 2)},
        {Note(0, 60, 2 * kQuarter)}, {}, nullptr},
+      {"a short grace note the peer sounds on the beat of its note, not delaying it",
+       {Note(0, 62, kQuarter / 16), Note(0, 60, kQuarter)}, {Note(0, 60, kQuarter)}, grace, "grace notes"},
+      {"the same where the score writes that grace note elsewhere",
+       {Note(0, 62, kQuarter / 16), Note(0, 60, kQuarter)}, {Note(0, 60, kQuarter)}, graceElsewhere, nullptr},
       {"a note struck while a cue note of its pitch sounds on in the peer's key",
        {Note(0, 60, 2 * kQuarter)}, {Note(0, 60, kQuarter), Note(kQuarter, 60, kQuarter)}, cue, "cue notes"},
       {"the same without the cue note", {Note(0, 60, 2 * kQuarter)},
