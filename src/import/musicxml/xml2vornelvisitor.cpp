@@ -43,11 +43,12 @@ struct MeasureReach {
   int64_t last = 0;
   int32_t divisions = 1;
   xmlelement* lastNote = nullptr;
+  bool timed = true;  // false where its divisions change after it has counted time
 };
 
 MeasureReach ReachOf(xmlelement& measure, int32_t& divisions) {
-  // Each step is bounded, so a hostile duration cannot carry the cursor beyond what a sum of
-  // many such steps can hold.
+  // The cursor is bounded, so that hostile durations cannot carry it beyond what the sums and
+  // products below can hold.
   constexpr int64_t kMostStep = int64_t{1} << 40;
   MeasureReach reach;
   int64_t at = 0;
@@ -56,6 +57,7 @@ MeasureReach ReachOf(xmlelement& measure, int32_t& divisions) {
     const int32_t type = e->getType();
     if (type == ElementType("attributes")) {
       const int32_t given = e->getChildIntValue(ElementType("divisions"), 0);
+      if (given > 0 && given != divisions && reach.furthest > 0) reach.timed = false;
       if (given > 0) divisions = given;
       continue;
     }
@@ -65,7 +67,7 @@ MeasureReach ReachOf(xmlelement& measure, int32_t& divisions) {
     if (type == ElementType("backup")) {
       at = std::max<int64_t>(at - duration, 0);
     } else if (!note || (e->find(ElementType("chord")) == e->end() && e->find(ElementType("grace")) == e->end())) {
-      at += duration;
+      at = std::min(at + duration, kMostStep);
     }
     if (note) reach.lastNote = e.get();
     reach.furthest = std::max(reach.furthest, at);
@@ -81,6 +83,7 @@ MeasureReach ReachOf(xmlelement& measure, int32_t& divisions) {
 // next measure starts together. Only where the voice that ends the measure reaches its end and
 // the rest is a whole number of the part's divisions.
 void HoldMeasuresToTheLongestPart(const Sxmlelement& root) {
+  constexpr int64_t kMostRest = int64_t{1} << 40;
   std::vector<std::vector<std::pair<xmlelement*, MeasureReach>>> parts;
   for (const Sxmlelement& part : root->elements()) {
     if (!part || part->getType() != ElementType("part")) continue;
@@ -97,17 +100,20 @@ void HoldMeasuresToTheLongestPart(const Sxmlelement& root) {
   for (const auto& measures : parts) count = std::max(count, measures.size());
   for (size_t m = 0; m < count; ++m) {
     Quarters longest;
+    bool timed = true;
     for (const auto& measures : parts) {
       if (m >= measures.size()) continue;
       const MeasureReach& r = measures[m].second;
       longest = std::max(longest, Quarters{r.furthest, r.divisions});
+      timed = timed && r.timed;
     }
+    if (!timed) continue;
     for (auto& measures : parts) {
       if (m >= measures.size()) continue;
       auto& [measure, r] = measures[m];
       if (r.lastNote == nullptr || r.last != r.furthest || !(Quarters{r.furthest, r.divisions} < longest)) continue;
       const __int128 missing = static_cast<__int128>(longest.numerator) * r.divisions - static_cast<__int128>(r.furthest) * longest.denominator;
-      if (missing % longest.denominator != 0) continue;
+      if (missing % longest.denominator != 0 || missing / longest.denominator > kMostRest) continue;
       const int64_t rest = static_cast<int64_t>(missing / longest.denominator);
       Sxmlelement forward = factory::instance().create("forward");
       Sxmlelement duration = factory::instance().create("duration");
