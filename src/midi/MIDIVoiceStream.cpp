@@ -295,7 +295,16 @@ void MIDIVoiceStream::AddNote(const NoteContext& c, const nNotes& note, strMidiB
       return;
     }
     auto it = lastNote_.find(sound);
-    if (it == lastNote_.end()) it = lastNote_.find(otherSound);
+    const auto other = lastNote_.find(otherSound);
+    // Over a gap the note it continues is the one of its key that ended last, up to this chord:
+    // the merged other voice's when that one ended after its own voice's (a tie from a short
+    // note of one voice into a chord of the other), never an older note of its own voice.
+    const auto endOf = [&](decltype(it) note) {
+      return note == lastNote_.end() || note->second.first == kNone
+                 ? int64_t{-1}
+                 : int64_t{out[note->second.first].time} + out[note->second.first].duration;
+    };
+    if (it == lastNote_.end() || (endOf(other) > endOf(it) && endOf(other) <= int64_t{c.time})) it = other;
     // Over a gap, the note it continues is the one of its key that ended last: in the other
     // voice when that one ended after its own voice's.
     const auto after = otherVoiceEnds_.lower_bound({key, c.time});

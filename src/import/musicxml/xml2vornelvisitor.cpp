@@ -23,8 +23,121 @@ using namespace MusicXML2;
 xml2vornelvisitor::xml2vornelvisitor(bool generateComments, bool generateStems, bool generateBars)
     : generateComments_(generateComments), generateStems_(generateStems), generateBars_(generateBars) {}
 
+namespace {
+
+int32_t InferredDivisions(const Sxmlelement& part);
+
+// A length in quarter notes, as a fraction.
+struct Quarters {
+  int64_t numerator = 0;
+  int64_t denominator = 1;
+  bool operator<(const Quarters& b) const {
+    return static_cast<__int128>(numerator) * b.denominator < static_cast<__int128>(b.numerator) * denominator;
+  }
+};
+
+// Where a measure's voices reach: the furthest point, where its last element leaves the
+// cursor, and the last note's element (its voice and staff), in divisions.
+struct MeasureReach {
+  int64_t furthest = 0;
+  int64_t last = 0;
+  int32_t divisions = 1;
+  xmlelement* lastNote = nullptr;
+  bool timed = true;  // false where its divisions change after it has counted time
+};
+
+MeasureReach ReachOf(xmlelement& measure, int32_t& divisions) {
+  // The cursor is bounded, so that hostile durations cannot carry it beyond what the sums and
+  // products below can hold.
+  constexpr int64_t kMostStep = int64_t{1} << 40;
+  MeasureReach reach;
+  int64_t at = 0;
+  for (const Sxmlelement& e : measure.elements()) {
+    if (!e) continue;
+    const int32_t type = e->getType();
+    if (type == ElementType("attributes")) {
+      const int32_t given = e->getChildIntValue(ElementType("divisions"), 0);
+      if (given > 0 && given != divisions && reach.furthest > 0) reach.timed = false;
+      if (given > 0) divisions = given;
+      continue;
+    }
+    const bool note = type == ElementType("note");
+    if (!note && type != ElementType("backup") && type != ElementType("forward")) continue;
+    const int64_t duration = std::clamp<int64_t>(e->getChildLongValue(ElementType("duration"), 0), 0, kMostStep);
+    if (type == ElementType("backup")) {
+      at = std::max<int64_t>(at - duration, 0);
+    } else if (!note || (e->find(ElementType("chord")) == e->end() && e->find(ElementType("grace")) == e->end())) {
+      at = std::min(at + duration, kMostStep);
+    }
+    if (note) reach.lastNote = e.get();
+    reach.furthest = std::max(reach.furthest, at);
+  }
+  reach.last = at;
+  reach.divisions = divisions;
+  return reach;
+}
+
+// The parts of a score take each measure for one span of time: a part's measure shorter than
+// another's (an overfull bar the other parts do not share, a bar one part leaves short) is
+// held to the longest with a rest at its end, in the voice that ends it, so that every part's
+// next measure starts together. Only where the voice that ends the measure reaches its end and
+// the rest is a whole number of the part's divisions.
+void HoldMeasuresToTheLongestPart(const Sxmlelement& root) {
+  constexpr int64_t kMostRest = int64_t{1} << 40;
+  std::vector<std::vector<std::pair<xmlelement*, MeasureReach>>> parts;
+  for (const Sxmlelement& part : root->elements()) {
+    if (!part || part->getType() != ElementType("part")) continue;
+    std::vector<std::pair<xmlelement*, MeasureReach>>& measures = parts.emplace_back();
+    int32_t divisions = InferredDivisions(part);
+    for (const Sxmlelement& measure : part->elements()) {
+      if (measure && measure->getType() == ElementType("measure")) {
+        measures.emplace_back(measure.get(), ReachOf(*measure, divisions));
+      }
+    }
+  }
+  if (parts.size() < 2) return;
+  size_t count = 0;
+  for (const auto& measures : parts) count = std::max(count, measures.size());
+  for (size_t m = 0; m < count; ++m) {
+    Quarters longest;
+    bool timed = true;
+    for (const auto& measures : parts) {
+      if (m >= measures.size()) continue;
+      const MeasureReach& r = measures[m].second;
+      longest = std::max(longest, Quarters{r.furthest, r.divisions});
+      timed = timed && r.timed;
+    }
+    if (!timed) continue;
+    for (auto& measures : parts) {
+      if (m >= measures.size()) continue;
+      auto& [measure, r] = measures[m];
+      if (r.lastNote == nullptr || r.last != r.furthest || !(Quarters{r.furthest, r.divisions} < longest)) continue;
+      const __int128 missing = static_cast<__int128>(longest.numerator) * r.divisions - static_cast<__int128>(r.furthest) * longest.denominator;
+      if (missing % longest.denominator != 0 || missing / longest.denominator > kMostRest) continue;
+      const int64_t rest = static_cast<int64_t>(missing / longest.denominator);
+      Sxmlelement forward = factory::instance().create("forward");
+      Sxmlelement duration = factory::instance().create("duration");
+      duration->setValue(std::to_string(rest));
+      forward->push(duration);
+      const auto copy = [&](int32_t type, const char* name) {
+        const xmlelement::iterator given = r.lastNote->find(type);
+        if (given == r.lastNote->end()) return;
+        Sxmlelement element = factory::instance().create(name);
+        element->setValue((*given)->getValue());
+        forward->push(element);
+      };
+      copy(ElementType("voice"), "voice");
+      copy(ElementType("staff"), "staff");
+      measure->push(forward);
+    }
+  }
+}
+
+}  // namespace
+
 Svornelelement xml2vornelvisitor::convert(const Sxmlelement& root) {
   if (!root || root->getType() != ElementType("score-partwise")) return nullptr;
+  HoldMeasuresToTheLongestPart(root);
   // The score's own element and its direct children are all the converter acts on, so the
   // parts it converts are the ones the part list counts.
   root->acceptIn(*this);
