@@ -581,8 +581,8 @@ void MusicXMLTagWalk::EndStaff() {
   const bool empty = std::all_of(targetVoice_->begin(), targetVoice_->end(), [](const auto& e) { return e == nullptr; });
   if (!empty) {
     // The slurs of both voices as their own chords counted them.
-    targetVoice_->RebarVoice(section_.numerator, section_.denominator);
-    working_.RebarVoice(section_.numerator, section_.denominator);
+    targetVoice_->RebarVoice(section_.numerator, section_.denominator, nChordArray::kFromBarStart);
+    working_.RebarVoice(section_.numerator, section_.denominator, nChordArray::kFromBarStart);
     std::vector<SlurReach> slurs = SlurReaches(*targetVoice_);
     const std::vector<SlurReach> more = SlurReaches(working_);
     slurs.insert(slurs.end(), more.begin(), more.end());
@@ -597,11 +597,11 @@ void MusicXMLTagWalk::EndStaff() {
   } else {
     // Into an empty voice the merge is the staff's events themselves, re-barred: they move
     // instead of being copied.
-    working_.RebarVoice(section_.numerator, section_.denominator);
+    working_.RebarVoice(section_.numerator, section_.denominator, nChordArray::kFromBarStart);
     const std::vector<SlurReach> slurs = SlurReaches(working_);
     *targetVoice_ = std::move(working_);
     working_ = nChordArray();
-    targetVoice_->RebarVoice(section_.numerator, section_.denominator);
+    targetVoice_->RebarVoice(section_.numerator, section_.denominator, nChordArray::kFromBarStart);
     for (const TieEndInVoice& end : SettleStaffTies(*targetVoice_)) HoldFromBefore(end);
     RecountSlurs(*targetVoice_, slurs);
     RecountLongSlurs(*targetVoice_);

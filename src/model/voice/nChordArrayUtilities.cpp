@@ -74,12 +74,12 @@ void nChordArray::DistributeLyrics(std::string_view text, size_t start) {
 }
 
 size_t nChordArray::MergeVoice(nChordArray& other, int32_t numerator, int32_t denominator, int voiceNumber) {
-  RebarVoice(numerator, denominator);
-  other.RebarVoice(numerator, denominator);
+  RebarVoice(numerator, denominator, kFromBarStart);
+  other.RebarVoice(numerator, denominator, kFromBarStart);
   const bool empty = std::all_of(events_.begin(), events_.end(), [](const Handle& e) { return e == nullptr; });
   if (empty) {
     CopyRange(other, 0, other.size());
-    RebarVoice(numerator, denominator);
+    RebarVoice(numerator, denominator, kFromBarStart);
     return 0;
   }
   const uint16_t voiceMarks = nNotes::MergedVoiceMarks(voiceNumber);
@@ -213,7 +213,7 @@ size_t nChordArray::MergeVoice(nChordArray& other, int32_t numerator, int32_t de
     if (waiting == more.end()) continue;
     for (const uint16_t word : waiting->second) events_.push_back(HeldContinuation(*events_.back(), word));
   }
-  RebarVoice(numerator, denominator);
+  RebarVoice(numerator, denominator, kFromBarStart);
   return approximated;
 }
 
