@@ -20,8 +20,6 @@ namespace {
 
 constexpr uint16_t kPlainBarLine = 1;
 
-bool IsRepeat(const nChord& e) { return e.IsBarLine() && (e.status & 0x80); }
-uint16_t RepeatType(const nChord& e) { return (e.status >> 4) & 7; }
 
 }  // namespace
 
@@ -430,12 +428,15 @@ uint32_t nChordArray::RebarVoice(int32_t numerator, int32_t denominator, uint32_
     barHasChord = false;
     atStart = false;
     nChord* previous = out.Back();
-    if (previous != nullptr && IsRepeat(*e) && IsRepeat(*previous)) {
-      const uint16_t here = RepeatType(*e);
-      const uint16_t before = RepeatType(*previous);
-      if ((here == 1 && before == 0) || (here == 0 && before == 1)) {
-        previous->status = static_cast<uint16_t>((previous->status & 0xFFAF) | 0xA0);
-        e->status &= static_cast<uint16_t>(~0xF0u);
+    if (previous != nullptr && e->IsRepeatBarLine() && previous->IsRepeatBarLine()) {
+      const uint16_t here = nChord::BarFormOf(e->status);
+      const uint16_t before = nChord::BarFormOf(previous->status);
+      if ((here == nChord::kRepeatStartForm && before == nChord::kRepeatEndForm) ||
+          (here == nChord::kRepeatEndForm && before == nChord::kRepeatStartForm)) {
+        // The first takes both sides' dots; the second is left a plain bar line.
+        previous->status = static_cast<uint16_t>((previous->status & ~nChord::kBarFormBits) |
+                                                 nChord::RepeatBarLine(nChord::kRepeatBothForm));
+        e->status &= static_cast<uint16_t>(~(nChord::kRepeatBarBit | nChord::kBarFormBits));
       }
     }
     if (!e->metaEvents.empty() && e->metaEvents.front()->kind == CMetaEvent::kDynamics) {
@@ -732,7 +733,18 @@ uint32_t nChordArray::RebarAndFreeFixedBars(int32_t numerator, int32_t denominat
 }
 
 nChord* nChordArray::AppendBarLine(int code) {
-  static constexpr uint16_t kStyles[12] = {0x11, 0x81, 0x91, 0xA1, 0x31, 0xC1, 0xD1, 0x21, 0xE1, 0x51, 0xB1, 0xF1};
+  static constexpr uint16_t kStyles[12] = {nChord::kFixedBarLine,
+                                           nChord::kRepeatEndBarLine,
+                                           nChord::kRepeatStartBarLine,
+                                           nChord::kRepeatBothBarLine,
+                                           nChord::kDoubleBarLine,
+                                           nChord::RepeatBarLine(nChord::kDotsOnlyForm),
+                                           nChord::RepeatBarLine(nChord::kDotsBetweenThinForm),
+                                           nChord::kHiddenBarLine,
+                                           nChord::kThickBarLine,
+                                           nChord::kThickBetweenThinBarLine,
+                                           nChord::kSectionEndBarLine,
+                                           nChord::RepeatBarLine(nChord::kDotsBesideThinForm)};
   const uint16_t status = code >= 0 && code < 12 ? kStyles[code] : 0;
   return push_back(std::make_shared<nChord>(status));
 }
