@@ -52,17 +52,14 @@ constexpr size_t kMostBarsHeldOver = 32;
 
 // The dispatcher's three kinds of change.
 void ToggleEffect(nChord& c, uint16_t value) { c.dy = c.dy != value ? value : 0; }
+// Sets the effect, or clears the chord's effect when it is of the same kind.
 void ToggleEffectClass(nChord& c, uint16_t value) {
-  const uint16_t cls = static_cast<uint16_t>((value >> 8) & 0x0F);
-  c.dy = ((c.dy >> 8) & 0x0F) == cls ? 0 : value;
+  c.dy = c.EffectKind() == nChord::EffectKindOf(value) ? 0 : value;
 }
-void ToggleMark(nChord& c, uint16_t mark) {
-  const uint16_t field = (c.status >> 8) & 0x0F;
-  c.status = static_cast<uint16_t>((c.status & ~0x0F00) | (field == mark ? 0 : mark << 8));
-}
+void ToggleMark(nChord& c, uint16_t mark) { c.SetChordMark(c.ChordMark() == mark ? 0 : mark); }
 void ToggleStyle(nChord& c, uint16_t value) {
-  const uint16_t field = c.status & 0x70;
-  c.status = static_cast<uint16_t>((c.status & ~0x70) | (field == value ? 0 : value));
+  const uint16_t field = c.status & nChord::kChordStyleBits;
+  c.status = static_cast<uint16_t>((c.status & ~nChord::kChordStyleBits) | (field == value ? 0 : value));
 }
 
 }  // namespace
@@ -494,12 +491,12 @@ void CBriotabDoc::OnChordAttributeCommand(int id) {
   }
   SaveSnapshot();
   switch (id) {
-    case cmd::kStrumUp: ToggleEffect(*c, 6); break;
-    case cmd::kStrumDown: ToggleEffect(*c, 7); break;
-    case cmd::kSlideChord: ToggleEffectClass(*c, 0x106); break;
-    case cmd::kChordBend: ToggleEffectClass(*c, 0x314); break;
-    case cmd::kAddAnAccent: ToggleEffectClass(*c, 0x1542); break;
-    case cmd::kBreathMark: ToggleEffectClass(*c, 0x1612); break;
+    case cmd::kStrumUp: ToggleEffect(*c, nChord::EffectWord(nChord::kStrumEffect, 2, 1, 0, false)); break;
+    case cmd::kStrumDown: ToggleEffect(*c, nChord::EffectWord(nChord::kStrumEffect, 3, 1, 0, false)); break;
+    case cmd::kSlideChord: ToggleEffectClass(*c, nChord::EffectWord(nChord::kSlideEffect, 2, 1, 0, false)); break;
+    case cmd::kChordBend: ToggleEffectClass(*c, nChord::EffectWord(nChord::kBendEffect, 0, 1, 1, false)); break;
+    case cmd::kAddAnAccent: ToggleEffectClass(*c, nChord::EffectWord(nChord::kAccentEffect, 2, 0, 4, true)); break;
+    case cmd::kBreathMark: ToggleEffectClass(*c, nChord::EffectWord(nChord::kBreathEffect, 2, 0, 1, true)); break;
     case cmd::kInsertSlashChord: ToggleMark(*c, 4); break;
     case cmd::kOffsetGlyphs: ToggleMark(*c, 6); break;
     case cmd::kHideTabFlag: ToggleMark(*c, 3); break;

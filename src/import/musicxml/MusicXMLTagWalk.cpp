@@ -27,12 +27,12 @@ namespace vornel {
 namespace {
 
 // Statuses of the events the walk makes.
-constexpr uint16_t kFixedBar = 0x11;
-constexpr uint16_t kBeginRepeat = 0x91;
-constexpr uint16_t kEndRepeat = 0x81;
-constexpr uint16_t kDoubleBar = 0x31;
+constexpr uint16_t kFixedBar = nChord::kFixedBarLine;
+constexpr uint16_t kBeginRepeat = nChord::kRepeatStartBarLine;
+constexpr uint16_t kEndRepeat = nChord::kRepeatEndBarLine;
+constexpr uint16_t kDoubleBar = nChord::kDoubleBarLine;
 constexpr uint16_t kClefEvent = 0x92;
-constexpr uint16_t kStemBit = 0x80;
+constexpr uint16_t kStemBit = nChord::kStemsTurned;
 constexpr uint32_t kTiedFromPrevious = 0x800;
 constexpr uint8_t kCodaKind = 50;
 // Line offsets (value bits 8-15, sign and magnitude) of marks under the staff: a caption's

@@ -457,29 +457,7 @@ void xml2vornelvisitor::visitStart(Spart& elt) {
   typed_tree_browser(&summary).browse(*elt);
   staffdetails details;
   typed_tree_browser(&details).browse(*elt);
-
-  if (!details.tuning().empty()) {
-    Svornelelement tuning = vorneltag::create("tuning");
-    tuning->add(vornelparam::create(partIndex_, false));
-    // A part holds one tuning: a second staff tuned otherwise is named.
-    for (const int32_t staff : details.otherTunings()) {
-      ImportWarning("warning: part " + std::to_string(partIndex_ + 1) + ": staff " + std::to_string(staff) +
-                    " is tuned otherwise than staff " + std::to_string(details.tunedStaff()) +
-                    "; the part keeps the tuning of staff " + std::to_string(details.tunedStaff()));
-    }
-    Svornelelement lines = vorneltag::create("staff_lines");
-    // Without "staff-lines", every tuned line counts.
-    const long lineCount = details.staffLines() >= 0 ? details.staffLines() : static_cast<long>(details.tuning().size());
-    lines->add(vornelparam::create(lineCount, true));
-    Svornelelement capo = vornelelement::create("capo");
-    capo->add(vornelparam::create(details.capo(), true));
-    Svornelelement pitches = vornelelement::create("strings_tuning");
-    for (const auto& [line, pitch] : details.tuning()) pitches->add(vornelparam::create(pitch, false));
-    tuning->add(lines);
-    tuning->add(capo);
-    tuning->add(pitches);
-    add(tuning);
-  }
+  if (!details.tuning().empty()) addTuning(details);
 
   // Without divisions, the durations count in what the notes' types show.
   const int32_t divisions = InferredDivisions(elt);
@@ -488,15 +466,57 @@ void xml2vornelvisitor::visitStart(Spart& elt) {
                   std::to_string(divisions) + " a quarter");
   }
 
+  std::vector<VoiceOnStaff> converted = voicesToConvert(elt, summary);
+  // A staff that shows another's music again (a tablature and its notation) shows the same
+  // voices: they are converted once, and the definition draws them on a stave of that kind too.
+  const std::map<int32_t, int32_t> again = StavesShownAgain(elt, staves);
+  std::erase_if(converted, [&](const auto& entry) {
+    return again.contains(entry.second != 0 ? entry.second : summary.getMainStaff(entry.first));
+  });
+  const int32_t shownStaves = std::max<int32_t>(summary.countStaves() - static_cast<int32_t>(again.size()), 1);
+  for (const auto& [staff, shown] : again) {
+    Svornelelement stave = vorneltag::create("shownAgain");
+    stave->add(vornelparam::create(partIndex_, false));
+    stave->add(vornelparam::create(TablatureStaff(elt, staff) ? 1 : 0, false));
+    add(stave);
+  }
+  convertVoices(elt, summary, converted, shownStaves, divisions);
+  ++partIndex_;
+}
+
+void xml2vornelvisitor::addTuning(const staffdetails& details) {
+  Svornelelement tuning = vorneltag::create("tuning");
+  tuning->add(vornelparam::create(partIndex_, false));
+  // A part holds one tuning: a second staff tuned otherwise is named.
+  for (const int32_t staff : details.otherTunings()) {
+    ImportWarning("warning: part " + std::to_string(partIndex_ + 1) + ": staff " + std::to_string(staff) +
+                  " is tuned otherwise than staff " + std::to_string(details.tunedStaff()) +
+                  "; the part keeps the tuning of staff " + std::to_string(details.tunedStaff()));
+  }
+  Svornelelement lines = vorneltag::create("staff_lines");
+  // Without "staff-lines", every tuned line counts.
+  const long lineCount = details.staffLines() >= 0 ? details.staffLines() : static_cast<long>(details.tuning().size());
+  lines->add(vornelparam::create(lineCount, true));
+  Svornelelement capo = vornelelement::create("capo");
+  capo->add(vornelparam::create(details.capo(), true));
+  Svornelelement pitches = vornelelement::create("strings_tuning");
+  for (const auto& [line, pitch] : details.tuning()) pitches->add(vornelparam::create(pitch, false));
+  tuning->add(lines);
+  tuning->add(capo);
+  tuning->add(pitches);
+  add(tuning);
+}
+
+std::vector<xml2vornelvisitor::VoiceOnStaff> xml2vornelvisitor::voicesToConvert(const Spart& elt,
+                                                                                 const partsummary& summary) const {
   const SMARTP<smartlist<int>> voices = summary.getVoices();
   if (voices->size() > kMaxVoices) {
     ImportWarning("warning: part " + std::to_string(partIndex_ + 1) + " has " + std::to_string(voices->size()) +
                   " voices; only the first 32 are converted");
   }
   // The voices to convert: each voice number, or each staff of one that staves share.
-  const bool oneStaff = summary.oneStaff();
-  const std::set<int> shared = oneStaff ? std::set<int>() : VoicesSharedByStaves(elt);
-  std::vector<std::pair<int, int>> converted;  // voice, its staff (0: wherever its notes are)
+  const std::set<int> shared = summary.oneStaff() ? std::set<int>() : VoicesSharedByStaves(elt);
+  std::vector<VoiceOnStaff> converted;
   // A part without a note still has its measures: its first voice makes them bars of rest.
   if (voices->empty()) converted.emplace_back(notevisitor::kUnnamedVoice, 0);
   for (size_t i = 0; i < voices->size() && i < kMaxVoices; ++i) {
@@ -514,19 +534,13 @@ void xml2vornelvisitor::visitStart(Spart& elt) {
     const int staffB = b.second != 0 ? b.second : summary.getMainStaff(b.first);
     return staffA < staffB;
   });
-  // A staff that shows another's music again (a tablature and its notation) shows the same
-  // voices: they are converted once, and the definition draws them on a stave of that kind too.
-  const std::map<int32_t, int32_t> again = StavesShownAgain(elt, staves);
-  std::erase_if(converted, [&](const auto& entry) {
-    return again.contains(entry.second != 0 ? entry.second : summary.getMainStaff(entry.first));
-  });
-  const int32_t shownStaves = std::max<int32_t>(summary.countStaves() - static_cast<int32_t>(again.size()), 1);
-  for (const auto& [staff, shown] : again) {
-    Svornelelement stave = vorneltag::create("shownAgain");
-    stave->add(vornelparam::create(partIndex_, false));
-    stave->add(vornelparam::create(TablatureStaff(elt, staff) ? 1 : 0, false));
-    add(stave);
-  }
+  return converted;
+}
+
+void xml2vornelvisitor::convertVoices(const Spart& elt, const partsummary& summary,
+                                      const std::vector<VoiceOnStaff>& converted, int32_t shownStaves,
+                                      int32_t divisions) {
+  const bool oneStaff = summary.oneStaff();
   int targetStaff = 0xFFFF;
   for (size_t i = 0; i < converted.size() && i < kMaxVoices; ++i) {
     const auto [voice, voiceStaff] = converted[i];
@@ -557,7 +571,6 @@ void xml2vornelvisitor::visitStart(Spart& elt) {
     stack_.pop_back();
     timeSignature_ = converter.currentTimeSignature();
   }
-  ++partIndex_;
 }
 
 }  // namespace vornel

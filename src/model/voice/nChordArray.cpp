@@ -478,7 +478,18 @@ uint32_t nChordArray::RebarAndFreeFixedBars(int32_t numerator, int32_t denominat
 }
 
 nChord* nChordArray::AppendBarLine(int code) {
-  static constexpr uint16_t kStyles[12] = {0x11, 0x81, 0x91, 0xA1, 0x31, 0xC1, 0xD1, 0x21, 0xE1, 0x51, 0xB1, 0xF1};
+  static constexpr uint16_t kStyles[12] = {nChord::kFixedBarLine,
+                                           nChord::kRepeatEndBarLine,
+                                           nChord::kRepeatStartBarLine,
+                                           nChord::kRepeatBothBarLine,
+                                           nChord::kDoubleBarLine,
+                                           nChord::RepeatBarLine(nChord::kDotsOnlyForm),
+                                           nChord::RepeatBarLine(nChord::kDotsBetweenThinForm),
+                                           nChord::kHiddenBarLine,
+                                           nChord::kThickBarLine,
+                                           nChord::kThickBetweenThinBarLine,
+                                           nChord::kSectionEndBarLine,
+                                           nChord::RepeatBarLine(nChord::kDotsBesideThinForm)};
   const uint16_t status = code >= 0 && code < 12 ? kStyles[code] : 0;
   return push_back(std::make_shared<nChord>(status));
 }

@@ -17,9 +17,6 @@ namespace {
 constexpr uint16_t kBarKindMask = 0x0FFC;
 constexpr uint16_t kBarPauseKind = 0x24C;
 
-bool IsRepeat(const nChord& e) { return e.IsBarLine() && (e.status & 0x80); }
-uint16_t RepeatType(const nChord& e) { return (e.status >> 4) & 7; }
-
 // The entries of a voice being cut into bars, written over the list they are read from: an
 // entry kept moves down to the next free place, a new one takes a place an entry left free
 // (a removed bar line's), and when none is free the entries so far and all that follow go to
@@ -251,12 +248,15 @@ class nChordArray::BarCutter {
   // Two repeat signs in a row make one repeat on both sides.
   void JoinRepeats(nChord& e) {
     nChord* previous = out_.Back();
-    if (previous == nullptr || !IsRepeat(e) || !IsRepeat(*previous)) return;
-    const uint16_t here = RepeatType(e);
-    const uint16_t before = RepeatType(*previous);
-    if ((here == 1 && before == 0) || (here == 0 && before == 1)) {
-      previous->status = static_cast<uint16_t>((previous->status & 0xFFAF) | 0xA0);
-      e.status &= static_cast<uint16_t>(~0xF0u);
+    if (previous == nullptr || !e.IsRepeatBarLine() || !previous->IsRepeatBarLine()) return;
+    const uint16_t here = nChord::BarFormOf(e.status);
+    const uint16_t before = nChord::BarFormOf(previous->status);
+    if ((here == nChord::kRepeatStartForm && before == nChord::kRepeatEndForm) ||
+        (here == nChord::kRepeatEndForm && before == nChord::kRepeatStartForm)) {
+      // The first takes both sides' dots; the second is left a plain bar line.
+      previous->status = static_cast<uint16_t>((previous->status & ~nChord::kBarFormBits) |
+                                               nChord::RepeatBarLine(nChord::kRepeatBothForm));
+      e.status &= static_cast<uint16_t>(~(nChord::kRepeatBarBit | nChord::kBarFormBits));
     }
   }
 

@@ -224,6 +224,37 @@ class StaffRenderer : public StaveContext {
     COLORREF colour = 0;
   };
   void DrawFingeringMarks(const DeferredFingering& mark, const std::vector<StaffInk>& ink);
+  // A note's head as DrawNote places it: the value it shows (0 breve ... 7 sixty-fourth), its
+  // glyph and the glyphs' base, where it stands (the column's x before a head is moved), its
+  // step and the accidental it needs.
+  struct NoteHead {
+    int code = 0;
+    uint32_t glyph = 0;
+    int base = 0;
+    int32_t x = 0;
+    int32_t originalX = 0;
+    int32_t y = 0;
+    int32_t width = 0;
+    int step = 0;
+    char accidental = 0;
+    bool stemsDown = false;
+    bool ghost = false;
+    bool cross = false;     // a cross head (a ghost chord's, a cymbal's)
+    bool harmonic = false;  // a harmonic's diamond head
+  };
+  // The steps of DrawNote, in the order it takes them.
+  COLORREF NoteHeadColour(const nNotes& note, uint16_t mark) const;
+  NoteHead PlaceNoteHead(const nNotes& note, int32_t x, uint16_t rhythm, bool ghost, bool flipped);
+  // Draws the head, its ledger lines and a cross head's stem; returns the head's ink.
+  Rect DrawNoteHead(const nNotes& note, const NoteHead& head, COLORREF colour);
+  void DrawNoteAccidental(const nNotes& note, const NoteHead& head);
+  void DrawNoteDots(const nNotes& note, uint16_t rhythm, const NoteHead& head);
+  // Ornament, fingering, slur, the circled string number and the ottava sign.
+  void DrawNoteMarks(const nNotes& note, const NoteHead& head, const Rect& headInk);
+  void DrawRestBesideNote(const nNotes& note, const NoteHead& head);
+  // The small head an octave above that doubles the note, joined to it by a stem.
+  void DrawOctaveAbove(const nNotes& note, const Point& position, uint16_t rhythm, size_t noteIndex,
+                       const NoteHead& head, COLORREF colour);
   void DrawLowFingerMark(int code, const DeferredFingering& mark, const std::vector<StaffInk>& ink);
   void DrawHighFingerMark(int code, const DeferredFingering& mark, const std::vector<StaffInk>& ink);
   // The waiting ornaments where their placement puts them unless that meets `ink`: then on past
