@@ -643,6 +643,43 @@ TEST(StaffRenderer, AMergedVoiceKeepsTheClefAndKeyOfEachBar) {
   testing::ExpectGoldenLog("staff_merged_voice_signs", cases.log);
 }
 
+// Three voices of one staff merged into one (as a reading leaves them) are drawn as three, each
+// keeping its own values: a whole note under two moving voices, a third voice striking while
+// another holds, and a held dotted half over a moving bass. The voice of the two under the
+// first that sounds higher has its stems up, its heads a head right of the first voice's where
+// both strike; the lower one has its stems down; no note is cut and tied.
+TEST(StaffRenderer, AThirdVoiceIsDrawnAsAVoiceOfItsOwn) {
+  nChordArray voice;
+  nChordArray second;
+  nChordArray third;
+  for (const int pitch : {72, 74, 76, 77}) voice.push_back(Chord(3, {pitch}));
+  second.push_back(Chord(1, {60}));
+  third.push_back(Chord(2, {64}));
+  third.push_back(Chord(2, {65}));
+  for (nChordArray* v : {&voice, &second, &third}) v->push_back(Bar());
+  voice.push_back(Chord(2, {76}));
+  voice.push_back(Chord(2, {79}));
+  second.push_back(Chord(1, {55}));
+  third.push_back(Chord(3, {60}));
+  third.push_back(Chord(2, {62}));
+  third.push_back(Chord(3, {64}));
+  for (nChordArray* v : {&voice, &second, &third}) v->push_back(Bar());
+  voice.push_back(Chord(3, {79}));
+  voice.push_back(Chord(3, {81}));
+  voice.push_back(Chord(2, {83}));
+  second.push_back(Chord(2 | 8, {67}));
+  second.push_back(Chord(3, {71}));
+  third.push_back(Chord(4, {60}));
+  third.push_back(Chord(4, {62}));
+  third.push_back(Chord(3, {64}));
+  third.push_back(Chord(2, {65}));
+  voice.MergeVoice(second, 4, 4);
+  voice.MergeVoice(third, 4, 4);
+  StaffLine staff;
+  staff.Voice(0) = std::move(voice);
+  testing::ExpectGoldenLog("staff_merged_third_voice", staff.Draw("third voice", 40, true, 1000));
+}
+
 // "Tablature + grand staff" over a lute line that holds its music in one voice: the line drawn
 // whole, the tablature with no rhythm signs of its own, the staves under it writing the lute's
 // music out as a keyboard score (which notes, how long, which voice: KeyboardTranscriptionTest).

@@ -193,12 +193,12 @@ void StaffRenderer::DrawChord(const nChord& chord, int32_t x, size_t index) {
     const size_t all = chord.notes.size();
     std::tie(headsLeft_, headsRight_) =
         IsTablature() ? std::pair{INT32_MAX, INT32_MIN} : HeadsMoved(chord, upward, x);
-    // The upper voice of a merged pair dots its notes right of the lower voice's head moved
-    // beside a unison.
-    if (!merged_.empty() && voice_ == &merged_.back().voices.moving) {
+    // The voices of a merged staff over its lower voice dot their notes right of the lower
+    // voice's head moved beside a unison.
+    if (!merged_.empty() && voice_ != &merged_.back().voices.held) {
       const nChordArray& lower = merged_.back().voices.held;
       const nChord* under = index < lower.size() ? lower.at(index) : nullptr;
-      if (const int32_t shift = under != nullptr ? UnisonShift(*under, &chord) : 0; shift > 0) {
+      if (const int32_t shift = under != nullptr ? MergedLowerShift(*under, index) : 0; shift > 0) {
         headsRight_ = std::max(headsRight_, x + shift + noteheadWidth_);
       }
     }
@@ -328,10 +328,14 @@ int32_t StaffRenderer::RestOffsetOverHeld(uint16_t rhythm, size_t index) {
 int32_t StaffRenderer::RestOffsetUnderUpper(uint16_t rhythm, size_t index) {
   const int32_t spacing = Spacing();
   int32_t offset = -2 * spacing;
-  const nChordArray* upper = merged_.empty() ? nullptr : &merged_.back().voices.moving;
-  const nChord* over = upper != nullptr && index < upper->size() ? upper->at(index) : nullptr;
-  if (over == nullptr || !over->IsChord() || over->notes.empty() || spacing <= 0) return offset;
-  const int32_t headsBottom = HeadsExtent(*over).second;
+  if (merged_.empty() || spacing <= 0) return offset;
+  // The lowest head of the voices over it in its column.
+  int32_t headsBottom = INT32_MIN;
+  for (const nChordArray* upper : {&merged_.back().voices.moving, &merged_.back().third}) {
+    const nChord* over = index < upper->size() ? upper->at(index) : nullptr;
+    if (over != nullptr && over->IsChord() && !over->notes.empty()) headsBottom = std::max(headsBottom, HeadsExtent(*over).second);
+  }
+  if (headsBottom == INT32_MIN) return offset;
   // Where the rest's ink begins above, a quarter space clear of the heads; lowered by whole
   // spaces.
   const int code = std::clamp(rhythm & 7, 0, 7);
@@ -358,10 +362,25 @@ int32_t StaffRenderer::UnisonShift(const nChord& lower, const nChord* upper) con
   return 0;
 }
 
-int32_t StaffRenderer::LowerVoiceShift(const nChord& chord, size_t index) const {
-  if (!restsUnder_ || merged_.empty()) return 0;
-  const nChordArray& upper = merged_.back().voices.moving;
-  return UnisonShift(chord, index < upper.size() ? upper.at(index) : nullptr);
+int32_t StaffRenderer::MergedLowerShift(const nChord& lower, size_t index) const {
+  int32_t shift = 0;
+  for (const nChordArray* upper : {&merged_.back().voices.moving, &merged_.back().third}) {
+    shift = std::max(shift, UnisonShift(lower, index < upper->size() ? upper->at(index) : nullptr));
+  }
+  return shift;
+}
+
+int32_t StaffRenderer::MergedVoiceShift(const nChord& chord, size_t index) const {
+  if (merged_.empty()) return 0;
+  if (voice_ == &merged_.back().third) {
+    // Its stems up beside the upper voice's: its heads a head and a gap to the right.
+    const nChordArray& upper = merged_.back().voices.moving;
+    const nChord* over = index < upper.size() ? upper.at(index) : nullptr;
+    const bool beside = chord.IsChord() && !chord.notes.empty() && over != nullptr && over->IsChord() &&
+                        !over->notes.empty();
+    return beside ? noteheadWidth_ + std::max(Spacing() / 4, 1) : 0;
+  }
+  return restsUnder_ ? MergedLowerShift(chord, index) : 0;
 }
 
 bool StaffRenderer::DrawsOwnFlag(size_t index) const {
