@@ -614,9 +614,22 @@ TEST(StaffRenderer, AMergedVoiceKeepsTheClefAndKeyOfEachBar) {
     other.push_back(Bar());
     other.push_back(Chord(2, {48}));
     other.push_back(Chord(2, {43}));
+    // A dotted eighth and a sixteenth over a quarter, the upper voice's stems turned down: its
+    // dot stands clear of the quarter's head moved beside it, whatever that head's glyph.
+    voice.push_back(Bar());
+    auto turned = Chord(4 | 8, {53});
+    turned->status |= 0x80;
+    voice.push_back(std::move(turned));
+    voice.push_back(Chord(5, {53}));
+    voice.push_back(Chord(3, {57}));
+    voice.push_back(Chord(2, {55}));
+    other.push_back(Bar());
+    other.push_back(Chord(3, {53}));
+    other.push_back(Chord(3, {48}));
+    other.push_back(Chord(2, {43}));
     voice.MergeVoice(other, 4, 4);
     staff.Voice(0) = std::move(voice);
-    cases.log += "# unisons of two values\n" + staff.Draw("unisons", 40, true, 1100);
+    cases.log += "# unisons of two values\n" + staff.Draw("unisons", 40, true, 1400);
   }
   {
     // The upper voice's hidden rest and the time the lower voice skips show no rest; the

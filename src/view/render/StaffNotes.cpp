@@ -199,7 +199,7 @@ void StaffRenderer::DrawChord(const nChord& chord, int32_t x, size_t index) {
       const nChordArray& lower = merged_.back().voices.held;
       const nChord* under = index < lower.size() ? lower.at(index) : nullptr;
       if (const int32_t shift = under != nullptr ? MergedLowerShift(*under, index) : 0; shift > 0) {
-        headsRight_ = std::max(headsRight_, x + shift + noteheadWidth_);
+        headsRight_ = std::max(headsRight_, x + shift + LowerHeadWidth(*under) + std::max(Spacing() / 5, 1));
       }
     }
     for (size_t k = 0; k < all; ++k) {
@@ -360,6 +360,14 @@ int32_t StaffRenderer::UnisonShift(const nChord& lower, const nChord* upper) con
     }
   }
   return 0;
+}
+
+int32_t StaffRenderer::LowerHeadWidth(const nChord& lower) const {
+  // The head glyph DrawNote draws for the value, stems down: wider than a plain black head for
+  // a whole note, and for some fonts a half or a quarter too.
+  const int code = std::clamp(nChord::ShownValueCode(lower.rhythm), 0, 7);
+  const int base = GetNoteHeadBase() + (places_.currentStemsDown != 0 ? 0 : 10);
+  return g_.dc.GetCharWidth(static_cast<uint32_t>(code < 4 ? base + code : base + 8));
 }
 
 int32_t StaffRenderer::MergedLowerShift(const nChord& lower, size_t index) const {

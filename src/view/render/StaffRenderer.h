@@ -126,6 +126,8 @@ class StaffRenderer : public StaveContext {
   // The same for the lower voice's chord `lower` at `index` beside the voices over it there
   // (the upper and the third).
   int32_t MergedLowerShift(const nChord& lower, size_t index) const;
+  // The width of the head the lower voice's chord `lower` is drawn with (stems down).
+  int32_t LowerHeadWidth(const nChord& lower) const;
   // How far right the chord at `index` of the voice being drawn stands from its column: the
   // lower voice's as MergedLowerShift says, the third voice's a head and a gap where the upper
   // voice strikes in its column too (both stems up); 0 for any other voice.
