@@ -658,9 +658,11 @@ TEST(StaffRenderer, AMergedVoiceKeepsTheClefAndKeyOfEachBar) {
 
 // Three voices of one staff merged into one (as a reading leaves them) are drawn as three, each
 // keeping its own values: a whole note under two moving voices, a third voice striking while
-// another holds, and a held dotted half over a moving bass. The voice of the two under the
-// first that sounds higher has its stems up, its heads a head right of the first voice's where
-// both strike; the lower one has its stems down; no note is cut and tied.
+// another holds, a held dotted half over a moving bass, and a third voice a second under the
+// first. The voice of the two under the first that sounds higher has its stems up, on the
+// first voice's stem line, its heads a head to the right only where they would touch the first
+// voice's (the second in the last bar); the lower one has its stems down; no note is cut and
+// tied.
 TEST(StaffRenderer, AThirdVoiceIsDrawnAsAVoiceOfItsOwn) {
   nChordArray voice;
   nChordArray second;
@@ -686,11 +688,17 @@ TEST(StaffRenderer, AThirdVoiceIsDrawnAsAVoiceOfItsOwn) {
   third.push_back(Chord(4, {62}));
   third.push_back(Chord(3, {64}));
   third.push_back(Chord(2, {65}));
+  for (nChordArray* v : {&voice, &second, &third}) v->push_back(Bar());
+  voice.push_back(Chord(2, {67}));
+  voice.push_back(Chord(2, {72}));
+  second.push_back(Chord(1, {48}));
+  third.push_back(Chord(2, {65}));
+  third.push_back(Chord(2, {64}));
   voice.MergeVoice(second, 4, 4);
   voice.MergeVoice(third, 4, 4);
   StaffLine staff;
   staff.Voice(0) = std::move(voice);
-  testing::ExpectGoldenLog("staff_merged_third_voice", staff.Draw("third voice", 40, true, 1000));
+  testing::ExpectGoldenLog("staff_merged_third_voice", staff.Draw("third voice", 40, true, 1200));
 }
 
 // "Tablature + grand staff" over a lute line that holds its music in one voice: the line drawn

@@ -381,12 +381,21 @@ int32_t StaffRenderer::MergedLowerShift(const nChord& lower, size_t index) const
 int32_t StaffRenderer::MergedVoiceShift(const nChord& chord, size_t index) const {
   if (merged_.empty()) return 0;
   if (voice_ == &merged_.back().third) {
-    // Its stems up beside the upper voice's: its heads a head and a gap to the right.
+    // Its stems up as the upper voice's: its heads share the column and the stem's line, and
+    // stand a head and a gap to the right only where a head of one would touch one of the
+    // other (a second, or a unison the two write differently).
     const nChordArray& upper = merged_.back().voices.moving;
     const nChord* over = index < upper.size() ? upper.at(index) : nullptr;
-    const bool beside = chord.IsChord() && !chord.notes.empty() && over != nullptr && over->IsChord() &&
-                        !over->notes.empty();
-    return beside ? noteheadWidth_ + std::max(Spacing() / 4, 1) : 0;
+    if (!chord.IsChord() || over == nullptr || !over->IsChord()) return 0;
+    const int32_t beside = noteheadWidth_ + std::max(Spacing() / 4, 1);
+    if (UnisonShift(chord, over) > 0) return beside;
+    for (const auto& note : chord.notes) {
+      for (const auto& other : over->notes) {
+        const int apart = note != nullptr && other != nullptr ? std::abs(note->pitch - other->pitch) : 0;
+        if (apart == 1 || apart == 2) return beside;
+      }
+    }
+    return 0;
   }
   return restsUnder_ ? MergedLowerShift(chord, index) : 0;
 }
