@@ -557,7 +557,10 @@ void StaffRenderer::DrawNote(const nNotes& note, Point& position, uint16_t rhyth
   // The dot glyph has no space of its own before it: beside a stem on the head's right it
   // keeps a third of a spacing clear of the stem, and past a flag on that stem, clear of it.
   const int32_t besideStem = !stemsDown && code >= 2 ? std::max(spacing / 3, 1) : 0;
-  int32_t dotX = std::max(x + w, headsRight_) + besideStem;
+  // A glyph's advance can end short of its ink (a quarter's stem up at the head's right): the
+  // dot goes past the ink.
+  const int32_t inkRight = dotted ? dc.GetTextInkBox(GlyphText(head)).right : 0;
+  int32_t dotX = std::max({x + w, x + inkRight, headsRight_}) + besideStem;
   // A head set a head's width left of another voice's head a second from it: its dot stands
   // past that head and the stem beside it, not on it.
   if ((note.flags & 0x20) != 0) dotX = std::max(dotX, originalX + w + std::max(spacing / 3, 1));
