@@ -236,8 +236,11 @@ void StaffRenderer::DrawChord(const nChord& chord, int32_t x, size_t index) {
   previousColumn_ = {x, noteCount != 0 ? highestY_ : Top()};
 
   if (noteCount == 0) {
-    if (restsUnder_) {
-      DrawRest(chord.rhythm, x, RestOffsetUnderUpper(chord.rhythm, index));
+    const bool third = !merged_.empty() && voice_ == &merged_.back().third;
+    if (restsUnder_ || third) {
+      // The lower voice's rests stand low, the third voice's in the middle, each lowered clear
+      // of the heads over it.
+      DrawRest(chord.rhythm, x, RestOffsetUnderUpper(chord.rhythm, index, third ? 0 : -2 * Spacing()));
       groupCount_ = std::max(groupCount_ - 1, 0);
       chordsSinceFlush_ = std::max(chordsSinceFlush_ - 1, 0);
     } else if (index < raisedRests_.size() && raisedRests_[index]) {
@@ -305,14 +308,22 @@ std::pair<int32_t, int32_t> StaffRenderer::HeadsExtent(const nChord& chord) {
 int32_t StaffRenderer::RestOffsetOverHeld(uint16_t rhythm, size_t index) {
   const int32_t spacing = Spacing();
   int32_t offset = 2 * spacing;
-  if (!keyboard_ || index >= keyboard_->heldUnderRests.size() || spacing <= 0) return offset;
-  // The heads of the notes held while it rests, struck in its column or before it: their ties
-  // run under the heads, on their stems' side.
+  if (spacing <= 0) return offset;
   int32_t headsTop = INT32_MAX;
-  for (const size_t h : keyboard_->heldUnderRests[index]) {
-    const nChord* held = h < keyboard_->held.size() ? keyboard_->held.at(h) : nullptr;
-    if (held == nullptr || !held->IsChord() || held->notes.empty()) continue;
-    headsTop = std::min(headsTop, HeadsExtent(*held).first);
+  if (keyboard_ && index < keyboard_->heldUnderRests.size()) {
+    // The heads of the notes held while it rests, struck in its column or before it: their
+    // ties run under the heads, on their stems' side.
+    for (const size_t h : keyboard_->heldUnderRests[index]) {
+      const nChord* held = h < keyboard_->held.size() ? keyboard_->held.at(h) : nullptr;
+      if (held == nullptr || !held->IsChord() || held->notes.empty()) continue;
+      headsTop = std::min(headsTop, HeadsExtent(*held).first);
+    }
+  } else if (!keyboard_ && !merged_.empty()) {
+    // A merged staff's upper voice: the heads the voices under it strike in its column.
+    for (const nChordArray* under : {&merged_.back().voices.held, &merged_.back().third}) {
+      const nChord* e = index < under->size() ? under->at(index) : nullptr;
+      if (e != nullptr && e->IsChord() && !e->notes.empty()) headsTop = std::min(headsTop, HeadsExtent(*e).first);
+    }
   }
   if (headsTop == INT32_MAX) return offset;
   // Where the rest's ink ends below, drawn as DrawRestGlyph draws it, a quarter space clear of
@@ -325,9 +336,9 @@ int32_t StaffRenderer::RestOffsetOverHeld(uint16_t rhythm, size_t index) {
   return offset;
 }
 
-int32_t StaffRenderer::RestOffsetUnderUpper(uint16_t rhythm, size_t index) {
+int32_t StaffRenderer::RestOffsetUnderUpper(uint16_t rhythm, size_t index, int32_t from) {
   const int32_t spacing = Spacing();
-  int32_t offset = -2 * spacing;
+  int32_t offset = from;
   if (merged_.empty() || spacing <= 0) return offset;
   // The lowest head of the voices over it in its column.
   int32_t headsBottom = INT32_MIN;

@@ -340,7 +340,7 @@ void StaffRenderer::DrawLineVoice(const nChordArray& voice, int index, int32_t s
   DrawVoice(written.voices.held, index, 1, fullColour, columnWidth);
   restsUnder_ = false;
   RestoreStaveState(opening);
-  // A third voice, stems up, its rests high over the lower voice.
+  // A third voice, stems up, its rests under the upper voice's notes.
   raisedRests_ = BarsWithHeldNotes(written.voices.held);
   if (!written.third.empty()) {
     DrawVoice(written.third, index, 0, fullColour, columnWidth);

@@ -113,12 +113,13 @@ class StaffRenderer : public StaveContext {
   // with a flag draws it on its own stem.
   bool DrawsOwnFlag(size_t index) const;
   // How far up a keyboard hand's rest stands over the held voice: two spaces, and as many more
-  // as keep it clear of the heads of the notes held while it rests.
+  // as keep it clear of the heads of the notes held while it rests; so too a merged staff's
+  // upper voice's rest, clear of the heads its lower and third voices strike in its column.
   int32_t RestOffsetOverHeld(uint16_t rhythm, size_t index);
-  // How far down a rest of a merged voice's lower voice stands under the voices over it: two
-  // spaces, and as many more as keep it clear of the heads they strike in its column (a
-  // negative offset).
-  int32_t RestOffsetUnderUpper(uint16_t rhythm, size_t index);
+  // How far down a rest of a merged voice's lower or third voice stands under the voices over
+  // it: `from` (two spaces down for the lower voice, none for the third), and as many spaces more
+  // as keep it clear of the heads they strike in its column (a negative offset).
+  int32_t RestOffsetUnderUpper(uint16_t rhythm, size_t index, int32_t from);
   // How far right a chord of a merged voice's lower voice stands from its column: a head wide
   // where it shares a pitch with the upper voice's chord `upper` there and the two write that head
   // differently (a quarter and a half, a dotted value and a plain one), so that both show.
