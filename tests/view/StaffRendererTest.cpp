@@ -661,8 +661,8 @@ TEST(StaffRenderer, AMergedVoiceKeepsTheClefAndKeyOfEachBar) {
 // another holds, a held dotted half over a moving bass, and a third voice a second under the
 // first. The voice of the two under the first that sounds higher has its stems up, on the
 // first voice's stem line, its heads a head to the right only where they would touch the first
-// voice's (the second in the fourth bar), its rest under the first voice's head; the lower
-// one has its stems down; no note is cut and tied.
+// voice's (the second in the fourth bar), its rest under the first voice's head, the first
+// voice's rest over its heads; the lower one has its stems down; no note is cut and tied.
 TEST(StaffRenderer, AThirdVoiceIsDrawnAsAVoiceOfItsOwn) {
   nChordArray voice;
   nChordArray second;
@@ -701,11 +701,20 @@ TEST(StaffRenderer, AThirdVoiceIsDrawnAsAVoiceOfItsOwn) {
   third.push_back(Chord(3, {64}));
   third.push_back(Rest(3));
   third.push_back(Chord(2, {65}));
+  // The first voice's rest stands clear of the high notes under it.
+  for (nChordArray* v : {&voice, &second, &third}) v->push_back(Bar());
+  voice.push_back(Rest(3));
+  voice.push_back(Chord(3, {79}));
+  voice.push_back(Chord(2, {81}));
+  second.push_back(Chord(1, {55}));
+  third.push_back(Chord(3, {76}));
+  third.push_back(Chord(3, {74}));
+  third.push_back(Chord(2, {72}));
   voice.MergeVoice(second, 4, 4);
   voice.MergeVoice(third, 4, 4);
   StaffLine staff;
   staff.Voice(0) = std::move(voice);
-  testing::ExpectGoldenLog("staff_merged_third_voice", staff.Draw("third voice", 40, true, 1400));
+  testing::ExpectGoldenLog("staff_merged_third_voice", staff.Draw("third voice", 40, true, 1700));
 }
 
 // "Tablature + grand staff" over a lute line that holds its music in one voice: the line drawn

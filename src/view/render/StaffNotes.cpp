@@ -319,10 +319,13 @@ int32_t StaffRenderer::RestOffsetOverHeld(uint16_t rhythm, size_t index) {
       headsTop = std::min(headsTop, HeadsExtent(*held).first);
     }
   } else if (!keyboard_ && !merged_.empty()) {
-    // A merged staff's upper voice: the heads the voices under it strike in its column.
+    // A merged staff's upper voice: the heads the voices under it strike in its column, and
+    // the third voice's stems over them.
     for (const nChordArray* under : {&merged_.back().voices.held, &merged_.back().third}) {
       const nChord* e = index < under->size() ? under->at(index) : nullptr;
-      if (e != nullptr && e->IsChord() && !e->notes.empty()) headsTop = std::min(headsTop, HeadsExtent(*e).first);
+      if (e == nullptr || !e->IsChord() || e->notes.empty()) continue;
+      const bool stemUp = under == &merged_.back().third && nChord::ShownValueCode(e->rhythm) >= 2;
+      headsTop = std::min(headsTop, HeadsExtent(*e).first - (stemUp ? StemLength() : 0));
     }
   }
   if (headsTop == INT32_MAX) return offset;
