@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <optional>
 #include <tuple>
@@ -154,17 +155,13 @@ bool PartMergedNotes(std::vector<Slot>& bar) {
   };
   std::vector<Chord> chords;
   std::vector<size_t> chordOf(strands.size());
+  std::map<std::pair<size_t, size_t>, size_t> chordAt;  // by onset and end
   for (size_t s = 0; s < strands.size(); ++s) {
-    const auto same = std::find_if(chords.begin(), chords.end(), [&](const Chord& c) {
-      return c.first == strands[s].first && c.end == strands[s].end;
-    });
-    if (same != chords.end()) {
-      same->pitch = std::min(same->pitch, strands[s].pitch);
-      chordOf[s] = static_cast<size_t>(same - chords.begin());
-    } else {
-      chordOf[s] = chords.size();
-      chords.push_back({strands[s].first, strands[s].end, strands[s].pitch});
-    }
+    const auto [at, added] = chordAt.try_emplace({strands[s].first, strands[s].end}, chords.size());
+    if (added) chords.push_back({strands[s].first, strands[s].end, strands[s].pitch});
+    Chord& chord = chords[at->second];
+    chord.pitch = std::min(chord.pitch, strands[s].pitch);
+    chordOf[s] = at->second;
   }
   std::vector<size_t> order(chords.size());
   for (size_t c = 0; c < order.size(); ++c) order[c] = c;
