@@ -187,13 +187,13 @@ void StaffRenderer::DrawChord(const nChord& chord, int32_t x, size_t index) {
     const size_t all = chord.notes.size();
     std::tie(headsLeft_, headsRight_) =
         IsTablature() ? std::pair{INT32_MAX, INT32_MIN} : HeadsMoved(chord, upward, x);
-    // The upper voice of a merged pair dots its notes right of the lower voice's head moved
-    // beside a unison.
-    if (!merged_.empty() && voice_ == &merged_.back().voices.moving) {
+    // The voices of a merged staff over its lower voice dot their notes right of the lower
+    // voice's head moved beside a unison.
+    if (!merged_.empty() && voice_ != &merged_.back().voices.held) {
       const nChordArray& lower = merged_.back().voices.held;
       const nChord* under = index < lower.size() ? lower.at(index) : nullptr;
-      if (const int32_t shift = under != nullptr ? UnisonShift(*under, &chord) : 0; shift > 0) {
-        headsRight_ = std::max(headsRight_, x + shift + noteheadWidth_);
+      if (const int32_t shift = under != nullptr ? MergedLowerShift(*under, index) : 0; shift > 0) {
+        headsRight_ = std::max(headsRight_, x + shift + LowerHeadWidth(*under) + std::max(Spacing() / 5, 1));
       }
     }
     for (size_t k = 0; k < all; ++k) {
@@ -230,8 +230,11 @@ void StaffRenderer::DrawChord(const nChord& chord, int32_t x, size_t index) {
   previousColumn_ = {x, noteCount != 0 ? highestY_ : Top()};
 
   if (noteCount == 0) {
-    if (restsUnder_) {
-      DrawRest(chord.rhythm, x, RestOffsetUnderUpper(chord.rhythm, index));
+    const bool third = !merged_.empty() && voice_ == &merged_.back().third;
+    if (restsUnder_ || third) {
+      // The lower voice's rests stand low, the third voice's in the middle, each lowered clear
+      // of the heads over it.
+      DrawRest(chord.rhythm, x, RestOffsetUnderUpper(chord.rhythm, index, third ? 0 : -2 * Spacing()));
       groupCount_ = std::max(groupCount_ - 1, 0);
       chordsSinceFlush_ = std::max(chordsSinceFlush_ - 1, 0);
     } else if (index < raisedRests_.size() && raisedRests_[index]) {
@@ -299,14 +302,25 @@ std::pair<int32_t, int32_t> StaffRenderer::HeadsExtent(const nChord& chord) {
 int32_t StaffRenderer::RestOffsetOverHeld(uint16_t rhythm, size_t index) {
   const int32_t spacing = Spacing();
   int32_t offset = 2 * spacing;
-  if (!keyboard_ || index >= keyboard_->heldUnderRests.size() || spacing <= 0) return offset;
-  // The heads of the notes held while it rests, struck in its column or before it: their ties
-  // run under the heads, on their stems' side.
+  if (spacing <= 0) return offset;
   int32_t headsTop = INT32_MAX;
-  for (const size_t h : keyboard_->heldUnderRests[index]) {
-    const nChord* held = h < keyboard_->held.size() ? keyboard_->held.at(h) : nullptr;
-    if (held == nullptr || !held->IsChord() || held->notes.empty()) continue;
-    headsTop = std::min(headsTop, HeadsExtent(*held).first);
+  if (keyboard_ && index < keyboard_->heldUnderRests.size()) {
+    // The heads of the notes held while it rests, struck in its column or before it: their
+    // ties run under the heads, on their stems' side.
+    for (const size_t h : keyboard_->heldUnderRests[index]) {
+      const nChord* held = h < keyboard_->held.size() ? keyboard_->held.at(h) : nullptr;
+      if (held == nullptr || !held->IsChord() || held->notes.empty()) continue;
+      headsTop = std::min(headsTop, HeadsExtent(*held).first);
+    }
+  } else if (!keyboard_ && !merged_.empty()) {
+    // A merged staff's upper voice: the heads the voices under it strike in its column, and
+    // the third voice's stems over them.
+    for (const nChordArray* under : {&merged_.back().voices.held, &merged_.back().third}) {
+      const nChord* e = index < under->size() ? under->at(index) : nullptr;
+      if (e == nullptr || !e->IsChord() || e->notes.empty()) continue;
+      const bool stemUp = under == &merged_.back().third && nChord::ShownValueCode(e->rhythm) >= 2;
+      headsTop = std::min(headsTop, HeadsExtent(*e).first - (stemUp ? StemLength() : 0));
+    }
   }
   if (headsTop == INT32_MAX) return offset;
   // Where the rest's ink ends below, drawn as DrawRestGlyph draws it, a quarter space clear of
@@ -319,13 +333,17 @@ int32_t StaffRenderer::RestOffsetOverHeld(uint16_t rhythm, size_t index) {
   return offset;
 }
 
-int32_t StaffRenderer::RestOffsetUnderUpper(uint16_t rhythm, size_t index) {
+int32_t StaffRenderer::RestOffsetUnderUpper(uint16_t rhythm, size_t index, int32_t from) {
   const int32_t spacing = Spacing();
-  int32_t offset = -2 * spacing;
-  const nChordArray* upper = merged_.empty() ? nullptr : &merged_.back().voices.moving;
-  const nChord* over = upper != nullptr && index < upper->size() ? upper->at(index) : nullptr;
-  if (over == nullptr || !over->IsChord() || over->notes.empty() || spacing <= 0) return offset;
-  const int32_t headsBottom = HeadsExtent(*over).second;
+  int32_t offset = from;
+  if (merged_.empty() || spacing <= 0) return offset;
+  // The lowest head of the voices over it in its column.
+  int32_t headsBottom = INT32_MIN;
+  for (const nChordArray* upper : {&merged_.back().voices.moving, &merged_.back().third}) {
+    const nChord* over = index < upper->size() ? upper->at(index) : nullptr;
+    if (over != nullptr && over->IsChord() && !over->notes.empty()) headsBottom = std::max(headsBottom, HeadsExtent(*over).second);
+  }
+  if (headsBottom == INT32_MIN) return offset;
   // Where the rest's ink begins above, a quarter space clear of the heads; lowered by whole
   // spaces.
   const int code = std::clamp(rhythm & 7, 0, 7);
@@ -352,10 +370,42 @@ int32_t StaffRenderer::UnisonShift(const nChord& lower, const nChord* upper) con
   return 0;
 }
 
-int32_t StaffRenderer::LowerVoiceShift(const nChord& chord, size_t index) const {
-  if (!restsUnder_ || merged_.empty()) return 0;
-  const nChordArray& upper = merged_.back().voices.moving;
-  return UnisonShift(chord, index < upper.size() ? upper.at(index) : nullptr);
+int32_t StaffRenderer::LowerHeadWidth(const nChord& lower) const {
+  // The head glyph DrawNote draws for the value, stems down: wider than a plain black head for
+  // a whole note, and for some fonts a half or a quarter too.
+  const int code = std::clamp(nChord::ShownValueCode(lower.rhythm), 0, 7);
+  const int base = GetNoteHeadBase() + (places_.currentStemsDown != 0 ? 0 : 10);
+  return g_.dc.GetCharWidth(static_cast<uint32_t>(code < 4 ? base + code : base + 8));
+}
+
+int32_t StaffRenderer::MergedLowerShift(const nChord& lower, size_t index) const {
+  int32_t shift = 0;
+  for (const nChordArray* upper : {&merged_.back().voices.moving, &merged_.back().third}) {
+    shift = std::max(shift, UnisonShift(lower, index < upper->size() ? upper->at(index) : nullptr));
+  }
+  return shift;
+}
+
+int32_t StaffRenderer::MergedVoiceShift(const nChord& chord, size_t index) const {
+  if (merged_.empty()) return 0;
+  if (voice_ == &merged_.back().third) {
+    // Its stems up as the upper voice's: its heads share the column and the stem's line, and
+    // stand a head and a gap to the right only where a head of one would touch one of the
+    // other (a second, or a unison the two write differently).
+    const nChordArray& upper = merged_.back().voices.moving;
+    const nChord* over = index < upper.size() ? upper.at(index) : nullptr;
+    if (!chord.IsChord() || over == nullptr || !over->IsChord()) return 0;
+    const int32_t beside = noteheadWidth_ + std::max(Spacing() / 4, 1);
+    if (UnisonShift(chord, over) > 0) return beside;
+    for (const auto& note : chord.notes) {
+      for (const auto& other : over->notes) {
+        const int apart = note != nullptr && other != nullptr ? std::abs(note->pitch - other->pitch) : 0;
+        if (apart == 1 || apart == 2) return beside;
+      }
+    }
+    return 0;
+  }
+  return restsUnder_ ? MergedLowerShift(chord, index) : 0;
 }
 
 bool StaffRenderer::DrawsOwnFlag(size_t index) const {
@@ -558,7 +608,10 @@ void StaffRenderer::DrawNoteDots(const nNotes& note, uint16_t rhythm, const Note
   // The dot glyph has no space of its own before it: beside a stem on the head's right it
   // keeps a third of a spacing clear of the stem, and past a flag on that stem, clear of it.
   const int32_t besideStem = !head.stemsDown && head.code >= 2 ? std::max(spacing / 3, 1) : 0;
-  int32_t dotX = std::max(head.x + head.width, headsRight_) + besideStem;
+  // A glyph's advance can end short of its ink (a quarter's stem up at the head's right): the
+  // dot goes past the ink.
+  const int32_t inkRight = dotted ? dc.GetTextInkBox(GlyphText(head.glyph)).right : 0;
+  int32_t dotX = std::max({head.x + head.width, head.x + inkRight, headsRight_}) + besideStem;
   // A head set a head's width left of another voice's head a second from it: its dot stands
   // past that head and the stem beside it, not on it.
   if ((note.flags & nNotes::kHeadSetLeft) != 0) {
