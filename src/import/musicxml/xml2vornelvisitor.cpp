@@ -110,7 +110,8 @@ void HoldMeasuresToTheLongestPart(const Sxmlelement& root) {
     if (!timed) continue;
     for (auto& measures : parts) {
       if (m >= measures.size()) continue;
-      auto& [measure, r] = measures[m];
+      xmlelement* measure = measures[m].first;
+      const MeasureReach& r = measures[m].second;
       if (r.lastNote == nullptr || r.last != r.furthest || !(Quarters{r.furthest, r.divisions} < longest)) continue;
       const __int128 missing = static_cast<__int128>(longest.numerator) * r.divisions - static_cast<__int128>(r.furthest) * longest.denominator;
       if (missing % longest.denominator != 0 || missing / longest.denominator > kMostRest) continue;
