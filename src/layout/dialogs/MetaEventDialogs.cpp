@@ -5,6 +5,7 @@
 
 #include "platform/text/FieldRanges.h"
 #include "model/events/CMetaEvent.h"
+#include "model/events/ClefChange.h"
 
 namespace vornel {
 
@@ -39,11 +40,11 @@ long Index(std::size_t size) { return static_cast<long>(size) - 1; }
 void CTimeSignatureDlg::From(const CMetaEvent& e) {
   beats = e.cx != 0 ? e.cx : 4;
   beatValue = e.cy != 0 ? e.cy : 4;
-  format = IsFormatText(e.text) || (e.value & 0x8) != 0;
-  visible = (e.value & 0x1) != 0;
-  verticalShift = (e.value & 0x2) != 0;
-  numeratorOnly = (e.value & 0x4) != 0;
-  relativeSize = static_cast<int>((e.value >> 16) & 0xFFFF) + 50;
+  format = IsFormatText(e.text) || (e.value & CMetaEvent::kTimeSymbol) != 0;
+  visible = (e.value & CMetaEvent::kTimeShown) != 0;
+  verticalShift = (e.value & CMetaEvent::kTimeVerticalShift) != 0;
+  numeratorOnly = (e.value & CMetaEvent::kTimeNumeratorOnly) != 0;
+  relativeSize = static_cast<int>(e.TimeSizeBits()) + 50;
   deleteMe = false;
 }
 
@@ -59,8 +60,10 @@ void CTimeSignatureDlg::To(CMetaEvent& e) const {
   }
   e.cx = beats;
   e.cy = beatValue;
-  e.value = (static_cast<uint32_t>(relativeSize - 50) << 16) | (visible ? 0x1u : 0u) | (verticalShift ? 0x2u : 0u) |
-            (numeratorOnly ? 0x4u : 0u) | (format ? 0x8u : 0u) | (e.value & 0x80u);
+  e.value = (static_cast<uint32_t>(relativeSize - 50) << CMetaEvent::kTimeSizeShift) |
+            (visible ? CMetaEvent::kTimeShown : 0u) | (verticalShift ? CMetaEvent::kTimeVerticalShift : 0u) |
+            (numeratorOnly ? CMetaEvent::kTimeNumeratorOnly : 0u) | (format ? CMetaEvent::kTimeSymbol : 0u) |
+            (e.value & CMetaEvent::kTimeAfterAnchor);
 }
 
 void LegatoDlg::From(const CMetaEvent& e, bool lower) {
@@ -173,7 +176,8 @@ std::string CBarreDlg::Validate() const {
 void CBarreDlg::To(CMetaEvent& e) const {
   e.cx = (extent << 8) | fret;
   e.cy = (half ? 1 : 0) | (latin ? 2 : 0);
-  e.value = (e.value & 0xFF) | 0x30400;
+  // The barré keeps its reach and stands four lines over a staff, three over a tablature.
+  e.value = e.Reach() | CMetaEvent::ViewLinesWord(4, 3);
 }
 
 void CMetaHyperlink::From(const CMetaEvent& e) {
@@ -245,8 +249,8 @@ void CDynamicCtrl::ChooseType(int index) {
 }
 
 void CClefChange::From(const CMetaEvent& e) {
-  insertClef = (e.value & 0x10000) != 0 || (e.value == 0 && e.cy == 0);
-  clef = static_cast<int>(e.value & 15);
+  insertClef = (e.value & clef_change::kPutsClef) != 0 || (e.value == 0 && e.cy == 0);
+  clef = clef_change::ClefOf(e);
   raise = e.cx;
   insertKey = e.cy != 0;
   sharp = (e.cy & 0x10) != 0;
@@ -261,7 +265,7 @@ std::string CClefChange::Validate() const {
 
 void CClefChange::To(CMetaEvent& e) const {
   if (insertClef) {
-    e.value = static_cast<uint32_t>(clef) | 0x10000u;
+    e.value = static_cast<uint32_t>(clef) | clef_change::kPutsClef;
     e.cx = raise;
   } else {
     e.value = 0;
