@@ -470,6 +470,15 @@ TEST(MetaEventValue, NamedPartsOfTheValueWord) {
   EXPECT_EQ(legato.Reach(), 3u);
   EXPECT_EQ(legato.ViewLinesByte(true), 0x5Au);
   EXPECT_EQ(legato.ViewLinesByte(false), 0x21u);
+  // Its curve from line 3 to -2 on the staff, -6 to -5 on the tablature (around 7); a wavy
+  // curve (style 1) on the staff only.
+  EXPECT_EQ(legato.LegatoBeginLine(true), 3);
+  EXPECT_EQ(legato.LegatoEndLine(true), -2);
+  EXPECT_EQ(legato.LegatoBeginLine(false), -6);
+  EXPECT_EQ(legato.LegatoEndLine(false), -5);
+  EXPECT_EQ(legato.CurveStyle(true), 1u);
+  EXPECT_EQ(legato.CurveStyle(false), 0u);
+  EXPECT_EQ(legato.value & CMetaEvent::kCurveStyleBits, CMetaEvent::CurveStyleWord(true, 1));
   legato.SetReach(300);
   EXPECT_EQ(legato.Reach(), 255u);
 
@@ -491,6 +500,13 @@ TEST(MetaEventValue, NamedPartsOfTheValueWord) {
   EXPECT_EQ(barre.ViewLinesByte(true), 4u);
   EXPECT_EQ(barre.ViewLinesByte(false), 3u);
   EXPECT_EQ(barre.Reach(), 5u);
+
+  // A mark's byte of lines as a signed count: bit 7 the sign.
+  const CMetaEvent lyric(CMetaEvent::kLyrics, "la", CMetaEvent::ViewLinesWord(0x85, 0x05), 0, 0);
+  EXPECT_EQ(lyric.ViewLines(true), -5);
+  EXPECT_EQ(lyric.ViewLines(false), 5);
+  EXPECT_EQ(CMetaEvent::SignedLines(0x80), 0);
+  EXPECT_EQ(CMetaEvent::SignedLines(0xFF), -127);
 }
 
 TEST(ClefChangeValue, TheClefInForceAndTheClefDrawnAreTwoMasks) {
