@@ -57,10 +57,7 @@ void ToggleEffectClass(nChord& c, uint16_t value) {
   c.dy = c.EffectKind() == nChord::EffectKindOf(value) ? 0 : value;
 }
 void ToggleMark(nChord& c, uint16_t mark) { c.SetChordMark(c.ChordMark() == mark ? 0 : mark); }
-void ToggleStyle(nChord& c, uint16_t value) {
-  const uint16_t field = c.status & nChord::kChordStyleBits;
-  c.status = static_cast<uint16_t>((c.status & ~nChord::kChordStyleBits) | (field == value ? 0 : value));
-}
+void ToggleStyle(nChord& c, uint16_t style) { c.SetChordStyle(c.ChordStyle() == style ? 0 : style); }
 
 }  // namespace
 
@@ -330,7 +327,7 @@ int CBriotabDoc::InsertForcedBarline(uint16_t code) {
     made = std::make_unique<nChord>();
     chord = made.get();
   }
-  if (chord->IsBarLine() && (chord->status & 12) == 12) {
+  if (chord->IsBarLine() && (chord->status & nChord::kBarChangeBits) == nChord::kBarChangeBits) {
     for (const auto& m : chord->metaEvents) {
       if (m == nullptr) continue;
       if (m->kind == CMetaEvent::kGraphicOrnament) m->cx = code >> 4;
@@ -338,7 +335,7 @@ int CBriotabDoc::InsertForcedBarline(uint16_t code) {
       if (m->kind == CMetaEvent::kEnding) m->cy = code << 4;
     }
   } else {
-    chord->status = static_cast<uint16_t>((chord->status & 12) | code);
+    chord->status = static_cast<uint16_t>((chord->status & nChord::kBarChangeBits) | code);
   }
   // The bar line the caret is on keeps its place, the player's now; a new one cuts the bar it
   // is put in into two, each kept at what it holds, and every other bar line stays.
@@ -504,23 +501,23 @@ void CBriotabDoc::OnChordAttributeCommand(int id) {
     case cmd::kToggleFlagGroups: ToggleMark(*c, 12); break;
     case cmd::kTieTabFlag: ToggleMark(*c, 5); break;
     case cmd::kToggleSmallerFontSize:
-      c->status = static_cast<uint16_t>((c->status & ~0x70) | ((c->status & 0x70) == 0x60 ? 0 : 0x50));
+      c->SetChordStyle(c->ChordStyle() == nChord::kSmallerRunStyle ? 0 : nChord::kLargerRunStyle);
       break;
     case cmd::kToggleBiggerFontSize:
-      c->status = static_cast<uint16_t>((c->status & ~0x70) | ((c->status & 0x70) == 0x50 ? 0 : 0x60));
+      c->SetChordStyle(c->ChordStyle() == nChord::kLargerRunStyle ? 0 : nChord::kSmallerRunStyle);
       break;
     case cmd::kOffsetLeft: ToggleMark(*c, 7); break;
     case cmd::kOffsetRight: ToggleMark(*c, 8); break;
     case cmd::kChordBracketLeft: ToggleMark(*c, 9); break;
     case cmd::kChordBracketRight: ToggleMark(*c, 10); break;
     case cmd::kBracketChord: ToggleMark(*c, 11); break;
-    case cmd::kBreakBeamGroup: ToggleStyle(*c, 0x20); break;
+    case cmd::kBreakBeamGroup: ToggleStyle(*c, nChord::kGroupBreakStyle); break;
     case cmd::kForceGroupTie: {
       // The chord's group as drawing works it out for the voice as it stands.
       const CSystemArray& section = *GetActiveSection();
       GetActiveInstrument()->GetSelectedVoice().UpdateBeamGroups(section.numerator, section.denominator);
-      if (c->beamIndex == 0 && (c->rhythm & 7) >= 4) {
-        ToggleStyle(*c, 0x30);
+      if (c->beamIndex == 0 && nChord::ValueCodeOf(c->rhythm) >= 4) {
+        ToggleStyle(*c, nChord::kGroupTieStyle);
       } else {
         Prompts().Beep(BeepKind::kDefault);
       }
@@ -530,9 +527,9 @@ void CBriotabDoc::OnChordAttributeCommand(int id) {
     case cmd::kAddTremolo2: c->dy = 0x208; break;
     case cmd::kToggleGhostChord: ToggleMark(*c, nChord::kGhostMark); break;
     case cmd::kMuteChord: ToggleMark(*c, nChord::kTimelessMark); break;
-    case cmd::kToggleFlagBeamDirection: c->status ^= 0x80; break;
+    case cmd::kToggleFlagBeamDirection: c->status ^= nChord::kStemsTurned; break;
     case cmd::kHideChord: ToggleMark(*c, 1); break;
-    case cmd::kToggleNoteBeamSlope: ToggleStyle(*c, 0x40); break;
+    case cmd::kToggleNoteBeamSlope: ToggleStyle(*c, nChord::kAlternateVoiceStyle); break;
     default: return;
   }
   NotifyChanged(kHintRepaintSystem);
@@ -590,7 +587,7 @@ int CBriotabDoc::InsertSpecialEventAtCursor(uint8_t subtype) {
   if (stave->cursorColumn < 0) stave->cursorColumn = 0;
   nChordArray& voice = line->GetSelectedVoice();
   voice.insert(std::min(static_cast<size_t>(stave->cursorColumn), voice.size()),
-               std::make_unique<nChord>(static_cast<uint16_t>((subtype << 4) | nChord::kSpecialEvent)));
+               std::make_unique<nChord>(nChord::SpecialEventStatus(subtype)));
   return stave->cursorColumn;
 }
 
@@ -682,7 +679,7 @@ int CBriotabDoc::InsertSpecialEvent(uint8_t kind) {
     e->status = static_cast<uint16_t>((e->status & ~3) | nChord::kBarLine);
   }
   if (e->IsSpecialEvent()) {
-    e->status = static_cast<uint16_t>((kind << 4) | nChord::kSpecialEvent);
+    e->status = nChord::SpecialEventStatus(kind);
   } else {
     const uint16_t style = (e->status >> 4) & 0x0F;
     if (e->IsBarLine() && (kind == CMetaEvent::kGraphicOrnament || kind == CMetaEvent::kCaption)) {

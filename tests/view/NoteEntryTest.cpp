@@ -462,6 +462,15 @@ TEST(NoteEntryTest, ChordAttributeToggles) {
       {{cmd::kToggleGhostChord, cmd::kHideChord}, 0x100, 0},  // hidden replaces ghost: one field
       {{cmd::kToggleSmallerFontSize, cmd::kToggleSmallerFontSize}, 0x50, 0},
       {{cmd::kToggleSmallerFontSize, cmd::kToggleBiggerFontSize}, 0, 0},  // bigger on the smaller size: the normal size
+      {{cmd::kToggleBiggerFontSize, cmd::kToggleBiggerFontSize}, 0x60, 0},
+      {{cmd::kToggleBiggerFontSize, cmd::kToggleSmallerFontSize}, 0, 0},
+      // The group break, the voice mark and the size marks share one field: each replaces the other.
+      {{cmd::kBreakBeamGroup}, 0x20, 0},
+      {{cmd::kBreakBeamGroup, cmd::kToggleNoteBeamSlope}, 0x40, 0},
+      {{cmd::kToggleNoteBeamSlope, cmd::kToggleNoteBeamSlope}, 0, 0},
+      // The stems' turn is a bit of its own beside the mark.
+      {{cmd::kToggleFlagBeamDirection, cmd::kHideChord}, 0x180, 0},
+      {{cmd::kToggleFlagBeamDirection, cmd::kToggleFlagBeamDirection}, 0, 0},
   };
   for (const Case& c : cases) {
     EntryRig rig(false);

@@ -54,8 +54,8 @@ bool EditTempo(CMetaEvent& event, bool) {
   const auto answer = Prompts().PromptNumber(MetaEventEditorRegistry::kTempoCaption,
                                              MetaEventEditorRegistry::kTempoCaption, 20, 300, event.Tempo());
   if (!answer) return false;
-  event.cx = static_cast<int32_t>((event.value >> 16) & 0xFF);
-  event.cy = static_cast<int32_t>((event.value >> 24) & 0xFF);
+  event.cx = static_cast<int32_t>(event.TempoBeatUnit());
+  event.cy = static_cast<int32_t>(event.TempoNumerator());
   event.value = static_cast<uint32_t>(*answer) & CMetaEvent::kTempoBits;
   return true;
 }

@@ -70,11 +70,15 @@ class CMetaEvent : public Persistent {
   static constexpr uint32_t kTimeCommonFigure = kTimeSymbol | kTimeNumeratorOnly;
   // On a tablature: bit 1 lets the sign take the user's vertical offset, bit 7 sets it after
   // its anchor (a bar line) instead of about it. Bits 16-31 hold its size there less 50, in
-  // percent of the lines' height (0: the instrument's size); the drawing reads their low byte.
+  // percent of the lines' height (0: the instrument's size). The dialog reads all sixteen bits,
+  // the drawing their low byte (TimeSizeByte): the two agree on every size from 50 to 305
+  // percent, and so on all the dialog and the instrument's slider can write.
   static constexpr uint32_t kTimeVerticalShift = 2;
   static constexpr uint32_t kTimeAfterAnchor = 0x80;
   static constexpr uint32_t kTimeSizeShift = 16;
   uint32_t TimeSizeBits() const { return (value >> kTimeSizeShift) & 0xFFFF; }
+  static constexpr uint32_t TimeSizeByteOf(uint32_t word) { return (word >> kTimeSizeShift) & 0xFF; }
+  uint32_t TimeSizeByte() const { return TimeSizeByteOf(value); }
   // The figures a stored time signature (and a section's meter) may hold: the beats (cx) and the
   // beat's value (cy). A number beyond them is held at their nearer end.
   static constexpr int32_t kMostBeats = 999;
@@ -125,6 +129,19 @@ class CMetaEvent : public Persistent {
   // A tempo's beats a minute: the value's low twelve bits.
   static constexpr uint32_t kTempoBits = 0xFFF;
   uint32_t Tempo() const { return value & kTempoBits; }
+  // A tempo handed to its editor carries the section's beat unit in bits 16-23 and its numerator
+  // in bits 24-31 (CSystemArray::TempoEventValue); the editor moves them into cx and cy.
+  uint32_t TempoBeatUnit() const { return (value >> 16) & 0xFF; }
+  uint32_t TempoNumerator() const { return (value >> 24) & 0xFF; }
+  // The value's low sixteen bits: a graphic ornament's glyph, an alfabeto letter's character,
+  // a chord chart's letter counted from A.
+  uint32_t CharacterCode() const { return value & 0xFFFF; }
+  // A stave bracket's extent on each view: the value's low half on the staff, its high half on
+  // the tablature; setting one keeps the other.
+  uint32_t BracketExtent(bool tablature) const { return tablature ? value >> 16 : value & 0xFFFF; }
+  void SetBracketExtent(bool tablature, uint32_t extent) {
+    value = tablature ? (value & 0xFFFFu) | (extent << 16) : (value & 0xFFFF0000u) | (extent & 0xFFFF);
+  }
   // A MIDI controller's code (value bits 16-23) and signed value (its low 16 bits), and the
   // value word that holds them.
   int ControllerCode() const { return static_cast<int>((value >> 16) & 0xFF); }

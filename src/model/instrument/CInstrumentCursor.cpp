@@ -27,7 +27,6 @@ namespace vornel {
 namespace {
 
 constexpr const char* kSpecialEventRefused = "Cannot input notes in special event";
-constexpr uint16_t kDotBit = 0x08;
 
 // The fret a typed key names: 'a' open, 'j' counted as 'i', digits their own fret; -1 else.
 int FretOfKey(char key) {
@@ -221,7 +220,7 @@ nChord* CInstrument::ChordTypedInto(bool keepsBarLine) {
 }
 
 void CInstrument::TypedValue(nChord& chord, uint16_t rhythmWord, const DrawnFrames& frames) {
-  chord.rhythm = static_cast<uint16_t>((chord.rhythm & kDotBit) | rhythmWord);
+  chord.rhythm = static_cast<uint16_t>((chord.rhythm & nChord::kDotted) | rhythmWord);
   CClef* stave = GetCurrentStave();
   const StaveFrame& frame = frames.FrameOf(*stave);
   if (const int32_t columns = stave->CursorColumns(frame); stave->cursorColumn == columns) {
@@ -282,7 +281,7 @@ nChord* CInstrument::InputKeyAtCursor(char key, uint16_t rhythmWord, bool clear,
     note->interval = static_cast<uint8_t>(interval);
     note->string = static_cast<uint8_t>(string);
     if ((key == 's' || key == 'b') && k.NeedsRespelling(pitch, interval, key == 's' ? '#' : '&') != 0) {
-      note->status ^= 0x4;
+      note->status ^= nNotes::kOtherSpelling;
     }
   }
   TypedValue(*chord, rhythmWord, frames);
@@ -331,7 +330,7 @@ nChord* CInstrument::EnterFretAtCursor(char key, int bourdon, uint16_t rhythmWor
   if (!enters) return chord;
   const int pitch = OpenMidi(*tab, string) + fret;
   SetSpelledNote(*chord, pitch, string, KeyOf(definition));
-  chord->rhythm = static_cast<uint16_t>((chord->rhythm & kDotBit) | rhythmWord);
+  chord->rhythm = static_cast<uint16_t>((chord->rhythm & nChord::kDotted) | rhythmWord);
   return chord;
 }
 
@@ -428,7 +427,7 @@ int CInstrument::ModifyCursorNote(int code) {
     if (event == nullptr) return 0;
     (tablature ? event->cx : event->cy) = *symbol == ' ' ? 0 : *symbol;
     if (event->cx == 0 && event->cy == 0) chord->metaEvents.RemoveKind(CMetaEvent::kFloatingOrnament);
-    note->ornament = static_cast<uint16_t>(note->ornament | 0x80);
+    note->ornament = static_cast<uint16_t>(note->ornament | nNotes::kFloatingOrnamentLink);
     return 1;
   }
   note->ToggleDecoration(code);
@@ -477,17 +476,18 @@ int CInstrument::SplitCursorChord(bool noTie) {
     return 1;
   }
   auto copy = std::make_unique<nChord>(*chord);
-  if ((chord->rhythm & kDotBit) != 0) {
-    chord->rhythm &= 0x00F7;
+  if ((chord->rhythm & nChord::kDotted) != 0) {
+    // The dot goes, and the bits above the value with it.
+    chord->rhythm &= nChord::kValueBits & ~nChord::kDotted;
     copy->rhythm = static_cast<uint16_t>(chord->rhythm + 1);
   } else {
     // Never past the shortest value.
-    if ((chord->rhythm & 7) < 7) ++chord->rhythm;
+    if (nChord::ValueCodeOf(chord->rhythm) < 7) ++chord->rhythm;
     copy->rhythm = chord->rhythm;
   }
   if (!noTie) {
     for (const auto& n : copy->notes) {
-      if (n != nullptr) n->slur = 2048;
+      if (n != nullptr) n->slur = nNotes::kTieSlurType << nNotes::kSlurTypeShift;
     }
   }
   voice.insert(index + 1, std::move(copy));
@@ -566,7 +566,7 @@ CInstrument* CInstrument::GenerateRhythmPattern() {
   } else if (d > c) {
     n <<= std::min(d - c, 16);
   }
-  const uint16_t chordFlags = static_cast<uint16_t>(c | (p.flags & kDotBit) | (p.flags & 0xF0));
+  const uint16_t chordFlags = static_cast<uint16_t>(c | (p.flags & nChord::kDotted) | (p.flags & 0xF0));
   nChordArray& voice = GetSelectedVoice();
   voice.DeleteChords();
   CClef* stave = GetCurrentStave();

@@ -395,8 +395,8 @@ int CSystemArray::ShiftSystemBars(int direction) {
 }
 
 int CSystemArray::InsertSpecialEventColumn(size_t s, size_t position, bool rightSpace) {
-  static constexpr uint16_t kSpace = (nChord::kStaticSpace << 4) | nChord::kSpecialEvent;
-  static constexpr uint16_t kRightSpace = (nChord::kSectionOwned << 4) | nChord::kSpecialEvent;
+  static constexpr uint16_t kSpace = nChord::SpecialEventStatus(nChord::kStaticSpace);
+  static constexpr uint16_t kRightSpace = nChord::SpecialEventStatus(nChord::kSectionOwned);
   int inserted = 0;
   for (const auto& line : systems.at(s)->lines.items()) {
     for (nChordArray* voice : line->Voices()) {

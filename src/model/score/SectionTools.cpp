@@ -157,7 +157,7 @@ size_t AutoDotRange(nChordArray& voice, size_t start, size_t end) {
   for (; i < end; ++i) {
     nChord* chord = voice[i];
     if (chord == nullptr || !chord->IsChord() || chord->notes.size() != 1) continue;
-    const uint32_t duration = kWholeNoteUnit >> (chord->rhythm & 7);
+    const uint32_t duration = kWholeNoteUnit >> nChord::ValueCodeOf(chord->rhythm);
     if (duration == 0 || chord->delta % duration == 0) continue;
     if (nNotes* note = chord->notes.at(0)) note->ToggleDecoration(kDotDecoration);
   }

@@ -38,14 +38,14 @@ struct Key {
 
 bool ShowsTimeSignature(const nChord& bar) {
   const CMetaEvent* signature =
-      (bar.status & 0x0C) == 0x04 ? bar.metaEvents.Find(CMetaEvent::kTimeSignature) : nullptr;
-  return signature != nullptr && (signature->value & 1) != 0;
+      bar.BarChange() == nChord::kMeterBarChange ? bar.metaEvents.Find(CMetaEvent::kTimeSignature) : nullptr;
+  return signature != nullptr && (signature->value & CMetaEvent::kTimeShown) != 0;
 }
 
 // The half columns a key change on a bar line takes after it: its accidentals and the
 // naturals that cancel those of the key before.
 int32_t KeyChangeHalfColumns(const nChord& bar) {
-  const CMetaEvent* change = (bar.status & 0x0C) == 0x08 ? bar.metaEvents.Find(CMetaEvent::kClef) : nullptr;
+  const CMetaEvent* change = bar.BarChange() == nChord::kClefBarChange ? bar.metaEvents.Find(CMetaEvent::kClef) : nullptr;
   const std::optional<clef_change::KeyChange> key = change != nullptr ? clef_change::KeyOf(*change) : std::nullopt;
   if (!key) return 0;
   // An accidental is about half of a half column wide; a natural or two are counted.

@@ -56,7 +56,7 @@ bool Tremoloize(std::vector<Handle>& chords, int operand) {
       out.push_back(e);
       continue;
     }
-    const int code = (e->rhythm & 7) - ((e->rhythm & 8) ? 1 : 0) + operand;
+    const int code = nChord::ValueCodeOf(e->rhythm) - ((e->rhythm & nChord::kDotted) ? 1 : 0) + operand;
     for (int r = 0; r <= operand; ++r) {
       auto copy = std::make_shared<nChord>(*e);
       copy->rhythm = static_cast<uint16_t>(std::clamp(code, 0, 7));
@@ -70,7 +70,7 @@ bool Tremoloize(std::vector<Handle>& chords, int operand) {
 bool RotateFlags(std::vector<Handle>& chords, int operand) {
   for (const Handle& e : chords) {
     if (e == nullptr || !e->IsChord()) continue;
-    const int code = (e->rhythm & 7) + operand;
+    const int code = nChord::ValueCodeOf(e->rhythm) + operand;
     if (code < 0 || code > 7) return false;
     e->rhythm = static_cast<uint16_t>((e->rhythm & 0xF0) | code);
   }
@@ -103,7 +103,7 @@ bool Arpeggiate(std::vector<Handle>& chords, int code, int times) {
     for (int r = 0; r < times; ++r) {
       if (out.size() + sequence.size() > kMaxWorkingEvents) return false;
       for (const nNotes* note : sequence) {
-        auto single = std::make_shared<nChord>(nChord::kChord, static_cast<uint16_t>(e->rhythm & 7));
+        auto single = std::make_shared<nChord>(nChord::kChord, static_cast<uint16_t>(nChord::ValueCodeOf(e->rhythm)));
         single->notes.push_back(std::make_unique<nNotes>(*note));
         out.push_back(std::move(single));
       }

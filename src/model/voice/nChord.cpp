@@ -104,7 +104,7 @@ bool nChord::operator==(const nChord& o) const {
 }
 
 uint32_t nChord::TupletNumber(uint16_t rhythmWord) {
-  const uint16_t selector = (rhythmWord >> 4) & 0x0F;
+  const uint16_t selector = TupletSelectorOf(rhythmWord);
   return selector < std::size(kTupletNumbers) ? kTupletNumbers[selector] : kTupletNumbers[0];
 }
 
@@ -172,10 +172,10 @@ uint32_t nChord::SetRhythmFromTicks(uint32_t length) {
 void nChord::MarkForMetaEvent(uint8_t kind) {
   switch (kind) {
     case CMetaEvent::kTimeSignature:
-      status = static_cast<uint16_t>((status & ~0x0Cu) | 0x04u);
+      status = static_cast<uint16_t>((status & ~kBarChangeBits) | kMeterBarChange << 2);
       break;
     case CMetaEvent::kClef:
-      status = static_cast<uint16_t>((status & ~0x0Cu) | 0x08u);
+      status = static_cast<uint16_t>((status & ~kBarChangeBits) | kClefBarChange << 2);
       break;
     case CMetaEvent::kCaption:
     case CMetaEvent::kGraphicOrnament:

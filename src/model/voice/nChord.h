@@ -111,6 +111,11 @@ class nChord : public Persistent {
   // Chord styles: a beam group starts at the chord; the chord stays in the group before it.
   static constexpr uint16_t kGroupBreakStyle = 2;
   static constexpr uint16_t kGroupTieStyle = 3;
+  // Chord styles the drawing reads as marks: the staff's other voice is shown from the chord on,
+  // or off again; the chord starts a run of larger or smaller notes, or ends the run it is in.
+  static constexpr uint16_t kAlternateVoiceStyle = 4;
+  static constexpr uint16_t kLargerRunStyle = 5;
+  static constexpr uint16_t kSmallerRunStyle = 6;
   // Status bits 8-11 of a chord: its mark (ChordMark).
   static constexpr uint16_t kChordMarkBits = 0x0F00;
   // Status bits 4-11 of a chord: how its column looks (its style, the stems' turn, its mark).
@@ -213,19 +218,28 @@ class nChord : public Persistent {
     status = static_cast<uint16_t>((status & ~kChordMarkBits) | ((mark << 8) & kChordMarkBits));
   }
   uint16_t SpecialSubtype() const { return (status >> 4) & 0xFF; }
+  // The status of a special event of `subtype`.
+  static constexpr uint16_t SpecialEventStatus(uint16_t subtype) { return static_cast<uint16_t>(subtype << 4 | kSpecialEvent); }
   // A chord's style (status bits 4-6): kGroupBreakStyle, kGroupTieStyle, or a size mark.
   uint16_t ChordStyle() const { return (status & kChordStyleBits) >> 4; }
-  // Status bits 2-3 of a bar line: 1 a change of time signature, 2 a change of clef.
-  uint16_t BarChange() const { return (status >> 2) & 3; }
+  void SetChordStyle(uint16_t style) {
+    status = static_cast<uint16_t>((status & ~kChordStyleBits) | ((style << 4) & kChordStyleBits));
+  }
+  // Status bits 2-3 of a bar line: a change of time signature, a change of clef, or (both bits)
+  // a caption, graphic ornament or bar pause whose kind stands in the bits above.
+  static constexpr uint16_t kMeterBarChange = 1;
+  static constexpr uint16_t kClefBarChange = 2;
+  static constexpr uint16_t kEventBarChange = 3;
+  uint16_t BarChange() const { return (status & kBarChangeBits) >> 2; }
   // A change of time signature: a special event of that kind, or a bar line that carries one.
   bool IsMeterChange() const {
-    return (IsSpecialEvent() && SpecialSubtype() == kTimeSignatureChange) || (IsBarLine() && BarChange() == 1);
+    return (IsSpecialEvent() && SpecialSubtype() == kTimeSignatureChange) || (IsBarLine() && BarChange() == kMeterBarChange);
   }
   // A change of time signature of its own that shows nothing: it only keeps a bar as long as
   // it is, and takes no room.
   bool IsHiddenMeterChange() const;
   // A bar line standing for a rest of several bars (both class bits, style 0x240).
-  bool IsMultiBarRest() const { return IsBarLine() && (status & 12) == 12 && (status & 0xFF0) == 0x240; }
+  bool IsMultiBarRest() const { return IsBarLine() && BarChange() == kEventBarChange && (status & 0xFF0) == 0x240; }
   // The section's stave-break bar line.
   bool IsStaveBreak() const { return IsBarLine() && BarVariant() == kStaveBreakBarLine; }
   // The status of a bar line without its change bits: kPlainBarLine, kFixedBarLine,
@@ -270,6 +284,7 @@ class nChord : public Persistent {
 
   // Rhythm arithmetic. Tuplet selectors beyond the table read as the plain value.
   static uint32_t TupletNumber(uint16_t rhythmWord);
+  static constexpr uint16_t TupletSelectorOf(uint16_t rhythmWord) { return (rhythmWord >> 4) & 0x0F; }
   // The whole ticks of the value (the extra tick of kTakesRemainder left out) and what it
   // lasts beyond them, in kTickParts of a tick.
   struct ExactTicks {

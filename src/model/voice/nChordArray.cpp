@@ -212,7 +212,7 @@ std::vector<uint8_t> nChordArray::BeamGroups(int32_t numerator, int32_t denomina
       continue;
     }
     if (!e->IsChord() || e->ChordMark() == nChord::kTimelessMark) continue;
-    const uint16_t code = e->rhythm & 7;
+    const uint16_t code = static_cast<uint16_t>(nChord::ValueCodeOf(e->rhythm));
     const uint8_t index = JoinBeatGroup(beat, e->GetTupletNumber(), code, meter);
     if (beat.timeInBar >= meter.barLength) beat.timeInBar %= meter.barLength;
     const uint32_t d = e->GetDurationTicks();
@@ -290,7 +290,7 @@ uint32_t nChordArray::NumberBars(uint32_t firstNumber, CBarArray& bars) {
     // a bar line a later layout moves inside a system stays uncounted.
     // A clef change names its stave by the flag word: a system's first bar line keeps it.
     if (i == 0) {
-      if (!e->SkipsNumber() && e->BarChange() != 2 && !e->KeepsBar()) e->rhythm = 0;
+      if (!e->SkipsNumber() && e->BarChange() != nChord::kClefBarChange && !e->KeepsBar()) e->rhythm = 0;
     } else if (!e->SkipsNumber()) {
       e->number = running++;
     }
@@ -351,12 +351,12 @@ void nChordArray::BarsToSpecialEvents() {
   CheckBuildBudget();  // a pass over the music: an import's budget is checked between passes
   std::erase_if(events_, [](const Handle& e) {
     if (e == nullptr || !e->IsBarLine()) return false;
-    switch (e->status & 12) {
-      case 8:
-        e->status = 0x92;  // clef change
+    switch (e->BarChange()) {
+      case nChord::kClefBarChange:
+        e->status = nChord::SpecialEventStatus(nChord::kClefChange);
         return false;
-      case 4:
-        e->status = 0x12;  // time-signature change
+      case nChord::kMeterBarChange:
+        e->status = nChord::SpecialEventStatus(nChord::kTimeSignatureChange);
         return false;
       default:
         return true;
@@ -443,14 +443,14 @@ void nChordArray::FoldSpecialEventsIntoBars() {
       // A bar line marks one change: one that already marks another (a clef or key changed at a
       // time signature, a caption) keeps it, and the special event stays after it.
       const uint16_t marked = bar->BarChange();
-      const uint16_t folded = kind == CMetaEvent::kClef ? 2 : 1;
+      const uint16_t folded = kind == CMetaEvent::kClef ? nChord::kClefBarChange : nChord::kMeterBarChange;
       if (source != nullptr && !keepsShownSign && (marked == 0 || marked == folded)) {
         if (copy != nullptr) {
           *copy = *source;
         } else {
           copy = bar->metaEvents.push_back(std::make_unique<CMetaEvent>(*source));
         }
-        if (kind == CMetaEvent::kTimeSignature) copy->value |= 0x80;
+        if (kind == CMetaEvent::kTimeSignature) copy->value |= CMetaEvent::kTimeAfterAnchor;
         bar->MarkForMetaEvent(kind);
         bar->rhythm = special->rhythm;
         continue;
@@ -507,7 +507,7 @@ size_t nChordArray::CountBarsAndEvents() const {
     const nChord* e = events_[i].get();
     if (e == nullptr || e->IsChord()) continue;
     if (e->IsBarLine() || e->IsSpecialEvent()) ++count;
-    if ((e->status & 12) == 12 && (e->status & 0xFF0) == 0x240) ++count;  // special events too
+    if (e->BarChange() == nChord::kEventBarChange && (e->status & 0xFF0) == 0x240) ++count;  // special events too
   }
   return count;
 }
@@ -523,17 +523,17 @@ size_t nChordArray::CountSpecialBars() const {
 
 size_t nChordArray::CountClefBars() const {
   return static_cast<size_t>(std::count_if(events_.begin(), events_.end(), [](const Handle& e) {
-    return e != nullptr && e->IsBarLine() && (e->status & 12) == 8;
+    return e != nullptr && e->IsBarLine() && e->BarChange() == nChord::kClefBarChange;
   }));
 }
 
 bool nChordArray::RemarkBarLine(size_t index) {
   nChord* e = at(index);
-  if (e == nullptr || !e->IsBarLine() || (e->status & 12) == 0 || e->metaEvents.empty()) return false;
+  if (e == nullptr || !e->IsBarLine() || e->BarChange() == 0 || e->metaEvents.empty()) return false;
   uint8_t kind;
-  switch (e->status & 12) {
-    case 4: kind = CMetaEvent::kTimeSignature; break;
-    case 8: kind = CMetaEvent::kClef; break;
+  switch (e->BarChange()) {
+    case nChord::kMeterBarChange: kind = CMetaEvent::kTimeSignature; break;
+    case nChord::kClefBarChange: kind = CMetaEvent::kClef; break;
     default: kind = static_cast<uint8_t>(e->status >> 4); break;
   }
   if (e->metaEvents.Find(kind) == nullptr) return false;
@@ -576,7 +576,7 @@ bool nChordArray::EditMetaEventAt(int32_t x, int32_t y, bool tablature, const Dr
         if (e->IsSpecialEvent()) {
           erase(searchIndex_);
         } else if (e->IsBarLine()) {
-          e->status &= static_cast<uint16_t>(~0x0Cu);
+          e->status &= static_cast<uint16_t>(~nChord::kBarChangeBits);
         }
       }
       return true;

@@ -259,7 +259,7 @@ void nChordArray::SetRhythm(size_t start, size_t count, int code, int selector) 
   if (selector < 0 || selector > 9) selector = 0;
   const size_t end = RunEnd(start, count);
   const auto word = [&](const nChord& e) {
-    const uint16_t value = code >= 0 ? static_cast<uint16_t>(code & 7) : static_cast<uint16_t>(e.rhythm & 7);
+    const uint16_t value = code >= 0 ? static_cast<uint16_t>(code & nChord::kValueCodeBits) : static_cast<uint16_t>(nChord::ValueCodeOf(e.rhythm));
     return static_cast<uint16_t>((selector << 4) | value);
   };
   for (size_t i = start; i < end; ++i) {
@@ -299,7 +299,7 @@ void nChordArray::ScaleRhythm(size_t start, size_t count, bool halve) {
   for (size_t i = start; i < end; ++i) {
     nChord* e = events_[i].get();
     if (e == nullptr || !e->IsChord()) continue;
-    int code = e->rhythm & 7;
+    int code = nChord::ValueCodeOf(e->rhythm);
     code = halve ? std::min(code + 1, 7) : std::max(code - 1, 0);
     e->rhythm = static_cast<uint16_t>((e->rhythm & 0xF8) | code);
   }

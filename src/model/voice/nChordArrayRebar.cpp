@@ -151,7 +151,7 @@ class nChordArray::BarCutter {
     const uint32_t tuplet = e.GetTupletNumber();
     TakeTickRemainder(e);
     e.status &= static_cast<uint16_t>(~0x0Bu);
-    const uint16_t code = e.rhythm & 7;
+    const uint16_t code = static_cast<uint16_t>(nChord::ValueCodeOf(e.rhythm));
     e.beamIndex = JoinBeatGroup(beat_, tuplet, code, meter_);
     if (inBar_ >= meter_.barLength && !BarGoesOn(r + 1)) EndFullBar();
     barHasChord_ = true;

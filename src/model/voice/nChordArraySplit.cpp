@@ -165,7 +165,7 @@ void nChordArray::SplitByPitch(int32_t denominator, int split, int highRange) {
   cursor = 0;
   while (cursor < events_.size()) {
     nChord* e = events_[cursor].get();
-    const bool starts = e != nullptr && e->IsChord() && e->beamIndex == 0 && (e->rhythm & 7u) >= shortest &&
+    const bool starts = e != nullptr && e->IsChord() && e->beamIndex == 0 && static_cast<uint32_t>(nChord::ValueCodeOf(e->rhythm)) >= shortest &&
                         std::any_of(e->notes.begin(), e->notes.end(),
                                     [](const auto& n) { return (n->flags & nNotes::kLowerVoiceFlag) != 0; });
     if (!starts) {

@@ -270,20 +270,19 @@ void nChordArray::SetTimeSignatureShort(bool shortForm) {
   for (const Handle& e : events_) {
     if (e == nullptr) continue;
     if (CMetaEvent* signature = e->metaEvents.Find(CMetaEvent::kTimeSignature)) {
-      signature->value = shortForm ? (signature->value | 4u) : (signature->value & ~4u);
+      signature->value = shortForm ? (signature->value | CMetaEvent::kTimeNumeratorOnly) : (signature->value & ~CMetaEvent::kTimeNumeratorOnly);
     }
   }
 }
 
 void nChordArray::SetSlurWidth(bool wide) {
-  constexpr uint32_t kWideSlur = 13;
   for (const Handle& e : events_) {
     if (e == nullptr || !e->IsChord()) continue;
     for (const auto& note : e->notes) {
-      if (note == nullptr || (note->slur & 0xFFF) == 0) continue;
-      const uint32_t type = (note->slur >> 8) & 0x0F;
-      if (wide && type == 0) note->slur |= kWideSlur << 8;
-      if (!wide && type == kWideSlur) note->slur &= ~nNotes::kSlurTypeMask;
+      if (note == nullptr || (note->slur & (nNotes::kSlurPlaceMask | nNotes::kSlurTypeMask)) == 0) continue;
+      const uint32_t type = note->SlurType();
+      if (wide && type == 0) note->slur |= nNotes::kWideSlurType << nNotes::kSlurTypeShift;
+      if (!wide && type == nNotes::kWideSlurType) note->slur &= ~nNotes::kSlurTypeMask;
     }
   }
 }
@@ -352,7 +351,7 @@ size_t nChordArray::RespellInKey(const CKey& key) {
     for (const auto& note : e->notes) {
       if (note == nullptr) continue;
       char accidental = 0;
-      int step = note->SpellInKey(key, (note->status & 4) != 0, accidental);
+      int step = note->SpellInKey(key, (note->status & nNotes::kOtherSpelling) != 0, accidental);
       const int pitch = note->pitch;
       // A writer's spelling stands as written.
       const bool written = (note->status & nNotes::kWrittenSpelling) != 0;
@@ -360,18 +359,18 @@ size_t nChordArray::RespellInKey(const CKey& key) {
       if (heard != bar.end() && (!written || heard->step == step)) {
         // The pitch sounded earlier in the bar: it keeps that spelling, whose accidental stands.
         if (heard->step != step) {
-          note->status ^= 4;
-          note->SpellInKey(key, (note->status & 4) != 0, accidental);
+          note->status ^= nNotes::kOtherSpelling;
+          note->SpellInKey(key, (note->status & nNotes::kOtherSpelling) != 0, accidental);
         }
-        note->status |= 0x20;
+        note->status |= nNotes::kNoAccidental;
         continue;
       }
-      note->status &= ~0x20u;
-      if (accidental != 0 && (note->status & 4) == 0 && !written &&
+      note->status &= ~nNotes::kNoAccidental;
+      if (accidental != 0 && (note->status & nNotes::kOtherSpelling) == 0 && !written &&
           std::any_of(bar.begin(), bar.end(), [&](const Heard& h) { return h.step == step; })) {
         // Another pitch on this step in the bar: this one takes the other spelling. The name
         // follows the mark at once, so that spelling the voice again changes nothing.
-        note->status |= 4;
+        note->status |= nNotes::kOtherSpelling;
         step = note->SpellInKey(key, true, accidental);
       }
       bar.push_back({step, pitch});
@@ -424,8 +423,8 @@ void nChordArray::ClearItems(ClearCommand command) {
         case ClearCommand::kOrnaments: note->ornament = 0; break;
         case ClearCommand::kLinks: note->slur = 0; break;
         case ClearCommand::kVoicingCues: note->flags &= 0x000E; break;
-        case ClearCommand::kSectionNotes: note->status &= ~4u; break;
-        case ClearCommand::kNoteFlag6: note->flags &= 0xFFBF; break;
+        case ClearCommand::kSectionNotes: note->status &= ~nNotes::kOtherSpelling; break;
+        case ClearCommand::kNoteFlag6: note->flags &= static_cast<uint16_t>(~nNotes::kSecondDot); break;
         case ClearCommand::kDanglingFloatingOrnaments:
           if (dangling && note->ornament != 0) note->ornament &= static_cast<uint16_t>(~nNotes::kFloatingOrnamentLink);
           break;

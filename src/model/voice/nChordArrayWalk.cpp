@@ -12,7 +12,7 @@ bool IsChordEvent(const nChord* e) { return e != nullptr && e->IsChord(); }
 
 // A clef special event, or a bar line that announces a clef.
 bool IsClefChange(const nChord* e) {
-  return (e->IsSpecialEvent() && e->SpecialSubtype() == nChord::kClefChange) || (e->IsBarLine() && e->BarChange() == 2);
+  return (e->IsSpecialEvent() && e->SpecialSubtype() == nChord::kClefChange) || (e->IsBarLine() && e->BarChange() == nChord::kClefBarChange);
 }
 
 }  // namespace

@@ -351,8 +351,8 @@ void nNoteArray::Respell(const CKey& key) {
 void nNoteArray::RespellKeepingMarks(const CKey& key) {
   for (const auto& n : items()) {
     if (n == nullptr) continue;
-    SpellNote(*n, key, (n->status & 4) != 0);
-    n->status &= ~0x20u;
+    SpellNote(*n, key, (n->status & nNotes::kOtherSpelling) != 0);
+    n->status &= ~nNotes::kNoAccidental;
   }
 }
 

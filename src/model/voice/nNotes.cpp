@@ -282,7 +282,7 @@ void nNotes::ToggleDecoration(int code) {
   } else if (code >= 24 && code <= 55) {
     // Decoration codes 24-55 set the ornaments of the kinds 0-31.
     const uint16_t value = COrnamentProps::KindCode(code - 24);
-    ornament = (ornament & 0x7F) == value ? 0 : value;
+    ornament = OrnamentCode() == value ? 0 : value;
   }
 }
 
@@ -297,9 +297,7 @@ void nNotes::SetSlurType(uint32_t type) {
 }
 
 bool nNotes::StepSlurOffset(bool down) {
-  const int magnitude = static_cast<int>((slur >> 3) & 7);
-  const int offset = (slur & 0x40) ? -magnitude : magnitude;
-  const int stepped = offset + (down ? -1 : 1);
+  const int stepped = SlurApartOf(slur) + (down ? -1 : 1);
   if (stepped > 7 || stepped < -7) return false;
   slur &= ~0x78u;
   slur |= static_cast<uint32_t>(stepped < 0 ? -stepped : stepped) << 3;

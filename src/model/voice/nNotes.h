@@ -82,6 +82,9 @@ class nNotes : public Persistent {
   }
   // Ornament word bit 7: the ornament belongs to a floating ornament of the chord.
   static constexpr uint16_t kFloatingOrnamentLink = 0x80;
+  // Ornament word bits 0-6: the code of the ornament in the instrument's table.
+  static constexpr uint16_t kOrnamentCodeBits = 0x7F;
+  uint16_t OrnamentCode() const { return ornament & kOrnamentCodeBits; }
   // Status bit of a note whose interval is its writer's spelling (an imported score's step and
   // alteration): spelling it again keeps that step as long as it still gives the pitch.
   static constexpr uint32_t kWrittenSpelling = 0x100;
@@ -155,9 +158,18 @@ class nNotes : public Persistent {
   static constexpr uint32_t kSlurTurnedOver = 0x80;
   static constexpr uint32_t kSlurPlaceMask = 0xFF;
   static constexpr uint32_t kSlurTypeShift = 8;
+  // The chords a word's slur reaches past its own, and the courses or steps apart its end note
+  // stands, negative where it ends lower.
+  static constexpr uint32_t SlurReachOf(uint32_t word) { return word & kSlurReachMask; }
+  static constexpr int SlurApartOf(uint32_t word) {
+    const int apart = static_cast<int>((word >> kSlurApartShift) & 7);
+    return (word & kSlurEndsLower) != 0 ? -apart : apart;
+  }
   // A straight line along the course to its end note (drawn thick), and a thin one.
   static constexpr uint32_t kLineSlurType = 7;
   static constexpr uint32_t kThinLineSlurType = 12;
+  // A curve set a little further from the notes, ending beyond the heads.
+  static constexpr uint32_t kWideSlurType = 13;
   uint32_t SlurType() const { return (slur >> kSlurTypeShift) & 0x0F; }
   // The slur word's shape (bits 12-14; shapes 1 and 2 also set the note's head a head's width
   // left or right) and bit 15, a note of the melody, drawn in the melody's colour.

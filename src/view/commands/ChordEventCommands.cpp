@@ -26,8 +26,6 @@ constexpr int kDynamicsLast = cmd::kDynamicPedal;
 constexpr int kBracketFirst = cmd::kStaveBracketLeft;   // six shapes, endings, flip, lengthen, shorten, delete, edit
 constexpr int kBracketLast = cmd::kEditBracket;
 constexpr uint16_t kBarPauseBar = 0x24D;   // a bar event that stands for a whole bar's rest
-constexpr uint8_t kRightStaticSpace = 24;
-constexpr uint8_t kSpace = 11;
 constexpr uint8_t kStaveBracket = 33;  // the meta-event kind of a stave bracket
 
 constexpr std::array<uint32_t, 11> kDynamicsVelocity = {64, 74, 84, 94, 100, 110, 118, 128, 120, 128, 120};
@@ -48,12 +46,12 @@ struct Bracket {
 Bracket ReadBracket(const CMetaEvent& e, bool tablature) {
   const uint32_t flags = static_cast<uint32_t>(e.cx);
   return {static_cast<int>((flags >> 8) & 0xFF), static_cast<int>((flags >> 1) & 0x7F), static_cast<int>(flags & 1),
-          tablature ? e.value >> 16 : e.value & 0xFFFF};
+          e.BracketExtent(tablature)};
 }
 
 void WriteBracket(CMetaEvent& e, const Bracket& b, bool tablature) {
   e.cx = static_cast<int32_t>((((b.depth << 7) | b.shape) << 1) | b.orientation);
-  e.value = tablature ? (e.value & 0xFFFFu) | (b.extent << 16) : (e.value & 0xFFFF0000u) | (b.extent & 0xFFFF);
+  e.SetBracketExtent(tablature, b.extent);
 }
 
 }  // namespace
@@ -262,9 +260,9 @@ void AddChordEventCommands(CommandTable& t, CBriotabView& view) {
             if (stave.cursorColumn < 0) stave.cursorColumn = 0;
             nChordArray& voice = line.GetSelectedVoice();
             size_t at = std::min(static_cast<size_t>(stave.cursorColumn), voice.size());
-            voice.insert(at++, std::make_unique<nChord>(static_cast<uint16_t>((kRightStaticSpace << 4) | nChord::kSpecialEvent)));
+            voice.insert(at++, std::make_unique<nChord>(nChord::SpecialEventStatus(nChord::kSectionOwned)));
             voice.insert(at++, std::move(bar));
-            voice.insert(at, std::make_unique<nChord>(static_cast<uint16_t>((kSpace << 4) | nChord::kSpecialEvent)));
+            voice.insert(at, std::make_unique<nChord>(nChord::SpecialEventStatus(nChord::kStaticSpace)));
             doc.ReflowActiveSystem(CSystemArray::VoiceAlignment::kAlignedByTime);
           });
         },

@@ -594,12 +594,12 @@ void CBriotabView::UpdateCaret() {
     if (stave->cursorColumn >= 0 && static_cast<size_t>(stave->cursorColumn) < voice.size()) {
       chord = voice.at(static_cast<size_t>(stave->cursorColumn));
     }
-    const bool ordinary = chord != nullptr && chord->IsChord() && (chord->status & 0x3) == 0 && chord->rhythm != 0;
+    const bool ordinary = chord != nullptr && chord->IsChord() && chord->rhythm != 0;
     if (ordinary) {
-      state_.noteValue = static_cast<uint8_t>(chord->rhythm & 7);
-      state_.flagKind = static_cast<uint8_t>((chord->rhythm >> 4) & 15);
+      state_.noteValue = static_cast<uint8_t>(nChord::ValueCodeOf(chord->rhythm));
+      state_.flagKind = static_cast<uint8_t>(nChord::TupletSelectorOf(chord->rhythm));
     }
-    state_.dotState = ordinary && (chord->rhythm & 8) != 0 ? 1 : 0;
+    state_.dotState = ordinary && (chord->rhythm & nChord::kDotted) != 0 ? 1 : 0;
     std::string caret = FormatText("%u-%u [%ld]", chord != nullptr ? chord->number : 0u,
                                    chord != nullptr ? chord->position : 0u, static_cast<long>(stave->cursorColumn));
     // On a tablature, the course the caret stands on (counted from the first, the highest).

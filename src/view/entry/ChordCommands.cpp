@@ -57,7 +57,7 @@ bool AttributeChecked(const nChord& c, int id) {
   const int direction = c.EffectForm();
   const int effect = c.EffectKind();
   const int mode = c.ChordMark();
-  const int style = (c.status & nChord::kChordStyleBits) >> 4;
+  const int style = c.ChordStyle();
   const int tremolo = c.EffectCount();
   switch (id) {
     case cmd::kStrumUp: return effect == nChord::kStrumEffect && direction == 2;
@@ -74,8 +74,8 @@ bool AttributeChecked(const nChord& c, int id) {
     case cmd::kShowTabFlag: return mode == 2;
     case cmd::kToggleFlagGroups: return mode == 12;
     case cmd::kTieTabFlag: return mode == 5;
-    case cmd::kToggleSmallerFontSize: return style == 6;
-    case cmd::kToggleBiggerFontSize: return style == 5;
+    case cmd::kToggleSmallerFontSize: return style == nChord::kSmallerRunStyle;
+    case cmd::kToggleBiggerFontSize: return style == nChord::kLargerRunStyle;
     case cmd::kOffsetLeft: return mode == nChord::kOffsetLeftMark;
     case cmd::kOffsetRight: return mode == 8;
     case cmd::kChordBracketLeft: return mode == 9;
@@ -88,7 +88,7 @@ bool AttributeChecked(const nChord& c, int id) {
     case cmd::kMuteChord: return mode == 15;
     case cmd::kToggleFlagBeamDirection: return (c.status & nChord::kStemsTurned) != 0;
     case cmd::kHideChord: return mode == 1;
-    case cmd::kToggleNoteBeamSlope: return style == 4;
+    case cmd::kToggleNoteBeamSlope: return style == nChord::kAlternateVoiceStyle;
     default: return false;
   }
 }
@@ -143,7 +143,7 @@ void NoteEntry::AddChordCommands(CommandTable& t) {
 
   t.Add(cmd::kBarNumberValue, [this](const CommandEvent&) { Doc().ToggleBarNumberValue(); },
         [this] { return CursorChord() != nullptr && CursorChord()->IsBarLine(); },
-        [this] { return CursorChord() != nullptr && CursorChord()->IsBarLine() && CursorChord()->rhythm == 0x80; });
+        [this] { return CursorChord() != nullptr && CursorChord()->SkipsNumber(); });
   t.AddRange(kMarkersFirst, kMarkersLast, [this](const CommandEvent& e) { Doc().OnMarkerEvent(e.id); },
              [this](int) { return CursorChord() != nullptr; });
 

@@ -102,8 +102,8 @@ void NoteEntry::AddNoteCommands(CommandTable& t) {
         // The chord under the cursor shows its value and group.
         const nChord* c = CursorChord();
         if (c != nullptr && c->IsChord() && c->rhythm != 0) {
-          State().noteValue = static_cast<uint8_t>(c->rhythm & 7);
-          State().flagKind = static_cast<uint8_t>((c->rhythm >> 4) & 0x0F);
+          State().noteValue = static_cast<uint8_t>(nChord::ValueCodeOf(c->rhythm));
+          State().flagKind = static_cast<uint8_t>(nChord::TupletSelectorOf(c->rhythm));
         }
         return id - cmd::kFlagKinds == State().flagKind;
       });

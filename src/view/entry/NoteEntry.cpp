@@ -37,13 +37,8 @@ constexpr int kAutoAdvancePane = 14;
 constexpr const char* kNoAlfabetoChord = "The alfabeto chart has no chord for the letter ";
 // The chart's letter of the cross, typed as "+".
 constexpr char kAlfabetoCross = '[';
-constexpr uint16_t kGhostMark = 13;
 constexpr const char* kVoiceOnTablature =
     "On a tablature, Editing > View mode > Top voice or Lower voice chooses the voice typed into";
-
-bool IsSpecialBarPause(const nChord& c) {
-  return (c.status & 3) == 1 && (c.status & 12) == 12 && (c.status & 0xFF0) == 0x240;
-}
 
 }  // namespace
 
@@ -167,7 +162,7 @@ void NoteEntry::TypeAtCursor(const std::function<nChord*(CInstrument&)>& write) 
   } else {
     StepCursorOn();
   }
-  if (chord->ChordMark() == kGhostMark) chord->ToggleGhost();
+  if (chord->ChordMark() == nChord::kGhostMark) chord->ToggleGhost();
   if (pastEnd && state.autoAdvanceToNextSystem) CarryTypedBarDown(*last);
   ContinueWideBar();
 }
@@ -366,7 +361,7 @@ bool NoteEntry::OnKeyDownChecked(const KeyEvent& key) {
   }
   if (HandleEditKey(key)) return true;
   if (key.key == keys::kBackslash) {
-    if (nChord* chord = CursorChord(); chord != nullptr && IsSpecialBarPause(*chord)) {
+    if (nChord* chord = CursorChord(); chord != nullptr && chord->IsMultiBarRest()) {
       Doc().SplitChordAtCursor();
       return true;
     }

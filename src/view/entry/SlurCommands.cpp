@@ -211,7 +211,7 @@ void NoteEntry::AddSlurCommands(CommandTable& t) {
             // Without a chord value to lengthen against it does nothing, silently.
             nChord* chord = CursorChord();
             nNotes* note = GetCursorNote();
-            if (chord == nullptr || (chord->rhythm & 7) == 0 || note == nullptr) return;
+            if (chord == nullptr || nChord::ValueCodeOf(chord->rhythm) == 0 || note == nullptr) return;
             const int v = note->OwnValueChange() + 1;
             EditActiveSystem(kHintRepaintLine, [&] {
               note->SetOwnValueChange(v >= 4 ? 0 : v);
@@ -247,7 +247,7 @@ void NoteEntry::AddSlurCommands(CommandTable& t) {
             case cmd::kTiedNoteAbove: n.slur = n.IsTied() ? 0 : kTieAboveWord; return true;
             case cmd::kDecreaseNoteDuration: {
               const int v = n.OwnValueChange() - 1;
-              const unsigned distance = static_cast<unsigned>((chord.rhythm & 7) - v);
+              const unsigned distance = static_cast<unsigned>(nChord::ValueCodeOf(chord.rhythm) - v);
               n.SetOwnValueChange(distance > 7 ? 0 : v);
               return true;
             }

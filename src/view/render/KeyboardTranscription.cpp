@@ -159,7 +159,7 @@ class HandWriter {
         WriteBar(bar, time);
         bar.clear();
         time = 0;
-        Share(i, e->BarChange() == 2);
+        Share(i, e->BarChange() == nChord::kClefBarChange);
         TakeMeter(i);
         continue;
       }

@@ -276,7 +276,7 @@ class VoiceSeparator {
   void Share(size_t i) {
     Keep(i);
     const nChord* e = voice_.at(i);
-    const bool placesNotes = (e->IsBarLine() && e->BarChange() == 2) ||
+    const bool placesNotes = (e->IsBarLine() && e->BarChange() == nChord::kClefBarChange) ||
                              (e->IsSpecialEvent() && e->SpecialSubtype() == nChord::kClefChange);
     for (std::vector<Handle>* under : {&lower_, &third_}) {
       if (placesNotes) {

@@ -273,7 +273,7 @@ void StaffRenderer::LayoutStave(const nChordArray& voice, int32_t columnWidth) {
   }
   // A group left open ends with the lines (a section's last system ends at its final bar).
   const int32_t endX = std::min(static_cast<int32_t>(places_.chordPositions.back()), LinesRight());
-  if (lastDrawn_ != nullptr && ((lastDrawn_->status & 0x70) == 0x20 || lastDrawn_->GetTupletNumber() != 2)) {
+  if (lastDrawn_ != nullptr && (lastDrawn_->ChordStyle() == nChord::kGroupBreakStyle || lastDrawn_->GetTupletNumber() != 2)) {
     if (tuplets_.HasStart()) tuplets_.Flush(g_, endX);
   }
   if (IsTablature() && places_.tabMode == 0) {

@@ -509,6 +509,40 @@ TEST(MetaEventValue, NamedPartsOfTheValueWord) {
   EXPECT_EQ(CMetaEvent::SignedLines(0xFF), -127);
 }
 
+TEST(MetaEventValue, SizesTempoBracketAndCharacterParts) {
+  // A time signature's size: the dialog reads sixteen bits, the drawing their low byte. They
+  // agree up to 255 (305 percent) and part beyond, where only a stored word can reach.
+  struct Size {
+    uint32_t value, bits, byte;
+  };
+  for (const Size c : {Size{0x00000001u, 0, 0}, Size{0x00460081u, 70, 70}, Size{0x00FF0000u, 255, 255},
+                       Size{0x015E0001u, 350, 94}, Size{0xFFF60001u, 0xFFF6, 0xF6}}) {
+    const CMetaEvent time(CMetaEvent::kTimeSignature, "", c.value, 3, 4);
+    EXPECT_EQ(time.TimeSizeBits(), c.bits) << std::hex << c.value;
+    EXPECT_EQ(time.TimeSizeByte(), c.byte) << std::hex << c.value;
+    EXPECT_EQ(CMetaEvent::TimeSizeByteOf(c.value), c.byte) << std::hex << c.value;
+  }
+
+  // A tempo handed to its editor: the beat unit and the numerator above the beats a minute.
+  const CMetaEvent tempo(CMetaEvent::kTempo, "", 0x0305F078u, 0, 0);
+  EXPECT_EQ(tempo.TempoBeatUnit(), 5u);
+  EXPECT_EQ(tempo.TempoNumerator(), 3u);
+  EXPECT_EQ(tempo.Tempo(), 0x078u);
+
+  // A stave bracket's extent on each view; setting one keeps the other, and a staff extent
+  // too long for its half is cut to it.
+  CMetaEvent bracket(CMetaEvent::kStaveBracket, "", 0x00020007u, 0, 0);
+  EXPECT_EQ(bracket.BracketExtent(false), 7u);
+  EXPECT_EQ(bracket.BracketExtent(true), 2u);
+  bracket.SetBracketExtent(true, 9);
+  EXPECT_EQ(bracket.value, 0x00090007u);
+  bracket.SetBracketExtent(false, 0x12345);
+  EXPECT_EQ(bracket.value, 0x00092345u);
+
+  const CMetaEvent letter(CMetaEvent::kAlfabeto, "", 0x00410042u, 0, 0);
+  EXPECT_EQ(letter.CharacterCode(), 0x42u);
+}
+
 TEST(ClefChangeValue, TheClefInForceAndTheClefDrawnAreTwoMasks) {
   struct Case {
     uint32_t value;

@@ -396,6 +396,43 @@ TEST(ChordWords, StyleLookAndValueCodeOfTheStoredWords) {
   }
 }
 
+TEST(ChordWords, StyleAndBarChangeAreSetInTheirOwnBits) {
+  // A chord with its stems turned, its mark and both rest flags: setting the style keeps them.
+  nChord chord(static_cast<uint16_t>(nChord::kUnshownRestFlag | nChord::kMergedRestFlag | nChord::kStemsTurned |
+                                     nChord::kOffsetLeftMark << 8));
+  for (const uint16_t style : {nChord::kGroupBreakStyle, nChord::kGroupTieStyle, nChord::kAlternateVoiceStyle,
+                               nChord::kLargerRunStyle, nChord::kSmallerRunStyle, uint16_t{0}}) {
+    chord.SetChordStyle(style);
+    EXPECT_EQ(chord.ChordStyle(), style);
+    EXPECT_EQ(chord.status & ~nChord::kChordStyleBits, 0x3780);
+  }
+  chord.SetChordStyle(9);  // beyond the field: only its bits are taken
+  EXPECT_EQ(chord.ChordStyle(), 1);
+
+  // A bar line's change as the meta-event it carries marks it, and back from the change.
+  struct Change {
+    uint8_t kind;
+    uint16_t change, status;
+  };
+  for (const Change c : {Change{CMetaEvent::kTimeSignature, nChord::kMeterBarChange, 0x85},
+                         Change{CMetaEvent::kClef, nChord::kClefBarChange, 0x89},
+                         Change{CMetaEvent::kCaption, nChord::kEventBarChange, 0x5D}}) {
+    nChord bar(nChord::kRepeatEndBarLine);
+    bar.MarkForMetaEvent(c.kind);
+    EXPECT_EQ(bar.status, c.status) << int{c.kind};
+    EXPECT_EQ(bar.BarChange(), c.change) << int{c.kind};
+  }
+  EXPECT_TRUE(nChord(uint16_t{0x24D}).IsMultiBarRest());
+  EXPECT_FALSE(nChord(uint16_t{0x249}).IsMultiBarRest());  // a clef change only
+
+  // A special event's status from its subtype; the rhythm word's tuplet selector.
+  EXPECT_EQ(nChord::SpecialEventStatus(nChord::kClefChange), 0x92);
+  EXPECT_EQ(nChord::SpecialEventStatus(nChord::kSectionOwned), 0x182);
+  EXPECT_EQ(nChord(nChord::SpecialEventStatus(nChord::kStaticSpace)).SpecialSubtype(), nChord::kStaticSpace);
+  EXPECT_EQ(nChord::TupletSelectorOf(0x10FB), 0x0F);
+  EXPECT_EQ(nChord::TupletSelectorOf(0x0023), 2);
+}
+
 TEST(ChordWords, ChordMarkAndEffectWordKeepTheirBits) {
   nChord chord(static_cast<uint16_t>(nChord::kStemsTurned | nChord::kChordStyleBits));
   chord.SetChordMark(nChord::kOffsetLeftMark);

@@ -194,5 +194,24 @@ TEST(NoteWords, OwnValueChangeSetsStepsAndSignAndKeepsTheDots) {
   }
 }
 
+TEST(NoteWords, SlurPlaceAndOrnamentCodeReadTheirBitsOnly) {
+  struct Place {
+    uint32_t slur, reach;
+    int apart;
+  };
+  // Reach in bits 0-2, courses apart in bits 3-5 with bit 6 their sign; the turn, the type and
+  // the shape above are left out.
+  for (const Place c : {Place{0x0000, 0, 0}, Place{0x0013, 3, 2}, Place{0x00FF, 7, -7}, Place{0x7A48, 0, -1},
+                        Place{0x0040, 0, 0}}) {
+    EXPECT_EQ(nNotes::SlurReachOf(c.slur), c.reach) << std::hex << c.slur;
+    EXPECT_EQ(nNotes::SlurApartOf(c.slur), c.apart) << std::hex << c.slur;
+  }
+  nNotes note;
+  note.ornament = nNotes::kFloatingOrnamentLink | 0x15;
+  EXPECT_EQ(note.OrnamentCode(), 0x15);
+  note.ornament = 0x1FF;
+  EXPECT_EQ(note.OrnamentCode(), 0x7F);
+}
+
 }  // namespace
 }  // namespace vornel

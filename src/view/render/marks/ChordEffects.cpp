@@ -21,9 +21,6 @@ namespace vornel {
 
 namespace {
 
-constexpr int kSizeMarkVoice = 4;
-constexpr int kSizeMarkLarger = 5;
-constexpr int kSizeMarkSmaller = 6;
 constexpr int32_t kSizeChange = 20;
 
 struct Extent {
@@ -188,16 +185,16 @@ void DrawChordEffect(StaveContext& stave, const nChord& chord, int32_t x) {
 }
 
 void ApplyChordSizeMark(StaveContext& stave, const nChord& chord) {
-  const int mark = (chord.status & nChord::kChordStyleBits) >> 4;
+  const uint16_t mark = chord.ChordStyle();
   MarkState& marks = stave.Marks();
-  if (mark == kSizeMarkVoice) {
+  if (mark == nChord::kAlternateVoiceStyle) {
     marks.alternateVoice = !marks.alternateVoice;
     return;
   }
-  if (mark != kSizeMarkLarger && mark != kSizeMarkSmaller) return;
+  if (mark != nChord::kLargerRunStyle && mark != nChord::kSmallerRunStyle) return;
   if (!marks.sizeRun) {
     marks.sizeRun = true;
-    marks.sizeChange = mark == kSizeMarkLarger ? kSizeChange : -kSizeChange;
+    marks.sizeChange = mark == nChord::kLargerRunStyle ? kSizeChange : -kSizeChange;
   } else {
     marks.sizeRun = false;
     marks.sizeChange = 0;

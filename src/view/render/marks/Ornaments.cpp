@@ -195,7 +195,7 @@ void DrawNoteOrnament(StaveContext& stave, const nNotes& note, int32_t x, int32_
     }
     return;
   }
-  const uint32_t code = note.ornament & 0x7F;
+  const uint32_t code = note.OrnamentCode();
   if (code == 0) return;
   const bool tab = stave.IsTablature();
   // The tablature half of the table draws in the flags face, the notation half in the

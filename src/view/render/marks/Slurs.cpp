@@ -30,15 +30,9 @@ namespace {
 
 constexpr uint32_t kHidden = 11;
 constexpr uint32_t kTie = 8;
-constexpr uint32_t kWide = 13;
 
 bool IsSlideStroke(uint32_t type) { return type == nNotes::kSlideIntoSlurType || type == nNotes::kSlideOutSlurType; }
 
-// The signed offset of bits 3-5 with bit 6 its sign.
-int SlurOffset(uint32_t slur) {
-  const int magnitude = static_cast<int>((slur >> 3) & 7);
-  return (slur & 0x40) != 0 ? -magnitude : magnitude;
-}
 
 COLORREF SlurColour(const StaveContext& stave) {
   const CInstrumentDlg* d = stave.Definition();
@@ -418,7 +412,7 @@ int32_t OpenEndRight(const StaveContext& stave) { return stave.LinesRight() - st
 // The course a tablature slur ends on: its vertical offset counts courses, toward the higher
 // courses when positive, as the text imports write it.
 int EndCourse(int course, uint32_t slur) {
-  return std::clamp(course + SlurOffset(slur), 0, static_cast<int>(nTuning::kMaxCourses) - 1);
+  return std::clamp(course + nNotes::SlurApartOf(slur), 0, static_cast<int>(nTuning::kMaxCourses) - 1);
 }
 
 // The base line a slur from one course to another passes at the fraction f of its chords.
@@ -454,15 +448,15 @@ void DeferTabSlur(StaveContext& stave, uint32_t slur, int32_t w, Point start, bo
   }
   // A curve: under the letters, or over them with bit 7 (turned over above the letters when
   // the flags hang below the staff).
-  const bool over = ((slur & 0x80) != 0) != flagsUnder;
-  const int n = static_cast<int>(slur & 7) + 1;
+  const bool over = ((slur & nNotes::kSlurTurnedOver) != 0) != flagsUnder;
+  const int n = static_cast<int>(nNotes::SlurReachOf(slur)) + 1;
   const auto curveOn = [&](bool above) {
     int32_t lift = s * 5 / 8 + (n > 1 ? s / 3 : 0);
-    const int32_t shift = above ? -(type == kWide ? s : s / 3) : s / 5;
+    const int32_t shift = above ? -(type == nNotes::kWideSlurType ? s : s / 3) : s / 5;
     if (above) lift = -lift;
     Point from{start.x, start.y + shift};
     Point to{end.x, end.y + shift};
-    if (type == kWide) {
+    if (type == nNotes::kWideSlurType) {
       if (!openStart) from.x -= w / 2;
       if (!openEnd) to.x += w / 2;
     } else if (n >= 5 || above) {
@@ -483,7 +477,7 @@ void DeferTabSlur(StaveContext& stave, uint32_t slur, int32_t w, Point start, bo
 void DrawTabSlurCurve(StaveContext& stave, uint32_t slur, int32_t w, const nNotes& note, int32_t x, int32_t y) {
   const nChordArray* voice = stave.Voice();
   const int index = static_cast<int>(stave.ElementIndex());
-  const int n = static_cast<int>(slur & 7) + 1;
+  const int n = static_cast<int>(nNotes::SlurReachOf(slur)) + 1;
   const int endCourse = EndCourse(note.string, slur);
   int after = index + 1;
   const nChord* target = voice != nullptr ? voice->NextNthChord(n, after) : nullptr;
@@ -750,8 +744,8 @@ void DrawSlurCurve(StaveContext& stave, uint32_t slur, int32_t w, const nNotes& 
   if (type == kTie) {
     // The side flag is set for stems down and turns the arc over: ties sit opposite the stems.
     bool flag = stave.Places().currentStemsDown != 0;
-    if ((slur & 0x80) != 0) flag = !flag;
-    if ((note.flags & 0x80) != 0) flag = !flag;
+    if ((slur & nNotes::kSlurTurnedOver) != 0) flag = !flag;
+    if ((note.flags & nNotes::kLowerVoiceFlag) != 0) flag = !flag;
     const bool below = flag == flagsUnder;
     int start = index;
     std::optional<int32_t> startX;
@@ -810,7 +804,7 @@ void DrawSlurCurve(StaveContext& stave, uint32_t slur, int32_t w, const nNotes& 
   const bool over = (slur & nNotes::kSlurTurnedOver) != 0;
   const int32_t u = s / 2;
   Point from{x + w / 3, y + w / 2};
-  const int n = static_cast<int>(slur & 7) + 1;
+  const int n = static_cast<int>(nNotes::SlurReachOf(slur)) + 1;
   int32_t endX = x + stave.Frame().columnWidth * n;
   const nChord* target = nullptr;
   if (voice != nullptr) {
@@ -824,13 +818,13 @@ void DrawSlurCurve(StaveContext& stave, uint32_t slur, int32_t w, const nNotes& 
   if (n > 1) lift += u / 3;
   if (over) {
     lift = -lift;
-    from.y -= type == kWide ? s : s / 3;
+    from.y -= type == nNotes::kWideSlurType ? s : s / 3;
   } else {
     from.y += s / 5;
   }
   // A slur to a chord of the next system ends where its staff ends.
   endX = std::min(endX, stave.Frame().area.right);
-  Point to{endX, from.y - u * SlurOffset(slur)};
+  Point to{endX, from.y - u * nNotes::SlurApartOf(slur)};
   GraphicUtil& g = stave.Graphics();
   const COLORREF colour = SlurColour(stave);
 
@@ -847,7 +841,7 @@ void DrawSlurCurve(StaveContext& stave, uint32_t slur, int32_t w, const nNotes& 
   // The curve waits for the notes between its ends, which it keeps clear of.
   if (stave.DeferSlur({.curve = {from, to, lift},
                        .head = {x, y},
-                       .endHeadY = y - u * SlurOffset(slur),
+                       .endHeadY = y - u * nNotes::SlurApartOf(slur),
                        .headWidth = w,
                        .colour = colour,
                        .number = number,

@@ -167,7 +167,7 @@ void DrawGraphicOrnament(EventDrawing& d) {
   // An ornament never given a glyph is drawn with the decorative default.
   const bool unset = e.text.empty();
   const std::string& face = unset ? kDefaultOrnamentFace : e.text;
-  const uint32_t glyph = unset ? 0x43 : e.value & 0xFFFF;
+  const uint32_t glyph = unset ? 0x43 : e.CharacterCode();
   const int32_t percent = unset ? 70 : e.cy;
   const int32_t unit = d.View() == EventLocation::kTablature ? d.u : d.Spacing();
   const int32_t side = std::max(MulDiv(unit * std::max(d.stave.LineCount() - 1, 1), percent != 0 ? percent : 100, 100), 1);
@@ -199,7 +199,7 @@ Rect DrawTimeSignatureIn(StaveContext& stave, const CMetaEvent& event, const nCh
   const int view = tab ? EventLocation::kTablature : EventLocation::kNotation;
   EventDrawing d{stave, event, chord, box, stave.Frame().columnWidth, stave.Spacing()};
   const uint32_t value = event.value;
-  const bool shown = (value & 1) != 0;
+  const bool shown = (value & CMetaEvent::kTimeShown) != 0;
   if (!shown && dc.IsPrinting()) return {};
   const int32_t u = stave.Spacing();
   int32_t numerator = event.cx;
@@ -222,17 +222,16 @@ Rect DrawTimeSignatureIn(StaveContext& stave, const CMetaEvent& event, const nCh
     if (sign.look == MeterLook::kCommon || sign.look == MeterLook::kCut) look |= CMetaEvent::kTimeSymbol;
   }
   Point offset = d.Offset();
-  if (tab && (value & 2) == 0) offset.y = 0;
+  if (tab && (value & CMetaEvent::kTimeVerticalShift) == 0) offset.y = 0;
   int32_t x = box.left + offset.x;
   const int32_t top = box.top + offset.y;
   const CTabInstrument* instrument = stave.Stave().tabInstrument;
   const int32_t lines = tab && instrument != nullptr ? instrument->tuning.lines : 5;
   const int32_t height = std::max(lines - 1, 1) * u;
-  // Bit 7 puts the signature after its anchor (a bar line) instead of about it.
-  const bool afterAnchor = tab && (value & 0x80) != 0;
+  const bool afterAnchor = tab && (value & CMetaEvent::kTimeAfterAnchor) != 0;
   int32_t percent = 100;
   if (tab) {
-    int32_t size = static_cast<int32_t>((value >> 16) & 0xFF);
+    int32_t size = static_cast<int32_t>(event.TimeSizeByte());
     if (size == 0) size = (instrument != nullptr ? instrument->signatureSize : 80) - 50;
     percent = size + 50;
   }
@@ -279,8 +278,8 @@ Rect DrawTimeSignatureIn(StaveContext& stave, const CMetaEvent& event, const nCh
     const int32_t width = dc.GetTextExtent(lower).cx;
     dc.SetTextAlign(oldAlign);
     covered = {x - width / 2, top, x - width / 2 + width, top + 4 * u};
-    if ((value & 0x80) != 0) covered.right = covered.left;
-  } else if (tab && (value & 1) != 0 && (value & 4) == 0) {
+    if ((value & CMetaEvent::kTimeAfterAnchor) != 0) covered.right = covered.left;
+  } else if (tab && shown && (value & CMetaEvent::kTimeNumeratorOnly) == 0) {
     covered = DrawStackedNumbers(signatures, g, square, numerator, denominator, afterAnchor);
   } else {
     covered = g.DrawGlyphsInRect(signatures.logFont.lfFaceName, FormatInt(numerator), -1, colour, false, square);
@@ -311,7 +310,7 @@ void DrawAlfabeto(EventDrawing& d) {
                               ? d.stave.Definition()->GetElementColor(CInstrumentDlg::kAlfabetoColor)
                               : 0;
   std::string letter;
-  AppendUtf8(letter, static_cast<char32_t>(e.value & 0xFFFF));
+  AppendUtf8(letter, static_cast<char32_t>(e.CharacterCode()));
   const Rect covered = DrawLetter(d.G(), instrument->alfabeto, letter, false, r, colour);
   d.Store(covered);
 }
@@ -324,7 +323,7 @@ void DrawChordChart(EventDrawing& d) {
   const nChord* chart = nullptr;
   if (instrument != nullptr) {
     if (e.kind == CMetaEvent::kChordChart) {
-      chart = instrument->alfabeto.FindChordByLetter(static_cast<char16_t>(u'A' + (e.value & 0xFFFF)));
+      chart = instrument->alfabeto.FindChordByLetter(static_cast<char16_t>(u'A' + e.CharacterCode()));
     } else if (e.value < instrument->alfabeto.chart.size()) {
       chart = instrument->alfabeto.chart.at(e.value);
     }

@@ -57,7 +57,7 @@ Placement Place(StaveContext& stave, const nChord& chord, int32_t x, int32_t dro
     letter.text = shown.text;
     letter.bourdon = shown.course >= count;
     std::optional<FontSpec> previous;
-    if ((note.status & 0x10) != 0) previous = CreateSmallTabFont(*tab, dc, stave.Zoom());
+    if ((note.status & nNotes::kSmallHead) != 0) previous = CreateSmallTabFont(*tab, dc, stave.Zoom());
     const Size size = dc.GetTextExtent(shown.text);
     const Rect ink = dc.GetTextInkBox(shown.text);
     if (previous) dc.SelectFont(*previous);

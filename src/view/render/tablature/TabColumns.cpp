@@ -46,16 +46,16 @@ class ChordMeasure {
   // A change of time signature stands about its column, a bar line's after it.
   Reach OfEvent(const nChord& e) {
     const CMetaEvent* signature = e.metaEvents.Find(CMetaEvent::kTimeSignature);
-    if (signature == nullptr || (signature->value & 1) == 0) return {};
+    if (signature == nullptr || (signature->value & CMetaEvent::kTimeShown) == 0) return {};
     const int32_t width = TabSignatureWidth(courses_, spacing_, signature->value, tab_.signatureSize);
-    if (e.IsSpecialEvent() && (e.status & 0xFF0) == 0x10) {
-      const bool after = (signature->value & 0x80) != 0;
+    if (e.IsSpecialEvent() && e.SpecialSubtype() == nChord::kTimeSignatureChange) {
+      const bool after = (signature->value & CMetaEvent::kTimeAfterAnchor) != 0;
       return {after ? 0 : width / 2, after ? width : width - width / 2};
     }
-    if (e.IsBarLine() && e.BarChange() == 1) {
+    if (e.IsBarLine() && e.BarChange() == nChord::kMeterBarChange) {
       // Drawn from the point half a column after the bar line (one folded into its bar line),
       // or about that point.
-      const bool after = (signature->value & 0x80) != 0;
+      const bool after = (signature->value & CMetaEvent::kTimeAfterAnchor) != 0;
       const int32_t half = columnWidth_ / 2;
       return {after ? 0 : std::max(width / 2 - half, 0), half + (after ? width : width - width / 2)};
     }
@@ -121,7 +121,7 @@ class ChordMeasure {
   // An ornament written beside its letter (left of it, or right of it) widens the chord as the
   // ornament drawing places it: half the ornament's width and 0.6 mm from the letter's middle.
   void AddOrnament(const nNotes& note, int32_t letterWidth, Reach& reach) {
-    const uint32_t code = note.ornament & 0x7F;
+    const uint32_t code = note.OrnamentCode();
     if ((note.ornament & nNotes::kFloatingOrnamentLink) != 0 || code == 0 || definition_.hideOrnaments != 0 || !flags_) return;
     const COrnamentProps& row = definition_.ornaments.table.GetOrnament(code, 0, true);
     const uint32_t glyph = row.glyph & 0xFFFF;
@@ -174,7 +174,7 @@ bool NeedsRoom(const CInstrumentDlg& definition, const std::vector<const nChordA
         if (definition.hideOrnaments != 0) continue;
         const int low = note->fingering & 0x0F;
         if ((low >= 5 && low <= 7) || low >= 10 || ((note->fingering >> 4) & 0x0F) != 0) return true;
-        const uint32_t code = note->ornament & 0x7F;
+        const uint32_t code = note->OrnamentCode();
         if (code == 0 || (note->ornament & nNotes::kFloatingOrnamentLink) != 0) continue;
         const int alignment = table.GetOrnament(code, 0, true).alignment;
         if (alignment == 0 || alignment == 1 || (alignment >= 5 && alignment <= 8)) return true;
@@ -256,7 +256,7 @@ std::vector<std::pair<int32_t, int32_t>> TabElementReach(DeviceContext& dc, cons
 }
 
 int32_t TabSignatureWidth(int32_t lines, int32_t spacing, uint32_t value, int32_t signatureSize) {
-  int32_t size = static_cast<int32_t>((value >> 16) & 0xFF);
+  int32_t size = static_cast<int32_t>(CMetaEvent::TimeSizeByteOf(value));
   if (size == 0) size = signatureSize - 50;
   const int32_t height = std::max(lines - 1, 1) * spacing;
   const bool commonFigure = (value & CMetaEvent::kTimeCommonFigure) == CMetaEvent::kTimeCommonFigure;

@@ -22,7 +22,7 @@ constexpr uint16_t kJoinedFlagMark = 5;
 // its stem and beams from the group pass, not a flag of its own.
 bool InBeamGroup(const StaveContext& stave, const nChord& chord) {
   const auto joins = [&stave](const nChord& c, size_t index) {
-    return c.IsChord() && stave.BeamIndexOf(c, index) != 0 && (c.status & nChord::kChordStyleBits) != 0x20;
+    return c.IsChord() && stave.BeamIndexOf(c, index) != 0 && c.ChordStyle() != nChord::kGroupBreakStyle;
   };
   if (joins(chord, stave.ElementIndex())) return true;
   const nChordArray* voice = stave.Voice();
