@@ -28,6 +28,7 @@
 #include "view/render/pages/ClefRecords.h"
 #include "view/render/pages/PageFitting.h"
 #include "view/render/pages/PageFrame.h"
+#include "view/render/pages/PageRoom.h"
 #include "view/render/pages/SectionHeadings.h"
 #include "view/render/pages/SystemDrawing.h"
 #include "view/render/pages/SystemMeasuring.h"
@@ -165,32 +166,38 @@ std::vector<int64_t> PlaceSlots(const std::vector<Placed>& placed, const std::ve
   // the slots a full page would hold.
   // A system right after another shares room with it, as the pages were fitted.
   int64_t room = 200;
-  int64_t total = 0;
+  std::vector<int64_t> rooms(placed.size(), 0);  // what each slot takes
   std::vector<int64_t> shared(placed.size(), 0);
   std::vector<int64_t> blanks(placed.size(), 0);  // the room of each empty slot
   for (size_t i = 0; i < placed.size(); ++i) {
     const Placed& p = placed[i];
     if (p.system != nullptr) room = RoomOnPage(p.reach, minimumGap, false);
     if (p.system == nullptr) blanks[i] = room;
-    total += p.system != nullptr ? p.Room(minimumGap) : room;
+    rooms[i] = p.system != nullptr ? p.Room(minimumGap) : room;
     // Only the next system of the same section, as the pages were fitted: none across a
     // section's end text or under a piece's headings.
     const bool follows = i > 0 && slots[i].section == slots[i - 1].section && slots[i].system == slots[i - 1].system + 1;
     if (follows && p.system != nullptr && placed[i - 1].system != nullptr && placed[i - 1].after == 0 && p.band == 0) {
       shared[i] = SharedRoom(placed[i - 1].reach, p.reach, minimumGap);
-      total -= shared[i];
     }
   }
+  // The slots `gap` apart, on the page as it is drawn.
+  const auto filledAt = [&](int64_t gap) {
+    PageRoom filled(height, gap);
+    for (size_t i = 0; i < placed.size(); ++i) filled.Add(rooms[i], shared[i]);
+    return filled;
+  };
+  // A full page's slots at their least distance, those it lacks as tall as the average of its own.
   const int64_t average = systems > 0 ? content / systems : 200;
-  const int64_t drawnTotal = total;
-  total += int64_t{full - count} * average;
+  PageRoom fullPage = filledAt(minimumGap);
+  for (int32_t i = count; i < full; ++i) fullPage.Add(average);
   int64_t gap = minimumGap;
   // Only a page that is nearly full is spread to its foot: one that could take another system,
   // or whose gaps would each grow by more than a third of a system, keeps them at the top at
   // their normal distance, unless its systems fill three quarters of it. Another system is one
   // as tall as the music of those on the page, without the headings' band over the first or the
   // end text under the last.
-  const int64_t free = height - total - int64_t{full - 1} * minimumGap;
+  const int64_t free = fullPage.Left();
   int64_t music = 0;
   for (const Placed& p : placed) {
     if (p.system != nullptr) music += RoomOnPage(p.reach, minimumGap, false);
@@ -201,14 +208,12 @@ std::vector<int64_t> PlaceSlots(const std::vector<Placed>& placed, const std::ve
   // A page whose pieces blank slots part is not spread: the blanks took the room it left, and
   // spreading would give it again to the gaps beside them and between the systems of a piece.
   const bool parted = std::any_of(placed.begin(), placed.begin() + count, [](const Placed& p) { return p.system == nullptr; });
-  if (page.SpreadSystems() && full > 1 && nearlyFull && !parted) {
-    gap = std::max<int64_t>(gap, (height - total) / (full - 1));
-  }
+  if (page.SpreadSystems() && full > 1 && nearlyFull && !parted) gap = std::max(gap, fullPage.SpreadGap());
   // Empty slots that would take the systems after them past the page's foot shrink first, as
   // far as to nothing: a blank never costs the music its room.
-  const int64_t over = drawnTotal + int64_t{count - 1} * gap - height;
+  PageRoom filled = filledAt(gap);
+  const int64_t over = -filled.Left();
   const int64_t blankRoom = std::accumulate(blanks.begin(), blanks.end(), int64_t{0});
-  int64_t placedTotal = drawnTotal;
   if (over > 0 && blankRoom > 0) {
     const int64_t cut = std::min(over, blankRoom);
     int64_t left = cut;
@@ -218,14 +223,12 @@ std::vector<int64_t> PlaceSlots(const std::vector<Placed>& placed, const std::ve
       blanks[i] -= taken;
       left -= taken;
     }
-    placedTotal -= cut - left;
+    filled.Release(cut - left);
   }
   // Systems that would pass the page's foot at their least distance, and fit it closer, stand
   // closer: the foot and the footer under it are never theirs. (Systems that fit no page
   // together keep their distance: the page fitting never puts them on one.)
-  if (count > 1 && placedTotal <= height && placedTotal + int64_t{count - 1} * gap > height) {
-    gap = (height - placedTotal) / (count - 1);
-  }
+  if (count > 1 && filled.Content() <= height && filled.Left() < 0) gap = filled.SpreadGap();
 
   std::vector<int64_t> tops(placed.size(), 0);
   int64_t y = 0;
