@@ -5,18 +5,14 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "PageFixtures.h"
+#include "LongTabSection.h"
 #include "document/CVornelTabDoc.h"
-#include "document/InstrumentChooser.h"
-#include "document/SectionWizard.h"
 #include "import/ImportedDocument.h"
-#include "import/Importer.h"
 #include "model/score/CStaveArray.h"
 #include "model/score/StaveRenderer.h"
 #include "platform/draw/CairoDevice.h"
@@ -24,7 +20,6 @@
 #include "platform/draw/PdfDevice.h"
 #include "platform/draw/RecordingDevice.h"
 #include "support/Corpus.h"
-#include "support/ScriptedPrompts.h"
 #include "view/core/DocumentPdf.h"
 #include "view/render/DrawingStaveRenderer.h"
 #include "view/render/layout/DrawnLayout.h"
@@ -108,32 +103,24 @@ void ExpectOneLayout(CVornelTabDoc& doc, double tolerance) {
 }
 
 // A song of the corpus whose first page at 300 dpi was left at the top while the PDF and the
-// 96 dpi image spread it to its foot (its second system 62 mm lower).
+// 96 dpi image spread it to its foot (its last system 60 mm lower).
 TEST(OneLayout, AnImportedSongAtEveryResolution) {
   const std::filesystem::path song =
       std::filesystem::path(testing::CorpusDir()) / "lieder" / "Farrenc_Le_berger_fidele_lc6598368.mxl";
   VORNEL_CORPUS_OR_SKIP(song);
-  testing::ScriptedPrompts prompts;
-  CInstrumentDlg instrument;
-  instrument.EnsureStave();
-  FixedInstrumentChooser chooser(instrument);
-  ScopedInstrumentChooser scopedChooser(chooser);
-  FixedSectionWizard wizard(instrument);
-  ScopedSectionWizard scopedWizard(wizard);
-  CVornelTabDoc doc;
-  doc.OnNewDocument();
-  const Importer* importer = FindImporter(song.string());
-  ASSERT_NE(importer, nullptr);
-  const size_t added = ImportFile(*importer, song.string(), doc, [&](size_t added) {
-    TitleImportedDocument(doc, added, song.string());
-    doc.sections.DeleteSection(0);
+  // Imported as the import command does it: titled, the new document's own section gone, the
+  // song's systems filled and fitted to pages.
+  const auto doc = testing::ImportedPathDocument(song.string(), [&](CVornelTabDoc& d, size_t added) {
+    TitleImportedDocument(d, added, song.string());
+    d.sections.DeleteSection(0);
     DrawingStaveRenderer renderer;
     const ScopedStaveRenderer installed(renderer);
-    FitImportedSections(doc, {});
+    FitImportedSections(d, {});
   });
-  ASSERT_EQ(added, 1u);
+  ASSERT_NE(doc, nullptr);
+  ASSERT_EQ(doc->sections.size(), 1u);
   // Half a pixel at 96 dpi, and what the staves' own pixels round.
-  ExpectOneLayout(doc, 0.3);
+  ExpectOneLayout(*doc, 0.3);
 }
 
 }  // namespace

@@ -251,8 +251,8 @@ std::vector<int64_t> PlaceSlots(const std::vector<Placed>& placed, const std::ve
 constexpr int32_t kLayoutDpi = 600;
 
 // A device at the layout's resolution that prints, with the drawing context of `like` (its
-// settings at zoom 100 without the screen's marks, its pictures) and footnotes of its own; while
-// it lives the page's paper is that of `like` at the layout's resolution.
+// settings as printed, its pictures) and footnotes of its own; while it lives the page's paper is
+// that of `like` at the layout's resolution.
 class LayoutDevice {
  public:
   LayoutDevice(DeviceContext& like, const CPageDlg& page)
@@ -262,9 +262,14 @@ class LayoutDevice {
       settings_ = outer->Settings();
       pictures_ = outer->Pictures();
     }
+    // As printed: the screen's colours, marks, event frames and the caret's column are not the
+    // page's.
     settings_.zoom = 100;
+    settings_.colourOn = false;
+    settings_.greyInactive = false;
     settings_.showMarkers = false;
     settings_.showMetaEventFrames = false;
+    settings_.caretStave = nullptr;
     if (settings_.footnotes != nullptr) footnotes_ = *settings_.footnotes;
     settings_.footnotes = &footnotes_;
     context_.emplace(device_, settings_, pictures_);
