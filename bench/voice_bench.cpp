@@ -33,14 +33,14 @@ nChordArray Voice(int chords, uint16_t firstRhythm) {
 
 void RebarVoice(benchmark::State& state) {
   nChordArray voice = Voice(kChords, 3);
-  for (auto _ : state) benchmark::DoNotOptimize(voice.RebarVoice(3, 4));
+  for (auto _ : state) benchmark::DoNotOptimize(voice.RebarVoice(3, 4, nChordArray::kFromBarStart));
   state.SetItemsProcessed(state.iterations() * kChords);
 }
 BENCHMARK(RebarVoice);
 
 void NumberBars(benchmark::State& state) {
   nChordArray voice = Voice(kChords, 3);
-  voice.RebarVoice(3, 4);
+  voice.RebarVoice(3, 4, nChordArray::kFromBarStart);
   for (auto _ : state) {
     CBarArray bars;
     benchmark::DoNotOptimize(voice.NumberBars(1, bars));

@@ -51,7 +51,7 @@ BENCHMARK(MergeVoice)->Unit(benchmark::kMillisecond);
 
 void SplitIntoNotationVoices(benchmark::State& state) {
   nChordArray tab = TabVoice(kChords, 0);
-  tab.RebarVoice(4, 4);
+  tab.RebarVoice(4, 4, nChordArray::kFromBarStart);
   for (auto _ : state) {
     nChordArray upper;
     nChordArray lower;
@@ -66,7 +66,7 @@ BENCHMARK(SplitIntoNotationVoices)->Unit(benchmark::kMillisecond);
 
 void SplitByPitch(benchmark::State& state) {
   nChordArray voice = TabVoice(kChords, 0);
-  voice.RebarVoice(4, 4);
+  voice.RebarVoice(4, 4, nChordArray::kFromBarStart);
   for (auto _ : state) voice.SplitByPitch(4, 60, 2);
   state.SetItemsProcessed(state.iterations() * kChords);
 }
@@ -88,7 +88,7 @@ BENCHMARK(ArpeggiateAndRotate)->Unit(benchmark::kMillisecond);
 // Stave breaks into a long voice cut into bars: one break every two bars.
 void InsertStaveBreaks(benchmark::State& state) {
   nChordArray barred = TabVoice(kChords * 4, 0);
-  barred.RebarVoice(4, 4);
+  barred.RebarVoice(4, 4, nChordArray::kFromBarStart);
   const nChordArray::Handle staveBreak = std::make_shared<nChord>(nChord::kBarLine);
   staveBreak->status = 0x41;
   int lines = 0;

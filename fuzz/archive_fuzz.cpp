@@ -18,7 +18,7 @@ using namespace vornel;
 
 void Exercise(nChordArray& voice) {
   voice.UpdateTickPositions(3, 4);
-  voice.RebarVoice(4, 4);
+  voice.RebarVoice(4, 4, nChordArray::kFromBarStart);
   CBarArray bars;
   voice.NumberBars(1, bars);
   voice.FoldSpecialEventsIntoBars();

@@ -341,7 +341,9 @@ class CBriotabDoc {
   int CutSelection(const Rect& selection, const DrawnColumns& drawn);
   // Inserts copies of the clipboard's chords at the cursor; the cursor ends after the voice.
   void PasteChords(const nChordArray& clipboard);
-  void ReflowActiveSystem(bool align);
+  // The active system cut into bars again, its voices left or aligned as `voices` says; the
+  // systems after it keep their bars.
+  void ReflowActiveSystem(CSystemArray::VoiceAlignment voices);
   // "Format system": the active system cut into bars, and what passes the columns that fit
   // across the paper laid into new systems after it, cut as ReflowSectionSystems cuts a
   // section. The systems added; none leaves the active system as ReflowActiveSystem does.

@@ -52,17 +52,14 @@ constexpr size_t kMostBarsHeldOver = 32;
 
 // The dispatcher's three kinds of change.
 void ToggleEffect(nChord& c, uint16_t value) { c.dy = c.dy != value ? value : 0; }
+// Sets the effect, or clears the chord's effect when it is of the same kind.
 void ToggleEffectClass(nChord& c, uint16_t value) {
-  const uint16_t cls = static_cast<uint16_t>((value >> 8) & 0x0F);
-  c.dy = ((c.dy >> 8) & 0x0F) == cls ? 0 : value;
+  c.dy = c.EffectKind() == nChord::EffectKindOf(value) ? 0 : value;
 }
-void ToggleMark(nChord& c, uint16_t mark) {
-  const uint16_t field = (c.status >> 8) & 0x0F;
-  c.status = static_cast<uint16_t>((c.status & ~0x0F00) | (field == mark ? 0 : mark << 8));
-}
+void ToggleMark(nChord& c, uint16_t mark) { c.SetChordMark(c.ChordMark() == mark ? 0 : mark); }
 void ToggleStyle(nChord& c, uint16_t value) {
-  const uint16_t field = c.status & 0x70;
-  c.status = static_cast<uint16_t>((c.status & ~0x70) | (field == value ? 0 : value));
+  const uint16_t field = c.status & nChord::kChordStyleBits;
+  c.status = static_cast<uint16_t>((c.status & ~nChord::kChordStyleBits) | (field == value ? 0 : value));
 }
 
 }  // namespace
@@ -87,11 +84,11 @@ CBriotabDoc::ChordRun CBriotabDoc::GetSelectedChords(const Rect& selection, cons
   return run;
 }
 
-void CBriotabDoc::ReflowActiveSystem(bool align) {
+void CBriotabDoc::ReflowActiveSystem(CSystemArray::VoiceAlignment voices) {
   CSystemArray& section = *GetActiveSection();
   if (section.systems.empty()) return;
   const size_t active = static_cast<size_t>(section.activeSystem);
-  section.RebarSystem(active, align);
+  section.RebarSystem(active, voices);
   section.NumberBarsAfterEdit(active, KeepBarsAfter(active), static_cast<int>(section.ActiveInstrumentIndex()));
   if (CInstrument* line = GetActiveInstrument()) {
     line->GetCurrentStave()->cursorColumn = static_cast<int32_t>(line->GetSelectedVoice().size());
@@ -103,10 +100,10 @@ size_t CBriotabDoc::FormatActiveSystem() {
   CSystemArray& section = *GetActiveSection();
   if (section.systems.empty()) return 0;
   const size_t active = static_cast<size_t>(section.activeSystem);
-  section.RebarSystem(active, false);
+  section.RebarSystem(active, CSystemArray::VoiceAlignment::kAsTheyStand);
   const size_t added = section.BreakSystem(active, static_cast<size_t>(settings.GetCursorStepsPerPage()));
   // Each new system starts where the bar the one before it ends leaves off.
-  for (size_t s = active + 1; s <= active + added; ++s) section.RebarSystem(s, false);
+  for (size_t s = active + 1; s <= active + added; ++s) section.RebarSystem(s, CSystemArray::VoiceAlignment::kAsTheyStand);
   section.NumberBarsAfterEdit(active, KeepBarsAfter(active + added), static_cast<int>(section.ActiveInstrumentIndex()));
   if (CInstrument* line = GetActiveInstrument()) {
     line->GetCurrentStave()->cursorColumn = static_cast<int32_t>(line->GetSelectedVoice().size());
@@ -133,13 +130,12 @@ int KeepBarsAfterAndNumber(CBriotabDoc& doc, size_t last) {
 }
 
 // Re-bars the active system after an edit of it alone. Music typed past its end is cut into
-// bars of the meter, the bar it ends in too (`typedAtEnd`: typing goes on there).
-int RebarActive(CBriotabDoc& doc, bool align = false, bool typedAtEnd = false) {
+// bars of the meter, the bar it ends in too (LastBarRule::kCutByMeter: typing goes on there).
+int RebarActive(CBriotabDoc& doc, CSystemArray::LastBarRule lastBar) {
   CSystemArray& section = *doc.GetActiveSection();
   if (section.systems.empty()) return kHintRepaintSystem;
   const size_t active = static_cast<size_t>(section.activeSystem);
-  section.RebarSystem(active, align,
-                      typedAtEnd ? CSystemArray::LastBarRule::kCutByMeter : CSystemArray::LastBarRule::kAsNextSystemKeepsIt);
+  section.RebarSystem(active, CSystemArray::VoiceAlignment::kAsTheyStand, lastBar);
   return KeepBarsAfterAndNumber(doc, active);
 }
 
@@ -182,8 +178,8 @@ bool IsLastChord(const nChordArray& voice, const nChord& chord) {
 int RebarAfterEntry(CBriotabDoc& doc, const nChord& chord, size_t countBefore) {
   const nChordArray& voice = doc.GetActiveInstrument()->GetSelectedVoice();
   const int at = voice.IndexOf(&chord);
-  if (at < 0) return RebarActive(doc);
-  if (voice.size() > countBefore && IsLastChord(voice, chord)) return RebarActive(doc, false, true);
+  if (at < 0) return RebarActive(doc, CSystemArray::LastBarRule::kAsNextSystemKeepsIt);
+  if (voice.size() > countBefore && IsLastChord(voice, chord)) return RebarActive(doc, CSystemArray::LastBarRule::kCutByMeter);
   return KeepBarOfEditAndAfter(doc, static_cast<size_t>(at), static_cast<size_t>(at) + 1);
 }
 
@@ -250,11 +246,11 @@ nChord* CBriotabDoc::WriteAtEnd(const CursorWrite& write, const DrawnFrames& fra
   nChord* chord = write(*line);
   if (chord == nullptr) {
     // The rests up to the cursor's time stay, the time the letter was typed at.
-    if (rested) NotifyChanged(RebarActive(*this, false, true));
+    if (rested) NotifyChanged(RebarActive(*this, CSystemArray::LastBarRule::kCutByMeter));
     return nullptr;
   }
   const size_t entered = line->GetSelectedVoice().size();
-  int hint = RebarActive(*this, false, true);
+  int hint = RebarActive(*this, CSystemArray::LastBarRule::kCutByMeter);
   // No bar line came or went: the chord alone changed, as a fret typed elsewhere changes it.
   if (hint == kHintRepaintSystem && line->GetSelectedVoice().size() == entered && entered <= before + 1) {
     hint = kHintRepaintLine;
@@ -267,7 +263,7 @@ nChord* CBriotabDoc::WriteAtEnd(const CursorWrite& write, const DrawnFrames& fra
   const bool last = IsLastChord(typed, *chord);
   for (size_t cuts = 0; last && cuts < kMostBarsHeldOver && typed.HoldEndOverBar(section.numerator, section.denominator);
        ++cuts) {
-    const int cut = RebarActive(*this, false, true);
+    const int cut = RebarActive(*this, CSystemArray::LastBarRule::kCutByMeter);
     if (hint != kHintRepaintFromSystem) hint = cut;
   }
   // A bar line put in before the chord moved it on, and the line has a column more than the
@@ -495,12 +491,12 @@ void CBriotabDoc::OnChordAttributeCommand(int id) {
   }
   SaveSnapshot();
   switch (id) {
-    case cmd::kStrumUp: ToggleEffect(*c, 6); break;
-    case cmd::kStrumDown: ToggleEffect(*c, 7); break;
-    case cmd::kSlideChord: ToggleEffectClass(*c, 0x106); break;
-    case cmd::kChordBend: ToggleEffectClass(*c, 0x314); break;
-    case cmd::kAddAnAccent: ToggleEffectClass(*c, 0x1542); break;
-    case cmd::kBreathMark: ToggleEffectClass(*c, 0x1612); break;
+    case cmd::kStrumUp: ToggleEffect(*c, nChord::EffectWord(nChord::kStrumEffect, 2, 1, 0, false)); break;
+    case cmd::kStrumDown: ToggleEffect(*c, nChord::EffectWord(nChord::kStrumEffect, 3, 1, 0, false)); break;
+    case cmd::kSlideChord: ToggleEffectClass(*c, nChord::EffectWord(nChord::kSlideEffect, 2, 1, 0, false)); break;
+    case cmd::kChordBend: ToggleEffectClass(*c, nChord::EffectWord(nChord::kBendEffect, 0, 1, 1, false)); break;
+    case cmd::kAddAnAccent: ToggleEffectClass(*c, nChord::EffectWord(nChord::kAccentEffect, 2, 0, 4, true)); break;
+    case cmd::kBreathMark: ToggleEffectClass(*c, nChord::EffectWord(nChord::kBreathEffect, 2, 0, 1, true)); break;
     case cmd::kInsertSlashChord: ToggleMark(*c, 4); break;
     case cmd::kOffsetGlyphs: ToggleMark(*c, 6); break;
     case cmd::kHideTabFlag: ToggleMark(*c, 3); break;
@@ -623,7 +619,7 @@ int CBriotabDoc::InsertSpecialEvent(uint8_t kind) {
   }
   if (kind == nChord::kStaticSpace || kind == 24) {
     const int32_t at = InsertSpecialEventAtCursor(kind);
-    ReflowActiveSystem(true);
+    ReflowActiveSystem(CSystemArray::VoiceAlignment::kAlignedByTime);
     // The caret stays with the chord it was on, now one column on past the space, rather than
     // going past the system's last chord as after a reflow.
     CClef& cursor = *line->GetCurrentStave();
@@ -695,7 +691,7 @@ int CBriotabDoc::InsertSpecialEvent(uint8_t kind) {
     e->MarkForMetaEvent(kind);
   }
   if (kind == CMetaEvent::kClef) e->rhythm = static_cast<uint16_t>(stave->clefId & 0x3F0F);
-  ReflowActiveSystem(true);
+  ReflowActiveSystem(CSystemArray::VoiceAlignment::kAlignedByTime);
   NotifyChanged(kHintRepaintAll);
   return 1;
 }
@@ -885,7 +881,7 @@ int CBriotabDoc::DeleteChordAtCursor() {
   voice.erase(at);
   if (signature) {
     GetActiveSection()->RecalculateSection(false);
-    RebarActive(*this);
+    RebarActive(*this, CSystemArray::LastBarRule::kAsNextSystemKeepsIt);
     NotifyChanged(kHintRepaintSystem);
   } else {
     // The bar it was taken out of is short where it stood; the bar lines after it stay.

@@ -102,7 +102,7 @@ int CBriotabDoc::ResetBarsPerStave(int bars) {
     CInstrumentDlg& definition = *section.Definition(d);
     for (size_t v = 0; v < definition.gathered.size(); ++v) {
       nChordArray& list = definition.gathered[v];
-      list.RebarVoice(section.numerator, section.denominator);
+      list.RebarVoice(section.numerator, section.denominator, nChordArray::kFromBarStart);
       // The old system breaks go; a new one stands after every `bars` bar lines that music
       // follows.
       nChordArray spaced;

@@ -96,12 +96,6 @@ GraceShape ShapeOf(int code, int32_t d) {
 
 }  // namespace
 
-int MidiControllerCode(const CMetaEvent& event) { return static_cast<int>((event.value >> 16) & 0xFF); }
-int MidiControllerValue(const CMetaEvent& event) { return static_cast<int16_t>(event.value & 0xFFFF); }
-uint32_t PackMidiController(int code, int value) {
-  return (static_cast<uint32_t>(code & 0xFF) << 16) | static_cast<uint16_t>(static_cast<int16_t>(value));
-}
-
 struct MIDIVoiceStream::NoteContext {
   uint32_t time;
   int32_t duration;
@@ -157,7 +151,7 @@ void MIDIVoiceStream::AddMetaEventRecords(const nChord& chord, uint32_t time, ui
     }
   };
   each(CMetaEvent::kTempo, [&](const CMetaEvent& m) {
-    AddController(strMidiNote::kSubTempo, static_cast<int>(m.value & 0xFFF), time, channel, out);
+    AddController(strMidiNote::kSubTempo, static_cast<int>(m.Tempo()), time, channel, out);
   });
   each(15, [&](const CMetaEvent&) { out.AddRecord(strMidiNote::kTempoText, time, 0, 0, channel); });
   each(CMetaEvent::kDynamics, [&](const CMetaEvent& m) {
@@ -169,8 +163,8 @@ void MIDIVoiceStream::AddMetaEventRecords(const nChord& chord, uint32_t time, ui
     if (!m.text.empty()) out.AddText(time, m.text, channel);
   });
   each(CMetaEvent::kMidiController, [&](const CMetaEvent& m) {
-    const int value = MidiControllerValue(m);
-    switch (MidiControllerCode(m)) {
+    const int value = m.ControllerValue();
+    switch (m.ControllerCode()) {
       case 0: AddController(1, value, time, channel, out); break;
       case 1: baseVelocity_ = ClampVelocity(value); break;
       case 2: AddController(3, value, time, channel, out); break;
@@ -295,7 +289,16 @@ void MIDIVoiceStream::AddNote(const NoteContext& c, const nNotes& note, strMidiB
       return;
     }
     auto it = lastNote_.find(sound);
-    if (it == lastNote_.end()) it = lastNote_.find(otherSound);
+    const auto other = lastNote_.find(otherSound);
+    // Over a gap the note it continues is the one of its key that ended last, up to this chord:
+    // the merged other voice's when that one ended after its own voice's (a tie from a short
+    // note of one voice into a chord of the other), never an older note of its own voice.
+    const auto endOf = [&](decltype(it) note) {
+      return note == lastNote_.end() || note->second.first == kNone
+                 ? int64_t{-1}
+                 : int64_t{out[note->second.first].time} + out[note->second.first].duration;
+    };
+    if (it == lastNote_.end() || (endOf(other) > endOf(it) && endOf(other) <= int64_t{c.time})) it = other;
     // Over a gap, the note it continues is the one of its key that ended last: in the other
     // voice when that one ended after its own voice's.
     const auto after = otherVoiceEnds_.lower_bound({key, c.time});

@@ -42,12 +42,6 @@ struct MidiVoiceSettings {
   CKey key;                // spells the neighbours of ornaments
 };
 
-// Controller code and signed value of a MIDI-controller meta-event: the code in bits 16-23 of
-// the value word, the value in its low 16 bits.
-int MidiControllerCode(const CMetaEvent& event);
-int MidiControllerValue(const CMetaEvent& event);
-uint32_t PackMidiController(int code, int value);
-
 // The ornament parameters a grace-note meta-event gives the note it belongs to: the signed
 // diatonic step to the neighbour (the grace-notes dialog's start offset) and the group's flags,
 // whose key rotations spell the neighbour in another key.

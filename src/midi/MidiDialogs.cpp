@@ -141,10 +141,10 @@ const std::vector<MidiControllerKind>& MidiControllerKinds() {
 
 void CMidiMetaControl::From(const CMetaEvent& event) {
   const auto& kinds = MidiControllerKinds();
-  const int code = MidiControllerCode(event);
+  const int code = event.ControllerCode();
   const auto it = std::find_if(kinds.begin(), kinds.end(), [code](const auto& k) { return k.code == code; });
   kind = it == kinds.end() ? 0 : static_cast<int>(it - kinds.begin());
-  value = std::clamp(MidiControllerValue(event), 0, 127);
+  value = std::clamp(event.ControllerValue(), 0, 127);
   caption = event.text;
 }
 
@@ -152,7 +152,7 @@ void CMidiMetaControl::To(CMetaEvent& event) const {
   const auto& kinds = MidiControllerKinds();
   const size_t k = static_cast<size_t>(std::clamp<int>(kind, 0, static_cast<int>(kinds.size()) - 1));
   event.text = caption;
-  event.value = PackMidiController(kinds[k].code, std::clamp(value, 0, 127));
+  event.value = CMetaEvent::ControllerWord(kinds[k].code, std::clamp(value, 0, 127));
 }
 
 bool CMidiMetaControl::ResetPatch() {

@@ -314,7 +314,7 @@ size_t ImportMidiTracks(CIMidiDoc& doc, const MidiImportOptions& options, const 
     // A line's later programs play where they change (in a merge, the first track's holds).
     if (!options.mergeTracks && options.retainPatches) {
       PlaceChanges(voice, u.programChanges, CMetaEvent::kMidiController,
-                   [](const MidiMetaRecord& m) { return PackMidiController(kProgramControllerCode, m.a); });
+                   [](const MidiMetaRecord& m) { return CMetaEvent::ControllerWord(kProgramControllerCode, m.a); });
     }
     lines.push_back(std::move(definition));
     // What the unit held is done with: a file of many tracks holds no more than one at once.

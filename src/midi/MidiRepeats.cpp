@@ -40,6 +40,7 @@ struct Chain {
   std::vector<size_t> endings;  // the signs of the endings of one passage, in order
   uint32_t passes = 2;          // how many times the passage plays
   size_t lastClose = 0;         // its last closing sign, where its last ending ends
+  uint32_t lastAlso = 0;        // the passes beyond their numbers the last ending plays
 };
 
 class RepeatWalk {
@@ -50,7 +51,17 @@ class RepeatWalk {
     uint64_t at;
   };
 
-  RepeatWalk(const std::vector<Sign>& signs, uint64_t longest) : signs_(signs), longest_(longest) {}
+  RepeatWalk(const std::vector<Sign>& signs, uint64_t longest) : signs_(signs), longest_(longest) {
+    endingsBefore_.reserve(signs.size() + 1);
+    endingsBefore_.push_back(0);
+    for (const Sign& s : signs) endingsBefore_.push_back(endingsBefore_.back() + (s.order == kEnding ? 1 : 0));
+    openBefore_.reserve(signs.size());
+    uint32_t open = kNone;
+    for (const Sign& s : signs) {
+      openBefore_.push_back(open);
+      if (s.order == kOpen) open = s.time;
+    }
+  }
 
   std::vector<Segment> Run() {
     std::vector<Context> stack{{0, 0, 1, false}};
@@ -78,9 +89,21 @@ class RepeatWalk {
         // start at this sign.
         const bool endingsFollow = i + 1 < signs_.size() && signs_[i + 1].order == kEnding && signs_[i + 1].time == s.time;
         if (stack.size() > 1 && !endingsFollow) {
+          const Context opened = stack.back();
           stack.pop_back();
-        } else {
+          // Back at the level of the music itself, before any pass of it: a closing sign ahead
+          // that no opening sign of its own precedes goes back to this passage's opening sign,
+          // the last one written, and plays on past its closing signs, which are behind it.
+          const Context& outer = stack.back();
+          if (stack.size() == 1 && outer.pass == 1 && !outer.final && !EndingBetween(outer.resume, opened.resume)) {
+            stack.back() = {i + 1, opened.time, 1, false};
+          }
+        } else if (endingsFollow || openBefore_[i] == kNone) {
           stack.back() = {i + 1, s.time, 1, false};
+        } else {
+          // Played out at the level of the music: the next closing sign goes back to the last
+          // opening sign written, past the closing signs behind it.
+          stack.back() = {i + 1, openBefore_[i], 1, false};
         }
         ++i;
       } else {
@@ -110,6 +133,7 @@ class RepeatWalk {
     bool endingAtClose = false;  // an ending starts at the last closing sign
     uint32_t lastClose = 0;
     uint32_t written = 0;  // the passes the first closing sign counts, where it counts them
+    uint32_t closes = 0;
     for (size_t j = c.resume; j < signs_.size(); ++j) {
       const Sign& s = signs_[j];
       if (s.order == kOpen) {
@@ -123,6 +147,7 @@ class RepeatWalk {
           if (closed && !endingAtClose) break;
           if (!closed) written = s.passes;
           closed = true;
+          ++closes;
           endingAtClose = false;
           lastClose = s.time;
           chain.lastClose = j;
@@ -139,13 +164,20 @@ class RepeatWalk {
     for (size_t k = 0; k < chain.endings.size(); ++k) all |= PassesOf(chain, k);
     const auto numbered = static_cast<uint32_t>(std::bit_width(all));
     chain.passes = written != 0 ? std::max(written, numbered) : std::max<uint32_t>(2, numbered);
+    // A later ending that closes with a repeat sign of its own sends the play back once more:
+    // the pass its sign adds, and any its numbers do not name, take it again.
+    if (closes >= 2 && chain.endings.back() < chain.lastClose && closes + 1 > chain.passes) {
+      chain.passes = std::min(closes + 1, kMaxPasses);
+      for (uint32_t pass = numbered; pass < chain.passes; ++pass) chain.lastAlso |= uint32_t{1} << pass;
+    }
     return chains_.emplace(c.resume, std::move(chain)).first->second;
   }
 
   // An ending that names no pass plays in the pass of its place among the passage's endings.
   uint32_t PassesOf(const Chain& chain, size_t k) const {
     const uint32_t named = signs_[chain.endings[k]].passes;
-    return named != 0 ? named : uint32_t{1} << std::min<size_t>(k, kMaxPasses - 1);
+    const uint32_t also = k + 1 == chain.endings.size() ? chain.lastAlso : 0;
+    return (named != 0 ? named : uint32_t{1} << std::min<size_t>(k, kMaxPasses - 1)) | also;
   }
 
   // At a closing sign `i` that ends the passage's play: where the play goes on when endings of
@@ -195,6 +227,12 @@ class RepeatWalk {
     return i + 1;
   }
 
+  // Whether an ending starts among the signs [from, to).
+  bool EndingBetween(size_t from, size_t to) const {
+    to = std::min(to, signs_.size());
+    return from < to && endingsBefore_[to] > endingsBefore_[from];
+  }
+
   bool JumpBack(uint32_t leave, uint32_t to) {
     if (jumps_ >= kMaxJumps || at_ + (leave - from_) > longest_) return false;
     ++jumps_;
@@ -213,6 +251,9 @@ class RepeatWalk {
 
   const std::vector<Sign>& signs_;
   const uint64_t longest_;
+  static constexpr uint32_t kNone = std::numeric_limits<uint32_t>::max();
+  std::vector<size_t> endingsBefore_;  // the endings among the signs before each
+  std::vector<uint32_t> openBefore_;   // the time of the last opening sign before each, or kNone
   std::map<size_t, Chain> chains_;
   std::vector<Segment> segments_;
   uint32_t from_ = 0;

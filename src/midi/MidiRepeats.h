@@ -4,10 +4,13 @@
 // played in that order.
 //
 // A closing repeat sign sends the play back to the opening sign before it (the start of the
-// music, or the last passage played out, when there is none); a passage plays twice, or as
+// music, or the last passage played out, when there is none), and the play goes on past the
+// closing signs of a passage already played out there; a passage plays twice, or as
 // many times as its closing sign counts (nChord::RepeatPasses), or as its endings are
-// numbered, whichever is more. On each pass an ending whose numbers do not hold the
-// pass is left out for the next ending that does ("1." on the first pass, "2." on the second).
+// numbered, whichever is more; where a later ending closes with a repeat sign of its own, once
+// more than its closing signs, the added passes taking the last ending. On each pass an ending
+// whose numbers do not hold the pass is left out for the next ending that does ("1." on the
+// first pass, "2." on the second).
 // Repeats nest: a passage inside another is played out before the outer one goes on.
 
 #include <cstdint>

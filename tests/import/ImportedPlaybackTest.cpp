@@ -60,11 +60,49 @@ TEST(ImportedPlayback, AForwardWithoutVoiceBelongsToTheVoiceItContinues) {
             "F4@0+1\nA4@0+1\nE4@1+1\nG4@1+1\nG4@3+2\nA4@5+1\nC5@6+3\n");
 }
 
+TEST(ImportedPlayback, EveryPartsNextMeasureStartsWhereTheLongestPartsMeasureEnds) {
+  // The voice's first bar holds more than its 4/4 (a half rest written for three beats), the
+  // piano's more still: the next bars of both start after the piano's six beats.
+  const auto part = [](const char* id, const std::vector<std::string>& measures) {
+    return std::string("<part id=\"") + id + "\">" + testing::Measures(measures) + "</part>";
+  };
+  const std::string score = testing::Score(
+      "<part-list><score-part id=\"P1\"><part-name>Voice</part-name></score-part><score-part id=\"P2\">"
+      "<part-name>Piano</part-name></score-part></part-list>" +
+      part("P1", {Attributes(4, 4) + Rest(12) + PitchedNote("G4", 4) + Rest(3) + PitchedNote("G4", 2),
+                  PitchedNote("A4", 16), PitchedNote("B4", 16)}) +
+      part("P2", {Attributes(4, 4) + PitchedNote("C4", 24), PitchedNote("D4", 16), PitchedNote("E4", 8) + Rest(8)}));
+  EXPECT_EQ(Played(score), "C4@0+6\nG4@3+1\nG4@4 3/4+1/2\nA4@6+4\nD4@6+4\nB4@10+4\nE4@10+2\n");
+}
+
 // A note with its tie's end or start, as the notation program writes both.
 std::string Tied(const std::string& pitch, int duration, int voice, const std::string& type,
                  const std::string& more = "") {
   return PitchedNote(pitch, duration, voice,
                      "<tie type=\"" + type + "\"/><notations><tied type=\"" + type + "\"/></notations>", more);
+}
+
+// The endings a score writes over its second part only are the whole score's: the voice
+// closes the repeat without them, the piano numbers them, and both play the first ending once
+// and the second after it.
+TEST(ImportedPlayback, EndingsWrittenOverOnePartLeadEveryPart) {
+  const auto bar = [](const std::string& inside, const char* location) {
+    return std::string("<barline location=\"") + location + "\">" + inside + "</barline>";
+  };
+  const std::string close = bar("<repeat direction=\"backward\"/>", "right");
+  const std::string voice = testing::Measures({Attributes(1, 1) + PitchedNote("C5", 1),
+                                               PitchedNote("D5", 1) + close, PitchedNote("E5", 1)});
+  const std::string piano = testing::Measures(
+      {Attributes(1, 1) + PitchedNote("C3", 1),
+       bar("<ending number=\"1\" type=\"start\"/>", "left") + PitchedNote("D3", 1) +
+           bar("<ending number=\"1\" type=\"stop\"/><repeat direction=\"backward\"/>", "right"),
+       bar("<ending number=\"2\" type=\"start\"/>", "left") + PitchedNote("E3", 1) +
+           bar("<ending number=\"2\" type=\"discontinue\"/>", "right")});
+  const std::string score = testing::Score(
+      "<part-list><score-part id=\"P1\"><part-name>Voice</part-name></score-part><score-part id=\"P2\">"
+      "<part-name>Piano</part-name></score-part></part-list><part id=\"P1\">" +
+      voice + "</part><part id=\"P2\">" + piano + "</part>");
+  EXPECT_EQ(Played(score), "C5@0+1\nC3@0+1\nD5@1+1\nD3@1+1\nC5@2+1\nC3@2+1\nE5@3+1\nE3@3+1\n");
 }
 
 TEST(ImportedPlayback, ATieFromOneVoiceOfAStaffIntoAnotherHoldsItsNote) {
@@ -159,10 +197,28 @@ TEST(ImportedPlayback, ATieOverAGapHoldsItsNoteOnToTheTiesEnd) {
       {"over a rest of its own voice",
        {Attributes(4, 2) + Tied("C4", 2, 1, "start") + Rest(1) + Tied("C4", 1, 1, "stop") + PitchedNote("E4", 4)},
        "C4@0+1\nE4@1+1\n"},
+      {"from the second voice into the first, whose last note of the pitch came a measure before",
+       {Attributes(4, 2) + PitchedNote("C4", 2) + PitchedNote("Eb4", 2) + Rest(4),
+        PitchedNote("G4", 4) + Tied("Eb4", 4, 1, "stop") + Backup(8) + Rest(1, 2) + Tied("Eb4", 1, 2, "start") +
+            Forward(6)},
+       "C4@0+1/2\nEb4@1/2+1/2\nG4@2+1\nEb4@2 1/4+1 3/4\n"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Played(testing::OnePartScore(testing::Measures(c.measures))), c.played) << c.label;
   }
+  // The third voice of a staff ties over the 64th rest that opens a tuplet: merged with the
+  // other voices, its tied note starts on the tick nearest its time, and is held all the same.
+  const std::string nine = "<time-modification><actual-notes>9</actual-notes><normal-notes>8</normal-notes>"
+                           "</time-modification>";
+  const std::string voices = PitchedNote("C5", 288) + Backup(288) + PitchedNote("E3", 288, 2) + Backup(288);
+  EXPECT_EQ(Played(testing::OnePartScore(testing::Measures({
+                Attributes(72, 4) + voices + PitchedNote("C4", 252, 3) + Tied("G#4", 36, 3, "start"),
+                voices + Rest(4, 3, nine) +
+                    PitchedNote("G#4", 32, 3,
+                                "<tie type=\"stop\"/>" + nine + "<notations><tied type=\"stop\"/></notations>") +
+                    PitchedNote("C4", 252, 3),
+            }))),
+            "E3@0+4\nC4@0+3 1/2\nC5@0+4\nG#4@3 1/2+1\nE3@4+4\nC5@4+4\nC4@4 1/2+3 1/2\n");
   // The upper staff's voice written on the lower staff, tied into the lower staff's voice.
   const auto lower = [](const std::string& note) {
     return note.substr(0, note.size() - std::string("</note>").size()) + "<staff>2</staff></note>";

@@ -61,6 +61,7 @@ struct NoteGroup {
   bool grace = false;
   bool cue = false;
   bool arpeggiated = false;
+  bool nonArpeggiated = false;
   bool ornamented = false;
   std::string tremolo;  // "single", "start" or "stop"; empty without one
   std::vector<int> glideStarts;  // keys of its notes a glissando or slide starts from
@@ -91,6 +92,7 @@ std::vector<NoteGroup> GroupsOf(xmlelement& measure) {
     if (key && Glides(*note, "stop")) group.glideStops.push_back(*key);
     group.cue = group.cue || Child(*note, "cue");
     group.arpeggiated = group.arpeggiated || HasBelow(*note, {"arpeggiate"});
+    group.nonArpeggiated = group.nonArpeggiated || HasBelow(*note, {"non-arpeggiate"});
     group.ornamented = group.ornamented ||
                        HasBelow(*note, {"trill-mark", "turn", "inverted-turn", "delayed-turn", "delayed-inverted-turn",
                                         "vertical-turn", "mordent", "inverted-mordent", "shake", "wavy-line", "schleifer"});
@@ -132,6 +134,7 @@ void AddMeasureMarks(xmlelement& measure, ScoreMarks& marks, std::vector<int>& g
     if (!group.glideStops.empty()) glideStarts.clear();
     glideStarts.insert(glideStarts.end(), group.glideStarts.begin(), group.glideStarts.end());
     if (group.arpeggiated) AddKeys(marks.arpeggiated, group.keys);
+    if (group.nonArpeggiated) AddKeys(marks.nonArpeggiated, group.keys);
     if (group.ornamented) AddKeys(marks.ornamented, group.keys);
     if (group.tremolo == "start") {
       tremoloStart = group.keys;
@@ -230,6 +233,8 @@ class Pairing {
     for (size_t j = 0; j < peer_.size(); ++j) {
       if (!peerUsed_[j] && marks_.cues.contains(peer_[j].pitch)) Explain(c, j, "cue notes");
     }
+    CueNotesHeldOn(c);
+    TiesAcrossStavesStruckAgain(c);
     for (size_t j = 0; j < peer_.size(); ++j) {
       if (!peerUsed_[j]) c.peerOnly.push_back(peer_[j]);
     }
@@ -238,8 +243,14 @@ class Pairing {
       if (pairOf_[i] == kNone || lengthExplained_.contains(i) || Near(peer_[pairOf_[i]].duration, ours_[i].duration)) {
         continue;
       }
-      if (marks_.gappedTies.contains(ours_[i].pitch) && peer_[pairOf_[i]].duration < ours_[i].duration) {
+      const PlayedNote& p = peer_[pairOf_[i]];
+      const char* delaying = DelayingConvention(ours_[i].pitch);
+      if (marks_.gappedTies.contains(ours_[i].pitch) && p.duration < ours_[i].duration) {
         ++c.conventions["tie over a gap"];
+      } else if (marks_.crossStaffTies.contains(ours_[i].pitch) && p.duration < ours_[i].duration) {
+        ++c.conventions["tie across staves"];
+      } else if (delaying != nullptr && p.onset > ours_[i].onset && Near(End(p), End(ours_[i]))) {
+        ++c.conventions[delaying];  // struck later by less than the tolerance, ending with ours
       } else if (marks_.cues.contains(ours_[i].pitch) && peer_[pairOf_[i]].duration > ours_[i].duration) {
         ++c.conventions["cue notes"];  // a cue note of its pitch sounds on, as one key with it
       } else {
@@ -287,6 +298,17 @@ class Pairing {
     }
   }
 
+  // What may make the peer strike a note of this pitch later than ours: grace notes before it,
+  // an arpeggio, the start of an ornament or a bracket that says not to roll the chord; nothing
+  // when the score gives no reason.
+  const char* DelayingConvention(int pitch) const {
+    return marks_.graceLeads.contains(pitch)    ? "grace notes"
+           : marks_.arpeggiated.contains(pitch) ? "arpeggio"
+           : marks_.ornamented.contains(pitch)  ? "ornament"
+           : marks_.nonArpeggiated.contains(pitch) ? "non-arpeggiate"
+                                                : nullptr;
+  }
+
   // A note of ours the peer strikes later and ends with it: delayed by the grace notes before
   // it, an arpeggio or the start of an ornament.
   void DelayedOnsets(Comparison& c) {
@@ -297,10 +319,7 @@ class Pairing {
       const bool graceOfItsPitch = pairOf_[i] != kNone && marks_.graceLeads.contains(o.pitch) &&
                                    marks_.graces.contains(o.pitch) && peer_[pairOf_[i]].duration + kTolerance < o.duration;
       if (oursUsed_[i] && !graceOfItsPitch) continue;
-      const char* convention = marks_.graceLeads.contains(o.pitch)    ? "grace notes"
-                               : marks_.arpeggiated.contains(o.pitch) ? "arpeggio"
-                               : marks_.ornamented.contains(o.pitch)  ? "ornament"
-                                                                      : nullptr;
+      const char* convention = DelayingConvention(o.pitch);
       if (convention == nullptr) continue;
       // After a grace note of its own pitch the note may come later by less than the tolerance
       // (a short note's grace takes a short time).
@@ -363,6 +382,41 @@ class Pairing {
     }
   }
 
+  // A note of ours struck while a cue note of its pitch sounds on in the peer's key (one key
+  // of the instrument, held from before the note to its end).
+  void CueNotesHeldOn(Comparison& c) {
+    for (size_t i = 0; i < ours_.size(); ++i) {
+      const PlayedNote& o = ours_[i];
+      if (oursUsed_[i] || !marks_.cues.contains(o.pitch)) continue;
+      const auto [from, to] = PeerStarting(o.onset - 16 * kUnitsPerQuarter, o.onset - kTolerance);
+      for (size_t j = from; j < to; ++j) {
+        const PlayedNote& p = peer_[j];
+        if (p.part != o.part || p.pitch != o.pitch || End(p) + kTolerance < End(o)) continue;
+        oursUsed_[i] = true;
+        ++c.conventions["cue notes"];
+        break;
+      }
+    }
+  }
+
+  // The peer's note of a tie's end on the other staff than its start, struck again inside the
+  // note of ours the tie holds on, and ending with it.
+  void TiesAcrossStavesStruckAgain(Comparison& c) {
+    for (size_t j = 0; j < peer_.size(); ++j) {
+      const PlayedNote& p = peer_[j];
+      if (peerUsed_[j] || !marks_.crossStaffTies.contains(p.pitch)) continue;
+      const auto held = oursByKey_.find({p.part, p.pitch});
+      if (held == oursByKey_.end()) continue;
+      for (const size_t i : held->second) {
+        const PlayedNote& o = ours_[i];
+        if (o.onset + kTolerance < p.onset && End(p) <= End(o) + kTolerance && End(p) + kTolerance >= End(o)) {
+          Explain(c, j, "tie across staves");
+          break;
+        }
+      }
+    }
+  }
+
   // The grace notes the peer plays before a note it delays, and those after a note it
   // shortens by their time.
   void GraceNotes(Comparison& c) {
@@ -392,6 +446,24 @@ class Pairing {
       }
       if (graces) lengthExplained_.insert(i);
     }
+    // Short grace notes the peer sounds on the beat of the note they lead to, or just before
+    // it, without delaying it: where the score writes a grace note of the pitch.
+    for (size_t j = 0; j < peer_.size(); ++j) {
+      const PlayedNote& p = peer_[j];
+      if (peerUsed_[j] || p.duration > kUnitsPerQuarter / 4) continue;
+      const auto written = marks_.graceTimes.lower_bound({p.onset - kUnitsPerQuarter / 4, p.pitch});
+      const bool graceHere = std::any_of(written, marks_.graceTimes.upper_bound({End(p) + kTolerance, p.pitch}),
+                                         [&](const std::pair<int64_t, int>& grace) { return grace.second == p.pitch; });
+      if (!graceHere) continue;
+      const auto lead = std::lower_bound(ours_.begin(), ours_.end(), p.onset - kTolerance,
+                                         [](const PlayedNote& o, int64_t onset) { return o.onset < onset; });
+      for (auto o = lead; o != ours_.end() && o->onset <= End(p) + kTolerance; ++o) {
+        if (o->part != p.part || !marks_.graceLeads.contains(o->pitch)) continue;
+        if (!Near(o->onset, p.onset) && !Near(o->onset, End(p))) continue;
+        Explain(c, j, "grace notes");
+        break;
+      }
+    }
   }
 
   std::vector<PlayedNote> peer_;
@@ -419,20 +491,28 @@ bool HasTie(xmlelement& note, std::string_view type) {
   return false;
 }
 
-// The ties of a part whose end note starts after the note they start has ended, timed as the
-// part's measures time their notes.
-void AddGappedTies(xmlelement& part, ScoreMarks& marks) {
-  constexpr int64_t kUnitsPerWhole = 4 * kUnitsPerQuarter;
-  struct TiedNote {
-    int64_t start;
-    int64_t end;
-    int key;
-    bool stops;
-    bool starts;
-  };
+struct TiedNote {
+  size_t measure;  // its measure's index in the part
+  int64_t start;   // from its measure's start
+  int64_t end;
+  int key;
+  bool stops;
+  bool starts;
+  std::string staff;
+};
+
+// A part's tied notes and grace notes, timed in their measures, and how far each measure
+// reaches.
+struct PartTies {
   std::vector<TiedNote> tied;
+  std::vector<std::tuple<size_t, int64_t, int>> graces;  // measure, time in it, key
+  std::vector<int64_t> lengths;
+};
+
+PartTies TiesOf(xmlelement& part) {
+  constexpr int64_t kUnitsPerWhole = 4 * kUnitsPerQuarter;
+  PartTies ties;
   int64_t divisions = 1;
-  int64_t measureStart = 0;
   for (const Sxmlelement& measure : part.elements()) {
     if (!measure || measure->getName() != "measure") continue;
     int64_t at = 0;
@@ -450,7 +530,11 @@ void AddGappedTies(xmlelement& part, ScoreMarks& marks) {
       if (name == "backup") at -= duration;
       if (name == "forward") at += duration;
       furthest = std::max(furthest, at);
-      if (name != "note" || Child(*e, "grace")) continue;
+      if (name == "note" && Child(*e, "grace")) {
+        if (const std::optional<int> key = KeyOf(*e)) ties.graces.emplace_back(ties.lengths.size(), at, *key);
+        continue;
+      }
+      if (name != "note") continue;
       if (!Child(*e, "chord")) {
         onset = at;
         at += duration;
@@ -459,26 +543,45 @@ void AddGappedTies(xmlelement& part, ScoreMarks& marks) {
       const std::optional<int> key = KeyOf(*e);
       const bool stops = HasTie(*e, "stop");
       const bool starts = HasTie(*e, "start");
-      if (key && (stops || starts)) tied.push_back({measureStart + onset, measureStart + onset + duration, *key, stops, starts});
+      const Sxmlelement staff = Child(*e, "staff");
+      if (key && (stops || starts)) {
+        ties.tied.push_back({ties.lengths.size(), onset, onset + duration, *key, stops, starts,
+                             staff ? staff->getValue() : std::string()});
+      }
     }
-    measureStart += furthest;
+    ties.lengths.push_back(furthest);
+  }
+  return ties;
+}
+
+// The ties of a part whose end note starts after the note they start has ended, and those
+// from one staff to the other; `starts` are where the score's measures start, each as long as
+// the longest part's (as the peer and ours play them).
+void AddTieMarks(PartTies ties, const std::vector<int64_t>& starts, ScoreMarks& marks) {
+  for (const auto& [measure, at, key] : ties.graces) marks.graceTimes.insert({starts[measure] + at, key});
+  std::vector<TiedNote>& tied = ties.tied;
+  for (TiedNote& n : tied) {
+    n.start += starts[n.measure];
+    n.end += starts[n.measure];
   }
   std::stable_sort(tied.begin(), tied.end(), [](const TiedNote& a, const TiedNote& b) { return a.start < b.start; });
-  std::map<int, std::vector<int64_t>> openEnds;  // key -> the ends of the notes that start a tie
+  // key -> the ends of the notes that start a tie, with their staves
+  std::map<int, std::vector<std::pair<int64_t, std::string>>> openEnds;
   for (const TiedNote& n : tied) {
     if (n.stops) {
       // The tie it ends: the latest one of its pitch that ended no later than it starts.
-      std::vector<int64_t>& ends = openEnds[n.key];
+      std::vector<std::pair<int64_t, std::string>>& ends = openEnds[n.key];
       auto reached = ends.end();
       for (auto end = ends.begin(); end != ends.end(); ++end) {
-        if (*end <= n.start + kTolerance && (reached == ends.end() || *end > *reached)) reached = end;
+        if (end->first <= n.start + kTolerance && (reached == ends.end() || end->first > reached->first)) reached = end;
       }
       if (reached != ends.end()) {
-        if (*reached + kTolerance < n.start) marks.gappedTies.insert(n.key);
+        if (reached->first + kTolerance < n.start) marks.gappedTies.insert(n.key);
+        if (reached->second != n.staff) marks.crossStaffTies.insert(n.key);
         ends.erase(reached);
       }
     }
-    if (n.starts) openEnds[n.key].push_back(n.end);
+    if (n.starts) openEnds[n.key].push_back({n.end, n.staff});
   }
 }
 
@@ -501,14 +604,26 @@ bool Jumps(xmlelement& e) {
 ScoreMarks ReadScoreMarks(xmlelement& score) {
   ScoreMarks marks;
   marks.jumps = Jumps(score);
+  std::vector<PartTies> ties;
   for (const Sxmlelement& part : score.elements()) {
     if (!part || part->getName() != "part") continue;
     std::vector<int> glideStarts;
     for (const Sxmlelement& measure : part->elements()) {
       if (measure && measure->getName() == "measure") AddMeasureMarks(*measure, marks, glideStarts);
     }
-    AddGappedTies(*part, marks);
+    ties.push_back(TiesOf(*part));
   }
+  // Each measure lasts as long as the longest part's.
+  std::vector<int64_t> starts{0};
+  for (size_t m = 0;; ++m) {
+    int64_t longest = -1;
+    for (const PartTies& part : ties) {
+      if (m < part.lengths.size()) longest = std::max(longest, part.lengths[m]);
+    }
+    if (longest < 0) break;
+    starts.push_back(starts.back() + longest);
+  }
+  for (PartTies& part : ties) AddTieMarks(std::move(part), starts, marks);
   return marks;
 }
 

@@ -11,10 +11,14 @@
 //     before the notes pair.
 //   - "grace notes": the peer plays grace notes on the beat, taking their time from the
 //     note they lead to, which it delays by as much (the note still ends where it ends),
-//     and grace notes written after a note at that note's end, which it shortens; ours leaves
+//     and grace notes written after a note at that note's end, which it shortens; a short
+//     grace note it may sound with the note it leads to, without delaying it; ours leaves
 //     grace notes out (the import counts them).
 //   - "arpeggio": the peer rolls an arpeggiated chord, delaying each note a little after
-//     the one below it; ours strikes the chord.
+//     the one below it (the first by as little as the tolerance, which leaves it paired but
+//     shorter); ours strikes the chord.
+//   - "non-arpeggiate": the peer rolls a chord the score marks not to be rolled (a bracket),
+//     as it rolls an arpeggio; ours strikes it as the mark says.
 //   - "ornament": the peer plays a trill, turn, mordent or shake as its notes around the
 //     written one, for the written note's time; ours sounds the written note.
 //   - "tremolo": the peer plays a tremolo as the repeated note (or, between two notes, the
@@ -23,15 +27,18 @@
 //     after another over the first note's time; ours sounds the written notes.
 //   - "cue notes": the peer sounds cue notes (another part's music written small), which
 //     MusicXML says are silent and ours leaves out; a cue note in unison with a note of ours
-//     that it outlasts holds the key on.
+//     that it outlasts holds the key on, also through notes of ours struck while it sounds.
 //   - "tie over a gap": a tie between notes that do not touch (the first ends before the
 //     second starts, often in another voice): the peer sounds the sum of the tied values from
 //     the first note; ours holds the note until the last one ends, or (a chord's notes struck
 //     one after another and tied into another voice's chord) strikes the tied note again.
+//   - "tie across staves": a tie from a note on one staff of a part to a note on the other:
+//     the peer strikes the tie's end again; ours holds the note on.
 //
 // A convention only explains notes the score gives reason for: grace notes and the notes
-// they lead to, arpeggiated chords, ornamented, tremolo and glissando notes and cue notes of
-// the pitch in question (ScoreMarks), and always with the timing the convention describes.
+// they lead to, arpeggiated chords and chords marked not to be rolled, ornamented, tremolo and
+// glissando notes and cue notes of the pitch in question (ScoreMarks), and always with the
+// timing the convention describes.
 
 #include <cstddef>
 #include <map>
@@ -48,12 +55,15 @@ namespace vornel::testing {
 struct ScoreMarks {
   std::set<int> graceLeads;   // notes that grace notes lead to, or follow
   std::set<int> graces;       // grace notes
+  std::set<std::pair<int64_t, int>> graceTimes;  // grace notes by time (units) and key
   std::set<int> arpeggiated;  // the notes of arpeggiated chords
+  std::set<int> nonArpeggiated;  // the notes of chords marked not to be rolled
   std::set<int> ornamented;   // notes with a trill, turn, mordent or shake
   std::map<int, std::set<int>> tremolos;  // a tremolo's note -> the notes it plays by turns
   std::map<int, std::set<int>> glides;    // a glissando's first note -> the keys up to its last
   std::set<int> cues;                     // cue notes, and the notes of chords a cue note leads
   std::set<int> gappedTies;               // notes tied to a later note they do not reach
+  std::set<int> crossStaffTies;           // notes tied to a note on the part's other staff
   // The score jumps (da capo, dal segno, to coda): the peer follows the jumps, our playback
   // shows them and plays on, so such a song differs as "jump not followed".
   bool jumps = false;

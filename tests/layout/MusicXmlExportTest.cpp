@@ -302,7 +302,7 @@ TEST(MusicXmlExport, ValuesTupletsHeldNotesAndTimeChanges) {
   voice.push_back(ChordOf(3, {{67, 0}}));
   voice.back()->notes.at(0)->slur = 0x800;  // held from the half
   voice.push_back(ChordOf(3, {{67, 0}}));
-  voice.RebarVoice(4, 4);  // as the editor has it: the first quintuplet marked to take the remainder
+  voice.RebarVoice(4, 4, nChordArray::kFromBarStart);  // as the editor has it: the first quintuplet marked to take the remainder
   const std::string text = *SectionMusicXmlText(*doc, 0, kDate);
 
   // The quintuplets need divisions five times as fine: 480 to the quarter.

@@ -103,7 +103,7 @@ TEST(MidiDialogsTest, EntriesRunTheDialogsAndStoreOnlyOnOk) {
 }
 
 TEST(MidiDialogsTest, TheControllerEventEditorPacksKindAndValue) {
-  CMetaEvent event(CMetaEvent::kMidiController, "", PackMidiController(2, 90), 5, 6);
+  CMetaEvent event(CMetaEvent::kMidiController, "", CMetaEvent::ControllerWord(2, 90), 5, 6);
   CMidiMetaControl dialog;
   dialog.From(event);
   EXPECT_EQ(MidiControllerKinds()[static_cast<size_t>(dialog.kind)].name, "Expression");
@@ -113,16 +113,16 @@ TEST(MidiDialogsTest, TheControllerEventEditorPacksKindAndValue) {
   ScopedMidiDialogs scoped(dialogs);
   ASSERT_TRUE(EditMidiController(event));
   EXPECT_EQ(event.text, "cresc.");
-  EXPECT_EQ(MidiControllerCode(event), 2);
-  EXPECT_EQ(MidiControllerValue(event), 127);  // kept to a MIDI value
+  EXPECT_EQ(event.ControllerCode(), 2);
+  EXPECT_EQ(event.ControllerValue(), 127);  // kept to a MIDI value
   EXPECT_EQ(event.cx, 5);                       // the position stays
   EXPECT_EQ(event.cy, 6);
 
   // "Reset MIDI patch": the chosen program becomes a program change.
   ASSERT_TRUE(dialog.ResetPatch());
   dialog.To(event);
-  EXPECT_EQ(MidiControllerCode(event), 12);
-  EXPECT_EQ(MidiControllerValue(event), 40);
+  EXPECT_EQ(event.ControllerCode(), 12);
+  EXPECT_EQ(event.ControllerValue(), 40);
 }
 
 TEST(MidiDialogsTest, TheTrackChooserShowsTheTracksAndAppliesTheChoices) {

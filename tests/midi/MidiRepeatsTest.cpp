@@ -84,6 +84,12 @@ TEST(MidiRepeatsTest, PassagesAndEndingsPlayInOrder) {
        {1, 2, 2, 3, 3, 4}},
       {"after a passage played out, the next goes back to its end", 4, {{2, S::kCloses}, {4, S::kCloses}},
        {1, 1, 2, 3, 2, 3, 4}},
+      // "1 |: 2 :| 3 :| 4": the second closing sign, with no opening sign of its own, goes back
+      // to the last one written and plays on past the passage's closing sign.
+      {"after an opened passage played out, a closing sign alone goes back to its opening", 4,
+       {{2, S::kOpens}, {3, S::kCloses}, {4, S::kCloses}}, {1, 2, 2, 3, 2, 3, 4}},
+      {"and so does the closing sign after that", 5,
+       {{2, S::kOpens}, {3, S::kCloses}, {4, S::kCloses}, {5, S::kCloses}}, {1, 2, 2, 3, 2, 3, 4, 2, 3, 4, 5}},
       {"two endings", 5, {{2, S::kOpens}, {3, S::kEnding, "1."}, {4, S::kCloses}, {4, S::kEnding, "2."}},
        {1, 2, 3, 2, 4, 5}},
       {"endings without numbers count by their places", 5,
@@ -91,6 +97,11 @@ TEST(MidiRepeatsTest, PassagesAndEndingsPlayInOrder) {
       {"a second ending that closes too, and a third", 6,
        {{3, S::kEnding, "1."}, {4, S::kCloses}, {4, S::kEnding, "2."}, {5, S::kCloses}, {5, S::kEnding, "3."}},
        {1, 2, 3, 1, 2, 4, 1, 2, 5, 6}},
+      // The second and last ending closes as well: its sign sends the play back once more,
+      // and the pass it adds takes the last ending again.
+      {"a last ending that closes too", 5,
+       {{2, S::kEnding, "1."}, {3, S::kCloses}, {3, S::kEnding, "2."}, {4, S::kCloses}},
+       {1, 2, 1, 3, 1, 3, 4, 5}},
       {"an ending of two passes", 5,
        {{2, S::kEnding, "1, 2."}, {3, S::kCloses}, {3, S::kEnding, "3."}},
        {1, 2, 1, 2, 1, 3, 4, 5}},

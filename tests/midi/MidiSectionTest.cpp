@@ -445,7 +445,7 @@ TEST(MidiImportTest, ProgramChangesPlayAgainWhereTheyFall) {
   ASSERT_NE(section, nullptr);
   EXPECT_EQ(section->Definition(0)->midi.patch, 24);
   EXPECT_EQ(ChordEvents(*section, CMetaEvent::kMidiController),
-            (std::vector<std::pair<std::string, uint32_t>>{{"64", PackMidiController(12, 40)}}));
+            (std::vector<std::pair<std::string, uint32_t>>{{"64", CMetaEvent::ControllerWord(12, 40)}}));
   MidiFile file;
   WriteSectionMidi(*section, CMIDIExportDlg{}, MidiExportOptions{}, file);
   const std::string hex = ToHex(file.Bytes());

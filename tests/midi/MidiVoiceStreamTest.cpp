@@ -110,8 +110,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {"0 144 36 62 192 0"}},
         BuildCase{"VelocityController",
                   [](VoiceBuilder& v) {
-                    v.Chord(kQuarter, {{}}, {CMetaEvent(CMetaEvent::kMidiController, "", PackMidiController(1, 100), 0, 0)})
-                        .Chord(kQuarter, {{}}, {CMetaEvent(CMetaEvent::kMidiController, "", PackMidiController(1, 500), 0, 0)});
+                    v.Chord(kQuarter, {{}}, {CMetaEvent(CMetaEvent::kMidiController, "", CMetaEvent::ControllerWord(1, 100), 0, 0)})
+                        .Chord(kQuarter, {{}}, {CMetaEvent(CMetaEvent::kMidiController, "", CMetaEvent::ControllerWord(1, 500), 0, 0)});
                   },
                   kNoSettings,
                   {"0 144 60 103 192 0", "192 144 60 127 192 0"}},  // clamped to 127
@@ -119,11 +119,11 @@ INSTANTIATE_TEST_SUITE_P(
         BuildCase{"MetaEventsInOrder",
                   [](VoiceBuilder& v) {
                     v.Chord(kQuarter, {},
-                            {CMetaEvent(CMetaEvent::kMidiController, "", PackMidiController(0, 90), 0, 0),
+                            {CMetaEvent(CMetaEvent::kMidiController, "", CMetaEvent::ControllerWord(0, 90), 0, 0),
                              CMetaEvent(CMetaEvent::kLyrics, "la", 0, 0, 0), CMetaEvent(CMetaEvent::kDynamics, "", 5, 0, (3 << 16) | 80),
                              CMetaEvent(15, "rit.", 0, 0, 0), CMetaEvent(CMetaEvent::kTempo, "", 0x1000 | 300, 0, 0),
-                             CMetaEvent(CMetaEvent::kMidiController, "", PackMidiController(9, -5), 0, 0),
-                             CMetaEvent(CMetaEvent::kMidiController, "", PackMidiController(11, 7), 0, 0)});
+                             CMetaEvent(CMetaEvent::kMidiController, "", CMetaEvent::ControllerWord(9, -5), 0, 0),
+                             CMetaEvent(CMetaEvent::kMidiController, "", CMetaEvent::ControllerWord(11, 7), 0, 0)});
                   },
                   kNoSettings,
                   {"0 4 14 127 300 0", "0 15 0 0 0 0", "0 34 0 80 0 0", "0 0 0 0 0 0", "0 4 1 90 0 0", "0 4 10 0 0 0",

@@ -49,7 +49,7 @@ set(listing [=[
     voice 1: 2 chords, 2 notes, 0 rests, 0 bars
     voice 2: 0 chords, 0 notes, 0 rests, 0 bars
   instrument 2 "Flute" program 0 courses 7: 67 62 57 53 48 43 41
-    voice 1: 0 chords, 0 notes, 1 rests, 0 bars
+    voice 1: 0 chords, 0 notes, 2 rests, 0 bars
     voice 2: 0 chords, 0 notes, 0 rests, 0 bars
 ]=])
 execute_process(COMMAND "${TOOL}" import "${score}" "${WORK_DIR}/duo.btxml" OUTPUT_VARIABLE out ERROR_VARIABLE err
@@ -92,6 +92,7 @@ note 47 b 3 "" 260 0 1 4 0
 endstaff staff
 staff 2 1 1 0 1
 note -1 _ 0 "" 260 0 1 4 0
+note 0 empty 3 "" 260 0 1 4 0
 endstaff staff
 endgroup Score
 ]=])

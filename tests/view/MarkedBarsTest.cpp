@@ -101,7 +101,7 @@ TEST(MarkedBarsTest, TheMarkStandsOverItsOwnBar) {
   nChordArray& second = section.systems.at(1)->Line(0)->Voice(0);
   second.push_back(std::make_unique<nChord>(nChord::kFixedBarLine));
   for (int i = 0; i < 4; ++i) second.push_back(std::make_unique<nChord>(nChord::kChord, 3));
-  for (size_t s = 0; s < 2; ++s) section.RebarSystem(s, false);
+  for (size_t s = 0; s < 2; ++s) section.RebarSystem(s, CSystemArray::VoiceAlignment::kAsTheyStand);
   ASSERT_NE(first.at(7)->position, 0u);
   ASSERT_NE(second.at(0)->position, 0u);
   rig.Draw();

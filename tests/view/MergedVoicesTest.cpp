@@ -134,20 +134,60 @@ TEST(MergedVoices, EachVoiceOfAStaffKeepsItsOwnValuesAndRests) {
   }
 }
 
-// Where a bar cannot be written as two voices that each keep their own values, it stays as the
-// voice writes it (the merged drawing), as a bar without merged notes does: a third voice merged
-// after the second (its half notes struck under the second voice's whole note), and a rest that
-// only a value across a beat could write on the voice's columns.
-TEST(MergedVoices, ABarThatTwoVoicesCannotWriteStaysMerged) {
+// Voices merged one after another into the first: where their notes sound over one another (a
+// voice strikes while another holds on), the higher is written as a third voice of its own, each
+// with its own values, on the merged voice's columns.
+TEST(MergedVoices, AThirdVoiceIsWrittenAsAVoiceOfItsOwn) {
+  struct ThreeVoices {
+    const char* name;
+    std::vector<Event> upper;
+    std::vector<std::vector<Event>> others;
+    const char* upperWritten;
+    const char* lowerWritten;
+    const char* thirdWritten;
+  };
+  const std::vector<ThreeVoices> cases = {
+      {"a whole note under two moving voices",
+       {{kQuarter, {72}}, {kQuarter, {74}}, {kQuarter, {76}}, {kQuarter, {77}}},
+       {{{kWhole, {60}}}, {{kHalf, {64}}, {kHalf, {65}}}},
+       "72:q 74:q 76:q 77:q", "60:w - - -", "64:h - 65:h -"},
+      {"a third voice that strikes while another holds",
+       {{kHalf, {76}}, {kHalf, {79}}},
+       {{{kWhole, {48}}}, {{kQuarter, {64}}, {kHalf, {65}}, {kQuarter, {67}}}},
+       "76:h - 79:h -", "48:w - - -", "64:q 65:h - 67:q"},
+      // The voice merged first holds the higher notes: it is the one written stems up.
+      {"a held chord over a moving bass",
+       {{kQuarter, {79}}, {kQuarter, {81}}, {kHalf, {83}}},
+       {{{kHalf | kDot, {67, 71}}, {kQuarter, {69}}}, {{kEighth, {48}}, {kEighth, {50}}, {kQuarter, {52}}, {kHalf, {53}}}},
+       "79:q - 81:q 83:h -", "48:e =50:e 52:q 53:h -", "71+67:h. - - - 69:q"},
+  };
+  for (const ThreeVoices& c : cases) {
+    nChordArray voice = VoiceOf(c.upper);
+    for (const std::vector<Event>& other : c.others) {
+      nChordArray more = VoiceOf(other);
+      voice.MergeVoice(more, 4, 4);
+    }
+    const MergedStaffVoices written = SeparateMergedVoices(voice, voice.BeamGroups(4, 4));
+    EXPECT_EQ(Written(written.voices.moving, written.upperBeams), c.upperWritten) << c.name;
+    EXPECT_EQ(Written(written.voices.held), c.lowerWritten) << c.name;
+    EXPECT_EQ(Written(written.third), c.thirdWritten) << c.name;
+  }
+}
+
+// Where a bar cannot be written as voices that each keep their own values, it stays as the voice
+// writes it (the merged drawing), as a bar without merged notes does: a fourth voice sounding
+// with two others under the first, and a rest that only a value across a beat could write on
+// the voice's columns.
+TEST(MergedVoices, ABarTheVoicesCannotWriteStaysMerged) {
   struct FallBack {
     const char* name;
     std::vector<Event> upper;
     std::vector<std::vector<Event>> others;
   };
   const std::vector<FallBack> cases = {
-      {"a third voice",
+      {"a fourth voice",
        {{kQuarter, {72}}, {kQuarter, {74}}, {kQuarter, {76}}, {kQuarter, {77}}},
-       {{{kWhole, {60}}}, {{kHalf, {64}}, {kHalf, {65}}}}},
+       {{{kWhole, {48}}}, {{kHalf, {60}}, {kHalf, {62}}}, {{kQuarter | kDot, {64}}, {kEighth, {65}}, {kHalf, {67}}}}},
       {"a rest over the beat on one column",
        {{kHalf, {72}}, {kHalf, {74}}},
        {{{kEighth, {64}}, {kQuarter | kDot, {}}, {kHalf, {60}}}}},
@@ -160,6 +200,7 @@ TEST(MergedVoices, ABarThatTwoVoicesCannotWriteStaysMerged) {
     }
     ASSERT_TRUE(HoldsMergedVoice(voice)) << c.name;
     const MergedStaffVoices written = SeparateMergedVoices(voice, voice.BeamGroups(4, 4));
+    EXPECT_TRUE(written.third.empty()) << c.name;
     for (size_t i = 0; i < voice.size(); ++i) {
       EXPECT_EQ(written.voices.moving.at(i), voice.at(i)) << c.name << " " << i;
       EXPECT_EQ(written.voices.held.at(i), nullptr) << c.name << " " << i;

@@ -498,7 +498,7 @@ TEST(NoteEntryTest, ForceGroupTieReadsTheGroupsOfTheEditedVoice) {
       chord->notes.push_back(std::move(note));
       line.firstVoice.push_back(std::move(chord));
     }
-    line.firstVoice.RebarVoice(section.numerator, section.denominator);
+    line.firstVoice.RebarVoice(section.numerator, section.denominator, nChordArray::kFromBarStart);
     ASSERT_EQ(line.firstVoice.at(1)->beamIndex, 1);
     CClef& stave = *line.GetCurrentStave();
     stave.cursorColumn = 0;

@@ -614,9 +614,22 @@ TEST(StaffRenderer, AMergedVoiceKeepsTheClefAndKeyOfEachBar) {
     other.push_back(Bar());
     other.push_back(Chord(2, {48}));
     other.push_back(Chord(2, {43}));
+    // A dotted eighth and a sixteenth over a quarter, the upper voice's stems turned down: its
+    // dot stands clear of the quarter's head moved beside it, whatever that head's glyph.
+    voice.push_back(Bar());
+    auto turned = Chord(4 | 8, {53});
+    turned->status |= 0x80;
+    voice.push_back(std::move(turned));
+    voice.push_back(Chord(5, {53}));
+    voice.push_back(Chord(3, {57}));
+    voice.push_back(Chord(2, {55}));
+    other.push_back(Bar());
+    other.push_back(Chord(3, {53}));
+    other.push_back(Chord(3, {48}));
+    other.push_back(Chord(2, {43}));
     voice.MergeVoice(other, 4, 4);
     staff.Voice(0) = std::move(voice);
-    cases.log += "# unisons of two values\n" + staff.Draw("unisons", 40, true, 1100);
+    cases.log += "# unisons of two values\n" + staff.Draw("unisons", 40, true, 1400);
   }
   {
     // The upper voice's hidden rest and the time the lower voice skips show no rest; the
@@ -641,6 +654,67 @@ TEST(StaffRenderer, AMergedVoiceKeepsTheClefAndKeyOfEachBar) {
     cases.log += "# rests shown and not\n" + staff.Draw("rests", 40, true, 900);
   }
   testing::ExpectGoldenLog("staff_merged_voice_signs", cases.log);
+}
+
+// Three voices of one staff merged into one (as a reading leaves them) are drawn as three, each
+// keeping its own values: a whole note under two moving voices, a third voice striking while
+// another holds, a held dotted half over a moving bass, and a third voice a second under the
+// first. The voice of the two under the first that sounds higher has its stems up, on the
+// first voice's stem line, its heads a head to the right only where they would touch the first
+// voice's (the second in the fourth bar), its rest under the first voice's head, the first
+// voice's rest over its heads; the lower one has its stems down; no note is cut and tied.
+TEST(StaffRenderer, AThirdVoiceIsDrawnAsAVoiceOfItsOwn) {
+  nChordArray voice;
+  nChordArray second;
+  nChordArray third;
+  for (const int pitch : {72, 74, 76, 77}) voice.push_back(Chord(3, {pitch}));
+  second.push_back(Chord(1, {60}));
+  third.push_back(Chord(2, {64}));
+  third.push_back(Chord(2, {65}));
+  for (nChordArray* v : {&voice, &second, &third}) v->push_back(Bar());
+  voice.push_back(Chord(2, {76}));
+  voice.push_back(Chord(2, {79}));
+  second.push_back(Chord(1, {55}));
+  third.push_back(Chord(3, {60}));
+  third.push_back(Chord(2, {62}));
+  third.push_back(Chord(3, {64}));
+  for (nChordArray* v : {&voice, &second, &third}) v->push_back(Bar());
+  voice.push_back(Chord(3, {79}));
+  voice.push_back(Chord(3, {81}));
+  voice.push_back(Chord(2, {83}));
+  second.push_back(Chord(2 | 8, {67}));
+  second.push_back(Chord(3, {71}));
+  third.push_back(Chord(4, {60}));
+  third.push_back(Chord(4, {62}));
+  third.push_back(Chord(3, {64}));
+  third.push_back(Chord(2, {65}));
+  for (nChordArray* v : {&voice, &second, &third}) v->push_back(Bar());
+  voice.push_back(Chord(2, {67}));
+  voice.push_back(Chord(2, {72}));
+  second.push_back(Chord(1, {48}));
+  third.push_back(Chord(2, {65}));
+  third.push_back(Chord(2, {64}));
+  // A rest of the third voice stands clear of the first voice's head over it.
+  for (nChordArray* v : {&voice, &second, &third}) v->push_back(Bar());
+  for (const int pitch : {72, 74, 76, 77}) voice.push_back(Chord(3, {pitch}));
+  second.push_back(Chord(1, {55}));
+  third.push_back(Chord(3, {64}));
+  third.push_back(Rest(3));
+  third.push_back(Chord(2, {65}));
+  // The first voice's rest stands clear of the high notes under it.
+  for (nChordArray* v : {&voice, &second, &third}) v->push_back(Bar());
+  voice.push_back(Rest(3));
+  voice.push_back(Chord(3, {79}));
+  voice.push_back(Chord(2, {81}));
+  second.push_back(Chord(1, {55}));
+  third.push_back(Chord(3, {76}));
+  third.push_back(Chord(3, {74}));
+  third.push_back(Chord(2, {72}));
+  voice.MergeVoice(second, 4, 4);
+  voice.MergeVoice(third, 4, 4);
+  StaffLine staff;
+  staff.Voice(0) = std::move(voice);
+  testing::ExpectGoldenLog("staff_merged_third_voice", staff.Draw("third voice", 40, true, 1700));
 }
 
 // "Tablature + grand staff" over a lute line that holds its music in one voice: the line drawn

@@ -24,8 +24,8 @@ namespace {
 // Raised by every read past the end of the bytes.
 struct OutOfRange {};
 
-constexpr uint16_t kPlainBar = 0x11;
-constexpr uint16_t kLeftRepeatBar = 0x81;
+constexpr uint16_t kPlainBar = nChord::kFixedBarLine;
+constexpr uint16_t kLeftRepeatBar = nChord::kRepeatEndBarLine;
 constexpr uint16_t kTimeSignatureBar = 5;
 constexpr uint16_t kRightStaticSpace = 0x182;
 constexpr uint32_t kTimeSignatureFlags = 0xF0004;

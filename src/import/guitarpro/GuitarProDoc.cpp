@@ -33,11 +33,11 @@ namespace vornel {
 namespace {
 
 // Bar-line statuses.
-constexpr uint16_t kFixedBar = 0x11;
-constexpr uint16_t kRepeatDotsRight = 0x91;
-constexpr uint16_t kRepeatDotsLeft = 0x81;
-constexpr uint16_t kRepeatDotsBoth = 0xA1;
-constexpr uint16_t kDoubleBar = 0x31;
+constexpr uint16_t kFixedBar = nChord::kFixedBarLine;
+constexpr uint16_t kRepeatDotsRight = nChord::kRepeatStartBarLine;
+constexpr uint16_t kRepeatDotsLeft = nChord::kRepeatEndBarLine;
+constexpr uint16_t kRepeatDotsBoth = nChord::kRepeatBothBarLine;
+constexpr uint16_t kDoubleBar = nChord::kDoubleBarLine;
 constexpr uint16_t kClefChangeBar = 0x19;
 constexpr uint16_t kClefChangeEvent = 0x92;
 
@@ -279,9 +279,9 @@ void ReachLegatoToNextNote(nChordArray& voice) {
     nChord* chord = voice.at(i);
     if (chord == nullptr || !chord->IsChord()) continue;
     for (const auto& note : chord->notes) {
-      const uint32_t word = note != nullptr ? note->slur & 0xFFFF : 0;
+      const uint32_t word = note != nullptr ? note->slur & nNotes::kSlurWordBits : 0;
       if (word != kLegatoSlurWord && word != kSlideSlurWord) continue;
-      note->slur &= ~uint32_t{0xFFFF};
+      note->slur &= ~nNotes::kSlurWordBits;
       int chords = 0;
       for (size_t j = i + 1; j < voice.size() && chords < kLongestCurve; ++j) {
         const nChord* next = voice.at(j);

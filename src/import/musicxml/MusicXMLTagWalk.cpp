@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <map>
 #include <numeric>
 #include <optional>
 #include <string_view>
@@ -26,12 +27,12 @@ namespace vornel {
 namespace {
 
 // Statuses of the events the walk makes.
-constexpr uint16_t kFixedBar = 0x11;
-constexpr uint16_t kBeginRepeat = 0x91;
-constexpr uint16_t kEndRepeat = 0x81;
-constexpr uint16_t kDoubleBar = 0x31;
+constexpr uint16_t kFixedBar = nChord::kFixedBarLine;
+constexpr uint16_t kBeginRepeat = nChord::kRepeatStartBarLine;
+constexpr uint16_t kEndRepeat = nChord::kRepeatEndBarLine;
+constexpr uint16_t kDoubleBar = nChord::kDoubleBarLine;
 constexpr uint16_t kClefEvent = 0x92;
-constexpr uint16_t kStemBit = 0x80;
+constexpr uint16_t kStemBit = nChord::kStemsTurned;
 constexpr uint32_t kTiedFromPrevious = 0x800;
 constexpr uint8_t kCodaKind = 50;
 // Line offsets (value bits 8-15, sign and magnitude) of marks under the staff: a caption's
@@ -333,6 +334,7 @@ void MusicXMLTagWalk::Walk(const vornelelement& list) {
   rhythmWarnings_.Tell();
   pendingMarks_.clear();
   JoinGappedTies();
+  ShareEndings();
   ReachEndings();
   currentVoice_ = nullptr;
   targetVoice_ = nullptr;
@@ -579,8 +581,8 @@ void MusicXMLTagWalk::EndStaff() {
   const bool empty = std::all_of(targetVoice_->begin(), targetVoice_->end(), [](const auto& e) { return e == nullptr; });
   if (!empty) {
     // The slurs of both voices as their own chords counted them.
-    targetVoice_->RebarVoice(section_.numerator, section_.denominator);
-    working_.RebarVoice(section_.numerator, section_.denominator);
+    targetVoice_->RebarVoice(section_.numerator, section_.denominator, nChordArray::kFromBarStart);
+    working_.RebarVoice(section_.numerator, section_.denominator, nChordArray::kFromBarStart);
     std::vector<SlurReach> slurs = SlurReaches(*targetVoice_);
     const std::vector<SlurReach> more = SlurReaches(working_);
     slurs.insert(slurs.end(), more.begin(), more.end());
@@ -595,11 +597,11 @@ void MusicXMLTagWalk::EndStaff() {
   } else {
     // Into an empty voice the merge is the staff's events themselves, re-barred: they move
     // instead of being copied.
-    working_.RebarVoice(section_.numerator, section_.denominator);
+    working_.RebarVoice(section_.numerator, section_.denominator, nChordArray::kFromBarStart);
     const std::vector<SlurReach> slurs = SlurReaches(working_);
     *targetVoice_ = std::move(working_);
     working_ = nChordArray();
-    targetVoice_->RebarVoice(section_.numerator, section_.denominator);
+    targetVoice_->RebarVoice(section_.numerator, section_.denominator, nChordArray::kFromBarStart);
     for (const TieEndInVoice& end : SettleStaffTies(*targetVoice_)) HoldFromBefore(end);
     RecountSlurs(*targetVoice_, slurs);
     RecountLongSlurs(*targetVoice_);
@@ -1063,6 +1065,58 @@ void MusicXMLTagWalk::EndVolta() {
   bar->metaEvents.push_back(
       std::make_unique<CMetaEvent>(CMetaEvent::kEnding, voltaText_, kEndingLines | 1, voltaOpen_ ? 1 : 0, 0));
   staffEndings_.push_back({bar->metaEvents.back(), ticks});
+}
+
+namespace {
+
+// The time (in ticks from the voice's start) of each ending mark on the voice's bar lines.
+void TimeEndings(const nChordArray& voice, std::unordered_map<const CMetaEvent*, uint64_t>& times) {
+  uint64_t time = 0;
+  for (const auto& e : voice) {
+    if (e == nullptr) continue;
+    if (e->IsBarLine()) {
+      for (const auto& m : e->metaEvents) {
+        if (m != nullptr && m->kind == CMetaEvent::kEnding) times.emplace(m.get(), time);
+      }
+    }
+    if (e->IsChord() && e->ChordMark() != nChord::kTimelessMark) time += e->GetDurationTicks();
+  }
+}
+
+}  // namespace
+
+void MusicXMLTagWalk::ShareEndings() {
+  // The staves of a system all take the first voice's bar lines, endings included: an ending
+  // a score writes over another part only (over the piano, not the voice) goes on the first
+  // voice's bar line of its time as well, or it would be lost, on the page and in playback.
+  if (endings_.empty() || section_.definitions.empty() || section_.Definition(0) == nullptr) return;
+  nChordArray& first = section_.Definition(0)->gathered[0];
+  // Where the first voice writes endings of its own, they are the score's.
+  if (std::any_of(endings_.begin(), endings_.end(), [&](const auto& ending) { return ending.first == &first; })) return;
+  std::unordered_map<const CMetaEvent*, uint64_t> times;
+  std::vector<const nChordArray*> timed;
+  for (const auto& [voice, ending] : endings_) {
+    if (std::find(timed.begin(), timed.end(), voice) != timed.end()) continue;
+    timed.push_back(voice);
+    TimeEndings(*voice, times);
+  }
+  // The first voice's bar line at each time: the last of them, which opens the measure there.
+  std::map<uint64_t, nChord*> firstBars;
+  uint64_t time = 0;
+  for (const auto& e : first) {
+    if (e == nullptr) continue;
+    if (e->IsBarLine()) firstBars[time] = e.get();
+    if (e->IsChord() && e->ChordMark() != nChord::kTimelessMark) time += e->GetDurationTicks();
+  }
+  const size_t written = endings_.size();
+  for (size_t k = 0; k < written; ++k) {
+    const PendingEnding ending = endings_[k].second;
+    const auto at = times.find(ending.mark);
+    const auto bar = at != times.end() ? firstBars.find(at->second) : firstBars.end();
+    if (bar == firstBars.end() || bar->second->metaEvents.Find(CMetaEvent::kEnding) != nullptr) continue;
+    bar->second->metaEvents.push_back(std::make_unique<CMetaEvent>(*ending.mark));
+    endings_.emplace_back(&first, PendingEnding{bar->second->metaEvents.back(), ending.ticks});
+  }
 }
 
 void MusicXMLTagWalk::ReachEndings() {

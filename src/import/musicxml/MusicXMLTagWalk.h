@@ -131,6 +131,7 @@ class MusicXMLTagWalk {
   // when the ending closes; its reach is counted at the end of the walk (ReachEndings).
   void Volta(const vornelelement& e);
   void EndVolta();
+  void ShareEndings();
   void ReachEndings();
   nChord* AppendBar(uint16_t status);
   // A closing repeat, with the passes its "times" writes (up to nChord::kMostRepeatPasses;

@@ -74,20 +74,28 @@ const nChord* ChordHolding(const nChordArray& voice, const nNotes* note) {
 
 bool HoldFromBefore(const TieEndInVoice& end) {
   if (end.voice == nullptr) return false;
+  // The end was timed in the voice it was read in; merged with the staff's other voices its
+  // chord may start a little off that time, where a tuplet's values meet the others' on ticks.
+  constexpr uint64_t kNear = nChord::kWholeTicks / 128;
+  nNotes* nearest = nullptr;
+  uint64_t distance = kNear + 1;
   Clock clock;
   for (const auto& handle : *end.voice) {
     nChord* e = handle.get();
     if (!Sounds(e)) continue;
     const uint64_t start = clock.Pass(*e);
-    if (start < end.time) continue;
-    if (start > end.time) break;
+    if (start + kNear < end.time) continue;
+    if (start > end.time + kNear) break;
+    const uint64_t off = start > end.time ? start - end.time : end.time - start;
     for (const auto& n : e->notes) {
-      if (n == nullptr || n->pitch != end.pitch || n->IsTied()) continue;
-      n->slur = kHeldSlurWord;
-      return true;
+      if (n == nullptr || n->pitch != end.pitch || n->IsTied() || off >= distance) continue;
+      nearest = n.get();
+      distance = off;
     }
   }
-  return false;
+  if (nearest == nullptr) return false;
+  nearest->slur = kHeldSlurWord;
+  return true;
 }
 
 }  // namespace vornel

@@ -23,8 +23,122 @@ using namespace MusicXML2;
 xml2vornelvisitor::xml2vornelvisitor(bool generateComments, bool generateStems, bool generateBars)
     : generateComments_(generateComments), generateStems_(generateStems), generateBars_(generateBars) {}
 
+namespace {
+
+int32_t InferredDivisions(const Sxmlelement& part);
+
+// A length in quarter notes, as a fraction.
+struct Quarters {
+  int64_t numerator = 0;
+  int64_t denominator = 1;
+  bool operator<(const Quarters& b) const {
+    return static_cast<__int128>(numerator) * b.denominator < static_cast<__int128>(b.numerator) * denominator;
+  }
+};
+
+// Where a measure's voices reach: the furthest point, where its last element leaves the
+// cursor, and the last note's element (its voice and staff), in divisions.
+struct MeasureReach {
+  int64_t furthest = 0;
+  int64_t last = 0;
+  int32_t divisions = 1;
+  xmlelement* lastNote = nullptr;
+  bool timed = true;  // false where its divisions change after it has counted time
+};
+
+MeasureReach ReachOf(xmlelement& measure, int32_t& divisions) {
+  // The cursor is bounded, so that hostile durations cannot carry it beyond what the sums and
+  // products below can hold.
+  constexpr int64_t kMostStep = int64_t{1} << 40;
+  MeasureReach reach;
+  int64_t at = 0;
+  for (const Sxmlelement& e : measure.elements()) {
+    if (!e) continue;
+    const int32_t type = e->getType();
+    if (type == ElementType("attributes")) {
+      const int32_t given = e->getChildIntValue(ElementType("divisions"), 0);
+      if (given > 0 && given != divisions && reach.furthest > 0) reach.timed = false;
+      if (given > 0) divisions = given;
+      continue;
+    }
+    const bool note = type == ElementType("note");
+    if (!note && type != ElementType("backup") && type != ElementType("forward")) continue;
+    const int64_t duration = std::clamp<int64_t>(e->getChildLongValue(ElementType("duration"), 0), 0, kMostStep);
+    if (type == ElementType("backup")) {
+      at = std::max<int64_t>(at - duration, 0);
+    } else if (!note || (e->find(ElementType("chord")) == e->end() && e->find(ElementType("grace")) == e->end())) {
+      at = std::min(at + duration, kMostStep);
+    }
+    if (note) reach.lastNote = e.get();
+    reach.furthest = std::max(reach.furthest, at);
+  }
+  reach.last = at;
+  reach.divisions = divisions;
+  return reach;
+}
+
+// The parts of a score take each measure for one span of time: a part's measure shorter than
+// another's (an overfull bar the other parts do not share, a bar one part leaves short) is
+// held to the longest with a rest at its end, in the voice that ends it, so that every part's
+// next measure starts together. Only where the voice that ends the measure reaches its end and
+// the rest is a whole number of the part's divisions.
+void HoldMeasuresToTheLongestPart(const Sxmlelement& root) {
+  constexpr int64_t kMostRest = int64_t{1} << 40;
+  std::vector<std::vector<std::pair<xmlelement*, MeasureReach>>> parts;
+  for (const Sxmlelement& part : root->elements()) {
+    if (!part || part->getType() != ElementType("part")) continue;
+    std::vector<std::pair<xmlelement*, MeasureReach>>& measures = parts.emplace_back();
+    int32_t divisions = InferredDivisions(part);
+    for (const Sxmlelement& measure : part->elements()) {
+      if (measure && measure->getType() == ElementType("measure")) {
+        measures.emplace_back(measure.get(), ReachOf(*measure, divisions));
+      }
+    }
+  }
+  if (parts.size() < 2) return;
+  size_t count = 0;
+  for (const auto& measures : parts) count = std::max(count, measures.size());
+  for (size_t m = 0; m < count; ++m) {
+    Quarters longest;
+    bool timed = true;
+    for (const auto& measures : parts) {
+      if (m >= measures.size()) continue;
+      const MeasureReach& r = measures[m].second;
+      longest = std::max(longest, Quarters{r.furthest, r.divisions});
+      timed = timed && r.timed;
+    }
+    if (!timed) continue;
+    for (auto& measures : parts) {
+      if (m >= measures.size()) continue;
+      xmlelement* measure = measures[m].first;
+      const MeasureReach& r = measures[m].second;
+      if (r.lastNote == nullptr || r.last != r.furthest || !(Quarters{r.furthest, r.divisions} < longest)) continue;
+      const __int128 missing = static_cast<__int128>(longest.numerator) * r.divisions - static_cast<__int128>(r.furthest) * longest.denominator;
+      if (missing % longest.denominator != 0 || missing / longest.denominator > kMostRest) continue;
+      const int64_t rest = static_cast<int64_t>(missing / longest.denominator);
+      Sxmlelement forward = factory::instance().create("forward");
+      Sxmlelement duration = factory::instance().create("duration");
+      duration->setValue(std::to_string(rest));
+      forward->push(duration);
+      const auto copy = [&](int32_t type, const char* name) {
+        const xmlelement::iterator given = r.lastNote->find(type);
+        if (given == r.lastNote->end()) return;
+        Sxmlelement element = factory::instance().create(name);
+        element->setValue((*given)->getValue());
+        forward->push(element);
+      };
+      copy(ElementType("voice"), "voice");
+      copy(ElementType("staff"), "staff");
+      measure->push(forward);
+    }
+  }
+}
+
+}  // namespace
+
 Svornelelement xml2vornelvisitor::convert(const Sxmlelement& root) {
   if (!root || root->getType() != ElementType("score-partwise")) return nullptr;
+  HoldMeasuresToTheLongestPart(root);
   // The score's own element and its direct children are all the converter acts on, so the
   // parts it converts are the ones the part list counts.
   root->acceptIn(*this);
@@ -344,29 +458,7 @@ void xml2vornelvisitor::visitStart(Spart& elt) {
   typed_tree_browser(&summary).browse(*elt);
   staffdetails details;
   typed_tree_browser(&details).browse(*elt);
-
-  if (!details.tuning().empty()) {
-    Svornelelement tuning = vorneltag::create("tuning");
-    tuning->add(vornelparam::create(partIndex_, false));
-    // A part holds one tuning: a second staff tuned otherwise is named.
-    for (const int32_t staff : details.otherTunings()) {
-      ImportWarning("warning: part " + std::to_string(partIndex_ + 1) + ": staff " + std::to_string(staff) +
-                    " is tuned otherwise than staff " + std::to_string(details.tunedStaff()) +
-                    "; the part keeps the tuning of staff " + std::to_string(details.tunedStaff()));
-    }
-    Svornelelement lines = vorneltag::create("staff_lines");
-    // Without "staff-lines", every tuned line counts.
-    const long lineCount = details.staffLines() >= 0 ? details.staffLines() : static_cast<long>(details.tuning().size());
-    lines->add(vornelparam::create(lineCount, true));
-    Svornelelement capo = vornelelement::create("capo");
-    capo->add(vornelparam::create(details.capo(), true));
-    Svornelelement pitches = vornelelement::create("strings_tuning");
-    for (const auto& [line, pitch] : details.tuning()) pitches->add(vornelparam::create(pitch, false));
-    tuning->add(lines);
-    tuning->add(capo);
-    tuning->add(pitches);
-    add(tuning);
-  }
+  if (!details.tuning().empty()) addTuning(details);
 
   // Without divisions, the durations count in what the notes' types show.
   const int32_t divisions = InferredDivisions(elt);
@@ -375,15 +467,57 @@ void xml2vornelvisitor::visitStart(Spart& elt) {
                   std::to_string(divisions) + " a quarter");
   }
 
+  std::vector<VoiceOnStaff> converted = voicesToConvert(elt, summary);
+  // A staff that shows another's music again (a tablature and its notation) shows the same
+  // voices: they are converted once, and the definition draws them on a stave of that kind too.
+  const std::map<int32_t, int32_t> again = StavesShownAgain(elt, staves);
+  std::erase_if(converted, [&](const auto& entry) {
+    return again.contains(entry.second != 0 ? entry.second : summary.getMainStaff(entry.first));
+  });
+  const int32_t shownStaves = std::max<int32_t>(summary.countStaves() - static_cast<int32_t>(again.size()), 1);
+  for (const auto& [staff, shown] : again) {
+    Svornelelement stave = vorneltag::create("shownAgain");
+    stave->add(vornelparam::create(partIndex_, false));
+    stave->add(vornelparam::create(TablatureStaff(elt, staff) ? 1 : 0, false));
+    add(stave);
+  }
+  convertVoices(elt, summary, converted, shownStaves, divisions);
+  ++partIndex_;
+}
+
+void xml2vornelvisitor::addTuning(const staffdetails& details) {
+  Svornelelement tuning = vorneltag::create("tuning");
+  tuning->add(vornelparam::create(partIndex_, false));
+  // A part holds one tuning: a second staff tuned otherwise is named.
+  for (const int32_t staff : details.otherTunings()) {
+    ImportWarning("warning: part " + std::to_string(partIndex_ + 1) + ": staff " + std::to_string(staff) +
+                  " is tuned otherwise than staff " + std::to_string(details.tunedStaff()) +
+                  "; the part keeps the tuning of staff " + std::to_string(details.tunedStaff()));
+  }
+  Svornelelement lines = vorneltag::create("staff_lines");
+  // Without "staff-lines", every tuned line counts.
+  const long lineCount = details.staffLines() >= 0 ? details.staffLines() : static_cast<long>(details.tuning().size());
+  lines->add(vornelparam::create(lineCount, true));
+  Svornelelement capo = vornelelement::create("capo");
+  capo->add(vornelparam::create(details.capo(), true));
+  Svornelelement pitches = vornelelement::create("strings_tuning");
+  for (const auto& [line, pitch] : details.tuning()) pitches->add(vornelparam::create(pitch, false));
+  tuning->add(lines);
+  tuning->add(capo);
+  tuning->add(pitches);
+  add(tuning);
+}
+
+std::vector<xml2vornelvisitor::VoiceOnStaff> xml2vornelvisitor::voicesToConvert(const Spart& elt,
+                                                                                 const partsummary& summary) const {
   const SMARTP<smartlist<int>> voices = summary.getVoices();
   if (voices->size() > kMaxVoices) {
     ImportWarning("warning: part " + std::to_string(partIndex_ + 1) + " has " + std::to_string(voices->size()) +
                   " voices; only the first 32 are converted");
   }
   // The voices to convert: each voice number, or each staff of one that staves share.
-  const bool oneStaff = summary.oneStaff();
-  const std::set<int> shared = oneStaff ? std::set<int>() : VoicesSharedByStaves(elt);
-  std::vector<std::pair<int, int>> converted;  // voice, its staff (0: wherever its notes are)
+  const std::set<int> shared = summary.oneStaff() ? std::set<int>() : VoicesSharedByStaves(elt);
+  std::vector<VoiceOnStaff> converted;
   // A part without a note still has its measures: its first voice makes them bars of rest.
   if (voices->empty()) converted.emplace_back(notevisitor::kUnnamedVoice, 0);
   for (size_t i = 0; i < voices->size() && i < kMaxVoices; ++i) {
@@ -401,19 +535,13 @@ void xml2vornelvisitor::visitStart(Spart& elt) {
     const int staffB = b.second != 0 ? b.second : summary.getMainStaff(b.first);
     return staffA < staffB;
   });
-  // A staff that shows another's music again (a tablature and its notation) shows the same
-  // voices: they are converted once, and the definition draws them on a stave of that kind too.
-  const std::map<int32_t, int32_t> again = StavesShownAgain(elt, staves);
-  std::erase_if(converted, [&](const auto& entry) {
-    return again.contains(entry.second != 0 ? entry.second : summary.getMainStaff(entry.first));
-  });
-  const int32_t shownStaves = std::max<int32_t>(summary.countStaves() - static_cast<int32_t>(again.size()), 1);
-  for (const auto& [staff, shown] : again) {
-    Svornelelement stave = vorneltag::create("shownAgain");
-    stave->add(vornelparam::create(partIndex_, false));
-    stave->add(vornelparam::create(TablatureStaff(elt, staff) ? 1 : 0, false));
-    add(stave);
-  }
+  return converted;
+}
+
+void xml2vornelvisitor::convertVoices(const Spart& elt, const partsummary& summary,
+                                      const std::vector<VoiceOnStaff>& converted, int32_t shownStaves,
+                                      int32_t divisions) {
+  const bool oneStaff = summary.oneStaff();
   int targetStaff = 0xFFFF;
   for (size_t i = 0; i < converted.size() && i < kMaxVoices; ++i) {
     const auto [voice, voiceStaff] = converted[i];
@@ -444,7 +572,6 @@ void xml2vornelvisitor::visitStart(Spart& elt) {
     stack_.pop_back();
     timeSignature_ = converter.currentTimeSignature();
   }
-  ++partIndex_;
 }
 
 }  // namespace vornel

@@ -4,6 +4,7 @@
 // sequence per voice of the part, which a part converter fills.
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "import/musicxml/vornelelement.h"
@@ -12,6 +13,11 @@
 #include "musicxml/visitors/visitor.h"
 
 namespace vornel {
+
+namespace MusicXML2 {
+class partsummary;
+}
+class staffdetails;
 
 class xml2vornelvisitor
     : public MusicXML2::visitor<MusicXML2::Smusicxml<MusicXML2::ElementType("score-partwise")>>,
@@ -40,6 +46,13 @@ class xml2vornelvisitor
 
  private:
   void add(const Svornelelement& element);
+  // The steps of converting a part: its "tuning" tag; the voices to convert, each with its staff
+  // (0: wherever its notes are), in the order the part's staves go; a sequence for each.
+  using VoiceOnStaff = std::pair<int, int>;
+  void addTuning(const staffdetails& details);
+  std::vector<VoiceOnStaff> voicesToConvert(const Spart& elt, const MusicXML2::partsummary& summary) const;
+  void convertVoices(const Spart& elt, const MusicXML2::partsummary& summary, const std::vector<VoiceOnStaff>& converted,
+                     int32_t shownStaves, int32_t divisions);
 
   bool generateComments_;
   bool generateStems_;

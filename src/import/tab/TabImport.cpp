@@ -27,10 +27,10 @@ namespace vornel {
 namespace {
 
 // Bar lines the TAB lines make.
-constexpr uint16_t kPlainBar = 0x11;
-constexpr uint16_t kDoubleBar = 0x31;
-constexpr uint16_t kThickBar = 0xE1;
-constexpr uint16_t kEndBar = 0xB1;
+constexpr uint16_t kPlainBar = nChord::kFixedBarLine;
+constexpr uint16_t kDoubleBar = nChord::kDoubleBarLine;
+constexpr uint16_t kThickBar = nChord::kThickBarLine;
+constexpr uint16_t kEndBar = nChord::kSectionEndBarLine;
 // Lines the meter detection looks at.
 constexpr int kMeterLookAhead = 40;
 // The position of the line below the staff, where the bourdons are written.

@@ -199,7 +199,7 @@ void CAbcImport::ReadNoteLine(std::string_view line) {
 void CAbcImport::ReadBar(std::string_view line, size_t& pos) {
   // An accidental holds to the end of its bar.
   State().barAccidentals.clear();
-  uint16_t status = 0x11;
+  uint16_t status = nChord::kFixedBarLine;
   nChord* bar = nullptr;
   if (line[pos] == '[' && pos + 1 < line.size() && line[pos + 1] >= '0' && line[pos + 1] <= '9') {
     // "[2": a numbered ending, on the bar just read (":| [2") or on a plain bar of its own.
@@ -220,15 +220,15 @@ void CAbcImport::ReadBar(std::string_view line, size_t& pos) {
     const char first = token[0];
     const char second = token.size() > 1 ? token[1] : '\0';
     if (token.size() >= 2 && first == ':' && token.back() == ':') {
-      status = 0xA1;
+      status = nChord::kRepeatBothBarLine;
     } else if (first == ':') {
-      status = 0x81;
+      status = nChord::kRepeatEndBarLine;
     } else if (token.size() >= 2 && token.back() == ':') {
-      status = 0x91;
+      status = nChord::kRepeatStartBarLine;
     } else if (first == '|' && second == '|') {
-      status = 0x31;
+      status = nChord::kDoubleBarLine;
     } else if (first == '|' && second == ']') {
-      status = 0xB1;
+      status = nChord::kSectionEndBarLine;
     }
     // A numbered ending may follow as "[2" right after the bar.
     if (pos + 1 < line.size() && line[pos] == '[' && line[pos + 1] >= '0' && line[pos + 1] <= '9') ++pos;

@@ -67,7 +67,7 @@ namespace {
 // that is more than a plain bar (a repeat, a double or final bar, another ending). An ending
 // that nothing closes covers its first bar, or what remains of the voice after its bar line.
 void ReachEndings(nChordArray& voice) {
-  constexpr uint16_t kPlainBar = 0x11;
+  constexpr uint16_t kPlainBar = nChord::kFixedBarLine;
   for (size_t i = 0; i < voice.size(); ++i) {
     const nChord* bar = voice.at(i);
     CMetaEvent* ending = bar != nullptr && bar->IsBarLine() ? bar->metaEvents.Find(CMetaEvent::kEnding) : nullptr;

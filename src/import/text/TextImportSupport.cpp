@@ -316,7 +316,7 @@ void FinishTextImportSection(CSystemArray& section, size_t current, const CKey& 
   section.DistributeInstrumentVoices();
   // A section without music still gets a system to show its instruments on.
   if (section.systems.empty()) section.NewSystem(CSystemArray::kAppend);
-  for (size_t s = 0; s < section.systems.size(); ++s) section.RebarSystem(s, false);
+  for (size_t s = 0; s < section.systems.size(); ++s) section.RebarSystem(s, CSystemArray::VoiceAlignment::kAsTheyStand);
   section.NumberBars(0);
   section.RecalculateNotation();
   section.CopyFirstSystemStaves();

@@ -65,7 +65,7 @@ void CTimeSignatureDlg::To(CMetaEvent& e) const {
 
 void LegatoDlg::From(const CMetaEvent& e, bool lower) {
   const int shift = lower ? 16 : 8;
-  steps = static_cast<int>(e.value & 0xFF);
+  steps = static_cast<int>(e.Reach());
   beginLine = static_cast<int>((e.value >> shift) & 15) - 7;
   endLine = static_cast<int>((e.value >> (shift + 4)) & 15) - 7;
   depth = lower ? e.cx : e.cy;

@@ -52,11 +52,11 @@ MetaEventEditorRegistry::Editor PlainEditor(Show show) {
 
 bool EditTempo(CMetaEvent& event, bool) {
   const auto answer = Prompts().PromptNumber(MetaEventEditorRegistry::kTempoCaption,
-                                             MetaEventEditorRegistry::kTempoCaption, 20, 300, event.value & 0xFFF);
+                                             MetaEventEditorRegistry::kTempoCaption, 20, 300, event.Tempo());
   if (!answer) return false;
   event.cx = static_cast<int32_t>((event.value >> 16) & 0xFF);
   event.cy = static_cast<int32_t>((event.value >> 24) & 0xFF);
-  event.value = static_cast<uint32_t>(*answer) & 0xFFF;
+  event.value = static_cast<uint32_t>(*answer) & CMetaEvent::kTempoBits;
   return true;
 }
 

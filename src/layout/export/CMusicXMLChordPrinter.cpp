@@ -601,7 +601,7 @@ void CMusicXMLChordPrinter::TakeEnding() {
   if (number.empty()) number.push_back('1');
   Ending ending{number, text.empty() ? number + "." : text, "start"};
   pendingEnding_ = ending;
-  endingChordsLeft_ = static_cast<int>(mark->value & 0xFF);
+  endingChordsLeft_ = static_cast<int>(mark->Reach());
   endingOpenEnd_ = (mark->cx & 1) != 0;
 }
 

@@ -486,16 +486,16 @@ void nChordArray::WriteTabText(const CTabInstrument& instrument, std::string& ou
           out += '\n';
         }
         out += "%Bar " + FormatInt(barCounter) + "\n";
-      } else if (kind == 0x31) {
+      } else if (kind == nChord::kDoubleBarLine) {
         // Only a plain bar line has a line the numbering passes over ("bX"): another kind
         // that it passes over comes back counted.
         if (e->SkipsNumber()) Count(report, &TabTextReport::barLines);
         out += "bb\n";
-      } else if (kind == 0xB1) {
+      } else if (kind == nChord::kSectionEndBarLine) {
         if (e->SkipsNumber()) Count(report, &TabTextReport::barLines);
         out += "B\n";
       } else {
-        if (kind != 0xE1 || e->SkipsNumber()) Count(report, &TabTextReport::barLines);
+        if (kind != nChord::kThickBarLine || e->SkipsNumber()) Count(report, &TabTextReport::barLines);
         out += ".bb.\n";
       }
       out += MeterLine(*e);

@@ -91,6 +91,20 @@ class CMetaEvent : public Persistent {
   void SetReach(uint64_t chords) {
     value = (value & ~kReachMask) | static_cast<uint32_t>(chords < kReachMask ? chords : kReachMask);
   }
+  uint32_t Reach() const { return value & kReachMask; }
+  // A line or curve drawn on both views (a legato, a rasgueado) keeps one byte of its lines for
+  // each: bits 8-15 for the staff, 16-23 for the tablature.
+  uint32_t ViewLinesByte(bool notation) const { return (value >> (notation ? 8 : 16)) & 0xFF; }
+  // A tempo's beats a minute: the value's low twelve bits.
+  static constexpr uint32_t kTempoBits = 0xFFF;
+  uint32_t Tempo() const { return value & kTempoBits; }
+  // A MIDI controller's code (value bits 16-23) and signed value (its low 16 bits), and the
+  // value word that holds them.
+  int ControllerCode() const { return static_cast<int>((value >> 16) & 0xFF); }
+  int ControllerValue() const { return static_cast<int16_t>(value & 0xFFFF); }
+  static uint32_t ControllerWord(int code, int controllerValue) {
+    return (static_cast<uint32_t>(code & 0xFF) << 16) | static_cast<uint16_t>(static_cast<int16_t>(controllerValue));
+  }
 
   CMetaEvent() = default;
   CMetaEvent(uint8_t kind, std::string_view text, uint32_t value, int32_t cx, int32_t cy);

@@ -620,7 +620,7 @@ CInstrument* CInstrument::GenerateRhythmPattern() {
   }
   const int32_t denominator = 1 << std::clamp(d - 1, 0, 6);
   if ((p.options & 1) != 0) InsertInitialTimeSignature(n, denominator);
-  voice.RebarVoice(std::max(n, 1), denominator);
+  voice.RebarVoice(std::max(n, 1), denominator, nChordArray::kFromBarStart);
   return this;
 }
 

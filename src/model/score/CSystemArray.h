@@ -206,7 +206,11 @@ class CSystemArray : public Persistent {
   // keeps (nChord::kKeptSpans): leaves it uncut for that bar line to close, or, music having
   // been typed there, cuts it by the meter like any other.
   enum class LastBarRule { kAsNextSystemKeepsIt, kCutByMeter };
-  void RebarSystem(size_t system, bool align, LastBarRule lastBar = LastBarRule::kAsNextSystemKeepsIt);
+  // What cutting a system does with its voices once cut: leaves each as it stands, or sets the
+  // chords of every line in columns by their times (CVoicesArray::AlignVoices; a system
+  // without music beeps).
+  enum class VoiceAlignment { kAsTheyStand, kAlignedByTime };
+  void RebarSystem(size_t system, VoiceAlignment voices, LastBarRule lastBar = LastBarRule::kAsNextSystemKeepsIt);
   // Whether system `s` ends inside a bar that the next shown system goes on with (its first
   // line's selected voice ends without a bar line and the next one begins without one).
   bool ContinuesBar(size_t s) const;

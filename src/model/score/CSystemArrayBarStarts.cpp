@@ -107,7 +107,7 @@ size_t CSystemArray::KeepBarsAfter(size_t last, const std::function<void(size_t)
       KeepBarSystemOpensIn(system, startedBar);
     }
     const uint32_t end = system.Line(0)->barPosition;
-    RebarSystem(s, false);
+    RebarSystem(s, VoiceAlignment::kAsTheyStand);
     // From a system that ends where it did, the systems after it start where they did.
     if (system.Line(0)->barPosition == end) return s + 1;
   }
@@ -136,11 +136,11 @@ size_t CSystemArray::KeepBarOfEdit(size_t s, nChordArray& voice, size_t first, s
     if (changing) changing(s + 1);
     KeepBarSystemOpensIn(after, StartsBar(s + 1));
   }
-  RebarSystem(s, false);
+  RebarSystem(s, VoiceAlignment::kAsTheyStand);
   if (closed || s + 1 >= systems.size()) return s;
   // The next system is cut again where it starts now, the bar it closes kept (or released,
   // full again), and the systems after it go on from there.
-  RebarSystem(s + 1, false);
+  RebarSystem(s + 1, VoiceAlignment::kAsTheyStand);
   return s + 1;
 }
 

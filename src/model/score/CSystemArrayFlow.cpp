@@ -313,7 +313,7 @@ void CSystemArray::MergeSystemIntoPrevious(size_t s) {
   }
   systems.erase(s);
   if (activeSystem > 0) --activeSystem;
-  RebarSystem(s - 1, false);
+  RebarSystem(s - 1, VoiceAlignment::kAsTheyStand);
 }
 
 size_t CSystemArray::LastBarStart(const nChordArray& voice, size_t end) {
@@ -488,7 +488,7 @@ void CSystemArray::CarryTimeSignatures(size_t s) {
   }
 }
 
-void CSystemArray::RebarSystem(size_t s, bool align, LastBarRule lastBar) {
+void CSystemArray::RebarSystem(size_t s, VoiceAlignment voices, LastBarRule lastBar) {
   CStaveArray& system = *systems.at(s);
   uint32_t start = 0;
   if (s > 0) {
@@ -509,10 +509,10 @@ void CSystemArray::RebarSystem(size_t s, bool align, LastBarRule lastBar) {
     return kept ? nChordArray::LastBar::kLeftUncut : nChordArray::LastBar::kCut;
   };
 
-  if (!align) {
+  if (voices == VoiceAlignment::kAsTheyStand) {
     for (size_t j = 0; j < system.lines.size(); ++j) {
       CInstrument& line = *system.Line(j);
-      for (size_t v = 0; v < 2; ++v) line.Voice(v).RebarVoice(numerator, denominator, start, lastBarKept(j, v));
+      for (size_t v = 0; v < 2; ++v) line.Voice(v).RebarVoice(numerator, denominator, {.startInBar = start, .lastBar = lastBarKept(j, v)});
       line.barPosition = line.firstVoice.BarPosition();
     }
     return;
@@ -531,7 +531,7 @@ void CSystemArray::RebarSystem(size_t s, bool align, LastBarRule lastBar) {
   for (size_t j = 0; j < system.lines.size(); ++j) {
     for (size_t v = 0; v < 2; ++v) {
       nChordArray& voice = system.Line(j)->Voice(v);
-      if (!voice.empty()) barLength = voice.RebarVoice(numerator, denominator, start, lastBarKept(j, v));
+      if (!voice.empty()) barLength = voice.RebarVoice(numerator, denominator, {.startInBar = start, .lastBar = lastBarKept(j, v)});
     }
   }
   together.AlignVoices(barLength);
@@ -710,7 +710,8 @@ void CSystemArray::RecalculateSection(bool align) {
     UpdateGatheredTicks(0, active, 0);
     UpdateGatheredTicks(0, active, 1);
   }
-  for (size_t s = 0; s < systems.size(); ++s) RebarSystem(s, align);
+  const VoiceAlignment voices = align ? VoiceAlignment::kAlignedByTime : VoiceAlignment::kAsTheyStand;
+  for (size_t s = 0; s < systems.size(); ++s) RebarSystem(s, voices);
   RecalculateTimesAndNames();
 }
 
@@ -852,7 +853,7 @@ int CSystemArray::ReflowAllInstruments() {
 void CSystemArray::ReflowInstrument(size_t instrument) {
   CInstrumentDlg& definition = *definitions.at(instrument);
   for (size_t v = 0; v < definition.gathered.size(); ++v) {
-    definition.gathered[v].RebarVoice(numerator, denominator);
+    definition.gathered[v].RebarVoice(numerator, denominator, nChordArray::kFromBarStart);
     ScatterVoice(definition.gathered[v], instrument, v);
   }
 }

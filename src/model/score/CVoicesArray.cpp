@@ -18,7 +18,7 @@ uint32_t CVoicesArray::SetTimeSignatureAndRebar(const CMetaEvent* timeSignature,
                                                 int32_t denominator) {
   for (nChordArray* voice : voices_) {
     voice->SetCurrentTimeSignature(timeSignature);
-    barLength = voice->RebarVoice(numerator, denominator);
+    barLength = voice->RebarVoice(numerator, denominator, nChordArray::kFromBarStart);
   }
   return barLength;
 }

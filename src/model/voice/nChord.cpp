@@ -191,10 +191,10 @@ int nChord::AddNote(std::unique_ptr<nNotes> note) { return notes.InsertInPitchOr
 
 void nChord::ToggleGhost() {
   if (ChordMark() == kGhostMark) {
-    status &= static_cast<uint16_t>(~0x0F00u);
+    SetChordMark(0);
     notes.DeleteAll();
   } else {
-    status = static_cast<uint16_t>((status & ~0x0F00u) | (kGhostMark << 8));
+    SetChordMark(kGhostMark);
   }
 }
 
@@ -353,19 +353,19 @@ tinyxml2::XMLElement* nChord::WriteXml(tinyxml2::XMLDocument& doc) const {
 
 const char* nChord::RepeatTypeName() const {
   if (!IsBarLine()) return nullptr;
-  if (status & 0x80) {
-    const uint16_t type = (status >> 4) & 7;
-    return type < std::size(kRepeatTypes) ? kRepeatTypes[type] : nullptr;
+  if (IsRepeatBarLine()) {
+    const uint16_t form = BarFormOf(status);
+    return form < std::size(kRepeatTypes) ? kRepeatTypes[form] : nullptr;
   }
   switch (BarVariant()) {
-    case 0x31: return "double";
-    case 0x51: return "nodot";
+    case kDoubleBarLine: return "double";
+    case kThickBetweenThinBarLine: return "nodot";
     default: return nullptr;
   }
 }
 
 const char* nChord::BarStyleName() const {
-  if (!IsBarLine() || (status & 0x80) != 0) return nullptr;
+  if (!IsBarLine() || IsRepeatBarLine()) return nullptr;
   switch (BarVariant()) {
     case kFixedBarLine: return "fixed";
     case kHiddenBarLine: return "hidden";
@@ -385,7 +385,7 @@ void nChord::WriteXml(XmlSink& out, std::optional<int32_t> position) const {
     out.Int("al", al);
   } else if (IsBarLine()) {
     out.Int("number", static_cast<int32_t>(number));
-    if (status & 0x80) out.Attribute("bar-type", "repeat");
+    if (IsRepeatBarLine()) out.Attribute("bar-type", "repeat");
     if (const char* repeat = RepeatTypeName()) out.Attribute("repeat-type", repeat);
     if (IsStaveBreak()) out.Attribute("stave-break", "yes");
     if (const char* style = BarStyleName()) out.Attribute("style", style);

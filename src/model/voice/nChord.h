@@ -46,6 +46,8 @@ class nChord : public Persistent {
   static constexpr uint16_t kFlagShownMark = 2;
   static constexpr uint16_t kFlagHiddenMark = 3;
   static constexpr uint16_t kRhythmMark = 4;  // rhythm only: a flag or alfabeto letter, no notes
+  // The chord stands a third of a column left.
+  static constexpr uint16_t kOffsetLeftMark = 7;
   static constexpr uint16_t kGhostMark = 13;
   static constexpr uint16_t kTimelessMark = 15;
   // Status bits of a rest (a chord without notes) that a reading or a merge of two voices
@@ -67,9 +69,43 @@ class nChord : public Persistent {
   // stands in for), and the section's stave break.
   static constexpr uint16_t kHiddenBarLine = 0x21;
   static constexpr uint16_t kStaveBreakBarLine = 0x41;
+  // Bar lines of two lines without dots: a thin pair, and a thick line between thin ones.
+  static constexpr uint16_t kDoubleBarLine = 0x31;
+  static constexpr uint16_t kThickBetweenThinBarLine = 0x51;
+  // Status bit 7 of a bar line marks a repeat sign; bits 4-6 then give its form (BarFormOf):
+  // dots before a thick line (the end of a repeat), after it (its start), on both sides; a thin
+  // line before a thick one (a section's end); dots alone; dots between two thin lines; a thick
+  // line alone; dots on both sides of two thin lines.
+  static constexpr uint16_t kRepeatBarBit = 0x80;
+  static constexpr uint16_t kBarFormBits = 0x70;
+  static constexpr uint16_t kRepeatEndForm = 0;
+  static constexpr uint16_t kRepeatStartForm = 1;
+  static constexpr uint16_t kRepeatBothForm = 2;
+  static constexpr uint16_t kSectionEndForm = 3;
+  static constexpr uint16_t kDotsOnlyForm = 4;
+  static constexpr uint16_t kDotsBetweenThinForm = 5;
+  static constexpr uint16_t kThickOnlyForm = 6;
+  static constexpr uint16_t kDotsBesideThinForm = 7;
+  // The status of a repeat bar line of form `form`.
+  static constexpr uint16_t RepeatBarLine(uint16_t form) {
+    return static_cast<uint16_t>(kRepeatBarBit | (form << 4) | kBarLine);
+  }
+  static constexpr uint16_t kRepeatEndBarLine = kRepeatBarBit | kRepeatEndForm << 4 | kBarLine;
+  static constexpr uint16_t kRepeatStartBarLine = kRepeatBarBit | kRepeatStartForm << 4 | kBarLine;
+  static constexpr uint16_t kRepeatBothBarLine = kRepeatBarBit | kRepeatBothForm << 4 | kBarLine;
+  static constexpr uint16_t kSectionEndBarLine = kRepeatBarBit | kSectionEndForm << 4 | kBarLine;
+  static constexpr uint16_t kThickBarLine = kRepeatBarBit | kThickOnlyForm << 4 | kBarLine;
   // Status bits 2-3 of a bar line: the change it carries (see BarChange); the other bits are
   // its variant (kind and style).
   static constexpr uint16_t kBarChangeBits = 0x0C;
+  // Status bit 7 of a chord: its stems turn over to the other side from the chord on (the
+  // staff's stem pass sets it where the notes' places ask for stems down).
+  static constexpr uint16_t kStemsTurned = 0x80;
+  // Status bits 4-6 of a chord: its style, how it stands in a beam group or the size it
+  // starts (the staff's group and size marks read them).
+  static constexpr uint16_t kChordStyleBits = 0x70;
+  // Status bits 8-11 of a chord: its mark (ChordMark).
+  static constexpr uint16_t kChordMarkBits = 0x0F00;
   // A bar line's rhythm word has one of three meanings: kSkipNumber alone, a bar the numbering
   // skips; on a bar line that changes the clef (BarChange() 2), the flag word naming the stave;
   // else the kept-bar marks below with the carried ticks.
@@ -91,10 +127,37 @@ class nChord : public Persistent {
   // the bar cutting sets it where the exact time, rounded to ticks, passes one more tick, so
   // that every onset stands within half a tick of its exact time and a group never drifts.
   static constexpr uint16_t kTakesRemainder = 0x1000;
+  // Rhythm word bit 3: the value is dotted. Bits 4-7 select the tuplet (TupletNumber); bit 7
+  // alone selects the widest ones, 15 and 17.
+  static constexpr uint16_t kDotted = 0x08;
+  static constexpr uint16_t kWidestTuplets = 0x80;
+  // Rhythm word bits 0-7: the value, its dot and its tuplet, what SetValueWord takes.
+  static constexpr uint16_t kValueBits = 0x00FF;
   // Rhythm word bits 8-11: what a chord keeps when it takes another value (SetValueWord).
   static constexpr uint16_t kRhythmKeptBits = 0x0F00;
   // A common multiple of every tuplet number: the fractions of a tick the bar cutting counts in.
   static constexpr uint32_t kTickParts = 2u * 9u * 5u * 7u * 11u * 13u * 17u;
+  // A chord's effect word (dy): the effect's kind (bits 8-11), its form (bits 0-1: a strum's or
+  // a mark's direction), a count (bits 2-3: tremolo strokes, or values a broken chord's notes
+  // are shorter), a width (bits 4-6), the effect on the chord's right (bit 12) and hidden (bit 13).
+  static constexpr uint16_t kStrumEffect = 0;
+  static constexpr uint16_t kSlideEffect = 1;
+  static constexpr uint16_t kTremoloEffect = 2;
+  static constexpr uint16_t kBendEffect = 3;
+  static constexpr uint16_t kBrokenChordEffect = 4;
+  static constexpr uint16_t kAccentEffect = 5;
+  static constexpr uint16_t kBreathEffect = 6;
+  static constexpr uint16_t kEffectOnRight = 0x1000;
+  static constexpr uint16_t kEffectHidden = 0x2000;
+  static constexpr uint16_t EffectWord(uint16_t kind, uint16_t form, uint16_t count, uint16_t width, bool right) {
+    return static_cast<uint16_t>((right ? kEffectOnRight : 0) | (kind & 0x0F) << 8 | (width & 7) << 4 | (count & 3) << 2 |
+                                 (form & 3));
+  }
+  static constexpr uint16_t EffectKindOf(uint16_t effectWord) { return (effectWord >> 8) & 0x0F; }
+  uint16_t EffectKind() const { return EffectKindOf(dy); }
+  uint16_t EffectForm() const { return dy & 3; }
+  uint16_t EffectCount() const { return (dy >> 2) & 3; }
+  uint16_t EffectWidth() const { return (dy >> 4) & 7; }
   // The most passes a closing repeat plays (RepeatPasses).
   static constexpr uint16_t kMostRepeatPasses = 32;
   // Ticks of a whole note.
@@ -133,7 +196,10 @@ class nChord : public Persistent {
   bool IsChord() const { return Kind() == kChord; }
   bool IsBarLine() const { return Kind() == kBarLine; }
   bool IsSpecialEvent() const { return Kind() == kSpecialEvent; }
-  uint16_t ChordMark() const { return (status >> 8) & 0x0F; }
+  uint16_t ChordMark() const { return (status & kChordMarkBits) >> 8; }
+  void SetChordMark(uint16_t mark) {
+    status = static_cast<uint16_t>((status & ~kChordMarkBits) | ((mark << 8) & kChordMarkBits));
+  }
   uint16_t SpecialSubtype() const { return (status >> 4) & 0xFF; }
   // Status bits 2-3 of a bar line: 1 a change of time signature, 2 a change of clef.
   uint16_t BarChange() const { return (status >> 2) & 3; }
@@ -152,6 +218,9 @@ class nChord : public Persistent {
   // kHiddenBarLine, kStaveBreakBarLine or a repeat's style.
   static uint16_t BarVariantOf(uint16_t statusWord) { return statusWord & static_cast<uint16_t>(~kBarChangeBits); }
   uint16_t BarVariant() const { return BarVariantOf(status); }
+  // A repeat bar line (kRepeatBarBit), and the form bits 4-6 of a bar line's status.
+  bool IsRepeatBarLine() const { return IsBarLine() && (status & kRepeatBarBit) != 0; }
+  static constexpr uint16_t BarFormOf(uint16_t statusWord) { return (statusWord & kBarFormBits) >> 4; }
   // A bar line the numbering skips (its rhythm word kSkipNumber), and setting or clearing that.
   bool SkipsNumber() const { return IsBarLine() && rhythm == kSkipNumber; }
   void SetSkipsNumber(bool skips) { rhythm = skips ? kSkipNumber : 0; }

@@ -16,15 +16,6 @@
 
 namespace vornel {
 
-namespace {
-
-constexpr uint16_t kPlainBarLine = 1;
-
-bool IsRepeat(const nChord& e) { return e.IsBarLine() && (e.status & 0x80); }
-uint16_t RepeatType(const nChord& e) { return (e.status >> 4) & 7; }
-
-}  // namespace
-
 Meter Meter::From(int64_t numerator, int64_t denominator) {
   Meter m;
   if (numerator < 1 || numerator > 999 || denominator < 1 || denominator > 64 ||
@@ -238,251 +229,6 @@ void nChordArray::UpdateBeamGroups(int32_t numerator, int32_t denominator) {
     nChord* e = events_[i].get();
     if (e != nullptr && e->IsChord() && e->ChordMark() != nChord::kTimelessMark) e->beamIndex = groups[i];
   }
-}
-
-namespace {
-
-// The entries of a voice being cut into bars, written over the list they are read from: an
-// entry kept moves down to the next free place, a new one takes a place an entry left free
-// (a removed bar line's), and when none is free the entries so far and all that follow go to
-// a new list, made once with room for the rest and a bar line in four.
-class CutList {
- public:
-  explicit CutList(std::vector<nChordArray::Handle>& events) : events_(events) {}
-  // The next entry read is `r`.
-  void Read(size_t r) { read_ = r; }
-  void push_back(nChordArray::Handle entry) {
-    if (!grown_) {
-      events_[write_++] = std::move(entry);  // never past the entry read
-      return;
-    }
-    list_.push_back(std::move(entry));
-  }
-  // A new entry before the one read.
-  void Insert(nChordArray::Handle entry) {
-    if (!grown_ && write_ < read_) {
-      events_[write_++] = std::move(entry);
-      return;
-    }
-    if (!grown_) Grow();
-    list_.push_back(std::move(entry));
-  }
-  nChord* Back() const {
-    if (grown_) return list_.empty() ? nullptr : list_.back().get();
-    return write_ == 0 ? nullptr : events_[write_ - 1].get();
-  }
-  void Finish() {
-    if (grown_) {
-      events_ = std::move(list_);
-    } else {
-      events_.resize(write_);
-    }
-  }
-
- private:
-  void Grow() {
-    grown_ = true;
-    const size_t rest = events_.size() - read_;
-    list_.reserve(write_ + rest + rest / 4 + 1);
-    for (size_t i = 0; i < write_; ++i) list_.push_back(std::move(events_[i]));
-  }
-
-  std::vector<nChordArray::Handle>& events_;
-  std::vector<nChordArray::Handle> list_;
-  size_t read_ = 0;
-  size_t write_ = 0;
-  bool grown_ = false;
-};
-
-}  // namespace
-
-uint32_t nChordArray::RebarVoice(int32_t numerator, int32_t denominator, uint32_t startInBar, LastBar lastBar) {
-  CheckBuildBudget();  // a pass over the music: an import's budget is checked between passes
-  const bool lastBarKept = lastBar == LastBar::kLeftUncut;
-  Meter meter = MeterInForce(numerator, denominator);
-  shortest_ = 65535;
-  longest_ = 0;
-  beat_ = BeatState{};
-  beat_.timeInBar = startInBar;
-  // Where the bar is full is measured on the chords' own ticks: the beat's time snaps a tuplet
-  // group to its beat, which a tuplet of many notes over several beats (fifteen in a bar)
-  // reaches before its last note.
-  uint32_t inBar = startInBar;
-  uint32_t t = 0;
-  // The exact time's fraction of a tick, in kTickParts, half a tick ahead: a chord starts on
-  // the tick nearest to its exact time.
-  uint64_t parts = nChord::kTickParts / 2;
-  bool stopped = false;
-
-  // The cut voice is written over the one read, so that inserting and removing bar lines stays
-  // linear without a second list: kept entries move down into the room that removed bar lines
-  // leave, and only a bar line that finds no room there sends the rest to a new list.
-  CutList out(events_);
-  // The bar line or meter change that closes the bar of the entry at `from` (the first from
-  // there on; null past the voice's end), found once for the entries before it. The entries
-  // after the one read are not moved yet.
-  size_t ahead = 0;
-  const nChord* closing = nullptr;
-  const auto closingFrom = [&](size_t from) {
-    if (from < ahead) return closing;
-    ahead = from;
-    while (ahead < events_.size()) {
-      const nChord* a = events_[ahead].get();
-      if (a != nullptr && (a->IsBarLine() || a->IsMeterChange())) break;
-      ++ahead;
-    }
-    closing = ahead < events_.size() ? events_[ahead].get() : nullptr;
-    ++ahead;
-    return closing;
-  };
-  // A chord of this voice stands in the bar being cut; no bar line has been read or made yet.
-  bool barHasChord = false;
-  bool atStart = true;
-  // Whether the bar of the entry at `from`, full already, goes on, an edit having kept it
-  // long: a bar a chord of this voice opened, or at the voice's start the bar the system
-  // before left open, when the bar line of this voice that closes it says it began there.
-  const auto barGoesOn = [&](size_t from) {
-    if (!barHasChord && !atStart) return false;
-    const nChord* end = closingFrom(from);
-    if (end == nullptr) return barHasChord && lastBarKept;
-    if (!end->KeepsBar() || end->IsMeterChange()) return false;
-    return barHasChord || end->KeptSpans();
-  };
-  for (size_t r = 0; r < events_.size(); ++r) {
-    out.Read(r);
-    Handle& handle = events_[r];
-    nChord* e = handle.get();
-    if (stopped || e == nullptr) {
-      out.push_back(std::move(handle));
-      continue;
-    }
-    e->position = 0;
-    if (!e->IsChord()) e->time = t;  // the end of the last chord before it
-
-    const bool meterChange = e->IsMeterChange();
-    if (meterChange) {
-      // A change of time signature standing where a bar is full ends that bar.
-      const nChord* previous = out.Back();
-      if (e->IsSpecialEvent() && t > 0 && inBar >= meter.barLength && (previous == nullptr || !previous->IsBarLine())) {
-        auto bar = std::make_shared<nChord>(kPlainBarLine, static_cast<uint16_t>(inBar % meter.barLength));
-        bar->time = t;
-        out.Insert(std::move(bar));
-      }
-      beat_ = BeatState{};
-      inBar = 0;
-      barHasChord = false;
-      atStart = false;
-      const CMetaEvent* signature = e->metaEvents.Find(CMetaEvent::kTimeSignature);
-      if (signature == nullptr) {
-        stopped = true;  // a change without its signature ends the cutting
-        out.push_back(std::move(handle));
-        continue;
-      }
-      SetCurrentTimeSignature(signature);
-      meter = Meter::From(signature->cx, signature->cy);
-    }
-
-    if (e->ChordMark() == nChord::kTimelessMark || !(e->IsChord() || e->IsBarLine())) {
-      e->time = t;
-      out.push_back(std::move(handle));
-      continue;
-    }
-
-    if (e->IsChord()) {
-      const uint32_t tuplet = e->GetTupletNumber();
-      parts += nChord::ExactDuration(e->rhythm).parts;
-      if (parts >= nChord::kTickParts) {
-        e->rhythm |= nChord::kTakesRemainder;
-        parts -= nChord::kTickParts;
-      } else {
-        e->rhythm &= static_cast<uint16_t>(~nChord::kTakesRemainder);
-      }
-      e->status &= static_cast<uint16_t>(~0x0Bu);
-      const uint16_t code = e->rhythm & 7;
-      e->beamIndex = JoinBeatGroup(beat_, tuplet, code, meter);
-      // Every bar is cut where it fills, whatever bar line closes it: a source whose bars are
-      // longer than its meter keeps them by the meters it stores. A bar an edit left long
-      // (nChord::KeepsBar) is the one that is not.
-      if (inBar >= meter.barLength && !barGoesOn(r + 1)) {
-        inBar %= meter.barLength;
-        beat_.timeInBar = inBar;
-        auto bar = std::make_shared<nChord>(kPlainBarLine, static_cast<uint16_t>(inBar));
-        bar->time = t;
-        out.Insert(std::move(bar));
-        atStart = false;
-      }
-      barHasChord = true;
-      e->time = t;
-      const uint32_t d = e->GetDurationTicks();
-      t += d;
-      inBar += d;
-      shortest_ = std::min(shortest_, d);
-      longest_ = std::max(longest_, d);
-      if (code < meter.groupThreshold) e->beamIndex = 0;
-      AdvanceBeat(beat_, d, meter);
-      beat_.previousDuration = d;
-      if (beat_.remainder == 0) e->status |= 8;
-      out.push_back(std::move(handle));
-      continue;
-    }
-
-    // A bar line. Two repeat signs in a row make one repeat on both sides.
-    barHasChord = false;
-    atStart = false;
-    nChord* previous = out.Back();
-    if (previous != nullptr && IsRepeat(*e) && IsRepeat(*previous)) {
-      const uint16_t here = RepeatType(*e);
-      const uint16_t before = RepeatType(*previous);
-      if ((here == 1 && before == 0) || (here == 0 && before == 1)) {
-        previous->status = static_cast<uint16_t>((previous->status & 0xFFAF) | 0xA0);
-        e->status &= static_cast<uint16_t>(~0xF0u);
-      }
-    }
-    if (!e->metaEvents.empty() && e->metaEvents.front()->kind == CMetaEvent::kDynamics) {
-      e->metaEvents.front()->kind = CMetaEvent::kEnding;
-      e->metaEvents.front()->cy = 0;
-    }
-    if ((e->status & 0x0FFC) == 0x24C) {
-      if (CMetaEvent* pause = e->metaEvents.Find(CMetaEvent::kBarPause)) {
-        pause->value = static_cast<uint32_t>(pause->cx) * meter.barLength;
-        pause->cy = static_cast<int32_t>((meter.denominator << 4) | meter.numerator);
-      }
-    }
-    // A bar line an edit kept: while its bar holds other than the meter it stands, counting
-    // the whole bar, and the next bar starts where it says; once the bar is full again it is
-    // what it was before.
-    if (e->KeepsBar()) {
-      const uint32_t carry = e->KeptCarry();
-      if (inBar != meter.barLength || carry != 0) {
-        e->position = inBar;
-        inBar = carry;
-        beat_.timeInBar = carry;
-        beat_.timeInGroup = 0;
-        beat_.remainder = 0;
-        out.push_back(std::move(handle));
-        continue;
-      }
-      e->ReleaseKeptBar();
-    }
-    // Plain bar lines are made again where bars end; one that carries meta-events (an ending,
-    // say) is kept so that they are not lost.
-    if (e->status == kPlainBarLine && e->metaEvents.empty()) {
-      handle.reset();
-      continue;
-    }
-    e->position = beat_.timeInBar % meter.barLength;
-    beat_.timeInBar = 0;
-    inBar = 0;
-    beat_.timeInGroup = 0;
-    beat_.remainder = 0;
-    out.push_back(std::move(handle));
-  }
-  out.Finish();
-  // The room kept for bar lines that were not needed is given back: a section holds many
-  // voices, each cut again on every change.
-  if (events_.capacity() - events_.size() > events_.size() / 8 + 2) events_.shrink_to_fit();
-  totalLength_ = t;
-  return meter.barLength;
 }
 
 bool nChordArray::OpensWithSpanningKeptBar() const {
@@ -720,19 +466,30 @@ uint32_t nChordArray::RebarAndFreeFixedBars(int32_t numerator, int32_t denominat
   for (const Handle& e : events_) {
     if (e != nullptr && e->KeepsBar()) e->ReleaseKeptBar();
   }
-  const uint32_t barLength = RebarVoice(numerator, denominator);
+  const uint32_t barLength = RebarVoice(numerator, denominator, kFromBarStart);
   for (const Handle& e : events_) {
     // A bar that the numbering skips stays fixed: freed, it would be made again numbered.
     if (e != nullptr && e->IsBarLine() && e->BarVariant() == nChord::kFixedBarLine && e->metaEvents.empty() &&
         e->position == 0 && !e->SkipsNumber()) {
-      e->status = kPlainBarLine;
+      e->status = nChord::kPlainBarLine;
     }
   }
   return barLength;
 }
 
 nChord* nChordArray::AppendBarLine(int code) {
-  static constexpr uint16_t kStyles[12] = {0x11, 0x81, 0x91, 0xA1, 0x31, 0xC1, 0xD1, 0x21, 0xE1, 0x51, 0xB1, 0xF1};
+  static constexpr uint16_t kStyles[12] = {nChord::kFixedBarLine,
+                                           nChord::kRepeatEndBarLine,
+                                           nChord::kRepeatStartBarLine,
+                                           nChord::kRepeatBothBarLine,
+                                           nChord::kDoubleBarLine,
+                                           nChord::RepeatBarLine(nChord::kDotsOnlyForm),
+                                           nChord::RepeatBarLine(nChord::kDotsBetweenThinForm),
+                                           nChord::kHiddenBarLine,
+                                           nChord::kThickBarLine,
+                                           nChord::kThickBetweenThinBarLine,
+                                           nChord::kSectionEndBarLine,
+                                           nChord::RepeatBarLine(nChord::kDotsBesideThinForm)};
   const uint16_t status = code >= 0 && code < 12 ? kStyles[code] : 0;
   return push_back(std::make_shared<nChord>(status));
 }

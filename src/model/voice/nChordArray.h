@@ -179,13 +179,20 @@ class nChordArray : public Persistent {
   std::vector<uint8_t> BeamGroups(int32_t numerator, int32_t denominator) const;
   // Gives the chords the beam indices BeamGroups computes (what editing by beat groups reads).
   void UpdateBeamGroups(int32_t numerator, int32_t denominator);
-  // Cuts the voice into bars: bar-cut times, beat groups, beam indices, plain bar lines
-  // re-created where bars end. The first bar starts `startInBar` ticks into a bar (where the
-  // voice before this one left off). Bars closed by a bar line that keeps its bar
-  // (nChord::KeepsBar) are not cut; with LastBar::kLeftUncut neither is the bar the voice ends
-  // in (the next system's first bar line keeps it). Returns the bar length.
+  // What cutting does with the bar the voice ends in: cuts it by the meter like any other, or
+  // leaves it uncut (the next system's first bar line keeps it).
   enum class LastBar { kCut, kLeftUncut };
-  uint32_t RebarVoice(int32_t numerator, int32_t denominator, uint32_t startInBar = 0, LastBar lastBar = LastBar::kCut);
+  // Where a voice's cutting starts and how it ends.
+  struct BarCut {
+    uint32_t startInBar;  // ticks into a bar the voice starts (where the voice before left off)
+    LastBar lastBar;
+  };
+  // A voice cut on its own: it starts a bar, and its last bar is cut like any other.
+  static constexpr BarCut kFromBarStart{0, LastBar::kCut};
+  // Cuts the voice into bars (nChordArrayRebar.cpp): bar-cut times, beat groups, beam indices,
+  // plain bar lines re-created where bars end. Bars closed by a bar line that keeps its bar
+  // (nChord::KeepsBar) are not cut. Returns the bar length.
+  uint32_t RebarVoice(int32_t numerator, int32_t denominator, BarCut cut);
   // Whether the voice's first bar line (before any meter change) keeps a bar the system
   // before began (nChord::kKeptSpans): that system's last bar goes on to it uncut.
   bool OpensWithSpanningKeptBar() const;
@@ -462,6 +469,9 @@ class nChordArray : public Persistent {
     uint32_t groupLength = 0;
     uint32_t previousDuration = 0;
   };
+
+  // RebarVoice's walk over the entries.
+  class BarCutter;
 
   const Handle& Checked(size_t i) const;
   // The end of the run [start, start + count) clipped to the voice; not above `start` when

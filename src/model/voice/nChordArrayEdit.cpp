@@ -147,14 +147,14 @@ void nChordArray::DotPairs(size_t start, size_t count, bool absorb) {
   bool atStart = true;
   for (size_t i = nextChord(start, end); i < end;) {
     nChord& first = *events_[i];
-    const bool dotted = (first.rhythm & 8) != 0;
-    const uint16_t toggled = static_cast<uint16_t>((first.rhythm ^ 8) & 0x00FF);
+    const bool dotted = (first.rhythm & nChord::kDotted) != 0;
+    const uint16_t toggled = static_cast<uint16_t>((first.rhythm ^ nChord::kDotted) & nChord::kValueBits);
     // What the dot adds (or, taken off, gives back).
     const int64_t dot = int64_t{nChord::DurationTicks(dotted ? first.rhythm : toggled)} -
                         nChord::DurationTicks(dotted ? toggled : first.rhythm);
     // The dot's length comes out of the rests that follow, else out of the chord after: the
     // second of the pair, or for a chord left without one, the chord after the run.
-    const bool fromRests = absorb && atStart && !dotted && AbsorbFollowing(i, static_cast<uint16_t>(first.rhythm | 8)) > 0;
+    const bool fromRests = absorb && atStart && !dotted && AbsorbFollowing(i, static_cast<uint16_t>(first.rhythm | nChord::kDotted)) > 0;
     atStart = false;
     const size_t second = nextChord(i + 1, end);
     const size_t partner = second < end                ? second
@@ -163,7 +163,7 @@ void nChordArray::DotPairs(size_t start, size_t count, bool absorb) {
     nChord* other = partner < events_.size() ? events_[partner].get() : nullptr;
     // Where it cannot (a second too short to give it), the dot stands all the same and the bar
     // cutting carries what runs over into the next bar.
-    if (other != nullptr && partner == second) other->rhythm &= static_cast<uint16_t>(~0x80u);
+    if (other != nullptr && partner == second) other->rhythm &= static_cast<uint16_t>(~nChord::kWidestTuplets);
     if (other != nullptr && !fromRests) TakeDotLength(*other, dotted ? -dot : dot);
     first.rhythm = toggled;
     i = nextChord(second < end ? second + 1 : end, end);

@@ -44,8 +44,8 @@ int nChordArray::SplitIntoNotationVoices(CVoicesArray& targets, int32_t numerato
     upper.push_back(NotationCopy(e, false, 5));
     lower.push_back(NotationCopy(e, true, static_cast<uint16_t>(-5)));
   }
-  upper.RebarVoice(numerator, denominator);
-  lower.RebarVoice(numerator, denominator);
+  upper.RebarVoice(numerator, denominator, kFromBarStart);
+  lower.RebarVoice(numerator, denominator, kFromBarStart);
   upper.JoinRestsAlongBeat(barLength, beat);
   lower.JoinRestsAlongBeat(barLength, beat);
   return 1;

@@ -74,12 +74,12 @@ void nChordArray::DistributeLyrics(std::string_view text, size_t start) {
 }
 
 size_t nChordArray::MergeVoice(nChordArray& other, int32_t numerator, int32_t denominator, int voiceNumber) {
-  RebarVoice(numerator, denominator);
-  other.RebarVoice(numerator, denominator);
+  RebarVoice(numerator, denominator, kFromBarStart);
+  other.RebarVoice(numerator, denominator, kFromBarStart);
   const bool empty = std::all_of(events_.begin(), events_.end(), [](const Handle& e) { return e == nullptr; });
   if (empty) {
     CopyRange(other, 0, other.size());
-    RebarVoice(numerator, denominator);
+    RebarVoice(numerator, denominator, kFromBarStart);
     return 0;
   }
   const uint16_t voiceMarks = nNotes::MergedVoiceMarks(voiceNumber);
@@ -213,7 +213,7 @@ size_t nChordArray::MergeVoice(nChordArray& other, int32_t numerator, int32_t de
     if (waiting == more.end()) continue;
     for (const uint16_t word : waiting->second) events_.push_back(HeldContinuation(*events_.back(), word));
   }
-  RebarVoice(numerator, denominator);
+  RebarVoice(numerator, denominator, kFromBarStart);
   return approximated;
 }
 
@@ -239,12 +239,12 @@ void nChordArray::SetStemDirections(int middlePitch, bool startDown) {
   bool down = startDown;
   for (const Handle& e : events_) {
     if (e == nullptr || !e->IsChord() || e->notes.empty()) continue;
-    e->status &= static_cast<uint16_t>(~0x80u);
+    e->status &= static_cast<uint16_t>(~nChord::kStemsTurned);
     // The note farthest from the middle line decides; a tie keeps the direction before.
     const int above = e->notes.HighestPitch() - middlePitch;
     const int below = middlePitch - e->notes.LowestPitch();
     if (above != below) down = above > below;
-    if (down) e->status |= 0x80;
+    if (down) e->status |= nChord::kStemsTurned;
     for (const auto& note : e->notes) {
       if (note == nullptr || !note->HasSlurPlace()) continue;
       note->SetSlurTurnedOver(down);
@@ -395,7 +395,7 @@ void nChordArray::ClearItems(ClearCommand command) {
     switch (command) {
       case ClearCommand::kVoicingCues:
       case ClearCommand::kNoteBeamFormatting:
-        if (e->status & 0x80) e->status &= static_cast<uint16_t>(~0xF0u);
+        if (e->status & nChord::kStemsTurned) e->status &= static_cast<uint16_t>(~(nChord::kStemsTurned | nChord::kChordStyleBits));
         break;
       case ClearCommand::kLyrics:
         e->metaEvents.RemoveKind(CMetaEvent::kLyrics);
@@ -414,7 +414,7 @@ void nChordArray::ClearItems(ClearCommand command) {
       default:
         break;
     }
-    // Bit 7 of an ornament word ties it to a floating ornament, which the chord may have lost.
+    // An ornament word tied to a floating ornament the chord may have lost.
     const bool dangling = command == ClearCommand::kDanglingFloatingOrnaments &&
                           e->metaEvents.Find(CMetaEvent::kFloatingOrnament) == nullptr;
     for (const auto& note : e->notes) {
@@ -427,7 +427,7 @@ void nChordArray::ClearItems(ClearCommand command) {
         case ClearCommand::kSectionNotes: note->status &= ~4u; break;
         case ClearCommand::kNoteFlag6: note->flags &= 0xFFBF; break;
         case ClearCommand::kDanglingFloatingOrnaments:
-          if (dangling && note->ornament != 0) note->ornament &= static_cast<uint16_t>(~0x80u);
+          if (dangling && note->ornament != 0) note->ornament &= static_cast<uint16_t>(~nNotes::kFloatingOrnamentLink);
           break;
         case ClearCommand::kPackSlurs: {
           const uint32_t w = note->slur;

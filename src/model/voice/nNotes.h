@@ -47,6 +47,41 @@ class nNotes : public Persistent {
   void SetMergedVoiceMarks(uint16_t marks) {
     flags = static_cast<uint16_t>((flags & ~static_cast<uint16_t>(kMergedVoiceFlag | kVoiceNumberBits | kNegativeVoiceFlag)) | marks);
   }
+  // Status bits of a note as a staff draws it: doubled in another voice (its head widens its
+  // column's group without counting in it); written an octave higher under an ottava sign;
+  // spelled the key's other way; a harmonic's diamond head; a small head; no accidental; its
+  // string's number in a circle beside it; doubled by a small head an octave above.
+  static constexpr uint32_t kDoubleVoicing = 0x01;
+  static constexpr uint32_t kOttava = 0x02;
+  static constexpr uint32_t kOtherSpelling = 0x04;
+  static constexpr uint32_t kHarmonicHead = 0x08;
+  static constexpr uint32_t kSmallHead = 0x10;
+  static constexpr uint32_t kNoAccidental = 0x20;
+  static constexpr uint32_t kStringNumberShown = 0x40;
+  static constexpr uint32_t kOctaveDoubled = 0x80;
+  // Flags of a note's own value, which its chord's rhythm word does not give: values longer
+  // (bits 0-1, shorter with bit 3) and a dot (bit 2); a second dot; a rest drawn beside the
+  // head; the head set a head's width left.
+  static constexpr uint16_t kOwnValueSteps = 0x03;
+  static constexpr uint16_t kOwnDot = 0x04;
+  static constexpr uint16_t kOwnValueShorter = 0x08;
+  static constexpr uint16_t kOwnValueBits = kOwnValueSteps | kOwnDot | kOwnValueShorter;
+  static constexpr uint16_t kRestBeside = 0x10;
+  static constexpr uint16_t kHeadSetLeft = 0x20;
+  static constexpr uint16_t kSecondDot = 0x40;
+  // The note's own value in values longer than its chord's (negative: shorter), and setting it
+  // (its magnitude at most 3), the dots kept.
+  int OwnValueChange() const {
+    const int steps = flags & kOwnValueSteps;
+    return (flags & kOwnValueShorter) != 0 ? -steps : steps;
+  }
+  void SetOwnValueChange(int change) {
+    const uint16_t kept = static_cast<uint16_t>(flags & ~(kOwnValueSteps | kOwnValueShorter));
+    const int steps = (change < 0 ? -change : change) & kOwnValueSteps;
+    flags = static_cast<uint16_t>(kept | steps | (change < 0 ? kOwnValueShorter : 0));
+  }
+  // Ornament word bit 7: the ornament belongs to a floating ornament of the chord.
+  static constexpr uint16_t kFloatingOrnamentLink = 0x80;
   // Status bit of a note whose interval is its writer's spelling (an imported score's step and
   // alteration): spelling it again keeps that step as long as it still gives the pitch.
   static constexpr uint32_t kWrittenSpelling = 0x100;
@@ -124,6 +159,19 @@ class nNotes : public Persistent {
   static constexpr uint32_t kLineSlurType = 7;
   static constexpr uint32_t kThinLineSlurType = 12;
   uint32_t SlurType() const { return (slur >> kSlurTypeShift) & 0x0F; }
+  // The slur word's shape (bits 12-14; shapes 1 and 2 also set the note's head a head's width
+  // left or right) and bit 15, a note of the melody, drawn in the melody's colour.
+  // kSlurKindMask holds the word's bits above the place: type, shape and melody.
+  static constexpr uint32_t kSlurShapeShift = 12;
+  static constexpr uint32_t kSlurShapeMask = 0x7000;
+  static constexpr uint32_t kMelodyNote = 0x8000;
+  static constexpr uint32_t kSlurKindMask = 0xFF00;
+  // Every bit a slur word holds: its place and its kind.
+  static constexpr uint32_t kSlurWordBits = kSlurPlaceMask | kSlurKindMask;
+  static constexpr uint32_t SlurTypeOf(uint32_t word) { return (word & kSlurTypeMask) >> kSlurTypeShift; }
+  static constexpr uint32_t SlurShapeOf(uint32_t word) { return (word & kSlurShapeMask) >> kSlurShapeShift; }
+  uint32_t SlurShape() const { return SlurShapeOf(slur); }
+  bool IsMelodyNote() const { return (slur & kMelodyNote) != 0; }
   // Whether the word places a slur (its low byte), and a word that does only that: no type, no shape.
   bool HasSlurPlace() const { return (slur & kSlurPlaceMask) != 0; }
   bool HoldsPlainSlur() const { return slur != 0 && (slur & ~kSlurPlaceMask) == 0; }

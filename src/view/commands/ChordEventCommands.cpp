@@ -265,7 +265,7 @@ void AddChordEventCommands(CommandTable& t, CBriotabView& view) {
             voice.insert(at++, std::make_unique<nChord>(static_cast<uint16_t>((kRightStaticSpace << 4) | nChord::kSpecialEvent)));
             voice.insert(at++, std::move(bar));
             voice.insert(at, std::make_unique<nChord>(static_cast<uint16_t>((kSpace << 4) | nChord::kSpecialEvent)));
-            doc.ReflowActiveSystem(true);
+            doc.ReflowActiveSystem(CSystemArray::VoiceAlignment::kAlignedByTime);
           });
         },
         hasLine);

@@ -182,8 +182,8 @@ size_t CBriotabView::CarryBarsUntilSystemsFit(size_t first, size_t last) {
       }
       section.MoveBarsDown(s, bars - 1);
       // The bar the system ends in now is where the next one starts.
-      section.RebarSystem(s, false);
-      section.RebarSystem(s + 1, false);
+      section.RebarSystem(s, CSystemArray::VoiceAlignment::kAsTheyStand);
+      section.RebarSystem(s + 1, CSystemArray::VoiceAlignment::kAsTheyStand);
       last = std::max(last, s + 1);
     }
   }

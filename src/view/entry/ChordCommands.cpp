@@ -54,20 +54,20 @@ constexpr KindOf kSpecialEventCommands[] = {
 
 // The check marks of the chord attributes, read from the chord's fields.
 bool AttributeChecked(const nChord& c, int id) {
-  const int direction = c.dy & 3;
-  const int effect = (c.dy >> 8) & 0x0F;
-  const int mode = (c.status >> 8) & 0x0F;
-  const int style = (c.status >> 4) & 0x07;
-  const int tremolo = (c.dy >> 2) & 3;
+  const int direction = c.EffectForm();
+  const int effect = c.EffectKind();
+  const int mode = c.ChordMark();
+  const int style = (c.status & nChord::kChordStyleBits) >> 4;
+  const int tremolo = c.EffectCount();
   switch (id) {
-    case cmd::kStrumUp: return effect == 0 && direction == 2;
-    case cmd::kStrumDown: return effect == 0 && (direction == 1 || direction == 3);
+    case cmd::kStrumUp: return effect == nChord::kStrumEffect && direction == 2;
+    case cmd::kStrumDown: return effect == nChord::kStrumEffect && (direction == 1 || direction == 3);
     case cmd::kAddAChordEffect: return c.dy != 0;
-    case cmd::kSlideChord: return effect == 1;
-    case cmd::kChordBend: return effect == 3;
-    case cmd::kAddAnAccent: return effect == 5;
-    case cmd::kBreathMark: return effect == 6;
-    case cmd::kChordEffect4: return effect == 4;
+    case cmd::kSlideChord: return effect == nChord::kSlideEffect;
+    case cmd::kChordBend: return effect == nChord::kBendEffect;
+    case cmd::kAddAnAccent: return effect == nChord::kAccentEffect;
+    case cmd::kBreathMark: return effect == nChord::kBreathEffect;
+    case cmd::kChordEffect4: return effect == nChord::kBrokenChordEffect;
     case cmd::kInsertSlashChord: return mode == 4;
     case cmd::kOffsetGlyphs: return mode == 6;
     case cmd::kHideTabFlag: return mode == 3;
@@ -76,17 +76,17 @@ bool AttributeChecked(const nChord& c, int id) {
     case cmd::kTieTabFlag: return mode == 5;
     case cmd::kToggleSmallerFontSize: return style == 6;
     case cmd::kToggleBiggerFontSize: return style == 5;
-    case cmd::kOffsetLeft: return mode == 7;
+    case cmd::kOffsetLeft: return mode == nChord::kOffsetLeftMark;
     case cmd::kOffsetRight: return mode == 8;
     case cmd::kChordBracketLeft: return mode == 9;
     case cmd::kChordBracketRight: return mode == 10;
     case cmd::kBracketChord: return mode == 11;
     case cmd::kBreakBeamGroup: return style == 2;
     case cmd::kForceGroupTie: return style == 3;
-    case cmd::kAddTremolo: return effect == 2 && tremolo == 1;
-    case cmd::kAddTremolo2: return effect == 2 && tremolo == 2;
+    case cmd::kAddTremolo: return effect == nChord::kTremoloEffect && tremolo == 1;
+    case cmd::kAddTremolo2: return effect == nChord::kTremoloEffect && tremolo == 2;
     case cmd::kMuteChord: return mode == 15;
-    case cmd::kToggleFlagBeamDirection: return (c.status & 0x80) != 0;
+    case cmd::kToggleFlagBeamDirection: return (c.status & nChord::kStemsTurned) != 0;
     case cmd::kHideChord: return mode == 1;
     case cmd::kToggleNoteBeamSlope: return style == 4;
     default: return false;

@@ -214,8 +214,8 @@ void NoteEntry::CarryTypedBarDown(const nChord& chord) {
   }
   section->MoveBarsDown(active, bars - 1);
   // Each system starts where the one before it ends: the bar it ends in now.
-  section->RebarSystem(active, false);
-  section->RebarSystem(active + 1, false);
+  section->RebarSystem(active, CSystemArray::VoiceAlignment::kAsTheyStand);
+  section->RebarSystem(active + 1, CSystemArray::VoiceAlignment::kAsTheyStand);
   section->NumberBarsAfterEdit(active, Doc().KeepBarsAfter(active + 1), static_cast<int>(section->ActiveInstrumentIndex()));
   Doc().NotifyChanged(kHintRepaintFromSystem);
   view_.GoToSystem(static_cast<int>(active) + 1);

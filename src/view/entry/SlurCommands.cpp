@@ -23,15 +23,17 @@ constexpr int kSlurFirst = cmd::kDeleteSlur;
 constexpr int kSlurLast = cmd::kMelodyNote;
 constexpr int kNoteFirst = cmd::kRaiseNoteByAHalfStep;
 constexpr int kNoteLast = cmd::kFormatFlagBeams;
-// Slur word fields.
-constexpr uint32_t kStepMask = 0x7;
-constexpr uint32_t kLinkAbove = 0x80;
-constexpr uint32_t kOneStep = 0x40;
-constexpr uint32_t kMelody = 0x8000;
-constexpr uint32_t kKeptByDialog = 0xF000;  // shape and melody: the slur control does not show them
+// Slur word fields as the slur commands and the slur control name them: the chords reached,
+// the link above the notes, the end one step lower.
+constexpr uint32_t kStepMask = nNotes::kSlurReachMask;
+constexpr uint32_t kLinkAbove = nNotes::kSlurTurnedOver;
+constexpr uint32_t kOneStep = nNotes::kSlurEndsLower;
+// Shape and melody: the slur control does not show them.
+constexpr uint32_t kKeptByDialog = nNotes::kSlurShapeMask | nNotes::kMelodyNote;
+// A tie, and one whose curve stands above the notes.
+constexpr uint32_t kTieWord = nNotes::kTieSlurType << nNotes::kSlurTypeShift;
+constexpr uint32_t kTieAboveWord = kTieWord | kLinkAbove;
 
-uint32_t SlurType(uint32_t word) { return (word >> 8) & 0x0F; }
-uint32_t SlurShape(uint32_t word) { return (word >> 12) & 0x07; }
 
 // The shapes and types of the simple slur commands: type (0: none) or shape.
 struct SlurSetting {
@@ -69,29 +71,19 @@ struct NoteBits {
 };
 NoteBits BitsOf(int id) {
   switch (id) {
-    case cmd::kReverseNoteStemDirection: return {false, 0x80};
-    case cmd::kHideAlteration: return {true, 0x20};
-    case cmd::kSwitchAlteration: return {true, 0x04};
-    case cmd::kShowStringNumber: return {true, 0x40};
-    case cmd::kHarmonicNote: return {true, 0x08};
-    case cmd::kOctavedNote: return {true, 0x80};
-    case cmd::kOctavaNote: return {true, 0x02};
-    case cmd::kSmallNote: return {true, 0x10};
-    case cmd::kShowRest: return {false, 0x10};
-    case cmd::kOffsetNotesInChord: return {false, 0x20};
-    case cmd::kDoubleVoicing: return {true, 0x01};
+    case cmd::kReverseNoteStemDirection: return {false, nNotes::kLowerVoiceFlag};
+    case cmd::kHideAlteration: return {true, nNotes::kNoAccidental};
+    case cmd::kSwitchAlteration: return {true, nNotes::kOtherSpelling};
+    case cmd::kShowStringNumber: return {true, nNotes::kStringNumberShown};
+    case cmd::kHarmonicNote: return {true, nNotes::kHarmonicHead};
+    case cmd::kOctavedNote: return {true, nNotes::kOctaveDoubled};
+    case cmd::kOctavaNote: return {true, nNotes::kOttava};
+    case cmd::kSmallNote: return {true, nNotes::kSmallHead};
+    case cmd::kShowRest: return {false, nNotes::kRestBeside};
+    case cmd::kOffsetNotesInChord: return {false, nNotes::kHeadSetLeft};
+    case cmd::kDoubleVoicing: return {true, nNotes::kDoubleVoicing};
     default: return {};
   }
-}
-
-int DurationOffset(uint16_t flags) {
-  const int magnitude = flags & 3;
-  return (flags & 8) != 0 ? -magnitude : magnitude;
-}
-uint16_t WithDurationOffset(uint16_t flags, int v) {
-  flags = static_cast<uint16_t>(flags & ~0x0B);
-  if (v >= 0) return static_cast<uint16_t>(flags | (v & 3));
-  return static_cast<uint16_t>(flags | (-v & 3) | 8);
 }
 
 }  // namespace
@@ -120,17 +112,17 @@ void NoteEntry::AddSlurCommands(CommandTable& t) {
             return;
           }
           const uint32_t word = note->slur;
-          const uint32_t magnitude = (word >> 3) & 7;
+          const uint32_t magnitude = (word >> nNotes::kSlurApartShift) & 7;
           SlurChoice initial{static_cast<int>((word & kStepMask) + 1),
                              static_cast<int>((word & kOneStep) == 0 ? 7 + magnitude : 7 - magnitude),
-                             (word & kLinkAbove) != 0, static_cast<int>(SlurType(word))};
+                             (word & kLinkAbove) != 0, static_cast<int>(nNotes::SlurTypeOf(word))};
           const std::optional<SlurChoice> c = EntryFormsInForce().SlurControl(initial);
           if (!c) return;
           onNote(kHintRepaintLine, [&](nNotes& n, nChord&) {
             // A type the form does not list (an imported slide) comes back unchosen: it stays.
-            const uint32_t type = c->type >= 0 ? static_cast<uint32_t>(c->type & 0x0F) : SlurType(word);
-            uint32_t rebuilt = type << 8;
-            rebuilt |= static_cast<uint32_t>(std::abs(c->vertical - 7) & 7) << 3;
+            const uint32_t type = c->type >= 0 ? static_cast<uint32_t>(c->type & 0x0F) : nNotes::SlurTypeOf(word);
+            uint32_t rebuilt = type << nNotes::kSlurTypeShift;
+            rebuilt |= static_cast<uint32_t>(std::abs(c->vertical - 7) & 7) << nNotes::kSlurApartShift;
             if (c->linkAbove) rebuilt |= kLinkAbove;
             rebuilt |= static_cast<uint32_t>(c->steps - 1) & kStepMask;
             if (c->vertical < 7) rebuilt |= kOneStep;
@@ -148,21 +140,21 @@ void NoteEntry::AddSlurCommands(CommandTable& t) {
           const uint32_t before = n.slur;
           switch (e.id) {
             case cmd::kDeleteSlur: n.slur = 0; break;
-            case cmd::kOneStepSlur: n.slur = (n.slur & 0xFF00) | kOneStep; break;
+            case cmd::kOneStepSlur: n.slur = (n.slur & nNotes::kSlurKindMask) | kOneStep; break;
             case cmd::kIncreaseSlurHorizontalStep: if ((n.slur & kStepMask) <= 6) ++n.slur; break;
             case cmd::kOneStepDownSlur: n.StepSlurOffset(true); break;
             case cmd::kOneStepUpSlur: n.StepSlurOffset(false); break;
             case cmd::kToggleLinkPosition: n.slur ^= kLinkAbove; break;
             case cmd::kDecreaseSlurHorizontalStep: if ((n.slur & kStepMask) > 0) --n.slur; break;
             case cmd::kToggleStraightCurvedLineStyle:
-              if (SlurType(n.slur) != 0) {
-                n.SetSlurType(SlurType(n.slur));
+              if (nNotes::SlurTypeOf(n.slur) != 0) {
+                n.SetSlurType(nNotes::SlurTypeOf(n.slur));
               } else {
                 n.SetSlurType(7);
               }
               break;
-            case cmd::kHorizontalSlurAboveNote: n.slur = (n.slur & 0xFF00) | kLinkAbove; break;
-            case cmd::kMelodyNote: n.slur ^= kMelody; break;
+            case cmd::kHorizontalSlurAboveNote: n.slur = (n.slur & nNotes::kSlurKindMask) | kLinkAbove; break;
+            case cmd::kMelodyNote: n.slur ^= nNotes::kMelodyNote; break;
             default: {
               const SlurSetting s = SettingOf(e.id);
               if (s.sortFirst) chord.notes.SortByPitch(true);
@@ -177,16 +169,16 @@ void NoteEntry::AddSlurCommands(CommandTable& t) {
         const nNotes* note = GetCursorNote();
         if (note == nullptr) return false;
         if (id >= cmd::kIncreaseSlurHorizontalStep && id <= cmd::kToggleStraightCurvedLineStyle)
-          return (note->slur & 0x0FFF) != 0;
+          return (note->slur & (nNotes::kSlurPlaceMask | nNotes::kSlurTypeMask)) != 0;
         if (id == cmd::kConfigureSlur) return EntryFormsInForce().Has(EntryForm::kSlurControl);
         return true;
       },
       [this](int id) {
         const nNotes* note = GetCursorNote();
         if (note == nullptr || id < cmd::kWideLigature) return false;
-        const uint32_t type = SlurType(note->slur);
-        const uint32_t shape = SlurShape(note->slur);
-        if (id == cmd::kMelodyNote) return (note->slur & kMelody) != 0;
+        const uint32_t type = nNotes::SlurTypeOf(note->slur);
+        const uint32_t shape = note->SlurShape();
+        if (id == cmd::kMelodyNote) return note->IsMelodyNote();
         if (type == 0 && shape == 0) return false;
         if (id == cmd::kLongVerticalDash) return shape >= 7;
         const SlurSetting s = SettingOf(id);
@@ -220,9 +212,9 @@ void NoteEntry::AddSlurCommands(CommandTable& t) {
             nChord* chord = CursorChord();
             nNotes* note = GetCursorNote();
             if (chord == nullptr || (chord->rhythm & 7) == 0 || note == nullptr) return;
-            const int v = DurationOffset(note->flags) + 1;
+            const int v = note->OwnValueChange() + 1;
             EditActiveSystem(kHintRepaintLine, [&] {
-              note->flags = WithDurationOffset(note->flags, v >= 4 ? 0 : v);
+              note->SetOwnValueChange(v >= 4 ? 0 : v);
               return true;
             });
             return;
@@ -251,18 +243,20 @@ void NoteEntry::AddSlurCommands(CommandTable& t) {
               n.pitch = static_cast<uint8_t>(pitch);
               return true;
             }
-            case cmd::kTieNote: n.slur = SlurType(n.slur) == 8 ? 0 : 0x800; return true;
-            case cmd::kTiedNoteAbove: n.slur = SlurType(n.slur) == 8 ? 0 : 0x880; return true;
+            case cmd::kTieNote: n.slur = n.IsTied() ? 0 : kTieWord; return true;
+            case cmd::kTiedNoteAbove: n.slur = n.IsTied() ? 0 : kTieAboveWord; return true;
             case cmd::kDecreaseNoteDuration: {
-              const int v = DurationOffset(n.flags) - 1;
+              const int v = n.OwnValueChange() - 1;
               const unsigned distance = static_cast<unsigned>((chord.rhythm & 7) - v);
-              n.flags = distance > 7 ? static_cast<uint16_t>(n.flags & ~0x0B) : WithDurationOffset(n.flags, v);
+              n.SetOwnValueChange(distance > 7 ? 0 : v);
               return true;
             }
-            case cmd::kExtendNoteDurationByHalf: n.flags = static_cast<uint16_t>((n.flags ^ 0x04) & ~0x40); return true;
+            case cmd::kExtendNoteDurationByHalf:
+              n.flags = static_cast<uint16_t>((n.flags ^ nNotes::kOwnDot) & ~nNotes::kSecondDot);
+              return true;
             case cmd::kDoubleDotNote:
-              n.flags ^= 0x40;
-              if ((n.flags & 0x40) != 0) n.flags &= static_cast<uint16_t>(~0x04);
+              n.flags ^= nNotes::kSecondDot;
+              if ((n.flags & nNotes::kSecondDot) != 0) n.flags &= static_cast<uint16_t>(~nNotes::kOwnDot);
               return true;
             default: {
               const NoteBits bits = BitsOf(e.id);
@@ -293,17 +287,17 @@ void NoteEntry::AddSlurCommands(CommandTable& t) {
         if (note == nullptr) return false;
         switch (id) {
           case cmd::kTieNote:
-            return note->slur == 0x800;
+            return note->slur == kTieWord;
           case cmd::kTiedNoteAbove:
-            return note->slur == 0x880;
+            return note->slur == kTieAboveWord;
           case cmd::kExtendNoteDuration:
-            return (note->flags & 8) == 0 && (note->flags & 3) != 0;
+            return note->OwnValueChange() > 0;
           case cmd::kDecreaseNoteDuration:
-            return (note->flags & 8) != 0 && (note->flags & 3) != 0;
+            return note->OwnValueChange() < 0;
           case cmd::kExtendNoteDurationByHalf:
-            return (note->flags & 0x04) != 0;
+            return (note->flags & nNotes::kOwnDot) != 0;
           case cmd::kDoubleDotNote:
-            return (note->flags & 0x40) != 0;
+            return (note->flags & nNotes::kSecondDot) != 0;
           default: {
             const NoteBits bits = BitsOf(id);
             if (bits.mask == 0) return false;

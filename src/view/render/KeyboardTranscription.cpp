@@ -21,14 +21,7 @@ namespace vornel {
 namespace {
 
 using Handle = nChordArray::Handle;
-constexpr uint16_t kStemsTurnMark = 0x80;    // chord status at a group's start: the stems turn over
-constexpr uint16_t kChordMarkBits = 0x0F00;  // kept: what a chord mark does to its column
-constexpr uint16_t kNoAccidental = 0x20;     // note status: the head needs no accidental again
-constexpr uint16_t kOwnValueFlags = 0x0F;    // note flags: a value and dot of the note's own
-constexpr uint16_t kHeadLeft = 0x20;         // note flags: the head stands a head's width left
-constexpr uint16_t kColumnLeftMark = 0x0700; // chord mark 7: the chord stands a third of a column left
-constexpr uint32_t kTieSlurWord = nNotes::kTieSlurType << 8;
-constexpr uint32_t kTurnedTie = 0x80;        // slur word: the tie bends on the stems' side
+constexpr uint32_t kTieSlurWord = nNotes::kTieSlurType << nNotes::kSlurTypeShift;
 // The longest single value, a dotted breve: no piece of a tied note reaches further.
 constexpr uint32_t kLongestValue = nChord::kBreveTicks * 3 / 2;
 
@@ -243,14 +236,14 @@ class HandWriter {
                         uint16_t rhythm, bool tied) {
     auto chord = std::make_shared<nChord>(nChord::kChord, rhythm);
     if (notes.empty()) return chord;
-    chord->status = static_cast<uint16_t>(column.status & kChordMarkBits);
+    chord->status = static_cast<uint16_t>(column.status & nChord::kChordMarkBits);
     chord->al = origin.al;
     for (const nNotes* note : notes) {
       auto copy = std::make_unique<nNotes>(*note);
-      copy->flags &= static_cast<uint16_t>(~(kOwnValueFlags | nNotes::kLowerVoiceFlag));
+      copy->flags &= static_cast<uint16_t>(~(nNotes::kOwnValueBits | nNotes::kLowerVoiceFlag));
       if (tied) {
         copy->slur = kTieSlurWord;
-        copy->status |= kNoAccidental;
+        copy->status |= nNotes::kNoAccidental;
         copy->ornament = 0;
         copy->fingering = 0;
       }
@@ -402,9 +395,9 @@ class HandWriter {
     for (const auto& note : held->notes) highestHeld = std::max(highestHeld, StepOf(*note));
     if (lowestMoving - highestHeld > 1) return;
     if (nChord::ShownValueCode(held->rhythm) <= 3) {
-      for (const auto& note : held->notes) note->flags |= kHeadLeft;
+      for (const auto& note : held->notes) note->flags |= nNotes::kHeadSetLeft;
     } else if (held->ChordMark() == 0) {
-      held->status |= kColumnLeftMark;
+      held->SetChordMark(nChord::kOffsetLeftMark);
     }
   }
 
@@ -445,7 +438,7 @@ class HandWriter {
       const uint32_t end = to < bar.size() ? bar[to].onset : barEnd;
       Handle chord = ChordOf(*slot.chord, origin, span.notes, rhythm, tied);
       if (tied && heldVoice) {
-        for (const auto& note : chord->notes) note->slur |= kTurnedTie;
+        for (const auto& note : chord->notes) note->SetSlurTurnedOver(true);
       }
       // A chord's effect (an arpeggio, a strum) goes with its notes of the moving voice, or
       // with those held when the moving voice strikes none there.
@@ -466,7 +459,7 @@ class HandWriter {
     uint16_t name = 0;
     char accidental = 0;
     const int step = note.WrittenSpelling(key_, note.pitch, name, accidental);
-    return step >= 0 ? step : key_.SpellPitch(note.pitch, name, accidental, (note.status & 0x4) != 0);
+    return step >= 0 ? step : key_.SpellPitch(note.pitch, name, accidental, (note.status & nNotes::kOtherSpelling) != 0);
   }
 
   // Chords share a beam where the lute's chords between them share their beat's group and the
@@ -490,7 +483,7 @@ class HandWriter {
         const bool underHeld = h < heldTo && heldWritten_[h].onset < end;
         if (const std::optional<bool> wanted = underHeld ? false : StemsDownByPlace(g, last)) {
           if (*wanted != down) {
-            Moving(g)->status |= kStemsTurnMark;
+            Moving(g)->status |= nChord::kStemsTurned;
             down = *wanted;
           }
         }
@@ -548,7 +541,7 @@ class HandWriter {
   void TurnTies(size_t first, size_t last) const {
     for (size_t w = first; w <= last; ++w) {
       for (const auto& note : Moving(w)->notes) {
-        if (note->IsTied()) note->slur |= kTurnedTie;
+        if (note->IsTied()) note->SetSlurTurnedOver(true);
       }
     }
   }

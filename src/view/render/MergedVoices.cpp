@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
+#include <map>
 #include <memory>
 #include <optional>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -28,6 +31,8 @@ constexpr uint32_t kTurnedTie = 0x80;       // slur word: the tie bends on the s
 constexpr uint32_t kLongestValue = nChord::kBreveTicks * 3 / 2;
 constexpr size_t kUpper = 0;
 constexpr size_t kLower = 1;
+constexpr size_t kThird = 2;
+constexpr size_t kVoices = 3;
 
 bool InLowerVoice(const nNotes& note) { return (note.flags & kMergedLower) == kMergedLower; }
 bool TakesTime(const nChord& e) { return e.IsChord() && e.ChordMark() != nChord::kTimelessMark; }
@@ -60,14 +65,18 @@ struct Slot {
   size_t index = 0;  // in the voice
   uint32_t onset = 0;
   const nChord* chord = nullptr;
-  std::array<std::vector<const nNotes*>, 2> notes;
+  std::array<std::vector<const nNotes*>, kVoices> notes;
 };
 
-// Whether voice `v` shows a rest where it is silent at `chord`: the upper voice where the chord
+// Whether voice `v` shows a rest where it is silent at `slot`: the upper voice where the chord
 // is a rest of its own that the score shows, the lower voice where the merge found one of the
-// merged voice's rests shown there.
-bool ShowsRest(const nChord& chord, size_t v) {
-  return v == kUpper ? (chord.status & nChord::kUnshownRestFlag) == 0 : (chord.status & nChord::kMergedRestFlag) != 0;
+// merged voices' rests shown there, and the third voice only where that rest cannot be the
+// lower voice's, as the lower voice sounds.
+bool ShowsRest(const Slot& slot, size_t v) {
+  const nChord& chord = *slot.chord;
+  if (v == kUpper) return (chord.status & nChord::kUnshownRestFlag) == 0;
+  const bool merged = (chord.status & nChord::kMergedRestFlag) != 0;
+  return v == kLower ? merged : merged && !slot.notes[kLower].empty();
 }
 
 // What one voice holds from slot `first` up to slot `end`: a note struck (or tied over from
@@ -99,6 +108,118 @@ bool AllHeld(const std::vector<const nNotes*>& notes) {
          std::all_of(notes.begin(), notes.end(), [](const nNotes* n) { return n->slur == kHeldSlurWord; });
 }
 
+// Parts the merged voices' notes of a bar that sound over one another (a third voice striking
+// while another holds on) into the lower voice and a third voice of their own. A note struck,
+// with the notes that hold it on, is one strand; the strands struck and let go together are one
+// chord of a voice. Each chord goes to a voice free at its onset, near the pitch that voice
+// left, and the voice that sounds higher is the third (stems up). False, and the bar as it was,
+// where two voices cannot hold the notes: a note held on that more than one note of the voices
+// could have struck, or more than two chords sounding at once.
+bool PartMergedNotes(std::vector<Slot>& bar) {
+  struct Strand {
+    size_t first = 0;
+    size_t end = 0;
+    int pitch = 0;
+  };
+  std::vector<Strand> strands;
+  // For each slot, the strand of each of its merged notes.
+  std::vector<std::vector<size_t>> strandOf(bar.size());
+  std::vector<size_t> sounding;
+  for (size_t k = 0; k < bar.size(); ++k) {
+    std::vector<size_t> next;
+    for (const nNotes* note : bar[k].notes[kLower]) {
+      size_t s = strands.size();
+      if (note->slur == kHeldSlurWord && k > 0) {
+        size_t found = 0;
+        for (const size_t open : sounding) {
+          if (strands[open].pitch == note->pitch && strands[open].end == k) {
+            s = open;
+            ++found;
+          }
+        }
+        if (found != 1) return false;
+        strands[s].end = k + 1;
+      } else {
+        strands.push_back({k, k + 1, note->pitch});
+      }
+      strandOf[k].push_back(s);
+      next.push_back(s);
+    }
+    sounding = std::move(next);
+  }
+  // The chords: strands of one onset and end, in order of onset, the lower first.
+  struct Chord {
+    size_t first = 0;
+    size_t end = 0;
+    int pitch = 0;  // the lowest
+  };
+  std::vector<Chord> chords;
+  std::vector<size_t> chordOf(strands.size());
+  std::map<std::pair<size_t, size_t>, size_t> chordAt;  // by onset and end
+  for (size_t s = 0; s < strands.size(); ++s) {
+    const auto [at, added] = chordAt.try_emplace({strands[s].first, strands[s].end}, chords.size());
+    if (added) chords.push_back({strands[s].first, strands[s].end, strands[s].pitch});
+    Chord& chord = chords[at->second];
+    chord.pitch = std::min(chord.pitch, strands[s].pitch);
+    chordOf[s] = at->second;
+  }
+  std::vector<size_t> order(chords.size());
+  for (size_t c = 0; c < order.size(); ++c) order[c] = c;
+  std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+    return std::tie(chords[a].first, chords[a].pitch) < std::tie(chords[b].first, chords[b].pitch);
+  });
+  struct Lane {
+    size_t end = 0;
+    int pitch = -1;  // the last chord's lowest; -1 before its first
+    long pitchSum = 0;
+    long notes = 0;
+  };
+  std::array<Lane, 2> lanes;
+  std::vector<size_t> laneOf(chords.size());
+  for (size_t o = 0; o < order.size();) {
+    const size_t first = chords[order[o]].first;
+    size_t until = o;
+    while (until < order.size() && chords[order[until]].first == first) ++until;
+    std::vector<size_t> free;
+    for (size_t l = 0; l < lanes.size(); ++l) {
+      if (lanes[l].end <= first) free.push_back(l);
+    }
+    if (until - o > free.size()) return false;
+    if (until - o == 1 && free.size() == 2) {
+      // One chord where both voices are free: the voice nearest its pitch, the lower voice
+      // while the third has struck nothing.
+      const int pitch = chords[order[o]].pitch;
+      const auto distance = [&](const Lane& lane) { return std::abs(lane.pitch - pitch); };
+      free = {lanes[1].pitch < 0 || distance(lanes[0]) <= distance(lanes[1]) ? size_t{0} : size_t{1}};
+    } else if (free.size() == 2 && lanes[0].pitch > lanes[1].pitch) {
+      std::swap(free[0], free[1]);
+    }
+    for (size_t c = o; c < until; ++c) {
+      Lane& lane = lanes[free[c - o]];
+      lane.end = chords[order[c]].end;
+      lane.pitch = chords[order[c]].pitch;
+      laneOf[order[c]] = free[c - o];
+    }
+    o = until;
+  }
+  for (size_t s = 0; s < strands.size(); ++s) {
+    Lane& lane = lanes[laneOf[chordOf[s]]];
+    lane.pitchSum += strands[s].pitch;
+    ++lane.notes;
+  }
+  if (lanes[1].notes == 0) return false;
+  const bool turned = lanes[1].pitchSum * lanes[0].notes < lanes[0].pitchSum * lanes[1].notes;
+  for (size_t k = 0; k < bar.size(); ++k) {
+    std::vector<const nNotes*> merged = std::move(bar[k].notes[kLower]);
+    bar[k].notes[kLower].clear();
+    for (size_t n = 0; n < merged.size(); ++n) {
+      const bool third = (laneOf[chordOf[strandOf[k][n]]] == 1) != turned;
+      bar[k].notes[third ? kThird : kLower].push_back(merged[n]);
+    }
+  }
+  return true;
+}
+
 class VoiceSeparator {
  public:
   VoiceSeparator(const nChordArray& voice, const std::vector<uint8_t>& lineGroups)
@@ -111,6 +232,7 @@ class VoiceSeparator {
     const size_t count = voice_.size();
     upper_.assign(count, nullptr);
     lower_.assign(count, nullptr);
+    third_.assign(count, nullptr);
     upperBeams_.assign(count, 0);
     size_t barStart = 0;
     for (size_t i = 0; i <= count; ++i) {
@@ -125,12 +247,15 @@ class VoiceSeparator {
     }
     RecountSlurs(upper_);
     RecountSlurs(lower_);
+    RecountSlurs(third_);
     MergedStaffVoices out;
     out.voices.moving.reserve(count);
     out.voices.held.reserve(count);
+    if (hasThird_) out.third.reserve(count);
     for (size_t i = 0; i < count; ++i) {
       out.voices.moving.push_back(std::move(upper_[i]));
       out.voices.held.push_back(std::move(lower_[i]));
+      if (hasThird_) out.third.push_back(std::move(third_[i]));
     }
     out.upperBeams = std::move(upperBeams_);
     return out;
@@ -143,8 +268,10 @@ class VoiceSeparator {
     return e != nullptr ? e->beamIndex : 0;
   }
 
-  // The upper voice keeps the voice's own entry; the lower voice takes its bar lines as lines
-  // that draw nothing, and the changes of clef that place its notes.
+  std::vector<Handle>& Entries(size_t v) { return v == kUpper ? upper_ : v == kLower ? lower_ : third_; }
+
+  // The upper voice keeps the voice's own entry; the lower and third voices take its bar lines
+  // as lines that draw nothing, and the changes of clef that place their notes.
   void Keep(size_t i) {
     upper_[i] = voice_.HandleAt(i);
     upperBeams_[i] = LineGroup(i);
@@ -155,10 +282,12 @@ class VoiceSeparator {
     const nChord* e = voice_.at(i);
     const bool placesNotes = (e->IsBarLine() && e->BarChange() == 2) ||
                              (e->IsSpecialEvent() && e->SpecialSubtype() == nChord::kClefChange);
-    if (placesNotes) {
-      lower_[i] = voice_.HandleAt(i);
-    } else if (e->IsBarLine()) {
-      lower_[i] = std::make_shared<nChord>(nChord::kHiddenBarLine);
+    for (std::vector<Handle>* under : {&lower_, &third_}) {
+      if (placesNotes) {
+        (*under)[i] = voice_.HandleAt(i);
+      } else if (e->IsBarLine()) {
+        (*under)[i] = std::make_shared<nChord>(nChord::kHiddenBarLine);
+      }
     }
   }
 
@@ -206,21 +335,31 @@ class VoiceSeparator {
     }
     beat_ = BeatOf(sign_);
     barBeats_ = sign_.beats;
-    // Where the bar cannot be written as two voices that each keep their own values (a third
-    // voice joined to one of them, a value or rest that no single value on the columns holds),
-    // it stays as the voice writes it.
-    std::array<std::vector<Span>, 2> spans;
-    for (const size_t v : {kUpper, kLower}) {
-      std::optional<std::vector<Span>> found = SpansOf(bar, time, v);
-      if (!found) {
-        for (size_t i = from; i < to; ++i) {
-          if (voice_.at(i) != nullptr && TakesTime(*voice_.at(i))) Keep(i);
-        }
-        return;
-      }
-      spans[v] = std::move(*found);
+    // The merged voices' notes go to the lower voice, or where they sound over one another,
+    // to it and a third voice. Where the bar cannot be written so, each voice keeping its own
+    // values (a value or rest that no single value on the columns holds, more voices), it
+    // stays as the voice writes it.
+    std::array<std::vector<Span>, kVoices> spans;
+    bool third = false;
+    std::optional<std::vector<Span>> upper = SpansOf(bar, time, kUpper);
+    std::optional<std::vector<Span>> lower = upper ? SpansOf(bar, time, kLower) : std::nullopt;
+    if (upper && !lower && PartMergedNotes(bar)) {
+      lower = SpansOf(bar, time, kLower);
+      std::optional<std::vector<Span>> found = lower ? SpansOf(bar, time, kThird) : std::nullopt;
+      if (!found) lower.reset();
+      if (found) spans[kThird] = std::move(*found);
+      third = true;
     }
-    for (const size_t v : {kUpper, kLower}) {
+    if (!lower) {
+      for (size_t i = from; i < to; ++i) {
+        if (voice_.at(i) != nullptr && TakesTime(*voice_.at(i))) Keep(i);
+      }
+      return;
+    }
+    spans[kUpper] = std::move(*upper);
+    spans[kLower] = std::move(*lower);
+    hasThird_ = hasThird_ || third;
+    for (size_t v = 0; v < (third ? kVoices : kThird); ++v) {
       std::vector<Written> written;
       for (const Span& span : spans[v]) WriteSpan(bar, time, span, v, written);
       SetBeams(bar, v, written);
@@ -236,7 +375,7 @@ class VoiceSeparator {
       const std::vector<const nNotes*>& notes = bar[k].notes[v];
       Span* last = spans.empty() ? nullptr : &spans.back();
       if (notes.empty()) {
-        const bool shown = ShowsRest(*bar[k].chord, v);
+        const bool shown = ShowsRest(bar[k], v);
         if (last != nullptr && last->rest && last->shown == shown) {
           last->end = k + 1;
         } else {
@@ -247,7 +386,7 @@ class VoiceSeparator {
       const bool held = AllHeld(notes);
       const bool someHeld = std::any_of(notes.begin(), notes.end(),
                                         [](const nNotes* n) { return n->slur == kHeldSlurWord; });
-      if (someHeld && !held) return std::nullopt;
+      if (someHeld && !held && k > 0) return std::nullopt;
       // Notes held on from the slot before, cut where the other voice strikes or by a tie of
       // the voice's own, go on in one value. Held notes that did not all sound in the slot
       // before belong to another voice.
@@ -324,17 +463,17 @@ class VoiceSeparator {
         chord->al = slot.chord->al;
         // A chord's effect (an arpeggio, a strum) goes with the upper voice's notes, or with
         // the lower voice's where the upper strikes none.
-        const bool effect = k == span.first && (v == kUpper || bar[k].notes[kUpper].empty());
+        const bool effect = k == span.first && (v == kUpper || (v == kLower && bar[k].notes[kUpper].empty()));
         if (effect) chord->dy = slot.chord->dy;
         for (const nNotes* note : slot.notes[v]) {
           auto copy = std::make_unique<nNotes>(*note);
-          if (v == kLower) copy->flags &= static_cast<uint16_t>(~(kMergedLower | kOwnValueFlags));
+          if (v != kUpper) copy->flags &= static_cast<uint16_t>(~(kMergedLower | kOwnValueFlags));
           // Beside another voice a tie bends on its stems' side, away from the other voice.
           if (copy->IsTied()) copy->slur |= kTurnedTie;
           chord->AddNote(std::move(copy));
         }
       }
-      (v == kUpper ? upper_ : lower_)[slot.index] = std::move(chord);
+      Entries(v)[slot.index] = std::move(chord);
       written.push_back({slot.index, slot.onset, endOf(to)});
       k = to;
     }
@@ -343,7 +482,7 @@ class VoiceSeparator {
   // Notes shorter than a quarter share a beam where the voice's chords between them share a
   // group of the line; a rest keeps its own place.
   void SetBeams(const std::vector<Slot>& bar, size_t v, const std::vector<Written>& written) {
-    std::vector<Handle>& voice = v == kUpper ? upper_ : lower_;
+    std::vector<Handle>& voice = Entries(v);
     for (size_t w = 0; w < written.size(); ++w) {
       nChord* chord = voice[written[w].index].get();
       uint8_t beam = 0;
@@ -391,6 +530,8 @@ class VoiceSeparator {
   const std::vector<uint8_t>& lineGroups_;
   std::vector<Handle> upper_;
   std::vector<Handle> lower_;
+  std::vector<Handle> third_;
+  bool hasThird_ = false;
   std::vector<uint8_t> upperBeams_;
   MeterSign sign_{4, 4};
   uint32_t beat_ = nChord::kWholeTicks / 4;

@@ -8,11 +8,13 @@
 // upper voice (stems up) and the lower voice (stems down) each write a held note as one value
 // where a single (dotted) value lasts as long, else tied from column to column, and rest where
 // they are silent and the score shows a rest (nChord::kUnshownRestFlag, kMergedRestFlag), in
-// rests that keep to the beats. Within such a bar a tie the voice writes itself is not told from
-// a note the merge cut: it is written as one value too where one holds it (the same sound). The
-// other bars keep the voice's own entries in the upper voice, ties and all, and so does a bar
-// that two voices cannot write keeping every value (a third voice joined to one of them, a
-// piece that no single value writes on the columns): it is drawn as the merged voice.
+// rests that keep to the beats. Where the merged notes sound over one another (a third voice
+// strikes while another holds on), the higher of them is written as a third voice of its own,
+// stems up, with its own values. Within such a bar a tie the voice writes itself is not told
+// from a note the merge cut: it is written as one value too where one holds it (the same
+// sound). The other bars keep the voice's own entries in the upper voice, ties and all, and so
+// does a bar that these voices cannot write keeping every value (a fourth voice sounding with
+// them, a piece that no single value writes on the columns): it is drawn as the merged voice.
 //
 // The two voices keep one entry for each entry of the voice, so that they stand on its
 // columns: a chord, a rest, the voice's own bar line or event, or a blank entry where nothing
@@ -32,6 +34,8 @@ bool HoldsMergedVoice(const nChordArray& voice);
 
 struct MergedStaffVoices {
   KeyboardStaff voices;  // `moving` the upper voice, `held` the lower
+  // The third voice, on the same columns (stems up); empty where no bar writes one.
+  nChordArray third;
   // The beam index of each entry of the upper voice: the line's own (`lineGroups`) where it
   // keeps the voice's entry, its own beat group's where it writes one.
   std::vector<uint8_t> upperBeams;

@@ -18,16 +18,7 @@ namespace vornel {
 
 namespace {
 
-constexpr uint16_t kPlainBar = nChord::kPlainBarLine;
-constexpr uint16_t kFixedBar = nChord::kFixedBarLine;
-constexpr uint16_t kDoubleBar = 0x31;
-constexpr uint16_t kThickBetweenThin = 0x51;
-constexpr uint16_t kStyledBit = 0x80;
 constexpr uint16_t kInlineEventBar = 0x240;
-
-constexpr uint16_t kRepeatEndBar = 0x81;
-constexpr uint16_t kRepeatStartBar = 0x91;
-constexpr uint16_t kRepeatBothBar = 0xA1;
 
 // The status a bar line is drawn with. One that opens a system whose system before closed its
 // passage at its end (StaffRenderer::DrawSystemEndRepeat) shows only what it opens: the
@@ -35,8 +26,12 @@ constexpr uint16_t kRepeatBothBar = 0xA1;
 uint16_t StatusAsDrawn(uint16_t status, bool closedBefore) {
   if (!closedBefore) return status;
   const uint16_t variant = nChord::BarVariantOf(status);
-  if (variant == kRepeatEndBar) return static_cast<uint16_t>((status & nChord::kBarChangeBits) | kFixedBar);
-  if (variant == kRepeatBothBar) return static_cast<uint16_t>((status & nChord::kBarChangeBits) | kRepeatStartBar);
+  if (variant == nChord::kRepeatEndBarLine) {
+    return static_cast<uint16_t>((status & nChord::kBarChangeBits) | nChord::kFixedBarLine);
+  }
+  if (variant == nChord::kRepeatBothBarLine) {
+    return static_cast<uint16_t>((status & nChord::kBarChangeBits) | nChord::kRepeatStartBarLine);
+  }
   return status;
 }
 
@@ -44,7 +39,7 @@ uint16_t StatusAsDrawn(uint16_t status, bool closedBefore) {
 
 bool ClosesRepeat(uint16_t status) {
   const uint16_t variant = nChord::BarVariantOf(status);
-  return variant == kRepeatEndBar || variant == kRepeatBothBar;
+  return variant == nChord::kRepeatEndBarLine || variant == nChord::kRepeatBothBarLine;
 }
 
 void StaffRenderer::DrawSystemEndRepeat() {
@@ -57,7 +52,7 @@ void StaffRenderer::DrawSystemEndRepeat() {
   const bool staff = drawType_ == 0;
   if (staff) SelectStaveFont();
   // Where DrawBarLine puts a closing repeat that ends a line.
-  DrawStyledBar(kRepeatEndBar, LinesRight() - w / 2 + w, false, true);
+  DrawStyledBar(nChord::kRepeatEndBarLine, LinesRight() - w / 2 + w, false, true);
   if (staff) RestoreFont();
   currentChord_ = savedCurrent;
 }
@@ -120,8 +115,8 @@ void StaffRenderer::DrawBarLine(const nChord& barToLocate, int32_t x) {
   // A bar ends every beam group.
   FlushNoteGroup();
 
-  const bool styled = (status & kStyledBit) != 0;
-  const uint16_t style = status & 0x70;
+  const bool styled = (status & nChord::kRepeatBarBit) != 0;
+  const uint16_t form = nChord::BarFormOf(status);
   const uint16_t special = status & nChord::kBarChangeBits;
   const bool last = voice_ != nullptr && elementIndex_ + 1 == voice_->size();
   const int32_t linesRight = LinesRight();
@@ -135,12 +130,12 @@ void StaffRenderer::DrawBarLine(const nChord& barToLocate, int32_t x) {
       g_.DrawTriangle(0, 0x005A00, x, Top() + (lineCount_ - 1) * Spacing() + 2, s, s);
     }
     x = linesRight - w / 2;
-    if (variant == kThickBetweenThin) {
+    if (variant == nChord::kThickBetweenThinBarLine) {
       x += 2 * w;
     } else if (styled) {
-      if (style == 0x50 || style == 0x40) x -= 2 * w;
-      if (style == 0x30 || style == 0x00 || style == 0x60) x += w;
-      if (style == 0x70) x -= w;
+      if (form == nChord::kDotsBetweenThinForm || form == nChord::kDotsOnlyForm) x -= 2 * w;
+      if (form == nChord::kSectionEndForm || form == nChord::kRepeatEndForm || form == nChord::kThickOnlyForm) x += w;
+      if (form == nChord::kDotsBesideThinForm) x -= w;
     }
   }
 
@@ -168,7 +163,7 @@ void StaffRenderer::DrawBarLine(const nChord& barToLocate, int32_t x) {
         DrawMetaEventMarkers(*this, barToLocate, x, columns == nullptr || !MeterShownNext(*columns, elementIndex_));
       }
       if (special == 0x08) {
-        DrawClefChange(bar, x + (style == 0x20 ? 3 * w : 2 * w));
+        DrawClefChange(bar, x + (form == nChord::kRepeatBothForm ? 3 * w : 2 * w));
         // A bar that changes the key and the time signature together marks only the key
         // change; a tablature shows no key, so the signature stands there alone.
         if (IsTablature()) DrawTimeSignatureOfBar(*this, barToLocate, x);
@@ -194,21 +189,22 @@ void StaffRenderer::DrawBarLine(const nChord& barToLocate, int32_t x) {
   }
 
   const bool halfColumnBars = stave_.definition != nullptr && stave_.definition->showBarlines != 0;
-  if (status == kPlainBar && !halfColumnBars) {
+  if (status == nChord::kPlainBarLine && !halfColumnBars) {
     currentChord_ = savedCurrent;
     return;
   }
 
-  if (styled && (style == 0x40 || style == 0x50 || style == 0x70)) {
+  if (styled && (form == nChord::kDotsOnlyForm || form == nChord::kDotsBetweenThinForm ||
+                 form == nChord::kDotsBesideThinForm)) {
     if (CMetaEvent* ending = bar.metaEvents.Find(CMetaEvent::kEnding)) DrawMetaEvent(*this, *ending, barToLocate, x);
-    if (style == 0x70) {
+    if (form == nChord::kDotsBesideThinForm) {
       DrawRepeatDots(x - 3 * w, -1, false, false);
       DrawRepeatDots(x + 3 * w, 1, false, false);
       DrawThinBar(x - w);
       DrawThinBar(x + w);
     } else {
       DrawRepeatDots(lineStart ? x + 2 * w : x, 0, false, false);
-      if (style == 0x50) {
+      if (form == nChord::kDotsBetweenThinForm) {
         DrawThinBar(x - 2 * w, true);
         DrawThinBar(x + 2 * w, false);
       }
@@ -217,7 +213,7 @@ void StaffRenderer::DrawBarLine(const nChord& barToLocate, int32_t x) {
     return;
   }
 
-  if (variant == kDoubleBar) {
+  if (variant == nChord::kDoubleBarLine) {
     if (lineStart) x += w;
     DrawThinBar(x - w);
     x = final ? linesRight : x + w / 2;
@@ -225,10 +221,10 @@ void StaffRenderer::DrawBarLine(const nChord& barToLocate, int32_t x) {
   if (CMetaEvent* ending = bar.metaEvents.Find(CMetaEvent::kEnding)) {
     DrawMetaEvent(*this, *ending, barToLocate, x);
   }
-  if (!styled && variant != kThickBetweenThin) {
+  if (!styled && variant != nChord::kThickBetweenThinBarLine) {
     // A plain bar line that opens a staff's line closes the line before it: the staff starts
     // with its clef, not with a bar line (a tablature's opening line stands at its left edge).
-    if (!(lineStart && !IsTablature() && variant != kDoubleBar)) DrawThinBar(x);
+    if (!(lineStart && !IsTablature() && variant != nChord::kDoubleBarLine)) DrawThinBar(x);
     currentChord_ = savedCurrent;
     return;
   }
@@ -239,43 +235,44 @@ void StaffRenderer::DrawBarLine(const nChord& barToLocate, int32_t x) {
 void StaffRenderer::DrawStyledBar(uint16_t status, int32_t x, bool lineStart, bool final) {
   const int32_t w = g_.HundredthMmToDeviceX(50);
   const uint16_t variant = nChord::BarVariantOf(status);
-  const bool between = variant == kThickBetweenThin;
-  const uint16_t style = between ? 0xFFFF : status & 0x70;
+  const bool between = variant == nChord::kThickBetweenThinBarLine;
+  // A thick line between thin ones has no repeat form.
+  const int form = between ? -1 : nChord::BarFormOf(status);
   if (!final) {
-    if (style == 0x00) x += lineStart ? 4 * w : w;
-    if (style == 0x10) x += lineStart ? w : -2 * w;
+    if (form == nChord::kRepeatEndForm) x += lineStart ? 4 * w : w;
+    if (form == nChord::kRepeatStartForm) x += lineStart ? w : -2 * w;
     if (lineStart) {
-      if (style == 0x20) x += 4 * w;
+      if (form == nChord::kRepeatBothForm) x += 4 * w;
       if (between) x += 2 * w;
-      if (style == 0x30) x += 2 * w;
-      if (style == 0x60) x += w / 2;
+      if (form == nChord::kSectionEndForm) x += 2 * w;
+      if (form == nChord::kThickOnlyForm) x += w / 2;
     }
   } else {
     x -= w;
-    if (style == 0x20 || style == 0x10) x -= 4 * w;
+    if (form == nChord::kRepeatBothForm || form == nChord::kRepeatStartForm) x -= 4 * w;
     if (between) x -= 3 * w;
   }
   DrawThickBar(x);
   const int32_t thin = g_.HundredthMmToDeviceX(ThinBarWidth());
-  switch (style) {
-    case 0x00:  // end of a repeat
+  switch (form) {
+    case nChord::kRepeatEndForm:
       DrawThinBar(x - 2 * w, true);
       DrawRepeatDots(x - 2 * w - w, -1, false, false);
       break;
-    case 0x10:  // start of a repeat
+    case nChord::kRepeatStartForm:
       DrawThinBar(x + 2 * w, false);
       DrawRepeatDots(x + 2 * (w + thin), 1, false, false);
       break;
-    case 0x20:  // repeat on both sides
+    case nChord::kRepeatBothForm:
       DrawThinBar(x - 2 * w, true);
       DrawThinBar(x + 2 * w, false);
       DrawRepeatDots(x - 3 * w, -1, false, false);
       DrawRepeatDots(x + 3 * w, 1, false, false);
       break;
-    case 0x30:  // final bar
+    case nChord::kSectionEndForm:
       DrawThinBar(x - 2 * w, true);
       break;
-    case 0x60:  // thick line only
+    case nChord::kThickOnlyForm:
       break;
     default:
       if (between) {

@@ -45,7 +45,7 @@ void StaffRenderer::DrawCarriedMeter(const nChordArray& columns) {
   if (v < 0) return;
   // A staff written out in two voices (a keyboard hand, a merged voice) shows it with its upper
   // voice, which draws the bar lines.
-  if (voice_ != nullptr && voice_ == HeldVoice()) return;
+  if (DrawsVoiceUnder()) return;
   const nChord* bar = places_.carriedMeters[static_cast<size_t>(v)].get();
   if (bar == nullptr) return;
   if (shownVoices_ == CClef::kBothVoices && drawing_.index != places_.currentVoice) return;

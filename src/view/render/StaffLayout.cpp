@@ -269,7 +269,7 @@ void StaffRenderer::LayoutStave(const nChordArray& voice, int32_t columnWidth) {
       }
       continue;
     }
-    DrawElement(*e, x + LowerVoiceShift(*e, i), i);
+    DrawElement(*e, x + MergedVoiceShift(*e, i), i);
   }
   // A group left open ends with the lines (a section's last system ends at its final bar).
   const int32_t endX = std::min(static_cast<int32_t>(places_.chordPositions.back()), LinesRight());

@@ -41,12 +41,6 @@ constexpr uint16_t kRightBracketMark = 10;
 constexpr uint16_t kBothBracketsMark = 11;
 constexpr uint16_t kTabModeMark = 12;
 
-// The note's rhythm change: flags bits 0-1, negative when bit 3 is set.
-int RhythmChange(const nNotes& note) {
-  const int change = note.flags & 3;
-  return (note.flags & 0x8) != 0 ? -change : change;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -193,13 +187,13 @@ void StaffRenderer::DrawChord(const nChord& chord, int32_t x, size_t index) {
     const size_t all = chord.notes.size();
     std::tie(headsLeft_, headsRight_) =
         IsTablature() ? std::pair{INT32_MAX, INT32_MIN} : HeadsMoved(chord, upward, x);
-    // The upper voice of a merged pair dots its notes right of the lower voice's head moved
-    // beside a unison.
-    if (!merged_.empty() && voice_ == &merged_.back().voices.moving) {
+    // The voices of a merged staff over its lower voice dot their notes right of the lower
+    // voice's head moved beside a unison.
+    if (!merged_.empty() && voice_ != &merged_.back().voices.held) {
       const nChordArray& lower = merged_.back().voices.held;
       const nChord* under = index < lower.size() ? lower.at(index) : nullptr;
-      if (const int32_t shift = under != nullptr ? UnisonShift(*under, &chord) : 0; shift > 0) {
-        headsRight_ = std::max(headsRight_, x + shift + noteheadWidth_);
+      if (const int32_t shift = under != nullptr ? MergedLowerShift(*under, index) : 0; shift > 0) {
+        headsRight_ = std::max(headsRight_, x + shift + LowerHeadWidth(*under) + std::max(Spacing() / 5, 1));
       }
     }
     for (size_t k = 0; k < all; ++k) {
@@ -236,8 +230,11 @@ void StaffRenderer::DrawChord(const nChord& chord, int32_t x, size_t index) {
   previousColumn_ = {x, noteCount != 0 ? highestY_ : Top()};
 
   if (noteCount == 0) {
-    if (restsUnder_) {
-      DrawRest(chord.rhythm, x, RestOffsetUnderUpper(chord.rhythm, index));
+    const bool third = !merged_.empty() && voice_ == &merged_.back().third;
+    if (restsUnder_ || third) {
+      // The lower voice's rests stand low, the third voice's in the middle, each lowered clear
+      // of the heads over it.
+      DrawRest(chord.rhythm, x, RestOffsetUnderUpper(chord.rhythm, index, third ? 0 : -2 * Spacing()));
       groupCount_ = std::max(groupCount_ - 1, 0);
       chordsSinceFlush_ = std::max(chordsSinceFlush_ - 1, 0);
     } else if (index < raisedRests_.size() && raisedRests_[index]) {
@@ -305,14 +302,25 @@ std::pair<int32_t, int32_t> StaffRenderer::HeadsExtent(const nChord& chord) {
 int32_t StaffRenderer::RestOffsetOverHeld(uint16_t rhythm, size_t index) {
   const int32_t spacing = Spacing();
   int32_t offset = 2 * spacing;
-  if (!keyboard_ || index >= keyboard_->heldUnderRests.size() || spacing <= 0) return offset;
-  // The heads of the notes held while it rests, struck in its column or before it: their ties
-  // run under the heads, on their stems' side.
+  if (spacing <= 0) return offset;
   int32_t headsTop = INT32_MAX;
-  for (const size_t h : keyboard_->heldUnderRests[index]) {
-    const nChord* held = h < keyboard_->held.size() ? keyboard_->held.at(h) : nullptr;
-    if (held == nullptr || !held->IsChord() || held->notes.empty()) continue;
-    headsTop = std::min(headsTop, HeadsExtent(*held).first);
+  if (keyboard_ && index < keyboard_->heldUnderRests.size()) {
+    // The heads of the notes held while it rests, struck in its column or before it: their
+    // ties run under the heads, on their stems' side.
+    for (const size_t h : keyboard_->heldUnderRests[index]) {
+      const nChord* held = h < keyboard_->held.size() ? keyboard_->held.at(h) : nullptr;
+      if (held == nullptr || !held->IsChord() || held->notes.empty()) continue;
+      headsTop = std::min(headsTop, HeadsExtent(*held).first);
+    }
+  } else if (!keyboard_ && !merged_.empty()) {
+    // A merged staff's upper voice: the heads the voices under it strike in its column, and
+    // the third voice's stems over them.
+    for (const nChordArray* under : {&merged_.back().voices.held, &merged_.back().third}) {
+      const nChord* e = index < under->size() ? under->at(index) : nullptr;
+      if (e == nullptr || !e->IsChord() || e->notes.empty()) continue;
+      const bool stemUp = under == &merged_.back().third && nChord::ShownValueCode(e->rhythm) >= 2;
+      headsTop = std::min(headsTop, HeadsExtent(*e).first - (stemUp ? StemLength() : 0));
+    }
   }
   if (headsTop == INT32_MAX) return offset;
   // Where the rest's ink ends below, drawn as DrawRestGlyph draws it, a quarter space clear of
@@ -325,13 +333,17 @@ int32_t StaffRenderer::RestOffsetOverHeld(uint16_t rhythm, size_t index) {
   return offset;
 }
 
-int32_t StaffRenderer::RestOffsetUnderUpper(uint16_t rhythm, size_t index) {
+int32_t StaffRenderer::RestOffsetUnderUpper(uint16_t rhythm, size_t index, int32_t from) {
   const int32_t spacing = Spacing();
-  int32_t offset = -2 * spacing;
-  const nChordArray* upper = merged_.empty() ? nullptr : &merged_.back().voices.moving;
-  const nChord* over = upper != nullptr && index < upper->size() ? upper->at(index) : nullptr;
-  if (over == nullptr || !over->IsChord() || over->notes.empty() || spacing <= 0) return offset;
-  const int32_t headsBottom = HeadsExtent(*over).second;
+  int32_t offset = from;
+  if (merged_.empty() || spacing <= 0) return offset;
+  // The lowest head of the voices over it in its column.
+  int32_t headsBottom = INT32_MIN;
+  for (const nChordArray* upper : {&merged_.back().voices.moving, &merged_.back().third}) {
+    const nChord* over = index < upper->size() ? upper->at(index) : nullptr;
+    if (over != nullptr && over->IsChord() && !over->notes.empty()) headsBottom = std::max(headsBottom, HeadsExtent(*over).second);
+  }
+  if (headsBottom == INT32_MIN) return offset;
   // Where the rest's ink begins above, a quarter space clear of the heads; lowered by whole
   // spaces.
   const int code = std::clamp(rhythm & 7, 0, 7);
@@ -358,10 +370,42 @@ int32_t StaffRenderer::UnisonShift(const nChord& lower, const nChord* upper) con
   return 0;
 }
 
-int32_t StaffRenderer::LowerVoiceShift(const nChord& chord, size_t index) const {
-  if (!restsUnder_ || merged_.empty()) return 0;
-  const nChordArray& upper = merged_.back().voices.moving;
-  return UnisonShift(chord, index < upper.size() ? upper.at(index) : nullptr);
+int32_t StaffRenderer::LowerHeadWidth(const nChord& lower) const {
+  // The head glyph DrawNote draws for the value, stems down: wider than a plain black head for
+  // a whole note, and for some fonts a half or a quarter too.
+  const int code = std::clamp(nChord::ShownValueCode(lower.rhythm), 0, 7);
+  const int base = GetNoteHeadBase() + (places_.currentStemsDown != 0 ? 0 : 10);
+  return g_.dc.GetCharWidth(static_cast<uint32_t>(code < 4 ? base + code : base + 8));
+}
+
+int32_t StaffRenderer::MergedLowerShift(const nChord& lower, size_t index) const {
+  int32_t shift = 0;
+  for (const nChordArray* upper : {&merged_.back().voices.moving, &merged_.back().third}) {
+    shift = std::max(shift, UnisonShift(lower, index < upper->size() ? upper->at(index) : nullptr));
+  }
+  return shift;
+}
+
+int32_t StaffRenderer::MergedVoiceShift(const nChord& chord, size_t index) const {
+  if (merged_.empty()) return 0;
+  if (voice_ == &merged_.back().third) {
+    // Its stems up as the upper voice's: its heads share the column and the stem's line, and
+    // stand a head and a gap to the right only where a head of one would touch one of the
+    // other (a second, or a unison the two write differently).
+    const nChordArray& upper = merged_.back().voices.moving;
+    const nChord* over = index < upper.size() ? upper.at(index) : nullptr;
+    if (!chord.IsChord() || over == nullptr || !over->IsChord()) return 0;
+    const int32_t beside = noteheadWidth_ + std::max(Spacing() / 4, 1);
+    if (UnisonShift(chord, over) > 0) return beside;
+    for (const auto& note : chord.notes) {
+      for (const auto& other : over->notes) {
+        const int apart = note != nullptr && other != nullptr ? std::abs(note->pitch - other->pitch) : 0;
+        if (apart == 1 || apart == 2) return beside;
+      }
+    }
+    return 0;
+  }
+  return restsUnder_ ? MergedLowerShift(chord, index) : 0;
 }
 
 bool StaffRenderer::DrawsOwnFlag(size_t index) const {
@@ -420,178 +464,217 @@ int StaffRenderer::NoteStep(const nNotes& note, int pitch, uint16_t& name, char&
 
 void StaffRenderer::DrawNote(const nNotes& note, Point& position, uint16_t rhythm, size_t noteIndex) {
   DeviceContext& dc = g_.dc;
-  const nChord* chord = currentChord_;
-  const uint16_t mark = chord != nullptr ? chord->ChordMark() : 0;
+  const uint16_t mark = currentChord_ != nullptr ? currentChord_->ChordMark() : 0;
   if (mark == nChord::kGreyedMark && dc.IsPrinting()) return;
-  const bool ghost = mark == nChord::kGhostMark;
-
-  COLORREF colour = NoteColour();
-  if (settings_ != nullptr && settings_->colourOn && (note.slur & 0x8000) != 0 && stave_.definition != nullptr) {
-    colour = stave_.definition->ornaments.table.colors[COrnamentTable::kMelody];
-  }
-  if (mark == nChord::kGreyedMark) colour = 0xC8C8C8;
-  if (ghost) colour = 0x646464;
+  const COLORREF colour = NoteHeadColour(note, mark);
   const COLORREF oldColour = dc.SetTextColor(colour);
   const unsigned oldAlign = dc.SetTextAlign(TA_BASELINE);
 
   const int32_t savedStems = places_.currentStemsDown;
   // On a staff of one hand the lower-voice mark has chosen the staff: the stem stays the staff's.
-  const bool flipped = (note.flags & 0x80) != 0 && hand_ == Hand::kAll;
+  const bool flipped = (note.flags & nNotes::kLowerVoiceFlag) != 0 && hand_ == Hand::kAll;
   if (flipped) places_.currentStemsDown = savedStems != 0 ? 0 : 1;
-  const bool stemsDown = places_.currentStemsDown != 0;
-  const int32_t spacing = Spacing();
 
   int32_t x = position.x;
-  const bool small = (note.status & 0x10) != 0;
   std::optional<FontSpec> smallPrevious;
-  if (small && notationFont_) {
+  if ((note.status & nNotes::kSmallHead) != 0 && notationFont_) {
     FontSpec previous;
     notationFont_->SelectScaledFont(dc, -20, frame_.zoom, &previous);
     smallPrevious = previous;
-    if (!stemsDown) x += spacing / 4;
+    if (places_.currentStemsDown == 0) x += Spacing() / 4;
   }
 
-  const int base = GetNoteHeadBase();
-  int code = std::clamp(nChord::ShownValueCode(rhythm) - RhythmChange(note), 0, 7);
-  // A cymbal's cross on a drum staff has no stem of its own: one is drawn beside it.
-  const bool cross = ghost || (DrumStaff() && DrumPlaceOf(note.pitch).cross);
-  uint32_t head = cross ? 0x15E : static_cast<uint32_t>(code < 4 ? base + code : base + 8);
-  const bool alternative = (note.status & 0x8) != 0;
-  if (alternative) head = stemsDown ? 0x50 : 0x5A;
+  const NoteHead head = PlaceNoteHead(note, x, rhythm, mark == nChord::kGhostMark, flipped);
+  const Rect headInk = DrawNoteHead(note, head, colour);
+  DrawNoteAccidental(note, head);
+  DrawNoteDots(note, rhythm, head);
+  previousStep_ = head.step;
+  DrawNoteMarks(note, head, headInk);
+  if ((note.flags & nNotes::kRestBeside) != 0) DrawRestBesideNote(note, head);
+  if ((note.status & nNotes::kOctaveDoubled) != 0) DrawOctaveAbove(note, position, rhythm, noteIndex, head, colour);
 
-  uint16_t name = 0;
-  char accidental = 0;
-  const int pitch = note.pitch + transposition_ + PedalAlteration(note.string);
-  int step = NoteStep(note, pitch, name, accidental);
-
-  const int32_t originalX = x;
-  int32_t w = dc.GetCharWidth(head);
-  if (alternative && !stemsDown) x += w / 2;
-  const uint32_t shiftMark = (note.slur >> 12) & 7;
-  if (shiftMark == 1) x -= w;
-  if (shiftMark == 2) x += w;
-  if ((note.flags & 0x20) != 0) x -= w;
-  if (std::abs(step - previousStep_) == 1) {
-    const int32_t displacement = spacing / 14 + w;
-    x += stemsDown ? -displacement : displacement;
-    if (!flipped && code > 2 && !alternative && !cross) {
-      head = static_cast<uint32_t>(base + 8);
-      w = dc.GetCharWidth(head);
-    }
-  }
-  if (code == 0 || code == 1) x -= w / 4;
-
-  if ((note.status & 0x2) != 0) step += 7;
-  const int32_t y = StepToY(step);
-  {
-    const InkSourceScope ink(dc, InkSource::kNoteHead);
-    DrawGlyph(head, x, y);
-  }
-  // The head's ink: a half or a quarter is drawn as one glyph with its stem, whose head is the
-  // space round its base line.
-  Rect headInk = note.fingering != 0 ? dc.GetTextInkBox(GlyphText(head)) : Rect{};
-  headInk.Offset(x, y);
-  headInk.top = std::max(headInk.top, y - spacing / 2);
-  headInk.bottom = std::min(headInk.bottom, y + (spacing + 1) / 2);
-  DrawLedgerLines(x, y, code <= 1 ? 1 : 0);
-  if (cross && !ghost && (code == 2 || code == 3) && !alternative) {
-    // The stem a black head's glyph would bring, at the same side of the head.
-    const int32_t headWidth = dc.GetCharWidth(static_cast<uint32_t>(base + 8));
-    const int32_t stemX = stemsDown ? x : x + headWidth;
-    const InkSourceScope ink(dc, InkSource::kStem);
-    g_.DrawThinLine(std::max(1, spacing / 8) * 2540 / std::max(dc.LogPixelsX(), 1), colour, stemX, y, stemX,
-                    stemsDown ? y + StemLength() : y - StemLength());
-  }
-
-  if ((note.status & 0x20) == 0) {
-    if (accidental != 0) {
-      const InkSourceScope ink(dc, InkSource::kAccidental);
-      // Left of the column's heads also for a head a second moved right of the stem.
-      DrawAccidental(accidental, std::min({x, originalX, headsLeft_}), y);
-    } else {
-      accidentalDrawn_ = false;
-    }
-  }
-
-  // Dots stand in the space above a head on a line.
-  const bool dotted = ((rhythm & 0x8) != 0 && RhythmChange(note) == 0) || (note.flags & 0x4) != 0;
-  const int32_t bottomLine = Top() + (lineCount_ - 1) * spacing;
-  const bool onLine = spacing > 0 && (bottomLine - y) % spacing == 0;
-  const int32_t dotY = onLine ? y + spacing / 2 : y;
-  // The dot glyph has no space of its own before it: beside a stem on the head's right it
-  // keeps a third of a spacing clear of the stem, and past a flag on that stem, clear of it.
-  const int32_t besideStem = !stemsDown && code >= 2 ? std::max(spacing / 3, 1) : 0;
-  int32_t dotX = std::max(x + w, headsRight_) + besideStem;
-  // A head set a head's width left of another voice's head a second from it: its dot stands
-  // past that head and the stem beside it, not on it.
-  if ((note.flags & 0x20) != 0) dotX = std::max(dotX, originalX + w + std::max(spacing / 3, 1));
-  if (dotted && !stemsDown && code >= 4 && DrawsOwnFlag(elementIndex_)) {
-    const Rect flag = dc.GetTextInkBox(GlyphText(static_cast<uint32_t>(base + code)));
-    dotX = std::max(dotX, originalX + flag.right + std::max(spacing / 4, 1));
-  }
-  {
-    const InkSourceScope ink(dc, InkSource::kDot);
-    if (dotted) DrawGlyph(0x9A, dotX, dotY);
-    if ((note.flags & 0x40) != 0) DrawGlyph(0x10E, dotX, dotY);
-  }
-
-  previousStep_ = step;
-  if (note.ornament != 0) DrawNoteOrnament(*this, note, x, y);
-  if (note.fingering != 0) DrawFingering(note, x, y, headInk);
-  if (note.slur != 0) DrawSlur(*this, note, {x, y});
-
-  if ((note.status & 0x40) != 0 && chord != nullptr && stave_.tabInstrument != nullptr &&
-      note.string < nTuning::kMaxCourses) {
-    const int open = stave_.tabInstrument->tuning.courses[note.string].pitch + 23;
-    const int stopped = note.pitch - open;
-    const uint8_t number = static_cast<uint8_t>(stopped > 0 ? note.string + 1 : std::max(stopped, 0));
-    const int32_t markY = stringMarkBelow_ ? y + spacing : y - spacing;
-    stringMarkBelow_ = !stringMarkBelow_;
-    const InkSourceScope ink(dc, InkSource::kFingering);
-    g_.DrawCircledNumber(number, x + w / 2, markY);
-  }
-  if ((note.status & 0x2) != 0) {
-    const InkSourceScope ink(dc, InkSource::kOrnament);
-    DrawGlyph(0xF4, x - 2 * w, y + w);
-  }
-
-  if ((note.flags & 0x10) != 0) {
-    const int restCode = std::clamp(code + RhythmChange(note), 0, 7);
-    const int32_t reference = stemsDown ? Top() - 2 * spacing : Top();
-    int32_t d = 0;
-    if (y >= reference && y < Top() + 5 * spacing) {
-      d = reference - y;
-      if (d != 0) d += stemsDown ? 7 * spacing : -spacing;
-    }
-    const InkSourceScope ink(dc, InkSource::kRest);
-    DrawRestGlyph(restCode, originalX, d);
-  }
-
-  if ((note.status & 0x80) != 0) {
-    nNotes partner;
-    partner.pitch = static_cast<uint8_t>(std::min(note.pitch + 12, 127));
-    partner.string = note.string;
-    partner.status = 0x10;
-    Point partnerPosition{position.x, position.y};
-    const int32_t savedPrevious = previousStep_;
-    previousStep_ = -1000;
-    DrawNote(partner, partnerPosition, rhythm, noteIndex);
-    previousStep_ = savedPrevious;
-    const InkSourceScope ink(dc, InkSource::kStem);
-    if (code >= 4 && stemsDown) g_.DrawThinLine(10, colour, x, partnerPosition.y, x, y);
-  }
-
-  const bool counts = (note.status & 0x1) == 0;
+  const bool counts = (note.status & nNotes::kDoubleVoicing) == 0;
   const size_t group = flipped ? 1 : 0;
   // The column's x keys the group, so that a displaced head stays on its chord's stem.
-  places_.voiceGroups[group].AddNoteHead(counts, static_cast<uint8_t>(rhythm & 0xF7), FingerCharacters(note),
-                                        position.x, y, static_cast<int32_t>(elementIndex_));
-  position.y = y;
+  places_.voiceGroups[group].AddNoteHead(counts, static_cast<uint8_t>(rhythm & ~nChord::kDotted), FingerCharacters(note),
+                                        position.x, head.y, static_cast<int32_t>(elementIndex_));
+  position.y = head.y;
 
   if (smallPrevious) dc.SelectFont(*smallPrevious);
   dc.SetTextAlign(oldAlign);
   dc.SetTextColor(oldColour);
   places_.currentStemsDown = savedStems;
+}
+
+COLORREF StaffRenderer::NoteHeadColour(const nNotes& note, uint16_t mark) const {
+  COLORREF colour = NoteColour();
+  if (settings_ != nullptr && settings_->colourOn && note.IsMelodyNote() && stave_.definition != nullptr) {
+    colour = stave_.definition->ornaments.table.colors[COrnamentTable::kMelody];
+  }
+  if (mark == nChord::kGreyedMark) colour = 0xC8C8C8;
+  if (mark == nChord::kGhostMark) colour = 0x646464;
+  return colour;
+}
+
+StaffRenderer::NoteHead StaffRenderer::PlaceNoteHead(const nNotes& note, int32_t x, uint16_t rhythm, bool ghost,
+                                                     bool flipped) {
+  DeviceContext& dc = g_.dc;
+  const int32_t spacing = Spacing();
+  NoteHead head;
+  head.stemsDown = places_.currentStemsDown != 0;
+  head.ghost = ghost;
+  const int base = GetNoteHeadBase();
+  head.base = base;
+  head.code = std::clamp(nChord::ShownValueCode(rhythm) - note.OwnValueChange(), 0, 7);
+  // A cymbal's cross on a drum staff has no stem of its own: one is drawn beside it.
+  head.cross = ghost || (DrumStaff() && DrumPlaceOf(note.pitch).cross);
+  head.glyph = head.cross ? 0x15E : static_cast<uint32_t>(head.code < 4 ? base + head.code : base + 8);
+  head.harmonic = (note.status & nNotes::kHarmonicHead) != 0;
+  if (head.harmonic) head.glyph = head.stemsDown ? 0x50 : 0x5A;
+
+  uint16_t name = 0;
+  const int pitch = note.pitch + transposition_ + PedalAlteration(note.string);
+  head.step = NoteStep(note, pitch, name, head.accidental);
+
+  head.originalX = x;
+  head.width = dc.GetCharWidth(head.glyph);
+  if (head.harmonic && !head.stemsDown) x += head.width / 2;
+  const uint32_t shape = note.SlurShape();
+  if (shape == 1) x -= head.width;
+  if (shape == 2) x += head.width;
+  if ((note.flags & nNotes::kHeadSetLeft) != 0) x -= head.width;
+  // A head a second from the one before stands on the stem's other side.
+  if (std::abs(head.step - previousStep_) == 1) {
+    const int32_t displacement = spacing / 14 + head.width;
+    x += head.stemsDown ? -displacement : displacement;
+    if (!flipped && head.code > 2 && !head.harmonic && !head.cross) {
+      head.glyph = static_cast<uint32_t>(base + 8);
+      head.width = dc.GetCharWidth(head.glyph);
+    }
+  }
+  if (head.code == 0 || head.code == 1) x -= head.width / 4;
+  head.x = x;
+
+  if ((note.status & nNotes::kOttava) != 0) head.step += 7;
+  head.y = StepToY(head.step);
+  return head;
+}
+
+Rect StaffRenderer::DrawNoteHead(const nNotes& note, const NoteHead& head, COLORREF colour) {
+  DeviceContext& dc = g_.dc;
+  const int32_t spacing = Spacing();
+  {
+    const InkSourceScope ink(dc, InkSource::kNoteHead);
+    DrawGlyph(head.glyph, head.x, head.y);
+  }
+  // The head's ink: a half or a quarter is drawn as one glyph with its stem, whose head is the
+  // space round its base line.
+  Rect headInk = note.fingering != 0 ? dc.GetTextInkBox(GlyphText(head.glyph)) : Rect{};
+  headInk.Offset(head.x, head.y);
+  headInk.top = std::max(headInk.top, head.y - spacing / 2);
+  headInk.bottom = std::min(headInk.bottom, head.y + (spacing + 1) / 2);
+  DrawLedgerLines(head.x, head.y, head.code <= 1 ? 1 : 0);
+  if (head.cross && !head.ghost && (head.code == 2 || head.code == 3) && !head.harmonic) {
+    // The stem a black head's glyph would bring, at the same side of the head.
+    const int32_t headWidth = dc.GetCharWidth(static_cast<uint32_t>(head.base + 8));
+    const int32_t stemX = head.stemsDown ? head.x : head.x + headWidth;
+    const InkSourceScope ink(dc, InkSource::kStem);
+    g_.DrawThinLine(std::max(1, spacing / 8) * 2540 / std::max(dc.LogPixelsX(), 1), colour, stemX, head.y, stemX,
+                    head.stemsDown ? head.y + StemLength() : head.y - StemLength());
+  }
+  return headInk;
+}
+
+void StaffRenderer::DrawNoteAccidental(const nNotes& note, const NoteHead& head) {
+  if ((note.status & nNotes::kNoAccidental) != 0) return;
+  if (head.accidental == 0) {
+    accidentalDrawn_ = false;
+    return;
+  }
+  const InkSourceScope ink(g_.dc, InkSource::kAccidental);
+  // Left of the column's heads also for a head a second moved right of the stem.
+  DrawAccidental(head.accidental, std::min({head.x, head.originalX, headsLeft_}), head.y);
+}
+
+void StaffRenderer::DrawNoteDots(const nNotes& note, uint16_t rhythm, const NoteHead& head) {
+  DeviceContext& dc = g_.dc;
+  const int32_t spacing = Spacing();
+  // Dots stand in the space above a head on a line.
+  const bool dotted =
+      ((rhythm & nChord::kDotted) != 0 && note.OwnValueChange() == 0) || (note.flags & nNotes::kOwnDot) != 0;
+  const int32_t bottomLine = Top() + (lineCount_ - 1) * spacing;
+  const bool onLine = spacing > 0 && (bottomLine - head.y) % spacing == 0;
+  const int32_t dotY = onLine ? head.y + spacing / 2 : head.y;
+  // The dot glyph has no space of its own before it: beside a stem on the head's right it
+  // keeps a third of a spacing clear of the stem, and past a flag on that stem, clear of it.
+  const int32_t besideStem = !head.stemsDown && head.code >= 2 ? std::max(spacing / 3, 1) : 0;
+  // A glyph's advance can end short of its ink (a quarter's stem up at the head's right): the
+  // dot goes past the ink.
+  const int32_t inkRight = dotted ? dc.GetTextInkBox(GlyphText(head.glyph)).right : 0;
+  int32_t dotX = std::max({head.x + head.width, head.x + inkRight, headsRight_}) + besideStem;
+  // A head set a head's width left of another voice's head a second from it: its dot stands
+  // past that head and the stem beside it, not on it.
+  if ((note.flags & nNotes::kHeadSetLeft) != 0) {
+    dotX = std::max(dotX, head.originalX + head.width + std::max(spacing / 3, 1));
+  }
+  if (dotted && !head.stemsDown && head.code >= 4 && DrawsOwnFlag(elementIndex_)) {
+    const Rect flag = dc.GetTextInkBox(GlyphText(static_cast<uint32_t>(head.base + head.code)));
+    dotX = std::max(dotX, head.originalX + flag.right + std::max(spacing / 4, 1));
+  }
+  const InkSourceScope ink(dc, InkSource::kDot);
+  if (dotted) DrawGlyph(0x9A, dotX, dotY);
+  if ((note.flags & nNotes::kSecondDot) != 0) DrawGlyph(0x10E, dotX, dotY);
+}
+
+void StaffRenderer::DrawNoteMarks(const nNotes& note, const NoteHead& head, const Rect& headInk) {
+  DeviceContext& dc = g_.dc;
+  const int32_t spacing = Spacing();
+  if (note.ornament != 0) DrawNoteOrnament(*this, note, head.x, head.y);
+  if (note.fingering != 0) DrawFingering(note, head.x, head.y, headInk);
+  if (note.slur != 0) DrawSlur(*this, note, {head.x, head.y});
+
+  if ((note.status & nNotes::kStringNumberShown) != 0 && currentChord_ != nullptr && stave_.tabInstrument != nullptr &&
+      note.string < nTuning::kMaxCourses) {
+    const int open = stave_.tabInstrument->tuning.courses[note.string].pitch + 23;
+    const int stopped = note.pitch - open;
+    const uint8_t number = static_cast<uint8_t>(stopped > 0 ? note.string + 1 : std::max(stopped, 0));
+    const int32_t markY = stringMarkBelow_ ? head.y + spacing : head.y - spacing;
+    stringMarkBelow_ = !stringMarkBelow_;
+    const InkSourceScope ink(dc, InkSource::kFingering);
+    g_.DrawCircledNumber(number, head.x + head.width / 2, markY);
+  }
+  if ((note.status & nNotes::kOttava) != 0) {
+    const InkSourceScope ink(dc, InkSource::kOrnament);
+    DrawGlyph(0xF4, head.x - 2 * head.width, head.y + head.width);
+  }
+}
+
+void StaffRenderer::DrawRestBesideNote(const nNotes& note, const NoteHead& head) {
+  const int32_t spacing = Spacing();
+  const int restCode = std::clamp(head.code + note.OwnValueChange(), 0, 7);
+  const int32_t reference = head.stemsDown ? Top() - 2 * spacing : Top();
+  int32_t d = 0;
+  if (head.y >= reference && head.y < Top() + 5 * spacing) {
+    d = reference - head.y;
+    if (d != 0) d += head.stemsDown ? 7 * spacing : -spacing;
+  }
+  const InkSourceScope ink(g_.dc, InkSource::kRest);
+  DrawRestGlyph(restCode, head.originalX, d);
+}
+
+void StaffRenderer::DrawOctaveAbove(const nNotes& note, const Point& position, uint16_t rhythm, size_t noteIndex,
+                                    const NoteHead& head, COLORREF colour) {
+  nNotes partner;
+  partner.pitch = static_cast<uint8_t>(std::min(note.pitch + 12, 127));
+  partner.string = note.string;
+  partner.status = nNotes::kSmallHead;
+  Point partnerPosition{position.x, position.y};
+  const int32_t savedPrevious = previousStep_;
+  previousStep_ = -1000;
+  DrawNote(partner, partnerPosition, rhythm, noteIndex);
+  previousStep_ = savedPrevious;
+  const InkSourceScope ink(g_.dc, InkSource::kStem);
+  if (head.code >= 4 && head.stemsDown) g_.DrawThinLine(10, colour, head.x, partnerPosition.y, head.x, head.y);
 }
 
 void StaffRenderer::DrawLedgerLines(int32_t x, int32_t y, int widthMode) {
@@ -631,7 +714,7 @@ std::pair<int32_t, int32_t> StaffRenderer::HeadsMoved(const nChord& chord, bool 
     const bool flipped = (note->flags & 0x80) != 0 && hand_ == Hand::kAll;
     const bool stemsDown = (places_.currentStemsDown != 0) != flipped;
     if (std::abs(step - previous) == 1) {
-      const int code = std::clamp(nChord::ShownValueCode(chord.rhythm) - RhythmChange(*note), 0, 7);
+      const int code = std::clamp(nChord::ShownValueCode(chord.rhythm) - note->OwnValueChange(), 0, 7);
       const int32_t w = dc.GetCharWidth(static_cast<uint32_t>(code < 4 ? base + code : base + 8));
       if (stemsDown) {
         left = std::min(left, x - (Spacing() / 14 + w));

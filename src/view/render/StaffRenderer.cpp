@@ -338,13 +338,20 @@ void StaffRenderer::DrawLineVoice(const nChordArray& voice, int index, int32_t s
   restsUnder_ = true;
   recordClefs_ = false;
   DrawVoice(written.voices.held, index, 1, fullColour, columnWidth);
-  recordClefs_ = true;
   restsUnder_ = false;
   RestoreStaveState(opening);
-  // The upper voice draws the events of the voice's chords, and its rests stand high in the
-  // bars where the lower voice sounds.
-  eventsOf_ = &voice;
+  // A third voice, stems up, its rests under the upper voice's notes.
   raisedRests_ = BarsWithHeldNotes(written.voices.held);
+  if (!written.third.empty()) {
+    DrawVoice(written.third, index, 0, fullColour, columnWidth);
+    RestoreStaveState(opening);
+    const std::vector<bool> third = BarsWithHeldNotes(written.third);
+    for (size_t i = 0; i < raisedRests_.size() && i < third.size(); ++i) raisedRests_[i] = raisedRests_[i] || third[i];
+  }
+  recordClefs_ = true;
+  // The upper voice draws the events of the voice's chords, and its rests stand high in the
+  // bars where the voices under it sound.
+  eventsOf_ = &voice;
   writtenBeams_ = &written.upperBeams;
   DrawVoice(written.voices.moving, index, stemsDown, fullColour, columnWidth);
   writtenBeams_ = nullptr;
@@ -364,9 +371,10 @@ void StaffRenderer::RestoreStaveState(const StaveState& state) {
   keyTransposition_ = state.keyTransposition;
 }
 
-const nChordArray* StaffRenderer::HeldVoice() const {
-  if (keyboard_) return &keyboard_->held;
-  return merged_.empty() ? nullptr : &merged_.back().voices.held;
+bool StaffRenderer::DrawsVoiceUnder() const {
+  if (voice_ == nullptr) return false;
+  if (keyboard_) return voice_ == &keyboard_->held;
+  return !merged_.empty() && (voice_ == &merged_.back().voices.held || voice_ == &merged_.back().third);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -113,18 +113,26 @@ class StaffRenderer : public StaveContext {
   // with a flag draws it on its own stem.
   bool DrawsOwnFlag(size_t index) const;
   // How far up a keyboard hand's rest stands over the held voice: two spaces, and as many more
-  // as keep it clear of the heads of the notes held while it rests.
+  // as keep it clear of the heads of the notes held while it rests; so too a merged staff's
+  // upper voice's rest, clear of the heads its lower and third voices strike in its column.
   int32_t RestOffsetOverHeld(uint16_t rhythm, size_t index);
-  // How far down a rest of a merged voice's lower voice stands under the upper voice: two
-  // spaces, and as many more as keep it clear of the heads the upper voice strikes in its
-  // column (a negative offset).
-  int32_t RestOffsetUnderUpper(uint16_t rhythm, size_t index);
+  // How far down a rest of a merged voice's lower or third voice stands under the voices over
+  // it: `from` (two spaces down for the lower voice, none for the third), and as many spaces more
+  // as keep it clear of the heads they strike in its column (a negative offset).
+  int32_t RestOffsetUnderUpper(uint16_t rhythm, size_t index, int32_t from);
   // How far right a chord of a merged voice's lower voice stands from its column: a head wide
   // where it shares a pitch with the upper voice's chord `upper` there and the two write that head
   // differently (a quarter and a half, a dotted value and a plain one), so that both show.
   int32_t UnisonShift(const nChord& lower, const nChord* upper) const;
-  // The same for the chord at `index` of the lower voice being drawn; 0 for any other voice.
-  int32_t LowerVoiceShift(const nChord& chord, size_t index) const;
+  // The same for the lower voice's chord `lower` at `index` beside the voices over it there
+  // (the upper and the third).
+  int32_t MergedLowerShift(const nChord& lower, size_t index) const;
+  // The width of the head the lower voice's chord `lower` is drawn with (stems down).
+  int32_t LowerHeadWidth(const nChord& lower) const;
+  // How far right the chord at `index` of the voice being drawn stands from its column: the
+  // lower voice's as MergedLowerShift says, the third voice's a head and a gap where the upper
+  // voice strikes in its column too (both stems up); 0 for any other voice.
+  int32_t MergedVoiceShift(const nChord& chord, size_t index) const;
   void DrawChordMetaEvents(const nChord& chord, int32_t x);
   // Hands the pending note group to the stem and beam pass (or the tablature flags).
   void FlushNoteGroup();
@@ -147,9 +155,9 @@ class StaffRenderer : public StaveContext {
   // A voice of the line: as it is, or on a staff, where a second voice is merged into it, as
   // the two voices it holds (MergedVoices.h) on its columns.
   void DrawLineVoice(const nChordArray& voice, int index, int32_t stemsDown, bool fullColour, int32_t columnWidth);
-  // The voice written out under the one drawn on the same columns, stems down (a keyboard
-  // hand's held voice, a merged voice's lower voice); null for none.
-  const nChordArray* HeldVoice() const;
+  // Whether the voice being drawn is one written out under the one drawn last on the same
+  // columns (a keyboard hand's held voice, a merged voice's lower or third voice).
+  bool DrawsVoiceUnder() const;
   // The clef and key in force while a voice is drawn, which its changes move on.
   struct StaveState {
     int32_t clef = 0;
@@ -224,6 +232,37 @@ class StaffRenderer : public StaveContext {
     COLORREF colour = 0;
   };
   void DrawFingeringMarks(const DeferredFingering& mark, const std::vector<StaffInk>& ink);
+  // A note's head as DrawNote places it: the value it shows (0 breve ... 7 sixty-fourth), its
+  // glyph and the glyphs' base, where it stands (the column's x before a head is moved), its
+  // step and the accidental it needs.
+  struct NoteHead {
+    int code = 0;
+    uint32_t glyph = 0;
+    int base = 0;
+    int32_t x = 0;
+    int32_t originalX = 0;
+    int32_t y = 0;
+    int32_t width = 0;
+    int step = 0;
+    char accidental = 0;
+    bool stemsDown = false;
+    bool ghost = false;
+    bool cross = false;     // a cross head (a ghost chord's, a cymbal's)
+    bool harmonic = false;  // a harmonic's diamond head
+  };
+  // The steps of DrawNote, in the order it takes them.
+  COLORREF NoteHeadColour(const nNotes& note, uint16_t mark) const;
+  NoteHead PlaceNoteHead(const nNotes& note, int32_t x, uint16_t rhythm, bool ghost, bool flipped);
+  // Draws the head, its ledger lines and a cross head's stem; returns the head's ink.
+  Rect DrawNoteHead(const nNotes& note, const NoteHead& head, COLORREF colour);
+  void DrawNoteAccidental(const nNotes& note, const NoteHead& head);
+  void DrawNoteDots(const nNotes& note, uint16_t rhythm, const NoteHead& head);
+  // Ornament, fingering, slur, the circled string number and the ottava sign.
+  void DrawNoteMarks(const nNotes& note, const NoteHead& head, const Rect& headInk);
+  void DrawRestBesideNote(const nNotes& note, const NoteHead& head);
+  // The small head an octave above that doubles the note, joined to it by a stem.
+  void DrawOctaveAbove(const nNotes& note, const Point& position, uint16_t rhythm, size_t noteIndex,
+                       const NoteHead& head, COLORREF colour);
   void DrawLowFingerMark(int code, const DeferredFingering& mark, const std::vector<StaffInk>& ink);
   void DrawHighFingerMark(int code, const DeferredFingering& mark, const std::vector<StaffInk>& ink);
   // The waiting ornaments where their placement puts them unless that meets `ink`: then on past

@@ -277,7 +277,7 @@ int32_t StaveContext::GetHalfStep() const { return IsTablature() ? Spacing() / 2
 // Bar lines
 
 COLORREF StaveContext::BarColour(const nChord& bar) const {
-  if (OnScreen() && bar.rhythm == 0x80) return 0x323278;
+  if (OnScreen() && bar.rhythm == nChord::kSkipNumber) return 0x323278;
   return settings_ != nullptr ? settings_->barLineColour : 0;
 }
 

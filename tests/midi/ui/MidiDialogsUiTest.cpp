@@ -106,7 +106,7 @@ TEST_F(MidiWindowsTest, MidiPageAndControllersDialogExchangeTheirFields) {
 }
 
 TEST_F(MidiWindowsTest, ControllerEventDialogExchangesKindValueAndCaption) {
-  CMetaEvent event(CMetaEvent::kMidiController, "dolce", PackMidiController(10, 33), 0, 0);
+  CMetaEvent event(CMetaEvent::kMidiController, "dolce", CMetaEvent::ControllerWord(10, 33), 0, 0);
   CMidiMetaControl data;
   data.From(event);
   MidiMetaControlDialog dialog(frame, data);
@@ -119,8 +119,8 @@ TEST_F(MidiWindowsTest, ControllerEventDialogExchangesKindValueAndCaption) {
   Named<wxTextCtrl>(&dialog, "Caption")->SetValue("forte");
   dialog.TransferDataFromWindow();
   data.To(event);
-  EXPECT_EQ(MidiControllerCode(event), 0);
-  EXPECT_EQ(MidiControllerValue(event), 100);
+  EXPECT_EQ(event.ControllerCode(), 0);
+  EXPECT_EQ(event.ControllerValue(), 100);
   EXPECT_EQ(event.text, "forte");
 }
 

@@ -458,5 +458,23 @@ TEST(MetaEventList, XmlCountBeyondTheChildrenStopsAtTheLast) {
   EXPECT_EQ(read.size(), 1u);
 }
 
+TEST(MetaEventValue, NamedPartsOfTheValueWord) {
+  CMetaEvent controller(CMetaEvent::kMidiController, "", CMetaEvent::ControllerWord(11, -5), 0, 0);
+  EXPECT_EQ(controller.value, 0x000BFFFBu);
+  EXPECT_EQ(controller.ControllerCode(), 11);
+  EXPECT_EQ(controller.ControllerValue(), -5);
+
+  // A legato reaching 3 chords, lines 0x5A on the staff and 0x21 on the tablature.
+  CMetaEvent legato(CMetaEvent::kLegato, "", 0x10215A03u, 0, 0);
+  EXPECT_EQ(legato.Reach(), 3u);
+  EXPECT_EQ(legato.ViewLinesByte(true), 0x5Au);
+  EXPECT_EQ(legato.ViewLinesByte(false), 0x21u);
+  legato.SetReach(300);
+  EXPECT_EQ(legato.Reach(), 255u);
+
+  const CMetaEvent tempo(CMetaEvent::kTempo, "", 0x0301F078u, 0, 0);
+  EXPECT_EQ(tempo.Tempo(), 0x078u);
+}
+
 }  // namespace
 }  // namespace vornel

@@ -98,7 +98,7 @@ TEST(SecondVoiceEntry, AChordPastTheVoicesMusicStandsAtItsColumnsTime) {
     nChord* chord = line.GetCursorChord(true);
     ASSERT_NE(chord, nullptr) << c.what;
     *chord = *ChordOf(kQuarter, {{67, 1}});
-    section->RebarSystem(0, false);
+    section->RebarSystem(0, CSystemArray::VoiceAlignment::kAsTheyStand);
     EXPECT_EQ(Onsets(line.secondVoice), c.onsets) << c.what;
     EXPECT_EQ(VoiceText(line.secondVoice), c.values) << c.what;
     // On a tablature the first voice's flags give the rhythm: the rests show none.
@@ -159,7 +159,7 @@ TEST(SecondVoiceEntry, BarsAreNumberedFromTheVoiceThatHoldsThem) {
   line.GetCurrentStave()->cursorColumn = 15;
   line.RestUpToCursor(nullptr);
   *line.GetCursorChord(true) = *ChordOf(kQuarter, {{67, 1}});
-  section->RebarSystem(0, false);
+  section->RebarSystem(0, CSystemArray::VoiceAlignment::kAsTheyStand);
   for (const int32_t selected : {0, 1}) {
     line.selectedVoice = selected;
     section->NumberBars(0);

@@ -138,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
         EdgeCase{"BarAtTickWithoutAMatchGivesTheLastEntry",
                  [] {
                    auto voice = VoiceOf({[] { return Quarter(60); }, Bar, [] { return Quarter(62); }});
-                   voice.RebarVoice(4, 4);
+                   voice.RebarVoice(4, 4, nChordArray::kFromBarStart);
                    return Pitches(*voice.FindBarAtTick(1000));
                  },
                  "62"},
@@ -475,10 +475,10 @@ TEST(VoiceRhythm, AChordOverTheBarLineIsHeldIntoTheNextBar) {
   voice.push_back(Quarter(64));
   voice.push_back(ChordOf(2, {{65, 0}}));  // a half note from beat 3½
   voice.push_back(Quarter(67));
-  voice.RebarVoice(4, 4);
+  voice.RebarVoice(4, 4, nChordArray::kFromBarStart);
   EXPECT_EQ(VoiceText(voice), "3.(60) 3(62) 3(64) 2(65) | 3(67)");
   EXPECT_TRUE(voice.TieOverBarLine());
-  voice.RebarVoice(4, 4);
+  voice.RebarVoice(4, 4, nChordArray::kFromBarStart);
   EXPECT_EQ(VoiceText(voice), "3.(60) 3(62) 3(64) 4(65) | 3.(65) 3(67)");
   EXPECT_EQ(voice[5]->notes.at(0)->slur, kHeldSlurWord);
   EXPECT_EQ(voice[3]->notes.at(0)->slur, 0u);
@@ -487,9 +487,9 @@ TEST(VoiceRhythm, AChordOverTheBarLineIsHeldIntoTheNextBar) {
   nChordArray before;
   before.push_back(ChordOf(2, {{60, 0}}));
   before.push_back(ChordOf(2 | 8, {{62, 0}}));
-  before.RebarVoice(4, 4);
+  before.RebarVoice(4, 4, nChordArray::kFromBarStart);
   nChordArray after = Quarters({64});
-  after.RebarVoice(4, 4, before.BarPosition());
+  after.RebarVoice(4, 4, {.startInBar = before.BarPosition(), .lastBar = nChordArray::LastBar::kCut});
   ASSERT_EQ(VoiceText(after), "| 3(64)");
   EXPECT_TRUE(after.TieOverBarLine(&before));
   EXPECT_EQ(VoiceText(before), "2(60) 2(62)");
@@ -657,7 +657,7 @@ TEST(VoiceWalk, RestOfBeamGroupStopsAtTheGroupEnd) {
   nChordArray voice;
   for (int i = 0; i < 4; ++i) voice.push_back(ChordOf(kEighth, {{60, 0}}));
   voice.push_back(ChordOf(kQuarter, {{62, 0}}));
-  voice.RebarVoice(4, 4);
+  voice.RebarVoice(4, 4, nChordArray::kFromBarStart);
   voice.cursor = 0;
   EXPECT_EQ(voice.RestOfBeamGroup(), 96u);  // the second eighth; the third starts a group
   EXPECT_EQ(voice.cursor, 2u);
@@ -740,8 +740,8 @@ TEST(VoiceMove, NoteToTheOtherVoiceAtTheSameTime) {
   lower.push_back(ChordOf(kEighth));
   lower.push_back(ChordOf(kEighth, {{48, 5}}));
   lower.push_back(ChordOf(kQuarter));
-  upper.RebarVoice(4, 4);
-  lower.RebarVoice(4, 4);
+  upper.RebarVoice(4, 4, nChordArray::kFromBarStart);
+  lower.RebarVoice(4, 4, nChordArray::kFromBarStart);
   lower[2]->dy = 5;
   CVoicesArray voices;
   voices.push_back(&upper);

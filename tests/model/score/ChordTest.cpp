@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "model/voice/nChord.h"
 #include "platform/archive/ArchiveReader.h"
 #include "platform/archive/ArchiveWriter.h"
@@ -341,6 +343,55 @@ TEST(ChordCopy, DeepWithBeamIndexReset) {
   EXPECT_EQ(copy.position, 17u);
   EXPECT_NE(copy.notes[0], chord.notes[0]);
   EXPECT_NE(copy.metaEvents[0], chord.metaEvents[0]);
+}
+
+TEST(ChordWords, NamedBarLinesAreTheStoredStatuses) {
+  const std::pair<uint16_t, uint16_t> named[] = {
+      {nChord::kRepeatEndBarLine, 0x81},   {nChord::kRepeatStartBarLine, 0x91},
+      {nChord::kRepeatBothBarLine, 0xA1},  {nChord::kSectionEndBarLine, 0xB1},
+      {nChord::RepeatBarLine(nChord::kDotsOnlyForm), 0xC1},
+      {nChord::RepeatBarLine(nChord::kDotsBetweenThinForm), 0xD1},
+      {nChord::kThickBarLine, 0xE1},       {nChord::RepeatBarLine(nChord::kDotsBesideThinForm), 0xF1},
+      {nChord::kDoubleBarLine, 0x31},      {nChord::kThickBetweenThinBarLine, 0x51}};
+  for (const auto& [name, stored] : named) EXPECT_EQ(name, stored);
+  for (uint16_t form = 0; form < 8; ++form) {
+    // The change bits a bar line carries leave its form alone.
+    const nChord bar(static_cast<uint16_t>(nChord::RepeatBarLine(form) | nChord::kBarChangeBits));
+    EXPECT_TRUE(bar.IsRepeatBarLine());
+    EXPECT_EQ(nChord::BarFormOf(bar.status), form);
+  }
+  EXPECT_FALSE(nChord(nChord::kDoubleBarLine).IsRepeatBarLine());
+  EXPECT_FALSE(nChord(static_cast<uint16_t>(nChord::kRepeatBarBit)).IsRepeatBarLine());  // a chord
+}
+
+TEST(ChordWords, ChordMarkAndEffectWordKeepTheirBits) {
+  nChord chord(static_cast<uint16_t>(nChord::kStemsTurned | nChord::kChordStyleBits));
+  chord.SetChordMark(nChord::kOffsetLeftMark);
+  EXPECT_EQ(chord.status, 0x07F0);
+  chord.SetChordMark(nChord::kTimelessMark);
+  EXPECT_EQ(chord.ChordMark(), nChord::kTimelessMark);
+  chord.SetChordMark(0);
+  EXPECT_EQ(chord.status, 0x00F0);
+
+  // The chord commands' effects as stored words, and read back by part.
+  struct Effect {
+    uint16_t kind, form, count, width;
+    bool right;
+    uint16_t stored;
+  };
+  for (const Effect& e : {Effect{nChord::kStrumEffect, 2, 1, 0, false, 6}, Effect{nChord::kStrumEffect, 3, 1, 0, false, 7},
+                          Effect{nChord::kSlideEffect, 2, 1, 0, false, 0x106},
+                          Effect{nChord::kBendEffect, 0, 1, 1, false, 0x314},
+                          Effect{nChord::kAccentEffect, 2, 0, 4, true, 0x1542},
+                          Effect{nChord::kBreathEffect, 2, 0, 1, true, 0x1612}}) {
+    chord.dy = nChord::EffectWord(e.kind, e.form, e.count, e.width, e.right);
+    EXPECT_EQ(chord.dy, e.stored);
+    EXPECT_EQ(chord.EffectKind(), e.kind);
+    EXPECT_EQ(chord.EffectForm(), e.form);
+    EXPECT_EQ(chord.EffectCount(), e.count);
+    EXPECT_EQ(chord.EffectWidth(), e.width);
+    EXPECT_EQ((chord.dy & nChord::kEffectOnRight) != 0, e.right);
+  }
 }
 
 }  // namespace

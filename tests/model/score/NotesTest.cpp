@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "model/voice/nNoteArray.h"
 #include "model/voice/nNotes.h"
 #include "platform/archive/ArchiveReader.h"
@@ -179,6 +181,17 @@ TEST(NoteArray, NullEntriesAreDroppedAndSharedNotesRefused) {
   ArchiveReader bad(twice);
   nNoteArray refused;
   EXPECT_THROW(refused.Load(bad), ArchiveError);
+}
+
+TEST(NoteWords, OwnValueChangeSetsStepsAndSignAndKeepsTheDots) {
+  const std::pair<int, uint16_t> cases[] = {{0, 0x00}, {1, 0x01}, {3, 0x03}, {-1, 0x09}, {-3, 0x0B}};
+  for (const auto& [change, bits] : cases) {
+    nNotes note;
+    note.flags = nNotes::kOwnDot | nNotes::kSecondDot | nNotes::kLowerVoiceFlag | nNotes::kOwnValueBits;
+    note.SetOwnValueChange(change);
+    EXPECT_EQ(note.flags, nNotes::kOwnDot | nNotes::kSecondDot | nNotes::kLowerVoiceFlag | bits) << change;
+    EXPECT_EQ(note.OwnValueChange(), change);
+  }
 }
 
 }  // namespace

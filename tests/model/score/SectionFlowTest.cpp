@@ -164,13 +164,13 @@ TEST(SectionBars, RebarringCarriesTheBarAcrossSystems) {
 
   // Aligned: both voices of the line re-barred together.
   section->System(1)->Line(0)->secondVoice.push_back(std::make_unique<nChord>(nChord::kChord, 2));
-  section->RebarSystem(1, true);
+  section->RebarSystem(1, CSystemArray::VoiceAlignment::kAlignedByTime);
   EXPECT_EQ(Shape(section->System(1)->Line(0)->secondVoice), "q__|");
 
   // A system without music warns when its voices are aligned.
   testing::ScriptedPrompts prompts;
   auto empty = Section(1);
-  empty->RebarSystem(0, true);
+  empty->RebarSystem(0, CSystemArray::VoiceAlignment::kAlignedByTime);
   EXPECT_EQ(prompts.beeps.size(), 1u);
 }
 

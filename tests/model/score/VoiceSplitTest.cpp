@@ -116,7 +116,7 @@ TEST(SplitByPitch, StemMarksOfLowerNotesStartingBeamGroups) {
   voice.push_back(ChordOf(kEighth, {{64, 1}}));
   voice.push_back(ChordOf(kEighth, {{65, 1}}));
   voice.push_back(ChordOf(kEighth, {{67, 1}}));
-  voice.RebarVoice(4, 4);
+  voice.RebarVoice(4, 4, nChordArray::kFromBarStart);
   voice.SplitByPitch(4, 60, 0);
   EXPECT_EQ(Voices(voice), "l u u u l u u u");
   // The rest of each eighth's beam group is one eighth: one halving brings it below.

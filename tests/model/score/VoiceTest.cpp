@@ -87,10 +87,10 @@ TEST_P(VoiceMeter, BarLengthAndBeat) {
 
   // Bar cutting by that signature, from the arguments or from a signature event in force.
   nChordArray voice = Quarters(9);
-  EXPECT_EQ(voice.RebarVoice(c.numerator, c.denominator), c.barLength);
+  EXPECT_EQ(voice.RebarVoice(c.numerator, c.denominator, nChordArray::kFromBarStart), c.barLength);
   const CMetaEvent signature(CMetaEvent::kTimeSignature, "true", 1, c.numerator, c.denominator);
   voice.SetCurrentTimeSignature(&signature);
-  EXPECT_EQ(voice.RebarVoice(4, 4), c.barLength);
+  EXPECT_EQ(voice.RebarVoice(4, 4, nChordArray::kFromBarStart), c.barLength);
   EXPECT_EQ(voice.CurrentTimeSignature()->cx, c.numerator);  // the stored values are kept
 }
 
@@ -107,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(Signatures, VoiceMeter,
 TEST(VoiceRebar, FiveQuartersGetABarLineBeforeTheFifth) {
   nChordArray voice = Quarters(5);
   for (int pass = 0; pass < 2; ++pass) {  // the plain bar line is removed and made again
-    EXPECT_EQ(voice.RebarVoice(4, 4), 768u);
+    EXPECT_EQ(voice.RebarVoice(4, 4, nChordArray::kFromBarStart), 768u);
     ASSERT_EQ(VoiceShape(voice), "qqqq|q");
     EXPECT_EQ(voice[4]->status, 1);
     EXPECT_EQ(voice[4]->rhythm, 0);
@@ -126,7 +126,7 @@ TEST(VoiceRebar, CuttingAgainMovesRemovesAndAddsBarLines) {
   nChordArray voice = Quarters(8);
   for (const auto& [numerator, shape] : std::vector<std::pair<int, std::string>>{
            {4, "qqqq|qqqq"}, {2, "qq|qq|qq|qq"}, {3, "qqq|qqq|qq"}, {1, "q|q|q|q|q|q|q|q"}, {4, "qqqq|qqqq"}}) {
-    voice.RebarVoice(numerator, 4);
+    voice.RebarVoice(numerator, 4, nChordArray::kFromBarStart);
     EXPECT_EQ(VoiceShape(voice), shape) << numerator;
     EXPECT_EQ(voice.TotalLength(), 8 * 192u);
   }
@@ -146,7 +146,7 @@ TEST(VoiceRebar, EveryBarIsCutWhereItFills) {
     if (c.closing != 0) voice.push_back(Event(c.closing));
     for (int i = 0; i < 4; ++i) voice.push_back(Chord(kQuarter));
     for (int pass = 0; pass < 2; ++pass) {
-      voice.RebarVoice(4, 4);
+      voice.RebarVoice(4, 4, nChordArray::kFromBarStart);
       EXPECT_EQ(VoiceShape(voice), c.shape) << c.closing;
     }
   }
@@ -161,7 +161,7 @@ TEST(VoiceRebar, EveryBarIsCutWhereItFills) {
   kept.push_back(Event(0x11));
   kept.push_back(hiddenMeter(4));
   for (int i = 0; i < 4; ++i) kept.push_back(Chord(kQuarter));
-  kept.RebarVoice(4, 4);
+  kept.RebarVoice(4, 4, nChordArray::kFromBarStart);
   EXPECT_EQ(VoiceShape(kept), "sqqqqqq|sqqqq");
 }
 
@@ -169,10 +169,53 @@ TEST(VoiceRebar, OverrunIsCarriedByTheInsertedBarLine) {
   nChordArray voice = Quarters(3);
   voice.push_back(Chord(kQuarter | 8));  // dotted: the bar is overrun by 96
   voice.push_back(Chord(kQuarter));
-  voice.RebarVoice(4, 4);
+  voice.RebarVoice(4, 4, nChordArray::kFromBarStart);
   ASSERT_EQ(VoiceShape(voice), "qqqq|q");
   EXPECT_EQ(voice[4]->rhythm, 96);
   EXPECT_EQ(voice[4]->time, 864u);
+}
+
+// Each rule of the cutting on a small voice: q a quarter, | a plain bar line, K a bar line that
+// keeps its bar (S: one whose bar the system before began); a bar line's position follows "@".
+TEST(VoiceRebar, EachRuleOfTheCutting) {
+  using LastBar = nChordArray::LastBar;
+  struct Case {
+    const char* rule;
+    nChordArray::BarCut cut;
+    const char* source;
+    const char* cutVoice;
+  };
+  const Case cases[] = {
+      {"full bars", nChordArray::kFromBarStart, "qqqqqqqq", "qqqq|qqqq"},
+      {"a short last bar, cut", {0, LastBar::kCut}, "qqqq|qq", "qqqq|qq"},
+      {"a short last bar, left uncut", {0, LastBar::kLeftUncut}, "qqqq|qq", "qqqq|qq"},
+      {"a long last bar, cut", {0, LastBar::kCut}, "qqqq|qqqqqq", "qqqq|qqqq|qq"},
+      {"a long last bar, left uncut", {0, LastBar::kLeftUncut}, "qqqq|qqqqqq", "qqqq|qqqqqq"},
+      {"going on three beats into a bar", {576, LastBar::kCut}, "qqqqq", "q|qqqq"},
+      {"a kept short bar", nChordArray::kFromBarStart, "qqqKqqqq", "qqqK@576qqqq"},
+      {"a kept long bar", nChordArray::kFromBarStart, "qqqqqqKqq", "qqqqqqK@1152qq"},
+      {"a kept bar full again is released", nChordArray::kFromBarStart, "qqqqKqqqq", "qqqq|qqqq"},
+      {"a kept bar the system before began", {768, LastBar::kCut}, "qSqqqq", "qK@960qqqq"},
+      {"a kept bar this voice did not begin", {768, LastBar::kCut}, "qKqqqq", "|qK@192qqqq"},
+  };
+  for (const Case& c : cases) {
+    nChordArray voice;
+    for (const char* k = c.source; *k != 0; ++k) {
+      if (*k == 'q') {
+        voice.push_back(Chord(kQuarter));
+        continue;
+      }
+      nChord* bar = voice.push_back(Event(nChord::kPlainBarLine));
+      if (*k != '|') bar->MarkKeepsBar(*k == 'S');
+    }
+    EXPECT_EQ(voice.RebarVoice(4, 4, c.cut), 768u) << c.rule;
+    std::string text;
+    for (const auto& e : voice) {
+      text += e->IsChord() ? 'q' : e->KeepsBar() ? 'K' : '|';
+      if (e->IsBarLine() && e->position != 0) text += "@" + std::to_string(e->position);
+    }
+    EXPECT_EQ(text, c.cutVoice) << c.rule;
+  }
 }
 
 struct BeamCase {
@@ -187,7 +230,7 @@ class VoiceBeams : public ::testing::TestWithParam<BeamCase> {};
 TEST_P(VoiceBeams, EighthsAreGroupedByBeats) {
   nChordArray voice;
   for (int i = 0; i < 6; ++i) voice.push_back(Chord(kEighth));
-  voice.RebarVoice(GetParam().numerator, GetParam().denominator);
+  voice.RebarVoice(GetParam().numerator, GetParam().denominator, nChordArray::kFromBarStart);
   std::string beams;
   std::string ends;
   for (const auto& e : voice) {
@@ -210,7 +253,7 @@ TEST(VoiceRebar, TupletGroupsAndTheirRemainder) {
   voice[1]->rhythm |= nChord::kTakesRemainder;               // stale: the cutting sets it anew
   for (int i = 0; i < 5; ++i) voice.push_back(Chord(0x25));  // five sixteenths in the time of two
   voice.push_back(Chord(0x14));
-  voice.RebarVoice(4, 4);
+  voice.RebarVoice(4, 4, nChordArray::kFromBarStart);
   std::string longer;
   for (const auto& e : voice) longer += (e->rhythm & nChord::kTakesRemainder) ? '1' : '0';
   EXPECT_EQ(longer, "000001000");
@@ -238,7 +281,7 @@ TEST(VoiceRebar, TupletOnsetsStayOnTheirExactTimes) {
     for (const Run& run : cases[c]) {
       for (int i = 0; i < run.count; ++i) voice.push_back(Chord(run.rhythm));
     }
-    voice.RebarVoice(64, 4);  // one long bar: the voice is the runs alone
+    voice.RebarVoice(64, 4, nChordArray::kFromBarStart);  // one long bar: the voice is the runs alone
     TickLength exact{0, 1};
     uint64_t reached = 0;
     for (const auto& e : voice) {
@@ -264,7 +307,7 @@ TEST(VoiceRebar, RightRepeatThenLeftRepeatBecomeOneBothSides) {
   voice.push_back(Event(0x91));  // right
   voice.push_back(Event(0x81));  // left
   for (int i = 0; i < 4; ++i) voice.push_back(Chord(kQuarter));
-  voice.RebarVoice(4, 4);
+  voice.RebarVoice(4, 4, nChordArray::kFromBarStart);
   EXPECT_EQ(VoiceShape(voice), "qqqq|qqqq");
   EXPECT_EQ(voice[4]->status, 0xA1);
   EXPECT_EQ(voice[4]->position, 0u);
@@ -273,7 +316,7 @@ TEST(VoiceRebar, RightRepeatThenLeftRepeatBecomeOneBothSides) {
   other.push_back(Event(0x81));
   other.push_back(Event(0x95, 0));  // a right repeat that also carries a signature stays a bar line
   other.back()->metaEvents.SetMetaEvent(CMetaEvent::kTimeSignature, "", 1, 3, 4);
-  other.RebarVoice(4, 4);
+  other.RebarVoice(4, 4, nChordArray::kFromBarStart);
   EXPECT_EQ(VoiceShape(other), "qq||");
   EXPECT_EQ(other[2]->status, 0xA1);
   EXPECT_EQ(other[3]->status, 0x05);
@@ -289,7 +332,7 @@ TEST(VoiceRebar, BarPausesAndOldDynamicsOnBarLines) {
   voice.back()->metaEvents.SetMetaEvent(CMetaEvent::kEnding, "", 0, 0, 5);
   voice.push_back(Chord(kQuarter));
   voice.push_back(Event(0x01));
-  voice.RebarVoice(3, 4);
+  voice.RebarVoice(3, 4, nChordArray::kFromBarStart);
   ASSERT_EQ(VoiceShape(voice), "qqq||q");
   const CMetaEvent* pause = voice[3]->metaEvents.Find(CMetaEvent::kBarPause);
   EXPECT_EQ(pause->value, 3u * 576u);
@@ -303,7 +346,7 @@ TEST(VoiceRebar, ChangesOfTimeSignature) {
   nChordArray voice = Quarters(4);
   voice.push_back(WithMeta(Event(0x05), CMetaEvent::kTimeSignature, 3, 4));
   for (int i = 0; i < 4; ++i) voice.push_back(Chord(kQuarter));
-  EXPECT_EQ(voice.RebarVoice(4, 4), 576u);
+  EXPECT_EQ(voice.RebarVoice(4, 4, nChordArray::kFromBarStart), 576u);
   EXPECT_EQ(VoiceShape(voice), "qqqq|qqq|q");
   EXPECT_EQ(voice.CurrentTimeSignature()->cx, 3);
 
@@ -311,7 +354,7 @@ TEST(VoiceRebar, ChangesOfTimeSignature) {
   nChordArray broken = Quarters(1);
   broken.push_back(Event(0x12));
   for (int i = 0; i < 5; ++i) broken.push_back(Timed(Chord(kQuarter), 7));
-  broken.RebarVoice(4, 4);
+  broken.RebarVoice(4, 4, nChordArray::kFromBarStart);
   EXPECT_EQ(VoiceShape(broken), "qsqqqqq");
   EXPECT_EQ(broken[6]->time, 7u);
   EXPECT_EQ(broken.TotalLength(), 192u);
@@ -322,7 +365,7 @@ TEST(VoiceRebar, ChangesOfTimeSignature) {
   timeless.back()->status = nChord::kTimelessMark << 8;
   timeless.push_back(WithMeta(Event(0x92), CMetaEvent::kClef, 0, 0));
   timeless.push_back(Chord(kQuarter));
-  timeless.RebarVoice(4, 4);
+  timeless.RebarVoice(4, 4, nChordArray::kFromBarStart);
   EXPECT_EQ(Times(timeless), (std::vector<uint32_t>{0, 192, 192, 192}));
 }
 
@@ -397,13 +440,13 @@ TEST(VoiceBars, RecordsOfSeveralVoicesAndMerges) {
 
   nChordArray plain = Quarters(3);
   bars.DeleteAll();
-  plain.RebarVoice(4, 4);
+  plain.RebarVoice(4, 4, nChordArray::kFromBarStart);
   plain.NumberBars(1, bars);
   ASSERT_EQ(bars.size(), 1u);
   EXPECT_EQ(bars[0]->eventCount, 3);
 
   nChordArray longer = Quarters(6);
-  longer.RebarVoice(4, 4);
+  longer.RebarVoice(4, 4, nChordArray::kFromBarStart);
   longer.NumberBars(1, bars);
   plain.NumberBars(1, bars);  // a shorter voice never lowers what a longer one set
   ASSERT_EQ(bars.size(), 2u);
@@ -683,7 +726,7 @@ TEST(VoiceBarLines, ImportersAndFixedBars) {
   EXPECT_EQ(fixed[4]->status, 1);
   EXPECT_EQ(fixed[7]->status, 0x11);
   // Cut again, the freed bar line is made again before the fixed one, not joined to its bar.
-  fixed.RebarVoice(4, 4);
+  fixed.RebarVoice(4, 4, nChordArray::kFromBarStart);
   EXPECT_EQ(VoiceShape(fixed), "qqqq|qq|q");
 
   // The same before a bar closed by a bar line that carries a clef.

@@ -53,8 +53,8 @@ void DrawGlyphAt(StaveContext& stave, uint32_t glyph, int32_t x, int32_t y) {
 void DrawArpeggioSign(StaveContext& stave, const nChord& chord, int32_t x) {
   DeviceContext& dc = stave.Graphics().dc;
   const int32_t s = stave.Spacing();
-  const int sub = chord.dy & 3;
-  const bool right = (chord.dy & 0x1000) != 0;
+  const int sub = chord.EffectForm();
+  const bool right = (chord.dy & nChord::kEffectOnRight) != 0;
   const bool tab = stave.IsTablature();
   int32_t reference = 0;
   int32_t y = 0;
@@ -83,7 +83,7 @@ void DrawArpeggioSign(StaveContext& stave, const nChord& chord, int32_t x) {
 }
 
 void DrawBrokenChord(StaveContext& stave, const nChord& chord, int32_t x) {
-  const int sub = chord.dy & 3;
+  const int sub = chord.EffectForm();
   if (stave.IsTablature()) {
     DrawTabGraceChord(stave, chord, sub != 2, x);
     return;
@@ -105,7 +105,7 @@ void DrawBrokenChord(StaveContext& stave, const nChord& chord, int32_t x) {
   }
   if (pattern.steps.empty()) return;
   // The rhythm step may pass the shortest value: it stops at the sixty-fourth.
-  const int valueCode = std::min(nChord::ShownValueCode(chord.rhythm) + ((chord.dy >> 2) & 3), 7);
+  const int valueCode = std::min(nChord::ShownValueCode(chord.rhythm) + chord.EffectCount(), 7);
   const bool stemsDown = sub == 2;
   const FontSpec previousFont = stave.SelectNotationFont(-40);
   CVoiceGroup group;
@@ -119,7 +119,7 @@ void DrawBrokenChord(StaveContext& stave, const nChord& chord, int32_t x) {
 }
 
 void DrawChordStrokes(StaveContext& stave, const nChord& chord, int32_t x) {
-  const int count = (chord.dy >> 2) & 3;
+  const int count = chord.EffectCount();
   const int32_t s = stave.Spacing();
   const bool tab = stave.IsTablature();
   const int32_t gap = tab ? s / 2 : s;
@@ -136,15 +136,15 @@ void DrawChordStrokes(StaveContext& stave, const nChord& chord, int32_t x) {
 void DrawChordEffect(StaveContext& stave, const nChord& chord, int32_t x) {
   const InkSourceScope source(stave.Dc(), InkSource::kChordEffect);
   const uint16_t dy = chord.dy;
-  if ((dy & 0x2000) != 0) return;
-  const int kind = (dy >> 8) & 0x0F;
-  const int sub = dy & 3;
+  if ((dy & nChord::kEffectHidden) != 0) return;
+  const int kind = chord.EffectKind();
+  const int sub = chord.EffectForm();
   const int32_t s = stave.Spacing();
   const bool tab = stave.IsTablature();
   GraphicUtil& g = stave.Graphics();
   const Extent e = ChordExtent(stave);
   switch (kind) {
-    case 6: {
+    case nChord::kBreathEffect: {
       // Kept inside the room above the stave.
       const int32_t y = std::max(e.top - s, stave.Top() - 2 * s);
       const FontSpec previous = stave.SelectNotationFont(0);
@@ -154,28 +154,28 @@ void DrawChordEffect(StaveContext& stave, const nChord& chord, int32_t x) {
       g.dc.SelectFont(previous);
       return;
     }
-    case 5: {
+    case nChord::kAccentEffect: {
       const uint32_t glyph = tab ? (sub == 1 ? 0xDE : 0xDD) : (sub == 1 ? 0xA9 : 0xA8);
       DrawGlyphAt(stave, glyph, x, e.top - 4 * s);
       return;
     }
-    case 0:
+    case nChord::kStrumEffect:
       if (sub != 0) DrawArpeggioSign(stave, chord, x);
       return;
-    case 4:
+    case nChord::kBrokenChordEffect:
       DrawBrokenChord(stave, chord, x);
       return;
-    case 2:
+    case nChord::kTremoloEffect:
       DrawChordStrokes(stave, chord, x);
       return;
-    case 3: {
+    case nChord::kBendEffect: {
       const int32_t half = stave.Frame().columnWidth / 2;
       g.DrawCurveBetween(-2 * s, 1, x - half, e.top - s / 2, x + half, e.top - s / 2, 0xC80000);
       return;
     }
     default: {
       // A wedge beside the chord, opening upward for sub-kind 2.
-      const int32_t width = MulDiv(s, ((dy >> 4) & 7) + 1, 2);
+      const int32_t width = MulDiv(s, chord.EffectWidth() + 1, 2);
       const int32_t wx = x - s;
       const bool up = sub == 2;
       const int32_t tip = up ? e.bottom : e.top;
@@ -188,7 +188,7 @@ void DrawChordEffect(StaveContext& stave, const nChord& chord, int32_t x) {
 }
 
 void ApplyChordSizeMark(StaveContext& stave, const nChord& chord) {
-  const int mark = (chord.status >> 4) & 7;
+  const int mark = (chord.status & nChord::kChordStyleBits) >> 4;
   MarkState& marks = stave.Marks();
   if (mark == kSizeMarkVoice) {
     marks.alternateVoice = !marks.alternateVoice;

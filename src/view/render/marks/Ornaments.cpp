@@ -189,7 +189,7 @@ void DrawNoteOrnament(StaveContext& stave, const nNotes& note, int32_t x, int32_
   const CInstrumentDlg* d = stave.Stave().definition;
   if (d == nullptr || d->hideOrnaments != 0) return;
   const int32_t s = stave.Spacing();
-  if ((note.ornament & 0x80) != 0) {
+  if ((note.ornament & nNotes::kFloatingOrnamentLink) != 0) {
     if (const nChord* chord = stave.CurrentChord()) {
       DrawSymbolEvent(stave, *chord, note, {x - s / 2, y - s, x + s / 2, y});
     }

@@ -32,8 +32,6 @@ constexpr uint32_t kHidden = 11;
 constexpr uint32_t kTie = 8;
 constexpr uint32_t kWide = 13;
 
-uint32_t SlurType(uint32_t slur) { return (slur >> 8) & 0x0F; }
-uint32_t SlurShape(uint32_t slur) { return (slur >> 12) & 0x07; }
 bool IsSlideStroke(uint32_t type) { return type == nNotes::kSlideIntoSlurType || type == nNotes::kSlideOutSlurType; }
 
 // The signed offset of bits 3-5 with bit 6 its sign.
@@ -434,7 +432,7 @@ int32_t BaselineBetween(const StaveContext& stave, int from, int to, double f) {
 // staff's ends where it runs past one), waiting for the stave's letters.
 void DeferTabSlur(StaveContext& stave, uint32_t slur, int32_t w, Point start, bool openStart, Point end,
                   bool openEnd, int slant = 0) {
-  const uint32_t type = SlurType(slur);
+  const uint32_t type = nNotes::SlurTypeOf(slur);
   const int32_t s = stave.Spacing();
   const bool flagsUnder = stave.Places().tabMode == 2;
   DeferredSlur deferred;
@@ -513,7 +511,7 @@ void DrawTabSlurCurve(StaveContext& stave, uint32_t slur, int32_t w, const nNote
 // half a spacing, into the letter or head from before it or out of it after it.
 void DrawSlideStroke(StaveContext& stave, uint32_t slur, int32_t w, int32_t x, int32_t y) {
   const int32_t s = std::max(stave.Spacing(), 1);
-  const bool into = SlurType(slur) == nNotes::kSlideIntoSlurType;
+  const bool into = nNotes::SlurTypeOf(slur) == nNotes::kSlideIntoSlurType;
   const int32_t fall = (slur & nNotes::kFallingSlide) != 0 ? s / 2 : -s / 2;  // from left to right
   const int32_t length = 3 * s / 2;
   if (stave.IsTablature()) {
@@ -677,7 +675,7 @@ void DeferRunningTabSlur(StaveContext& stave, uint32_t slur, int course, int cho
 void DrawSlur(StaveContext& stave, const nNotes& note, Point head) {
   const InkSourceScope source(stave.Dc(), InkSource::kSlur);
   const uint32_t slur = note.slur;
-  const uint32_t type = SlurType(slur);
+  const uint32_t type = nNotes::SlurTypeOf(slur);
   if (type == kHidden) return;
   const bool tab = stave.IsTablature();
   const int32_t s = stave.Spacing();
@@ -685,7 +683,7 @@ void DrawSlur(StaveContext& stave, const nNotes& note, Point head) {
   const bool stemsDown = stave.Places().currentStemsDown != 0;
   const int32_t x = head.x;
   const int32_t y = head.y;
-  const uint32_t shape = SlurShape(slur);
+  const uint32_t shape = nNotes::SlurShapeOf(slur);
   const unsigned centred = TA_CENTER | TA_BASELINE;
 
   if (tab && (shape == 3 || shape == 4 || shape == 7)) DrawTabSlurShape(stave, note, static_cast<int>(shape), x, y);
@@ -725,7 +723,7 @@ void DrawSlur(StaveContext& stave, const nNotes& note, Point head) {
   }
   if (type == 3 || type == 4) {
     DrawStringLegato(stave, note, x, y);
-  } else if ((slur & 0xFFFF) != 0) {
+  } else if ((slur & nNotes::kSlurWordBits) != 0) {
     DrawSlurCurve(stave, slur, w, note, x, y);
   }
 }
@@ -740,7 +738,7 @@ void DrawSlurArc(StaveContext& stave, int32_t startX, bool below, int32_t endX, 
 }
 
 void DrawSlurCurve(StaveContext& stave, uint32_t slur, int32_t w, const nNotes& note, int32_t x, int32_t y) {
-  const uint32_t type = SlurType(slur);
+  const uint32_t type = nNotes::SlurTypeOf(slur);
   const bool tab = stave.IsTablature();
   // Under a tablature whose rhythm flags hang below it, arcs that would bend down among the
   // flags are turned over above the letters.
@@ -889,9 +887,9 @@ void DrawStringLegato(StaveContext& stave, const nNotes& note, int32_t x, int32_
   GraphicUtil& g = stave.Graphics();
   const CInstrumentDlg* d = stave.Definition();
   const COLORREF colour = stave.ColourOn() && d != nullptr ? d->GetElementColor(COrnamentTable::kFingerings + 1) : 0;
-  if (tab && SlurType(note.slur) == 4 && WritesFretNumbers(stave)) {
+  if (tab && nNotes::SlurTypeOf(note.slur) == 4 && WritesFretNumbers(stave)) {
     DrawHeldNumberLine(stave, note, target, found, x, span, colour);
-  } else if (tab && SlurType(note.slur) == 3) {
+  } else if (tab && nNotes::SlurTypeOf(note.slur) == 3) {
     g.DrawArrow(std::max(to.x - from.x, s), from.x, from.y);
   } else {
     g.DrawThinLine(6, colour, from.x, from.y, to.x, to.y);

@@ -58,7 +58,7 @@ Point EventDrawing::Offset() const {
 }
 
 int EventDrawing::LineByte() const {
-  const uint32_t byte = (View() == EventLocation::kNotation ? event.value >> 8 : event.value >> 16) & 0xFF;
+  const uint32_t byte = event.ViewLinesByte(View() == EventLocation::kNotation);
   const int magnitude = static_cast<int>(byte & 0x7F);
   return (byte & 0x80) != 0 ? -magnitude : magnitude;
 }

@@ -77,7 +77,7 @@ void DrawTempo(EventDrawing& d) {
   const int32_t raise = d.u * (d.View() == EventLocation::kTablature ? 11 : 7) / 2;
   GraphicUtil& g = d.G();
   std::string figure = "=";
-  figure += FormatInt(static_cast<int32_t>(e.value & 0xFFF));
+  figure += FormatInt(static_cast<int32_t>(e.Tempo()));
   const Rect text = g.DrawTextAt(anchor.x, anchor.y - raise, figure, 9, 0, d.Colour(), TA_BASELINE | TA_LEFT);
   const int32_t width = text.Height() * 5 / 4;
   const Rect noteBox{text.left - width, text.top, text.left, text.bottom};

@@ -53,9 +53,9 @@ void DrawLegato(EventDrawing& d) {
   r.Offset(offset.x, offset.y);
   const int32_t x0 = r.left;
   // The low byte counts columns: the mark ends at that column's x, or where the staff ends.
-  const int32_t x1 = d.stave.ElementColumnX(static_cast<int>(e.value & 0xFF)) + offset.x;
+  const int32_t x1 = d.stave.ElementColumnX(static_cast<int>(e.Reach())) + offset.x;
   const int32_t base = r.top + (notation ? 3 : 7) * u;
-  const uint32_t byte = (notation ? e.value >> 8 : e.value >> 16) & 0xFF;
+  const uint32_t byte = e.ViewLinesByte(notation);
   const int32_t y0 = base + u * Nibble(byte, 0);
   const int32_t y1 = base + u * Nibble(byte, 4);
   const int32_t h = (notation ? e.cy : e.cx) * u;
@@ -348,7 +348,7 @@ void DrawEnding(EventDrawing& d) {
   // An ending's reach counts the chords it stands over and its line closes just past the last
   // of them; on a bar line (a volta) a little before the bar line after its bars, where the
   // next ending may start. The other kinds end at the column of their last chord.
-  const int reach = static_cast<int>(e.value & 0xFF);
+  const int reach = static_cast<int>(e.Reach());
   int32_t endX = EndColumnX(d, reach);
   if (e.kind == CMetaEvent::kEnding) {
     endX = d.stave.GetColumnXPast(reach);
@@ -444,7 +444,7 @@ void DrawCrescendo(EventDrawing& d) {
   const int32_t h = tab ? 3 * (s / 2) / 4 : 3 * s / 4;
   const Point offset = d.Offset();
   const int32_t x0 = d.rect.left + offset.x;
-  const int32_t x1 = EndColumnX(d, static_cast<int>(e.value & 0xFF));
+  const int32_t x1 = EndColumnX(d, static_cast<int>(e.Reach()));
   // Placed clear of the music where it stands undragged, then moved by the user's drag.
   int32_t y = d.stave.Top() - (tab ? 4 : 2) * s - 3 * h + d.LineByte() * h;
   // Once the stave's music is drawn, a hairpin over or under the staff keeps clear of it and
@@ -464,7 +464,7 @@ void DrawCrescendo(EventDrawing& d) {
   // Broken by the end of a line, a diminuendo stays a little open at the line's end and a
   // crescendo starts a little open on the next line.
   const bool resumed = d.stave.ResumingSpan() && e.cy > 0;
-  const bool cut = e.cy <= 0 && !d.stave.ResumingSpan() && d.stave.ReachesPastLine(static_cast<int>(e.value & 0xFF));
+  const bool cut = e.cy <= 0 && !d.stave.ResumingSpan() && d.stave.ReachesPastLine(static_cast<int>(e.Reach()));
   const int32_t gap = resumed || cut ? h / 3 : 0;
   GraphicUtil& g = d.G();
   g.DrawThinLine(15, 0, open, y + h, closed, y + gap);
@@ -481,7 +481,7 @@ void DrawRasgueado(EventDrawing& d) {
   const Point offset = d.Offset();
   const Point anchor{d.rect.left, d.rect.top};
   const Point from{anchor.x + offset.x, anchor.y + offset.y};
-  const uint32_t byte = (notation ? e.value >> 8 : e.value >> 16) & 0xFF;
+  const uint32_t byte = e.ViewLinesByte(notation);
   const int shift = (byte & 0x80) != 0 ? -static_cast<int>(byte & 0x7F) : static_cast<int>(byte & 0x7F);
   const Point to{anchor.x + e.cx * d.w, from.y + shift * d.w / 4};
   const int32_t depth = (notation ? d.Spacing() : d.Spacing() / 2) * 6 / 4;

@@ -26,7 +26,7 @@ const CMetaEvent* MeterAtEnd(const nChordArray& voice) {
   while (last > 0 && voice.at(last - 1) == nullptr) --last;
   if (last == 0) return nullptr;
   const nChord& bar = *voice.at(last - 1);
-  if (!bar.IsBarLine() || (bar.status & 0x0C) != kMarkersBar) return nullptr;
+  if (!bar.IsBarLine() || (bar.status & nChord::kBarChangeBits) != kMarkersBar) return nullptr;
   const CMetaEvent* signature = bar.metaEvents.Find(CMetaEvent::kTimeSignature);
   if (signature == nullptr || (signature->value & CMetaEvent::kTimeShown) == 0) return nullptr;
   for (size_t i = 0; i + 1 < last; ++i) {

@@ -23,13 +23,13 @@ using RunningSlur = StavePlaces::RunningSlur;
 
 // A hairpin, or a dynamic drawn with a line over the chords it reaches (a pedal's).
 bool SpansChords(const CMetaEvent& event) {
-  return (event.kind == CMetaEvent::kCrescendo || event.kind == CMetaEvent::kDynamics) && (event.value & 0xFF) != 0;
+  return (event.kind == CMetaEvent::kCrescendo || event.kind == CMetaEvent::kDynamics) && event.Reach() != 0;
 }
 
 // A slur word drawn as a curve or line to a later chord: not a tie, a legato line along its
 // course, a mark glyph or a hidden note.
 bool SpansChords(uint32_t slur) {
-  const uint32_t type = (slur >> 8) & 0x0F;
+  const uint32_t type = nNotes::SlurTypeOf(slur);
   if (type == 3 || type == 4 || type == 5 || type == 6 || type == 8 || type == 9 || type == 10 || type == 11) {
     return false;
   }
@@ -51,13 +51,13 @@ void CollectRunningOut(const nChordArray& voice, size_t voiceIndex, std::vector<
     if (e->IsChord()) --chordsAfter;
     for (const auto& event : e->metaEvents) {
       if (event == nullptr || !SpansChords(*event)) continue;
-      const auto reach = static_cast<int32_t>(event->value & 0xFF);
+      const auto reach = static_cast<int32_t>(event->Reach());
       if (reach > chordsAfter) spans.push_back({std::make_shared<CMetaEvent>(*event), reach - chordsAfter, voiceIndex});
     }
     if (!e->IsChord()) continue;
     for (const auto& note : e->notes) {
       if (note == nullptr || !SpansChords(note->slur)) continue;
-      const auto reach = static_cast<int32_t>(note->slur & 7) + 1;
+      const auto reach = static_cast<int32_t>(note->slur & nNotes::kSlurReachMask) + 1;
       if (reach > chordsAfter) slurs.push_back({note->slur, note->string, reach - chordsAfter, chordsAfter, voiceIndex});
     }
   }

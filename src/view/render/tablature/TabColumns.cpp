@@ -52,7 +52,7 @@ class ChordMeasure {
       const bool after = (signature->value & 0x80) != 0;
       return {after ? 0 : width / 2, after ? width : width - width / 2};
     }
-    if (e.IsBarLine() && (e.status & 0x0C) == 0x04) {
+    if (e.IsBarLine() && e.BarChange() == 1) {
       // Drawn from the point half a column after the bar line (one folded into its bar line),
       // or about that point.
       const bool after = (signature->value & 0x80) != 0;
@@ -122,7 +122,7 @@ class ChordMeasure {
   // ornament drawing places it: half the ornament's width and 0.6 mm from the letter's middle.
   void AddOrnament(const nNotes& note, int32_t letterWidth, Reach& reach) {
     const uint32_t code = note.ornament & 0x7F;
-    if ((note.ornament & 0x80) != 0 || code == 0 || definition_.hideOrnaments != 0 || !flags_) return;
+    if ((note.ornament & nNotes::kFloatingOrnamentLink) != 0 || code == 0 || definition_.hideOrnaments != 0 || !flags_) return;
     const COrnamentProps& row = definition_.ornaments.table.GetOrnament(code, 0, true);
     const uint32_t glyph = row.glyph & 0xFFFF;
     const bool left = row.alignment == 1 || row.alignment == 5 || row.alignment == 7;
@@ -175,7 +175,7 @@ bool NeedsRoom(const CInstrumentDlg& definition, const std::vector<const nChordA
         const int low = note->fingering & 0x0F;
         if ((low >= 5 && low <= 7) || low >= 10 || ((note->fingering >> 4) & 0x0F) != 0) return true;
         const uint32_t code = note->ornament & 0x7F;
-        if (code == 0 || (note->ornament & 0x80) != 0) continue;
+        if (code == 0 || (note->ornament & nNotes::kFloatingOrnamentLink) != 0) continue;
         const int alignment = table.GetOrnament(code, 0, true).alignment;
         if (alignment == 0 || alignment == 1 || (alignment >= 5 && alignment <= 8)) return true;
       }

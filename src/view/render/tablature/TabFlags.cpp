@@ -22,7 +22,7 @@ constexpr uint16_t kJoinedFlagMark = 5;
 // its stem and beams from the group pass, not a flag of its own.
 bool InBeamGroup(const StaveContext& stave, const nChord& chord) {
   const auto joins = [&stave](const nChord& c, size_t index) {
-    return c.IsChord() && stave.BeamIndexOf(c, index) != 0 && (c.status & 0x70) != 0x20;
+    return c.IsChord() && stave.BeamIndexOf(c, index) != 0 && (c.status & nChord::kChordStyleBits) != 0x20;
   };
   if (joins(chord, stave.ElementIndex())) return true;
   const nChordArray* voice = stave.Voice();
@@ -124,7 +124,7 @@ void DrawRhythmFlag(StaveContext& stave, const nChord& chord, int32_t x, uint16_
     const InkSourceScope digit(dc, InkSource::kTuplet);
     g.DrawNumberAt(at.x, at.y, static_cast<int32_t>(tuplet), 8);
   }
-  if ((rhythm & 0x8) != 0) {
+  if ((rhythm & nChord::kDotted) != 0) {
     dc.SetTextAlign(TA_LEFT | TA_BASELINE);
     stave.DrawGlyph(kTabDotGlyph, x + flagWidth / 2, mode == 2 ? y + s / 2 : y);
   }
@@ -147,12 +147,12 @@ void DrawRhythmMark(StaveContext& stave, const nChord& chord, int32_t x) {
   const COLORREF oldColour = dc.SetTextColor(stave.NoteColour());
   // A tablature that writes its rhythm as notes shows the chord's note above the staff.
   if (tab->flagStyle == 2) {
-    const bool downward = (chord.dy & 3) == 2;
+    const bool downward = chord.EffectForm() == 2;
     const uint32_t glyph = static_cast<uint32_t>((downward ? 110 : 100) + code);
     const int32_t y = stave.Top() - (downward ? 3 : 1) * s;
     const FontSpec previous = stave.SelectNotationFont(0);
     stave.DrawGlyph(glyph, x, y);
-    if ((chord.rhythm & 0x8) != 0) stave.DrawGlyph(0x9A, x + 2 * s / 3, y);
+    if ((chord.rhythm & nChord::kDotted) != 0) stave.DrawGlyph(0x9A, x + 2 * s / 3, y);
     dc.SelectFont(previous);
   } else if (ScopedFlagsFont flags{stave}) {
     stave.DrawGlyph(0x119, x, stave.Top() + std::max(stave.LineCount() - 1, 0) * s / 2);

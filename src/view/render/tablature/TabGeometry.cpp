@@ -17,8 +17,6 @@ constexpr uint16_t kAlternateShiftMark = 6;
 constexpr uint32_t kHiddenSlur = 11;
 constexpr uint32_t kTieSlur = 8;
 
-uint32_t SlurType(const nNotes& note) { return (note.slur >> 8) & 0x0F; }
-
 const CTabInstrument* Tab(const StaveContext& stave) { return stave.Stave().tabInstrument; }
 
 }  // namespace
@@ -47,13 +45,13 @@ COLORREF GetTabNoteColor(const StaveContext& stave, const nNotes& note) {
   const CInstrumentDlg* d = stave.Definition();
   COLORREF colour = stave.NoteColour();
   if (stave.ColourOn() && tab != nullptr && d != nullptr) {
-    colour = (note.slur & 0x8000) != 0 ? d->ornaments.table.colors[COrnamentTable::kMelody] : tab->tabFont.color;
+    colour = note.IsMelodyNote() ? d->ornaments.table.colors[COrnamentTable::kMelody] : tab->tabFont.color;
     // While pedals are in force a course takes the colour of its pedal, black without one.
     if (stave.PedalsInForce()) {
       const CPedal* pedal = stave.PedalOn(note.string);
       colour = pedal != nullptr ? pedal->color : 0;
     }
-    if (SlurType(note) == kTieSlur) colour = d->ornaments.table.colors[COrnamentTable::kTiedNotes];
+    if (note.SlurType() == kTieSlur) colour = d->ornaments.table.colors[COrnamentTable::kTiedNotes];
   }
   return colour;
 }
@@ -65,7 +63,7 @@ std::optional<ShownFret> ShowFret(const StaveContext& stave, const nChord& chord
   if (mark == nChord::kRhythmMark) return std::nullopt;
   const HeldNote held = stave.HeldNoteOf(note);
   if (!stave.OnScreen() &&
-      (SlurType(note) == kHiddenSlur || mark == nChord::kGreyedMark || held == HeldNote::kNotWritten)) {
+      (note.SlurType() == kHiddenSlur || mark == nChord::kGreyedMark || held == HeldNote::kNotWritten)) {
     return std::nullopt;
   }
   ShownFret shown;
@@ -78,7 +76,7 @@ std::optional<ShownFret> ShowFret(const StaveContext& stave, const nChord& chord
     return shown;
   }
   // Asked for (status bit 1): the note is drawn once on the course its pitch takes.
-  if ((note.status & 0x2) == 0) return std::nullopt;
+  if ((note.status & nNotes::kOttava) == 0) return std::nullopt;
   const int course = tab->FindStringForPitch(note.pitch - 23, -1);
   if (course < 0 || course == note.string) return std::nullopt;
   shown.course = course;
@@ -90,7 +88,7 @@ std::optional<ShownFret> ShowFret(const StaveContext& stave, const nChord& chord
 int32_t LetterShift(const StaveContext& stave, uint16_t chordMark, const nNotes& note, const TextMetrics& metrics) {
   int32_t x = 0;
   if (chordMark == kAlternateShiftMark) x += stave.ShiftSign() * metrics.tmAveCharWidth / 4;
-  const uint32_t shift = (note.slur >> 12) & 7;
+  const uint32_t shift = note.SlurShape();
   if (shift == 1) x -= metrics.tmAveCharWidth / 3;
   if (shift == 2) x += metrics.tmAveCharWidth / 3;
   return x;

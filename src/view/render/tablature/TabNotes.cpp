@@ -34,8 +34,6 @@ constexpr uint32_t kHiddenSlur = 11;
 // The notation face's cross notehead.
 constexpr uint32_t kPercussionHead = 350;
 
-uint32_t SlurType(const nNotes& note) { return (note.slur >> 8) & 0x0F; }
-
 const CTabInstrument* Tab(const StaveContext& stave) {
   return stave.Stave().tabInstrument;
 }
@@ -121,9 +119,9 @@ void DrawTabNoteAt(StaveContext& stave, const nNotes& note, Point& position, uin
   // Beam and grid modes gather the chord's letters into the group that draws the flags.
   if (stave.Places().tabMode != 0) {
     CNoteGroup& column = stave.Places().voiceGroups[0].AddNoteHead(
-        (note.status & 1) == 0, static_cast<uint8_t>(rhythm & 0xF7), fingers, x, y - size.cy,
+        (note.status & nNotes::kDoubleVoicing) == 0, static_cast<uint8_t>(rhythm & ~nChord::kDotted), fingers, x, y - size.cy,
         static_cast<int32_t>(stave.ElementIndex()));
-    column.dotted = (rhythm & 8) != 0;
+    column.dotted = (rhythm & nChord::kDotted) != 0;
   }
   stave.Marks().previousNote = {x, y};
   position.y = y;
@@ -147,12 +145,12 @@ Size DrawFretText(StaveContext& stave, const nNotes& note, Point point) {
   const std::string& text = shown->text;
 
   std::optional<FontSpec> smallPrevious;
-  if ((note.status & 0x10) != 0) smallPrevious = CreateSmallTabFont(*tab, dc, stave.Zoom());
+  if ((note.status & nNotes::kSmallHead) != 0) smallPrevious = CreateSmallTabFont(*tab, dc, stave.Zoom());
 
   const bool greyed = chord->ChordMark() == nChord::kGreyedMark;
   COLORREF colour = GetTabNoteColor(stave, note);
   const bool notWritten = stave.HeldNoteOf(note) == HeldNote::kNotWritten;
-  if (!dc.IsPrinting() && (greyed || SlurType(note) == kHiddenSlur || notWritten)) colour = 0xC8C8C8;
+  if (!dc.IsPrinting() && (greyed || note.SlurType() == kHiddenSlur || notWritten)) colour = 0xC8C8C8;
   const COLORREF oldColour = dc.SetTextColor(colour);
 
   const int32_t x = point.x + LetterShift(stave, chord->ChordMark(), note, dc.GetTextMetrics());

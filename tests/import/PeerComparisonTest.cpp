@@ -1,0 +1,79 @@
+// The comparison of our playback with the peer's, on a few notes: what a convention explains
+// only where the score gives its reason, and the differences it leaves otherwise.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "PeerComparison.h"
+
+namespace vornel::testing {
+namespace {
+
+constexpr int64_t kQuarter = kUnitsPerQuarter;
+
+PlayedNote Note(int64_t onset, int pitch, int64_t duration) { return {onset, pitch, duration, 0}; }
+
+TEST(PeerComparison, ExplainsWhatTheScoreGivesReasonForAndNothingElse) {
+  struct Case {
+    const char* label;
+    std::vector<PlayedNote> peer;
+    std::vector<PlayedNote> ours;
+    ScoreMarks marks;
+    const char* convention;  // what explains the difference; nothing: it stays a difference
+  };
+  ScoreMarks arpeggiated;
+  arpeggiated.arpeggiated = {60};
+  ScoreMarks unrolled;
+  unrolled.nonArpeggiated = {60};
+  ScoreMarks crossing;
+  crossing.crossStaffTies = {60};
+  ScoreMarks grace;
+  grace.graces = {62};
+  grace.graceLeads = {60};
+  grace.graceTimes = {{0, 62}};
+  ScoreMarks graceElsewhere = grace;
+  graceElsewhere.graceTimes = {{8 * kQuarter, 62}};
+  ScoreMarks cue;
+  cue.cues = {60};
+  const Case cases[] = {
+      {"a rolled chord's note struck later by the tolerance, ending with ours",
+       {Note(kTolerance, 60, kQuarter - kTolerance - 2)}, {Note(0, 60, kQuarter)}, arpeggiated, "arpeggio"},
+      {"the same without an arpeggio", {Note(kTolerance, 60, kQuarter - kTolerance - 2)}, {Note(0, 60, kQuarter)}, {},
+       nullptr},
+      {"a rolled chord's note struck later, ending earlier than ours",
+       {Note(kTolerance, 60, kQuarter / 2)}, {Note(0, 60, kQuarter)}, arpeggiated, nullptr},
+      {"a chord marked not to be rolled that the peer rolls", {Note(kQuarter / 8, 60, kQuarter * 7 / 8)},
+       {Note(0, 60, kQuarter)}, unrolled, "non-arpeggiate"},
+      {"a tie into the other staff, its end struck again by the peer",
+       {Note(0, 60, kQuarter - 2), Note(kQuarter, 60, kQuarter - 2)}, {Note(0, 60, 2 * kQuarter)}, crossing,
+       "tie across staves"},
+      {"the same without such a tie", {Note(0, 60, kQuarter - 2), Note(kQuarter, 60, kQuarter - 2)},
+       {Note(0, 60, 2 * kQuarter)}, {}, nullptr},
+      {"a short grace note the peer sounds on the beat of its note, not delaying it",
+       {Note(0, 62, kQuarter / 16), Note(0, 60, kQuarter)}, {Note(0, 60, kQuarter)}, grace, "grace notes"},
+      {"the same where the score writes that grace note elsewhere",
+       {Note(0, 62, kQuarter / 16), Note(0, 60, kQuarter)}, {Note(0, 60, kQuarter)}, graceElsewhere, nullptr},
+      {"a note struck while a cue note of its pitch sounds on in the peer's key",
+       {Note(0, 60, 2 * kQuarter)}, {Note(0, 60, kQuarter), Note(kQuarter, 60, kQuarter)}, cue, "cue notes"},
+      {"the same without the cue note", {Note(0, 60, 2 * kQuarter)},
+       {Note(0, 60, kQuarter), Note(kQuarter, 60, kQuarter)}, {}, nullptr},
+      {"a note of a cue note's pitch that outlasts the peer's key",
+       {Note(0, 60, kQuarter)}, {Note(kQuarter / 2, 60, kQuarter)}, cue, nullptr},
+  };
+  // A note both play alike tells which of the peer's instruments is ours.
+  const PlayedNote alike = Note(4 * kQuarter, 64, kQuarter);
+  for (Case c : cases) {
+    c.peer.push_back(alike);
+    c.ours.push_back(alike);
+    const Comparison result = Compare(c.peer, c.ours, c.marks);
+    EXPECT_EQ(result.Matches(), c.convention != nullptr) << c.label << "\n" << result.FirstDifferences(3);
+    if (c.convention != nullptr) {
+      EXPECT_TRUE(result.conventions.contains(c.convention)) << c.label;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vornel::testing
