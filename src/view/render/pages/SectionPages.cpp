@@ -251,12 +251,16 @@ std::vector<int64_t> PlaceSlots(const std::vector<Placed>& placed, const std::ve
 constexpr int32_t kLayoutDpi = 600;
 
 // A device at the layout's resolution that prints, with the drawing context of `like` (its
-// settings as printed, its pictures) and footnotes of its own; while it lives the page's paper is
-// that of `like` at the layout's resolution.
+// settings as printed, its pictures) and footnotes of its own; while it lives, drawing writes the
+// active layout's own layout at that resolution (so the places a window finds its columns and
+// systems by stay those of its own device), where the page's paper is that of `like` at the
+// layout's resolution.
 class LayoutDevice {
  public:
   LayoutDevice(DeviceContext& like, const CPageDlg& page)
-      : page_(page), saved_(PlacesOf(page)), device_(kLayoutDpi, true, like.GetTextEngine()) {
+      : paper_(PlacesOf(page)),
+        binding_(ActiveLayout().AtLayoutResolution()),
+        device_(kLayoutDpi, true, like.GetTextEngine()) {
     device_.SetRecording(false);
     if (const DrawContext* outer = DrawContextOf(like)) {
       settings_ = outer->Settings();
@@ -278,23 +282,21 @@ class LayoutDevice {
       const int64_t from = int64_t{std::max(dpi, 1)} * zoom;
       return static_cast<int32_t>((int64_t{length} * kLayoutDpi * 100 + from / 2) / from);
     };
-    const Rect& paper = saved_.pageRect;
+    const Rect& paper = paper_.pageRect;
     const int32_t x = like.LogPixelsX();
     const int32_t y = like.LogPixelsY();
-    PlacesOf(page).pageRect = {scaled(paper.left, x), scaled(paper.top, y), scaled(paper.right, x),
-                               scaled(paper.bottom, y)};
+    PagePlaces& laidOut = PlacesOf(page);
+    laidOut = paper_;
+    laidOut.pageRect = {scaled(paper.left, x), scaled(paper.top, y), scaled(paper.right, x), scaled(paper.bottom, y)};
   }
-  ~LayoutDevice() {
-    context_.reset();
-    PlacesOf(page_) = saved_;
-  }
+  ~LayoutDevice() { context_.reset(); }
   LayoutDevice(const LayoutDevice&) = delete;
   LayoutDevice& operator=(const LayoutDevice&) = delete;
   DeviceContext& Device() { return device_; }
 
  private:
-  const CPageDlg& page_;
-  PagePlaces saved_;
+  PagePlaces paper_;  // the page's places on `like`
+  LayoutBinding binding_;
   RecordingDevice device_;
   PageDrawSettings settings_;
   PageFootnotes footnotes_;
