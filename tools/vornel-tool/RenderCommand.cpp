@@ -43,6 +43,7 @@
 #include "platform/text/AsciiCase.h"
 #include "platform/text/NumberText.h"
 #include "view/core/DocumentPdf.h"
+#include "view/core/ViewPrinting.h"
 #include "view/render/DrawingStaveRenderer.h"
 #include "view/render/layout/DrawnLayout.h"
 #include "view/render/pages/DocumentPages.h"
@@ -63,7 +64,7 @@ struct RenderOptions {
   int32_t firstPage = 0;  // from 1; 0 all pages
   int32_t lastPage = 0;
   int32_t zoom = 100;
-  int32_t dpi = 96;
+  int32_t dpi = 0;  // 0: a printed PDF's own resolution, 96 for anything else
   bool screen = false;
   bool frames = false;
   bool collisions = false;
@@ -225,6 +226,7 @@ void ListSystemPlaces(const CVornelTabDoc& doc, int32_t p, int32_t dpi) {
 int Render(const CommandArguments& args) {
   RenderOptions o;
   if (!ParseOptions(args, o)) return PrintUsage("render");
+  if (o.dpi == 0) o.dpi = o.kind == Output::kPdf && !o.out.empty() && !o.screen ? view::kPdfPrintDpi : 96;
 
   if (!std::filesystem::exists(o.document)) {
     std::fprintf(stderr, "vornel-tool render: %s does not exist\n", o.document.c_str());
