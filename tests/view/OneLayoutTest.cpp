@@ -1,7 +1,8 @@
 // A document's printed pages are one layout, whatever device draws them: drawn into a PDF, on a
 // 96 dpi and on a 300 dpi image they hold the same systems on as many pages, and each system
 // stands at the same place on the paper, within the rounding of a device's pixel. A page that is
-// spread to its foot at one resolution is spread at every other.
+// spread to its foot at one resolution is spread at every other. The PDF draws the staves as they
+// were laid out: each system reaches as far down as the layout let it.
 
 #include <gtest/gtest.h>
 
@@ -19,8 +20,10 @@
 #include "platform/draw/MulDiv.h"
 #include "platform/draw/PdfDevice.h"
 #include "platform/draw/RecordingDevice.h"
+#include "platform/draw/TextFaces.h"
 #include "support/Corpus.h"
 #include "view/core/DocumentPdf.h"
+#include "view/core/ViewPrinting.h"
 #include "view/render/DrawingStaveRenderer.h"
 #include "view/render/layout/DrawnLayout.h"
 #include "view/render/pages/DocumentPages.h"
@@ -36,6 +39,7 @@ struct PlacedSystem {
   int32_t section = 0;
   size_t system = 0;
   double top = 0;
+  double bottom = 0;
 };
 using PrintedPlaces = std::vector<std::vector<PlacedSystem>>;
 
@@ -53,15 +57,17 @@ PrintedPlaces PlacesDrawn(CVornelTabDoc& doc, int32_t dpi, Make&& make) {
       if (slot.section == nullptr || slot.system >= slot.section->systems.size()) continue;
       const CStaveArray* system = slot.section->systems.at(slot.system);
       if (system == nullptr) continue;
-      page.push_back({slot.section->index, slot.system, SystemAreaOf(*system).top * 25.4 / dpi});
+      const Rect area = SystemAreaOf(*system);
+      page.push_back({slot.section->index, slot.system, area.top * 25.4 / dpi, area.bottom * 25.4 / dpi});
     }
   }
   BuildPrintPages(doc, 0);
   return places;
 }
 
-// The places at 96 and 300 dpi and in a PDF (at the tool's 96 dpi) held beside each other: the
-// same pages, the same systems on each, every top within `tolerance` millimetres.
+// The places at 96 and 300 dpi and in a PDF (as printed) held beside each other: the same pages,
+// the same systems on each, every top within `tolerance` millimetres; the PDF's systems top and
+// bottom where the layout's resolution draws them.
 void ExpectOneLayout(CVornelTabDoc& doc, double tolerance) {
   DrawingStaveRenderer renderer;
   const ScopedStaveRenderer installed(renderer);
@@ -78,11 +84,13 @@ void ExpectOneLayout(CVornelTabDoc& doc, double tolerance) {
                                           0xFFFFFF, true);
     return *image;
   });
-  const std::unique_ptr<PdfDevice> pdf = DocumentPdfDevice(doc, 96);
-  const PrintedPlaces inPdf = PlacesDrawn(doc, 96, [&](int32_t p) -> DeviceContext& {
+  const std::unique_ptr<PdfDevice> pdf = DocumentPdfDevice(doc, view::kPdfPrintDpi);
+  const PrintedPlaces inPdf = PlacesDrawn(doc, view::kPdfPrintDpi, [&](int32_t p) -> DeviceContext& {
     if (p != 0) pdf->NextPage();
     return *pdf;
   });
+  RecordingDevice layout(kPageLayoutDpi, true, PangoTextEngine::Shared());
+  const PrintedPlaces laidOut = PlacesDrawn(doc, kPageLayoutDpi, [&](int32_t) -> DeviceContext& { return layout; });
   size_t systems = 0;
   for (const std::vector<PlacedSystem>& page : at300) systems += page.size();
   ASSERT_GT(systems, 1u) << "the document prints systems";
@@ -98,6 +106,14 @@ void ExpectOneLayout(CVornelTabDoc& doc, double tolerance) {
         EXPECT_EQ(b.system, a.system) << "page " << p + 1;
         EXPECT_NEAR(b.top, a.top, tolerance) << "page " << p + 1 << ", system " << a.system + 1;
       }
+    }
+  }
+  ASSERT_EQ(inPdf.size(), laidOut.size());
+  for (size_t p = 0; p < laidOut.size(); ++p) {
+    ASSERT_EQ(inPdf[p].size(), laidOut[p].size());
+    for (size_t i = 0; i < laidOut[p].size(); ++i) {
+      EXPECT_NEAR(inPdf[p][i].top, laidOut[p][i].top, 0.05) << "PDF page " << p + 1 << ", system " << i + 1;
+      EXPECT_NEAR(inPdf[p][i].bottom, laidOut[p][i].bottom, 0.05) << "PDF page " << p + 1 << ", system " << i + 1;
     }
   }
 }

@@ -247,9 +247,6 @@ std::vector<int64_t> PlaceSlots(const std::vector<Placed>& placed, const std::ve
   return tops;
 }
 
-// The resolution every page is laid out at, whatever device draws it: that of the page fitting.
-constexpr int32_t kLayoutDpi = 600;
-
 // A device at the layout's resolution that prints, with the drawing context of `like` (its
 // settings as printed, its pictures) and footnotes of its own; while it lives, drawing writes the
 // active layout's own layout at that resolution (so the places a window finds its columns and
@@ -260,7 +257,7 @@ class LayoutDevice {
   LayoutDevice(DeviceContext& like, const CPageDlg& page)
       : paper_(PlacesOf(page)),
         binding_(ActiveLayout().AtLayoutResolution()),
-        device_(kLayoutDpi, true, like.GetTextEngine()) {
+        device_(kPageLayoutDpi, true, like.GetTextEngine()) {
     device_.SetRecording(false);
     if (const DrawContext* outer = DrawContextOf(like)) {
       settings_ = outer->Settings();
@@ -280,7 +277,7 @@ class LayoutDevice {
     const int32_t zoom = DrawZoom(page, like);
     const auto scaled = [zoom](int32_t length, int32_t dpi) {
       const int64_t from = int64_t{std::max(dpi, 1)} * zoom;
-      return static_cast<int32_t>((int64_t{length} * kLayoutDpi * 100 + from / 2) / from);
+      return static_cast<int32_t>((int64_t{length} * kPageLayoutDpi * 100 + from / 2) / from);
     };
     const Rect& paper = paper_.pageRect;
     const int32_t x = like.LogPixelsX();
@@ -351,7 +348,7 @@ int DrawPageSlots(DeviceContext& dc, const CPageDlg& page, int32_t pageIndex, co
   const std::vector<int64_t> tops = LayOutPageSlots(dc, page, pageIndex, slots, full);
   const int64_t resolution = int64_t{dc.LogPixelsY()} * DrawZoom(page, dc);
   const auto onDevice = [resolution](int64_t length) {
-    return (length * resolution + int64_t{kLayoutDpi} * 50) / (int64_t{kLayoutDpi} * 100);
+    return (length * resolution + int64_t{kPageLayoutDpi} * 50) / (int64_t{kPageLayoutDpi} * 100);
   };
   const Rect printable = DrawPageFrame(page, dc, pageIndex);
   int64_t content = 0;

@@ -23,6 +23,9 @@ class CSystemArray;
 class DrawnLayout;
 class PageSequencing;
 
+// The resolution every printed page is fitted and laid out at, whatever device draws it.
+inline constexpr int32_t kPageLayoutDpi = 600;
+
 // One slot of a page: a section's system, or an empty slot (no section).
 struct PageSlot {
   const CSystemArray* section = nullptr;
