@@ -36,7 +36,7 @@ inline std::unique_ptr<CSystemArray> Section(size_t index, size_t systems = kSys
       }
     }
   }
-  section->RecalculateSection(false);
+  section->RecalculateSection(CSystemArray::VoiceAlignment::kAsTheyStand);
   return section;
 }
 

@@ -46,7 +46,7 @@ std::unique_ptr<CBriotabDoc> LongSection() {
       voice.push_back(std::move(chord));
     }
   }
-  section->RecalculateSection(false);
+  section->RecalculateSection(CSystemArray::VoiceAlignment::kAsTheyStand);
   auto doc = std::make_unique<CBriotabDoc>();
   doc->AppendSection(std::move(section));
   doc->settings.pageSettings.paperFormat = 9;

@@ -18,7 +18,7 @@ std::unique_ptr<CVornelTabDoc> SixteenDefinitions() {
   auto doc = std::make_unique<CVornelTabDoc>();
   auto section = vornel::bench::Section(0);
   while (section->definitions.size() < 16) section->AddInstrument(std::make_unique<CInstrumentDlg>());
-  section->RecalculateSection(false);
+  section->RecalculateSection(CSystemArray::VoiceAlignment::kAsTheyStand);
   doc->sections.push_back(std::move(section));
   doc->sections.activeSection = 0;
   doc->sections.Renumber();

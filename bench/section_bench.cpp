@@ -42,7 +42,7 @@ std::unique_ptr<CSystemArray> LongSection() {
       }
     }
   }
-  section->RecalculateSection(false);
+  section->RecalculateSection(CSystemArray::VoiceAlignment::kAsTheyStand);
   return section;
 }
 
@@ -114,7 +114,8 @@ BENCHMARK(JoinSystemsWithManyStaveBreaks)->Arg(1000)->Arg(50000)->Unit(benchmark
 
 void RecalculateSection(benchmark::State& state) {
   const auto section = LongSection();
-  for (auto _ : state) section->RecalculateSection(state.range(0) != 0);
+  const auto voices = state.range(0) != 0 ? CSystemArray::VoiceAlignment::kAlignedByTime : CSystemArray::VoiceAlignment::kAsTheyStand;
+  for (auto _ : state) section->RecalculateSection(voices);
 }
 BENCHMARK(RecalculateSection)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

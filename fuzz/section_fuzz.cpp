@@ -30,7 +30,7 @@ constexpr const char* kVersions[] = {"9.8.1.0", "9.7.5.0", "9.7.3.0", "9.6.5.9",
 constexpr int kForms = 4;
 
 void Use(CSystemArray& section) {
-  section.RecalculateSection(true);
+  section.RecalculateSection(CSystemArray::VoiceAlignment::kAlignedByTime);
   section.GatherAllVoices(0);
   section.ClearGatheredVoices();
   std::vector<int32_t> starts;

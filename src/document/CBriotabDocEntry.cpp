@@ -436,7 +436,7 @@ void CBriotabDoc::ClearRests(const Rect& selection, const DrawnColumns& drawn) {
   if (run.voice == nullptr || run.count == 0) return;
   SaveSnapshot();
   run.voice->RemoveEmptyChords(run.first, run.count);
-  GetActiveSection()->RecalculateSection(false);
+  GetActiveSection()->RecalculateSection(CSystemArray::VoiceAlignment::kAsTheyStand);
   NotifyChanged(kHintRepaintAll);
 }
 
@@ -701,7 +701,7 @@ int CBriotabDoc::SplitChordAtCursor() {
   if (line == nullptr) return 0;
   SaveSnapshot();
   if (line->SplitCursorChord(false) == 0) return 0;
-  GetActiveSection()->RecalculateSection(false);
+  GetActiveSection()->RecalculateSection(CSystemArray::VoiceAlignment::kAsTheyStand);
   NotifyChanged(kHintRepaintAll);
   return 1;
 }
@@ -846,7 +846,7 @@ int CBriotabDoc::ApplyRhythmPattern() {
                    GetActiveSection()->denominator);
   }
   GetActiveSection()->ApplyCommandToActiveInstrument(ClearCommand::kClearForcedBarlines);
-  GetActiveSection()->RecalculateSection(false);
+  GetActiveSection()->RecalculateSection(CSystemArray::VoiceAlignment::kAsTheyStand);
   // The bars fill systems across the paper rather than all standing on the active one.
   ReflowSectionSystems(*GetActiveSection());
   // The caret stood after the pattern written on one system: it goes to the pattern's first
@@ -880,7 +880,7 @@ int CBriotabDoc::DeleteChordAtCursor() {
   const size_t at = static_cast<size_t>(line->GetCurrentStave()->cursorColumn);
   voice.erase(at);
   if (signature) {
-    GetActiveSection()->RecalculateSection(false);
+    GetActiveSection()->RecalculateSection(CSystemArray::VoiceAlignment::kAsTheyStand);
     RebarActive(*this, CSystemArray::LastBarRule::kAsNextSystemKeepsIt);
     NotifyChanged(kHintRepaintSystem);
   } else {

@@ -122,7 +122,7 @@ int CBriotabDoc::ResetBarsPerStave(int bars) {
     }
   }
   section.ClearGatheredVoices();
-  section.RecalculateSection(false);
+  section.RecalculateSection(CSystemArray::VoiceAlignment::kAsTheyStand);
   NotifyChanged(kHintRepaintAll);
   return 1;
 }

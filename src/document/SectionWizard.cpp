@@ -108,7 +108,7 @@ CSystemArray* AddSectionWithWizard(CBriotabDoc& doc, const SectionProposal* prop
       proposal != nullptr ? SectionWizards().BuildProposedSection(doc, *proposal) : SectionWizards().BuildSection(doc);
   if (section == nullptr) return nullptr;
   section->stavesPerPage = std::max<int32_t>(static_cast<int32_t>(doc.settings.pageSettings.systemsPerPage), 1);
-  section->RecalculateSection(false);
+  section->RecalculateSection(CSystemArray::VoiceAlignment::kAsTheyStand);
   doc.TakeHeadingFonts(*section);
   const int32_t active = doc.sections.activeSection;
   const size_t at = active >= 0 ? std::min(static_cast<size_t>(active) + 1, doc.sections.size()) : doc.sections.size();

@@ -9,17 +9,17 @@ void FinishImportedSection(CSystemArray& section, size_t eventsPerSystem, Import
   if (voices == ImportedVoices::kInDefinitions) {
     section.NewSystem(CSystemArray::kAppend);
     section.DistributeInstrumentVoices();
-    section.RecalculateSection(false);
+    section.RecalculateSection(CSystemArray::VoiceAlignment::kAsTheyStand);
     section.ApplyCommandToActiveInstrument(ClearCommand::kClearForcedBarlines);
   }
   section.CopyFirstSystemStaves();
   section.RecalculateNotation();
-  section.RecalculateSection(false);
+  section.RecalculateSection(CSystemArray::VoiceAlignment::kAsTheyStand);
   section.ReflowSystems(true, eventsPerSystem);
   section.ReflowSystems(false, eventsPerSystem);
   // Parts can disagree on where their bars fall, and the aligned layout step then leaves bar
   // lines that a document read back cuts again: finish as reading does.
-  section.RecalculateSection(false);
+  section.RecalculateSection(CSystemArray::VoiceAlignment::kAsTheyStand);
 }
 
 void ShowPartNames(CSystemArray& section) {

@@ -394,7 +394,7 @@ std::unique_ptr<CSystemArray> ImportMidiFile(const std::string& path, MidiTrackC
     if (!joining) {
       section->DeleteBlankSystems();
       // Laid out as a reader of its file lays it out, so the section saves as it will read back.
-      section->RecalculateSection(false);
+      section->RecalculateSection(CSystemArray::VoiceAlignment::kAsTheyStand);
     }
   } catch (const BuildBudgetExceeded& exceeded) {
     if (joining) place = MidiImportPlace::kRefusedWhileJoining;

@@ -82,7 +82,7 @@ std::unique_ptr<CVornelTabDoc> NewDocument() {
 // The rich document with its sections laid out as the editing commands leave them.
 std::unique_ptr<CVornelTabDoc> Rich() {
   auto doc = testing::RichDocument();
-  for (const auto& section : doc->sections.items()) section->RecalculateSection(false);
+  for (const auto& section : doc->sections.items()) section->RecalculateSection(CSystemArray::VoiceAlignment::kAsTheyStand);
   return doc;
 }
 
@@ -114,7 +114,7 @@ std::unique_ptr<CVornelTabDoc> Generated() {
         }
       }
     }
-    section->RecalculateSection(false);
+    section->RecalculateSection(CSystemArray::VoiceAlignment::kAsTheyStand);
     doc->sections.push_back(std::move(section));
   }
   doc->sections.activeSection = 1;
@@ -370,7 +370,7 @@ TEST(RoundTrip, TheBinarySaveNamesTheSectionFieldsItLoses) {
          };
          for (int pitch : {62, 64}) section.System(0)->Line(0)->Voice(0).push_back(chord(pitch));
          for (int pitch : {55, 61}) section.System(0)->Line(0)->Voice(1).push_back(chord(pitch));
-         section.RecalculateSection(false);
+         section.RecalculateSection(CSystemArray::VoiceAlignment::kAsTheyStand);
          return doc;
        },
        "the spelling of 2 notes"},

@@ -54,7 +54,7 @@ std::unique_ptr<CVornelTabDoc> BeatsDocument(const std::vector<size_t>& chords, 
       voice.push_back(std::move(chord));
     }
   }
-  section->RecalculateSection(false);
+  section->RecalculateSection(CSystemArray::VoiceAlignment::kAsTheyStand);
   doc->AppendSection(std::move(section));
   doc->settings.pageSettings.paperFormat = 9;
   doc->sections.activeSection = 0;
@@ -255,7 +255,7 @@ TEST(EditsKeepBarsTest, AForcedBarLineSplitsNoHeldBass) {
   bass->pitch = static_cast<uint8_t>(section.Definition(0)->tabInstrument.tuning.courses[4].pitch + kCoursePitchOffset);
   minim.AddNote(std::move(bass));
   voice.erase(static_cast<size_t>(ChordIndex(section, 1, 9)));
-  section.RecalculateSection(false);
+  section.RecalculateSection(CSystemArray::VoiceAlignment::kAsTheyStand);
   EditRig rig(std::move(document));
   const std::vector<uint32_t> before = PieceBars(rig.Section());
   ASSERT_EQ(before, std::vector<uint32_t>(9, 768));
@@ -295,7 +295,7 @@ std::unique_ptr<CVornelTabDoc> HeldBassDocument() {
   bass(0, fifth, false);
   bass(1, fifth, true);
   bass(2, static_cast<uint8_t>(fifth + 2), false);
-  section.RecalculateSection(false);
+  section.RecalculateSection(CSystemArray::VoiceAlignment::kAsTheyStand);
   return doc;
 }
 

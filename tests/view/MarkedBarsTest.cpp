@@ -72,7 +72,7 @@ TEST(MarkedBarsTest, TheCaretsBarEndsAtTheNextBarLineOnItsSystemOrTheNext) {
   second.push_back(std::move(forced));
   for (int i = 0; i < 4; ++i) second.push_back(std::make_unique<nChord>(nChord::kChord, 3));
   // Cut as reading cuts it: each system's voices start in the meter the one before ended in.
-  section.RecalculateSection(false);
+  section.RecalculateSection(CSystemArray::VoiceAlignment::kAsTheyStand);
   const std::string reason = view::MarkedBarReasonAt(section, 0, 0, 0, 1);
   EXPECT_NE(reason.find("Forced bar line"), std::string::npos) << reason;
   EXPECT_NE(reason.find("2 crotchets of 3/4's 3 crotchets"), std::string::npos) << reason;

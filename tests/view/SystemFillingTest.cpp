@@ -138,7 +138,7 @@ TEST(SystemFilling, EngravedSystemsHoldTheBarsThatFitThemNarrowed) {
         system.Line(l)->firstVoice.push_back(std::make_unique<nChord>(nChord::kBarLine));
       }
     }
-    section.RecalculateSection(false);
+    section.RecalculateSection(CSystemArray::VoiceAlignment::kAsTheyStand);
 
     CPageDlg& page = doc.settings.pageSettings;
     const uint32_t perPageBefore = page.systemsPerPage;

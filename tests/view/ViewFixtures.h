@@ -150,7 +150,7 @@ inline void SettleAsStored(ViewRig& rig) {
   rig.doc->settings.pageSettings.newPageOnSection = 1;
   // Reading a document recalculates its sections (notes built in memory get their spelling
   // and steps); an undo snapshot is an exact copy and leaves that to the reader.
-  for (size_t i = 0; i < rig.doc->sections.size(); ++i) rig.doc->sections.at(i)->RecalculateSection(false);
+  for (size_t i = 0; i < rig.doc->sections.size(); ++i) rig.doc->sections.at(i)->RecalculateSection(CSystemArray::VoiceAlignment::kAsTheyStand);
   rig.doc->SaveSnapshot();
   rig.doc->OnEditUndo();
   rig.doc->undoStack.clear();

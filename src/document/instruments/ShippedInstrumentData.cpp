@@ -39,7 +39,7 @@ std::unique_ptr<CVornelTabDoc> MakeInstrumentDocument(const CInstrumentDlg& defi
   doc->sections.Renumber();
   doc->sections.activeSection = -1;
   doc->SetActiveSection(0);
-  doc->GetActiveSection()->RecalculateSection(false);
+  doc->GetActiveSection()->RecalculateSection(CSystemArray::VoiceAlignment::kAsTheyStand);
   doc->SetModifiedFlag(false);
   return doc;
 }

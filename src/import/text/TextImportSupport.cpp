@@ -329,7 +329,7 @@ void FinishTextImportSection(CSystemArray& section, size_t current, const CKey& 
   // the directions follow the systems as they now stand, not as the first flow had them.
   section.RecalculateStemDirections();
   // Finished as reading a document finishes a section, so that the first save is stable.
-  section.RecalculateSection(false);
+  section.RecalculateSection(CSystemArray::VoiceAlignment::kAsTheyStand);
   SettleHiddenMeterRhythms(section);
 }
 

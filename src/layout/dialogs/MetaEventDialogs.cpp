@@ -5,24 +5,24 @@
 
 #include "platform/text/FieldRanges.h"
 #include "model/events/CMetaEvent.h"
+#include "model/events/ClefChange.h"
 
 namespace vornel {
 
-int ReadSignedByte(uint32_t byte) {
-  const int magnitude = static_cast<int>(byte & 0x7F);
-  return (byte & 0x80) != 0 ? -magnitude : magnitude;
-}
+int ReadSignedByte(uint32_t byte) { return CMetaEvent::SignedLines(byte); }
 
 uint8_t MakeSignedByte(int number) {
   const int magnitude = std::min(std::abs(number), 127);
   return static_cast<uint8_t>(number < 0 ? (0x80 | magnitude) : magnitude);
 }
 
-int ReadLineByte(uint32_t value, bool lower) { return ReadSignedByte((value >> (lower ? 16 : 8)) & 0xFF); }
+int ReadLineByte(uint32_t value, bool lower) { return ReadSignedByte(CMetaEvent::ViewLinesByteOf(value, !lower)); }
 
 uint32_t StoreLineByte(uint32_t value, bool lower, int number) {
-  const uint32_t byte = MakeSignedByte(number);
-  return lower ? (value & 0xFFFFu) | (byte << 16) : (value & 0x00FF00FFu) | (byte << 8);
+  // The reach and the other view's byte stay; bits 24-31 are cleared.
+  const uint8_t byte = MakeSignedByte(number);
+  const auto kept = [value](bool notation) { return static_cast<uint8_t>(CMetaEvent::ViewLinesByteOf(value, notation)); };
+  return (value & CMetaEvent::kReachMask) | CMetaEvent::ViewLinesWord(lower ? kept(true) : byte, lower ? byte : kept(false));
 }
 
 namespace {
@@ -39,11 +39,11 @@ long Index(std::size_t size) { return static_cast<long>(size) - 1; }
 void CTimeSignatureDlg::From(const CMetaEvent& e) {
   beats = e.cx != 0 ? e.cx : 4;
   beatValue = e.cy != 0 ? e.cy : 4;
-  format = IsFormatText(e.text) || (e.value & 0x8) != 0;
-  visible = (e.value & 0x1) != 0;
-  verticalShift = (e.value & 0x2) != 0;
-  numeratorOnly = (e.value & 0x4) != 0;
-  relativeSize = static_cast<int>((e.value >> 16) & 0xFFFF) + 50;
+  format = IsFormatText(e.text) || (e.value & CMetaEvent::kTimeSymbol) != 0;
+  visible = (e.value & CMetaEvent::kTimeShown) != 0;
+  verticalShift = (e.value & CMetaEvent::kTimeVerticalShift) != 0;
+  numeratorOnly = (e.value & CMetaEvent::kTimeNumeratorOnly) != 0;
+  relativeSize = static_cast<int>(e.TimeSizeBits()) + 50;
   deleteMe = false;
 }
 
@@ -59,17 +59,18 @@ void CTimeSignatureDlg::To(CMetaEvent& e) const {
   }
   e.cx = beats;
   e.cy = beatValue;
-  e.value = (static_cast<uint32_t>(relativeSize - 50) << 16) | (visible ? 0x1u : 0u) | (verticalShift ? 0x2u : 0u) |
-            (numeratorOnly ? 0x4u : 0u) | (format ? 0x8u : 0u) | (e.value & 0x80u);
+  e.value = (static_cast<uint32_t>(relativeSize - 50) << CMetaEvent::kTimeSizeShift) |
+            (visible ? CMetaEvent::kTimeShown : 0u) | (verticalShift ? CMetaEvent::kTimeVerticalShift : 0u) |
+            (numeratorOnly ? CMetaEvent::kTimeNumeratorOnly : 0u) | (format ? CMetaEvent::kTimeSymbol : 0u) |
+            (e.value & CMetaEvent::kTimeAfterAnchor);
 }
 
 void LegatoDlg::From(const CMetaEvent& e, bool lower) {
-  const int shift = lower ? 16 : 8;
   steps = static_cast<int>(e.Reach());
-  beginLine = static_cast<int>((e.value >> shift) & 15) - 7;
-  endLine = static_cast<int>((e.value >> (shift + 4)) & 15) - 7;
+  beginLine = e.LegatoBeginLine(!lower);
+  endLine = e.LegatoEndLine(!lower);
   depth = lower ? e.cx : e.cy;
-  wavy = ((e.value >> (lower ? 24 : 28)) & 15) != 0;
+  wavy = e.CurveStyle(!lower) != 0;
   text = e.text;
   deleteMe = false;
   undoOffset = false;
@@ -88,15 +89,15 @@ void LegatoDlg::To(CMetaEvent& e, bool lower) const {
     return;
   }
   if (undoOffset) e.ResetLocation();
-  const int shift = lower ? 16 : 8;
-  const uint32_t kept = e.value & (lower ? 0xFF00FF00u : 0xFFFF0000u);
+  // The other view's byte and the curve styles stay; this view's byte and the reach are set.
+  const bool notation = !lower;
+  const uint32_t other = CMetaEvent::ViewLinesWord(lower ? static_cast<uint8_t>(e.ViewLinesByte(true)) : 0,
+                                                   lower ? 0 : static_cast<uint8_t>(e.ViewLinesByte(false)));
   const uint32_t lines = (static_cast<uint32_t>(endLine + 7) << 4) | static_cast<uint32_t>(beginLine + 7);
-  uint32_t v = kept | (lines << shift) | static_cast<uint32_t>(steps);
-  if (wavy) {
-    v = lower ? (v & 0xF1FFFFFFu) | 0x1000000u : (v & 0x0FFFFFFFu) | 0x10000000u;
-  } else {
-    v &= 0x00FFFFFFu;
-  }
+  uint32_t v = (e.value & CMetaEvent::kCurveStyleBits) | other | (lines << (notation ? 8 : 16)) | static_cast<uint32_t>(steps);
+  // A wavy curve gives this view's style 1; a plain one clears the styles of both views.
+  v = wavy ? (v & ~CMetaEvent::CurveStyleWord(notation, 0x0F)) | CMetaEvent::CurveStyleWord(notation, 1)
+           : v & ~CMetaEvent::kCurveStyleBits;
   e.value = v;
   (lower ? e.cx : e.cy) = depth;
   e.text = text;
@@ -173,7 +174,8 @@ std::string CBarreDlg::Validate() const {
 void CBarreDlg::To(CMetaEvent& e) const {
   e.cx = (extent << 8) | fret;
   e.cy = (half ? 1 : 0) | (latin ? 2 : 0);
-  e.value = (e.value & 0xFF) | 0x30400;
+  // The barré keeps its reach and stands four lines over a staff, three over a tablature.
+  e.value = e.Reach() | CMetaEvent::ViewLinesWord(4, 3);
 }
 
 void CMetaHyperlink::From(const CMetaEvent& e) {
@@ -245,8 +247,8 @@ void CDynamicCtrl::ChooseType(int index) {
 }
 
 void CClefChange::From(const CMetaEvent& e) {
-  insertClef = (e.value & 0x10000) != 0 || (e.value == 0 && e.cy == 0);
-  clef = static_cast<int>(e.value & 15);
+  insertClef = (e.value & clef_change::kPutsClef) != 0 || (e.value == 0 && e.cy == 0);
+  clef = clef_change::ClefOf(e);
   raise = e.cx;
   insertKey = e.cy != 0;
   sharp = (e.cy & 0x10) != 0;
@@ -261,7 +263,7 @@ std::string CClefChange::Validate() const {
 
 void CClefChange::To(CMetaEvent& e) const {
   if (insertClef) {
-    e.value = static_cast<uint32_t>(clef) | 0x10000u;
+    e.value = static_cast<uint32_t>(clef) | clef_change::kPutsClef;
     e.cx = raise;
   } else {
     e.value = 0;

@@ -183,7 +183,7 @@ int EditSectionProperties(CSystemArray& section, bool* resetOffsets,
   dialog.To(section);
   if (resetOffsets != nullptr) *resetOffsets = dialog.resetAllOffsets;
   section.CopySectionKeyToDefinitions();
-  section.RecalculateSection(false);
+  section.RecalculateSection(CSystemArray::VoiceAlignment::kAsTheyStand);
   return 1;
 }
 

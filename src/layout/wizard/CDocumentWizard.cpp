@@ -98,7 +98,7 @@ bool RunNewDocumentWizard(CBriotabDoc& doc, DocumentWizardRunner& runner) {
   const bool finished = runner.Run(wizard);
   std::unique_ptr<CSystemArray> section = wizard.End(finished);
   if (section == nullptr) return false;
-  section->RecalculateSection(false);
+  section->RecalculateSection(CSystemArray::VoiceAlignment::kAsTheyStand);
   if (doc.sections.empty()) {
     doc.sections.push_back(std::move(section));
   } else {

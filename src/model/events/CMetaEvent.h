@@ -68,6 +68,13 @@ class CMetaEvent : public Persistent {
   static constexpr uint32_t kTimeNumeratorOnly = 4;
   static constexpr uint32_t kTimeSymbol = 8;
   static constexpr uint32_t kTimeCommonFigure = kTimeSymbol | kTimeNumeratorOnly;
+  // On a tablature: bit 1 lets the sign take the user's vertical offset, bit 7 sets it after
+  // its anchor (a bar line) instead of about it. Bits 16-31 hold its size there less 50, in
+  // percent of the lines' height (0: the instrument's size); the drawing reads their low byte.
+  static constexpr uint32_t kTimeVerticalShift = 2;
+  static constexpr uint32_t kTimeAfterAnchor = 0x80;
+  static constexpr uint32_t kTimeSizeShift = 16;
+  uint32_t TimeSizeBits() const { return (value >> kTimeSizeShift) & 0xFFFF; }
   // The figures a stored time signature (and a section's meter) may hold: the beats (cx) and the
   // beat's value (cy). A number beyond them is held at their nearer end.
   static constexpr int32_t kMostBeats = 999;
@@ -94,7 +101,27 @@ class CMetaEvent : public Persistent {
   uint32_t Reach() const { return value & kReachMask; }
   // A line or curve drawn on both views (a legato, a rasgueado) keeps one byte of its lines for
   // each: bits 8-15 for the staff, 16-23 for the tablature.
-  uint32_t ViewLinesByte(bool notation) const { return (value >> (notation ? 8 : 16)) & 0xFF; }
+  static constexpr uint32_t ViewLinesByteOf(uint32_t word, bool notation) { return (word >> (notation ? 8 : 16)) & 0xFF; }
+  uint32_t ViewLinesByte(bool notation) const { return ViewLinesByteOf(value, notation); }
+  // A mark of one line (a lyric, a barré, a continuo figure, a rasgueado) is moved by its byte
+  // as a signed count: bit 7 the sign, bits 0-6 how many.
+  static constexpr int SignedLines(uint32_t byte) {
+    const int count = static_cast<int>(byte & 0x7F);
+    return (byte & 0x80) != 0 ? -count : count;
+  }
+  int ViewLines(bool notation) const { return SignedLines(ViewLinesByte(notation)); }
+  // A legato's byte holds where its curve begins (bits 0-3) and ends (bits 4-7), as lines
+  // around 7, its base line. Bits 24-27 hold its curve's style on the tablature, 28-31 on the
+  // staff (0 a plain curve; the legato dialog's wavy one is 1).
+  int LegatoBeginLine(bool notation) const { return static_cast<int>(ViewLinesByte(notation) & 0x0F) - 7; }
+  int LegatoEndLine(bool notation) const { return static_cast<int>(ViewLinesByte(notation) >> 4) - 7; }
+  static constexpr uint32_t kCurveStyleBits = 0xFF000000;
+  static constexpr uint32_t CurveStyleWord(bool notation, uint32_t style) { return (style & 0x0F) << (notation ? 28 : 24); }
+  uint32_t CurveStyle(bool notation) const { return (value >> (notation ? 28 : 24)) & 0x0F; }
+  // The two bytes of lines as a value word holds them (no reach, nothing above bit 23).
+  static constexpr uint32_t ViewLinesWord(uint8_t notation, uint8_t tablature) {
+    return static_cast<uint32_t>(notation) << 8 | static_cast<uint32_t>(tablature) << 16;
+  }
   // A tempo's beats a minute: the value's low twelve bits.
   static constexpr uint32_t kTempoBits = 0xFFF;
   uint32_t Tempo() const { return value & kTempoBits; }

@@ -15,6 +15,11 @@
 namespace vornel::clef_change {
 
 inline constexpr uint32_t kPutsClef = 0x10000u;
+// The clef the staff reads its notes in after the change: the value's low four bits.
+inline constexpr uint32_t kClefBits = 0x0Fu;
+// The clef code the change draws and records for the systems after it: the value's whole low
+// byte, so that a code beyond the clefs (bits 4-7 set) draws no clef and is recorded as it is.
+inline constexpr uint32_t kDrawnClefBits = 0xFFu;
 inline constexpr int32_t kHoldsKey = 0x100;
 inline constexpr int32_t kSharps = 0x10;
 
@@ -29,6 +34,9 @@ struct KeyChange {
 inline bool PutsClef(const CMetaEvent& e) {
   return (e.value & kPutsClef) != 0 || (e.value != 0 && e.value != 0x100);
 }
+
+inline int32_t ClefOf(const CMetaEvent& e) { return static_cast<int32_t>(e.value & kClefBits); }
+inline int32_t DrawnClefOf(const CMetaEvent& e) { return static_cast<int32_t>(e.value & kDrawnClefBits); }
 
 inline std::optional<KeyChange> KeyOf(const CMetaEvent& e) {
   if (e.cy == 0) return std::nullopt;

@@ -12,6 +12,7 @@
 #include "model/instrument/CInstrumentDlg.h"
 #include "model/instrument/CKey.h"
 #include "model/events/CMetaEvent.h"
+#include "model/events/ClefChange.h"
 #include "model/instrument/CTabInstrument.h"
 #include "model/instrument/DrawnFrames.h"
 #include "model/voice/EntryForms.h"
@@ -119,7 +120,7 @@ int CInstrument::CursorStepAt(int32_t index) const {
   const CClef* stave = GetCurrentStave();
   const nChordArray& voice = selectedVoice != 0 ? secondVoice : firstVoice;
   if (const CMetaEvent* clef = voice.FindPrecedingClefChange(index)) {
-    return stave->GetCursorStepAt(static_cast<int32_t>(clef->value & 0x0F), clef->cx);
+    return stave->GetCursorStepAt(clef_change::ClefOf(*clef), clef->cx);
   }
   return stave->GetCursorStep();
 }

@@ -412,7 +412,7 @@ void CSystemArray::Load(ArchiveReader& ar) {
   // here would remake bar lines and bits that the original holds as they are.
   if (ar.ExactCopy()) return;
   try {
-    RecalculateSection(false);
+    RecalculateSection(VoiceAlignment::kAsTheyStand);
   } catch (const BuildBudgetExceeded&) {
     throw;
   } catch (const std::exception&) {
@@ -516,7 +516,7 @@ void CSystemArray::ReadSystemXml(const tinyxml2::XMLElement* element) {
 
 void CSystemArray::FinishXmlRead() {
   BindLinesAfterXml();
-  RecalculateSection(false);
+  RecalculateSection(VoiceAlignment::kAsTheyStand);
 }
 
 const tinyxml2::XMLElement* CSystemArray::ReadXmlHead(const tinyxml2::XMLElement* element) {

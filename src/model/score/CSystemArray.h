@@ -262,7 +262,9 @@ class CSystemArray : public Persistent {
   // Each system's first bar number minus the previous one's, from the second system on;
   // returns the last bar number, 0 with fewer than two systems.
   int32_t GetSystemStartBars(std::vector<int32_t>& starts);
-  void RecalculateSection(bool align);
+  // Cuts every system into bars again (RebarSystem, its voices as `voices` says), then works
+  // out the bar numbers, times and spellings again (RecalculateTimesAndNames).
+  void RecalculateSection(VoiceAlignment voices);
   // What the re-barring leaves to work out again: the bar numbers, every event's time and the
   // spelling of every note (in the key each system opens in). The file writes them as they are
   // after this.

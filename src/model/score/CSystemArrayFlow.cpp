@@ -699,7 +699,7 @@ int32_t CSystemArray::GetSystemStartBars(std::vector<int32_t>& starts) {
   return static_cast<int32_t>(systems.back()->nextBar) - 1;
 }
 
-void CSystemArray::RecalculateSection(bool align) {
+void CSystemArray::RecalculateSection(VoiceAlignment voices) {
   if (systems.empty()) return;
   // The voices are walked where they stand rather than gathered into lists that are let go at
   // once: the walks set the tick positions gathering sets. Where a line cannot be reached,
@@ -710,7 +710,6 @@ void CSystemArray::RecalculateSection(bool align) {
     UpdateGatheredTicks(0, active, 0);
     UpdateGatheredTicks(0, active, 1);
   }
-  const VoiceAlignment voices = align ? VoiceAlignment::kAlignedByTime : VoiceAlignment::kAsTheyStand;
   for (size_t s = 0; s < systems.size(); ++s) RebarSystem(s, voices);
   RecalculateTimesAndNames();
 }
@@ -753,7 +752,7 @@ int CSystemArray::ReflowSystemsAt(const SystemBreakPlaces& places) {
 
 int CSystemArray::Reflow(bool join, size_t runLength, BreakAtBar where, const SystemBreakPlaces* given) {
   CheckBuildBudget();  // a pass over the music: an import's budget is checked between passes
-  if (!join) RecalculateSection(false);
+  if (!join) RecalculateSection(VoiceAlignment::kAsTheyStand);
   // Where a line cannot be reached, gathering throws as it does, before anything is taken.
   for (size_t d = 0; d < definitions.size(); ++d) {
     if (!CanGatherLines(0, d)) GatherVoice(0, d, 0, 0);
@@ -799,7 +798,7 @@ int CSystemArray::Reflow(bool join, size_t runLength, BreakAtBar where, const Sy
     }
   }
   ClearGatheredVoices();
-  RecalculateSection(true);
+  RecalculateSection(VoiceAlignment::kAlignedByTime);
   return 1;
 }
 
@@ -846,7 +845,7 @@ int CSystemArray::ReflowAllInstruments() {
   for (size_t d = 0; d < definitions.size(); ++d) ClearInstrumentData(d, false);
   for (size_t d = 0; d < definitions.size(); ++d) ReflowInstrument(d);
   ClearGatheredVoices();
-  RecalculateSection(false);
+  RecalculateSection(VoiceAlignment::kAsTheyStand);
   return 1;
 }
 

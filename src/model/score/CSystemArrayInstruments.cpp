@@ -86,7 +86,7 @@ int CSystemArray::AddInstrumentsWithVoices(std::vector<std::unique_ptr<CInstrume
   }
   // One pass over the section for all of them: a pass per line would cost the lines times the
   // section.
-  RecalculateSection(true);
+  RecalculateSection(VoiceAlignment::kAlignedByTime);
   ReflowSystems(true, kReflowRun);
   ReflowSystems(false, kReflowRun);
   return static_cast<int>(added.size());
@@ -389,7 +389,7 @@ void CSystemArray::ChangeAllFlagValues(bool halve) {
   for (const auto& system : systems.items()) {
     for (nChordArray* voice : system->Line(i)->Voices()) voice->ScaleRhythm(0, voice->size(), halve);
   }
-  RecalculateSection(true);
+  RecalculateSection(VoiceAlignment::kAlignedByTime);
 }
 
 int CSystemArray::AnalyzeVoices() {

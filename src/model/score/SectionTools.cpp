@@ -185,7 +185,7 @@ int SplitInstrumentVoices(CSystemArray& section) {
     from = nChordArray();
   }
   MoveInstrumentUp(section, added, i + 1);
-  section.RecalculateSection(true);
+  section.RecalculateSection(CSystemArray::VoiceAlignment::kAlignedByTime);
   return 1;
 }
 
@@ -199,7 +199,7 @@ int MergeInstrumentVoices(CSystemArray& section) {
   EmptyShownLines(section, i);
   definition.ReleaseGatheredVoices();
   section.ScatterVoice(first, i, 0);
-  section.RecalculateSection(true);
+  section.RecalculateSection(CSystemArray::VoiceAlignment::kAlignedByTime);
   return 1;
 }
 
@@ -424,7 +424,7 @@ int DeleteMarkedArea(CSystemArray& section) {
   definition.ReleaseGatheredVoices();
   section.ScatterVoice(first, i, 0);
   section.ScatterVoice(second, i, 1);
-  section.RecalculateSection(true);
+  section.RecalculateSection(CSystemArray::VoiceAlignment::kAlignedByTime);
   section.ApplyCommandToActiveInstrument(ClearCommand::kMarkers);
   return 1;
 }

@@ -61,6 +61,10 @@ class nChord : public Persistent {
   static constexpr uint16_t kClefChange = 0x09;
   static constexpr uint16_t kStaticSpace = 0x0B;
   static constexpr uint16_t kSectionOwned = 0x18;
+  // Special events that carry a caption or a graphic ornament of their own (the subtype is the
+  // kind of meta-event they carry).
+  static constexpr uint16_t kCaptionEvent = 0x05;
+  static constexpr uint16_t kGraphicOrnamentEvent = 0x07;
   // Status of a plain bar line, which bar cutting takes out and makes again where bars end, and
   // of a forced one (style "fixed"), which stands where it was put.
   static constexpr uint16_t kPlainBarLine = 1;
@@ -104,8 +108,13 @@ class nChord : public Persistent {
   // Status bits 4-6 of a chord: its style, how it stands in a beam group or the size it
   // starts (the staff's group and size marks read them).
   static constexpr uint16_t kChordStyleBits = 0x70;
+  // Chord styles: a beam group starts at the chord; the chord stays in the group before it.
+  static constexpr uint16_t kGroupBreakStyle = 2;
+  static constexpr uint16_t kGroupTieStyle = 3;
   // Status bits 8-11 of a chord: its mark (ChordMark).
   static constexpr uint16_t kChordMarkBits = 0x0F00;
+  // Status bits 4-11 of a chord: how its column looks (its style, the stems' turn, its mark).
+  static constexpr uint16_t kChordLookBits = kChordStyleBits | kStemsTurned | kChordMarkBits;
   // A bar line's rhythm word has one of three meanings: kSkipNumber alone, a bar the numbering
   // skips; on a bar line that changes the clef (BarChange() 2), the flag word naming the stave;
   // else the kept-bar marks below with the carried ticks.
@@ -130,6 +139,9 @@ class nChord : public Persistent {
   // Rhythm word bit 3: the value is dotted. Bits 4-7 select the tuplet (TupletNumber); bit 7
   // alone selects the widest ones, 15 and 17.
   static constexpr uint16_t kDotted = 0x08;
+  // Rhythm word bits 0-2: the value's code (0 breve ... 7 sixty-fourth), without dot or tuplet.
+  static constexpr uint16_t kValueCodeBits = 0x07;
+  static constexpr int ValueCodeOf(uint16_t rhythmWord) { return rhythmWord & kValueCodeBits; }
   static constexpr uint16_t kWidestTuplets = 0x80;
   // Rhythm word bits 0-7: the value, its dot and its tuplet, what SetValueWord takes.
   static constexpr uint16_t kValueBits = 0x00FF;
@@ -201,6 +213,8 @@ class nChord : public Persistent {
     status = static_cast<uint16_t>((status & ~kChordMarkBits) | ((mark << 8) & kChordMarkBits));
   }
   uint16_t SpecialSubtype() const { return (status >> 4) & 0xFF; }
+  // A chord's style (status bits 4-6): kGroupBreakStyle, kGroupTieStyle, or a size mark.
+  uint16_t ChordStyle() const { return (status & kChordStyleBits) >> 4; }
   // Status bits 2-3 of a bar line: 1 a change of time signature, 2 a change of clef.
   uint16_t BarChange() const { return (status >> 2) & 3; }
   // A change of time signature: a special event of that kind, or a bar line that carries one.

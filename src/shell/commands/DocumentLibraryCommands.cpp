@@ -146,7 +146,7 @@ int SplitActiveSectionIntoParts(CBriotabDoc& doc) {
       if (other != part) copy->RemoveInstrument(other, true);
     }
     copy->Title().text = source.Title().text + " (" + std::to_string(part + 1) + ")";
-    copy->RecalculateSection(false);
+    copy->RecalculateSection(CSystemArray::VoiceAlignment::kAsTheyStand);
     doc.sections.insert(at + part, std::move(copy));
   }
   doc.sections.Renumber();
@@ -162,7 +162,7 @@ void AddDocumentLibraryCommands(view::CommandTable& table, CVornelTabApp& app, C
   table.Add(cmd::kAssociations, [&doc](const CommandEvent&) { Associations(doc); });
   table.Add(cmd::kRefreshDocument, [&doc](const CommandEvent&) {
     // A property changed what the section's layout depends on.
-    if (!doc.sections.empty()) doc.GetActiveSection()->RecalculateSection(false);
+    if (!doc.sections.empty()) doc.GetActiveSection()->RecalculateSection(CSystemArray::VoiceAlignment::kAsTheyStand);
     doc.UpdateSectionList();
     view::Panes().RefreshProperties();
     doc.NotifyChanged(kHintRepaintAll);

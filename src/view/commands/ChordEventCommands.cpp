@@ -124,7 +124,7 @@ void AddChordEventCommands(CommandTable& t, CBriotabView& view) {
               section.ReflowSystems(true, steps);
               section.ReflowSystems(false, steps);
             }
-            section.RecalculateSection(true);
+            section.RecalculateSection(CSystemArray::VoiceAlignment::kAlignedByTime);
           });
         },
         [&view, &doc] { return HasActiveLine(view) && !doc.currentInstrument.gathered[0].empty(); });

@@ -120,7 +120,7 @@ void AddInstrumentClipboardCommands(CommandTable& t, CBriotabView& view) {
               if (handle != nullptr && !handle->IsStaveBreak()) voice.insert(at++, handle);
             }
             from = nChordArray();
-            section().RecalculateSection(true);
+            section().RecalculateSection(CSystemArray::VoiceAlignment::kAlignedByTime);
             if (before > kLongPastedVoice) {
               section().ReflowSystems(true, kPastedVoiceBarsPerSystem);
               section().ReflowSystems(false, kPastedVoiceBarsPerSystem);

@@ -263,7 +263,7 @@ void AddInstrumentOptionCommands(CommandTable& t, CBriotabView& view) {
           SnapshotEditIf(doc, kHintRepaintAll, [&doc] {
             CSystemArray& section = *doc.GetActiveSection();
             if (!section.DeleteBlankSystems()) return false;
-            section.RecalculateSection(false);
+            section.RecalculateSection(CSystemArray::VoiceAlignment::kAsTheyStand);
             return true;
           });
         },

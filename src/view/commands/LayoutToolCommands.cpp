@@ -87,7 +87,7 @@ void AddLayoutToolCommands(CommandTable& t, CBriotabView& view) {
           SnapshotEdit(doc, kHintRepaintAll, [&] {
             CSystemArray& section = *doc.GetActiveSection();
             section.MergeSystemIntoPrevious(static_cast<size_t>(section.activeSystem));
-            section.RecalculateSection(true);
+            section.RecalculateSection(CSystemArray::VoiceAlignment::kAlignedByTime);
           });
         },
         [&view] { return view.ActiveSection() != nullptr && view.ActiveSection()->activeSystem > 0; });

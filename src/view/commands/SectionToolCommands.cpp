@@ -93,7 +93,7 @@ void AddSectionToolCommands(CommandTable& t, CBriotabView& view) {
         CSystemArray& section = *doc.GetActiveSection();
         if (section.MoveLineBarAcrossSystems(static_cast<size_t>(section.activeSystem), section.ActiveInstrumentIndex(),
                                              direction, true) != 0) {
-          section.RecalculateSection(true);
+          section.RecalculateSection(CSystemArray::VoiceAlignment::kAlignedByTime);
         }
       });
     };

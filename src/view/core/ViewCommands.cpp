@@ -248,7 +248,7 @@ void CBriotabView::AddSectionCommands(const CommandConditions& when) {
     // The section opens on its time signature, its notes drawn with faces there are.
     added->InsertInitialTimeSignature();
     added->CheckNotationFonts([](std::string_view face) { return InstalledFaceName(face).has_value(); });
-    added->RecalculateSection(false);
+    added->RecalculateSection(CSystemArray::VoiceAlignment::kAsTheyStand);
     ShowSectionsChanged();
     // The pattern leaves the caret on its first chord, which the window shows.
     if (doc_.ApplyRhythmPattern() != 0) {

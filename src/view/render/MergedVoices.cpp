@@ -23,10 +23,6 @@ namespace {
 using Handle = nChordArray::Handle;
 
 constexpr uint16_t kMergedLower = nNotes::kLowerVoiceFlag | nNotes::kMergedVoiceFlag;
-constexpr uint16_t kUpperStatusBits = 0x0FF0;  // the group, size and chord marks and the stem turn
-constexpr uint16_t kChordMarkBits = 0x0F00;
-constexpr uint16_t kOwnValueFlags = 0x0F;   // note flags: a value and dot of the note's own
-constexpr uint32_t kTurnedTie = 0x80;       // slur word: the tie bends on the stems' side
 // The longest single value, a dotted breve.
 constexpr uint32_t kLongestValue = nChord::kBreveTicks * 3 / 2;
 constexpr size_t kUpper = 0;
@@ -459,7 +455,8 @@ class VoiceSeparator {
       const Slot& slot = bar[k];
       auto chord = std::make_shared<nChord>(nChord::kChord, rhythm);
       if (!span.rest) {
-        chord->status = static_cast<uint16_t>(slot.chord->status & (v == kUpper ? kUpperStatusBits : kChordMarkBits));
+        chord->status =
+            static_cast<uint16_t>(slot.chord->status & (v == kUpper ? nChord::kChordLookBits : nChord::kChordMarkBits));
         chord->al = slot.chord->al;
         // A chord's effect (an arpeggio, a strum) goes with the upper voice's notes, or with
         // the lower voice's where the upper strikes none.
@@ -467,9 +464,9 @@ class VoiceSeparator {
         if (effect) chord->dy = slot.chord->dy;
         for (const nNotes* note : slot.notes[v]) {
           auto copy = std::make_unique<nNotes>(*note);
-          if (v != kUpper) copy->flags &= static_cast<uint16_t>(~(kMergedLower | kOwnValueFlags));
+          if (v != kUpper) copy->flags &= static_cast<uint16_t>(~(kMergedLower | nNotes::kOwnValueBits));
           // Beside another voice a tie bends on its stems' side, away from the other voice.
-          if (copy->IsTied()) copy->slur |= kTurnedTie;
+          if (copy->IsTied()) copy->slur |= nNotes::kSlurTurnedOver;
           chord->AddNote(std::move(copy));
         }
       }

@@ -262,9 +262,9 @@ void StaffRenderer::TakeOpeningChange() {
   const CMetaEvent* event = openingChange_->metaEvents.Find(CMetaEvent::kClef);
   if (event == nullptr) return;
   if (clef_change::PutsClef(*event)) {
-    clef_ = static_cast<int32_t>(event->value & 0x0F);
+    clef_ = clef_change::ClefOf(*event);
     stepOffset_ = std::clamp(event->cx, -100, 100);
-    RecordClef(static_cast<int32_t>(event->value & 0xFF), event->cx);
+    RecordClef(clef_change::DrawnClefOf(*event), event->cx);
   }
   if (const auto key = clef_change::KeyOf(*event)) {
     key_.alterations = key->count;
@@ -298,7 +298,7 @@ void StaffRenderer::DrawClefChange(const nChord& chord, int32_t x) {
 
   bool clefDrawn = false;
   if (clef_change::PutsClef(*event)) {
-    const int32_t clef = static_cast<int32_t>(event->value & 0xFF);
+    const int32_t clef = clef_change::DrawnClefOf(*event);
     clef_ = clef;
     // The clef's line as stored: a step offset, kept within reach of the staff.
     const int32_t step = std::clamp(event->cx, -100, 100);
@@ -321,7 +321,7 @@ void StaffRenderer::DrawClefChange(const nChord& chord, int32_t x) {
       notationFont_->SelectScaledFont(g_.dc, 0, frame_.zoom);
     }
     RecordClef(clef, event->cx);
-    clef_ = static_cast<int32_t>(event->value & 0x0F);
+    clef_ = clef_change::ClefOf(*event);
   }
   ActiveLayout().PlaceEvent(*event, EventLocation::kNotation, {x, Top(), x + 4 * spacing, Top() + 4 * spacing});
 

@@ -67,7 +67,7 @@ void StaffRenderer::DrawElement(const nChord& element, int32_t x, size_t index) 
   if (element.IsBarLine()) {
     DrawBarLine(element, x);
     const bool plainBefore =
-        lastDrawn_ != nullptr && (lastDrawn_->status & 0x70) != 0x20 && lastDrawn_->GetTupletNumber() == 2;
+        lastDrawn_ != nullptr && lastDrawn_->ChordStyle() != nChord::kGroupBreakStyle && lastDrawn_->GetTupletNumber() == 2;
     if (!plainBefore && tuplets_.HasStart()) tuplets_.Flush(g_, x);
     return;
   }
@@ -75,10 +75,10 @@ void StaffRenderer::DrawElement(const nChord& element, int32_t x, size_t index) 
 }
 
 void StaffRenderer::DrawSpecialEvent(const nChord& chord, int32_t x) {
-  const uint16_t subtype = chord.status & 0xFF0;
+  const uint16_t subtype = chord.SpecialSubtype();
   const int32_t bottomLine = Top() + std::max(lineCount_ - 1, 0) * Spacing();
   switch (subtype) {
-    case 0x10: {
+    case nChord::kTimeSignatureChange: {
       const CMetaEvent* signature = chord.metaEvents.Find(CMetaEvent::kTimeSignature);
       // A time-signature element that lost its signature shows nothing.
       if (signature == nullptr) return;
@@ -88,16 +88,16 @@ void StaffRenderer::DrawSpecialEvent(const nChord& chord, int32_t x) {
       if (CMetaEvent* caption = chord.metaEvents.Find(CMetaEvent::kCaption)) DrawMetaEvent(*this, *caption, chord, x);
       return;
     }
-    case 0x50:
-    case 0x70:
+    case nChord::kCaptionEvent:
+    case nChord::kGraphicOrnamentEvent:
       DrawChordMetaEvents(chord, x);
       return;
-    case 0x90:
+    case nChord::kClefChange:
       DrawClefChange(chord, x);
       return;
-    case 0xB0:
-    case 0x180:
-      if (!proportional_) g_.DrawScreenMarker(subtype == 0xB0 ? 0x000050 : 0x0000C8, x, bottomLine + 3);
+    case nChord::kStaticSpace:
+    case nChord::kSectionOwned:
+      if (!proportional_) g_.DrawScreenMarker(subtype == nChord::kStaticSpace ? 0x000050 : 0x0000C8, x, bottomLine + 3);
       return;
     default:
       return;
@@ -105,11 +105,11 @@ void StaffRenderer::DrawSpecialEvent(const nChord& chord, int32_t x) {
 }
 
 bool StaffRenderer::StartsNoteGroup(const nChord& chord, size_t index) const {
-  const uint16_t groupMark = chord.status & 0x70;
-  if (groupMark == 0x30) return false;
+  const uint16_t style = chord.ChordStyle();
+  if (style == nChord::kGroupTieStyle) return false;
   const int code = nChord::ShownValueCode(chord.rhythm);
   return BeamIndexOf(chord, index) == 0 || (IsTablature() && places_.tabMode == 3 && code != lastRhythm_) ||
-         groupCount_ - 1 > 36 || groupMark == 0x20;
+         groupCount_ - 1 > 36 || style == nChord::kGroupBreakStyle;
 }
 
 int32_t StaffRenderer::PedalAlteration(int string) const {
@@ -128,7 +128,7 @@ void StaffRenderer::DrawChord(const nChord& chord, int32_t x, size_t index) {
     groupCount_ = 1;
     chordsSinceFlush_ = 1;
     tupletNumber_ = chord.GetTupletNumber();
-    if ((chord.status & 0x80) != 0 && !IsTablature()) places_.currentStemsDown = places_.currentStemsDown != 0 ? 0 : 1;
+    if ((chord.status & nChord::kStemsTurned) != 0 && !IsTablature()) places_.currentStemsDown = places_.currentStemsDown != 0 ? 0 : 1;
     for (CVoiceGroup& group : places_.voiceGroups) group.Reset();
   } else {
     ++groupCount_;
@@ -147,7 +147,7 @@ void StaffRenderer::DrawChord(const nChord& chord, int32_t x, size_t index) {
     places_.tabMode = places_.tabMode != 0 ? 0 : (stave_.tabInstrument->flagGroup & 3);
     for (CVoiceGroup& group : places_.voiceGroups) group.tabMode = places_.tabMode;
   }
-  if ((chord.status & 0x70) != 0) ApplyChordSizeMark(*this, chord);
+  if (chord.ChordStyle() != 0) ApplyChordSizeMark(*this, chord);
   if (IsTablature()) marks_.letterFont = g_.dc.GetFont();
 
   pedals_.clear();
@@ -248,7 +248,9 @@ void StaffRenderer::DrawChord(const nChord& chord, int32_t x, size_t index) {
       groupCount_ = std::max(groupCount_ - 1, 0);
       chordsSinceFlush_ = std::max(chordsSinceFlush_ - 1, 0);
     } else {
-      places_.voiceGroups[0].AddRest(static_cast<uint8_t>(chord.rhythm & 0xF7), x, static_cast<int32_t>(index));
+      // The group reads the rest's value and tuplet, not its dot.
+      const auto undotted = static_cast<uint8_t>(chord.rhythm & nChord::kValueBits & ~nChord::kDotted);
+      places_.voiceGroups[0].AddRest(undotted, x, static_cast<int32_t>(index));
     }
     tuplets_.Clear();
   } else {
@@ -292,7 +294,7 @@ std::pair<int32_t, int32_t> StaffRenderer::HeadsExtent(const nChord& chord) {
     uint16_t name = 0;
     char accidental = 0;
     int step = NoteStep(*note, note->pitch + transposition_ + PedalAlteration(note->string), name, accidental);
-    if ((note->status & 0x2) != 0) step += 7;
+    if ((note->status & nNotes::kOttava) != 0) step += 7;
     top = std::min(top, StepToY(step) - Spacing() / 2);
     bottom = std::max(bottom, StepToY(step) + Spacing() / 2);
   }
@@ -325,7 +327,7 @@ int32_t StaffRenderer::RestOffsetOverHeld(uint16_t rhythm, size_t index) {
   if (headsTop == INT32_MAX) return offset;
   // Where the rest's ink ends below, drawn as DrawRestGlyph draws it, a quarter space clear of
   // the heads; raised by whole spaces.
-  const int code = std::clamp(rhythm & 7, 0, 7);
+  const int code = std::clamp(nChord::ValueCodeOf(rhythm), 0, 7);
   const Rect ink = g_.dc.GetTextInkBox(GlyphText(static_cast<uint32_t>(0x78 + code)));
   const int32_t base = code == 1 ? Top() + spacing : Top() + 2 * spacing;
   const int32_t over = base - offset + ink.bottom - (headsTop - std::max(spacing / 4, 1));
@@ -346,7 +348,7 @@ int32_t StaffRenderer::RestOffsetUnderUpper(uint16_t rhythm, size_t index, int32
   if (headsBottom == INT32_MIN) return offset;
   // Where the rest's ink begins above, a quarter space clear of the heads; lowered by whole
   // spaces.
-  const int code = std::clamp(rhythm & 7, 0, 7);
+  const int code = std::clamp(nChord::ValueCodeOf(rhythm), 0, 7);
   const Rect ink = g_.dc.GetTextInkBox(GlyphText(static_cast<uint32_t>(0x78 + code)));
   const int32_t base = code == 1 ? Top() + spacing : Top() + 2 * spacing;
   const int32_t under = headsBottom + std::max(spacing / 4, 1) - (base - offset + ink.top);
@@ -411,7 +413,7 @@ int32_t StaffRenderer::MergedVoiceShift(const nChord& chord, size_t index) const
 bool StaffRenderer::DrawsOwnFlag(size_t index) const {
   if (voice_ == nullptr || index >= voice_->size() || voice_->at(index) == nullptr) return false;
   // A chord's value, and whether it strikes notes that a beam would join.
-  const auto beamable = [](const nChord& e) { return !e.notes.empty() && (e.rhythm & 7) >= 4; };
+  const auto beamable = [](const nChord& e) { return !e.notes.empty() && nChord::ValueCodeOf(e.rhythm) >= 4; };
   if (BeamIndexOf(*voice_->at(index), index) != 0) {
     for (size_t j = index; j-- > 0;) {
       const nChord* e = voice_->at(j);
@@ -459,7 +461,7 @@ int StaffRenderer::NoteStep(const nNotes& note, int pitch, uint16_t& name, char&
   }
   // A writer's spelling stands where the note is drawn at its own pitch.
   const int step = note.WrittenSpelling(key_, pitch, name, accidental);
-  return step >= 0 ? step : key_.SpellPitch(pitch, name, accidental, (note.status & 0x4) != 0);
+  return step >= 0 ? step : key_.SpellPitch(pitch, name, accidental, (note.status & nNotes::kOtherSpelling) != 0);
 }
 
 void StaffRenderer::DrawNote(const nNotes& note, Point& position, uint16_t rhythm, size_t noteIndex) {
@@ -711,7 +713,7 @@ std::pair<int32_t, int32_t> StaffRenderer::HeadsMoved(const nChord& chord, bool 
     char accidental = 0;
     const int pitch = note->pitch + transposition_ + PedalAlteration(note->string);
     const int step = NoteStep(*note, pitch, name, accidental);
-    const bool flipped = (note->flags & 0x80) != 0 && hand_ == Hand::kAll;
+    const bool flipped = (note->flags & nNotes::kLowerVoiceFlag) != 0 && hand_ == Hand::kAll;
     const bool stemsDown = (places_.currentStemsDown != 0) != flipped;
     if (std::abs(step - previous) == 1) {
       const int code = std::clamp(nChord::ShownValueCode(chord.rhythm) - note->OwnValueChange(), 0, 7);
@@ -824,7 +826,7 @@ void StaffRenderer::DrawRest(uint16_t rhythm, int32_t x, int32_t y) {
     }
   }
   DrawRestGlyph(code, x, y);
-  if ((rhythm & 0x8) != 0) {
+  if ((rhythm & nChord::kDotted) != 0) {
     const int32_t spacing = Spacing();
     const int32_t restY = (code == 1 ? Top() + spacing : Top() + 2 * spacing) - y;
     const int32_t bottomLine = Top() + (lineCount_ - 1) * spacing;
@@ -845,7 +847,7 @@ void StaffRenderer::DrawFingering(const nNotes& note, int32_t x, int32_t y, cons
                               ? d->ornaments.table.colors[COrnamentTable::kFingerings]
                               : 0;
   const DeferredFingering mark{note.fingering, {x, y}, head, accidentalDrawn_, places_.currentStemsDown != 0,
-                               (note.status & 0x10) != 0, colour};
+                               (note.status & nNotes::kSmallHead) != 0, colour};
   if (deferSlurs_) {
     fingerings_.push_back(mark);
     return;

@@ -2,6 +2,7 @@
 
 #include "model/events/CMetaEvent.h"
 #include "model/events/CMetaEventArray.h"
+#include "model/events/ClefChange.h"
 #include "model/events/MetaEventEditor.h"
 #include "model/events/GraceNoteEvent.h"
 #include "model/voice/nChord.h"
@@ -469,11 +470,55 @@ TEST(MetaEventValue, NamedPartsOfTheValueWord) {
   EXPECT_EQ(legato.Reach(), 3u);
   EXPECT_EQ(legato.ViewLinesByte(true), 0x5Au);
   EXPECT_EQ(legato.ViewLinesByte(false), 0x21u);
+  // Its curve from line 3 to -2 on the staff, -6 to -5 on the tablature (around 7); a wavy
+  // curve (style 1) on the staff only.
+  EXPECT_EQ(legato.LegatoBeginLine(true), 3);
+  EXPECT_EQ(legato.LegatoEndLine(true), -2);
+  EXPECT_EQ(legato.LegatoBeginLine(false), -6);
+  EXPECT_EQ(legato.LegatoEndLine(false), -5);
+  EXPECT_EQ(legato.CurveStyle(true), 1u);
+  EXPECT_EQ(legato.CurveStyle(false), 0u);
+  EXPECT_EQ(legato.value & CMetaEvent::kCurveStyleBits, CMetaEvent::CurveStyleWord(true, 1));
   legato.SetReach(300);
   EXPECT_EQ(legato.Reach(), 255u);
 
   const CMetaEvent tempo(CMetaEvent::kTempo, "", 0x0301F078u, 0, 0);
   EXPECT_EQ(tempo.Tempo(), 0x078u);
+
+  // A time signature shown, as a sign, after its bar line and moved up or down with the
+  // user's offset on a tablature, at 30 + 50 percent there.
+  const CMetaEvent time(CMetaEvent::kTimeSignature, "", 0x001E008Bu, 3, 4);
+  EXPECT_EQ((30u << CMetaEvent::kTimeSizeShift) | CMetaEvent::kTimeAfterAnchor | CMetaEvent::kTimeSymbol |
+                CMetaEvent::kTimeVerticalShift | CMetaEvent::kTimeShown,
+            time.value);
+  EXPECT_EQ(time.TimeSizeBits(), 30u);
+  EXPECT_EQ(CMetaEvent(CMetaEvent::kTimeSignature, "", 0xFF1E0000u, 3, 4).TimeSizeBits(), 0xFF1Eu);
+
+  // A barré four lines over the staff, three over the tablature, reaching 5 chords.
+  const CMetaEvent barre(CMetaEvent::kBarre, "", 5u | CMetaEvent::ViewLinesWord(4, 3), 0, 0);
+  EXPECT_EQ(barre.value, 0x00030405u);
+  EXPECT_EQ(barre.ViewLinesByte(true), 4u);
+  EXPECT_EQ(barre.ViewLinesByte(false), 3u);
+  EXPECT_EQ(barre.Reach(), 5u);
+
+  // A mark's byte of lines as a signed count: bit 7 the sign.
+  const CMetaEvent lyric(CMetaEvent::kLyrics, "la", CMetaEvent::ViewLinesWord(0x85, 0x05), 0, 0);
+  EXPECT_EQ(lyric.ViewLines(true), -5);
+  EXPECT_EQ(lyric.ViewLines(false), 5);
+  EXPECT_EQ(CMetaEvent::SignedLines(0x80), 0);
+  EXPECT_EQ(CMetaEvent::SignedLines(0xFF), -127);
+}
+
+TEST(ClefChangeValue, TheClefInForceAndTheClefDrawnAreTwoMasks) {
+  struct Case {
+    uint32_t value;
+    int32_t clef, drawn;
+  };
+  for (const Case c : {Case{0x10002u, 2, 2}, Case{0x10013u, 3, 0x13}, Case{0x000F5u, 5, 0xF5}, Case{0x1FF00u, 0, 0}}) {
+    const CMetaEvent change(CMetaEvent::kClef, "", c.value, 0, 0);
+    EXPECT_EQ(clef_change::ClefOf(change), c.clef) << std::hex << c.value;
+    EXPECT_EQ(clef_change::DrawnClefOf(change), c.drawn) << std::hex << c.value;
+  }
 }
 
 }  // namespace

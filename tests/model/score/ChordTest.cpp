@@ -364,6 +364,38 @@ TEST(ChordWords, NamedBarLinesAreTheStoredStatuses) {
   EXPECT_FALSE(nChord(static_cast<uint16_t>(nChord::kRepeatBarBit)).IsRepeatBarLine());  // a chord
 }
 
+TEST(ChordWords, StyleLookAndValueCodeOfTheStoredWords) {
+  struct Status {
+    uint16_t stored, style, mark, look;
+  };
+  // The beam commands' group break and tie; a chord of a merged voice with every look bit and
+  // both rest flags, which its look leaves out.
+  for (const Status c : {Status{0x0020, nChord::kGroupBreakStyle, 0, 0x0020}, Status{0x0030, nChord::kGroupTieStyle, 0, 0x0030},
+                         Status{0x37F0, 7, nChord::kOffsetLeftMark, 0x07F0}}) {
+    const nChord chord(c.stored);
+    EXPECT_EQ(chord.ChordStyle(), c.style) << c.stored;
+    EXPECT_EQ(chord.ChordMark(), c.mark) << c.stored;
+    EXPECT_EQ(chord.status & nChord::kChordLookBits, c.look) << c.stored;
+  }
+  // A special event's subtype is the kind of the meta-event it carries.
+  for (const auto& [subtype, kind] : {std::pair<uint16_t, uint8_t>{nChord::kTimeSignatureChange, CMetaEvent::kTimeSignature},
+                                      {nChord::kCaptionEvent, CMetaEvent::kCaption},
+                                      {nChord::kGraphicOrnamentEvent, CMetaEvent::kGraphicOrnament},
+                                      {nChord::kClefChange, CMetaEvent::kClef}}) {
+    EXPECT_EQ(nChord(static_cast<uint16_t>(subtype << 4 | nChord::kSpecialEvent)).SpecialSubtype(), kind);
+  }
+  struct Rhythm {
+    uint16_t stored;
+    int code;
+    bool dotted;
+  };
+  // A dotted quarter; an eighth of a tuplet that takes the remainder tick; a dotted sixty-fourth.
+  for (const Rhythm r : {Rhythm{0x000B, 3, true}, Rhythm{0x10F4, 4, false}, Rhythm{0x000F, 7, true}}) {
+    EXPECT_EQ(nChord::ValueCodeOf(r.stored), r.code) << r.stored;
+    EXPECT_EQ((r.stored & nChord::kDotted) != 0, r.dotted) << r.stored;
+  }
+}
+
 TEST(ChordWords, ChordMarkAndEffectWordKeepTheirBits) {
   nChord chord(static_cast<uint16_t>(nChord::kStemsTurned | nChord::kChordStyleBits));
   chord.SetChordMark(nChord::kOffsetLeftMark);

@@ -157,7 +157,7 @@ TEST(SectionBars, RebarringCarriesTheBarAcrossSystems) {
   section->numerator = 3;
   Fill(*section, 0, 4);  // one bar and a quarter of the next
   Fill(*section, 1, 3);
-  section->RecalculateSection(false);
+  section->RecalculateSection(CSystemArray::VoiceAlignment::kAsTheyStand);
   EXPECT_EQ(Shape(section->System(0)->Line(0)->firstVoice), "qqq|q");
   EXPECT_EQ(Shape(section->System(1)->Line(0)->firstVoice), "qq|q");
   EXPECT_EQ(section->System(0)->Line(0)->barPosition, 192u);
@@ -617,12 +617,12 @@ TEST(SectionReflow, RecalculationSpellsTheFirstVoiceInTheSectionKey) {
   auto section = Section(1);
   section->key.bemol = 0;
   section->System(0)->Line(0)->firstVoice.push_back(QuarterNote(70));
-  section->RecalculateSection(false);
+  section->RecalculateSection(CSystemArray::VoiceAlignment::kAsTheyStand);
   const nNotes* note = section->System(0)->Line(0)->firstVoice.at(0)->notes.at(0);
   EXPECT_EQ(nNotes::NameText(note->name), "B5b");  // no key: the flat is written
   section->key.alterations = 2;  // two flats: the key gives the flat
   section->key.bemol = 1;
-  section->RecalculateSection(false);
+  section->RecalculateSection(CSystemArray::VoiceAlignment::kAsTheyStand);
   EXPECT_EQ(nNotes::NameText(note->name), "B5");
   EXPECT_EQ(section->System(0)->key, section->key);
 }

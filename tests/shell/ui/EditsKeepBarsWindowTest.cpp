@@ -339,7 +339,7 @@ std::string WriteCrotchetsDocument(const std::string& path, const std::vector<si
       voice.push_back(std::move(chord));
     }
   }
-  section.RecalculateSection(false);
+  section.RecalculateSection(CSystemArray::VoiceAlignment::kAsTheyStand);
   EXPECT_TRUE(SaveDocumentFile(*opened.document, path));
   return path;
 }

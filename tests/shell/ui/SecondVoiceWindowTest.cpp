@@ -65,7 +65,7 @@ std::string WriteLutePiece(const std::string& path) {
       voice.push_back(std::make_unique<nChord>(nChord::kBarLine));
     }
   }
-  section.RecalculateSection(false);
+  section.RecalculateSection(CSystemArray::VoiceAlignment::kAsTheyStand);
   EXPECT_TRUE(SaveDocumentFile(*opened.document, path));
   return path;
 }

@@ -66,7 +66,7 @@ std::string WritePavanAndGalliard(const std::string& path) {
       chord->AddNote(std::move(note));
       voice.push_back(std::move(chord));
     }
-    section.RecalculateSection(false);
+    section.RecalculateSection(CSystemArray::VoiceAlignment::kAsTheyStand);
   }
   doc.sections.activeSection = 0;
   EXPECT_TRUE(SaveDocumentFile(doc, path));

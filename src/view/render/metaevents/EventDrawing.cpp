@@ -58,9 +58,7 @@ Point EventDrawing::Offset() const {
 }
 
 int EventDrawing::LineByte() const {
-  const uint32_t byte = event.ViewLinesByte(View() == EventLocation::kNotation);
-  const int magnitude = static_cast<int>(byte & 0x7F);
-  return (byte & 0x80) != 0 ? -magnitude : magnitude;
+  return event.ViewLines(View() == EventLocation::kNotation);
 }
 
 COLORREF EventDrawing::Colour() const { return EventColour(stave, event); }

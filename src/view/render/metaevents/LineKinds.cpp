@@ -36,9 +36,6 @@ Rect Around(Point a, Point b, int32_t margin) {
 }
 
 
-// The four-bit numbers of a byte around 7, the legato's base line.
-int Nibble(uint32_t byte, int shift) { return static_cast<int>((byte >> shift) & 0x0F) - 7; }
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -55,11 +52,10 @@ void DrawLegato(EventDrawing& d) {
   // The low byte counts columns: the mark ends at that column's x, or where the staff ends.
   const int32_t x1 = d.stave.ElementColumnX(static_cast<int>(e.Reach())) + offset.x;
   const int32_t base = r.top + (notation ? 3 : 7) * u;
-  const uint32_t byte = e.ViewLinesByte(notation);
-  const int32_t y0 = base + u * Nibble(byte, 0);
-  const int32_t y1 = base + u * Nibble(byte, 4);
+  const int32_t y0 = base + u * e.LegatoBeginLine(notation);
+  const int32_t y1 = base + u * e.LegatoEndLine(notation);
   const int32_t h = (notation ? e.cy : e.cx) * u;
-  const uint32_t style = (notation ? e.value >> 28 : e.value >> 24) & 0x0F;
+  const uint32_t style = e.CurveStyle(notation);
   GraphicUtil& g = d.G();
   Rect covered = Around({x0, y0}, {x1, y1}, std::abs(h));
   if (h == 0) {
@@ -481,8 +477,7 @@ void DrawRasgueado(EventDrawing& d) {
   const Point offset = d.Offset();
   const Point anchor{d.rect.left, d.rect.top};
   const Point from{anchor.x + offset.x, anchor.y + offset.y};
-  const uint32_t byte = e.ViewLinesByte(notation);
-  const int shift = (byte & 0x80) != 0 ? -static_cast<int>(byte & 0x7F) : static_cast<int>(byte & 0x7F);
+  const int shift = e.ViewLines(notation);
   const Point to{anchor.x + e.cx * d.w, from.y + shift * d.w / 4};
   const int32_t depth = (notation ? d.Spacing() : d.Spacing() / 2) * 6 / 4;
   d.G().DrawCurveBetween(depth, 1, from.x, from.y, to.x, to.y, d.Colour());

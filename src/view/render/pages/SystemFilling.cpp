@@ -177,7 +177,7 @@ void FillSystemsByWidth(CSystemArray& section, DeviceContext& dc, CPageDlg& page
     for (size_t s = 1; s < section.systems.size(); ++s) ApplyLook(*section.systems.at(s), *laterLook);
   }
   // Finished as reading the section back finishes it, so that the first save is stable.
-  section.RecalculateSection(false);
+  section.RecalculateSection(CSystemArray::VoiceAlignment::kAsTheyStand);
 }
 
 }  // namespace vornel
