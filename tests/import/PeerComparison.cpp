@@ -159,6 +159,10 @@ int64_t End(const PlayedNote& n) { return n.onset + n.duration; }
 
 bool Near(int64_t a, int64_t b) { return std::llabs(a - b) <= kTolerance; }
 
+// How much earlier than ours the peer may end a note tied into a rolled chord: the delay the
+// roll gives the chord's note.
+constexpr int64_t kRollTail = kUnitsPerQuarter / 4;
+
 // The peer's instruments (channels) named by the tracks of ours that share most notes with
 // them; a channel no track shares notes with keeps a name of its own.
 void NameThePeersInstruments(std::vector<PlayedNote>& peer, const std::vector<PlayedNote>& ours) {
@@ -249,8 +253,10 @@ class Pairing {
         ++c.conventions["tie over a gap"];
       } else if (marks_.crossStaffTies.contains(ours_[i].pitch) && p.duration < ours_[i].duration) {
         ++c.conventions["tie across staves"];
-      } else if (delaying != nullptr && p.onset > ours_[i].onset && Near(End(p), End(ours_[i]))) {
+      } else if (delaying != nullptr && p.onset > ours_[i].onset && EndsWith(p, ours_[i])) {
         ++c.conventions[delaying];  // struck later by less than the tolerance, ending with ours
+      } else if (RollEndsEarly(p, ours_[i])) {
+        ++c.conventions["arpeggio"];
       } else if (marks_.cues.contains(ours_[i].pitch) && peer_[pairOf_[i]].duration > ours_[i].duration) {
         ++c.conventions["cue notes"];  // a cue note of its pitch sounds on, as one key with it
       } else {
@@ -298,6 +304,17 @@ class Pairing {
     }
   }
 
+  // A note of the peer's that ends early as a rolled chord's note a tie runs into: the roll
+  // struck that note late, the tie still counts from the first note.
+  bool RollEndsEarly(const PlayedNote& p, const PlayedNote& o) const {
+    return marks_.rolledTieEnds.contains(o.pitch) && End(p) < End(o) && End(p) + kRollTail >= End(o);
+  }
+
+  // The peer's note ends where ours does, or as early as a roll the tie ends in makes it.
+  bool EndsWith(const PlayedNote& p, const PlayedNote& o) const {
+    return Near(End(p), End(o)) || RollEndsEarly(p, o);
+  }
+
   // What may make the peer strike a note of this pitch later than ours: grace notes before it,
   // an arpeggio, the start of an ornament or a bracket that says not to roll the chord; nothing
   // when the score gives no reason.
@@ -327,7 +344,7 @@ class Pairing {
       const auto [from, to] = PeerStarting(after, End(o) - kTolerance / 2 + 1);
       for (size_t j = from; j < to; ++j) {
         const PlayedNote& p = peer_[j];
-        if (peerUsed_[j] || p.part != o.part || p.pitch != o.pitch || !Near(End(p), End(o))) continue;
+        if (peerUsed_[j] || p.part != o.part || p.pitch != o.pitch || !EndsWith(p, o)) continue;
         if (graceOfItsPitch) {
           ++c.conventions[convention];  // the grace note it paired with
           lengthExplained_.insert(i);
@@ -505,6 +522,7 @@ struct TiedNote {
 // reaches.
 struct PartTies {
   std::vector<TiedNote> tied;
+  std::set<int> rolledEnds;  // keys of arpeggiated notes that end a tie
   std::vector<std::tuple<size_t, int64_t, int>> graces;  // measure, time in it, key
   std::vector<int64_t> lengths;
 };
@@ -544,6 +562,7 @@ PartTies TiesOf(xmlelement& part) {
       const bool stops = HasTie(*e, "stop");
       const bool starts = HasTie(*e, "start");
       const Sxmlelement staff = Child(*e, "staff");
+      if (key && stops && HasBelow(*e, {"arpeggiate"})) ties.rolledEnds.insert(*key);
       if (key && (stops || starts)) {
         ties.tied.push_back({ties.lengths.size(), onset, onset + duration, *key, stops, starts,
                              staff ? staff->getValue() : std::string()});
@@ -559,6 +578,7 @@ PartTies TiesOf(xmlelement& part) {
 // the longest part's (as the peer and ours play them).
 void AddTieMarks(PartTies ties, const std::vector<int64_t>& starts, ScoreMarks& marks) {
   for (const auto& [measure, at, key] : ties.graces) marks.graceTimes.insert({starts[measure] + at, key});
+  marks.rolledTieEnds.insert(ties.rolledEnds.begin(), ties.rolledEnds.end());
   std::vector<TiedNote>& tied = ties.tied;
   for (TiedNote& n : tied) {
     n.start += starts[n.measure];

@@ -16,7 +16,8 @@
 //     grace notes out (the import counts them).
 //   - "arpeggio": the peer rolls an arpeggiated chord, delaying each note a little after
 //     the one below it (the first by as little as the tolerance, which leaves it paired but
-//     shorter); ours strikes the chord.
+//     shorter); ours strikes the chord. A note tied into a rolled chord ends as early as the
+//     roll delays the chord's note it is tied to (by no more than a 16th).
 //   - "non-arpeggiate": the peer rolls a chord the score marks not to be rolled (a bracket),
 //     as it rolls an arpeggio; ours strikes it as the mark says.
 //   - "ornament": the peer plays a trill, turn, mordent or shake as its notes around the
@@ -57,6 +58,7 @@ struct ScoreMarks {
   std::set<int> graces;       // grace notes
   std::set<std::pair<int64_t, int>> graceTimes;  // grace notes by time (units) and key
   std::set<int> arpeggiated;  // the notes of arpeggiated chords
+  std::set<int> rolledTieEnds;  // notes of arpeggiated chords that end a tie
   std::set<int> nonArpeggiated;  // the notes of chords marked not to be rolled
   std::set<int> ornamented;   // notes with a trill, turn, mordent or shake
   std::map<int, std::set<int>> tremolos;  // a tremolo's note -> the notes it plays by turns

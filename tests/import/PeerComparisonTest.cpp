@@ -37,6 +37,10 @@ TEST(PeerComparison, ExplainsWhatTheScoreGivesReasonForAndNothingElse) {
   graceElsewhere.graceTimes = {{8 * kQuarter, 62}};
   ScoreMarks cue;
   cue.cues = {60};
+  ScoreMarks rolledEnd;
+  rolledEnd.rolledTieEnds = {60};
+  ScoreMarks rolledBothEnds = rolledEnd;
+  rolledBothEnds.arpeggiated = {60};
   const Case cases[] = {
       {"a rolled chord's note struck later by the tolerance, ending with ours",
        {Note(kTolerance, 60, kQuarter - kTolerance - 2)}, {Note(0, 60, kQuarter)}, arpeggiated, "arpeggio"},
@@ -61,6 +65,15 @@ TEST(PeerComparison, ExplainsWhatTheScoreGivesReasonForAndNothingElse) {
        {Note(0, 60, kQuarter), Note(kQuarter, 60, kQuarter)}, {}, nullptr},
       {"a note of a cue note's pitch that outlasts the peer's key",
        {Note(0, 60, kQuarter)}, {Note(kQuarter / 2, 60, kQuarter)}, cue, nullptr},
+      {"a note tied into a rolled chord, ended early by the roll",
+       {Note(0, 60, 2 * kQuarter - kQuarter / 16)}, {Note(0, 60, 2 * kQuarter)}, rolledEnd, "arpeggio"},
+      {"the same without a roll at the tie's end", {Note(0, 60, 2 * kQuarter - kQuarter / 16)},
+       {Note(0, 60, 2 * kQuarter)}, {}, nullptr},
+      {"a note tied into a rolled chord, ended earlier than a roll makes it",
+       {Note(0, 60, 2 * kQuarter - kQuarter / 2)}, {Note(0, 60, 2 * kQuarter)}, rolledEnd, nullptr},
+      {"a rolled chord's note tied into another rolled chord: struck late, ended early",
+       {Note(kQuarter / 16, 60, 2 * kQuarter - kQuarter / 8)}, {Note(0, 60, 2 * kQuarter)}, rolledBothEnds,
+       "arpeggio"},
   };
   // A note both play alike tells which of the peer's instruments is ours.
   const PlayedNote alike = Note(4 * kQuarter, 64, kQuarter);
