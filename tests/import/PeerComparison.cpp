@@ -58,6 +58,7 @@ std::optional<int> KeyOf(xmlelement& note) {
 
 struct NoteGroup {
   std::vector<int> keys;
+  std::string voice;
   bool grace = false;
   bool cue = false;
   bool arpeggiated = false;
@@ -84,6 +85,7 @@ std::vector<NoteGroup> GroupsOf(xmlelement& measure) {
     if (groups.empty() || !Child(*note, "chord")) {
       groups.emplace_back();
       groups.back().grace = static_cast<bool>(Child(*note, "grace"));
+      if (const Sxmlelement voice = Child(*note, "voice")) groups.back().voice = voice->getValue();
     }
     NoteGroup& group = groups.back();
     const std::optional<int> key = KeyOf(*note);
@@ -111,12 +113,21 @@ void AddKeys(std::set<int>& to, const std::vector<int>& keys) { to.insert(keys.b
 void AddMeasureMarks(xmlelement& measure, ScoreMarks& marks, std::vector<int>& glideStarts) {
   const std::vector<NoteGroup> groups = GroupsOf(measure);
   std::vector<int> pendingGraces;
+  std::map<std::string, std::vector<int>> gracesOfVoice;  // grace notes not yet followed in their voice
   std::vector<int> tremoloStart;
   const NoteGroup* previous = nullptr;  // the last group that is no grace
   for (const NoteGroup& group : groups) {
     if (group.grace) {
       pendingGraces.insert(pendingGraces.end(), group.keys.begin(), group.keys.end());
+      gracesOfVoice[group.voice].insert(gracesOfVoice[group.voice].end(), group.keys.begin(), group.keys.end());
       continue;
+    }
+    // The note grace notes of its voice lead to.
+    if (const auto graces = gracesOfVoice.find(group.voice); graces != gracesOfVoice.end()) {
+      for (const int grace : graces->second) {
+        for (const int key : group.keys) marks.gracePairs.insert({grace, key});
+      }
+      gracesOfVoice.erase(graces);
     }
     if (!pendingGraces.empty()) {
       // Grace notes lead to the note after them, or follow the note before them.
@@ -162,6 +173,8 @@ bool Near(int64_t a, int64_t b) { return std::llabs(a - b) <= kTolerance; }
 // How much earlier than ours the peer may end a note tied into a rolled chord: the delay the
 // roll gives the chord's note.
 constexpr int64_t kRollTail = kUnitsPerQuarter / 4;
+// How far back a note of ours is looked for that still sounds (a key held on).
+constexpr int64_t kLongestHeld = 16 * kUnitsPerQuarter;
 
 // The peer's instruments (channels) named by the tracks of ours that share most notes with
 // them; a channel no track shares notes with keeps a name of its own.
@@ -405,7 +418,7 @@ class Pairing {
     for (size_t i = 0; i < ours_.size(); ++i) {
       const PlayedNote& o = ours_[i];
       if (oursUsed_[i] || !marks_.cues.contains(o.pitch)) continue;
-      const auto [from, to] = PeerStarting(o.onset - 16 * kUnitsPerQuarter, o.onset - kTolerance);
+      const auto [from, to] = PeerStarting(o.onset - kLongestHeld, o.onset - kTolerance);
       for (size_t j = from; j < to; ++j) {
         const PlayedNote& p = peer_[j];
         if (p.part != o.part || p.pitch != o.pitch || End(p) + kTolerance < End(o)) continue;
@@ -464,19 +477,24 @@ class Pairing {
       if (graces) lengthExplained_.insert(i);
     }
     // Short grace notes the peer sounds on the beat of the note they lead to, or just before
-    // it, without delaying it: where the score writes a grace note of the pitch.
+    // it, without delaying it: where the score writes a grace note of the pitch then, before a
+    // note ours sounds with it (struck then, the note a run of grace notes leads to, or one
+    // ours holds on as one key with an earlier note); where a repeat leaves the score's times
+    // behind, a grace note of the pitch written before a note of the pitch ours strikes then.
     for (size_t j = 0; j < peer_.size(); ++j) {
       const PlayedNote& p = peer_[j];
       if (peerUsed_[j] || p.duration > kUnitsPerQuarter / 4) continue;
       const auto written = marks_.graceTimes.lower_bound({p.onset - kUnitsPerQuarter / 4, p.pitch});
       const bool graceHere = std::any_of(written, marks_.graceTimes.upper_bound({End(p) + kTolerance, p.pitch}),
                                          [&](const std::pair<int64_t, int>& grace) { return grace.second == p.pitch; });
-      if (!graceHere) continue;
-      const auto lead = std::lower_bound(ours_.begin(), ours_.end(), p.onset - kTolerance,
+      const auto lead = std::lower_bound(ours_.begin(), ours_.end(), p.onset - kLongestHeld,
                                          [](const PlayedNote& o, int64_t onset) { return o.onset < onset; });
       for (auto o = lead; o != ours_.end() && o->onset <= End(p) + kTolerance; ++o) {
-        if (o->part != p.part || !marks_.graceLeads.contains(o->pitch)) continue;
-        if (!Near(o->onset, p.onset) && !Near(o->onset, End(p))) continue;
+        if (o->part != p.part || End(*o) <= p.onset) continue;
+        const bool struck = Near(o->onset, p.onset) || Near(o->onset, End(p));
+        const bool led = graceHere ? marks_.graceLeads.contains(o->pitch)
+                                   : struck && marks_.gracePairs.contains({p.pitch, o->pitch});
+        if (!led) continue;
         Explain(c, j, "grace notes");
         break;
       }

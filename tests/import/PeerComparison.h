@@ -12,8 +12,9 @@
 //   - "grace notes": the peer plays grace notes on the beat, taking their time from the
 //     note they lead to, which it delays by as much (the note still ends where it ends),
 //     and grace notes written after a note at that note's end, which it shortens; a short
-//     grace note it may sound with the note it leads to, without delaying it; ours leaves
-//     grace notes out (the import counts them).
+//     grace note it may sound with the note it leads to, without delaying it (a run of them
+//     one after another from that note's beat); ours leaves grace notes out (the import
+//     counts them).
 //   - "arpeggio": the peer rolls an arpeggiated chord, delaying each note a little after
 //     the one below it (the first by as little as the tolerance, which leaves it paired but
 //     shorter); ours strikes the chord. A note tied into a rolled chord ends as early as the
@@ -57,6 +58,7 @@ struct ScoreMarks {
   std::set<int> graceLeads;   // notes that grace notes lead to, or follow
   std::set<int> graces;       // grace notes
   std::set<std::pair<int64_t, int>> graceTimes;  // grace notes by time (units) and key
+  std::set<std::pair<int, int>> gracePairs;      // a grace note's key, the key of a note it leads to
   std::set<int> arpeggiated;  // the notes of arpeggiated chords
   std::set<int> rolledTieEnds;  // notes of arpeggiated chords that end a tie
   std::set<int> nonArpeggiated;  // the notes of chords marked not to be rolled

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "PeerComparison.h"
+#include "musicxml/MxTestSupport.h"
 
 namespace vornel::testing {
 namespace {
@@ -35,6 +36,15 @@ TEST(PeerComparison, ExplainsWhatTheScoreGivesReasonForAndNothingElse) {
   grace.graceTimes = {{0, 62}};
   ScoreMarks graceElsewhere = grace;
   graceElsewhere.graceTimes = {{8 * kQuarter, 62}};
+  ScoreMarks graceRun = grace;
+  graceRun.graces = {62, 64};
+  graceRun.graceTimes = {{0, 62}, {0, 64}};
+  ScoreMarks graceOnHeldKey = grace;
+  graceOnHeldKey.graceTimes = {{kQuarter, 62}};
+  ScoreMarks graceRepeated = graceElsewhere;  // a repeat moved the score's times
+  graceRepeated.gracePairs = {{62, 60}};
+  ScoreMarks graceRepeatedOtherLead = graceElsewhere;
+  graceRepeatedOtherLead.gracePairs = {{62, 59}};
   ScoreMarks cue;
   cue.cues = {60};
   ScoreMarks rolledEnd;
@@ -59,6 +69,16 @@ TEST(PeerComparison, ExplainsWhatTheScoreGivesReasonForAndNothingElse) {
        {Note(0, 62, kQuarter / 16), Note(0, 60, kQuarter)}, {Note(0, 60, kQuarter)}, grace, "grace notes"},
       {"the same where the score writes that grace note elsewhere",
        {Note(0, 62, kQuarter / 16), Note(0, 60, kQuarter)}, {Note(0, 60, kQuarter)}, graceElsewhere, nullptr},
+      {"a run of short grace notes the peer sounds one after another from the beat of their note",
+       {Note(0, 62, kQuarter / 8), Note(kQuarter / 8, 64, kQuarter / 8), Note(0, 60, kQuarter)},
+       {Note(0, 60, kQuarter)}, graceRun, "grace notes"},
+      {"a short grace note before a note ours holds on as one key with an earlier one",
+       {Note(0, 60, 2 * kQuarter), Note(kQuarter, 62, kQuarter / 16)}, {Note(0, 60, 2 * kQuarter)}, graceOnHeldKey,
+       "grace notes"},
+      {"a short grace note where a repeat moved the score's times, written before a note of its lead's pitch",
+       {Note(0, 62, kQuarter / 16), Note(0, 60, kQuarter)}, {Note(0, 60, kQuarter)}, graceRepeated, "grace notes"},
+      {"the same where the grace note is written before a note of another pitch",
+       {Note(0, 62, kQuarter / 16), Note(0, 60, kQuarter)}, {Note(0, 60, kQuarter)}, graceRepeatedOtherLead, nullptr},
       {"a note struck while a cue note of its pitch sounds on in the peer's key",
        {Note(0, 60, 2 * kQuarter)}, {Note(0, 60, kQuarter), Note(kQuarter, 60, kQuarter)}, cue, "cue notes"},
       {"the same without the cue note", {Note(0, 60, 2 * kQuarter)},
@@ -86,6 +106,30 @@ TEST(PeerComparison, ExplainsWhatTheScoreGivesReasonForAndNothingElse) {
       EXPECT_TRUE(result.conventions.contains(c.convention)) << c.label;
     }
   }
+}
+
+// What the score says the peer plays its own way: the grace notes a note of their own voice
+// follows (a grace note that ends its voice's measure leads to no note of another voice), and
+// the notes of a rolled chord that end a tie.
+TEST(PeerComparison, ReadsGraceLeadsByVoiceAndTiesIntoRolledChords) {
+  const auto note = [](const char* step, int octave, const char* voice, const char* inside) {
+    const bool grace = std::string_view(inside).find("<grace") != std::string_view::npos;
+    return std::string("<note>") + inside + "<pitch><step>" + step + "</step><octave>" + std::to_string(octave) +
+           "</octave></pitch>" + (grace ? "" : "<duration>1</duration>") + "<voice>" + voice + "</voice></note>";
+  };
+  const std::string score =
+      "<score-partwise><part id=\"P1\"><measure number=\"1\"><attributes><divisions>1</divisions></attributes>" +
+      note("C", 4, "1", "<tie type=\"start\"/>") + note("D", 4, "1", "<grace/>") + "<backup><duration>1</duration></backup>" +
+      note("E", 4, "2", "") + "</measure><measure number=\"2\">" +
+      note("C", 4, "1", "<tie type=\"stop\"/><notations><arpeggiate/></notations>") +
+      note("E", 4, "1", "<chord/><notations><arpeggiate/></notations>") + note("F", 4, "1", "<grace/>") +
+      note("G", 4, "1", "") + "</measure></part></score-partwise>";
+  const auto read = MusicXML2::testing::Read(score);
+  ASSERT_TRUE(read.root());
+  const ScoreMarks marks = ReadScoreMarks(*read.root());
+  EXPECT_EQ(marks.gracePairs, (std::set<std::pair<int, int>>{{65, 67}}));
+  EXPECT_EQ(marks.rolledTieEnds, (std::set<int>{60}));
+  EXPECT_EQ(marks.arpeggiated, (std::set<int>{60, 64}));
 }
 
 }  // namespace
