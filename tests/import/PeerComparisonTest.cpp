@@ -119,8 +119,8 @@ TEST(PeerComparison, ReadsGraceLeadsByVoiceAndTiesIntoRolledChords) {
   };
   const std::string score =
       "<score-partwise><part id=\"P1\"><measure number=\"1\"><attributes><divisions>1</divisions></attributes>" +
-      note("C", 4, "1", "<tie type=\"start\"/>") + note("D", 4, "1", "<grace/>") + "<backup><duration>1</duration></backup>" +
-      note("E", 4, "2", "") + "</measure><measure number=\"2\">" +
+      note("C", 4, "1", "<tie type=\"start\"/>") + note("D", 4, "1", "<grace/>") +
+      "<backup><duration>1</duration></backup>" + note("E", 4, "2", "") + "</measure><measure number=\"2\">" +
       note("C", 4, "1", "<tie type=\"stop\"/><notations><arpeggiate/></notations>") +
       note("E", 4, "1", "<chord/><notations><arpeggiate/></notations>") + note("F", 4, "1", "<grace/>") +
       note("G", 4, "1", "") + "</measure></part></score-partwise>";
