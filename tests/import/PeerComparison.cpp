@@ -480,7 +480,8 @@ class Pairing {
     // it, without delaying it: where the score writes a grace note of the pitch then, before a
     // note ours sounds with it (struck then, the note a run of grace notes leads to, or one
     // ours holds on as one key with an earlier note); where a repeat leaves the score's times
-    // behind, a grace note of the pitch written before a note of the pitch ours strikes then.
+    // behind, a grace note of the pitch written before a note of the pitch ours strikes then
+    // (or a run of grace notes before).
     for (size_t j = 0; j < peer_.size(); ++j) {
       const PlayedNote& p = peer_[j];
       if (peerUsed_[j] || p.duration > kUnitsPerQuarter / 4) continue;
@@ -491,7 +492,8 @@ class Pairing {
                                          [](const PlayedNote& o, int64_t onset) { return o.onset < onset; });
       for (auto o = lead; o != ours_.end() && o->onset <= End(p) + kTolerance; ++o) {
         if (o->part != p.part || End(*o) <= p.onset) continue;
-        const bool struck = Near(o->onset, p.onset) || Near(o->onset, End(p));
+        // Struck with the grace note, just after it, or a run of grace notes before it.
+        const bool struck = o->onset + kUnitsPerQuarter / 4 + kTolerance >= p.onset;
         const bool led = graceHere ? marks_.graceLeads.contains(o->pitch)
                                    : struck && marks_.gracePairs.contains({p.pitch, o->pitch});
         if (!led) continue;

@@ -43,6 +43,9 @@ TEST(PeerComparison, ExplainsWhatTheScoreGivesReasonForAndNothingElse) {
   graceOnHeldKey.graceTimes = {{kQuarter, 62}};
   ScoreMarks graceRepeated = graceElsewhere;  // a repeat moved the score's times
   graceRepeated.gracePairs = {{62, 60}};
+  ScoreMarks graceRunRepeated = graceRun;
+  graceRunRepeated.graceTimes = {{8 * kQuarter, 62}, {8 * kQuarter, 64}};
+  graceRunRepeated.gracePairs = {{62, 60}, {64, 60}};
   ScoreMarks graceRepeatedOtherLead = graceElsewhere;
   graceRepeatedOtherLead.gracePairs = {{62, 59}};
   ScoreMarks cue;
@@ -77,6 +80,12 @@ TEST(PeerComparison, ExplainsWhatTheScoreGivesReasonForAndNothingElse) {
        "grace notes"},
       {"a short grace note where a repeat moved the score's times, written before a note of its lead's pitch",
        {Note(0, 62, kQuarter / 16), Note(0, 60, kQuarter)}, {Note(0, 60, kQuarter)}, graceRepeated, "grace notes"},
+      {"a run of them where a repeat moved the score's times",
+       {Note(0, 62, kQuarter / 8), Note(kQuarter / 8, 64, kQuarter / 8), Note(0, 60, kQuarter)},
+       {Note(0, 60, kQuarter)}, graceRunRepeated, "grace notes"},
+      {"a short grace note where a repeat moved the score's times, its note struck a beat before",
+       {Note(kQuarter, 62, kQuarter / 16), Note(0, 60, 2 * kQuarter)}, {Note(0, 60, 2 * kQuarter)}, graceRepeated,
+       nullptr},
       {"the same where the grace note is written before a note of another pitch",
        {Note(0, 62, kQuarter / 16), Note(0, 60, kQuarter)}, {Note(0, 60, kQuarter)}, graceRepeatedOtherLead, nullptr},
       {"a note struck while a cue note of its pitch sounds on in the peer's key",
