@@ -108,12 +108,19 @@ std::vector<NoteGroup> GroupsOf(xmlelement& measure) {
 
 void AddKeys(std::set<int>& to, const std::vector<int>& keys) { to.insert(keys.begin(), keys.end()); }
 
+// The grace notes that end their voice's measure, and the keys of the notes they follow.
+struct TrailingGraces {
+  std::vector<int> keys;
+  std::vector<int> followed;
+};
+
 // `glideStarts`: the keys glissandos start from that have not yet reached their last note (a
 // glissando may cross a bar line).
-void AddMeasureMarks(xmlelement& measure, ScoreMarks& marks, std::vector<int>& glideStarts) {
+TrailingGraces AddMeasureMarks(xmlelement& measure, ScoreMarks& marks, std::vector<int>& glideStarts) {
   const std::vector<NoteGroup> groups = GroupsOf(measure);
   std::vector<int> pendingGraces;
   std::map<std::string, std::vector<int>> gracesOfVoice;  // grace notes not yet followed in their voice
+  std::map<std::string, const NoteGroup*> lastOfVoice;    // the last group of each voice that is no grace
   std::vector<int> tremoloStart;
   const NoteGroup* previous = nullptr;  // the last group that is no grace
   for (const NoteGroup& group : groups) {
@@ -156,12 +163,36 @@ void AddMeasureMarks(xmlelement& measure, ScoreMarks& marks, std::vector<int>& g
       tremoloStart.clear();
     }
     previous = &group;
+    lastOfVoice[group.voice] = &group;
   }
   // Grace notes that end the measure follow its last note.
   if (!pendingGraces.empty()) {
     AddKeys(marks.graces, pendingGraces);
     if (previous != nullptr) AddKeys(marks.graceLeads, previous->keys);
   }
+  // Those that end their voice's measure, after its last note.
+  TrailingGraces trailing;
+  for (const auto& [voice, keys] : gracesOfVoice) {
+    trailing.keys.insert(trailing.keys.end(), keys.begin(), keys.end());
+    if (const auto last = lastOfVoice.find(voice); last != lastOfVoice.end()) {
+      trailing.followed.insert(trailing.followed.end(), last->second->keys.begin(), last->second->keys.end());
+    }
+  }
+  return trailing;
+}
+
+// The semitones an octave line that starts a measure, before its first note, moves the
+// written notes by (an octave line above: the notes are written an octave down); 0 without one.
+int OctaveLineAtStart(xmlelement& measure) {
+  for (const Sxmlelement& e : measure.elements()) {
+    if (!e || e->getName() == "note") break;
+    const Sxmlelement shift = e->getName() == "direction" ? Below(*e, "octave-shift") : nullptr;
+    if (!shift) continue;
+    const int octaves = shift->getAttributeValue("size") == "15" ? 2 : 1;
+    const std::string type = shift->getAttributeValue("type");
+    if (type == "down" || type == "up") return (type == "down" ? -12 : 12) * octaves;
+  }
+  return 0;
 }
 
 // --- the comparison
@@ -252,6 +283,7 @@ class Pairing {
     }
     CueNotesHeldOn(c);
     TiesAcrossStavesStruckAgain(c);
+    GracesMovedByOctaveLine(c);
     for (size_t j = 0; j < peer_.size(); ++j) {
       if (!peerUsed_[j]) c.peerOnly.push_back(peer_[j]);
     }
@@ -443,6 +475,23 @@ class Pairing {
           Explain(c, j, "tie across staves");
           break;
         }
+      }
+    }
+  }
+
+  // A short note of the peer's an octave line away from grace notes that end a measure before
+  // the line starts, while ours sounds the note they follow.
+  void GracesMovedByOctaveLine(Comparison& c) {
+    for (size_t j = 0; j < peer_.size(); ++j) {
+      const PlayedNote& p = peer_[j];
+      const auto moved = marks_.gracesMovedByOctaveLine.find(p.pitch);
+      if (peerUsed_[j] || p.duration > kUnitsPerQuarter / 4 || moved == marks_.gracesMovedByOctaveLine.end()) continue;
+      const auto from = std::lower_bound(ours_.begin(), ours_.end(), p.onset - kLongestHeld,
+                                         [](const PlayedNote& o, int64_t onset) { return o.onset < onset; });
+      for (auto o = from; o != ours_.end() && o->onset <= p.onset + kTolerance; ++o) {
+        if (o->part != p.part || End(*o) <= p.onset || !moved->second.contains(o->pitch)) continue;
+        Explain(c, j, "octave line before its start");
+        break;
       }
     }
   }
@@ -648,8 +697,16 @@ ScoreMarks ReadScoreMarks(xmlelement& score) {
   for (const Sxmlelement& part : score.elements()) {
     if (!part || part->getName() != "part") continue;
     std::vector<int> glideStarts;
+    TrailingGraces trailing;
     for (const Sxmlelement& measure : part->elements()) {
-      if (measure && measure->getName() == "measure") AddMeasureMarks(*measure, marks, glideStarts);
+      if (!measure || measure->getName() != "measure") continue;
+      // The peer moves grace notes that end a measure by the octave line that starts the next.
+      if (const int shift = OctaveLineAtStart(*measure); shift != 0) {
+        for (const int key : trailing.keys) {
+          marks.gracesMovedByOctaveLine[key + shift].insert(trailing.followed.begin(), trailing.followed.end());
+        }
+      }
+      trailing = AddMeasureMarks(*measure, marks, glideStarts);
     }
     ties.push_back(TiesOf(*part));
   }

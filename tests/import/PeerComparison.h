@@ -36,6 +36,10 @@
 //     one after another and tied into another voice's chord) strikes the tied note again.
 //   - "tie across staves": a tie from a note on one staff of a part to a note on the other:
 //     the peer strikes the tie's end again; ours holds the note on.
+//   - "octave line before its start": grace notes that end a measure (after a trilled note,
+//     as its close) where an octave line starts the next measure: the peer plays them
+//     shortly while the note they follow sounds, an octave off (as if under the line); ours
+//     leaves grace notes out.
 //
 // A convention only explains notes the score gives reason for: grace notes and the notes
 // they lead to, arpeggiated chords and chords marked not to be rolled, ornamented, tremolo and
@@ -68,6 +72,9 @@ struct ScoreMarks {
   std::set<int> cues;                     // cue notes, and the notes of chords a cue note leads
   std::set<int> gappedTies;               // notes tied to a later note they do not reach
   std::set<int> crossStaffTies;           // notes tied to a note on the part's other staff
+  // Grace notes that end a measure before an octave line, by the key the line moves them to
+  // -> the keys of the note they follow.
+  std::map<int, std::set<int>> gracesMovedByOctaveLine;
   // The score jumps (da capo, dal segno, to coda): the peer follows the jumps, our playback
   // shows them and plays on, so such a song differs as "jump not followed".
   bool jumps = false;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -48,6 +50,8 @@ TEST(PeerComparison, ExplainsWhatTheScoreGivesReasonForAndNothingElse) {
   graceRunRepeated.gracePairs = {{62, 60}, {64, 60}};
   ScoreMarks graceRepeatedOtherLead = graceElsewhere;
   graceRepeatedOtherLead.gracePairs = {{62, 59}};
+  ScoreMarks octaveLine;  // a grace note (B4) that ends a measure before an octave line, after C5
+  octaveLine.gracesMovedByOctaveLine = {{59, {72}}};
   ScoreMarks cue;
   cue.cues = {60};
   ScoreMarks rolledEnd;
@@ -88,6 +92,13 @@ TEST(PeerComparison, ExplainsWhatTheScoreGivesReasonForAndNothingElse) {
        nullptr},
       {"the same where the grace note is written before a note of another pitch",
        {Note(0, 62, kQuarter / 16), Note(0, 60, kQuarter)}, {Note(0, 60, kQuarter)}, graceRepeatedOtherLead, nullptr},
+      {"a grace note before an octave line that the peer plays under it, while its note sounds",
+       {Note(0, 72, 2 * kQuarter), Note(kQuarter, 59, kQuarter / 8)}, {Note(0, 72, 2 * kQuarter)}, octaveLine,
+       "octave line before its start"},
+      {"the same after its note has ended", {Note(0, 72, 2 * kQuarter), Note(3 * kQuarter, 59, kQuarter / 8)},
+       {Note(0, 72, 2 * kQuarter)}, octaveLine, nullptr},
+      {"the same at the pitch the score writes, which is no octave line's doing",
+       {Note(0, 72, 2 * kQuarter), Note(kQuarter, 71, kQuarter / 8)}, {Note(0, 72, 2 * kQuarter)}, octaveLine, nullptr},
       {"a note struck while a cue note of its pitch sounds on in the peer's key",
        {Note(0, 60, 2 * kQuarter)}, {Note(0, 60, kQuarter), Note(kQuarter, 60, kQuarter)}, cue, "cue notes"},
       {"the same without the cue note", {Note(0, 60, 2 * kQuarter)},
@@ -118,8 +129,9 @@ TEST(PeerComparison, ExplainsWhatTheScoreGivesReasonForAndNothingElse) {
 }
 
 // What the score says the peer plays its own way: the grace notes a note of their own voice
-// follows (a grace note that ends its voice's measure leads to no note of another voice), and
-// the notes of a rolled chord that end a tie.
+// follows (a grace note that ends its voice's measure leads to no note of another voice), the
+// notes of a rolled chord that end a tie, and grace notes that end a measure before an octave
+// line.
 TEST(PeerComparison, ReadsGraceLeadsByVoiceAndTiesIntoRolledChords) {
   const auto note = [](const char* step, int octave, const char* voice, const char* inside) {
     const bool grace = std::string_view(inside).find("<grace") != std::string_view::npos;
@@ -132,13 +144,16 @@ TEST(PeerComparison, ReadsGraceLeadsByVoiceAndTiesIntoRolledChords) {
       "<backup><duration>1</duration></backup>" + note("E", 4, "2", "") + "</measure><measure number=\"2\">" +
       note("C", 4, "1", "<tie type=\"stop\"/><notations><arpeggiate/></notations>") +
       note("E", 4, "1", "<chord/><notations><arpeggiate/></notations>") + note("F", 4, "1", "<grace/>") +
-      note("G", 4, "1", "") + "</measure></part></score-partwise>";
+      note("G", 4, "1", "") + note("A", 4, "1", "<grace/>") + "</measure><measure number=\"3\">" +
+      "<direction><direction-type><octave-shift type=\"down\" size=\"8\"/></direction-type></direction>" +
+      note("C", 5, "1", "") + "</measure></part></score-partwise>";
   const auto read = MusicXML2::testing::Read(score);
   ASSERT_TRUE(read.root());
   const ScoreMarks marks = ReadScoreMarks(*read.root());
   EXPECT_EQ(marks.gracePairs, (std::set<std::pair<int, int>>{{65, 67}}));
   EXPECT_EQ(marks.rolledTieEnds, (std::set<int>{60}));
   EXPECT_EQ(marks.arpeggiated, (std::set<int>{60, 64}));
+  EXPECT_EQ(marks.gracesMovedByOctaveLine, (std::map<int, std::set<int>>{{57, {67}}}));
 }
 
 }  // namespace
