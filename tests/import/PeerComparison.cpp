@@ -302,6 +302,9 @@ class Pairing {
         ++c.conventions[delaying];  // struck later by less than the tolerance, ending with ours
       } else if (RollEndsEarly(p, ours_[i])) {
         ++c.conventions["arpeggio"];
+      } else if (marks_.tiesIntoGraces.contains(ours_[i].pitch) && p.duration > ours_[i].duration &&
+                 p.duration <= ours_[i].duration + kUnitsPerQuarter / 4) {
+        ++c.conventions["grace notes"];  // held on into the grace note its tie ends on
       } else if (marks_.cues.contains(ours_[i].pitch) && peer_[pairOf_[i]].duration > ours_[i].duration) {
         ++c.conventions["cue notes"];  // a cue note of its pitch sounds on, as one key with it
       } else {
@@ -592,6 +595,7 @@ struct TiedNote {
 struct PartTies {
   std::vector<TiedNote> tied;
   std::set<int> rolledEnds;  // keys of arpeggiated notes that end a tie
+  std::set<int> tiedIntoGraces;  // keys of grace notes that end a tie
   std::vector<std::tuple<size_t, int64_t, int>> graces;  // measure, time in it, key
   std::vector<int64_t> lengths;
 };
@@ -618,7 +622,10 @@ PartTies TiesOf(xmlelement& part) {
       if (name == "forward") at += duration;
       furthest = std::max(furthest, at);
       if (name == "note" && Child(*e, "grace")) {
-        if (const std::optional<int> key = KeyOf(*e)) ties.graces.emplace_back(ties.lengths.size(), at, *key);
+        if (const std::optional<int> key = KeyOf(*e)) {
+          ties.graces.emplace_back(ties.lengths.size(), at, *key);
+          if (HasTie(*e, "stop")) ties.tiedIntoGraces.insert(*key);
+        }
         continue;
       }
       if (name != "note") continue;
@@ -648,6 +655,7 @@ PartTies TiesOf(xmlelement& part) {
 void AddTieMarks(PartTies ties, const std::vector<int64_t>& starts, ScoreMarks& marks) {
   for (const auto& [measure, at, key] : ties.graces) marks.graceTimes.insert({starts[measure] + at, key});
   marks.rolledTieEnds.insert(ties.rolledEnds.begin(), ties.rolledEnds.end());
+  marks.tiesIntoGraces.insert(ties.tiedIntoGraces.begin(), ties.tiedIntoGraces.end());
   std::vector<TiedNote>& tied = ties.tied;
   for (TiedNote& n : tied) {
     n.start += starts[n.measure];

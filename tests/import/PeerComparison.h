@@ -13,8 +13,8 @@
 //     note they lead to, which it delays by as much (the note still ends where it ends),
 //     and grace notes written after a note at that note's end, which it shortens; a short
 //     grace note it may sound with the note it leads to, without delaying it (a run of them
-//     one after another from that note's beat); ours leaves grace notes out (the import
-//     counts them).
+//     one after another from that note's beat); a note tied into a grace note it holds on
+//     for the grace note's time; ours leaves grace notes out (the import counts them).
 //   - "arpeggio": the peer rolls an arpeggiated chord, delaying each note a little after
 //     the one below it (the first by as little as the tolerance, which leaves it paired but
 //     shorter); ours strikes the chord. A note tied into a rolled chord ends as early as the
@@ -65,6 +65,7 @@ struct ScoreMarks {
   std::set<std::pair<int, int>> gracePairs;      // a grace note's key, the key of a note it leads to
   std::set<int> arpeggiated;  // the notes of arpeggiated chords
   std::set<int> rolledTieEnds;  // notes of arpeggiated chords that end a tie
+  std::set<int> tiesIntoGraces;  // grace notes that end a tie
   std::set<int> nonArpeggiated;  // the notes of chords marked not to be rolled
   std::set<int> ornamented;   // notes with a trill, turn, mordent or shake
   std::map<int, std::set<int>> tremolos;  // a tremolo's note -> the notes it plays by turns

@@ -50,6 +50,8 @@ TEST(PeerComparison, ExplainsWhatTheScoreGivesReasonForAndNothingElse) {
   graceRunRepeated.gracePairs = {{62, 60}, {64, 60}};
   ScoreMarks graceRepeatedOtherLead = graceElsewhere;
   graceRepeatedOtherLead.gracePairs = {{62, 59}};
+  ScoreMarks tiedIntoGrace;
+  tiedIntoGrace.tiesIntoGraces = {60};
   ScoreMarks octaveLine;  // a grace note (B4) that ends a measure before an octave line, after C5
   octaveLine.gracesMovedByOctaveLine = {{59, {72}}};
   ScoreMarks cue;
@@ -92,6 +94,12 @@ TEST(PeerComparison, ExplainsWhatTheScoreGivesReasonForAndNothingElse) {
        nullptr},
       {"the same where the grace note is written before a note of another pitch",
        {Note(0, 62, kQuarter / 16), Note(0, 60, kQuarter)}, {Note(0, 60, kQuarter)}, graceRepeatedOtherLead, nullptr},
+      {"a note tied into a grace note, held on for the grace note's time",
+       {Note(0, 60, 2 * kQuarter + kQuarter / 8)}, {Note(0, 60, 2 * kQuarter)}, tiedIntoGrace, "grace notes"},
+      {"the same held on longer than a grace note takes", {Note(0, 60, 2 * kQuarter + kQuarter / 2)},
+       {Note(0, 60, 2 * kQuarter)}, tiedIntoGrace, nullptr},
+      {"the same without the tie into a grace note", {Note(0, 60, 2 * kQuarter + kQuarter / 8)},
+       {Note(0, 60, 2 * kQuarter)}, {}, nullptr},
       {"a grace note before an octave line that the peer plays under it, while its note sounds",
        {Note(0, 72, 2 * kQuarter), Note(kQuarter, 59, kQuarter / 8)}, {Note(0, 72, 2 * kQuarter)}, octaveLine,
        "octave line before its start"},
@@ -141,6 +149,7 @@ TEST(PeerComparison, ReadsGraceLeadsByVoiceAndTiesIntoRolledChords) {
   const std::string score =
       "<score-partwise><part id=\"P1\"><measure number=\"1\"><attributes><divisions>1</divisions></attributes>" +
       note("C", 4, "1", "<tie type=\"start\"/>") + note("D", 4, "1", "<grace/>") +
+      note("B", 3, "1", "<grace/><tie type=\"stop\"/>") +
       "<backup><duration>1</duration></backup>" + note("E", 4, "2", "") + "</measure><measure number=\"2\">" +
       note("C", 4, "1", "<tie type=\"stop\"/><notations><arpeggiate/></notations>") +
       note("E", 4, "1", "<chord/><notations><arpeggiate/></notations>") + note("F", 4, "1", "<grace/>") +
@@ -153,6 +162,7 @@ TEST(PeerComparison, ReadsGraceLeadsByVoiceAndTiesIntoRolledChords) {
   EXPECT_EQ(marks.gracePairs, (std::set<std::pair<int, int>>{{65, 67}}));
   EXPECT_EQ(marks.rolledTieEnds, (std::set<int>{60}));
   EXPECT_EQ(marks.arpeggiated, (std::set<int>{60, 64}));
+  EXPECT_EQ(marks.tiesIntoGraces, (std::set<int>{59}));
   EXPECT_EQ(marks.gracesMovedByOctaveLine, (std::map<int, std::set<int>>{{57, {67}}}));
 }
 
