@@ -302,6 +302,8 @@ class Pairing {
         ++c.conventions[delaying];  // struck later by less than the tolerance, ending with ours
       } else if (RollEndsEarly(p, ours_[i])) {
         ++c.conventions["arpeggio"];
+      } else if (WrittenValue(p, ours_[i])) {
+        ++c.conventions["written value"];
       } else if (marks_.tiesIntoGraces.contains(ours_[i].pitch) && p.duration > ours_[i].duration &&
                  p.duration <= ours_[i].duration + kUnitsPerQuarter / 4) {
         ++c.conventions["grace notes"];  // held on into the grace note its tie ends on
@@ -356,6 +358,15 @@ class Pairing {
   // struck that note late, the tie still counts from the first note.
   bool RollEndsEarly(const PlayedNote& p, const PlayedNote& o) const {
     return marks_.rolledTieEnds.contains(o.pitch) && End(p) < End(o) && End(p) + kRollTail >= End(o);
+  }
+
+  // A note of the peer's that sounds as long as the score writes a note of its key shorter than
+  // the time the score gives it, ours sounding that time.
+  bool WrittenValue(const PlayedNote& p, const PlayedNote& o) const {
+    const auto written = marks_.writtenShorter.find(o.pitch);
+    if (written == marks_.writtenShorter.end() || p.duration >= o.duration) return false;
+    return std::any_of(written->second.begin(), written->second.end(),
+                       [&](int64_t length) { return Near(length, p.duration); });
   }
 
   // The peer's note ends where ours does, or as early as a roll the tie ends in makes it.
@@ -596,9 +607,33 @@ struct PartTies {
   std::vector<TiedNote> tied;
   std::set<int> rolledEnds;  // keys of arpeggiated notes that end a tie
   std::set<int> tiedIntoGraces;  // keys of grace notes that end a tie
+  std::map<int, std::set<int64_t>> writtenShorter;  // see ScoreMarks
   std::vector<std::tuple<size_t, int64_t, int>> graces;  // measure, time in it, key
   std::vector<int64_t> lengths;
 };
+
+// The length a note's type, dots and tuplet write, in units; nothing without a known type.
+std::optional<int64_t> WrittenLength(xmlelement& note) {
+  static const std::map<std::string, std::pair<int64_t, int64_t>> kTypes = {
+      {"breve", {8, 1}}, {"whole", {4, 1}}, {"half", {2, 1}}, {"quarter", {1, 1}}, {"eighth", {1, 2}},
+      {"16th", {1, 4}},  {"32nd", {1, 8}},  {"64th", {1, 16}}, {"128th", {1, 32}}};
+  const Sxmlelement type = Child(note, "type");
+  const auto found = type ? kTypes.find(type->getValue()) : kTypes.end();
+  if (found == kTypes.end()) return std::nullopt;
+  int64_t length = kUnitsPerQuarter * found->second.first / found->second.second;
+  int64_t dot = length;
+  for (const Sxmlelement& c : note.elements()) {
+    if (c && c->getName() == "dot") length += dot /= 2;
+  }
+  if (const Sxmlelement tuplet = Child(note, "time-modification")) {
+    const Sxmlelement actual = Child(*tuplet, "actual-notes");
+    const Sxmlelement normal = Child(*tuplet, "normal-notes");
+    if (actual && normal && actual->getIntValue() > 0 && normal->getIntValue() > 0) {
+      length = length * normal->getIntValue() / actual->getIntValue();
+    }
+  }
+  return length;
+}
 
 PartTies TiesOf(xmlelement& part) {
   constexpr int64_t kUnitsPerWhole = 4 * kUnitsPerQuarter;
@@ -639,6 +674,10 @@ PartTies TiesOf(xmlelement& part) {
       const bool starts = HasTie(*e, "start");
       const Sxmlelement staff = Child(*e, "staff");
       if (key && stops && HasBelow(*e, {"arpeggiate"})) ties.rolledEnds.insert(*key);
+      if (const std::optional<int64_t> written = WrittenLength(*e);
+          key && written && !stops && !starts && duration > *written + kTolerance) {
+        ties.writtenShorter[*key].insert(*written);
+      }
       if (key && (stops || starts)) {
         ties.tied.push_back({ties.lengths.size(), onset, onset + duration, *key, stops, starts,
                              staff ? staff->getValue() : std::string()});
@@ -656,6 +695,9 @@ void AddTieMarks(PartTies ties, const std::vector<int64_t>& starts, ScoreMarks& 
   for (const auto& [measure, at, key] : ties.graces) marks.graceTimes.insert({starts[measure] + at, key});
   marks.rolledTieEnds.insert(ties.rolledEnds.begin(), ties.rolledEnds.end());
   marks.tiesIntoGraces.insert(ties.tiedIntoGraces.begin(), ties.tiedIntoGraces.end());
+  for (const auto& [key, lengths] : ties.writtenShorter) {
+    marks.writtenShorter[key].insert(lengths.begin(), lengths.end());
+  }
   std::vector<TiedNote>& tied = ties.tied;
   for (TiedNote& n : tied) {
     n.start += starts[n.measure];

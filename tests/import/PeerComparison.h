@@ -36,6 +36,9 @@
 //     one after another and tied into another voice's chord) strikes the tied note again.
 //   - "tie across staves": a tie from a note on one staff of a part to a note on the other:
 //     the peer strikes the tie's end again; ours holds the note on.
+//   - "written value": a note the score gives more time (its duration) than its type, dots
+//     and tuplet write: the peer sounds the written value and moves on by the duration; ours
+//     sounds the duration, the time the score gives.
 //   - "octave line before its start": grace notes that end a measure (after a trilled note,
 //     as its close) where an octave line starts the next measure: the peer plays them
 //     shortly while the note they follow sounds, an octave off (as if under the line); ours
@@ -66,6 +69,9 @@ struct ScoreMarks {
   std::set<int> arpeggiated;  // the notes of arpeggiated chords
   std::set<int> rolledTieEnds;  // notes of arpeggiated chords that end a tie
   std::set<int> tiesIntoGraces;  // grace notes that end a tie
+  // Untied notes the score gives more time than their type, dots and tuplet write -> the
+  // lengths (units) those write.
+  std::map<int, std::set<int64_t>> writtenShorter;
   std::set<int> nonArpeggiated;  // the notes of chords marked not to be rolled
   std::set<int> ornamented;   // notes with a trill, turn, mordent or shake
   std::map<int, std::set<int>> tremolos;  // a tremolo's note -> the notes it plays by turns

@@ -50,6 +50,8 @@ TEST(PeerComparison, ExplainsWhatTheScoreGivesReasonForAndNothingElse) {
   graceRunRepeated.gracePairs = {{62, 60}, {64, 60}};
   ScoreMarks graceRepeatedOtherLead = graceElsewhere;
   graceRepeatedOtherLead.gracePairs = {{62, 59}};
+  ScoreMarks writtenQuarter;  // a note written as a quarter and given more time
+  writtenQuarter.writtenShorter = {{60, {kQuarter}}};
   ScoreMarks tiedIntoGrace;
   tiedIntoGrace.tiesIntoGraces = {60};
   ScoreMarks octaveLine;  // a grace note (B4) that ends a measure before an octave line, after C5
@@ -94,6 +96,12 @@ TEST(PeerComparison, ExplainsWhatTheScoreGivesReasonForAndNothingElse) {
        nullptr},
       {"the same where the grace note is written before a note of another pitch",
        {Note(0, 62, kQuarter / 16), Note(0, 60, kQuarter)}, {Note(0, 60, kQuarter)}, graceRepeatedOtherLead, nullptr},
+      {"a note given more time than its value writes, sounded for its value",
+       {Note(0, 60, kQuarter - 2)}, {Note(0, 60, kQuarter * 3 / 2)}, writtenQuarter, "written value"},
+      {"the same sounded shorter than its value", {Note(0, 60, kQuarter / 2)}, {Note(0, 60, kQuarter * 3 / 2)},
+       writtenQuarter, nullptr},
+      {"the same where the score gives no note more time than it writes", {Note(0, 60, kQuarter - 2)},
+       {Note(0, 60, kQuarter * 3 / 2)}, {}, nullptr},
       {"a note tied into a grace note, held on for the grace note's time",
        {Note(0, 60, 2 * kQuarter + kQuarter / 8)}, {Note(0, 60, 2 * kQuarter)}, tiedIntoGrace, "grace notes"},
       {"the same held on longer than a grace note takes", {Note(0, 60, 2 * kQuarter + kQuarter / 2)},
@@ -138,8 +146,8 @@ TEST(PeerComparison, ExplainsWhatTheScoreGivesReasonForAndNothingElse) {
 
 // What the score says the peer plays its own way: the grace notes a note of their own voice
 // follows (a grace note that ends its voice's measure leads to no note of another voice), the
-// notes of a rolled chord that end a tie, and grace notes that end a measure before an octave
-// line.
+// notes of a rolled chord that end a tie, grace notes that end a measure before an octave line,
+// and notes given more time than they write.
 TEST(PeerComparison, ReadsGraceLeadsByVoiceAndTiesIntoRolledChords) {
   const auto note = [](const char* step, int octave, const char* voice, const char* inside) {
     const bool grace = std::string_view(inside).find("<grace") != std::string_view::npos;
@@ -155,7 +163,10 @@ TEST(PeerComparison, ReadsGraceLeadsByVoiceAndTiesIntoRolledChords) {
       note("E", 4, "1", "<chord/><notations><arpeggiate/></notations>") + note("F", 4, "1", "<grace/>") +
       note("G", 4, "1", "") + note("A", 4, "1", "<grace/>") + "</measure><measure number=\"3\">" +
       "<direction><direction-type><octave-shift type=\"down\" size=\"8\"/></direction-type></direction>" +
-      note("C", 5, "1", "") + "</measure></part></score-partwise>";
+      note("C", 5, "1", "") + note("A", 4, "1", "<type>eighth</type>") +
+      note("B", 4, "1", "<type>quarter</type><time-modification><actual-notes>3</actual-notes>"
+                        "<normal-notes>2</normal-notes></time-modification>") +
+      note("D", 5, "1", "<type>quarter</type>") + "</measure></part></score-partwise>";
   const auto read = MusicXML2::testing::Read(score);
   ASSERT_TRUE(read.root());
   const ScoreMarks marks = ReadScoreMarks(*read.root());
@@ -163,6 +174,9 @@ TEST(PeerComparison, ReadsGraceLeadsByVoiceAndTiesIntoRolledChords) {
   EXPECT_EQ(marks.rolledTieEnds, (std::set<int>{60}));
   EXPECT_EQ(marks.arpeggiated, (std::set<int>{60, 64}));
   EXPECT_EQ(marks.tiesIntoGraces, (std::set<int>{59}));
+  // Given a quarter's time: an eighth, a triplet quarter; a quarter takes the time it writes.
+  EXPECT_EQ(marks.writtenShorter,
+            (std::map<int, std::set<int64_t>>{{69, {kQuarter / 2}}, {71, {kQuarter * 2 / 3}}}));
   EXPECT_EQ(marks.gracesMovedByOctaveLine, (std::map<int, std::set<int>>{{57, {67}}}));
 }
 
