@@ -500,14 +500,23 @@ class Pairing {
       const PlayedNote& p = peer_[j];
       const auto moved = marks_.gracesMovedByOctaveLine.find(p.pitch);
       if (peerUsed_[j] || p.duration > kUnitsPerQuarter / 4 || moved == marks_.gracesMovedByOctaveLine.end()) continue;
-      const auto from = std::lower_bound(ours_.begin(), ours_.end(), p.onset - kLongestHeld,
-                                         [](const PlayedNote& o, int64_t onset) { return o.onset < onset; });
-      for (auto o = from; o != ours_.end() && o->onset <= p.onset + kTolerance; ++o) {
-        if (o->part != p.part || End(*o) <= p.onset || !moved->second.contains(o->pitch)) continue;
-        Explain(c, j, "octave line before its start");
-        break;
-      }
+      const bool followed = AnyOfOursSounding(p, p.onset + kTolerance, [&](const PlayedNote& o) {
+        return moved->second.contains(o.pitch);
+      });
+      if (followed) Explain(c, j, "octave line before its start");
     }
+  }
+
+  // Whether a note of ours of the peer's note's instrument, struck by `upTo` and sounding after
+  // the peer's note starts, is `wanted`.
+  template <typename Wanted>
+  bool AnyOfOursSounding(const PlayedNote& p, int64_t upTo, Wanted wanted) const {
+    const auto from = std::lower_bound(ours_.begin(), ours_.end(), p.onset - kLongestHeld,
+                                       [](const PlayedNote& o, int64_t onset) { return o.onset < onset; });
+    for (auto o = from; o != ours_.end() && o->onset <= upTo; ++o) {
+      if (o->part == p.part && End(*o) > p.onset && wanted(*o)) return true;
+    }
+    return false;
   }
 
   // The grace notes the peer plays before a note it delays, and those after a note it
@@ -551,18 +560,13 @@ class Pairing {
       const auto written = marks_.graceTimes.lower_bound({p.onset - kUnitsPerQuarter / 4, p.pitch});
       const bool graceHere = std::any_of(written, marks_.graceTimes.upper_bound({End(p) + kTolerance, p.pitch}),
                                          [&](const std::pair<int64_t, int>& grace) { return grace.second == p.pitch; });
-      const auto lead = std::lower_bound(ours_.begin(), ours_.end(), p.onset - kLongestHeld,
-                                         [](const PlayedNote& o, int64_t onset) { return o.onset < onset; });
-      for (auto o = lead; o != ours_.end() && o->onset <= End(p) + kTolerance; ++o) {
-        if (o->part != p.part || End(*o) <= p.onset) continue;
+      const bool led = AnyOfOursSounding(p, End(p) + kTolerance, [&](const PlayedNote& o) {
         // Struck with the grace note, just after it, or a run of grace notes before it.
-        const bool struck = o->onset + kUnitsPerQuarter / 4 + kTolerance >= p.onset;
-        const bool led = graceHere ? marks_.graceLeads.contains(o->pitch)
-                                   : struck && marks_.gracePairs.contains({p.pitch, o->pitch});
-        if (!led) continue;
-        Explain(c, j, "grace notes");
-        break;
-      }
+        const bool struck = o.onset + kUnitsPerQuarter / 4 + kTolerance >= p.onset;
+        return graceHere ? marks_.graceLeads.contains(o.pitch)
+                         : struck && marks_.gracePairs.contains({p.pitch, o.pitch});
+      });
+      if (led) Explain(c, j, "grace notes");
     }
   }
 
