@@ -58,6 +58,7 @@ std::optional<int> KeyOf(xmlelement& note) {
 
 struct NoteGroup {
   std::vector<int> keys;
+  std::string voice;
   bool grace = false;
   bool cue = false;
   bool arpeggiated = false;
@@ -84,6 +85,7 @@ std::vector<NoteGroup> GroupsOf(xmlelement& measure) {
     if (groups.empty() || !Child(*note, "chord")) {
       groups.emplace_back();
       groups.back().grace = static_cast<bool>(Child(*note, "grace"));
+      if (const Sxmlelement voice = Child(*note, "voice")) groups.back().voice = voice->getValue();
     }
     NoteGroup& group = groups.back();
     const std::optional<int> key = KeyOf(*note);
@@ -106,17 +108,33 @@ std::vector<NoteGroup> GroupsOf(xmlelement& measure) {
 
 void AddKeys(std::set<int>& to, const std::vector<int>& keys) { to.insert(keys.begin(), keys.end()); }
 
+// The grace notes that end their voice's measure, and the keys of the notes they follow.
+struct TrailingGraces {
+  std::vector<int> keys;
+  std::vector<int> followed;
+};
+
 // `glideStarts`: the keys glissandos start from that have not yet reached their last note (a
 // glissando may cross a bar line).
-void AddMeasureMarks(xmlelement& measure, ScoreMarks& marks, std::vector<int>& glideStarts) {
+TrailingGraces AddMeasureMarks(xmlelement& measure, ScoreMarks& marks, std::vector<int>& glideStarts) {
   const std::vector<NoteGroup> groups = GroupsOf(measure);
   std::vector<int> pendingGraces;
+  std::map<std::string, std::vector<int>> gracesOfVoice;  // grace notes not yet followed in their voice
+  std::map<std::string, const NoteGroup*> lastOfVoice;    // the last group of each voice that is no grace
   std::vector<int> tremoloStart;
   const NoteGroup* previous = nullptr;  // the last group that is no grace
   for (const NoteGroup& group : groups) {
     if (group.grace) {
       pendingGraces.insert(pendingGraces.end(), group.keys.begin(), group.keys.end());
+      gracesOfVoice[group.voice].insert(gracesOfVoice[group.voice].end(), group.keys.begin(), group.keys.end());
       continue;
+    }
+    // The note grace notes of its voice lead to.
+    if (const auto graces = gracesOfVoice.find(group.voice); graces != gracesOfVoice.end()) {
+      for (const int grace : graces->second) {
+        for (const int key : group.keys) marks.gracePairs.insert({grace, key});
+      }
+      gracesOfVoice.erase(graces);
     }
     if (!pendingGraces.empty()) {
       // Grace notes lead to the note after them, or follow the note before them.
@@ -145,12 +163,36 @@ void AddMeasureMarks(xmlelement& measure, ScoreMarks& marks, std::vector<int>& g
       tremoloStart.clear();
     }
     previous = &group;
+    lastOfVoice[group.voice] = &group;
   }
   // Grace notes that end the measure follow its last note.
   if (!pendingGraces.empty()) {
     AddKeys(marks.graces, pendingGraces);
     if (previous != nullptr) AddKeys(marks.graceLeads, previous->keys);
   }
+  // Those that end their voice's measure, after its last note.
+  TrailingGraces trailing;
+  for (const auto& [voice, keys] : gracesOfVoice) {
+    trailing.keys.insert(trailing.keys.end(), keys.begin(), keys.end());
+    if (const auto last = lastOfVoice.find(voice); last != lastOfVoice.end()) {
+      trailing.followed.insert(trailing.followed.end(), last->second->keys.begin(), last->second->keys.end());
+    }
+  }
+  return trailing;
+}
+
+// The semitones an octave line that starts a measure, before its first note, moves the
+// written notes by (an octave line above: the notes are written an octave down); 0 without one.
+int OctaveLineAtStart(xmlelement& measure) {
+  for (const Sxmlelement& e : measure.elements()) {
+    if (!e || e->getName() == "note") break;
+    const Sxmlelement shift = e->getName() == "direction" ? Below(*e, "octave-shift") : nullptr;
+    if (!shift) continue;
+    const int octaves = shift->getAttributeValue("size") == "15" ? 2 : 1;
+    const std::string type = shift->getAttributeValue("type");
+    if (type == "down" || type == "up") return (type == "down" ? -12 : 12) * octaves;
+  }
+  return 0;
 }
 
 // --- the comparison
@@ -158,6 +200,12 @@ void AddMeasureMarks(xmlelement& measure, ScoreMarks& marks, std::vector<int>& g
 int64_t End(const PlayedNote& n) { return n.onset + n.duration; }
 
 bool Near(int64_t a, int64_t b) { return std::llabs(a - b) <= kTolerance; }
+
+// How much earlier than ours the peer may end a note tied into a rolled chord: the delay the
+// roll gives the chord's note.
+constexpr int64_t kRollTail = kUnitsPerQuarter / 4;
+// How far back a note of ours is looked for that still sounds (a key held on).
+constexpr int64_t kLongestHeld = 16 * kUnitsPerQuarter;
 
 // The peer's instruments (channels) named by the tracks of ours that share most notes with
 // them; a channel no track shares notes with keeps a name of its own.
@@ -235,6 +283,7 @@ class Pairing {
     }
     CueNotesHeldOn(c);
     TiesAcrossStavesStruckAgain(c);
+    GracesMovedByOctaveLine(c);
     for (size_t j = 0; j < peer_.size(); ++j) {
       if (!peerUsed_[j]) c.peerOnly.push_back(peer_[j]);
     }
@@ -249,8 +298,15 @@ class Pairing {
         ++c.conventions["tie over a gap"];
       } else if (marks_.crossStaffTies.contains(ours_[i].pitch) && p.duration < ours_[i].duration) {
         ++c.conventions["tie across staves"];
-      } else if (delaying != nullptr && p.onset > ours_[i].onset && Near(End(p), End(ours_[i]))) {
+      } else if (delaying != nullptr && p.onset > ours_[i].onset && EndsWith(p, ours_[i])) {
         ++c.conventions[delaying];  // struck later by less than the tolerance, ending with ours
+      } else if (RollEndsEarly(p, ours_[i])) {
+        ++c.conventions["arpeggio"];
+      } else if (WrittenValue(p, ours_[i])) {
+        ++c.conventions["written value"];
+      } else if (marks_.tiesIntoGraces.contains(ours_[i].pitch) && p.duration > ours_[i].duration &&
+                 p.duration <= ours_[i].duration + kUnitsPerQuarter / 4) {
+        ++c.conventions["grace notes"];  // held on into the grace note its tie ends on
       } else if (marks_.cues.contains(ours_[i].pitch) && peer_[pairOf_[i]].duration > ours_[i].duration) {
         ++c.conventions["cue notes"];  // a cue note of its pitch sounds on, as one key with it
       } else {
@@ -298,6 +354,26 @@ class Pairing {
     }
   }
 
+  // A note of the peer's that ends early as a rolled chord's note a tie runs into: the roll
+  // struck that note late, the tie still counts from the first note.
+  bool RollEndsEarly(const PlayedNote& p, const PlayedNote& o) const {
+    return marks_.rolledTieEnds.contains(o.pitch) && End(p) < End(o) && End(p) + kRollTail >= End(o);
+  }
+
+  // A note of the peer's that sounds as long as the score writes a note of its key shorter than
+  // the time the score gives it, ours sounding that time.
+  bool WrittenValue(const PlayedNote& p, const PlayedNote& o) const {
+    const auto written = marks_.writtenShorter.find(o.pitch);
+    if (written == marks_.writtenShorter.end() || p.duration >= o.duration) return false;
+    return std::any_of(written->second.begin(), written->second.end(),
+                       [&](int64_t length) { return Near(length, p.duration); });
+  }
+
+  // The peer's note ends where ours does, or as early as a roll the tie ends in makes it.
+  bool EndsWith(const PlayedNote& p, const PlayedNote& o) const {
+    return Near(End(p), End(o)) || RollEndsEarly(p, o);
+  }
+
   // What may make the peer strike a note of this pitch later than ours: grace notes before it,
   // an arpeggio, the start of an ornament or a bracket that says not to roll the chord; nothing
   // when the score gives no reason.
@@ -327,7 +403,7 @@ class Pairing {
       const auto [from, to] = PeerStarting(after, End(o) - kTolerance / 2 + 1);
       for (size_t j = from; j < to; ++j) {
         const PlayedNote& p = peer_[j];
-        if (peerUsed_[j] || p.part != o.part || p.pitch != o.pitch || !Near(End(p), End(o))) continue;
+        if (peerUsed_[j] || p.part != o.part || p.pitch != o.pitch || !EndsWith(p, o)) continue;
         if (graceOfItsPitch) {
           ++c.conventions[convention];  // the grace note it paired with
           lengthExplained_.insert(i);
@@ -388,7 +464,7 @@ class Pairing {
     for (size_t i = 0; i < ours_.size(); ++i) {
       const PlayedNote& o = ours_[i];
       if (oursUsed_[i] || !marks_.cues.contains(o.pitch)) continue;
-      const auto [from, to] = PeerStarting(o.onset - 16 * kUnitsPerQuarter, o.onset - kTolerance);
+      const auto [from, to] = PeerStarting(o.onset - kLongestHeld, o.onset - kTolerance);
       for (size_t j = from; j < to; ++j) {
         const PlayedNote& p = peer_[j];
         if (p.part != o.part || p.pitch != o.pitch || End(p) + kTolerance < End(o)) continue;
@@ -415,6 +491,32 @@ class Pairing {
         }
       }
     }
+  }
+
+  // A short note of the peer's an octave line away from grace notes that end a measure before
+  // the line starts, while ours sounds the note they follow.
+  void GracesMovedByOctaveLine(Comparison& c) {
+    for (size_t j = 0; j < peer_.size(); ++j) {
+      const PlayedNote& p = peer_[j];
+      const auto moved = marks_.gracesMovedByOctaveLine.find(p.pitch);
+      if (peerUsed_[j] || p.duration > kUnitsPerQuarter / 4 || moved == marks_.gracesMovedByOctaveLine.end()) continue;
+      const bool followed = AnyOfOursSounding(p, p.onset + kTolerance, [&](const PlayedNote& o) {
+        return moved->second.contains(o.pitch);
+      });
+      if (followed) Explain(c, j, "octave line before its start");
+    }
+  }
+
+  // Whether a note of ours of the peer's note's instrument, struck by `upTo` and sounding after
+  // the peer's note starts, is `wanted`.
+  template <typename Wanted>
+  bool AnyOfOursSounding(const PlayedNote& p, int64_t upTo, Wanted wanted) const {
+    const auto from = std::lower_bound(ours_.begin(), ours_.end(), p.onset - kLongestHeld,
+                                       [](const PlayedNote& o, int64_t onset) { return o.onset < onset; });
+    for (auto o = from; o != ours_.end() && o->onset <= upTo; ++o) {
+      if (o->part == p.part && End(*o) > p.onset && wanted(*o)) return true;
+    }
+    return false;
   }
 
   // The grace notes the peer plays before a note it delays, and those after a note it
@@ -447,22 +549,24 @@ class Pairing {
       if (graces) lengthExplained_.insert(i);
     }
     // Short grace notes the peer sounds on the beat of the note they lead to, or just before
-    // it, without delaying it: where the score writes a grace note of the pitch.
+    // it, without delaying it: where the score writes a grace note of the pitch then, before a
+    // note ours sounds with it (struck then, the note a run of grace notes leads to, or one
+    // ours holds on as one key with an earlier note); where a repeat leaves the score's times
+    // behind, a grace note of the pitch written before a note of the pitch ours strikes then
+    // (or a run of grace notes before).
     for (size_t j = 0; j < peer_.size(); ++j) {
       const PlayedNote& p = peer_[j];
       if (peerUsed_[j] || p.duration > kUnitsPerQuarter / 4) continue;
       const auto written = marks_.graceTimes.lower_bound({p.onset - kUnitsPerQuarter / 4, p.pitch});
       const bool graceHere = std::any_of(written, marks_.graceTimes.upper_bound({End(p) + kTolerance, p.pitch}),
                                          [&](const std::pair<int64_t, int>& grace) { return grace.second == p.pitch; });
-      if (!graceHere) continue;
-      const auto lead = std::lower_bound(ours_.begin(), ours_.end(), p.onset - kTolerance,
-                                         [](const PlayedNote& o, int64_t onset) { return o.onset < onset; });
-      for (auto o = lead; o != ours_.end() && o->onset <= End(p) + kTolerance; ++o) {
-        if (o->part != p.part || !marks_.graceLeads.contains(o->pitch)) continue;
-        if (!Near(o->onset, p.onset) && !Near(o->onset, End(p))) continue;
-        Explain(c, j, "grace notes");
-        break;
-      }
+      const bool led = AnyOfOursSounding(p, End(p) + kTolerance, [&](const PlayedNote& o) {
+        // Struck with the grace note, just after it, or a run of grace notes before it.
+        const bool struck = o.onset + kUnitsPerQuarter / 4 + kTolerance >= p.onset;
+        return graceHere ? marks_.graceLeads.contains(o.pitch)
+                         : struck && marks_.gracePairs.contains({p.pitch, o.pitch});
+      });
+      if (led) Explain(c, j, "grace notes");
     }
   }
 
@@ -505,9 +609,35 @@ struct TiedNote {
 // reaches.
 struct PartTies {
   std::vector<TiedNote> tied;
+  std::set<int> rolledEnds;  // keys of arpeggiated notes that end a tie
+  std::set<int> tiedIntoGraces;  // keys of grace notes that end a tie
+  std::map<int, std::set<int64_t>> writtenShorter;  // see ScoreMarks
   std::vector<std::tuple<size_t, int64_t, int>> graces;  // measure, time in it, key
   std::vector<int64_t> lengths;
 };
+
+// The length a note's type, dots and tuplet write, in units; nothing without a known type.
+std::optional<int64_t> WrittenLength(xmlelement& note) {
+  static const std::map<std::string, std::pair<int64_t, int64_t>> kTypes = {
+      {"breve", {8, 1}}, {"whole", {4, 1}}, {"half", {2, 1}}, {"quarter", {1, 1}}, {"eighth", {1, 2}},
+      {"16th", {1, 4}},  {"32nd", {1, 8}},  {"64th", {1, 16}}, {"128th", {1, 32}}};
+  const Sxmlelement type = Child(note, "type");
+  const auto found = type ? kTypes.find(type->getValue()) : kTypes.end();
+  if (found == kTypes.end()) return std::nullopt;
+  int64_t length = kUnitsPerQuarter * found->second.first / found->second.second;
+  int64_t dot = length;
+  for (const Sxmlelement& c : note.elements()) {
+    if (c && c->getName() == "dot") length += dot /= 2;
+  }
+  if (const Sxmlelement tuplet = Child(note, "time-modification")) {
+    const Sxmlelement actual = Child(*tuplet, "actual-notes");
+    const Sxmlelement normal = Child(*tuplet, "normal-notes");
+    if (actual && normal && actual->getIntValue() > 0 && normal->getIntValue() > 0) {
+      length = length * normal->getIntValue() / actual->getIntValue();
+    }
+  }
+  return length;
+}
 
 PartTies TiesOf(xmlelement& part) {
   constexpr int64_t kUnitsPerWhole = 4 * kUnitsPerQuarter;
@@ -531,7 +661,10 @@ PartTies TiesOf(xmlelement& part) {
       if (name == "forward") at += duration;
       furthest = std::max(furthest, at);
       if (name == "note" && Child(*e, "grace")) {
-        if (const std::optional<int> key = KeyOf(*e)) ties.graces.emplace_back(ties.lengths.size(), at, *key);
+        if (const std::optional<int> key = KeyOf(*e)) {
+          ties.graces.emplace_back(ties.lengths.size(), at, *key);
+          if (HasTie(*e, "stop")) ties.tiedIntoGraces.insert(*key);
+        }
         continue;
       }
       if (name != "note") continue;
@@ -544,6 +677,11 @@ PartTies TiesOf(xmlelement& part) {
       const bool stops = HasTie(*e, "stop");
       const bool starts = HasTie(*e, "start");
       const Sxmlelement staff = Child(*e, "staff");
+      if (key && stops && HasBelow(*e, {"arpeggiate"})) ties.rolledEnds.insert(*key);
+      if (const std::optional<int64_t> written = WrittenLength(*e);
+          key && written && !stops && !starts && duration > *written + kTolerance) {
+        ties.writtenShorter[*key].insert(*written);
+      }
       if (key && (stops || starts)) {
         ties.tied.push_back({ties.lengths.size(), onset, onset + duration, *key, stops, starts,
                              staff ? staff->getValue() : std::string()});
@@ -559,6 +697,11 @@ PartTies TiesOf(xmlelement& part) {
 // the longest part's (as the peer and ours play them).
 void AddTieMarks(PartTies ties, const std::vector<int64_t>& starts, ScoreMarks& marks) {
   for (const auto& [measure, at, key] : ties.graces) marks.graceTimes.insert({starts[measure] + at, key});
+  marks.rolledTieEnds.insert(ties.rolledEnds.begin(), ties.rolledEnds.end());
+  marks.tiesIntoGraces.insert(ties.tiedIntoGraces.begin(), ties.tiedIntoGraces.end());
+  for (const auto& [key, lengths] : ties.writtenShorter) {
+    marks.writtenShorter[key].insert(lengths.begin(), lengths.end());
+  }
   std::vector<TiedNote>& tied = ties.tied;
   for (TiedNote& n : tied) {
     n.start += starts[n.measure];
@@ -608,8 +751,16 @@ ScoreMarks ReadScoreMarks(xmlelement& score) {
   for (const Sxmlelement& part : score.elements()) {
     if (!part || part->getName() != "part") continue;
     std::vector<int> glideStarts;
+    TrailingGraces trailing;
     for (const Sxmlelement& measure : part->elements()) {
-      if (measure && measure->getName() == "measure") AddMeasureMarks(*measure, marks, glideStarts);
+      if (!measure || measure->getName() != "measure") continue;
+      // The peer moves grace notes that end a measure by the octave line that starts the next.
+      if (const int shift = OctaveLineAtStart(*measure); shift != 0) {
+        for (const int key : trailing.keys) {
+          marks.gracesMovedByOctaveLine[key + shift].insert(trailing.followed.begin(), trailing.followed.end());
+        }
+      }
+      trailing = AddMeasureMarks(*measure, marks, glideStarts);
     }
     ties.push_back(TiesOf(*part));
   }

@@ -12,11 +12,13 @@
 //   - "grace notes": the peer plays grace notes on the beat, taking their time from the
 //     note they lead to, which it delays by as much (the note still ends where it ends),
 //     and grace notes written after a note at that note's end, which it shortens; a short
-//     grace note it may sound with the note it leads to, without delaying it; ours leaves
-//     grace notes out (the import counts them).
+//     grace note it may sound with the note it leads to, without delaying it (a run of them
+//     one after another from that note's beat); a note tied into a grace note it holds on
+//     for the grace note's time; ours leaves grace notes out (the import counts them).
 //   - "arpeggio": the peer rolls an arpeggiated chord, delaying each note a little after
 //     the one below it (the first by as little as the tolerance, which leaves it paired but
-//     shorter); ours strikes the chord.
+//     shorter); ours strikes the chord. A note tied into a rolled chord ends as early as the
+//     roll delays the chord's note it is tied to (by no more than a 16th).
 //   - "non-arpeggiate": the peer rolls a chord the score marks not to be rolled (a bracket),
 //     as it rolls an arpeggio; ours strikes it as the mark says.
 //   - "ornament": the peer plays a trill, turn, mordent or shake as its notes around the
@@ -34,6 +36,13 @@
 //     one after another and tied into another voice's chord) strikes the tied note again.
 //   - "tie across staves": a tie from a note on one staff of a part to a note on the other:
 //     the peer strikes the tie's end again; ours holds the note on.
+//   - "written value": a note the score gives more time (its duration) than its type, dots
+//     and tuplet write: the peer sounds the written value and moves on by the duration; ours
+//     sounds the duration, the time the score gives.
+//   - "octave line before its start": grace notes that end a measure (after a trilled note,
+//     as its close) where an octave line starts the next measure: the peer plays them
+//     shortly while the note they follow sounds, an octave off (as if under the line); ours
+//     leaves grace notes out.
 //
 // A convention only explains notes the score gives reason for: grace notes and the notes
 // they lead to, arpeggiated chords and chords marked not to be rolled, ornamented, tremolo and
@@ -56,7 +65,13 @@ struct ScoreMarks {
   std::set<int> graceLeads;   // notes that grace notes lead to, or follow
   std::set<int> graces;       // grace notes
   std::set<std::pair<int64_t, int>> graceTimes;  // grace notes by time (units) and key
+  std::set<std::pair<int, int>> gracePairs;      // a grace note's key, the key of a note it leads to
   std::set<int> arpeggiated;  // the notes of arpeggiated chords
+  std::set<int> rolledTieEnds;  // notes of arpeggiated chords that end a tie
+  std::set<int> tiesIntoGraces;  // grace notes that end a tie
+  // Untied notes the score gives more time than their type, dots and tuplet write -> the
+  // lengths (units) those write.
+  std::map<int, std::set<int64_t>> writtenShorter;
   std::set<int> nonArpeggiated;  // the notes of chords marked not to be rolled
   std::set<int> ornamented;   // notes with a trill, turn, mordent or shake
   std::map<int, std::set<int>> tremolos;  // a tremolo's note -> the notes it plays by turns
@@ -64,6 +79,9 @@ struct ScoreMarks {
   std::set<int> cues;                     // cue notes, and the notes of chords a cue note leads
   std::set<int> gappedTies;               // notes tied to a later note they do not reach
   std::set<int> crossStaffTies;           // notes tied to a note on the part's other staff
+  // Grace notes that end a measure before an octave line, by the key the line moves them to
+  // -> the keys of the note they follow.
+  std::map<int, std::set<int>> gracesMovedByOctaveLine;
   // The score jumps (da capo, dal segno, to coda): the peer follows the jumps, our playback
   // shows them and plays on, so such a song differs as "jump not followed".
   bool jumps = false;
