@@ -37,6 +37,18 @@ TEST(PeerComparison, ExplainsWhatTheScoreGivesReasonForAndNothingElse) {
   graceElsewhere.graceTimes = {{8 * kQuarter, 62}};
   ScoreMarks cue;
   cue.cues = {60};
+  ScoreMarks gracesAround;  // a grace note before the note, another written at its end
+  gracesAround.graces = {62, 64};
+  gracesAround.graceLeads = {60};
+  gracesAround.graceTimes = {{0, 62}, {2 * kQuarter, 64}};
+  ScoreMarks graceBeforeOnly = gracesAround;
+  graceBeforeOnly.graceTimes = {{0, 62}};
+  ScoreMarks graceInTie;  // a grace note before the note a tie from the first one reaches
+  graceInTie.graces = {62};
+  graceInTie.graceLeads = {60};
+  graceInTie.graceTimes = {{kQuarter, 62}};
+  ScoreMarks trill;
+  trill.ornamented = {60};
   const Case cases[] = {
       {"a rolled chord's note struck later by the tolerance, ending with ours",
        {Note(kTolerance, 60, kQuarter - kTolerance - 2)}, {Note(0, 60, kQuarter)}, arpeggiated, "arpeggio"},
@@ -55,6 +67,29 @@ TEST(PeerComparison, ExplainsWhatTheScoreGivesReasonForAndNothingElse) {
        {Note(0, 62, kQuarter / 16), Note(0, 60, kQuarter)}, {Note(0, 60, kQuarter)}, grace, "grace notes"},
       {"the same where the score writes that grace note elsewhere",
        {Note(0, 62, kQuarter / 16), Note(0, 60, kQuarter)}, {Note(0, 60, kQuarter)}, graceElsewhere, nullptr},
+      {"a note delayed by the grace note before it and cut by the one after it",
+       {Note(0, 62, kQuarter / 4), Note(kQuarter / 4, 60, kQuarter * 5 / 4 - 2), Note(kQuarter * 3 / 2, 64, kQuarter / 2)},
+       {Note(0, 60, 2 * kQuarter)}, gracesAround, "grace notes"},
+      {"the same where the score writes no grace note after it",
+       {Note(0, 62, kQuarter / 4), Note(kQuarter / 4, 60, kQuarter * 5 / 4 - 2), Note(kQuarter * 3 / 2, 64, kQuarter / 2)},
+       {Note(0, 60, 2 * kQuarter)}, graceBeforeOnly, nullptr},
+      {"a tied note that a grace note sounding on the tie's second beat shortens by its time",
+       {Note(0, 60, 2 * kQuarter - kQuarter / 8 - 2), Note(kQuarter, 62, kQuarter / 8 - 2)},
+       {Note(0, 60, 2 * kQuarter)}, graceInTie, "grace notes"},
+      {"the same, the tied note shorter by more than the grace note's time",
+       {Note(0, 60, 3 * kQuarter / 2), Note(kQuarter, 62, kQuarter / 8 - 2)}, {Note(0, 60, 2 * kQuarter)}, graceInTie,
+       nullptr},
+      {"another voice's note on a key the trill sounds, held on by the peer's trill",
+       {Note(0, 60, kQuarter / 2 - 2), Note(kQuarter / 2, 62, kQuarter * 3 / 2 - 2)},
+       {Note(0, 60, 2 * kQuarter), Note(kQuarter, 62, kQuarter)}, trill, "ornament"},
+      {"the same without the trill", {Note(0, 60, 2 * kQuarter - 2), Note(kQuarter / 2, 62, kQuarter * 3 / 2 - 2)},
+       {Note(0, 60, 2 * kQuarter), Note(kQuarter, 62, kQuarter)}, {}, nullptr},
+      {"a key held by a tie struck by another voice, which the peer sounds anew",
+       {Note(0, 60, kQuarter - 2), Note(kQuarter, 60, kQuarter - 2)},
+       {Note(0, 60, kQuarter * 3 / 2), Note(kQuarter, 60, kQuarter)}, {}, "one key once"},
+      {"the same, the peer's second note not lasting to ours' end",
+       {Note(0, 60, kQuarter - 2), Note(kQuarter, 60, kQuarter / 2)},
+       {Note(0, 60, kQuarter * 3 / 2), Note(kQuarter, 60, kQuarter)}, {}, nullptr},
       {"a note struck while a cue note of its pitch sounds on in the peer's key",
        {Note(0, 60, 2 * kQuarter)}, {Note(0, 60, kQuarter), Note(kQuarter, 60, kQuarter)}, cue, "cue notes"},
       {"the same without the cue note", {Note(0, 60, 2 * kQuarter)},
