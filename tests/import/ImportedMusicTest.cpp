@@ -222,6 +222,20 @@ q 22
 q 19 [62 c1 i36]
 )",
        "", true, "warning: part 1, measure 1: 3 rests adding up to 1/48 are written as 1/48\n"},
+      {"a backup past the measure's start goes back to the start",
+       // The first voice holds two quarters of the three, the backup goes back three and a
+       // half: the second voice's three quarter rests fill the measure from its start.
+       testing::Measures({"<attributes><divisions>2</divisions><time><beats>3</beats><beat-type>4</beat-type>"
+                          "</time></attributes>" +
+                              PitchedNote("G4", 4, 1, "<type>half</type>") + "<backup><duration>7</duration></backup>" +
+                              Rest(2, 2) + Rest(2, 2) + Rest(2, 2),
+                          PitchedNote("A4", 6, 1, "<type>half</type><dot/>")}),
+       R"(s 18 {1 'true' 1 3 4}
+q 2 [67 c0 i39]
+q 3
+| 1
+q 10 [69 c0 i40]
+)"},
       {"notes shorter than any value: the chords after them give the time back",
        testing::Measures({"<attributes><divisions>32</divisions><time><beats>1</beats><beat-type>4</beat-type></time>"
                           "</attributes>" +
