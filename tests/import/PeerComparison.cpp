@@ -704,6 +704,39 @@ bool Jumps(xmlelement& e) {
   return false;
 }
 
+// Whether the score repeats a passage or has endings: then ours plays measures more than once
+// and their times are no longer the score's.
+bool Repeats(xmlelement& e) {
+  for (const Sxmlelement& c : e.elements()) {
+    if (!c) continue;
+    if (c->getName() == "repeat" || c->getName() == "ending" || Repeats(*c)) return true;
+  }
+  return false;
+}
+
+// Ours as the peer times it where it rounds measures: every note after a rounded measure later
+// by what the rounding added, a note sounding over its end longer by as much. How many moved.
+size_t RoundMeasures(std::vector<PlayedNote>& notes, const std::vector<std::pair<int64_t, int64_t>>& rounded) {
+  if (rounded.empty()) return 0;
+  const auto addedBy = [&](int64_t time) {
+    int64_t added = 0;
+    for (const auto& [end, more] : rounded) {
+      if (end <= time + kTolerance) added += more;
+    }
+    return added;
+  };
+  size_t moved = 0;
+  for (PlayedNote& n : notes) {
+    const int64_t onset = addedBy(n.onset);
+    const int64_t end = addedBy(End(n));
+    if (onset == 0 && end == 0) continue;
+    n.onset += onset;
+    n.duration += end - onset;
+    ++moved;
+  }
+  return moved;
+}
+
 }  // namespace
 
 ScoreMarks ReadScoreMarks(xmlelement& score) {
@@ -729,6 +762,14 @@ ScoreMarks ReadScoreMarks(xmlelement& score) {
     starts.push_back(starts.back() + longest);
   }
   for (PartTies& part : ties) AddTieMarks(std::move(part), starts, marks);
+  if (!Repeats(score)) {
+    constexpr int64_t kThirtySecond = kUnitsPerQuarter / 8;
+    for (size_t m = 1; m < starts.size(); ++m) {
+      const int64_t length = starts[m] - starts[m - 1];
+      const int64_t rounded = (length + kThirtySecond / 2) / kThirtySecond * kThirtySecond;
+      if (rounded != length) marks.roundedMeasures.push_back({starts[m], rounded - length});
+    }
+  }
   return marks;
 }
 
@@ -746,11 +787,14 @@ std::string Comparison::FirstDifferences(size_t count) const {
 }
 
 Comparison Compare(std::vector<PlayedNote> peer, std::vector<PlayedNote> ours, const ScoreMarks& marks) {
+  const size_t moved = RoundMeasures(ours, marks.roundedMeasures);
   std::sort(ours.begin(), ours.end());
   Restrikes restrikes;
   const size_t unisons = SoundEachKeyOnce(ours, restrikes);
   NameThePeersInstruments(peer, ours);
-  return Pairing(std::move(peer), std::move(ours), marks, std::move(restrikes)).Run(unisons);
+  Comparison c = Pairing(std::move(peer), std::move(ours), marks, std::move(restrikes)).Run(unisons);
+  if (moved > 0) c.conventions["measure rounded"] += moved;
+  return c;
 }
 
 }  // namespace vornel::testing

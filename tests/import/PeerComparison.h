@@ -38,6 +38,9 @@
 //     one after another and tied into another voice's chord) strikes the tied note again.
 //   - "tie across staves": a tie from a note on one staff of a part to a note on the other:
 //     the peer strikes the tie's end again; ours holds the note on.
+//   - "measure rounded": the peer plays a measure whose notes last no whole number of 32nd
+//     notes (13/3 quarters) as the nearest whole number of them (35/8), moving every later
+//     note; ours plays the measure as long as its notes. Applied to ours before the notes pair.
 //
 // A convention only explains notes the score gives reason for: grace notes and the notes
 // they lead to, arpeggiated chords and chords marked not to be rolled, ornamented, tremolo and
@@ -71,6 +74,10 @@ struct ScoreMarks {
   // The score jumps (da capo, dal segno, to coda): the peer follows the jumps, our playback
   // shows them and plays on, so such a song differs as "jump not followed".
   bool jumps = false;
+  // Measures of a score that repeats nothing whose length is no whole number of 32nd notes (a
+  // bar of triplets and eighths): the peer plays each as the nearest whole number of them.
+  // Where each ends (in ours, units) and what the peer adds to it.
+  std::vector<std::pair<int64_t, int64_t>> roundedMeasures;
 };
 
 // The marks of a partwise score's parts.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "PeerComparison.h"
+#include "musicxml/MxTestSupport.h"
 
 namespace vornel::testing {
 namespace {
@@ -49,6 +50,8 @@ TEST(PeerComparison, ExplainsWhatTheScoreGivesReasonForAndNothingElse) {
   graceInTie.graceTimes = {{kQuarter, 62}};
   ScoreMarks trill;
   trill.ornamented = {60};
+  ScoreMarks rounded;  // measures of 16/3 quarters, the first played as 43/8
+  rounded.roundedMeasures = {{16 * kQuarter / 3, kQuarter / 24}};
   const Case cases[] = {
       {"a rolled chord's note struck later by the tolerance, ending with ours",
        {Note(kTolerance, 60, kQuarter - kTolerance - 2)}, {Note(0, 60, kQuarter)}, arpeggiated, "arpeggio"},
@@ -90,6 +93,12 @@ TEST(PeerComparison, ExplainsWhatTheScoreGivesReasonForAndNothingElse) {
       {"the same, the peer's second note not lasting to ours' end",
        {Note(0, 60, kQuarter - 2), Note(kQuarter, 60, kQuarter / 2)},
        {Note(0, 60, kQuarter * 3 / 2), Note(kQuarter, 60, kQuarter)}, {}, nullptr},
+      {"the notes after a measure the peer rounds to 32nd notes, later by what it adds",
+       {Note(0, 60, 16 * kQuarter / 3 + kQuarter / 24 - 2), Note(16 * kQuarter / 3 + kQuarter / 24, 62, kQuarter - 2)},
+       {Note(0, 60, 16 * kQuarter / 3), Note(16 * kQuarter / 3, 62, kQuarter)}, rounded, "measure rounded"},
+      {"the same in a measure the score does not round",
+       {Note(0, 60, 16 * kQuarter / 3 + kQuarter / 24 - 2), Note(16 * kQuarter / 3 + kQuarter / 24, 62, kQuarter - 2)},
+       {Note(0, 60, 16 * kQuarter / 3), Note(16 * kQuarter / 3, 62, kQuarter)}, {}, nullptr},
       {"a note struck while a cue note of its pitch sounds on in the peer's key",
        {Note(0, 60, 2 * kQuarter)}, {Note(0, 60, kQuarter), Note(kQuarter, 60, kQuarter)}, cue, "cue notes"},
       {"the same without the cue note", {Note(0, 60, 2 * kQuarter)},
@@ -108,6 +117,33 @@ TEST(PeerComparison, ExplainsWhatTheScoreGivesReasonForAndNothingElse) {
       EXPECT_TRUE(result.conventions.contains(c.convention)) << c.label;
     }
   }
+}
+
+TEST(PeerComparison, MeasuresOfNoWholeNumberOf32ndsAreRoundedWhereNothingRepeats) {
+  // Three measures of one part, in thirds of a quarter: 13/3 quarters (rounded up to 35/8), 3,
+  // then 17/6 (rounded up to 23/8, ending 3/24 later than written in all).
+  const std::string measures =
+      "<measure number=\"1\"><attributes><divisions>6</divisions></attributes>"
+      "<note><pitch><step>C</step><octave>4</octave></pitch><duration>24</duration></note>"
+      "<note><rest/><duration>2</duration></note></measure>"
+      "<measure number=\"2\"><note><pitch><step>D</step><octave>4</octave></pitch><duration>18</duration></note>"
+      "</measure>"
+      "<measure number=\"3\"><note><pitch><step>E</step><octave>4</octave></pitch><duration>17</duration></note>"
+      "%BAR%</measure>";
+  const auto marks = [&](const std::string& bar) {
+    std::string body = measures;
+    body.replace(body.find("%BAR%"), 5, bar);
+    const auto read = MusicXML2::testing::Read(MusicXML2::testing::Document(
+        "<score-partwise><part-list><score-part id=\"P1\"/></part-list><part id=\"P1\">" + body +
+        "</part></score-partwise>"));
+    return read.root() ? ReadScoreMarks(*read.root()) : ScoreMarks{};
+  };
+  const std::vector<std::pair<int64_t, int64_t>> expected = {{13 * kQuarter / 3, kQuarter / 24},
+                                                             {13 * kQuarter / 3 + 3 * kQuarter + 17 * kQuarter / 6,
+                                                              kQuarter / 24}};
+  EXPECT_EQ(marks("").roundedMeasures, expected);
+  // Ours plays a repeated measure again: its times are not the score's, and nothing is rounded.
+  EXPECT_TRUE(marks("<barline location=\"right\"><repeat direction=\"backward\"/></barline>").roundedMeasures.empty());
 }
 
 }  // namespace
