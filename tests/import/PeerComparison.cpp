@@ -237,6 +237,7 @@ class Pairing {
     OrnamentsAndTremolos(c);
     OrnamentsHoldingAnotherVoicesKey(c);
     GraceNotes(c);
+    GracesAfterSoundedWithTheirNote(c);
     for (size_t j = 0; j < peer_.size(); ++j) {
       if (!peerUsed_[j] && marks_.cues.contains(peer_[j].pitch)) Explain(c, j, "cue notes");
     }
@@ -564,6 +565,21 @@ class Pairing {
       for (auto o = lead; o != ours_.end() && o->onset <= End(p) + kTolerance; ++o) {
         if (o->part != p.part || !marks_.graceLeads.contains(o->pitch)) continue;
         if (!Near(o->onset, p.onset) && !Near(o->onset, End(p))) continue;
+        Explain(c, j, "grace notes");
+        break;
+      }
+    }
+  }
+
+  // A short grace note the score writes after a note, which the peer sounds with that note.
+  void GracesAfterSoundedWithTheirNote(Comparison& c) {
+    for (size_t j = 0; j < peer_.size(); ++j) {
+      const PlayedNote& p = peer_[j];
+      if (peerUsed_[j] || p.duration > kUnitsPerQuarter / 4) continue;
+      const auto lead = std::lower_bound(ours_.begin(), ours_.end(), p.onset - kTolerance,
+                                         [](const PlayedNote& o, int64_t onset) { return o.onset < onset; });
+      for (auto o = lead; o != ours_.end() && o->onset <= p.onset + kTolerance; ++o) {
+        if (o->part != p.part || !marks_.graceLeads.contains(o->pitch) || !GraceWrittenAt(p.pitch, End(*o))) continue;
         Explain(c, j, "grace notes");
         break;
       }

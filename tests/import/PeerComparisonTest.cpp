@@ -48,6 +48,12 @@ TEST(PeerComparison, ExplainsWhatTheScoreGivesReasonForAndNothingElse) {
   graceInTie.graces = {62};
   graceInTie.graceLeads = {60};
   graceInTie.graceTimes = {{kQuarter, 62}};
+  ScoreMarks graceAfter;  // a grace note written after a quarter note
+  graceAfter.graces = {55};
+  graceAfter.graceLeads = {62};
+  graceAfter.graceTimes = {{kQuarter, 55}};
+  ScoreMarks graceAfterAnother = graceAfter;
+  graceAfterAnother.graceTimes = {{3 * kQuarter, 55}};
   ScoreMarks trill;
   trill.ornamented = {60};
   ScoreMarks rounded;  // measures of 16/3 quarters, the first played as 43/8
@@ -76,6 +82,10 @@ TEST(PeerComparison, ExplainsWhatTheScoreGivesReasonForAndNothingElse) {
       {"the same where the score writes no grace note after it",
        {Note(0, 62, kQuarter / 4), Note(kQuarter / 4, 60, kQuarter * 5 / 4 - 2), Note(kQuarter * 3 / 2, 64, kQuarter / 2)},
        {Note(0, 60, 2 * kQuarter)}, graceBeforeOnly, nullptr},
+      {"a grace note written after a note, sounded with it",
+       {Note(0, 62, kQuarter - 2), Note(0, 55, kQuarter / 4 - 2)}, {Note(0, 62, kQuarter)}, graceAfter, "grace notes"},
+      {"the same where the score writes the grace note after another note",
+       {Note(0, 62, kQuarter - 2), Note(0, 55, kQuarter / 4 - 2)}, {Note(0, 62, kQuarter)}, graceAfterAnother, nullptr},
       {"a tied note that a grace note sounding on the tie's second beat shortens by its time",
        {Note(0, 60, 2 * kQuarter - kQuarter / 8 - 2), Note(kQuarter, 62, kQuarter / 8 - 2)},
        {Note(0, 60, 2 * kQuarter)}, graceInTie, "grace notes"},
