@@ -409,15 +409,22 @@ class Pairing {
         return q.part == o.part && q.onset <= o.onset && o.onset < End(q) && q.pitch != o.pitch &&
                std::abs(q.pitch - o.pitch) <= 3 && marks_.ornamented.contains(q.pitch);
       });
-      if (ornament == ours_.end()) continue;
-      const auto [from, to] = PeerStarting(ornament->onset - kTolerance, o.onset - kTolerance);
-      for (size_t j = from; j < to; ++j) {
-        const PlayedNote& p = peer_[j];
-        if (p.part != o.part || p.pitch != o.pitch || !Near(End(p), End(o))) continue;
-        oursUsed_[i] = true;
-        ++c.conventions["ornament"];
-        break;
-      }
+      if (ornament != ours_.end()) HeldOnByThePeer(c, i, ornament->onset - kTolerance, true, "ornament");
+    }
+  }
+
+  // Ours `i` explained as `convention` where the peer's key, struck from `from` on and before
+  // it, sounds on through it: to its end (`endsWithIt`) or past it.
+  void HeldOnByThePeer(Comparison& c, size_t i, int64_t from, bool endsWithIt, const char* convention) {
+    const PlayedNote& o = ours_[i];
+    const auto [first, last] = PeerStarting(from, o.onset - kTolerance);
+    for (size_t j = first; j < last; ++j) {
+      const PlayedNote& p = peer_[j];
+      if (p.part != o.part || p.pitch != o.pitch) continue;
+      if (endsWithIt ? !Near(End(p), End(o)) : End(p) + kTolerance < End(o)) continue;
+      oursUsed_[i] = true;
+      ++c.conventions[convention];
+      return;
     }
   }
 
@@ -454,14 +461,7 @@ class Pairing {
     for (size_t i = 0; i < ours_.size(); ++i) {
       const PlayedNote& o = ours_[i];
       if (oursUsed_[i] || !marks_.cues.contains(o.pitch)) continue;
-      const auto [from, to] = PeerStarting(o.onset - 16 * kUnitsPerQuarter, o.onset - kTolerance);
-      for (size_t j = from; j < to; ++j) {
-        const PlayedNote& p = peer_[j];
-        if (p.part != o.part || p.pitch != o.pitch || End(p) + kTolerance < End(o)) continue;
-        oursUsed_[i] = true;
-        ++c.conventions["cue notes"];
-        break;
-      }
+      HeldOnByThePeer(c, i, o.onset - 16 * kUnitsPerQuarter, false, "cue notes");
     }
   }
 
