@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -46,9 +47,11 @@ inline std::string LongTabText(size_t chords) {
   return text;
 }
 
-// A new document holding only the sections imported from a file `name` of the bytes `text`
-// (its importer chosen by the name), the first active; null when nothing was imported.
-inline std::unique_ptr<CVornelTabDoc> ImportedFileDocument(const std::string& name, const std::string& text) {
+// A new document holding only the sections imported from the file at `path`, the first active;
+// `finish` runs on the document as an import command's does after the reading (ImportFile).
+// Null when nothing was imported.
+inline std::unique_ptr<CVornelTabDoc> ImportedPathDocument(
+    const std::string& path, const std::function<void(CVornelTabDoc&, size_t added)>& finish = {}) {
   class Quiet : public ConsolePrompts {
    public:
     void ShowMessage(std::string_view, MessageKind, std::string_view) override {}
@@ -63,21 +66,30 @@ inline std::unique_ptr<CVornelTabDoc> ImportedFileDocument(const std::string& na
   FixedSectionWizard wizard(instrument);
   ScopedSectionWizard scopedWizard(wizard);
 
-  const std::string folder = MakeTemporaryFolder();
-  if (folder.empty()) return nullptr;
-  const std::filesystem::path path = std::filesystem::path(folder) / name;
-  std::ofstream(path, std::ios::binary) << text;
   auto doc = std::make_unique<CVornelTabDoc>();
   doc->OnNewDocument();
   const CSystemArray* blank = doc->sections.at(0);
-  const Importer* importer = FindImporter(path.string());
-  const size_t added = importer != nullptr ? importer->Import(path.string(), *doc) : 0;
-  std::error_code ignored;
-  std::filesystem::remove_all(folder, ignored);
+  const Importer* importer = FindImporter(path);
+  ImportFinish finishing;
+  if (finish) finishing = [&](size_t added) { finish(*doc, added); };
+  const size_t added = importer != nullptr ? importer->Import(path, *doc, finishing) : 0;
   if (added == 0) return nullptr;
   if (const int index = doc->sections.IndexOf(blank); index >= 0) doc->sections.DeleteSection(static_cast<size_t>(index));
   doc->sections.activeSection = 0;
   doc->sections.Renumber();
+  return doc;
+}
+
+// A new document holding only the sections imported from a file `name` of the bytes `text`
+// (its importer chosen by the name), the first active; null when nothing was imported.
+inline std::unique_ptr<CVornelTabDoc> ImportedFileDocument(const std::string& name, const std::string& text) {
+  const std::string folder = MakeTemporaryFolder();
+  if (folder.empty()) return nullptr;
+  const std::filesystem::path path = std::filesystem::path(folder) / name;
+  std::ofstream(path, std::ios::binary) << text;
+  auto doc = ImportedPathDocument(path.string());
+  std::error_code ignored;
+  std::filesystem::remove_all(folder, ignored);
   return doc;
 }
 

@@ -45,6 +45,13 @@ namespace {
 
 int32_t Mm(int32_t tenths, int32_t dpi = 96) { return MulDiv(tenths, dpi, 254); }
 
+// The resolution a page is laid out at, whatever device draws it: on a device of that
+// resolution its systems stand exactly where the layout puts them (on others in proportion,
+// OneLayoutTest.cpp), so the page tests of spreading and gaps draw there.
+constexpr int32_t kLayoutDpi = 600;
+// A length of a 96 dpi page at the layout's resolution.
+int32_t AtLayout(int32_t length) { return MulDiv(length, kLayoutDpi, 96); }
+
 std::string RectText(const Rect& r) {
   return std::to_string(r.left) + " " + std::to_string(r.top) + " " + std::to_string(r.right) + " " +
          std::to_string(r.bottom);
@@ -590,15 +597,15 @@ TEST(SectionPages, SpreadingFourSystems) {
   page.topMargin = 0;
   page.bottomMargin = 0;
   page.noPageNumbers = 1;  // the whole paper holds music
-  RecordingDevice dc(96, true);
+  RecordingDevice dc(kLayoutDpi, true);
   const DrawContext context = scope.On(dc);
-  PlacesOf(page).pageRect = {0, 0, 794, 20000};
+  PlacesOf(page).pageRect = {0, 0, AtLayout(794), AtLayout(20000)};
   DrawSystems(*section, dc, page, 0, 0, 1, false);
   const InkSpan one = InkOf(*section, 0, dc, page);
   const int64_t room = one.bottom - one.top;
   ASSERT_GT(room, SystemAreaOf(*section->System(0)).Height());  // flags stand over the staves
   // Nearly full: no room for a fifth system.
-  PlacesOf(page).pageRect.bottom = static_cast<int32_t>(4 * room + 4 * Mm(40) + room / 2);
+  PlacesOf(page).pageRect.bottom = static_cast<int32_t>(4 * room + 4 * Mm(40, kLayoutDpi) + room / 2);
   DrawSystems(*section, dc, page, 0, 0, 4, false);
   // The first system's ink at the top, the last one's at the foot, equal room between.
   const int64_t gap = InkOf(*section, 1, dc, page).top - InkOf(*section, 0, dc, page).bottom;
@@ -618,15 +625,15 @@ TEST(SectionPages, SpreadingFourSystems) {
               static_cast<double>(gap), 3);
   // Two systems and not quite room for a third: spread, each gap would grow by most of a
   // system; they stay at the top, 4 mm apart.
-  PlacesOf(page).pageRect.bottom = static_cast<int32_t>(3 * room + 2 * Mm(40) - room / 10);
+  PlacesOf(page).pageRect.bottom = static_cast<int32_t>(3 * room + 2 * Mm(40, kLayoutDpi) - room / 10);
   EXPECT_EQ(DrawSystems(*section, dc, page, 0, 0, 2, false), 2);
-  EXPECT_EQ(InkOf(*section, 1, dc, page).top - InkOf(*section, 0, dc, page).bottom, Mm(40));
+  EXPECT_EQ(InkOf(*section, 1, dc, page).top - InkOf(*section, 0, dc, page).bottom, Mm(40, kLayoutDpi));
   // A page with room for more: its systems at the top, 4 mm between one's ink and the next's.
   PlacesOf(page).pageRect.bottom = static_cast<int32_t>(10 * room);
   EXPECT_EQ(DrawSystems(*section, dc, page, 0, 0, 4, false), 4);
   EXPECT_EQ(InkOf(*section, 0, dc, page).top, PlacesOf(page).printableRect.top);
   for (size_t s = 1; s < 4; ++s) {
-    EXPECT_EQ(InkOf(*section, s, dc, page).top - InkOf(*section, s - 1, dc, page).bottom, Mm(40)) << s;
+    EXPECT_EQ(InkOf(*section, s, dc, page).top - InkOf(*section, s - 1, dc, page).bottom, Mm(40, kLayoutDpi)) << s;
   }
   // Systems taller than the page, or not spread: 4 mm between one's ink and the next's.
   for (const bool spread : {true, false}) {
@@ -634,7 +641,7 @@ TEST(SectionPages, SpreadingFourSystems) {
     PlacesOf(page).pageRect.bottom = static_cast<int32_t>(2 * room);
     EXPECT_EQ(DrawSystems(*section, dc, page, 0, 0, 4, false), 4);
     for (size_t s = 1; s < 4; ++s) {
-      EXPECT_EQ(InkOf(*section, s, dc, page).top - InkOf(*section, s - 1, dc, page).bottom, Mm(40)) << spread << s;
+      EXPECT_EQ(InkOf(*section, s, dc, page).top - InkOf(*section, s - 1, dc, page).bottom, Mm(40, kLayoutDpi)) << spread << s;
     }
   }
   // Past the last system nothing is drawn.
@@ -659,9 +666,9 @@ TEST(SectionPages, ShortSystemsMoveUpIntoTheRoomUnderTheOneBefore) {
   page.bottomMargin = 0;
   page.noPageNumbers = 1;
   page.verticalJustification = 0;
-  RecordingDevice dc(96, true);
+  RecordingDevice dc(kLayoutDpi, true);
   const DrawContext context = scope.On(dc);
-  PlacesOf(page).pageRect = {0, 0, 794, 20000};
+  PlacesOf(page).pageRect = {0, 0, AtLayout(794), AtLayout(20000)};
   const Rect tall = ComputePageFrame(page, dc, 0);
   const int64_t gap = GapBetweenSystems(dc, page);
   std::vector<int64_t> shared;
@@ -752,12 +759,12 @@ TEST(SectionPages, HeadingsEndTextAndFootnotes) {
   section->Author().text = "Francesco";
   section->EndText().text = "Finis";
   CPageDlg page;
-  PlacesOf(page).pageRect = {0, 0, 794, 1123};
+  PlacesOf(page).pageRect = {0, 0, AtLayout(794), AtLayout(1123)};
   PageFootnotes footnotes{2, "1. left from the page before\n"};
   scope.settings.footnotes = &footnotes;
-  RecordingDevice dc(96, true);
+  RecordingDevice dc(kLayoutDpi, true);
   const DrawContext context = scope.On(dc);
-  dc.SetExtent({794, 1123});
+  dc.SetExtent({AtLayout(794), AtLayout(1123)});
   // The headings stand in a band above the first system.
   const int32_t band = HeadingBand(*section, dc, page);
   EXPECT_GT(band, 0);
@@ -821,14 +828,14 @@ TEST(SectionPages, APagePartedByABlankSlotIsNotSpread) {
   page.topMargin = 0;
   page.bottomMargin = 0;
   page.noPageNumbers = 1;
-  RecordingDevice dc(96, true);
+  RecordingDevice dc(kLayoutDpi, true);
   const DrawContext context = scope.On(dc);
-  PlacesOf(page).pageRect = {0, 0, 794, 20000};
+  PlacesOf(page).pageRect = {0, 0, AtLayout(794), AtLayout(20000)};
   DrawSystems(*second, dc, page, 0, 0, 1, false);
   const InkSpan one = InkOf(*second, 0, dc, page);
   const int64_t room = one.bottom - one.top;
   // Nearly full: four slots and half a system to spare.
-  PlacesOf(page).pageRect.bottom = static_cast<int32_t>(4 * room + 3 * Mm(40) + room / 2);
+  PlacesOf(page).pageRect.bottom = static_cast<int32_t>(4 * room + 3 * Mm(40, kLayoutDpi) + room / 2);
   const std::vector<PageSlot> slots = {{first.get(), 0, false}, {}, {second.get(), 0, false}, {second.get(), 1, false}};
   const auto between = [&] { return InkOf(*second, 0, dc, page).top - InkOf(*first, 0, dc, page).bottom; };
   page.verticalJustification = 0;
@@ -837,18 +844,18 @@ TEST(SectionPages, APagePartedByABlankSlotIsNotSpread) {
   page.verticalJustification = 1;
   DrawPageSlots(dc, page, 0, slots, 4);
   EXPECT_EQ(between(), parted);
-  EXPECT_EQ(InkOf(*second, 1, dc, page).top - InkOf(*second, 0, dc, page).bottom, Mm(40));
+  EXPECT_EQ(InkOf(*second, 1, dc, page).top - InkOf(*second, 0, dc, page).bottom, Mm(40, kLayoutDpi));
   // Without the blank the same page is spread to its foot.
   const std::vector<PageSlot> together = {{first.get(), 0, false}, {second.get(), 0, false}, {second.get(), 1, false}};
-  PlacesOf(page).pageRect.bottom = static_cast<int32_t>(3 * room + 2 * Mm(40) + room / 2);
+  PlacesOf(page).pageRect.bottom = static_cast<int32_t>(3 * room + 2 * Mm(40, kLayoutDpi) + room / 2);
   DrawPageSlots(dc, page, 0, together, 3);
-  EXPECT_GT(InkOf(*second, 1, dc, page).top - InkOf(*second, 0, dc, page).bottom, Mm(40));
+  EXPECT_GT(InkOf(*second, 1, dc, page).top - InkOf(*second, 0, dc, page).bottom, Mm(40, kLayoutDpi));
   // The four slots and their gaps less half a system: the blank gives it up.
-  PlacesOf(page).pageRect.bottom = static_cast<int32_t>(4 * room + 3 * Mm(40) - room / 2);
+  PlacesOf(page).pageRect.bottom = static_cast<int32_t>(4 * room + 3 * Mm(40, kLayoutDpi) - room / 2);
   DrawPageSlots(dc, page, 0, slots, 4);
-  EXPECT_EQ(InkOf(*second, 1, dc, page).top - InkOf(*second, 0, dc, page).bottom, Mm(40));
-  EXPECT_GE(between(), 2 * Mm(40));
-  EXPECT_LT(between(), room + 2 * Mm(40));
+  EXPECT_EQ(InkOf(*second, 1, dc, page).top - InkOf(*second, 0, dc, page).bottom, Mm(40, kLayoutDpi));
+  EXPECT_GE(between(), 2 * Mm(40, kLayoutDpi));
+  EXPECT_LT(between(), room + 2 * Mm(40, kLayoutDpi));
   EXPECT_LE(InkOf(*second, 1, dc, page).bottom, PlacesOf(page).pageRect.bottom);
 }
 
@@ -984,9 +991,9 @@ TEST(SectionPages, ASystemTallerThanThePageIsDrawnSmaller) {
   CPageDlg page;
   page.topMargin = 0;
   page.bottomMargin = 0;
-  RecordingDevice dc(96, true);
+  RecordingDevice dc(kLayoutDpi, true);
   const DrawContext context = scope.On(dc);
-  PlacesOf(page).pageRect = {0, 0, 794, 20000};
+  PlacesOf(page).pageRect = {0, 0, AtLayout(794), AtLayout(20000)};
   ASSERT_EQ(DrawSystems(*section, dc, page, 0, 0, 1, false), 1);
   const InkSpan full = InkOf(*section, 0, dc, page);
   const int32_t fullSpacing = LastFrameOf(*section->System(0)->Line(0)->staves.at(0)).lineSpacing;
@@ -1009,7 +1016,7 @@ TEST(SectionPages, ASystemTallerThanThePageIsDrawnSmaller) {
   EXPECT_EQ(SystemAreaOf(*section->System(0)).right, fullRight);
   EXPECT_NE(dc.Log().find("LineTo"), std::string::npos);  // drawn on the page's device
 
-  PlacesOf(page).pageRect.bottom = 5;
+  PlacesOf(page).pageRect.bottom = AtLayout(5);
   EXPECT_EQ(DrawSystems(*section, dc, page, 0, 0, 1, false), 1);
 }
 

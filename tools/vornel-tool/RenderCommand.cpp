@@ -1,5 +1,5 @@
 // render DOC OUT.pdf|OUT.png|OUT.log [--section N] [--pages A-B] [--zoom Z] [--dpi D] [--screen]
-// [--frames] [--collisions] [--systems]: typesets a document without a window: every page of its print sequence (title
+// [--frames] [--collisions] [--systems] [--places]: typesets a document without a window: every page of its print sequence (title
 // page, contents, preface, facsimiles, the music of every section), or with --section the pages
 // of one section; --pages picks pages of those. PNG output is one file per page (OUT.png, or
 // OUT-001.png and on for several pages), PDF one document, the log the recording device's calls
@@ -13,7 +13,9 @@
 // holds are listed (section and system, "h" where its headings stand above it, "-" for a blank
 // slot between pieces), with the systems a page of music holds on average, the pieces whose
 // headings and first system end a page while they go on overleaf, and whether the last page
-// holds the last system alone; OUT may then be left out too.
+// holds the last system alone; OUT may then be left out too. With --places each page drawn
+// lists where its systems stand: the top and bottom of each system's area, in millimetres from
+// the paper's top, as drawn into OUT (without OUT on an image at --dpi, as the PNG is drawn).
 
 #include <algorithm>
 #include <cstdio>
@@ -28,6 +30,7 @@
 #include "ToolCommand.h"
 #include "document/CVornelTabDoc.h"
 #include "document/CPageDlg.h"
+#include "model/score/CStaveArray.h"
 #include "model/score/CSystemArray.h"
 #include "model/score/StaveRenderer.h"
 #include "platform/draw/CairoDevice.h"
@@ -40,6 +43,7 @@
 #include "platform/text/AsciiCase.h"
 #include "platform/text/NumberText.h"
 #include "view/core/DocumentPdf.h"
+#include "view/core/ViewPrinting.h"
 #include "view/render/DrawingStaveRenderer.h"
 #include "view/render/layout/DrawnLayout.h"
 #include "view/render/pages/DocumentPages.h"
@@ -60,11 +64,12 @@ struct RenderOptions {
   int32_t firstPage = 0;  // from 1; 0 all pages
   int32_t lastPage = 0;
   int32_t zoom = 100;
-  int32_t dpi = 96;
+  int32_t dpi = 0;  // 0: a printed PDF's own resolution, 96 for anything else
   bool screen = false;
   bool frames = false;
   bool collisions = false;
   bool systems = false;
+  bool places = false;
 };
 
 bool ScanPages(const std::string& text, RenderOptions& o) { return ScanPageRange(text, o.firstPage, o.lastPage); }
@@ -91,13 +96,15 @@ bool ParseOptions(const CommandArguments& args, RenderOptions& o) {
       o.collisions = true;
     } else if (a == "--systems") {
       o.systems = true;
+    } else if (a == "--places") {
+      o.places = true;
     } else if (a.size() > 1 && a[0] == '-') {
       return false;
     } else {
       positional.push_back(a);
     }
   }
-  if (positional.size() == 1 && (o.collisions || o.systems)) {
+  if (positional.size() == 1 && (o.collisions || o.systems || o.places)) {
     o.document = positional[0];
     return true;
   }
@@ -199,9 +206,27 @@ void ListPageSystems(CVornelTabDoc& doc, int32_t first, int32_t last) {
   std::printf("last page holds the last system alone: %s\n", lastPageSystems == 1 && systems > 1 ? "yes" : "no");
 }
 
+// Where the systems of printed page `p`, just drawn on a device of `dpi`, stand: "page N:
+// S:s TOP-BOTTOM ..." in millimetres from the paper's top.
+void ListSystemPlaces(const CVornelTabDoc& doc, int32_t p, int32_t dpi) {
+  std::string list;
+  for (const PageSlot& slot : PrintedPageSlots(doc, p)) {
+    if (slot.section == nullptr || slot.system >= slot.section->systems.size()) continue;
+    const CStaveArray* system = slot.section->systems.at(slot.system);
+    if (system == nullptr) continue;
+    const Rect area = SystemAreaOf(*system);
+    char place[96];
+    std::snprintf(place, sizeof place, " %d:%zu %.1f-%.1f", slot.section->index + 1, slot.system + 1,
+                  area.top * 25.4 / dpi, area.bottom * 25.4 / dpi);
+    list += place;
+  }
+  std::printf("page %d places:%s\n", p + 1, list.empty() ? " no music" : list.c_str());
+}
+
 int Render(const CommandArguments& args) {
   RenderOptions o;
   if (!ParseOptions(args, o)) return PrintUsage("render");
+  if (o.dpi == 0) o.dpi = o.kind == Output::kPdf && !o.out.empty() && !o.screen ? view::kPdfPrintDpi : 96;
 
   if (!std::filesystem::exists(o.document)) {
     std::fprintf(stderr, "vornel-tool render: %s does not exist\n", o.document.c_str());
@@ -272,7 +297,16 @@ int Render(const CommandArguments& args) {
 
   if (o.systems) {
     ListPageSystems(*doc, first, last);
-    if (o.out.empty() && !o.collisions) return 0;
+    if (o.out.empty() && !o.collisions && !o.places) return 0;
+  }
+  // Without OUT the places are those of the pages drawn as the PNG draws them.
+  if (o.places && o.out.empty()) {
+    for (int32_t p = first; p <= last; ++p) {
+      ImageDevice device(size.cx, size.cy, dpi, 0xFFFFFF, printing);
+      drawPage(device, p);
+      ListSystemPlaces(*doc, p, dpi);
+    }
+    if (!o.collisions) return 0;
   }
   if (o.collisions) {
     // Measured with the real fonts, as the PNG and PDF draw them; 0.3 mm is the tolerance.
@@ -295,6 +329,10 @@ int Render(const CommandArguments& args) {
     std::printf("%zu collision%s\n", total, total == 1 ? "" : "s");
     if (o.out.empty()) return 0;
   }
+  // Where the pages drawn into OUT place their systems.
+  const auto listPlaces = [&](int32_t p) {
+    if (o.places) ListSystemPlaces(*doc, p, dpi);
+  };
 
   PendingFiles pending;
   std::string error;
@@ -308,6 +346,7 @@ int Render(const CommandArguments& args) {
       for (int32_t p = first; p <= last; ++p) {
         device.ClearLog();
         drawPage(device, p);
+        listPlaces(p);
         log += "page " + std::to_string(p + 1) + "\n" + device.Log();
       }
       written = WriteFileAtomically(pending.Add(o.out), log, &error);
@@ -321,6 +360,7 @@ int Render(const CommandArguments& args) {
       for (int32_t p = first; p <= last; ++p) {
         if (p != first) device->NextPage();
         drawPage(*device, p);
+        listPlaces(p);
       }
       written = device->Finish(pending.Add(o.out), &error);
       break;
@@ -329,6 +369,7 @@ int Render(const CommandArguments& args) {
       for (int32_t p = first; p <= last && written; ++p) {
         ImageDevice device(size.cx, size.cy, dpi, 0xFFFFFF, printing);
         drawPage(device, p);
+        listPlaces(p);
         failedTarget = PngName(o.out, static_cast<size_t>(p - first), count);
         written = device.WritePng(pending.Add(failedTarget), &error);
       }
@@ -347,7 +388,7 @@ int Render(const CommandArguments& args) {
 const ToolCommand registration(
     "render",
     "render DOC OUT.pdf|OUT.png|OUT.log [--section N] [--pages A-B] [--zoom Z] [--dpi D] [--screen] [--frames] "
-    "[--collisions] [--systems]",
+    "[--collisions] [--systems] [--places]",
     "typeset a document (or one section with --section) as pages", Render);
 
 }  // namespace

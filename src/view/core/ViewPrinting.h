@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+#include "view/render/pages/SectionPages.h"
+
 namespace vornel {
 
 class CBriotabDoc;
@@ -57,8 +59,10 @@ class ViewPrintJob {
   int32_t closedOn_ = -1;
 };
 
-// The resolution of printed PDF pages, the editor's and the tool's alike.
-inline constexpr int32_t kPdfPrintDpi = 96;
+// The resolution of printed PDF pages, the editor's and the tool's alike: that of the page
+// layout, so that the staves' spacing is drawn as laid out, not rounded to a coarser grid
+// that would make a tall system reach lower than its place allows.
+inline constexpr int32_t kPdfPrintDpi = kPageLayoutDpi;
 
 // Draws pages `pages` (from 0, in this order) of the run into a PDF at `path`, on the
 // document's paper with its information (DocumentPdfDevice); false, with `error`, when the

@@ -147,6 +147,11 @@ DrawnColumns::Run DrawnLayout::ColumnsWithin(const CClef& stave, int32_t voiceIn
   return run;
 }
 
+DrawnLayout& DrawnLayout::AtLayoutResolution() {
+  if (atLayoutResolution_ == nullptr) atLayoutResolution_ = std::make_unique<DrawnLayout>();
+  return *atLayoutResolution_;
+}
+
 DrawnLayout& ActiveLayout() {
   thread_local DrawnLayout own;
   return boundLayout != nullptr ? *boundLayout : own;

@@ -236,6 +236,10 @@ class DrawnLayout : public DrawnColumns, public DrawnEvents, public DrawnLines, 
   Rect DrawnRect(const CTrackText& text) const override;
   int32_t LastZoom(const CTrackText& text) const override;
 
+  // The layout that laying a page out at the one resolution of every page writes: kept apart,
+  // so that what it places there never stands for where this layout's device drew.
+  DrawnLayout& AtLayoutResolution();
+
   // Staves the layout keeps places of (those gone included until it next drops them).
   size_t Size() const { return staves_.Size(); }
   void Clear() {
@@ -247,6 +251,7 @@ class DrawnLayout : public DrawnColumns, public DrawnEvents, public DrawnLines, 
     sections_.Clear();
     texts_.Clear();
     clefs_.Clear();
+    if (atLayoutResolution_ != nullptr) atLayoutResolution_->Clear();
   }
 
  private:
@@ -262,6 +267,7 @@ class DrawnLayout : public DrawnColumns, public DrawnEvents, public DrawnLines, 
   LayoutTable<SectionPlaces> sections_;
   LayoutTable<TextPlaces> texts_;
   LayoutTable<RecordedClef> clefs_;
+  std::unique_ptr<DrawnLayout> atLayoutResolution_;
 };
 
 // The layout drawing on this thread writes: the bound one, else the thread's own.

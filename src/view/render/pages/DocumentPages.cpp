@@ -41,9 +41,6 @@ namespace {
 
 int32_t ScreenZoom(const CPageDlg& page) { return page.zoom > 0 ? std::min(page.zoom, 100000) : 100; }
 
-// The resolution printed pages are measured at before they are drawn.
-constexpr int32_t kMeasuringDpi = 600;
-
 // Web pictures are drawn from the cache of downloaded images (fetched once when missing).
 FacsimileResolver ResolverOf(const CBriotabDoc& doc) {
   return [&doc](std::string& path) { return view::ResolvePageImage(doc, path); };
@@ -91,7 +88,7 @@ std::vector<PageSlot> SectionSlots(const CSystemArray& section, int32_t first, i
 class PrintMeasuring {
  public:
   explicit PrintMeasuring(CBriotabDoc& doc)
-      : page_(doc.settings.pageSettings), measuring_(kMeasuringDpi, true, PangoTextEngine::Shared()),
+      : page_(doc.settings.pageSettings), measuring_(kPageLayoutDpi, true, PangoTextEngine::Shared()),
         settings_(Settings(doc, &footnotes_)), context_(measuring_, settings_, &PicturesOf(doc)),
         savedPaper_(LastPlacesOf(page_).pageRect) {
     measuring_.SetRecording(false);

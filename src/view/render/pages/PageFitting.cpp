@@ -10,6 +10,7 @@
 #include "view/render/layout/DrawnLayout.h"
 #include "view/render/pages/ClefRecords.h"
 #include "view/render/pages/PageFitMemory.h"
+#include "view/render/pages/PageRoom.h"
 #include "view/render/pages/SectionHeadings.h"
 #include "view/render/pages/SystemMeasuring.h"
 
@@ -69,8 +70,7 @@ void FitSystemsThroughPage(CSystemArray& section, DeviceContext& dc, CPageDlg& p
   const int64_t gap = GapBetweenSystems(dc, page);
   const size_t limit = static_cast<size_t>(std::max(section.stavesPerPage, 1));
   if (memory != nullptr) memory->BeginFit(section, s, PageFitSettings{context, limit, height, gap});
-  size_t onPage = 0;
-  int64_t used = 0;
+  PageRoom filled(height, gap);
   size_t measured = 0;
   bool stopped = false;
   // From the first system on that stands as the memory's last fitting measured it, opening
@@ -94,18 +94,16 @@ void FitSystemsThroughPage(CSystemArray& section, DeviceContext& dc, CPageDlg& p
     const int64_t shared = s == 0 ? 0 : SharedRoom(before, fitted.reach, gap);
     before = fitted.reach;
     // As KeepFittingPageStarts breaks the pages.
-    if (onPage > 0 && (onPage >= limit || used + gap + room - shared > height)) {
+    if (filled.Systems() > 0 && (filled.Systems() >= limit || !filled.Fits(room, shared))) {
       starts.push_back(s);
       if (!recalling && (starts.size() - 1 > throughPage || measured >= budget)) {
         stopped = true;
         break;
       }
-      onPage = 0;
-      used = 0;
+      filled = PageRoom(height, gap);
     }
     if (memory != nullptr && !recalling) memory->Measured(section, s, clefsBefore, fitted);
-    used += onPage > 0 ? gap + room - shared : room;
-    ++onPage;
+    filled.Add(room, shared);
   }
   if (stopped) {
     EstimatePagesFrom(section, s);
@@ -122,20 +120,17 @@ void KeepFittingPageStarts(CSystemArray& section, const std::vector<int64_t>& ro
   const size_t limit = static_cast<size_t>(std::max(most, 1));
   section.pageStarts.assign(1, 0);
   section.firstEstimatedPage = SIZE_MAX;
-  size_t onPage = 0;
-  int64_t used = 0;
+  PageRoom filled(height, gap);
   for (size_t s = 0; s < section.systems.size(); ++s) {
     const int64_t room = s < rooms.size() ? rooms[s] : 0;
     const int64_t share = s < shared.size() ? shared[s] : 0;
     // A system that would pass the page's foot, or one past the most a page holds, starts
     // the next page; a page holds at least one system, however tall.
-    if (onPage > 0 && (onPage >= limit || used + gap + room - share > height)) {
+    if (filled.Systems() > 0 && (filled.Systems() >= limit || !filled.Fits(room, share))) {
       section.pageStarts.push_back(s);
-      onPage = 0;
-      used = 0;
+      filled = PageRoom(height, gap);
     }
-    used += onPage > 0 ? gap + room - share : room;
-    ++onPage;
+    filled.Add(room, share);
   }
 }
 
@@ -150,11 +145,9 @@ int32_t FitSystemsPerPage(const std::vector<int64_t>& rooms, int64_t height, int
   for (int32_t n = std::max(most, 1); n > 1; --n) {
     bool fits = true;
     for (size_t first = 0; first < rooms.size() && fits; first += static_cast<size_t>(n)) {
-      int64_t used = 0;
-      for (size_t s = first; s < rooms.size() && s < first + static_cast<size_t>(n); ++s) {
-        used += rooms[s] + (s > first ? gap : 0);
-      }
-      fits = used <= height;
+      PageRoom filled(height, gap);
+      for (size_t s = first; s < rooms.size() && s < first + static_cast<size_t>(n); ++s) filled.Add(rooms[s]);
+      fits = filled.Left() >= 0;
     }
     if (fits) return n;
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "model/score/CSystemArray.h"
+#include "view/render/pages/PageRoom.h"
 
 namespace vornel {
 
@@ -10,10 +11,12 @@ namespace {
 
 // A page of the run as it is filled: its slots and the room they take.
 struct RunPage {
+  RunPage(int64_t height, int64_t gap) : filled(height, gap) {}
+
   std::vector<RunOnLayout::Slot> slots;
   std::vector<int64_t> rooms;   // of each slot
   std::vector<int64_t> shares;  // what each slot shares with the one before it in the run
-  int64_t used = 0;
+  PageRoom filled;              // the room the slots take
   bool asked = false;  // a blank page a section asked for
   bool breaks = false;  // a section's page break ends it: nothing moves across its end
 
@@ -26,7 +29,7 @@ class RunFiller {
  public:
   RunFiller(const std::vector<RunOnSection>& sections, int64_t height, int64_t gap, int32_t most)
       : sections_(sections), height_(height), gap_(gap), limit_(static_cast<size_t>(std::max(most, 1))) {
-    pages_.emplace_back();
+    NewPage();
   }
 
   // Every section's systems, each page holding what fits; the headings and first system of a
@@ -39,10 +42,13 @@ class RunFiller {
         const bool opens = s == 0 && section.rooms.size() > 1;
         // A pair taller than a page cannot stand together: the opening then goes alone.
         const int64_t share = s > 0 && s < section.shared.size() ? section.shared[s] : 0;
-        const int64_t pair =
-            opens ? section.rooms[0] + gap_ + section.rooms[1] - (section.shared.size() > 1 ? section.shared[1] : 0) : 0;
-        const bool pairFits = opens && pair <= height_;
-        if (!Fits(section.rooms[s], 1, share) || (pairFits && !Fits(pair, 2))) NewPage();
+        PageRoom pair(height_, gap_);
+        if (opens) {
+          pair.Add(section.rooms[0]);
+          pair.Add(section.rooms[1], section.shared.size() > 1 ? section.shared[1] : 0);
+        }
+        const bool pairFits = opens && pair.Left() >= 0;
+        if (!Fits(section.rooms[s], 1, share) || (pairFits && !Fits(pair.Used(), 2))) NewPage();
         Place(index, static_cast<int32_t>(s), section.rooms[s], share);
       }
       if ((section.flags & CSystemArray::kBlankPageAfter) != 0) {
@@ -71,15 +77,15 @@ class RunFiller {
     if (last.slots.size() != 1 || before.breaks || before.asked || before.slots.size() < 2) return;
     const RunOnLayout::Slot& alone = last.slots.front();
     if (alone.section < 0 || static_cast<size_t>(alone.section) >= sections_.size()) return;
-    int64_t room = last.used;
+    PageRoom filled = last.filled;
     size_t keep = before.slots.size();
     // What the page's first system shares with the one put before it.
     int64_t share = last.shares.front();
     while (keep > 1) {
-      room += before.rooms[keep - 1] + gap_ - share;
+      filled.Add(before.rooms[keep - 1], share);
       share = before.shares[keep - 1];
       --keep;
-      if (room > height_ || before.slots.size() - keep + 1 > limit_) return;
+      if (filled.Left() < 0 || before.slots.size() - keep + 1 > limit_) return;
       // The page before may not end with a piece's headings and first system that go on.
       const RunOnLayout::Slot& tail = before.slots[keep - 1];
       if (!(tail.system == 0 && OpensAndGoesOn(tail.section))) break;
@@ -90,12 +96,12 @@ class RunFiller {
     last.slots.insert(last.slots.begin(), before.slots.begin() + static_cast<std::ptrdiff_t>(keep), before.slots.end());
     last.rooms.insert(last.rooms.begin(), before.rooms.begin() + static_cast<std::ptrdiff_t>(keep), before.rooms.end());
     last.shares.insert(last.shares.begin(), before.shares.begin() + static_cast<std::ptrdiff_t>(keep), before.shares.end());
-    last.used = room;
+    last.filled = filled;
     before.slots.resize(keep);
     before.rooms.resize(keep);
     before.shares.resize(keep);
-    before.used = 0;
-    for (size_t i = 0; i < keep; ++i) before.used += before.rooms[i] + (i > 0 ? gap_ - before.shares[i] : 0);
+    before.filled = PageRoom(height_, gap_);
+    for (size_t i = 0; i < keep; ++i) before.filled.Add(before.rooms[i], before.shares[i]);
   }
 
   // Blank slots part the pieces that meet on a page, up to `blankLimit` between two, in the
@@ -105,11 +111,11 @@ class RunFiller {
       for (size_t i = 1; i < page.slots.size(); ++i) {
         if (page.slots[i].system != 0 || page.slots[i - 1].section < 0) continue;
         const int64_t blank = sections_[static_cast<size_t>(page.slots[i - 1].section)].blankRoom;
-        for (int64_t b = 0; b < blankLimit && page.slots.size() < limit_ && page.used + gap_ + blank <= height_; ++b) {
+        for (int64_t b = 0; b < blankLimit && page.slots.size() < limit_ && page.filled.Fits(blank); ++b) {
           page.slots.insert(page.slots.begin() + static_cast<std::ptrdiff_t>(i), RunOnLayout::Slot{});
           page.rooms.insert(page.rooms.begin() + static_cast<std::ptrdiff_t>(i), blank);
           page.shares.insert(page.shares.begin() + static_cast<std::ptrdiff_t>(i), 0);
-          page.used += gap_ + blank;
+          page.filled.Add(blank);
           ++i;
         }
       }
@@ -149,16 +155,16 @@ class RunFiller {
 
  private:
   RunPage& Page() { return pages_.back(); }
-  void NewPage() { pages_.emplace_back(); }
+  void NewPage() { pages_.emplace_back(height_, gap_); }
   bool Fits(int64_t room, size_t slots = 1, int64_t share = 0) {
     const RunPage& page = Page();
-    return page.slots.empty() || (page.slots.size() + slots <= limit_ && page.used + gap_ + room - share <= height_);
+    return page.slots.empty() || (page.slots.size() + slots <= limit_ && page.filled.Fits(room, share));
   }
   void Place(int32_t section, int32_t system, int64_t room, int64_t share) {
     RunPage& page = Page();
     // The first system of a page shares nothing there; what it would share is kept for the
     // systems that may join it from the page before.
-    page.used += page.slots.empty() ? room : gap_ - share + room;
+    page.filled.Add(room, share);
     page.slots.push_back({section, system});
     page.rooms.push_back(room);
     page.shares.push_back(share);

@@ -19,6 +19,7 @@
 #include "model/score/CSystemArray.h"
 #include "model/Scaling.h"
 #include "platform/draw/MulDiv.h"
+#include "platform/draw/RecordingDevice.h"
 #include "platform/draw/ScaledDevice.h"
 #include "view/draw/DrawContext.h"
 #include "view/draw/FontDrawing.h"
@@ -27,6 +28,7 @@
 #include "view/render/pages/ClefRecords.h"
 #include "view/render/pages/PageFitting.h"
 #include "view/render/pages/PageFrame.h"
+#include "view/render/pages/PageRoom.h"
 #include "view/render/pages/SectionHeadings.h"
 #include "view/render/pages/SystemDrawing.h"
 #include "view/render/pages/SystemMeasuring.h"
@@ -152,66 +154,50 @@ std::vector<Placed> MeasureSlots(DeviceContext& dc, const CPageDlg& page, const 
   return placed;
 }
 
-}  // namespace
-
-std::vector<SlotPlace> MeasurePageSlots(DeviceContext& dc, const CPageDlg& page, const Rect& printable,
-                                        const std::vector<PageSlot>& slots, int32_t slotsPerPage) {
-  const int32_t full = std::max(slotsPerPage, static_cast<int32_t>(slots.size()));
-  int64_t content = 0;
-  int32_t systems = 0;
-  std::vector<SlotPlace> places;
-  for (const Placed& p : MeasureSlots(dc, page, printable, slots, full, GapBetweenSystems(dc, page), content, systems)) {
-    places.push_back({p.reach, p.band, p.after, p.dpi});
-  }
-  return places;
-}
-
-int DrawPageSlots(DeviceContext& dc, const CPageDlg& page, int32_t pageIndex, const std::vector<PageSlot>& slots,
-                  int32_t slotsPerPage) {
-  // The page's footnotes start again.
-  if (const PageDrawSettings* settings = PageSettingsOf(dc); settings != nullptr && settings->footnotes != nullptr) {
-    *settings->footnotes = {};
-  }
-  const Rect printable = DrawPageFrame(page, dc, pageIndex);
+// Where the systems of a page stand, from what its slots take (MeasureSlots) on a printable
+// rectangle `height` tall: the top of each slot's system's area below the rectangle's top (0 for
+// a blank slot).
+std::vector<int64_t> PlaceSlots(const std::vector<Placed>& placed, const std::vector<PageSlot>& slots,
+                                const CPageDlg& page, int64_t height, int32_t full, int64_t minimumGap,
+                                int64_t content, int32_t systems) {
   const int32_t count = static_cast<int32_t>(slots.size());
-  // A page at a section's or the run's end is spread and placed as a full one.
-  const int32_t full = std::max(slotsPerPage, count);
-  const int32_t minimumGap = GapBetweenSystems(dc, page);
-  int64_t content = 0;
-  int32_t systems = 0;
-  const std::vector<Placed> placed = MeasureSlots(dc, page, printable, slots, full, minimumGap, content, systems);
   // An empty slot keeps the room of the staves before it, without their headings or end text
   // (200 before any), as the run laid it out, unless the page lacks it (below); spreading counts
   // the slots a full page would hold.
   // A system right after another shares room with it, as the pages were fitted.
   int64_t room = 200;
-  int64_t total = 0;
+  std::vector<int64_t> rooms(placed.size(), 0);  // what each slot takes
   std::vector<int64_t> shared(placed.size(), 0);
   std::vector<int64_t> blanks(placed.size(), 0);  // the room of each empty slot
   for (size_t i = 0; i < placed.size(); ++i) {
     const Placed& p = placed[i];
     if (p.system != nullptr) room = RoomOnPage(p.reach, minimumGap, false);
     if (p.system == nullptr) blanks[i] = room;
-    total += p.system != nullptr ? p.Room(minimumGap) : room;
+    rooms[i] = p.system != nullptr ? p.Room(minimumGap) : room;
     // Only the next system of the same section, as the pages were fitted: none across a
     // section's end text or under a piece's headings.
     const bool follows = i > 0 && slots[i].section == slots[i - 1].section && slots[i].system == slots[i - 1].system + 1;
     if (follows && p.system != nullptr && placed[i - 1].system != nullptr && placed[i - 1].after == 0 && p.band == 0) {
       shared[i] = SharedRoom(placed[i - 1].reach, p.reach, minimumGap);
-      total -= shared[i];
     }
   }
+  // The slots `gap` apart, on the page as it is drawn.
+  const auto filledAt = [&](int64_t gap) {
+    PageRoom filled(height, gap);
+    for (size_t i = 0; i < placed.size(); ++i) filled.Add(rooms[i], shared[i]);
+    return filled;
+  };
+  // A full page's slots at their least distance, those it lacks as tall as the average of its own.
   const int64_t average = systems > 0 ? content / systems : 200;
-  const int64_t drawnTotal = total;
-  total += int64_t{full - count} * average;
+  PageRoom fullPage = filledAt(minimumGap);
+  for (int32_t i = count; i < full; ++i) fullPage.Add(average);
   int64_t gap = minimumGap;
   // Only a page that is nearly full is spread to its foot: one that could take another system,
   // or whose gaps would each grow by more than a third of a system, keeps them at the top at
   // their normal distance, unless its systems fill three quarters of it. Another system is one
   // as tall as the music of those on the page, without the headings' band over the first or the
   // end text under the last.
-  const int64_t height = printable.Height();
-  const int64_t free = height - total - int64_t{full - 1} * minimumGap;
+  const int64_t free = fullPage.Left();
   int64_t music = 0;
   for (const Placed& p : placed) {
     if (p.system != nullptr) music += RoomOnPage(p.reach, minimumGap, false);
@@ -222,14 +208,12 @@ int DrawPageSlots(DeviceContext& dc, const CPageDlg& page, int32_t pageIndex, co
   // A page whose pieces blank slots part is not spread: the blanks took the room it left, and
   // spreading would give it again to the gaps beside them and between the systems of a piece.
   const bool parted = std::any_of(placed.begin(), placed.begin() + count, [](const Placed& p) { return p.system == nullptr; });
-  if (page.SpreadSystems() && full > 1 && nearlyFull && !parted) {
-    gap = std::max<int64_t>(gap, (height - total) / (full - 1));
-  }
+  if (page.SpreadSystems() && full > 1 && nearlyFull && !parted) gap = std::max(gap, fullPage.SpreadGap());
   // Empty slots that would take the systems after them past the page's foot shrink first, as
   // far as to nothing: a blank never costs the music its room.
-  const int64_t over = drawnTotal + int64_t{count - 1} * gap - height;
+  PageRoom filled = filledAt(gap);
+  const int64_t over = -filled.Left();
   const int64_t blankRoom = std::accumulate(blanks.begin(), blanks.end(), int64_t{0});
-  int64_t placedTotal = drawnTotal;
   if (over > 0 && blankRoom > 0) {
     const int64_t cut = std::min(over, blankRoom);
     int64_t left = cut;
@@ -239,27 +223,148 @@ int DrawPageSlots(DeviceContext& dc, const CPageDlg& page, int32_t pageIndex, co
       blanks[i] -= taken;
       left -= taken;
     }
-    placedTotal -= cut - left;
+    filled.Release(cut - left);
   }
   // Systems that would pass the page's foot at their least distance, and fit it closer, stand
   // closer: the foot and the footer under it are never theirs. (Systems that fit no page
   // together keep their distance: the page fitting never puts them on one.)
-  if (count > 1 && placedTotal <= height && placedTotal + int64_t{count - 1} * gap > height) {
-    gap = (height - placedTotal) / (count - 1);
-  }
+  if (count > 1 && filled.Content() <= height && filled.Left() < 0) gap = filled.SpreadGap();
 
-  int64_t y = printable.top;
+  std::vector<int64_t> tops(placed.size(), 0);
+  int64_t y = 0;
+  for (size_t i = 0; i < placed.size(); ++i) {
+    const Placed& p = placed[i];
+    if (p.system == nullptr) {
+      y += blanks[i] + gap;
+      continue;
+    }
+    y += int64_t{p.band} + p.reach.above - shared[i];
+    tops[i] = y;
+    // The space below the staves that the ink leaves empty counts toward the gap.
+    const int64_t spareInGap = int64_t{p.band} + p.reach.Total() + p.after - p.Room(minimumGap);
+    y += int64_t{p.reach.height} + p.reach.below + p.after + gap - spareInGap;
+  }
+  return tops;
+}
+
+// A device at the layout's resolution that prints, with the drawing context of `like` (its
+// settings as printed, its pictures) and footnotes of its own; while it lives, drawing writes the
+// active layout's own layout at that resolution (so the places a window finds its columns and
+// systems by stay those of its own device), where the page's paper is that of `like` at the
+// layout's resolution.
+class LayoutDevice {
+ public:
+  LayoutDevice(DeviceContext& like, const CPageDlg& page)
+      : paper_(PlacesOf(page)),
+        binding_(ActiveLayout().AtLayoutResolution()),
+        device_(kPageLayoutDpi, true, like.GetTextEngine()) {
+    device_.SetRecording(false);
+    if (const DrawContext* outer = DrawContextOf(like)) {
+      settings_ = outer->Settings();
+      pictures_ = outer->Pictures();
+    }
+    // As printed: the screen's colours, marks, event frames and the caret's column are not the
+    // page's.
+    settings_.zoom = 100;
+    settings_.colourOn = false;
+    settings_.greyInactive = false;
+    settings_.showMarkers = false;
+    settings_.showMetaEventFrames = false;
+    settings_.caretStave = nullptr;
+    if (settings_.footnotes != nullptr) footnotes_ = *settings_.footnotes;
+    settings_.footnotes = &footnotes_;
+    context_.emplace(device_, settings_, pictures_);
+    const int32_t zoom = DrawZoom(page, like);
+    const auto scaled = [zoom](int32_t length, int32_t dpi) {
+      const int64_t from = int64_t{std::max(dpi, 1)} * zoom;
+      return static_cast<int32_t>((int64_t{length} * kPageLayoutDpi * 100 + from / 2) / from);
+    };
+    const Rect& paper = paper_.pageRect;
+    const int32_t x = like.LogPixelsX();
+    const int32_t y = like.LogPixelsY();
+    PagePlaces& laidOut = PlacesOf(page);
+    laidOut = paper_;
+    laidOut.pageRect = {scaled(paper.left, x), scaled(paper.top, y), scaled(paper.right, x), scaled(paper.bottom, y)};
+  }
+  ~LayoutDevice() { context_.reset(); }
+  LayoutDevice(const LayoutDevice&) = delete;
+  LayoutDevice& operator=(const LayoutDevice&) = delete;
+  DeviceContext& Device() { return device_; }
+
+ private:
+  PagePlaces paper_;  // the page's places on `like`
+  LayoutBinding binding_;
+  RecordingDevice device_;
+  PageDrawSettings settings_;
+  PageFootnotes footnotes_;
+  PictureCache* pictures_ = nullptr;
+  std::optional<DrawContext> context_;
+};
+
+// Page `pageIndex` laid out at the layout's resolution, on the printable rectangle of its frame
+// there: where PlaceSlots puts each slot's system.
+std::vector<int64_t> LayOutPageSlots(DeviceContext& like, const CPageDlg& page, int32_t pageIndex,
+                                     const std::vector<PageSlot>& slots, int32_t full) {
+  LayoutDevice layout(like, page);
+  DeviceContext& dc = layout.Device();
+  const Rect printable = ComputePageFrame(page, dc, pageIndex);
+  const int32_t minimumGap = GapBetweenSystems(dc, page);
+  int64_t content = 0;
+  int32_t systems = 0;
+  const std::vector<Placed> placed = MeasureSlots(dc, page, printable, slots, full, minimumGap, content, systems);
+  return PlaceSlots(placed, slots, page, printable.Height(), full, minimumGap, content, systems);
+}
+
+}  // namespace
+
+std::vector<SlotPlace> MeasurePageSlots(DeviceContext& dc, const CPageDlg& page, int32_t pageIndex,
+                                        const std::vector<PageSlot>& slots, int32_t slotsPerPage) {
+  const int32_t full = std::max(slotsPerPage, static_cast<int32_t>(slots.size()));
+  const std::vector<int64_t> tops = LayOutPageSlots(dc, page, pageIndex, slots, full);
+  const Rect printable = ComputePageFrame(page, dc, pageIndex);
+  int64_t content = 0;
+  int32_t systems = 0;
+  std::vector<SlotPlace> places;
+  const std::vector<Placed> placed =
+      MeasureSlots(dc, page, printable, slots, full, GapBetweenSystems(dc, page), content, systems);
+  for (size_t i = 0; i < placed.size(); ++i) {
+    const Placed& p = placed[i];
+    places.push_back({p.reach, p.band, p.after, p.dpi, tops[i]});
+  }
+  return places;
+}
+
+int DrawPageSlots(DeviceContext& dc, const CPageDlg& page, int32_t pageIndex, const std::vector<PageSlot>& slots,
+                  int32_t slotsPerPage) {
+  // The page's footnotes start again.
+  if (const PageDrawSettings* settings = PageSettingsOf(dc); settings != nullptr && settings->footnotes != nullptr) {
+    *settings->footnotes = {};
+  }
+  const int32_t count = static_cast<int32_t>(slots.size());
+  // A page at a section's or the run's end is spread and placed as a full one.
+  const int32_t full = std::max(slotsPerPage, count);
+  // The page is laid out once, at one resolution, and drawn in proportion at the device's: what
+  // a device's pixels round differently moves no system, spreads no page and breaks none.
+  const std::vector<int64_t> tops = LayOutPageSlots(dc, page, pageIndex, slots, full);
+  const int64_t resolution = int64_t{dc.LogPixelsY()} * DrawZoom(page, dc);
+  const auto onDevice = [resolution](int64_t length) {
+    return (length * resolution + int64_t{kPageLayoutDpi} * 50) / (int64_t{kPageLayoutDpi} * 100);
+  };
+  const Rect printable = DrawPageFrame(page, dc, pageIndex);
+  int64_t content = 0;
+  int32_t systems = 0;
+  // Measured on the device too: where its staves begin their ink, the clefs they start with and
+  // what its headings and end text take there.
+  const std::vector<Placed> placed =
+      MeasureSlots(dc, page, printable, slots, full, GapBetweenSystems(dc, page), content, systems);
   int drawn = 0;
   for (int32_t position = 0; position < count; ++position) {
     const PageSlot& slot = slots[static_cast<size_t>(position)];
     const Placed& p = placed[static_cast<size_t>(position)];
-    if (p.system == nullptr) {
-      y += blanks[static_cast<size_t>(position)] + gap;
-      continue;
-    }
+    if (p.system == nullptr) continue;
     const CSystemArray& section = *slot.section;
     const CStaveArray& system = *p.system;
-    y += int64_t{p.band} + p.reach.above - shared[static_cast<size_t>(position)];
+    const int64_t y = int64_t{printable.top} + onDevice(tops[static_cast<size_t>(position)]);
     SyncRecordedClefs(section, slot.system, dc, page, printable);
     PrepareSystemVoices(system, section);
     dc.SetInkGroup(position + 1);
@@ -272,10 +377,7 @@ int DrawPageSlots(DeviceContext& dc, const CPageDlg& page, int32_t pageIndex, co
     reduced.reset();
     PlacesOf(section).clefsRecordedThrough = slot.system + 1;
     ++drawn;
-    // The space below the staves that the ink leaves empty counts toward the gap.
-    const int64_t spareInGap = int64_t{p.band} + p.reach.Total() + p.after - p.Room(minimumGap);
     const int32_t systemBottom = SystemAreaOf(system).bottom;
-    y = int64_t{systemBottom} + p.reach.below + p.after + gap - spareInGap;
     if (p.headings) DrawSectionHeadings(section, dc, page, p.reach.above);
     if (p.last) DrawEndText(section, system, dc, page, p.reach.below);
     Rect sectionPage = printable;
@@ -319,8 +421,7 @@ int DrawSystems(const CSystemArray& section, DeviceContext& dc, const CPageDlg& 
 std::vector<SlotPlace> MeasureSystems(const CSystemArray& section, DeviceContext& dc, const CPageDlg& page, int32_t pageIndex,
                                       size_t first, size_t count, bool headings) {
   if (first >= section.systems.size()) return {};
-  return MeasurePageSlots(dc, page, ComputePageFrame(page, dc, pageIndex),
-                          SystemSlots(section, dc, first, count, headings),
+  return MeasurePageSlots(dc, page, pageIndex, SystemSlots(section, dc, first, count, headings),
                           static_cast<int32_t>(std::min<size_t>(count, INT32_MAX)));
 }
 

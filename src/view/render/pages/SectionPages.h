@@ -23,6 +23,9 @@ class CSystemArray;
 class DrawnLayout;
 class PageSequencing;
 
+// The resolution every printed page is fitted and laid out at, whatever device draws it.
+inline constexpr int32_t kPageLayoutDpi = 600;
+
 // One slot of a page: a section's system, or an empty slot (no section).
 struct PageSlot {
   const CSystemArray* section = nullptr;
@@ -33,7 +36,9 @@ struct PageSlot {
 // Draws the frame of page `pageIndex` and the slots' systems down its printable rectangle,
 // the headings and end texts that belong to them, and the footnotes the page collected. Each
 // system stands below the ink of the one before it, with at least 6 mm between them; with
-// spreading on, the room left is shared out between the systems. A system whose texts reach
+// spreading on, the room left is shared out between the systems. The page is laid out at one
+// resolution whatever device draws it, and drawn in proportion: its systems stand at the same
+// places on the paper at every resolution and zoom, in the PDF and on screen. A system whose texts reach
 // further than the page holds stands at the top at its normal size, as long as its music fits:
 // the texts give way; only music taller than the page is drawn smaller.
 // Returns the systems drawn; each section drawn keeps the page's rectangle, its bottom at its
@@ -44,18 +49,19 @@ int DrawPageSlots(DeviceContext& dc, const CPageDlg& page, int32_t pageIndex, co
 
 // What a slot's system takes on its page, as DrawPageSlots measures it before it places the
 // systems: its reach, the band of headings above it and the end text below, and the
-// resolution of a system too tall for the page (0: the device's own). The systems of a page
-// stand where they stood as long as these stay the same.
+// resolution of a system too tall for the page (0: the device's own), and the top of its area
+// below the printable rectangle's top in the page's layout (at the layout's resolution). The
+// systems of a page stand where they stood as long as these stay the same.
 struct SlotPlace {
   SystemReach reach;
   int32_t band = 0;
   int32_t after = 0;
   int32_t dpi = 0;
+  int64_t layoutTop = 0;
   bool operator==(const SlotPlace&) const = default;
 };
-// What DrawPageSlots would place the slots by, measured without drawing, on the printable
-// rectangle of the page frame.
-std::vector<SlotPlace> MeasurePageSlots(DeviceContext& dc, const CPageDlg& page, const Rect& printable,
+// What DrawPageSlots would place the slots of page `pageIndex` by, measured without drawing.
+std::vector<SlotPlace> MeasurePageSlots(DeviceContext& dc, const CPageDlg& page, int32_t pageIndex,
                                         const std::vector<PageSlot>& slots, int32_t slotsPerPage = 0);
 // The same for the page of a section that DrawSystems draws with the same arguments.
 std::vector<SlotPlace> MeasureSystems(const CSystemArray& section, DeviceContext& dc, const CPageDlg& page, int32_t pageIndex,
