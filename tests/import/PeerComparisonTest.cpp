@@ -231,6 +231,8 @@ TEST(PeerComparison, ReadsGraceLeadsByVoiceAndTiesIntoRolledChords) {
   EXPECT_EQ(marks.writtenShorter,
             (std::map<int, std::set<int64_t>>{{69, {kQuarter / 2}}, {71, {kQuarter * 2 / 3}}}));
   EXPECT_EQ(marks.gracesMovedByOctaveLine, (std::map<int, std::set<int>>{{57, {67}}}));
+}
+
 TEST(PeerComparison, MeasuresOfNoWholeNumberOf32ndsAreRoundedWhereNothingRepeats) {
   // Three measures of one part, in thirds of a quarter: 13/3 quarters (rounded up to 35/8), 3,
   // then 17/6 (rounded up to 23/8, ending 3/24 later than written in all).
