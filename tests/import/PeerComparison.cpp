@@ -237,8 +237,12 @@ void NameThePeersInstruments(std::vector<PlayedNote>& peer, const std::vector<Pl
   std::sort(peer.begin(), peer.end());
 }
 
-// Ours as the peer sounds it: a key of an instrument once at a time.
-size_t SoundEachKeyOnce(std::vector<PlayedNote>& notes) {
+// Where a key of ours sounds again while it sounds: instrument, key and onset.
+using Restrikes = std::set<std::tuple<int, int, int64_t>>;
+
+// Ours as the peer sounds it: a key of an instrument once at a time. `restrikes` gets the
+// onsets of the notes joined into one that sounded already.
+size_t SoundEachKeyOnce(std::vector<PlayedNote>& notes, Restrikes& restrikes) {
   std::vector<PlayedNote> kept;
   std::map<std::pair<int, int>, size_t> last;  // instrument and key -> its note in `kept`
   size_t merged = 0;
@@ -248,6 +252,7 @@ size_t SoundEachKeyOnce(std::vector<PlayedNote>& notes) {
     if (found != last.end()) {
       PlayedNote& held = kept[found->second];
       if (n.onset < End(held) || n.onset == held.onset) {
+        if (n.onset > held.onset) restrikes.insert({n.part, n.pitch, n.onset});
         held.duration = std::max(End(held), End(n)) - held.onset;
         ++merged;
         continue;
@@ -262,8 +267,9 @@ size_t SoundEachKeyOnce(std::vector<PlayedNote>& notes) {
 
 class Pairing {
  public:
-  Pairing(std::vector<PlayedNote> peer, std::vector<PlayedNote> ours, const ScoreMarks& marks)
-      : peer_(std::move(peer)), ours_(std::move(ours)), marks_(marks), peerUsed_(peer_.size()),
+  Pairing(std::vector<PlayedNote> peer, std::vector<PlayedNote> ours, const ScoreMarks& marks, Restrikes restrikes)
+      : peer_(std::move(peer)), ours_(std::move(ours)), marks_(marks), restrikes_(std::move(restrikes)),
+        peerUsed_(peer_.size()),
         oursUsed_(ours_.size()), pairOf_(ours_.size(), kNone) {
     for (size_t i = 0; i < peer_.size(); ++i) peerOnsets_.push_back(peer_[i].onset);
     for (size_t i = 0; i < ours_.size(); ++i) oursByKey_[{ours_[i].part, ours_[i].pitch}].push_back(i);
@@ -277,13 +283,16 @@ class Pairing {
     PairStrictly();
     DelayedOnsets(c);
     OrnamentsAndTremolos(c);
+    OrnamentsHoldingAnotherVoicesKey(c);
     GraceNotes(c);
+    GracesAfterSoundedWithTheirNote(c);
     for (size_t j = 0; j < peer_.size(); ++j) {
       if (!peerUsed_[j] && marks_.cues.contains(peer_[j].pitch)) Explain(c, j, "cue notes");
     }
     CueNotesHeldOn(c);
     TiesAcrossStavesStruckAgain(c);
     GracesMovedByOctaveLine(c);
+    KeysStruckAgain(c);
     for (size_t j = 0; j < peer_.size(); ++j) {
       if (!peerUsed_[j]) c.peerOnly.push_back(peer_[j]);
     }
@@ -328,6 +337,7 @@ class Pairing {
   void Explain(Comparison& c, size_t peerNote, const char* convention) {
     peerUsed_[peerNote] = true;
     ++c.conventions[convention];
+    if (convention == std::string_view("grace notes")) graceNotes_.insert(peerNote);
   }
 
   // Each peer note with the unpaired note of ours of its instrument and pitch whose onset is
@@ -403,14 +413,20 @@ class Pairing {
       const auto [from, to] = PeerStarting(after, End(o) - kTolerance / 2 + 1);
       for (size_t j = from; j < to; ++j) {
         const PlayedNote& p = peer_[j];
-        if (peerUsed_[j] || p.part != o.part || p.pitch != o.pitch || !EndsWith(p, o)) continue;
+        if (peerUsed_[j] || p.part != o.part || p.pitch != o.pitch) continue;
+        // It ends with ours, or (grace notes written after it too) where the peer's grace
+        // notes after it start.
+        const bool graces = convention == std::string_view("grace notes");
+        const bool cut = graces && !EndsWith(p, o) && End(p) < End(o) && GraceStarts(o.part, End(p), End(o));
+        if (!EndsWith(p, o) && !cut) continue;
         if (graceOfItsPitch) {
           ++c.conventions[convention];  // the grace note it paired with
           lengthExplained_.insert(i);
         }
         oursUsed_[i] = true;
         Explain(c, j, convention);
-        if (convention == std::string_view("grace notes")) graceWindows_.push_back({o.part, o.onset, p.onset});
+        if (graces) graceWindows_.push_back({o.part, o.onset, p.onset});
+        if (cut) graceWindows_.push_back({o.part, End(p), End(o)});
         break;
       }
     }
@@ -458,20 +474,70 @@ class Pairing {
     }
   }
 
+  // A note of ours on a key that an ornament of ours sounds by turns meanwhile (a trill's
+  // upper note struck by another voice): the peer's ornament holds the key on through it, as
+  // one key, to its end.
+  void OrnamentsHoldingAnotherVoicesKey(Comparison& c) {
+    for (size_t i = 0; i < ours_.size(); ++i) {
+      const PlayedNote& o = ours_[i];
+      if (oursUsed_[i]) continue;
+      const auto ornament = std::find_if(ours_.begin(), ours_.end(), [&](const PlayedNote& q) {
+        return q.part == o.part && q.onset <= o.onset && o.onset < End(q) && q.pitch != o.pitch &&
+               std::abs(q.pitch - o.pitch) <= 3 && marks_.ornamented.contains(q.pitch);
+      });
+      if (ornament != ours_.end()) HeldOnByThePeer(c, i, ornament->onset - kTolerance, true, "ornament");
+    }
+  }
+
+  // Ours `i` explained as `convention` where the peer's key, struck from `from` on and before
+  // it, sounds on through it: to its end (`endsWithIt`) or past it.
+  void HeldOnByThePeer(Comparison& c, size_t i, int64_t from, bool endsWithIt, const char* convention) {
+    const PlayedNote& o = ours_[i];
+    const auto [first, last] = PeerStarting(from, o.onset - kTolerance);
+    for (size_t j = first; j < last; ++j) {
+      const PlayedNote& p = peer_[j];
+      if (p.part != o.part || p.pitch != o.pitch) continue;
+      if (endsWithIt ? !Near(End(p), End(o)) : End(p) + kTolerance < End(o)) continue;
+      oursUsed_[i] = true;
+      ++c.conventions[convention];
+      return;
+    }
+  }
+
+  // A key of ours struck again while it sounds (another voice's note on a key a tie holds):
+  // the peer ends the sounding note there and strikes the key again, each note to the next
+  // strike or the end of ours.
+  void KeysStruckAgain(Comparison& c) {
+    for (size_t i = 0; i < ours_.size(); ++i) {
+      const PlayedNote& o = ours_[i];
+      std::vector<int64_t> bounds;
+      for (auto at = restrikes_.lower_bound({o.part, o.pitch, o.onset + 1});
+           at != restrikes_.end() && std::get<0>(*at) == o.part && std::get<1>(*at) == o.pitch && std::get<2>(*at) < End(o);
+           ++at) {
+        bounds.push_back(std::get<2>(*at));
+      }
+      if (bounds.empty()) continue;
+      if (pairOf_[i] != kNone && Near(End(peer_[pairOf_[i]]), bounds.front())) lengthExplained_.insert(i);
+      bounds.push_back(End(o));
+      for (size_t k = 0; k + 1 < bounds.size(); ++k) {
+        const auto [from, to] = PeerStarting(bounds[k] - kTolerance, bounds[k] + kTolerance + 1);
+        for (size_t j = from; j < to; ++j) {
+          const PlayedNote& p = peer_[j];
+          if (peerUsed_[j] || p.part != o.part || p.pitch != o.pitch || !Near(End(p), bounds[k + 1])) continue;
+          Explain(c, j, "one key once");
+          break;
+        }
+      }
+    }
+  }
+
   // A note of ours struck while a cue note of its pitch sounds on in the peer's key (one key
   // of the instrument, held from before the note to its end).
   void CueNotesHeldOn(Comparison& c) {
     for (size_t i = 0; i < ours_.size(); ++i) {
       const PlayedNote& o = ours_[i];
       if (oursUsed_[i] || !marks_.cues.contains(o.pitch)) continue;
-      const auto [from, to] = PeerStarting(o.onset - kLongestHeld, o.onset - kTolerance);
-      for (size_t j = from; j < to; ++j) {
-        const PlayedNote& p = peer_[j];
-        if (p.part != o.part || p.pitch != o.pitch || End(p) + kTolerance < End(o)) continue;
-        oursUsed_[i] = true;
-        ++c.conventions["cue notes"];
-        break;
-      }
+      HeldOnByThePeer(c, i, o.onset - kLongestHeld, false, "cue notes");
     }
   }
 
@@ -519,6 +585,44 @@ class Pairing {
     return false;
   }
 
+  // Whether the score writes a grace note of `pitch` at `time`.
+  bool GraceWrittenAt(int pitch, int64_t time) const {
+    const auto from = marks_.graceTimes.lower_bound({time - kTolerance, pitch});
+    const auto to = marks_.graceTimes.upper_bound({time + kTolerance, pitch});
+    return std::any_of(from, to, [&](const std::pair<int64_t, int>& grace) { return grace.second == pitch; });
+  }
+
+  // Whether a note of the peer's starts at `at` (before `end`) of a grace note the score writes
+  // at `end`, after a note.
+  bool GraceStarts(int part, int64_t at, int64_t end) const {
+    const auto [first, last] = PeerStarting(at - kTolerance, std::min(at + kTolerance + 1, end));
+    for (size_t j = first; j < last; ++j) {
+      if (peer_[j].part == part && GraceWrittenAt(peer_[j].pitch, end)) return true;
+    }
+    return false;
+  }
+
+  // Short grace notes of the peer's inside the time of a note of ours it plays shorter by as
+  // much: grace notes written before a note this one is tied to, which the peer sounds on
+  // that note's beat, taking their time from the tied note.
+  bool GracesInsideATie(Comparison& c, const PlayedNote& o, const PlayedNote& p) {
+    std::vector<size_t> inside;
+    int64_t time = 0;
+    const auto [first, last] = PeerStarting(o.onset + kTolerance + 1, End(o));
+    for (size_t j = first; j < last; ++j) {
+      const PlayedNote& g = peer_[j];
+      if (g.part != o.part || !marks_.graces.contains(g.pitch) || g.duration > kUnitsPerQuarter / 2) continue;
+      if (peerUsed_[j] && !graceNotes_.contains(j)) continue;
+      inside.push_back(j);
+      time += g.duration;
+    }
+    if (inside.empty() || std::llabs(o.duration - p.duration - time) > kTolerance) return false;
+    for (const size_t j : inside) {
+      if (!peerUsed_[j]) Explain(c, j, "grace notes");
+    }
+    return true;
+  }
+
   // The grace notes the peer plays before a note it delays, and those after a note it
   // shortens by their time.
   void GraceNotes(Comparison& c) {
@@ -531,22 +635,23 @@ class Pairing {
       }
     }
     for (size_t i = 0; i < ours_.size(); ++i) {
-      if (pairOf_[i] == kNone || lengthExplained_.contains(i)) continue;
+      if (pairOf_[i] == kNone) continue;
       const PlayedNote& o = ours_[i];
       const PlayedNote& p = peer_[pairOf_[i]];
       if (p.duration + kTolerance >= o.duration) continue;
+      // A note whose length another convention explains (an ornament's first note) ends
+      // early for it: only grace notes the score writes at its end sound in its time.
+      const bool explained = lengthExplained_.contains(i);
       const auto [first, last] = PeerStarting(o.onset + p.duration - kTolerance, End(o));
       bool graces = false;
       for (size_t j = first; j < last; ++j) {
         if (peer_[j].part != o.part || !marks_.graces.contains(peer_[j].pitch)) continue;
+        if (explained && !GraceWrittenAt(peer_[j].pitch, End(o))) continue;
         // Grace notes after a chord shorten each of its notes.
-        if (!peerUsed_[j]) {
-          Explain(c, j, "grace notes");
-          graceNotes_.insert(j);
-        }
+        if (!peerUsed_[j]) Explain(c, j, "grace notes");
         graces = graces || graceNotes_.contains(j);
       }
-      if (graces) lengthExplained_.insert(i);
+      if (!explained && (graces || GracesInsideATie(c, o, p))) lengthExplained_.insert(i);
     }
     // Short grace notes the peer sounds on the beat of the note they lead to, or just before
     // it, without delaying it: where the score writes a grace note of the pitch then, before a
@@ -570,16 +675,32 @@ class Pairing {
     }
   }
 
+  // A short grace note the score writes after a note, which the peer sounds with that note.
+  void GracesAfterSoundedWithTheirNote(Comparison& c) {
+    for (size_t j = 0; j < peer_.size(); ++j) {
+      const PlayedNote& p = peer_[j];
+      if (peerUsed_[j] || p.duration > kUnitsPerQuarter / 4) continue;
+      const auto lead = std::lower_bound(ours_.begin(), ours_.end(), p.onset - kTolerance,
+                                         [](const PlayedNote& o, int64_t onset) { return o.onset < onset; });
+      for (auto o = lead; o != ours_.end() && o->onset <= p.onset + kTolerance; ++o) {
+        if (o->part != p.part || !marks_.graceLeads.contains(o->pitch) || !GraceWrittenAt(p.pitch, End(*o))) continue;
+        Explain(c, j, "grace notes");
+        break;
+      }
+    }
+  }
+
   std::vector<PlayedNote> peer_;
   std::vector<PlayedNote> ours_;
   const ScoreMarks& marks_;
+  const Restrikes restrikes_;
   std::vector<int64_t> peerOnsets_;
   std::map<std::pair<int, int>, std::vector<size_t>> oursByKey_;
   std::vector<bool> peerUsed_;
   std::vector<bool> oursUsed_;
   std::vector<size_t> pairOf_;  // ours -> the peer's note it pairs with strictly
   std::set<size_t> lengthExplained_;
-  std::set<size_t> graceNotes_;  // the peer's notes explained as grace notes after a note
+  std::set<size_t> graceNotes_;  // the peer's notes explained as grace notes
   std::vector<std::tuple<int, int64_t, int64_t>> graceWindows_;  // instrument, from, to
 };
 
@@ -742,6 +863,39 @@ bool Jumps(xmlelement& e) {
   return false;
 }
 
+// Whether the score repeats a passage or has endings: then ours plays measures more than once
+// and their times are no longer the score's.
+bool Repeats(xmlelement& e) {
+  for (const Sxmlelement& c : e.elements()) {
+    if (!c) continue;
+    if (c->getName() == "repeat" || c->getName() == "ending" || Repeats(*c)) return true;
+  }
+  return false;
+}
+
+// Ours as the peer times it where it rounds measures: every note after a rounded measure later
+// by what the rounding added, a note sounding over its end longer by as much. How many moved.
+size_t RoundMeasures(std::vector<PlayedNote>& notes, const std::vector<std::pair<int64_t, int64_t>>& rounded) {
+  if (rounded.empty()) return 0;
+  const auto addedBy = [&](int64_t time) {
+    int64_t added = 0;
+    for (const auto& [end, more] : rounded) {
+      if (end <= time + kTolerance) added += more;
+    }
+    return added;
+  };
+  size_t moved = 0;
+  for (PlayedNote& n : notes) {
+    const int64_t onset = addedBy(n.onset);
+    const int64_t end = addedBy(End(n));
+    if (onset == 0 && end == 0) continue;
+    n.onset += onset;
+    n.duration += end - onset;
+    ++moved;
+  }
+  return moved;
+}
+
 }  // namespace
 
 ScoreMarks ReadScoreMarks(xmlelement& score) {
@@ -775,6 +929,14 @@ ScoreMarks ReadScoreMarks(xmlelement& score) {
     starts.push_back(starts.back() + longest);
   }
   for (PartTies& part : ties) AddTieMarks(std::move(part), starts, marks);
+  if (!Repeats(score)) {
+    constexpr int64_t kThirtySecond = kUnitsPerQuarter / 8;
+    for (size_t m = 1; m < starts.size(); ++m) {
+      const int64_t length = starts[m] - starts[m - 1];
+      const int64_t rounded = (length + kThirtySecond / 2) / kThirtySecond * kThirtySecond;
+      if (rounded != length) marks.roundedMeasures.push_back({starts[m], rounded - length});
+    }
+  }
   return marks;
 }
 
@@ -792,10 +954,14 @@ std::string Comparison::FirstDifferences(size_t count) const {
 }
 
 Comparison Compare(std::vector<PlayedNote> peer, std::vector<PlayedNote> ours, const ScoreMarks& marks) {
+  const size_t moved = RoundMeasures(ours, marks.roundedMeasures);
   std::sort(ours.begin(), ours.end());
-  const size_t unisons = SoundEachKeyOnce(ours);
+  Restrikes restrikes;
+  const size_t unisons = SoundEachKeyOnce(ours, restrikes);
   NameThePeersInstruments(peer, ours);
-  return Pairing(std::move(peer), std::move(ours), marks).Run(unisons);
+  Comparison c = Pairing(std::move(peer), std::move(ours), marks, std::move(restrikes)).Run(unisons);
+  if (moved > 0) c.conventions["measure rounded"] += moved;
+  return c;
 }
 
 }  // namespace vornel::testing
