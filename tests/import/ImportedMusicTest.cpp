@@ -150,6 +150,9 @@ std::string WithDurations(const std::vector<std::string>& contents, const std::s
 std::vector<MusicCase> LengthsKeptInTimeCases() {
   const std::string sixteenths =
       "<attributes><divisions>4</divisions><time><beats>4</beats><beat-type>4</beat-type></time></attributes>";
+  const std::string quarterTriplet =
+      "<type>quarter</type><time-modification><actual-notes>3</actual-notes><normal-notes>2</normal-notes>"
+      "</time-modification>";
   return {
       {"durations of half a division are read as such",
        WithDurations({"<attributes><divisions>1</divisions><time><beats>2</beats><beat-type>4</beat-type></time>"
@@ -204,6 +207,35 @@ q 5
 q 4
 )",
        "", true, "warning: part 1, measure 1: 2 rests adding up to 1/64 are written as 1/64\n"},
+      {"a rest too short for any value joins the rest before it",
+       // The time of a quarter triplet held by rests of 64, 48, 12, 3 and 1 ticks: the last
+       // three make a triplet thirty-second, and the triplet after them starts on its tick.
+       testing::Measures({"<attributes><divisions>192</divisions><time><beats>2</beats><beat-type>4</beat-type>"
+                          "</time></attributes>" +
+                          PitchedNote("C4", 128, 1, quarterTriplet) + Rest(64) + Rest(48) + Rest(12) + Rest(3) + Rest(1) +
+                          PitchedNote("D4", 128, 1, quarterTriplet)}),
+       R"(s 18 {1 'true' 1 2 4}
+q 19 [60 c2 i35]
+q 20
+q 5
+q 22
+q 19 [62 c1 i36]
+)",
+       "", true, "warning: part 1, measure 1: 3 rests adding up to 1/48 are written as 1/48\n"},
+      {"a backup past the measure's start goes back to the start",
+       // The first voice holds two quarters of the three, the backup goes back three and a
+       // half: the second voice's three quarter rests fill the measure from its start.
+       testing::Measures({"<attributes><divisions>2</divisions><time><beats>3</beats><beat-type>4</beat-type>"
+                          "</time></attributes>" +
+                              PitchedNote("G4", 4, 1, "<type>half</type>") + "<backup><duration>7</duration></backup>" +
+                              Rest(2, 2) + Rest(2, 2) + Rest(2, 2),
+                          PitchedNote("A4", 6, 1, "<type>half</type><dot/>")}),
+       R"(s 18 {1 'true' 1 3 4}
+q 2 [67 c0 i39]
+q 3
+| 1
+q 10 [69 c0 i40]
+)"},
       {"notes shorter than any value: the chords after them give the time back",
        testing::Measures({"<attributes><divisions>32</divisions><time><beats>1</beats><beat-type>4</beat-type></time>"
                           "</attributes>" +

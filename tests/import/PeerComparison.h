@@ -8,19 +8,25 @@
 //     once: notes of one pitch of an instrument that overlap (a unison of two voices, a voice
 //     striking a key another voice holds) are one note, from the first onset to the last end.
 //     Ours plays each voice of a staff on its own channel, each as written. Applied to ours
-//     before the notes pair.
+//     before the notes pair. Where another voice strikes the key while a tie of ours holds it,
+//     the peer ends the held note there and sounds the key anew to the end.
 //   - "grace notes": the peer plays grace notes on the beat, taking their time from the
 //     note they lead to, which it delays by as much (the note still ends where it ends),
 //     and grace notes written after a note at that note's end, which it shortens; a short
-//     grace note it may sound with the note it leads to, without delaying it; ours leaves
-//     grace notes out (the import counts them).
+//     grace note it may sound with the note it leads to, without delaying it (a run of them
+//     one after another from that note's beat); a note with grace notes before and after it
+//     it both delays and cuts; grace notes before a note that a tie reaches it sounds on that
+//     note's beat, taking their time from the tied note; a note tied into a grace note it
+//     holds on for the grace note's time; ours leaves grace notes out (the import counts them).
 //   - "arpeggio": the peer rolls an arpeggiated chord, delaying each note a little after
 //     the one below it (the first by as little as the tolerance, which leaves it paired but
-//     shorter); ours strikes the chord.
+//     shorter); ours strikes the chord. A note tied into a rolled chord ends as early as the
+//     roll delays the chord's note it is tied to (by no more than a 16th).
 //   - "non-arpeggiate": the peer rolls a chord the score marks not to be rolled (a bracket),
 //     as it rolls an arpeggio; ours strikes it as the mark says.
 //   - "ornament": the peer plays a trill, turn, mordent or shake as its notes around the
-//     written one, for the written note's time; ours sounds the written note.
+//     written one, for the written note's time, holding a key of it on where another voice
+//     strikes that key meanwhile; ours sounds the written note.
 //   - "tremolo": the peer plays a tremolo as the repeated note (or, between two notes, the
 //     two notes by turns) over the written time; ours sounds the written notes.
 //   - "glissando": the peer plays a glissando or slide as the keys between its two notes, one
@@ -34,6 +40,16 @@
 //     one after another and tied into another voice's chord) strikes the tied note again.
 //   - "tie across staves": a tie from a note on one staff of a part to a note on the other:
 //     the peer strikes the tie's end again; ours holds the note on.
+//   - "written value": a note the score gives more time (its duration) than its type, dots
+//     and tuplet write: the peer sounds the written value and moves on by the duration; ours
+//     sounds the duration, the time the score gives.
+//   - "octave line before its start": grace notes that end a measure (after a trilled note,
+//     as its close) where an octave line starts the next measure: the peer plays them
+//     shortly while the note they follow sounds, an octave off (as if under the line); ours
+//     leaves grace notes out.
+//   - "measure rounded": the peer plays a measure whose notes last no whole number of 32nd
+//     notes (13/3 quarters) as the nearest whole number of them (35/8), moving every later
+//     note; ours plays the measure as long as its notes. Applied to ours before the notes pair.
 //
 // A convention only explains notes the score gives reason for: grace notes and the notes
 // they lead to, arpeggiated chords and chords marked not to be rolled, ornamented, tremolo and
@@ -56,7 +72,13 @@ struct ScoreMarks {
   std::set<int> graceLeads;   // notes that grace notes lead to, or follow
   std::set<int> graces;       // grace notes
   std::set<std::pair<int64_t, int>> graceTimes;  // grace notes by time (units) and key
+  std::set<std::pair<int, int>> gracePairs;      // a grace note's key, the key of a note it leads to
   std::set<int> arpeggiated;  // the notes of arpeggiated chords
+  std::set<int> rolledTieEnds;  // notes of arpeggiated chords that end a tie
+  std::set<int> tiesIntoGraces;  // grace notes that end a tie
+  // Untied notes the score gives more time than their type, dots and tuplet write -> the
+  // lengths (units) those write.
+  std::map<int, std::set<int64_t>> writtenShorter;
   std::set<int> nonArpeggiated;  // the notes of chords marked not to be rolled
   std::set<int> ornamented;   // notes with a trill, turn, mordent or shake
   std::map<int, std::set<int>> tremolos;  // a tremolo's note -> the notes it plays by turns
@@ -64,9 +86,16 @@ struct ScoreMarks {
   std::set<int> cues;                     // cue notes, and the notes of chords a cue note leads
   std::set<int> gappedTies;               // notes tied to a later note they do not reach
   std::set<int> crossStaffTies;           // notes tied to a note on the part's other staff
+  // Grace notes that end a measure before an octave line, by the key the line moves them to
+  // -> the keys of the note they follow.
+  std::map<int, std::set<int>> gracesMovedByOctaveLine;
   // The score jumps (da capo, dal segno, to coda): the peer follows the jumps, our playback
   // shows them and plays on, so such a song differs as "jump not followed".
   bool jumps = false;
+  // Measures of a score that repeats nothing whose length is no whole number of 32nd notes (a
+  // bar of triplets and eighths): the peer plays each as the nearest whole number of them.
+  // Where each ends (in ours, units) and what the peer adds to it.
+  std::vector<std::pair<int64_t, int64_t>> roundedMeasures;
 };
 
 // The marks of a partwise score's parts.

@@ -1297,10 +1297,11 @@ nChord* MusicXMLTagWalk::Append(std::unique_ptr<nChord> event) {
 
 bool MusicXMLTagWalk::JoinShortRest(TickLength length) {
   // A rest that no values hold (one shorter than the shortest value) is joined by the rests
-  // after it, so that together they keep the time.
+  // after it, and such a rest joins the rest before it, so that together they keep the time
+  // (the hidden rests that fill a tuplet's time, down to a tick, end on its last tick).
   const nChord* rest = unfinished_;
   if (rest == nullptr || !rest->notes.empty() || !rest->metaEvents.empty() || length.numerator <= 0 ||
-      !RhythmsForLength(unfinishedLength_).empty()) {
+      (!RhythmsForLength(unfinishedLength_).empty() && !RhythmsForLength(length).empty())) {
     return false;
   }
   unfinishedLength_ = AddLengths(unfinishedLength_, length, false);

@@ -208,7 +208,11 @@ void xmlpart2vornel::visitStart(Sbackup& elt) {
   continuedVoice_.reset();
   const int32_t duration = elt->getChildIntValue(ElementType("duration"), 0);
   if (duration == 0) return;
+  // A backup goes back no further than its measure's start: the voice after one longer than
+  // the notes before it (written for the measure's whole time) starts with the measure, as
+  // the measure's reach is counted.
   measurePosition_ = TimeDifference(measurePosition_, DurationInWholeNotes(duration, divisions_));
+  if (TimeLess(measurePosition_, fraction(0, 1))) measurePosition_ = fraction(0, 1);
   if (TimeLess(measureLength_, measurePosition_)) measureLength_ = measurePosition_;
 }
 

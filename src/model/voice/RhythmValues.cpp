@@ -89,6 +89,26 @@ std::vector<uint16_t> RhythmsForLength(TickLength length) {
 
 std::vector<uint16_t> RhythmsForTicks(uint32_t ticks) { return RhythmsForLength({ticks, 1}); }
 
+std::vector<uint16_t> TupletRhythmsNear(uint32_t ticks, const std::vector<uint32_t>& tuplets) {
+  std::vector<uint16_t> best;
+  int64_t bestDistance = 0;
+  for (const uint32_t n : tuplets) {
+    if (n <= 2 || n > 17) continue;
+    // Lengths of n-ths of a tick less than a tick away, nearest first.
+    const int64_t exact = int64_t{ticks} * n;
+    for (int64_t distance = 1; distance < n && (best.empty() || distance < bestDistance); ++distance) {
+      for (const int64_t numerator : {exact - distance, exact + distance}) {
+        std::vector<uint16_t> words = RhythmsForLength({numerator, n});
+        if (words.empty() || words.size() > 1) continue;
+        best = std::move(words);
+        bestDistance = distance;
+        break;
+      }
+    }
+  }
+  return best;
+}
+
 std::vector<uint16_t> NearestRhythms(TickLength length) {
   const double ticks = length.denominator > 0 ? static_cast<double>(length.numerator) / length.denominator : 0.0;
   const double longest = static_cast<double>(kLongest * static_cast<int64_t>(kMaxRhythmValues));

@@ -28,6 +28,12 @@ inline constexpr size_t kMaxRhythmValues = 32;
 std::vector<uint16_t> RhythmsForLength(TickLength length);
 std::vector<uint16_t> RhythmsForTicks(uint32_t ticks);
 
+// The values of one of `tuplets` (tuplet numbers: 3, 5, 6 ...) that add up to the exact length
+// nearest `ticks` within a tick: a tuplet's values last fractions of a tick, so a time cut at
+// its notes is a whole number of ticks that no value holds exactly (a quintuplet eighth in a
+// quarter is 38 2/5 ticks, cut as 38 or 39). Empty when none is that near.
+std::vector<uint16_t> TupletRhythmsNear(uint32_t ticks, const std::vector<uint32_t>& tuplets);
+
 // Plain values adding up to the multiple of a sixty-fourth nearest to `length` (at least one
 // sixty-fourth), or the longest kMaxRhythmValues values where that takes more: never empty.
 std::vector<uint16_t> NearestRhythms(TickLength length);

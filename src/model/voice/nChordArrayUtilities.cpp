@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdlib>
+#include <tuple>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -104,6 +105,12 @@ size_t nChordArray::MergeVoice(nChordArray& other, int32_t numerator, int32_t de
     }
     spans.push_back({source->time, source->time + source->GetDurationTicks(), source.get()});
   }
+  // The other voice's tuplet values, rests too, by their times.
+  std::vector<std::tuple<uint32_t, uint32_t, uint32_t>> otherTuplets;
+  for (const Handle& source : other.events_) {
+    if (source == nullptr || !source->IsChord() || source->GetTupletNumber() <= 2) continue;
+    otherTuplets.emplace_back(source->time, source->time + source->GetDurationTicks(), source->GetTupletNumber());
+  }
   size_t restAt = 0;
   const auto markShownRest = [&](nChord& piece) {
     while (restAt < shownRests.size() && shownRests[restAt].second <= piece.time) ++restAt;
@@ -113,8 +120,7 @@ size_t nChordArray::MergeVoice(nChordArray& other, int32_t numerator, int32_t de
   // first wait here and become held chords once the merge is done.
   std::unordered_map<const nChord*, std::vector<uint16_t>> more;
   size_t approximated = 0;
-  const auto setLength = [&](nChord& e, uint32_t length) {
-    std::vector<uint16_t> words = RhythmsForTicks(length);
+  const auto setLength = [&](nChord& e, std::vector<uint16_t> words, uint32_t length) {
     if (words.empty()) {
       words = NearestRhythms({length, 1});
       ++approximated;
@@ -166,6 +172,35 @@ size_t nChordArray::MergeVoice(nChordArray& other, int32_t numerator, int32_t de
     }
     target.notes.SortByPitch(true);
   };
+  // The values of the pieces of [from, to) that end at `points`: those whole ticks hold, else
+  // those of a tuplet of the chord cut or of the other voice, as long as the pieces together
+  // still end on a whole tick (else every chord after them would move by the fraction); empty
+  // for a piece no value holds.
+  const auto piecesValues = [&](const nChord& own, uint32_t from, const std::vector<uint32_t>& points) {
+    std::vector<uint32_t> tuplets{own.GetTupletNumber()};
+    for (const auto& [start, end, n] : otherTuplets) {
+      if (start <= points.back() && end >= from) tuplets.push_back(n);
+    }
+    std::vector<std::vector<uint16_t>> words(points.size());
+    std::vector<bool> fractional(points.size(), false);
+    uint64_t parts = 0;
+    uint32_t at = from;
+    for (size_t k = 0; k < points.size(); ++k) {
+      words[k] = RhythmsForTicks(points[k] - at);
+      if (words[k].empty() && tuplets.size() > 1) {
+        words[k] = TupletRhythmsNear(points[k] - at, tuplets);
+        fractional[k] = !words[k].empty();
+        for (const uint16_t word : words[k]) parts += nChord::ExactDuration(word).parts;
+      }
+      at = points[k];
+    }
+    if (parts % nChord::kTickParts != 0) {
+      for (size_t k = 0; k < points.size(); ++k) {
+        if (fractional[k]) words[k].clear();
+      }
+    }
+    return words;
+  };
   // The pieces of [from, to): `first` (a chord of this voice, or a new rest) cut where the
   // other voice's chords start or end, the later pieces holding its notes on.
   std::vector<Handle> out;
@@ -176,10 +211,13 @@ size_t nChordArray::MergeVoice(nChordArray& other, int32_t numerator, int32_t de
     std::vector<Handle> pieces;
     pieces.push_back(std::move(first));
     for (size_t k = 1; k < points.size(); ++k) pieces.push_back(HeldContinuation(*pieces.front(), 0));
+    const bool cut = points.size() > 1 || !keepValue;
+    const std::vector<std::vector<uint16_t>> values =
+        cut ? piecesValues(*pieces.front(), from, points) : std::vector<std::vector<uint16_t>>();
     uint32_t at = from;
     for (size_t k = 0; k < pieces.size(); ++k) {
       nChord& piece = *pieces[k];
-      if (points.size() > 1 || !keepValue) setLength(piece, points[k] - at);
+      if (cut) setLength(piece, values[k], points[k] - at);
       piece.time = at;
       markShownRest(piece);
       join(piece, at, points[k]);

@@ -373,6 +373,23 @@ TEST(VoiceMerge, EveryNoteOfBothVoicesSoundsItsWholeLength) {
   }
 }
 
+TEST(VoiceMerge, PiecesCutAtTupletNotesTakeTheTupletsValues) {
+  // A half note over a quarter rest and five quintuplet eighths (a quarter's time): its second
+  // quarter is cut at each of them, pieces of 38 2/5 ticks that take the quintuplet's value,
+  // so that the bar after them starts on its tick.
+  constexpr uint16_t kQuintupletEighth = kEighth | (2 << 4);
+  nChordArray voice;
+  voice.push_back(ChordOf(kHalf, {{74, 0}}));
+  voice.push_back(ChordOf(kHalf, {{77, 0}}));
+  nChordArray other;
+  other.push_back(ChordOf(kQuarter));
+  for (const uint8_t pitch : {62, 64, 62, 61, 62}) other.push_back(ChordOf(kQuintupletEighth, {{pitch, 0}}));
+  EXPECT_EQ(voice.MergeVoice(other, 2, 4), 0u);
+  EXPECT_EQ(HeldText(voice), "3(74) 4(62,74~) 4(64,74~) 4(62,74~) 4(61,74~) 4(62,74~) | 2(77)");
+  for (size_t k = 1; k <= 5; ++k) EXPECT_EQ(voice[k]->GetTupletNumber(), 5u) << k;
+  EXPECT_EQ(voice[7]->time, 384u);
+}
+
 TEST(VoiceMerge, AChordNeverPassesThirtyTwoNotes) {
   nChordArray voice;
   voice.push_back(ChordOf(kQuarter));
