@@ -106,11 +106,17 @@ size_t nChordArray::MergeVoice(nChordArray& other, int32_t numerator, int32_t de
     spans.push_back({source->time, source->time + source->GetDurationTicks(), source.get()});
   }
   // The other voice's tuplet values, rests too, by their times.
+  // Kept in order of their start, with the longest one's length, so that the tuplets over a
+  // stretch are found from where they can start, not by walking them all for every chord.
   std::vector<std::tuple<uint32_t, uint32_t, uint32_t>> otherTuplets;
+  uint32_t longestTuplet = 0;
   for (const Handle& source : other.events_) {
     if (source == nullptr || !source->IsChord() || source->GetTupletNumber() <= 2) continue;
-    otherTuplets.emplace_back(source->time, source->time + source->GetDurationTicks(), source->GetTupletNumber());
+    const uint32_t length = source->GetDurationTicks();
+    otherTuplets.emplace_back(source->time, source->time + length, source->GetTupletNumber());
+    longestTuplet = std::max(longestTuplet, length);
   }
+  std::sort(otherTuplets.begin(), otherTuplets.end());
   size_t restAt = 0;
   const auto markShownRest = [&](nChord& piece) {
     while (restAt < shownRests.size() && shownRests[restAt].second <= piece.time) ++restAt;
@@ -178,8 +184,10 @@ size_t nChordArray::MergeVoice(nChordArray& other, int32_t numerator, int32_t de
   // for a piece no value holds.
   const auto piecesValues = [&](const nChord& own, uint32_t from, const std::vector<uint32_t>& points) {
     std::vector<uint32_t> tuplets{own.GetTupletNumber()};
-    for (const auto& [start, end, n] : otherTuplets) {
-      if (start <= points.back() && end >= from) tuplets.push_back(n);
+    const uint32_t earliest = from > longestTuplet ? from - longestTuplet : 0;
+    for (auto t = std::lower_bound(otherTuplets.begin(), otherTuplets.end(), std::make_tuple(earliest, 0u, 0u));
+         t != otherTuplets.end() && std::get<0>(*t) <= points.back(); ++t) {
+      if (std::get<1>(*t) >= from) tuplets.push_back(std::get<2>(*t));
     }
     std::vector<std::vector<uint16_t>> words(points.size());
     std::vector<bool> fractional(points.size(), false);
